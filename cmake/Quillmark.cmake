@@ -1,0 +1,82 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+#   qm_library(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#       one static library per source folder; the repository root is the include root,
+#       so headers are included by their path ("modeling/math/pt3d.h").
+#   qm_tests(<target> SOURCES ... DEPS ...)
+#       a GoogleTest executable registered with CTest.
+#   qm_fuzzer(<fuzz_name> SOURCE <file> DEPS ... [CORPUS <dir>])
+#       sources live in fuzz/, seeds in fuzz/corpus/<name without fuzz_>/;
+#       a libFuzzer target when QM_FUZZ is on; otherwise a replay program that runs the
+#       seed corpus as an ordinary test, so every seed stays a regression case.
+#   qm_benchmark(<name> SOURCES ... DEPS ...)
+
+set(QM_ROOT ${CMAKE_SOURCE_DIR})
+
+set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+if(QM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+function(qm_library target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${QM_ROOT})
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  endif()
+  if(A_PRIVATE_DEPS)
+    target_link_libraries(${target} PRIVATE ${A_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+include(GoogleTest)
+function(qm_tests target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QM_SOURCE_DIR=${QM_ROOT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+add_custom_target(fuzzers)
+
+function(qm_fuzzer name)
+  cmake_parse_arguments(A "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  if(QM_FUZZ)
+    add_executable(${name} ${A_SOURCE})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${A_SOURCE} ${QM_ROOT}/fuzz/replay_main.cpp)
+    if(A_CORPUS)
+      add_test(NAME ${name}.seeds COMMAND ${name} ${A_CORPUS})
+    endif()
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+function(qm_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  if(NOT QM_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+#   scripts/build.sh [--asan] [--fuzz] [--debug]   builds build/, build-asan/ or build-fuzz/
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=build
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+for a in "$@"; do
+  case "$a" in
+    --asan) dir=build-asan; args=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF) ;;
+    --fuzz) dir=build-fuzz
+            args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
+                  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address,undefined") ;;
+    --debug) dir=build-debug; args=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
+  esac
+done
+jobs=$(nproc 2>/dev/null || echo 4)
+cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+target=()
+[[ "$dir" == build-fuzz ]] && target=(--target fuzzers)
+cmake --build "$root/$dir" -j "$jobs" "${target[@]}"
+echo "$root/$dir"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a while.
+#   scripts/fuzz.sh [seconds-per-target]     (default 20)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+secs=${1:-20}
+"$root/scripts/setup.sh"
+dir=$("$root/scripts/build.sh" --fuzz | tail -n 1)
+status=0
+for f in "$dir"/fuzz/fuzz_*; do
+  [[ -x "$f" && -f "$f" ]] || continue
+  name=$(basename "$f")
+  work="$dir/corpus/$name"
+  mkdir -p "$work"
+  seeds="$root/fuzz/corpus/${name#fuzz_}"
+  echo "== $name (${secs}s)"
+  if ! "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        "$work" $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$dir/$name.log" 2>&1; then
+    echo "$name FAILED; last lines of $dir/$name.log:"; tail -n 40 "$dir/$name.log"; status=1
+  fi
+done
+exit $status

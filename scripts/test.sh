@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs the whole test suite headless.
+#   scripts/test.sh           normal build
+#   scripts/test.sh --asan    under AddressSanitizer + UndefinedBehaviorSanitizer
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+dir=$("$root/scripts/build.sh" "$@" | tail -n 1)
+export SDL_VIDEODRIVER=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+jobs=$(nproc 2>/dev/null || echo 4)
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
