@@ -1,0 +1,100 @@
+#pragma once
+// The typed file stream: every record of a drawing file is written and read through these calls.
+// A stream is an open stdio FILE* carried as a long (0 = none); the mode selects the encoding:
+//   1, 10   text (1 with the drawing header; named blocks written and read)
+//   2, 11   big-endian binary (2 with the drawing preamble and header)
+//   4       raw bytes only
+// The same record code therefore writes and reads both drawing file forms. Any other mode makes
+// the typed calls do nothing (reads give 0).
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+// One page-size record of the PDF options; a new record is all zero with useDefault set.
+struct PageSize {
+    double width = 0;
+    double height = 0;
+    double marginTop = 0;
+    double marginBottom = 0;
+    double marginLeft = 0;
+    double marginRight = 0;
+    bool isStandard = false;
+    bool useDefault = true;
+    int32_t standardIndex = 0;
+};
+
+using SetID = std::set<uint16_t>;
+
+enum : char { FILEIO_READ = 20, FILEIO_WRITE = 21 };
+
+// Typed values.
+void FILEIO_write_char(long stream, char mode, char value);
+char FILEIO_read_char(long stream, char mode);
+void FILEIO_write_bool(long stream, char mode, bool value);
+bool FILEIO_read_bool(long stream, char mode);
+void FILEIO_write_short(long stream, char mode, short value);
+short FILEIO_read_short(long stream, char mode);
+void FILEIO_write_int(long stream, char mode, int32_t value);
+int32_t FILEIO_read_int(long stream, char mode);
+void FILEIO_write_long(long stream, char mode, int32_t value);
+int32_t FILEIO_read_long(long stream, char mode);
+void FILEIO_write_float(long stream, char mode, float value);
+float FILEIO_read_float(long stream, char mode);
+void FILEIO_write_double(long stream, char mode, double value);
+double FILEIO_read_double(long stream, char mode);
+void FILEIO_write_pointer(long stream, char mode, uint32_t value);
+uint32_t FILEIO_read_pointer(long stream, char mode);
+
+// Strings: plain (a line in text, exactly `length` raw bytes in binary) and counted (a short
+// length, then the characters). A plain text read needs room for length + 1 bytes and answers the
+// string's length; a plain binary read adds no terminator and answers the bytes read; both give
+// -1 when nothing could be read. A counted read keeps at most size - 1 characters and always
+// terminates the buffer.
+void FILEIO_write_string(long stream, char mode, const char* text, long length);
+long FILEIO_read_string(long stream, char mode, char* buffer, long length);
+void FILEIO_write_nstring(long stream, char mode, const char* text);
+void FILEIO_read_nstring(long stream, char mode, char* buffer, long size);
+void FILEIO_write_string(long stream, char mode, const std::string& text);
+std::string FILEIO_read_string(long stream, char mode);
+
+// Raw bytes (hex lines in text); the result of a read is the number of bytes filled.
+void FILEIO_write_rawdata(long stream, char mode, const void* bytes, long n);
+long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n);
+
+// Named blocks (text modes only).
+void FILEIO_write_start(long stream, char mode, const char* name);
+void FILEIO_read_start(long stream, char mode);
+void FILEIO_write_end(long stream, char mode);
+void FILEIO_read_end(long stream, char mode);
+
+// Back-patched record size field (modes 1 and 2): GetDataPos before the record, SetDataSize with
+// its answer after it; the size counts the field itself.
+long FILEIO_GetDataPos(long stream, char mode);
+void FILEIO_SetDataSize(long stream, char mode, long position);
+long FILEIO_GetDataSize(long stream, char mode);
+
+// Sets of ids and page sizes; the vector reads append.
+void FILEIO_write_SetID(long stream, char mode, const SetID& ids);
+void FILEIO_read_SetID(long stream, char mode, SetID& ids);
+void FILEIO_write_vector_SetID(long stream, char mode, const std::vector<SetID>& sets);
+void FILEIO_read_vector_SetID(long stream, char mode, std::vector<SetID>& sets);
+void FILEIO_write_PageSize(long stream, char mode, const PageSize& page);
+void FILEIO_read_PageSize(long stream, char mode, PageSize& page);
+void FILEIO_write_vector_PageSize(long stream, char mode, const std::vector<PageSize>& pages);
+void FILEIO_read_vector_PageSize(long stream, char mode, std::vector<PageSize>& pages);
+
+// Positioning and closing.
+int FILEIO_Seek(long stream, char mode, long position);
+void FILEIO_flush(long stream);
+void FILEIO_close_file(long stream, char mode);
+
+// Handle conversion for callers that open their own stdio files.
+inline long FILEIO_Handle(std::FILE* f) {
+    return reinterpret_cast<long>(f);
+}
+inline std::FILE* FILEIO_File(long stream) {
+    return reinterpret_cast<std::FILE*>(stream);
+}
