@@ -1,0 +1,31 @@
+#pragma once
+// The current construction (work) plane: the least form the geometry code needs until the
+// work-plane entity replaces it. A plane is an origin with three unit axes; the default is
+// the world XY plane.
+
+#include "modeling/math/pt3d.h"
+
+class CPClass {
+public:
+    CPClass() = default;
+    // The plane through origin with the given X axis and normal (both made unit length); the
+    // Y axis completes a right-handed frame.
+    CPClass(Pt3D const& origin, Pt3D const& xAxis, Pt3D const& normal);
+
+    Pt3D CurLoc() const { return origin_; }
+    Pt3D CurXAxis() const { return xAxis_; }
+    Pt3D CurYAxis() const { return yAxis_; }
+    Pt3D CurNormal() const { return normal_; }
+
+    // Model coordinates to plane coordinates (along the X axis, the Y axis and the normal).
+    void ModToCon(Pt3D const& p, Pt3D* out) const;
+
+private:
+    Pt3D origin_{0, 0, 0};
+    Pt3D xAxis_{1, 0, 0};
+    Pt3D yAxis_{0, 1, 0};
+    Pt3D normal_{0, 0, 1};
+};
+
+// The construction plane of the active drawing; null with no drawing.
+extern CPClass* cp;

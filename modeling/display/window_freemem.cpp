@@ -1,0 +1,3 @@
+#include "modeling/display/window_freemem.h"
+
+void WINDOW_ShowFreeMemory() {}
