@@ -1,0 +1,190 @@
+#include "modeling/base/filemgr/appfolders.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef QM_ALL_USERS_FOLDER
+#define QM_ALL_USERS_FOLDER "/usr/local/share/quillmark/"
+#endif
+
+namespace {
+
+const char* const kSubPaths[] = {
+    "Airfoil/",                     // 0
+    "Layouts/",                     // 1
+    "Environ/",                     // 2
+    "Texture/",                     // 3
+    "Help/",                        // 4
+    "",                             // 5
+    "Backup/",                      // 6
+    "Example/",                     // 7
+    "DXF/",                         // 8
+    "Strings/",                     // 9
+    "PhotoRender/",                 // 10
+    "PhotoRender/Materials/",       // 11
+    "PhotoRender/Textures/",        // 12
+    "PhotoRender/Backgrounds/",     // 13
+    "PhotoRender/Foregrounds/",     // 14
+    "PhotoRender/Decals/",          // 15
+    "PhotoRender/Posts/",           // 16
+    "Iges/",                        // 17
+    "Step/",                        // 18
+    "Dialogs/",                     // 19
+    "JournalDemos/",                // 20
+    "ParaSat/",                     // 21
+    "Granite/",                     // 22
+    "Web/",                         // 23
+    "Web/Viewpoint/",               // 24
+    "Web/Macromedia/",              // 25
+    "BOM/",                         // 26
+    "Environ/Skins/",               // 27
+    "",                             // 28
+    "PhotoRender/Textures/EnvMap/", // 29
+    "PhotoRender/EnvMaps/",         // 30
+    "Environ/Skins/default/",       // 31
+    "Environ+/",                    // 32
+    "Tutorials/",                   // 33
+    "Symbols/",                     // 34
+};
+
+bool IsAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// $HOME, else the home folder of the user's account; empty when neither names one.
+std::string HomeFolder(const char* home) {
+    if (IsAbsolute(home)) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        IsAbsolute(found->pw_dir))
+        return found->pw_dir;
+    return std::string();
+}
+
+std::string Reason(const std::string& folder, const char* what) {
+    return folder + ": " + what;
+}
+
+} // namespace
+
+std::string FILE_UserFolderFrom(const char* xdgDataHome, const char* home) {
+    if (IsAbsolute(xdgDataHome)) return WithSlash(xdgDataHome) + "quillmark/";
+    const std::string homeFolder = HomeFolder(home);
+    return homeFolder.empty() ? std::string() : WithSlash(homeFolder) + ".local/share/quillmark/";
+}
+
+std::string FILE_MarkerFolderFrom(const char* xdgConfigHome, const char* home) {
+    if (IsAbsolute(xdgConfigHome)) return WithSlash(xdgConfigHome) + "quillmark/";
+    const std::string homeFolder = HomeFolder(home);
+    return homeFolder.empty() ? std::string() : WithSlash(homeFolder) + ".config/quillmark/";
+}
+
+std::string FILE_TempFolderFrom(const char* xdgRuntimeDir, unsigned uid) {
+    if (IsAbsolute(xdgRuntimeDir)) return WithSlash(xdgRuntimeDir) + "quillmark/";
+    return "/tmp/quillmark-" + std::to_string(uid) + "/";
+}
+
+std::string _GetUserDirectory() {
+    static const std::string folder =
+        FILE_UserFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return folder;
+}
+
+std::string _GetAllUsersDirectory() {
+    return WithSlash(QM_ALL_USERS_FOLDER);
+}
+
+std::string _GetInstallDirectory() {
+    static const std::string folder = [] {
+        std::vector<char> path(PATH_MAX + 1);
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+        if (length <= 0) return std::string();
+        std::string exe(path.data(), std::size_t(length));
+        const std::string::size_type slash = exe.rfind('/');
+        if (slash == std::string::npos) return std::string();
+        return exe.substr(0, slash + 1) + "data/";
+    }();
+    return folder;
+}
+
+std::string _GetMarkerDirectory() {
+    static const std::string folder =
+        FILE_MarkerFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return folder;
+}
+
+std::string _GetTempDirectory() {
+    return FILE_TempFolderFrom(std::getenv("XDG_RUNTIME_DIR"), getuid());
+}
+
+std::string _QueryFolderSubPath(short id) {
+    if (id < 0 || id > 34) return std::string();
+    return kSubPaths[id];
+}
+
+std::string _QueryFolderPath(short id, const std::string& base) {
+    return base + _QueryFolderSubPath(id);
+}
+
+std::string _QueryAppFolderPath(short id) {
+    if (id == -2) return _GetMarkerDirectory();
+    const std::string install = _GetInstallDirectory();
+    if (id == -1) return install;
+    if (id == 5) return install + "exe/";
+    return _QueryFolderPath(id, install);
+}
+
+short FILE_MakePrivateFolder(const std::string& folder, std::string* reason) {
+    std::string error;
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty() || path[0] != '/') {
+        error = Reason(folder, "not an absolute folder path");
+    } else if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = Reason(folder, std::strerror(errno));
+    } else {
+        // Opened without following a link, so the checks and the mode change apply to the very
+        // folder found there.
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info;
+        if (fd < 0) {
+            error = Reason(folder, errno == ELOOP || errno == ENOTDIR
+                                       ? "not a folder (a symbolic link or a file is in its place)"
+                                       : std::strerror(errno));
+        } else if (fstat(fd, &info) != 0) {
+            error = Reason(folder, std::strerror(errno));
+        } else if (info.st_uid != geteuid()) {
+            error = Reason(folder, "owned by another user");
+        } else if ((info.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
+            error = Reason(folder, std::strerror(errno));
+        }
+        if (fd >= 0) close(fd);
+    }
+    if (reason) *reason = error;
+    return error.empty() ? 1 : 0;
+}
+
+short FILE_CheckTempDirectory(std::string* reason) {
+    return FILE_MakePrivateFolder(_GetTempDirectory(), reason);
+}
+
+std::string FILE_BuildTempFile(const std::string& name) {
+    if (!FILE_CheckTempDirectory(nullptr)) return std::string();
+    return _GetTempDirectory() + name;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The system alert sound.
+
+// Sounds the alert (the terminal bell when standard error is a terminal); n is not used.
+void SYS_Beep(short n);

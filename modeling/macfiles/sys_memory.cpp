@@ -1,0 +1,100 @@
+#include "modeling/macfiles/sys_memory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <sstream>
+#include <unistd.h>
+
+unsigned long freeMemory = 0;
+
+namespace {
+
+char* g_reserve[2] = {nullptr, nullptr};
+
+// A field of /proc/meminfo ("MemAvailable:   123456 kB") in bytes.
+bool MemInfoField(const std::string& text, const char* key, unsigned long* bytes) {
+    std::istringstream lines(text);
+    std::string line;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::getline(lines, line)) {
+        if (line.compare(0, keyLength, key) != 0 || line.size() <= keyLength ||
+            line[keyLength] != ':')
+            continue;
+        const char* p = line.c_str() + keyLength + 1;
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long value = std::strtoull(p, &end, 10);
+        if (end == p || errno != 0) return false;
+        while (*end == ' ')
+            ++end;
+        unsigned long long scale = 1;
+        if (std::strncmp(end, "kB", 2) == 0) scale = 1024;
+        if (value > static_cast<unsigned long long>(-1) / scale) return false;
+        *bytes = static_cast<unsigned long>(value * scale);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsigned long* total) {
+    unsigned long a = 0;
+    unsigned long t = 0;
+    if (!MemInfoField(text, "MemAvailable", &a) || !MemInfoField(text, "MemTotal", &t)) return 0;
+    if (available) *available = a;
+    if (total) *total = t;
+    return 1;
+}
+
+unsigned long SYS_CheckMem(unsigned long* physical) {
+    unsigned long available = 0;
+    unsigned long total = 0;
+    std::ifstream in("/proc/meminfo");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!SYS_ParseMemInfo(text.str(), &available, &total)) {
+        const long page = sysconf(_SC_PAGESIZE);
+        const long freePages = sysconf(_SC_AVPHYS_PAGES);
+        const long allPages = sysconf(_SC_PHYS_PAGES);
+        available = page > 0 && freePages > 0 ? static_cast<unsigned long>(freePages) * page : 0;
+        total = page > 0 && allPages > 0 ? static_cast<unsigned long>(allPages) * page : 0;
+    }
+    if (physical) *physical = total;
+    freeMemory = available;
+    return available;
+}
+
+void SYS_ReserveMemory(long bytes) {
+    SYS_FreeReserve();
+    if (bytes <= 0) return;
+    for (char*& block : g_reserve) {
+        block = static_cast<char*>(std::malloc(static_cast<std::size_t>(bytes)));
+        if (block) std::memset(block, 0xA5, static_cast<std::size_t>(bytes));
+    }
+}
+
+void SYS_FreeReserve() {
+    if (!SYS_HasReserve()) return;
+    for (char*& block : g_reserve) {
+        std::free(block);
+        block = nullptr;
+    }
+    SYS_CheckMem(nullptr);
+}
+
+bool SYS_HasReserve() {
+    return g_reserve[0] || g_reserve[1];
+}
+
+short SYS_CompactMem() {
+    malloc_trim(0);
+    return 1;
+}
+
+long SYS_HandleSize(char* block) {
+    return block ? static_cast<long>(malloc_usable_size(block)) : 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The platform's memory services: the free-memory figure, the emergency reserve that checked
+// allocation gives up when memory runs short, and the low-memory alert.
+
+#include <string>
+
+// Free memory in bytes found by the last SYS_CheckMem.
+extern unsigned long freeMemory;
+
+// The free memory in bytes (the kernel's estimate of what can be allocated without swapping);
+// writes the physical memory size through physical when it is not null. Also sets freeMemory.
+unsigned long SYS_CheckMem(unsigned long* physical);
+// Reads MemAvailable and MemTotal (in bytes) from the text of /proc/meminfo; 1 when both were
+// found, else 0 and the outputs are left alone.
+short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsigned long* total);
+
+// Allocates the emergency reserve: two blocks of bytes each, touched so that they are really
+// held. A block that cannot be had is simply missing. Replaces a reserve made before.
+void SYS_ReserveMemory(long bytes);
+// Frees the reserve when it exists (and measures the free memory again); later calls do nothing.
+void SYS_FreeReserve();
+// Whether any reserve block is held.
+bool SYS_HasReserve();
+// Returns unused heap memory to the system; returns 1.
+short SYS_CompactMem();
+// The usable size of a block from the allocator; 0 for null.
+long SYS_HandleSize(char* block);
+
+// Tells the user that memory is running low (until there is a dialog toolkit: on standard error
+// and in the application log).
+void SYS_LowMemoryDialog();
+
+// The platform layer's memory start-up: starts checked allocation and measures the free memory.
+void SYS_InitMemory();

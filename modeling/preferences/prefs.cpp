@@ -1,0 +1,35 @@
+#include "modeling/preferences/prefs.h"
+
+UserPrefs* prefs = nullptr;
+
+void kvoFilePrefsGroup::DecrCommandCount(short reset) {
+    if (reset) {
+        m_commandCount = 0;
+    } else if (m_commandCount > 0) {
+        --m_commandCount;
+    }
+}
+
+UserPrefs::UserPrefs()
+    : m_filing(new kvoFilePrefsGroup), m_general(new kvoGeneralPrefsGroup),
+      m_local(new kvoLocalPrefsGroup), m_copying(new kvoCopyingPrefsGroup),
+      m_select(new kvoSelectPrefsGroup), m_units(new kvoUnitPrefsGroup) {}
+
+UserPrefs::~UserPrefs() {
+    delete m_units;
+    delete m_select;
+    delete m_copying;
+    delete m_local;
+    delete m_general;
+    delete m_filing;
+}
+
+short PREFS_Init() {
+    if (!prefs) prefs = new UserPrefs;
+    return 1;
+}
+
+void PREFS_CleanUp() {
+    delete prefs;
+    prefs = nullptr;
+}

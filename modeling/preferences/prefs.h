@@ -1,0 +1,82 @@
+#pragma once
+// The preference values that the core services and the drawing database read, with their
+// built-in defaults, reached through the global prefs (null until PREFS_Init). In this form the
+// values are plain data: nothing reads or writes the preference files yet.
+
+#include <cstdint>
+
+// Section "Units".
+struct kvoUnitPrefsGroup {
+    short m_unitType = 1;      // "UnitType": unit id of lengths shown and typed (1 inches)
+    short m_decimalDigits = 3; // "DisplayDecimalDigits": decimal places of shown numbers
+    short m_decimalAngles = 0; // "DisplayDecimalAngles": angles as decimal numbers, not DMS
+
+    short QryDisplayDecimalAngles() const { return m_decimalAngles; }
+};
+
+// Section "Localization".
+struct kvoLocalPrefsGroup {
+    short m_commaAsDecimal = 0; // "CommaAsDecimal": a comma as the decimal separator
+};
+
+// Section "General".
+struct kvoGeneralPrefsGroup {
+    short m_autoRegen = 1;           // "AutoRegen": regenerate dependants at once
+    short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
+    double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
+};
+
+// Section "Filing".
+struct kvoFilePrefsGroup {
+    short m_compactFile = 1;    // "CompactFile": leave rebuildable modeler data out of files
+    int32_t m_commandCount = 0; // changes since the last automatic save
+
+    // reset 0 counts one change less (not below 0); non-zero resets the count to 0.
+    void DecrCommandCount(short reset);
+};
+
+// Section "Copying".
+struct kvoCopyingPrefsGroup {
+    int32_t m_solidDragCopyMode = 0;   // "SolidDragCopyMode": 0, 1 copy; 2 instance
+    int32_t m_surfaceDragCopyMode = 0; // "SurfaceDragCopyMode"
+    unsigned char m_confirmMove = 0;   // "ConfirmMove": ask before a large move
+    int32_t m_movePercent = 0;         // "MovePercent"
+    double m_minLength = 0.0;          // "MinLength", in the preferred unit
+};
+
+// Section "Select".
+struct kvoSelectPrefsGroup {
+    short m_pickBoxSize = 8; // "PickBoxSize", pixels
+    short m_selectSize = 1;  // "SelectSize": extra line width of the highlight, pixels
+};
+
+// Section "Misc".
+struct PrefsStruct {
+    short SnapToLockedObjects = 0;
+    short AutoConstraints = 0;
+    short SelectMode = 1;
+    double ModelStartScale = 1.0; // the scale with which views are made and homed
+};
+
+class UserPrefs {
+public:
+    UserPrefs();
+    ~UserPrefs();
+    UserPrefs(const UserPrefs&) = delete;
+    UserPrefs& operator=(const UserPrefs&) = delete;
+
+    kvoFilePrefsGroup* m_filing;
+    kvoGeneralPrefsGroup* m_general;
+    kvoLocalPrefsGroup* m_local;
+    kvoCopyingPrefsGroup* m_copying;
+    kvoSelectPrefsGroup* m_select;
+    kvoUnitPrefsGroup* m_units;
+    PrefsStruct m_prefs;
+};
+
+extern UserPrefs* prefs;
+
+// Start-up: creates the preferences with their defaults and sets prefs; returns 1.
+short PREFS_Init();
+// Shut-down: destroys the preferences and sets prefs to null.
+void PREFS_CleanUp();
