@@ -1,0 +1,187 @@
+#include "modeling/acis/kernel/api_primitives.h"
+
+#include <cmath>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax3.hxx>
+
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/options.h"
+
+namespace {
+
+using namespace kernel;
+
+bool is_number(double v) {
+    return std::isfinite(v);
+}
+
+// The average of a face's vertices: enough to tell the faces of a primitive apart.
+gp_Pnt face_centre(const TopoDS_Shape& face) {
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    gp_XYZ sum(0, 0, 0);
+    for (int i = 1; i <= vertices.Extent(); ++i) {
+        sum += BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ();
+    }
+    return vertices.Extent() ? gp_Pnt(sum / vertices.Extent()) : gp_Pnt();
+}
+
+// A solid with one shell holding the given faces in the given order.
+TopoDS_Solid solid_of(const std::vector<TopoDS_Shape>& faces) {
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    for (const TopoDS_Shape& f : faces)
+        b.Add(shell, f);
+    shell.Closed(Standard_True);
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
+    return solid;
+}
+
+} // namespace
+
+outcome api_make_cuboid(double x, double y, double z, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_cuboid", [&] {
+        const double tol = SPAresabs;
+        if (!is_number(x) || !is_number(y) || !is_number(z) || x <= tol || y <= tol || z <= tol) {
+            fail(BAD_ARGUMENT, "the sizes of a block must be positive");
+        }
+        BRepPrimAPI_MakeBox box(gp_Pnt(-0.5 * x, -0.5 * y, -0.5 * z), x, y, z);
+        box.Build();
+        require_done(box, "block");
+        // Roles: bottom, top, front, right, back, left.
+        std::vector<TopoDS_Shape> faces(6);
+        const double half[3] = {0.5 * x, 0.5 * y, 0.5 * z};
+        for (TopExp_Explorer ex(box.Solid(), TopAbs_FACE); ex.More(); ex.Next()) {
+            const gp_Pnt c = face_centre(ex.Current());
+            const double rel[3] = {c.X() / half[0], c.Y() / half[1], c.Z() / half[2]};
+            int axis = 0;
+            for (int i = 1; i < 3; ++i) {
+                if (std::fabs(rel[i]) > std::fabs(rel[axis])) axis = i;
+            }
+            static const int kRole[3][2] = {{5, 3}, {2, 4}, {0, 1}}; // [axis][positive side]
+            faces[kRole[axis][rel[axis] > 0 ? 1 : 0]] = ex.Current();
+        }
+        for (const TopoDS_Shape& f : faces) {
+            if (f.IsNull()) fail(ALGORITHM_FAILED, "block faces");
+        }
+        made = create_body(solid_of(faces));
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_solid_cylinder_cone(const SPAposition& base, const SPAposition& top,
+                                double major_radius, double minor_radius, double top_radius,
+                                const SPAposition* x_point, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_solid_cylinder_cone", [&] {
+        const double tol = SPAresabs;
+        const SPAvector axis = top - base;
+        const double height = axis.len();
+        if (!is_number(height) || !is_number(major_radius) || !is_number(minor_radius) ||
+            !is_number(top_radius)) {
+            fail(BAD_ARGUMENT, "not a number");
+        }
+        if (height <= tol) fail(BAD_ARGUMENT, "the base and the top coincide");
+        if (major_radius < 0.0 || minor_radius < 0.0 || top_radius < 0.0) {
+            fail(BAD_ARGUMENT, "negative radius");
+        }
+        if (major_radius <= tol && top_radius <= tol) fail(BAD_ARGUMENT, "both radii are zero");
+        const bool has_base = major_radius > tol;
+        if (has_base && minor_radius <= tol) fail(BAD_ARGUMENT, "zero minor radius");
+        const double ratio = has_base ? minor_radius / major_radius : 1.0;
+        const double r0 = has_base ? major_radius : 0.0;
+        const double r1 = top_radius > tol ? top_radius : 0.0;
+
+        // Built about the z axis at the origin, then placed.
+        const gp_Ax2 local(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        TopoDS_Shape solid;
+        if (std::fabs(r0 - r1) <= tol) {
+            BRepPrimAPI_MakeCylinder mk(local, r0, height);
+            mk.Build();
+            require_done(mk, "cylinder");
+            solid = mk.Shape();
+        } else {
+            BRepPrimAPI_MakeCone mk(local, r0, r1, height);
+            mk.Build();
+            require_done(mk, "cone");
+            solid = mk.Shape();
+        }
+        // Order: the side, the base face, the top face.
+        std::vector<TopoDS_Shape> side, base_face, top_face;
+        for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() != GeomAbs_Plane) {
+                side.push_back(ex.Current());
+            } else if (face_centre(ex.Current()).Z() < 0.5 * height) {
+                base_face.push_back(ex.Current());
+            } else {
+                top_face.push_back(ex.Current());
+            }
+        }
+        if (side.size() != 1 || base_face.size() != (r0 > 0 ? 1u : 0u) ||
+            top_face.size() != (r1 > 0 ? 1u : 0u)) {
+            fail(ALGORITHM_FAILED, "cylinder faces");
+        }
+        std::vector<TopoDS_Shape> faces = side;
+        faces.insert(faces.end(), base_face.begin(), base_face.end());
+        faces.insert(faces.end(), top_face.begin(), top_face.end());
+        TopoDS_Shape shape = solid_of(faces);
+
+        if (std::fabs(ratio - 1.0) > 1e-12) {
+            // An elliptic section: the circular solid squeezed across its x axis.
+            gp_GTrsf squeeze;
+            squeeze.SetValue(2, 2, ratio);
+            BRepBuilderAPI_GTransform op(shape, squeeze, Standard_True);
+            require_done(op, "elliptic section");
+            shape = op.Shape();
+        }
+
+        const gp_Dir dir(to_gp(axis));
+        gp_Ax3 placed(to_gp(base), dir);
+        if (x_point) {
+            SPAvector v = *x_point - base;
+            v -= (v % axis) / (height * height) * axis;
+            if (v.len() > tol) placed = gp_Ax3(to_gp(base), dir, gp_Dir(to_gp(v)));
+        }
+        gp_Trsf place;
+        place.SetDisplacement(gp_Ax3(), placed);
+        made = create_body(shape.Moved(TopLoc_Location(place)));
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_solid_sphere(const SPAposition& centre, double radius, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_solid_sphere", [&] {
+        if (!is_number(radius) || radius <= SPAresabs)
+            fail(BAD_ARGUMENT, "the radius must be positive");
+        BRepPrimAPI_MakeSphere mk(gp_Ax2(to_gp(centre), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)), radius);
+        mk.Build();
+        require_done(mk, "sphere");
+        made = create_body(mk.Shape());
+    });
+    if (r.ok()) body = made;
+    return r;
+}

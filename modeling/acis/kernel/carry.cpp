@@ -1,0 +1,204 @@
+// Installing a new shape into a body: which entities survive, which are new, and what their
+// attributes are told.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "modeling/acis/kernel/journal.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_history.h"
+
+namespace kernel {
+
+namespace {
+
+struct Pred {
+    int source;
+    ENTITY* entity;
+};
+
+std::vector<TopoDS_Shape> images_of(const ShapeHistory& h, const TopoDS_Shape& s) {
+    const std::vector<TopoDS_Shape>* v = s.IsNull() ? nullptr : h.images(s);
+    return v ? *v : std::vector<TopoDS_Shape>();
+}
+
+// The slots of `nt` that an old slot became.
+std::vector<int> image_slots(const Slot& old, const ShapeHistory& h, const Topology& nt) {
+    std::vector<int> out;
+    auto add = [&](const Key& k) {
+        const int i = nt.find(k);
+        if (i >= 0 && std::find(out.begin(), out.end(), i) == out.end()) out.push_back(i);
+    };
+    const std::vector<TopoDS_Shape> as = images_of(h, old.key.a);
+    if (old.kind == K_LOOP || old.kind == K_COEDGE) {
+        // Keyed by two shapes: what both became.
+        const std::vector<TopoDS_Shape> bs = images_of(h, old.key.b);
+        for (const TopoDS_Shape& a : as) {
+            for (const TopoDS_Shape& b : bs)
+                add(Key{old.kind, key_shape(a), key_shape(b), old.key.n});
+        }
+        return out;
+    }
+    for (const TopoDS_Shape& a : as)
+        add(Key{old.kind, key_shape(a), {}, old.key.n});
+    return out;
+}
+
+std::vector<ATTRIB*> attribs_copy(ENTITY* e) {
+    return EntityAccess::attribs(e);
+}
+
+} // namespace
+
+void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
+             const std::vector<Source>& sources) {
+    journal_touch(&target);
+    for (const Source& s : sources) {
+        if (s.role == Role::consumed) journal_touch(s.rep);
+    }
+
+    const TopoDS_Shape shape = normalise_body_shape(result);
+    Topology nt = scan_topology(shape);
+    const int n = static_cast<int>(nt.slots.size());
+
+    // What each new slot came from, in the order of the sources and of their listing.
+    std::vector<std::vector<Pred>> preds(n);
+    for (int si = 0; si < static_cast<int>(sources.size()); ++si) {
+        for (const Slot& old : sources[si].rep->state.topo.slots) {
+            for (int k : image_slots(old, history, nt)) {
+                auto& p = preds[k];
+                const bool seen = std::any_of(
+                    p.begin(), p.end(), [&](const Pred& q) { return q.entity == old.entity; });
+                if (!seen) p.push_back(Pred{si, old.entity});
+            }
+        }
+    }
+
+    // Choose each new slot's entity. `home` maps an old entity to the new entity that now holds
+    // its attributes (itself when the target's entity is reused).
+    enum class Action { move, split, copy };
+    struct Plan {
+        Action action;
+        ENTITY* from;
+        ENTITY* to;
+    };
+    std::unordered_map<ENTITY*, ENTITY*> home;
+    std::vector<Plan> plans;
+    std::vector<ENTITY*> made;
+    for (int k = 0; k < n; ++k) {
+        Slot& s = nt.slots[k];
+        if (preds[k].empty()) {
+            s.entity = EntityAccess::make(s.kind);
+            made.push_back(s.entity);
+            continue;
+        }
+        const Pred& p = preds[k].front();
+        const Role role = sources[p.source].role;
+        if (role == Role::target && !home.count(p.entity)) {
+            home[p.entity] = p.entity;
+            s.entity = p.entity;
+            continue;
+        }
+        s.entity = EntityAccess::make(s.kind);
+        made.push_back(s.entity);
+        if (role == Role::kept) {
+            plans.push_back({Action::copy, p.entity, s.entity});
+        } else if (!home.count(p.entity)) {
+            home[p.entity] = s.entity;
+            plans.push_back({Action::move, p.entity, s.entity});
+        } else {
+            plans.push_back({Action::split, home[p.entity], s.entity});
+        }
+    }
+
+    // Install the new table.
+    std::vector<ENTITY*> old_entities;
+    for (const Slot& s : target.state.topo.slots)
+        old_entities.push_back(s.entity);
+    target.state.shape = shape;
+    target.state.topo = std::move(nt);
+    for (ENTITY* e : target.owned)
+        EntityAccess::slot(e) = -1;
+    for (ENTITY* e : made) {
+        EntityAccess::rep(e) = &target;
+        target.owned.push_back(e);
+    }
+    const Topology& t = target.state.topo;
+    for (int k = 0; k < n; ++k)
+        EntityAccess::slot(t.slots[k].entity) = k;
+
+    // Tell the attributes, in a fixed order: pieces and copies first, then merges, then the
+    // losses of what is gone.
+    for (const Plan& plan : plans) {
+        for (ATTRIB* a : attribs_copy(plan.from)) {
+            switch (plan.action) {
+            case Action::move:
+                a->move_to(plan.to);
+                break;
+            case Action::split:
+                a->split_owner(plan.to);
+                break;
+            case Action::copy:
+                a->copy_owner(plan.to);
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        ENTITY* survivor = t.slots[k].entity;
+        for (size_t i = 1; i < preds[k].size(); ++i) {
+            const Pred& p = preds[k][i];
+            if (sources[p.source].role == Role::kept) continue;
+            const bool gone = !home.count(p.entity);
+            ENTITY* holder = gone ? p.entity : home[p.entity];
+            if (holder == survivor) continue;
+            for (ATTRIB* a : attribs_copy(holder)) {
+                if (a->entity() == holder) a->merge_owner(survivor, gone);
+            }
+        }
+    }
+    for (ENTITY* e : old_entities) {
+        if (home.count(e)) continue;
+        for (ATTRIB* a : attribs_copy(e)) {
+            if (a->entity() == e) a->lose();
+        }
+    }
+}
+
+std::vector<BodyRep*>& all_bodies() {
+    static auto* bodies = new std::vector<BodyRep*>;
+    return *bodies;
+}
+
+BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history,
+                  const std::vector<Source>& sources) {
+    auto* rep = new BodyRep;
+    rep->body = EntityAccess::make_body();
+    EntityAccess::rep(rep->body) = rep;
+    all_bodies().push_back(rep);
+    journal_created(rep);
+    const ShapeHistory none;
+    install(*rep, shape, history ? *history : none, history ? sources : std::vector<Source>{});
+    return rep->body;
+}
+
+void free_body(BodyRep* rep) {
+    auto drop_attributes = [](ENTITY* e) {
+        for (ATTRIB* a : EntityAccess::attribs(e)) {
+            EntityAccess::owner(a) = nullptr;
+            EntityAccess::destroy(a);
+        }
+        EntityAccess::attribs(e).clear();
+    };
+    for (ENTITY* e : rep->owned) {
+        drop_attributes(e);
+        EntityAccess::destroy(e);
+    }
+    drop_attributes(rep->body);
+    EntityAccess::destroy(rep->body);
+    auto& bodies = all_bodies();
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), rep), bodies.end());
+    delete rep;
+}
+
+} // namespace kernel

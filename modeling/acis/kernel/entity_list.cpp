@@ -1,0 +1,46 @@
+#include "modeling/acis/kernel/entity_list.h"
+
+#include <algorithm>
+
+int ENTITY_LIST::add(ENTITY* e) {
+    if (!e) return -1;
+    auto [it, added] = index_.emplace(e, count());
+    if (added) items_.push_back(e);
+    return it->second;
+}
+
+void ENTITY_LIST::add(const ENTITY_LIST& other) {
+    for (ENTITY* e : other.items_)
+        add(e);
+}
+
+int ENTITY_LIST::lookup(const ENTITY* e) const {
+    auto it = index_.find(e);
+    return it == index_.end() ? -1 : it->second;
+}
+
+void ENTITY_LIST::remove(const ENTITY* e) {
+    const int i = lookup(e);
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    index_.erase(e);
+    for (int k = i; k < count(); ++k)
+        index_[items_[k]] = k;
+    if (cursor_ > i) --cursor_;
+}
+
+void ENTITY_LIST::clear() {
+    items_.clear();
+    index_.clear();
+    cursor_ = 0;
+}
+
+ENTITY* ENTITY_LIST::operator[](int i) const {
+    return i >= 0 && i < count() ? items_[i] : nullptr;
+}
+
+ENTITY* ENTITY_LIST::next() const {
+    ENTITY* e = (*this)[cursor_];
+    if (e) ++cursor_;
+    return e;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// An ordered list of entities without duplicates: add() keeps insertion order and ignores an
+// entity already present.
+
+#include <unordered_map>
+#include <vector>
+
+class ENTITY;
+
+class ENTITY_LIST {
+public:
+    // Appends the entity unless it is present; returns its index either way (-1 for null).
+    int add(ENTITY* e);
+    void add(const ENTITY_LIST& other);
+    // Index of the entity, -1 when absent.
+    int lookup(const ENTITY* e) const;
+    // Removes the entity; later entries move up by one.
+    void remove(const ENTITY* e);
+    void clear();
+
+    int count() const { return static_cast<int>(items_.size()); }
+    ENTITY* operator[](int i) const; // null out of range
+
+    // Cursor iteration: init(), then next() until it answers null.
+    void init() const { cursor_ = 0; }
+    ENTITY* next() const;
+    ENTITY* first() const { return (*this)[0]; }
+
+private:
+    std::vector<ENTITY*> items_;
+    std::unordered_map<const ENTITY*, int> index_;
+    mutable int cursor_ = 0;
+};

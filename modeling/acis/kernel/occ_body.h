@@ -1,0 +1,133 @@
+#pragma once
+// Inside the modeler layer only (includes Open CASCADE): a body is an Open CASCADE shape in
+// model space plus a table of its topology, one slot per listed entity, keyed by the shared
+// topology (the TShape, ignoring orientation and location). Operations change a body only
+// through install(), which carries entities and attributes through the operation's history.
+
+#include <map>
+#include <vector>
+
+#include <TopoDS_Shape.hxx>
+
+#include "modeling/acis/kernel/attrib.h"
+#include "modeling/acis/kernel/entity.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/kernel/topology.h"
+
+namespace kernel {
+
+class ShapeHistory;
+
+enum Kind { K_LUMP, K_SHELL, K_FACE, K_LOOP, K_COEDGE, K_EDGE, K_VERTEX, K_WIRE, K_COUNT };
+
+// Identifies a slot across operations. a and b are shapes with no location and FORWARD
+// orientation; only their TShapes count.
+//   lump: a = solid (n 0), or a = shell for a lump of faces outside solids (n 1)
+//   shell, face, edge, vertex, wire: a = the shape
+//   loop: a = face, b = wire, n = index of the loop within that wire
+//   coedge: a = edge, b = face or wire it lies in, n = occurrence within that face or wire
+struct Key {
+    int kind = -1;
+    TopoDS_Shape a, b;
+    int n = 0;
+};
+struct KeyLess {
+    bool operator()(const Key& x, const Key& y) const;
+};
+TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
+
+struct Slot {
+    int kind = -1;
+    Key key;
+    TopoDS_Shape shape; // as reached from the body's root (location and orientation composed)
+    ENTITY* entity = nullptr;
+    int parent = -1;           // lump for a shell, shell for a face, face for a loop, loop or
+                               // wire for a coedge; -1 for lumps and body wires
+    std::vector<int> children; // in order
+    int pos = -1;              // index in the parent's children (or the roots)
+    std::vector<int> uses;     // edge: its coedges; vertex: its edges
+    int edge = -1;             // coedge: its edge
+    int v0 = -1, v1 = -1;      // edge: start and end vertex
+    bool closed = false;       // wire: its coedges form a ring
+    bool backwards = false;    // loop, wire: next() runs backwards through `children`
+};
+
+struct Topology {
+    std::vector<Slot> slots;
+    std::vector<int> roots;            // lumps and body wires, in order
+    std::vector<int> by_kind[K_COUNT]; // listing order per kind
+    std::map<Key, int, KeyLess> index;
+    int find(const Key& k) const;
+};
+
+// Everything a failed bracket puts back.
+struct BodyState {
+    TopoDS_Shape shape;
+    SPAtransf transf;
+    bool has_transf = false;
+    Topology topo;
+};
+
+struct BodyRep {
+    BODY* body = nullptr;
+    BodyState state;
+    std::vector<ENTITY*> owned; // every entity made for this body, stale ones too
+    bool deleted = false;       // deleted inside an open bracket, freed when it closes
+};
+
+// Private parts of entities, for the layer's own code.
+struct EntityAccess {
+    static BodyRep*& rep(ENTITY* e) { return e->rep_; }
+    static BodyRep* rep(const ENTITY* e) { return e->rep_; }
+    static int& slot(ENTITY* e) { return e->slot_; }
+    static int slot(const ENTITY* e) { return e->slot_; }
+    static std::vector<ATTRIB*>& attribs(ENTITY* e) { return e->attribs_; }
+    static ENTITY*& owner(ATTRIB* a) { return a->owner_; }
+    static ENTITY* make(int kind); // a new topology entity of that kind
+    static BODY* make_body();
+    static void destroy(ENTITY* e) { delete e; }
+};
+
+bool is_live(const ENTITY* e);        // made and not yet deleted
+int kind_of(const ENTITY* e);         // K_*, or -1 for bodies and attributes
+const Slot* slot_of(const ENTITY* e); // null for stale entities, bodies and attributes
+const Topology* topology_of(const ENTITY* e);
+
+// The shape of a listed entity as it lies in model space (null when stale).
+TopoDS_Shape shape_of(const ENTITY* e);
+BodyRep* rep_of(const BODY* b);
+const TopoDS_Shape& body_shape(const BODY* b);
+
+// The root shape a body keeps: a compound of solids, shells and wires (loose faces are put into
+// one shell, loose edges into one wire).
+TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s);
+Topology scan_topology(const TopoDS_Shape& root);
+
+// How an input of an operation relates to its result.
+enum class Role {
+    target,   // the body that receives the result: its entities are reused where they survive
+    consumed, // used up by the operation: attributes move to the entities they became
+    kept,     // left as it is: attributes are copied (copy_owner) to what it became
+};
+struct Source {
+    BodyRep* rep;
+    Role role;
+};
+
+// Gives `target` the shape `result` (normalised), carrying entities and attributes from the
+// sources through `history` (see attrib.h for the rules). `target` may be one of the sources
+// (Role::target) or a new body.
+void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
+             const std::vector<Source>& sources);
+
+// A new body on `shape` (recorded by the open bracket); its entities carry attributes from
+// `sources` through `history` when given.
+BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history = nullptr,
+                  const std::vector<Source>& sources = {});
+
+// Every body alive, for api_stop_modeller.
+std::vector<BodyRep*>& all_bodies();
+// Frees a body now: its entities, their attributes, the body.
+void free_body(BodyRep* rep);
+
+} // namespace kernel
