@@ -1,0 +1,43 @@
+#include "modeling/ui/expeval/tests/test_settings.h"
+
+#include "modeling/base/filemgr/initable.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct PrivateSettings {
+    PrivateSettings() {
+        char name[] = "/tmp/qm-expeval-test-XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        folder = name;
+        setenv("XDG_DATA_HOME", name, 1);
+        path = FILE_BuildIniFile(2, 23);
+        std::ofstream out(path, std::ios::binary);
+        out << "[Consts]\r\npi=3\r\nfileConst=4\r\n\r\n"
+               "[Params]\r\ntwoPi=2*pi\r\nbadValue=1/0\r\nnotANumber=abc\r\n\r\n"
+               "[Macros]\r\nfileMacro=twoPi*2\r\n";
+    }
+    ~PrivateSettings() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+    std::string path;
+};
+
+PrivateSettings& settings() {
+    static PrivateSettings s;
+    return s;
+}
+
+// Made before any test runs.
+const bool made = (settings(), true);
+
+} // namespace
+
+const std::string& TestUserMacrosPath() {
+    return settings().path;
+}
