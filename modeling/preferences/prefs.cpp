@@ -11,9 +11,10 @@ void kvoFilePrefsGroup::DecrCommandCount(short reset) {
 }
 
 UserPrefs::UserPrefs()
-    : m_filing(new kvoFilePrefsGroup), m_general(new kvoGeneralPrefsGroup),
-      m_local(new kvoLocalPrefsGroup), m_copying(new kvoCopyingPrefsGroup),
-      m_select(new kvoSelectPrefsGroup), m_units(new kvoUnitPrefsGroup) {}
+    : m_color(new kvoColorPrefsGroup), m_filing(new kvoFilePrefsGroup),
+      m_general(new kvoGeneralPrefsGroup), m_local(new kvoLocalPrefsGroup),
+      m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup),
+      m_units(new kvoUnitPrefsGroup) {}
 
 UserPrefs::~UserPrefs() {
     delete m_units;
@@ -22,6 +23,7 @@ UserPrefs::~UserPrefs() {
     delete m_local;
     delete m_general;
     delete m_filing;
+    delete m_color;
 }
 
 short PREFS_Init() {

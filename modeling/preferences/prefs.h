@@ -3,7 +3,32 @@
 // built-in defaults, reached through the global prefs (null until PREFS_Init). In this form the
 // values are plain data: nothing reads or writes the preference files yet.
 
+#include "modeling/cad_entities/core/pen.h"
+
 #include <cstdint>
+
+class PictClass;
+
+// Section "Colors". LEAST FORM until the preferences subsystem is built: the drawing colours
+// with their defaults, no gradient and no background picture.
+struct kvoColorPrefsGroup {
+    RGB8 m_background{255, 255, 255};  // "Background"
+    RGB8 m_background2{255, 255, 255}; // "Background2"
+    RGB8 m_foreground{0, 0, 0};        // "Foreground"
+    short m_enableGradient = 0;        // "Enable_Gradient"
+    short m_enableBgImage = 0;         // "Enable Background Image"
+
+    void GetBackground(RGB8& background, RGB8& background2) const {
+        background = m_background;
+        background2 = m_background2;
+    }
+    RGB8 GetBackground() const { return m_background; }
+    RGB8 GetForeground() const { return m_foreground; }
+    short IsGradientEnabled() const { return m_enableGradient; }
+    short GetEnableBgImage() const { return m_enableBgImage; }
+    // The background picture entity, null when none.
+    PictClass* GetBackgroundImage() const { return nullptr; }
+};
 
 // Section "Units".
 struct kvoUnitPrefsGroup {
@@ -65,6 +90,7 @@ public:
     UserPrefs(const UserPrefs&) = delete;
     UserPrefs& operator=(const UserPrefs&) = delete;
 
+    kvoColorPrefsGroup* m_color; // the first group
     kvoFilePrefsGroup* m_filing;
     kvoGeneralPrefsGroup* m_general;
     kvoLocalPrefsGroup* m_local;

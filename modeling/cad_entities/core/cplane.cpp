@@ -13,3 +13,5 @@ void CPClass::ModToCon(Pt3D const& p, Pt3D* out) const {
                 d.x * yAxis_.x + d.y * yAxis_.y + d.z * yAxis_.z,
                 d.x * normal_.x + d.y * normal_.y + d.z * normal_.z);
 }
+
+void CPClass::EntInWorkPlaneColor(EntData*, RGB8&) const {}

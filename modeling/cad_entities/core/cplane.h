@@ -5,6 +5,9 @@
 
 #include "modeling/math/pt3d.h"
 
+class EntData;
+struct RGB8;
+
 class CPClass {
 public:
     CPClass() = default;
@@ -19,6 +22,10 @@ public:
 
     // Model coordinates to plane coordinates (along the X axis, the Y axis and the normal).
     void ModToCon(Pt3D const& p, Pt3D* out) const;
+
+    // While the work-plane colouring is on, fades the colour of a curve or point outside the
+    // plane toward the background. This form has no work-plane colouring: the colour stays.
+    void EntInWorkPlaneColor(EntData* ent, RGB8& colour) const;
 
 private:
     Pt3D origin_{0, 0, 0};

@@ -1,0 +1,210 @@
+#include "modeling/base/globals/globals.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_fonts.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/popup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <string>
+
+namespace {
+
+// A menu bar that remembers the check marks it was asked to set.
+class CheckRecorder : public kvoMenuBar {
+public:
+    void CheckItem(short menu, short item, short on) override { checks[{menu, item}] = on; }
+    short IsChecked(short menu, short item) const {
+        auto it = checks.find({menu, item});
+        return it == checks.end() ? -1 : it->second;
+    }
+    std::map<std::pair<short, short>, short> checks;
+};
+
+// The preference files go to a folder of this test run, named before any folder is computed.
+class DataHome : public ::testing::Environment {
+public:
+    void SetUp() override {
+        dir_ = (std::filesystem::temp_directory_path() /
+                ("globals_test_" + std::to_string(::getpid())))
+                   .string();
+        std::filesystem::create_directories(dir_);
+        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::string dir_;
+};
+const auto* const kDataHome = ::testing::AddGlobalTestEnvironment(new DataHome);
+
+class GlobalTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove(FILE_BuildIniFile(2, 0), ec);
+    }
+};
+
+TEST_F(GlobalTest, InitialState) {
+    GlobalClass g;
+    EXPECT_NE(g.m_ptBuf, nullptr);
+    EXPECT_NE(g.m_xBuf, nullptr);
+    EXPECT_NE(g.m_yBuf, nullptr);
+    EXPECT_EQ(g.m_ptBufSize, 4000);
+    ASSERT_NE(g.m_clipboard, nullptr);
+    EXPECT_EQ(g.m_clipboard->GetFirst(), nullptr);
+    EXPECT_EQ(g.m_curWindow, -1);
+    EXPECT_EQ(g.m_menuId, 100);
+    EXPECT_EQ(g.m_menuItem, 3);
+    EXPECT_EQ(g.m_pasteX, -1);
+    EXPECT_DOUBLE_EQ(g.m_perspDistance, 0.8);
+    EXPECT_EQ(g.m_textData.pixelSize, 12);
+    EXPECT_FLOAT_EQ(g.m_textData.height, 5.0f);
+    EXPECT_EQ(g.m_sysTextData.pixelSize, 10);
+    EXPECT_TRUE(g.FillColor() == g.LineColor());
+    EXPECT_EQ(g.FindSysWinId(1), -1);
+}
+
+TEST_F(GlobalTest, WorkBuffersThatCannotBeHadStopTheStart) {
+    EXPECT_THROW(GlobalClass bad(-1), std::bad_alloc);
+    // The failed start left no error-code target behind.
+    EXPECT_EQ(SafeMalloc(-1, SAFE_TAG_BLOCK), nullptr);
+}
+
+TEST_F(GlobalTest, FailedAllocationsReachTheErrorCode) {
+    {
+        GlobalClass g;
+        EXPECT_EQ(g.m_errorCode, 0);
+        EXPECT_EQ(SafeMalloc(-1, SAFE_TAG_BLOCK), nullptr);
+        EXPECT_EQ(g.m_errorCode, -100);
+    }
+    EXPECT_EQ(SafeMalloc(-1, SAFE_TAG_BLOCK), nullptr) << "unregistered with the destructor";
+}
+
+TEST_F(GlobalTest, InputWindows) {
+    GlobalClass g;
+    CheckRecorder bar;
+    menuBar = &bar;
+    EXPECT_FALSE(g.ShowInputWin(0, 1));
+    EXPECT_FALSE(g.ShowInputWin(25, 1));
+    EXPECT_EQ(bar.checks.size(), 0u);
+    EXPECT_TRUE(g.ShowInputWin(11, 1));
+    EXPECT_EQ(bar.checks.size(), 0u) << "slot 11 has no menu item";
+    EXPECT_TRUE(g.InputWinIsVisible(11));
+    EXPECT_TRUE(g.ShowInputWin(5, 1));
+    EXPECT_EQ(bar.IsChecked(138, 5), 1);
+    EXPECT_TRUE(g.HideInputWin(5));
+    EXPECT_EQ(bar.IsChecked(138, 5), 0);
+    EXPECT_FALSE(g.InputWinIsVisible(5));
+    g.m_inputWinId[11] = 0;
+    g.ShowInputWin(12, 1);
+    EXPECT_FALSE(g.InputWinIsVisible(12)) << "no window";
+    g.m_inputWinId[6] = 42;
+    EXPECT_EQ(g.FindInputWinId(42), 7);
+    EXPECT_EQ(g.FindInputWinId(43), 0);
+    EXPECT_EQ(g.FindSysWinId(7), 42);
+    EXPECT_EQ(g.FindSysWinId(0), -1);
+    menuBar = nullptr;
+}
+
+TEST_F(GlobalTest, ColourPalettesFollowTheColours) {
+    GlobalClass g;
+    PopUpClass palette;
+    palette.SetShown(true);
+    POPUP_Registry()[251] = &palette;
+    EXPECT_FALSE(g.LineColor(g.LineColor()));
+    EXPECT_EQ(palette.DisplayCount(), 0);
+    EXPECT_TRUE(g.LineColor(RGB8(255, 0, 0)));
+    EXPECT_TRUE(g.LineColor() == RGB8(255, 0, 0));
+    EXPECT_EQ(palette.GetCurSel(), 2) << "red's entry in the colour table";
+    EXPECT_EQ(palette.DisplayCount(), 1);
+    EXPECT_TRUE(g.LineColor(RGB8(1, 2, 3)));
+    EXPECT_EQ(palette.GetCurSel(), 2) << "a colour outside the table leaves the selection";
+    EXPECT_EQ(palette.DisplayCount(), 2);
+    POPUP_Registry().erase(251);
+    EXPECT_TRUE(g.FillColor(RGB8(0, 0, 255)));
+    EXPECT_FALSE(g.FillColor(RGB8(0, 0, 255)));
+    EXPECT_TRUE(g.DimensionColor(RGB8(0, 0, 255)));
+    EXPECT_TRUE(g.DimensionColor() == RGB8(0, 0, 255));
+}
+
+TEST_F(GlobalTest, CommandHooks) {
+    GlobalClass g;
+    EXPECT_EQ(g.CallExecuteWhenShiftHit('a'), 0);
+    EXPECT_EQ(g.CallExecuteWhenOptionHit('a'), 0);
+    EXPECT_EQ(g.CallExecuteWhenCmdHit('a'), 0);
+    EXPECT_EQ(g.CallExecuteInstreamCmd(1, 2, 3), 0);
+    EXPECT_EQ(g.CallExecuteRepaintCmd(1), 0);
+    EXPECT_EQ(g.CallExecutePopDblClick(nullptr), 0);
+    EXPECT_EQ(g.CallExecuteWinDblClick(3), 0);
+    g.SetExecuteWhenCmdHit([](short c) -> short { return static_cast<short>(c + 1); });
+    EXPECT_EQ(g.CallExecuteWhenCmdHit('a'), 'b');
+    GlobalClass::ShiftHitHook saved = g.GetExecuteWhenCmdHit();
+    g.SetExecuteWhenCmdHit(nullptr);
+    EXPECT_EQ(g.CallExecuteWhenCmdHit('a'), 0);
+    g.SetExecuteWhenCmdHit(saved);
+    EXPECT_EQ(g.CallExecuteWhenCmdHit('a'), 'b');
+    g.SetExecuteWinDblClick([](long w) -> short { return static_cast<short>(w * 2); });
+    EXPECT_EQ(g.CallExecuteWinDblClick(21), 42);
+}
+
+TEST_F(GlobalTest, ModifierKeyStates) {
+    int32_t shift = 0;
+    shift = GLOBAL_ModifierState(shift, true, 600);
+    EXPECT_EQ(shift, 600);
+    shift = GLOBAL_ModifierState(shift, true, 700);
+    EXPECT_EQ(shift, 600) << "keeps the tick count it went down at";
+    shift = GLOBAL_ModifierState(shift, false, 800);
+    EXPECT_EQ(shift, -1);
+    shift = GLOBAL_ModifierState(shift, false, 900);
+    EXPECT_EQ(shift, 0);
+}
+
+TEST_F(GlobalTest, TextSettingsAreStoredAndRestored) {
+    {
+        GlobalClass g;
+        g.RestoreTextFontSettings();
+        EXPECT_EQ(g.TextFontType(), SYS_GetTrueTypeFont()) << "nothing stored: the TrueType font";
+        EXPECT_EQ(g.TextFontStyle(), 0);
+        EXPECT_FLOAT_EQ(g.TextFontHeight(1.0f), 1.0f) << "no view";
+        EXPECT_EQ(g.TextFontType(2), 1);
+        EXPECT_EQ(g.TextFontStyle(3), 1);
+        EXPECT_EQ(g.TextFontHeight(0.5f, 0.25f), 1);
+        EXPECT_FLOAT_EQ(g.TextFontHeight(1.0f), 2.0f);
+        EXPECT_FLOAT_EQ(g.TextFontHeight(2.0f), 4.0f);
+    }
+    {
+        IniFile ini(FILE_BuildIniFile(2, 0), false);
+        char family[64];
+        ini.GetStr("DefaultText", "TextFontType", "", family, sizeof family);
+        EXPECT_STREQ(family, "Courier New");
+    }
+    ViewClass view;
+    view.modelWindow[0] = Pt3D(0, 0, 0);
+    view.modelWindow[1] = Pt3D(60, 40, 0);
+    curview = &view;
+    GlobalClass g;
+    g.RestoreTextFontSettings();
+    EXPECT_EQ(g.TextFontType(), 2);
+    EXPECT_EQ(g.TextFontStyle(), 3);
+    EXPECT_FLOAT_EQ(g.TextFontHeight(1.0f), 2.0f);
+    std::filesystem::remove(FILE_BuildIniFile(2, 0));
+    g.RestoreTextFontSettings();
+    EXPECT_FLOAT_EQ(g.TextFontHeight(1.0f), 3.0f) << "5 % of the view's model window";
+    curview = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The entity header of the native drawing file: what EntData holds for every entity (defining
+// points, miscellaneous bytes, display point kind, the "FlagData" record with the pen, the name,
+// a curve's shared data and the transparency byte), written for an export flavour (0 oldest,
+// 10 current) that decides the versions of the header and its records.
+
+class EntData;
+
+// Writes the header of ent. 0 when file is 0, else 1.
+short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour);
+// Reads a header into ent: 1 on success, 0 on failure (a version outside 1..5, counts or
+// lengths the file cannot hold, a record cut short), 100 in stream mode 4 (nothing read).
+short ReadBinaryHeader(long file, char mode, EntData* ent);
+
+// What is left of an open stream from its current position (0 when it cannot be told), and the
+// least number of bytes a value of a kind takes in the stream's form: what a reader bounds the
+// counts of a file with.
+long ENTU_StreamRemaining(long file);
+long ENTU_MinValueBytes(char mode, long binaryBytes);

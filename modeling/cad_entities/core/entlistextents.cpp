@@ -1,0 +1,444 @@
+#include "modeling/cad_entities/core/entlistextents.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/math/pt3d.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kMarkedLayerText = 4789;
+constexpr int kMaxMarkedLayers = 30;
+
+struct Box {
+    Pt3D min{1e12, 1e12, 1e12};
+    Pt3D max{-1e12, -1e12, -1e12};
+
+    bool Empty() const { return min.x > max.x; }
+    void Grow(Pt3D const& p) {
+        min = Pt3D(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+        max = Pt3D(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+    }
+    void Grow(Pt3D const& a, Pt3D const& b) {
+        Grow(a);
+        Grow(b);
+    }
+};
+
+class CurrentViewScope {
+public:
+    explicit CurrentViewScope(ViewClass* view) : saved_(curview) {
+        if (view) curview = view;
+    }
+    ~CurrentViewScope() { curview = saved_; }
+    CurrentViewScope(CurrentViewScope const&) = delete;
+    CurrentViewScope& operator=(CurrentViewScope const&) = delete;
+
+private:
+    ViewClass* saved_;
+};
+
+bool Stale() {
+    return globals && globals->m_extentsStale;
+}
+
+bool LayerVisible(EntData const* e) {
+    return !layerlist || layerlist->IsVisible(e->m_flags.layerId);
+}
+
+bool Selection(EntData const* e) {
+    return e->m_flags.selected != 0 || e->m_numSelectPIds > 0;
+}
+
+bool IsConstructionLine(EntData const* e) {
+    return e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_CONSTRUCTION;
+}
+
+// The layers whose entities a skipping query leaves out: visible user layers with entities
+// whose name contains the marker text. Without a marker text nothing is left out.
+std::vector<unsigned short> MarkedLayers() {
+    std::vector<unsigned short> ids;
+    if (!layerlist) return ids;
+    const char* text = SS ? SS->Str(kMarkedLayerText) : nullptr;
+    std::string marker = text ? text : "";
+    if (text) SS->Release(kMarkedLayerText);
+    if (marker.empty()) return ids;
+    for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, LAYER_NONE);
+         id != LAYER_NONE && static_cast<int>(ids.size()) < kMaxMarkedLayers;
+         id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, LAYER_NONE)) {
+        char name[256];
+        layerlist->GetName(id, name, sizeof name);
+        short direct = 0;
+        if (layerlist->HasEntities(id, &direct) && layerlist->IsVisible(id) &&
+            std::strstr(name, marker.c_str()))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+void Output(Box const& b, double* xmin, double* ymin, double* zmin, double* xmax, double* ymax,
+            double* zmax) {
+    *xmin = b.min.x;
+    *ymin = b.min.y;
+    *zmin = b.min.z;
+    *xmax = b.max.x;
+    *ymax = b.max.y;
+    *zmax = b.max.z;
+}
+
+} // namespace
+
+void ENTLIST_AssignObjectUpdate(short stale) {
+    if (globals) globals->m_extentsStale = static_cast<unsigned char>(stale);
+}
+
+void ENTLIST_UpdateWindowExtents(short force) {
+    if (!thelist) {
+        ENTLIST_AssignObjectUpdate(0);
+        return;
+    }
+    if (!force && !Stale()) return;
+    auto passes = [](EntData const* e) {
+        const FlagData& f = e->m_flags;
+        return f.deleted == 0 && (f.membership == 0 || f.membership == 2) && f.shown &&
+               LayerVisible(e);
+    };
+    bool viewMet = false;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !passes(e)) continue;
+        if (e->m_flags.type == ENT_AUXVIEW) viewMet = true;
+        if (e->m_flags.ownerViewId == 0) {
+            CurrentViewScope scope(curDrawView);
+            e->CalcExtents(28);
+        }
+    }
+    AuxViewClass* active = globals ? globals->m_activeAuxView : nullptr;
+    if (viewMet && active) {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e != active || !passes(e)) continue;
+            kvoList children;
+            for (short kind : {short(91), short(93), short(97)})
+                active->GetChildren(kind, &children);
+            for (long i = 0; i < children.Qty(); ++i) {
+                auto* child = static_cast<EntData*>(children.Data(i));
+                if (!child) continue;
+                CurrentViewScope scope(&active->m_view);
+                child->CalcExtents(28);
+            }
+        }
+    }
+    ENTLIST_AssignObjectUpdate(0);
+}
+
+void ENTLIST_UpdateGlobalExtents(EntData* e) {
+    if (!e || !e->m_extents || !globals) return;
+    Pt3D min = e->m_extents->modelMin, max = e->m_extents->modelMax;
+    e->GetBBoxExtents(min, max);
+    Box b;
+    b.min = globals->m_extMin;
+    b.max = globals->m_extMax;
+    b.Grow(min, max);
+    globals->m_extMin = b.min;
+    globals->m_extMax = b.max;
+    globals->m_extValid = 1;
+}
+
+void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, double* xmax,
+                     double* ymax, double* zmax, short skipMarkedLayers) {
+    if (!xmin || !ymin || !zmin || !xmax || !ymax || !zmax) return;
+    bool skipClipPlanes = false;
+    if (mode == 6) {
+        skipClipPlanes = true;
+        mode = 1;
+    }
+    Box out;
+    Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
+    if (Stale()) ENTLIST_UpdateWindowExtents(1);
+    if (mode == 1 && globals) {
+        globals->m_extMin = Pt3D(-10, -10, -10);
+        globals->m_extMax = Pt3D(10, 10, 10);
+    }
+    if (!thelist) return;
+    const std::vector<unsigned short> skipped =
+        skipMarkedLayers ? MarkedLayers() : std::vector<unsigned short>();
+
+    bool first = true;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->m_extents || e->m_flags.ownerViewId != 0) continue;
+        if (mode != -1 && e->m_flags.deleted != 0) continue;
+        if (IsConstructionLine(e) && mode != 5) continue;
+        if (std::find(skipped.begin(), skipped.end(), e->m_flags.layerId) != skipped.end())
+            continue;
+        EntExtents const& x = *e->m_extents;
+        Box b;
+        switch (mode) {
+        case -1:
+            b.Grow(x.modelMin, x.modelMax);
+            break;
+        case 1: {
+            if (!e->CheckFlags()) continue;
+            if (skipClipPlanes && e->m_flags.type == ENT_SURF &&
+                e->m_flags.subtype == ENT_SUB_CLIPPLANE)
+                continue;
+            Pt3D min = x.modelMin, max = x.modelMax;
+            e->GetBBoxExtents(min, max);
+            b.Grow(min, max);
+            if (globals) {
+                if (first) {
+                    globals->m_extMin = b.min;
+                    globals->m_extMax = b.max;
+                    first = false;
+                }
+                ENTLIST_UpdateGlobalExtents(e);
+            }
+            break;
+        }
+        case 2:
+            if (!e->CheckFlags()) continue;
+            b.Grow(x.viewMin, x.viewMax);
+            break;
+        case 3:
+            if (!Selection(e)) continue;
+            b.Grow(x.modelMin, x.modelMax);
+            break;
+        case 4:
+            if (!Selection(e)) continue;
+            if (e->m_numSelectPIds > 0)
+                GetPIDMinMax(e, &b.min, &b.max);
+            else
+                b.Grow(x.viewMin, x.viewMax);
+            break;
+        case 5:
+            if (!Selection(e)) continue;
+            b.Grow(x.viewMin, x.viewMax);
+            break;
+        default:
+            continue;
+        }
+        if (b.Empty()) continue;
+        out.Grow(b.min, b.max);
+    }
+    Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
+}
+
+void ENTLIST_ListExtents(const kvoList* list, short mode, double* xmin, double* ymin, double* zmin,
+                         double* xmax, double* ymax, double* zmax) {
+    if (!xmin || !ymin || !zmin || !xmax || !ymax || !zmax) return;
+    Box out;
+    if (list && (mode == 1 || mode == 2)) {
+        for (long i = 0; i < list->Qty(); ++i) {
+            auto* e = static_cast<EntData*>(list->Data(i));
+            if (!e || !e->Is3D() || !e->m_extents) continue;
+            EntExtents const& x = *e->m_extents;
+            if (mode == 1) {
+                if (!x.ModelEmpty()) out.Grow(x.modelMin, x.modelMax);
+            } else if (x.viewMin.x <= x.viewMax.x) {
+                out.Grow(x.viewMin, x.viewMax);
+            }
+        }
+    }
+    Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
+}
+
+short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
+    if (Stale()) ENTLIST_UpdateWindowExtents(1);
+    Box out;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        e->m_flags.redrawMark = 1;
+        const FlagData& f = e->m_flags;
+        if (f.deleted != 0 || f.membership != 0 || !f.shown || !LayerVisible(e) || !e->m_extents)
+            continue;
+        EntExtents const& x = *e->m_extents;
+        Box b;
+        switch (mode) {
+        case 2:
+            b.Grow(x.modelMin, x.modelMax);
+            break;
+        case 4:
+            b.Grow(x.viewMin, x.viewMax);
+            break;
+        case 10:
+            if (!Selection(e)) continue;
+            if (e->m_numSelectPIds > 0)
+                GetPIDMinMax(e, &b.min, &b.max);
+            else
+                b.Grow(x.viewMin, x.viewMax);
+            break;
+        case 20: {
+            if (!curview) continue;
+            const double* l = curview->limits;
+            if (x.viewMax.x < l[0] || x.viewMin.x > l[2] || x.viewMax.y < l[1] ||
+                x.viewMin.y > l[3])
+                continue;
+            b.Grow(x.viewMin, x.viewMax);
+            break;
+        }
+        default:
+            continue;
+        }
+        if (!b.Empty()) out.Grow(b.min, b.max);
+    }
+    if (min) *min = out.min;
+    if (max) *max = out.max;
+    if (centre) {
+        if (out.min.x != 1e12 && out.max.x != -1e12)
+            *centre = Pt3D((out.min.x + out.max.x) / 2, (out.min.y + out.max.y) / 2,
+                           (out.min.z + out.max.z) / 2);
+        else
+            *centre = Pt3D(0, 0, 0);
+    }
+    return 1;
+}
+
+void GetPIDMinMax(EntData* e, Pt3D* min, Pt3D* max) {
+    if (!e || !min || !max) return;
+    std::vector<Pt3D> found; // in model coordinates
+    if (e->m_numSelectPIds > 0 && e->m_pts) {
+        for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
+            SelectPId const& r = e->m_selectPIds[i];
+            if (r.kind == ENT_PID_POINT && r.id >= 0 && r.id < e->NumDefPts)
+                found.push_back(e->m_pts[r.id]);
+        }
+    }
+    if (found.empty() && e->m_numSelectPIds > 0 && e->m_flags.type == ENT_SOLID) {
+        if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+            const short kind = e->m_selectPIds[0].kind;
+            for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
+                const int32_t id = e->m_selectPIds[i].id;
+                for (SolidEdgeCurve const& c : solid->m_edgeCurves) {
+                    if (!c.curve) continue;
+                    if (kind == ENT_PID_EDGE && c.curve->EdgeId() == id) {
+                        EntExtents const* x = c.curve->m_extents;
+                        if (x && !x->ModelEmpty()) {
+                            for (int k = 0; k < 8; ++k)
+                                found.push_back(Pt3D(k & 1 ? x->modelMax.x : x->modelMin.x,
+                                                     k & 2 ? x->modelMax.y : x->modelMin.y,
+                                                     k & 4 ? x->modelMax.z : x->modelMin.z));
+                        } else {
+                            found.push_back(c.curve->CalcOnePoint(0.5));
+                        }
+                    } else if (kind == ENT_PID_FACE && (c.face1 == id || c.face2 == id)) {
+                        found.push_back(c.curve->CalcOnePoint(0.5));
+                        break; // the first edge of the face stands for it
+                    }
+                }
+            }
+        }
+    }
+    if (found.empty()) {
+        if (e->m_extents) {
+            *min = e->m_extents->viewMin;
+            *max = e->m_extents->viewMax;
+        }
+        return;
+    }
+    if (curview) curview->ModToView(static_cast<long>(found.size()), found.data(), 0);
+    Box b;
+    for (Pt3D const& p : found)
+        b.Grow(p);
+    *min = b.min;
+    *max = b.max;
+}
+
+short ObjInExtents(EntData* e, short x, short y) {
+    if (!e) return 0;
+    if (!e->m_extents) e->CalcExtents(17);
+    if (!e->m_extents) return 0;
+    short const* r = e->m_extents->winRect;
+    return r[0] < x && x < r[2] && r[1] < y && y < r[3];
+}
+
+short DrawTheList(short mode) {
+    if (!thelist) return 0;
+    short leftSelected = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        if (globals) {
+            if (mode == 3) {
+                globals->m_redrawAll = 0;
+            } else {
+                e->m_flags.redrawMark = 0;
+                globals->m_redrawAll = 1;
+            }
+        } else if (mode != 3) {
+            e->m_flags.redrawMark = 0;
+        }
+        const FlagData& f = e->m_flags;
+        if (f.ownerViewId != 0 || f.deleted != 0 || f.membership != 0 || !f.shown ||
+            f.type == ENT_AUXVIEW || !LayerVisible(e))
+            continue;
+        const bool selected = f.selected != 0;
+        switch (mode) {
+        case 1:
+            e->Draw(1);
+            break;
+        case 2:
+            if (e->m_extents) DSP_DrawBoxExtents(e->m_extents->modelMin, e->m_extents->modelMax);
+            break;
+        case 3:
+            if (f.redrawMark) e->Draw(1);
+            break;
+        case 4:
+            if (selected)
+                leftSelected = 1;
+            else
+                e->Draw(1);
+            break;
+        case 5:
+            if (selected) e->Draw(1);
+            break;
+        default:
+            break;
+        }
+        e->m_flags.redrawMark = globals ? globals->m_redrawAll : (mode == 3 ? 0 : 1);
+    }
+    return leftSelected;
+}
+
+void ENTLIST_Repaint(short mode) {
+    if (!globals || !globals->m_pageProps) return;
+    globals->m_lineCount = 0;
+    globals->m_abortHit = 0;
+    if (globals->m_printing) mode = 1;
+    if (mode == 1 || mode == 3) {
+        if (DrawTheList(4)) DrawTheList(5);
+    } else {
+        DrawTheList(mode);
+    }
+    globals->CallExecuteRepaintCmd(1);
+}
+
+void ENTLIST_Check(short) {
+    if (!thelist) return;
+    auto fix = [](double& v) {
+        if (v > 1e12 || v < -1e12) v = 0.0;
+    };
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->m_pts) continue;
+        for (int32_t i = 0; i < e->NumDefPts; ++i) {
+            fix(e->m_pts[i].x);
+            fix(e->m_pts[i].y);
+            fix(e->m_pts[i].z);
+        }
+    }
+}

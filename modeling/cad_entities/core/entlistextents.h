@@ -1,0 +1,40 @@
+#pragma once
+// The extents of the current drawing for zooming, fitting, printing and the tools; the
+// entities' window rectangles kept up to date when the view changes; the drawing's global model
+// extents; and drawing the list in order.
+
+class EntData;
+class kvoList;
+class Pt3D;
+
+// Marks (1) or clears the staleness of the window extents; every change of the view's mapping
+// marks them.
+void ENTLIST_AssignObjectUpdate(short stale);
+// Recomputes the view extents and window rectangles of the visible entities when they are stale
+// or force is set.
+void ENTLIST_UpdateWindowExtents(short force);
+// Grows the global model extents by e's box (its rotated bounding box when it has one).
+void ENTLIST_UpdateGlobalExtents(EntData* e);
+// The extents of the current drawing by mode: -1 all, 1 visible model boxes (rebuilding the
+// global model extents), 2 visible view boxes, 3 to 5 the selection, 6 as 1 without clipping
+// planes. Nothing when an output is null.
+void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, double* xmax,
+                     double* ymax, double* zmax, short skipMarkedLayers);
+// The extents of the entities of a pointer list: mode 1 model, 2 view.
+void ENTLIST_ListExtents(const kvoList* list, short mode, double* xmin, double* ymin, double* zmin,
+                         double* xmax, double* ymax, double* zmax);
+// The extents of the visible entities by mode (2 model, 4 view, 10 the selection, 20 those
+// in the visible rectangle) and their centre; 1.
+short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max);
+// The box, in view coordinates, of all of e's selected sub-objects.
+void GetPIDMinMax(EntData* e, Pt3D* min, Pt3D* max);
+// 1 when the window point lies strictly inside e's window rectangle.
+short ObjInExtents(EntData* e, short x, short y);
+// Draws the current list in order (1 all, 2 boxes, 3 marked, 4 unselected, 5 selected); 1 when
+// mode 4 left selected entities undrawn.
+short DrawTheList(short mode);
+// The wireframe repaint of the current drawing in the current view; the selection is drawn
+// over the rest.
+void ENTLIST_Repaint(short mode);
+// Coordinates beyond 1e12 become 0.
+void ENTLIST_Check(short);

@@ -1,0 +1,131 @@
+#include "modeling/cad_entities/core/generic.h"
+
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entheader.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kSizeField = 4;
+constexpr int32_t kSplitFirstBlock = 18; // a model render properties record's first block
+
+bool IsBinary(char mode) {
+    return mode == 2 || mode == 11;
+}
+
+// The native text form frames an entity's own record with the stream's size line; the record
+// is text, so it is kept as the text it is, not as hexadecimal pairs.
+bool IsFramedText(char mode) {
+    return mode == 1;
+}
+
+// Raw bytes in and out, whatever the form of the stream.
+constexpr char kRawMode = 2;
+
+// The bytes a raw block of n bytes takes in the stream (two hex digits each in text).
+long RawBytes(char mode, long n) {
+    return IsBinary(mode) ? n : 2 * n;
+}
+
+} // namespace
+
+GenericClass::GenericClass() {
+    m_flags.SetType(ENT_GENERIC);
+}
+
+GenericClass::~GenericClass() {
+    SafeFree(reinterpret_cast<long*>(m_data));
+}
+
+short GenericClass::WriteOther(long file, char mode, short) {
+    if (!file) return 0;
+    if (IsFramedText(mode)) {
+        const long at = FILEIO_GetDataPos(file, mode);
+        if (m_data && m_size > 0) FILEIO_write_rawdata(file, kRawMode, m_data, m_size);
+        FILEIO_SetDataSize(file, mode, at);
+        return ENT_READ_KEEP;
+    }
+    if (m_size < 0) {
+        // The first write reproduces the record as it was read: the first block's size, its
+        // bytes, then the second block with its own size.
+        FILEIO_write_long(file, mode, kSplitFirstBlock);
+        m_size = -m_size;
+    } else {
+        FILEIO_write_long(file, mode, m_size + kSizeField);
+    }
+    if (m_data && m_size > 0) FILEIO_write_rawdata(file, mode, m_data, m_size);
+    return ENT_READ_KEEP;
+}
+
+short GenericClass::ReadOther(long file, char mode) {
+    if (mode == 4) return ENT_READ_DROP;
+    if (!file) return ENT_READ_FAILED;
+    m_sourceType = static_cast<unsigned char>(m_flags.type & 0xFF);
+    m_wasGeneric = m_sourceType == ENT_GENERIC;
+    m_flags.SetType(ENT_GENERIC);
+    SafeFree(reinterpret_cast<long*>(m_data));
+    m_data = nullptr;
+    m_size = 0;
+
+    fileio_ClearReadFailure();
+    std::FILE* f = FILEIO_File(file);
+    if (IsFramedText(mode)) return ReadFramedText(file, f);
+    int32_t size = FILEIO_read_long(file, mode);
+    if (fileio_ReadFailed()) return ENT_READ_FAILED;
+
+    int32_t second = 0;
+    if (m_sourceType == ENT_MODELRENDERPROPS && size == kSplitFirstBlock && IsBinary(mode)) {
+        const long at = std::ftell(f);
+        const long firstRest = kSplitFirstBlock - kSizeField;
+        if (at < 0 || ENTU_StreamRemaining(file) < firstRest + kSizeField) return ENT_READ_FAILED;
+        std::fseek(f, at + firstRest, SEEK_SET);
+        second = FILEIO_read_long(file, mode);
+        std::fseek(f, at, SEEK_SET);
+        if (fileio_ReadFailed() || second < 0 || second > INT32_MAX - kSplitFirstBlock)
+            return ENT_READ_FAILED;
+        size = kSplitFirstBlock + second;
+    }
+    if (size != 0) {
+        // The size comes from the file: it must hold the record's own size field and fit the
+        // file.
+        if (size < kSizeField) return ENT_READ_FAILED;
+        size -= kSizeField;
+        if (RawBytes(mode, size) > ENTU_StreamRemaining(file)) return ENT_READ_FAILED;
+        if (size > 0) {
+            auto* block = reinterpret_cast<unsigned char*>(SafeMalloc(size, SAFE_TAG_BLOCK));
+            if (!block) return ENT_READ_FAILED;
+            if (FILEIO_read_rawdata(file, mode, block, size) != size || fileio_ReadFailed()) {
+                SafeFree(reinterpret_cast<long*>(block));
+                return ENT_READ_FAILED;
+            }
+            m_data = block;
+        }
+    }
+    m_size = second > 0 ? -size : size;
+    return ENT_READ_KEEP;
+}
+
+short GenericClass::ReadFramedText(long file, std::FILE* f) {
+    const long at = std::ftell(f);
+    const long size = FILEIO_GetDataSize(file, 1);
+    const long here = std::ftell(f);
+    if (fileio_ReadFailed() || at < 0 || here < at) return ENT_READ_FAILED;
+    const long n = size - (here - at); // the size counts its own line
+    if (size == 0) return ENT_READ_KEEP;
+    if (n < 0 || n > INT32_MAX || n > ENTU_StreamRemaining(file)) return ENT_READ_FAILED;
+    if (n > 0) {
+        auto* block = reinterpret_cast<unsigned char*>(SafeMalloc(n, SAFE_TAG_BLOCK));
+        if (!block) return ENT_READ_FAILED;
+        if (FILEIO_read_rawdata(file, kRawMode, block, n) != n) {
+            SafeFree(reinterpret_cast<long*>(block));
+            return ENT_READ_FAILED;
+        }
+        m_data = block;
+    }
+    m_size = static_cast<int32_t>(n);
+    return ENT_READ_KEEP;
+}

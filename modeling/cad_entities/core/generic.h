@@ -1,0 +1,36 @@
+#pragma once
+// An entity that keeps a record the program does not interpret (a kind it keeps unread, or one
+// its own class declined) and writes it back byte for byte with the entity type it was read
+// with. Generic entities are invisible and never picked; they live in the list, take part in
+// links, layers and deletion like any entity, and travel with the drawing.
+
+#include "modeling/cad_entities/core/entdata.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class GenericClass : public EntData {
+public:
+    GenericClass();
+    ~GenericClass() override;
+
+    // The record size, then the kept bytes raw (in the native text form: the stream's size line
+    // and the record's text as it was).
+    short WriteOther(long file, char mode, short flavour) override;
+    // Takes the type of the header just read as the source type and keeps the record's bytes;
+    // 102 when the record's size is impossible or the bytes are not all there.
+    short ReadOther(long file, char mode) override;
+    short EntSelect(SelectStruct const&, double*, SelectInfoStruct*) override { return 0; }
+    short Regen() override { return 1; }
+    void Draw(short) override {}
+
+    // The length of the kept bytes; negative for a model render properties record kept with
+    // its second block (until the first write); 0 with none.
+    int32_t m_size = 0;
+    unsigned char* m_data = nullptr;
+    unsigned char m_sourceType = 0;
+    unsigned char m_wasGeneric = 0;
+
+private:
+    short ReadFramedText(long file, std::FILE* f);
+};

@@ -1,0 +1,113 @@
+#pragma once
+// A document for entity tests: application state, preferences, a layer table with the default
+// layers, an entity list and a current view mapping model x, y one to one onto window pixels
+// (y downwards), all installed as the current globals and removed afterwards.
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/files/fileio/asc_stream.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/preferences/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EntityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PREFS_Init();
+        app_ = std::make_unique<GlobalClass>();
+        globals = app_.get();
+        list_ = std::make_unique<EntListClass>();
+        thelist = list_.get();
+        layers_ = std::make_unique<LayerClass>(1, nullptr);
+        layerlist = layers_.get();
+        curview = curDrawView = &view_;
+        RenderOptions = RenderOptionsStruct();
+        ENTU_ResetCurId();
+    }
+    void TearDown() override {
+        list_->FreeList(1);
+        thelist = nullptr;
+        layerlist = nullptr;
+        layers_.reset();
+        list_.reset();
+        curview = curDrawView = nullptr;
+        globals = nullptr;
+        app_.reset();
+        PREFS_CleanUp();
+        asc_Start = 0;
+    }
+
+public:
+    // A new entity of a type, owned by the list.
+    template <class T = EntData> T* Add(EntType type, std::vector<Pt3D> const& pts = {}) {
+        auto* e = new T;
+        e->m_flags.SetType(type);
+        if (!pts.empty()) e->AssignPts(pts.data(), static_cast<long>(pts.size()));
+        thelist->Insert(e);
+        return e;
+    }
+
+protected:
+    std::unique_ptr<GlobalClass> app_;
+    std::unique_ptr<EntListClass> list_;
+    std::unique_ptr<LayerClass> layers_;
+    ViewClass view_;
+};
+
+// A temporary file used as a stream of the file layer.
+class TempStream {
+public:
+    TempStream() : f_(std::tmpfile()) { asc_Start = 0; }
+    ~TempStream() {
+        if (f_) std::fclose(f_);
+        asc_Start = 0;
+    }
+    TempStream(TempStream const&) = delete;
+    TempStream& operator=(TempStream const&) = delete;
+
+    long Handle() const { return FILEIO_Handle(f_); }
+    void Rewind() {
+        std::fflush(f_);
+        std::rewind(f_);
+        asc_Start = 0;
+    }
+    std::vector<unsigned char> Bytes() {
+        std::fflush(f_);
+        long here = std::ftell(f_);
+        std::rewind(f_);
+        std::vector<unsigned char> out;
+        for (int c; (c = std::getc(f_)) != EOF;)
+            out.push_back(static_cast<unsigned char>(c));
+        std::fseek(f_, here, SEEK_SET);
+        return out;
+    }
+    // Replaces the contents.
+    void SetBytes(std::vector<unsigned char> const& bytes) {
+        std::fclose(f_);
+        f_ = std::tmpfile();
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f_);
+        Rewind();
+    }
+
+private:
+    std::FILE* f_;
+};
+
+// Big-endian integers at an offset of a byte vector.
+inline int Be16(std::vector<unsigned char> const& b, size_t at) {
+    return static_cast<short>(b.at(at) << 8 | b.at(at + 1));
+}
+inline long Be32(std::vector<unsigned char> const& b, size_t at) {
+    return static_cast<int32_t>(uint32_t(b.at(at)) << 24 | uint32_t(b.at(at + 1)) << 16 |
+                                uint32_t(b.at(at + 2)) << 8 | uint32_t(b.at(at + 3)));
+}

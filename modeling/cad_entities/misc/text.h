@@ -1,0 +1,14 @@
+#pragma once
+// LEAST FORM of the text entity, until text is built: an entity of type 5 with its font.
+
+#include "modeling/cad_entities/core/entdata.h"
+
+class TextClass : public EntData {
+public:
+    TextClass() { m_flags.SetType(ENT_TEXT); }
+    short GetTextType() const { return m_font; }
+    void SetTextType(short font) { m_font = font; }
+
+private:
+    short m_font = 0;
+};

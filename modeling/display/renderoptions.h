@@ -1,0 +1,18 @@
+#pragma once
+// LEAST FORM of the current render and shading options, until the views subsystem owns them:
+// the values the entity model reads.
+
+struct RenderOptionsStruct {
+    unsigned char renderMode = 1;        // 1 wireframe, 12 the second wireframe path, else shaded
+    unsigned char thinLines = 0;         // forces thin lines
+    unsigned char transparentFacets = 0; // shaded facets for transparent objects
+    unsigned char surfaceAnalysis = 0;   // surface-analysis display on
+    short rayX = 0, rayY = 0;            // window position of the software shading's ray
+};
+
+inline RenderOptionsStruct RenderOptions;
+
+// The two wireframe render modes.
+inline bool RENDER_IsWireframe(unsigned char mode) {
+    return mode == 1 || mode == 12;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// LEAST FORM of the drawing view entity, until drawing views are built: a drawing view has its
+// own view and a scale; without links no entity is found living in one, so the view of an
+// entity is the current view.
+
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/display/view.h"
+
+class AuxViewClass : public EntData {
+public:
+    AuxViewClass() {
+        m_flags.SetType(ENT_AUXVIEW);
+        m_view.isAuxView = 1;
+    }
+    // Appends the drawing view's children of a link kind.
+    void GetChildren(short linkKind, kvoList* children) {
+        (void)linkKind;
+        (void)children;
+    }
+
+    double m_scale = 1.0;
+    ViewClass m_view; // the drawing view's own view
+};
+
+// The view of the drawing view an entity lives in; the current view when there is none.
+inline ViewClass* AUXVIEW_GetViewClass(EntData* ent) {
+    (void)ent;
+    return curview;
+}
+
+// Deactivates every active drawing view of the current drawing.
+inline void AUXVIEW_DeActivate() {}

@@ -1,0 +1,30 @@
+#pragma once
+// LEAST FORM of the toolkit's menu bar, until menus are built: no menu bar is installed, and a
+// bar runs no commands.
+
+// A menu bar of the toolkit.
+class kvoMenuBar {
+public:
+    virtual ~kvoMenuBar() = default;
+    // Whether this bar is the one installed.
+    virtual bool Active() const { return false; }
+    // Runs the command of the item.
+    virtual void Action(short menu, short item) {
+        (void)menu;
+        (void)item;
+    }
+    virtual void EnableItem(short menu, short item, short on) {
+        (void)menu;
+        (void)item;
+        (void)on;
+    }
+    virtual void CheckItem(short menu, short item, short on) {
+        (void)menu;
+        (void)item;
+        (void)on;
+    }
+};
+
+// The full menu bar and the bar shown without a drawing; null until built.
+inline kvoMenuBar* menuBar = nullptr;
+inline kvoMenuBar* menuBarSmall = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+// LEAST FORM of the palettes, until the toolkit builds them: a palette is a shown flag and a
+// current selection, found by its id among the palettes that registered.
+
+#include <map>
+
+class PopUpClass {
+public:
+    bool IsShown() const { return m_shown; }
+    void SetShown(bool shown) { m_shown = shown; }
+    short GetCurSel() const { return m_curSel; }
+    void SetCurSel(short sel) { m_curSel = sel; }
+    // Redraws the palette (counted).
+    void display(short, short, short) { ++m_displayCount; }
+    long DisplayCount() const { return m_displayCount; }
+
+private:
+    bool m_shown = false;
+    short m_curSel = -1;
+    long m_displayCount = 0;
+};
+
+inline std::map<short, PopUpClass*>& POPUP_Registry() {
+    static std::map<short, PopUpClass*> palettes;
+    return palettes;
+}
+
+// Non-zero and the palette in out when one with the id exists.
+inline short POPUP_GetPopup(short id, PopUpClass** out) {
+    auto& r = POPUP_Registry();
+    auto it = r.find(id);
+    PopUpClass* p = it == r.end() ? nullptr : it->second;
+    if (out) *out = p;
+    return p != nullptr;
+}
