@@ -1,5 +1,7 @@
 #include "modeling/macfiles/sys_memory.h"
 
+#include "modeling/macfiles/sys_beep.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -97,4 +99,24 @@ short SYS_CompactMem() {
 
 long SYS_HandleSize(char* block) {
     return block ? static_cast<long>(malloc_usable_size(block)) : 0;
+}
+
+char* SYS_CreateLockedHandle(long size, long tag) {
+    if (size < 0) return nullptr;
+    const std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
+    // Work buffers and other blocks come from the same heap here, so the second source of the
+    // original order is a second try.
+    (void)tag;
+    char* block = static_cast<char*>(std::malloc(bytes));
+    if (!block) block = static_cast<char*>(std::malloc(bytes));
+    if (!block) {
+        SYS_FreeReserve();
+        SYS_Beep(7);
+    }
+    return block;
+}
+
+short SYS_FreeLockedHandle(void* block) {
+    std::free(block);
+    return 1;
 }

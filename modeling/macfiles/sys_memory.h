@@ -21,6 +21,13 @@ void SYS_ReserveMemory(long bytes);
 void SYS_FreeReserve();
 // Whether any reserve block is held.
 bool SYS_HasReserve();
+// A block of size bytes for a large buffer or a stream (the layer's memory handles are plain
+// blocks; locking has no counterpart). The tag 23456 marks a large work buffer. When the block
+// cannot be had even on a second try, the emergency reserve is given up, the alert sounds and
+// the result is null; the caller reports the failure. Null for a negative size.
+char* SYS_CreateLockedHandle(long size, long tag);
+// Frees a block of SYS_CreateLockedHandle; null is ignored. Returns 1.
+short SYS_FreeLockedHandle(void* block);
 // Returns unused heap memory to the system; returns 1.
 short SYS_CompactMem();
 // The usable size of a block from the allocator; 0 for null.

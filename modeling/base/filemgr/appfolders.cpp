@@ -1,5 +1,10 @@
 #include "modeling/base/filemgr/appfolders.h"
 
+#include "kxbase/qm_assert.h"
+#include "modeling/macfiles/sys_files.h"
+#include "modeling/preferences/pathesprefs.h"
+#include "modeling/preferences/prefs.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +20,9 @@
 #endif
 
 namespace {
+
+// The folder that stands for the maker's product folder below a base folder.
+const char kProductFolder[] = "quillmark/";
 
 const char* const kSubPaths[] = {
     "Airfoil/",                     // 0
@@ -80,6 +88,32 @@ std::string Reason(const std::string& folder, const char* what) {
     return folder + ": " + what;
 }
 
+// Folders that replace the system's for the rest of the run (empty: the system's).
+struct BaseFolderOverrides {
+    std::string user;
+    std::string allUsers;
+    std::string install;
+};
+
+BaseFolderOverrides& Overrides() {
+    static BaseFolderOverrides overrides;
+    return overrides;
+}
+
+// The folder that holds the running executable; empty when the system cannot say.
+std::string ExecutableFolder() {
+    static const std::string folder = [] {
+        std::vector<char> path(PATH_MAX + 1);
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+        if (length <= 0) return std::string();
+        std::string exe(path.data(), std::size_t(length));
+        const std::string::size_type slash = exe.rfind('/');
+        if (slash == std::string::npos) return std::string();
+        return exe.substr(0, slash + 1);
+    }();
+    return folder;
+}
+
 } // namespace
 
 std::string FILE_UserFolderFrom(const char* xdgDataHome, const char* home) {
@@ -99,27 +133,27 @@ std::string FILE_TempFolderFrom(const char* xdgRuntimeDir, unsigned uid) {
     return "/tmp/quillmark-" + std::to_string(uid) + "/";
 }
 
+void FILE_OverrideBaseFolders(const std::string& user, const std::string& allUsers,
+                              const std::string& install) {
+    Overrides() = {WithSlash(user), WithSlash(allUsers), WithSlash(install)};
+}
+
 std::string _GetUserDirectory() {
+    if (!Overrides().user.empty()) return Overrides().user;
     static const std::string folder =
         FILE_UserFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return folder;
 }
 
 std::string _GetAllUsersDirectory() {
+    if (!Overrides().allUsers.empty()) return Overrides().allUsers;
     return WithSlash(QM_ALL_USERS_FOLDER);
 }
 
 std::string _GetInstallDirectory() {
-    static const std::string folder = [] {
-        std::vector<char> path(PATH_MAX + 1);
-        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-        if (length <= 0) return std::string();
-        std::string exe(path.data(), std::size_t(length));
-        const std::string::size_type slash = exe.rfind('/');
-        if (slash == std::string::npos) return std::string();
-        return exe.substr(0, slash + 1) + "data/";
-    }();
-    return folder;
+    if (!Overrides().install.empty()) return Overrides().install;
+    const std::string exe = ExecutableFolder();
+    return exe.empty() ? exe : exe + "data/";
 }
 
 std::string _GetMarkerDirectory() {
@@ -128,25 +162,98 @@ std::string _GetMarkerDirectory() {
     return folder;
 }
 
+std::string _GetNetworkDirectory() {
+    if (!prefs) return std::string();
+    // The platform offers no network folder, so only a custom one counts.
+    const kvoPathesPrefsGroup& pathes = PREFS_PathesPrefs();
+    if (!pathes.m_customIsChecked || pathes.m_custom.empty()) return std::string();
+    return WithSlash(pathes.m_custom) + kProductFolder;
+}
+
 std::string _GetTempDirectory() {
     return FILE_TempFolderFrom(std::getenv("XDG_RUNTIME_DIR"), getuid());
 }
 
-std::string _QueryFolderSubPath(short id) {
-    if (id < 0 || id > 34) return std::string();
-    return kSubPaths[id];
+std::string _QueryFolderSubPath(short FolderID) {
+    // clang-format off
+    QM_ASSERT(IS_VALID_FOLDERID (FolderID));
+    // clang-format on
+    if (FolderID < 0) return std::string();
+    return kSubPaths[FolderID];
 }
 
 std::string _QueryFolderPath(short id, const std::string& base) {
     return base + _QueryFolderSubPath(id);
 }
 
-std::string _QueryAppFolderPath(short id) {
-    if (id == -2) return _GetMarkerDirectory();
+std::string _QueryAppFolderPath(short FolderID) {
+    // clang-format off
+    QM_ASSERT(IS_VALID_FOLDERID (FolderID));
+    // clang-format on
+    if (FolderID == -2) return _GetMarkerDirectory();
+    // The program files are the executable and its helpers beside it.
+    if (FolderID == 5) return ExecutableFolder();
     const std::string install = _GetInstallDirectory();
-    if (id == -1) return install;
-    if (id == 5) return install + "exe/";
-    return _QueryFolderPath(id, install);
+    if (FolderID == -1) return install;
+    return _QueryFolderPath(FolderID, install);
+}
+
+bool _FILE_IsCustomFolderID(short id) {
+    return id == 1 || id == 2 || (id >= 9 && id <= 16) || id == 26 || id == 29 || id == 30 ||
+           id == 32;
+}
+
+bool _FILE_IsLanguageFolderID(short id) {
+    return id == 1 || id == 2 || id == 4 || id == 19 || id == 26 || id == 32;
+}
+
+void CheckPathsExist(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        if (folder.empty() || _FolderExist(folder)) continue;
+        std::string text = folder;
+        if (text.back() == '/') text.pop_back();
+        // The missing ancestors, innermost first.
+        std::vector<std::string> missing;
+        while (!text.empty()) {
+            const std::string candidate = text + "/";
+            if (_FolderExist(candidate)) break;
+            missing.push_back(candidate);
+            const std::string::size_type slash = text.rfind('/');
+            if (slash == std::string::npos) break;
+            text.erase(slash);
+        }
+        for (auto each = missing.rbegin(); each != missing.rend(); ++each)
+            if (!SYS_CreateFolder(each->c_str(), 0)) break;
+    }
+}
+
+void CheckPathExist(const std::string& folder) {
+    CheckPathsExist({folder});
+}
+
+bool _FolderExist(const std::string& folder) {
+    return SYS_FolderExists(folder.c_str()) != 0;
+}
+
+bool FILE_CanWriteFile(const std::string&) {
+    return true;
+}
+
+std::string FILE_BuildBackupFile(const std::string& name) {
+    const std::string user = _GetUserDirectory();
+    if (user.empty()) return std::string();
+    const std::string folder = _QueryFolderPath(6, user);
+    CheckPathExist(folder);
+    return folder + name;
+}
+
+std::string FILE_BuildInstallAppInitFile() {
+    return _GetAllUsersDirectory() + "installinit.ini";
+}
+
+std::string FILE_QueryDemosFolder() {
+    static const std::string folder = _QueryAppFolderPath(20);
+    return folder;
 }
 
 short FILE_MakePrivateFolder(const std::string& folder, std::string* reason) {

@@ -1,60 +1,25 @@
 #pragma once
-// LEAST FORM of the ini-file table of the file manager, until the real lookup (user, all-users
-// and application copies, merging) is built: the user's copy of a settings file, in its
-// folder, which is made to exist.
+// The ini-file table: every settings file of the system has an ini-file id (0 to 34) that names
+// its file; the readers pass it with the folder id of the file. The user-customisable files live
+// in the user's copy of their folder, copied there on first use and afterwards topped up with
+// what newer application copies add (see appfile.h).
 
+#include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/appfolders.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-// The file name of an ini-file id; null for an id without one.
-inline const char* FILE_GetIniFileName(short iniId) {
-    static const char* const names[35] = {"vq3Prefs.ini",
-                                          "vq3Dialogs.ini",
-                                          "vq3FactoryPrefs.ini",
-                                          "RGB.txt",
-                                          "Keys.def",
-                                          "Materials.ini",
-                                          "DrawSize.ini",
-                                          "Render.ini",
-                                          "RenderFix.ini",
-                                          "gdt.ini",
-                                          "StdDim.ini",
-                                          "XHatch.ini",
-                                          "Shortcuts.ini",
-                                          "templates.ini",
-                                          "PenStyles.ini",
-                                          "SprutCAM.ini",
-                                          "Skin.ini",
-                                          nullptr,
-                                          "StartUP.dat",
-                                          "Strings.ini",
-                                          "adinit.dat",
-                                          "StdDimen.ini",
-                                          "SysDimen.ini",
-                                          "UserMacros.ini",
-                                          "Help.ini",
-                                          "FilePaths.ini",
-                                          "Web.ini",
-                                          nullptr,
-                                          "tesk.lin",
-                                          "cities.ini",
-                                          "StrSysIds.ini",
-                                          "PageSizes.ini",
-                                          "RenderPresets.ini",
-                                          "TicketSupport.ini",
-                                          nullptr};
-    return iniId >= 0 && iniId <= 34 ? names[iniId] : nullptr;
-}
+#define IS_VALID_FILEID(id) ((id) >= 0 && (id) <= 34 && FILE_GetIniFileName(id) != nullptr)
 
-// The path of the settings file iniId in the user's copy of folder folderId.
-inline std::string FILE_BuildIniFile(short folderId, short iniId) {
-    const char* name = FILE_GetIniFileName(iniId);
-    if (!name) return std::string();
-    std::string folder = _QueryFolderPath(folderId, _GetUserDirectory());
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    return folder + name;
-}
+// The file name of an ini-file id; null for the slots 17, 27 and 34, which hold none. An id
+// outside 0 to 34 is a programming error (failed assertion).
+const char* FILE_GetIniFileName(short iniId);
+// Whether the file of an ini-file id is the user's to change; false for an id outside the table.
+bool _FILE_IsUserCustomIniFile(short iniId);
+// The same for a file name: the first slot with exactly that name decides; false for a name
+// that is not in the table.
+bool _FILE_IsUserCustomIniFile(const std::string& name);
+// The path of the settings file iniId of folder folderId: the user's copy (made and merged as
+// needed) for a customisable file, else the copy the lookup finds. An ini id without a name is
+// a programming error (failed assertion).
+std::string FILE_BuildIniFile(short folderId, short iniId);

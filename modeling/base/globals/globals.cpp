@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
@@ -107,6 +108,30 @@ GlobalClass::GlobalClass(short ptBufSize) : m_ptBufSize(ptBufSize) {
         throw std::bad_alloc();
     }
     m_fillColor = m_linePen.GetRGB();
+    RegisterWithPlatform();
+}
+
+// The event poll reads and writes these fields; it stands below this class, so it is handed
+// their addresses.
+void GlobalClass::RegisterWithPlatform() {
+    SysAppStateRefs r;
+    r.draw3D = &m_draw3D;
+    r.mouseIdle = &m_mouseIdle;
+    r.curWindow = &m_curWindow;
+    r.spaceHit = &m_spaceHit;
+    r.returnHit = &m_returnHit;
+    r.abortHit = &m_abortHit;
+    r.lastChar = &m_lastChar;
+    r.cmdKey = &m_cmdKey;
+    r.shiftKey = &m_shiftKey;
+    r.optionKey = &m_optionKey;
+    r.controlKey = &m_controlKey;
+    r.printing = &m_printing;
+    r.closeRequest = &m_closeRequest;
+    r.executeWhenShiftHit = &m_shiftHook;
+    r.executeWhenOptionHit = &m_optionHook;
+    r.executeWhenCmdHit = &m_cmdHook;
+    SYS_SetAppState(&r);
 }
 
 GlobalClass::~GlobalClass() {
@@ -123,6 +148,8 @@ void GlobalClass::ReleaseAll() {
     SafeFree(reinterpret_cast<long*>(m_yBuf));
     m_ptBuf = nullptr;
     m_xBuf = m_yBuf = nullptr;
+    if (const SysAppStateRefs* r = SYS_AppState(); r && r->curWindow == &m_curWindow)
+        SYS_SetAppState(nullptr);
     SafeSetErrorCodeTarget(nullptr);
 }
 

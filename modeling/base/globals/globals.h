@@ -176,6 +176,7 @@ private:
     WinDblClickHook m_winDblClickHook = nullptr;
 
     void ReleaseAll();
+    void RegisterWithPlatform();
 };
 
 // The application-wide state; null before start-up and after shut-down.

@@ -1,7 +1,10 @@
 #include "modeling/base/filemgr/appfolders.h"
 
+#include "scratchfolders.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -57,7 +60,8 @@ TEST(AppFolders, FolderIds) {
     EXPECT_EQ(_QueryFolderSubPath(34), "Symbols/");
     EXPECT_EQ(_QueryFolderSubPath(5), "");
     EXPECT_EQ(_QueryFolderSubPath(-1), "");
-    EXPECT_EQ(_QueryFolderSubPath(35), "");
+    EXPECT_EQ(_QueryFolderSubPath(-2), "");
+    EXPECT_EQ(_QueryFolderSubPath(28), "");
     EXPECT_EQ(_QueryFolderPath(2, "/base/"), "/base/Environ/");
     EXPECT_TRUE(IS_VALID_FOLDERID(-2));
     EXPECT_TRUE(IS_VALID_FOLDERID(34));
@@ -67,10 +71,11 @@ TEST(AppFolders, FolderIds) {
     char exe[PATH_MAX + 1] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, PATH_MAX), 0);
     std::string folder(exe);
-    folder = folder.substr(0, folder.rfind('/') + 1) + "data/";
+    const std::string exeFolder = folder.substr(0, folder.rfind('/') + 1);
+    folder = exeFolder + "data/";
     EXPECT_EQ(_GetInstallDirectory(), folder);
     EXPECT_EQ(_QueryAppFolderPath(-1), folder);
-    EXPECT_EQ(_QueryAppFolderPath(5), folder + "exe/");
+    EXPECT_EQ(_QueryAppFolderPath(5), exeFolder);
     EXPECT_EQ(_QueryAppFolderPath(9), folder + "Strings/");
     EXPECT_EQ(_QueryAppFolderPath(-2), _GetMarkerDirectory());
 
@@ -153,4 +158,57 @@ TEST(AppFolders, TemporaryFilesGoToThePrivateFolder) {
     } else {
         unsetenv("XDG_RUNTIME_DIR");
     }
+}
+
+TEST(AppFoldersDeathTest, InvalidFolderIdsEndTheProgram) {
+    EXPECT_DEATH(_QueryFolderSubPath(35), "IS_VALID_FOLDERID \\(FolderID\\)");
+    EXPECT_DEATH(_QueryFolderSubPath(-3), "IS_VALID_FOLDERID \\(FolderID\\)");
+    EXPECT_DEATH(_QueryAppFolderPath(35), "IS_VALID_FOLDERID \\(FolderID\\)");
+}
+
+TEST(AppFolders, FolderKinds) {
+    const short custom[] = {1, 2, 9, 10, 11, 12, 13, 14, 15, 16, 26, 29, 30, 32};
+    const short language[] = {1, 2, 4, 19, 26, 32};
+    for (short id = -2; id <= 34; ++id) {
+        EXPECT_EQ(_FILE_IsCustomFolderID(id),
+                  std::find(std::begin(custom), std::end(custom), id) != std::end(custom))
+            << id;
+        EXPECT_EQ(_FILE_IsLanguageFolderID(id),
+                  std::find(std::begin(language), std::end(language), id) != std::end(language))
+            << id;
+    }
+}
+
+using AppFolderFiles = testfolders::ScratchFolders;
+
+TEST_F(AppFolderFiles, OverriddenBaseFolders) {
+    EXPECT_EQ(_GetUserDirectory(), user);
+    EXPECT_EQ(_GetAllUsersDirectory(), allUsers);
+    EXPECT_EQ(_GetInstallDirectory(), app);
+    EXPECT_EQ(_QueryAppFolderPath(-1), app);
+    EXPECT_EQ(_QueryAppFolderPath(11), app + "PhotoRender/Materials/");
+    EXPECT_EQ(FILE_BuildInstallAppInitFile(), allUsers + "installinit.ini");
+}
+
+TEST_F(AppFolderFiles, MissingFoldersAreMadeOutermostFirst) {
+    const std::string deep = root + "a/b/c/";
+    CheckPathsExist({deep, root + "x/", ""});
+    EXPECT_TRUE(_FolderExist(deep));
+    EXPECT_TRUE(_FolderExist(root + "x/"));
+    CheckPathExist(root + "y"); // without the final "/"
+    EXPECT_TRUE(_FolderExist(root + "y/"));
+
+    // A file where a folder belongs stops the creation there.
+    testfolders::WriteText(root + "file", "x");
+    CheckPathExist(root + "file/sub/");
+    EXPECT_FALSE(_FolderExist(root + "file/sub/"));
+    EXPECT_TRUE(testfolders::Exists(root + "file"));
+    EXPECT_FALSE(_FolderExist(root + "none/"));
+    EXPECT_TRUE(FILE_CanWriteFile(root + "anything.ini"));
+}
+
+TEST_F(AppFolderFiles, BackupFolder) {
+    EXPECT_EQ(FILE_BuildBackupFile("bk0.vq3"), user + "Backup/bk0.vq3");
+    EXPECT_TRUE(_FolderExist(user + "Backup/"));
+    EXPECT_EQ(FILE_BuildBackupFile(""), user + "Backup/");
 }

@@ -5,6 +5,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
@@ -208,3 +209,16 @@ TEST_F(GlobalTest, TextSettingsAreStoredAndRestored) {
 }
 
 } // namespace
+
+TEST_F(GlobalTest, PlatformSeesTheKeyFieldsWhileTheStateLives) {
+    {
+        GlobalClass g;
+        const SysAppStateRefs* r = SYS_AppState();
+        ASSERT_NE(r, nullptr);
+        *r->lastChar = 'x';
+        *r->closeRequest = 2;
+        EXPECT_EQ(g.m_lastChar, 'x');
+        EXPECT_EQ(g.m_closeRequest, 2);
+    }
+    EXPECT_EQ(SYS_AppState(), nullptr);
+}

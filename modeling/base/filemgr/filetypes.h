@@ -1,0 +1,14 @@
+#pragma once
+// The file-type table: every file format the system reads, writes or names has a file-type id
+// with its usual extension (without ".") and its description. Rows are searched in table order
+// and the first match wins; an id may appear in several rows and an extension under several ids.
+
+// The extension of the first row with the id; null when no row has it. With buf and a non-zero
+// len the text is copied there (at most len - 1 characters and a zero) and buf returned;
+// otherwise the table's own text, which the caller must not change.
+const char* FILE_TypeToExt(short id, char* buf, unsigned int len);
+// The same for the description.
+const char* FILE_TypeToDesc(short id, char* buf, unsigned int len);
+// The id of the first row whose extension equals ext ignoring case (the whole text, without
+// "."); -1 for a null ext or when no row matches.
+short FILE_ExtToType(const char* ext);

@@ -1,0 +1,202 @@
+// A small program of the platform layer: the screen with two overlapping framed windows, a
+// drawing window and a tool palette. Run it as it is to try the window system (drag the title
+// strips, grow, zoom, close the screen window to quit). With --check FOLDER it drags the drawing
+// window by its title strip with injected events, takes a screenshot before and after through
+// the layer's own screenshot code, and checks that both frames and title strips are there and
+// that the window moved.
+
+#include "modeling/display/window/kvowindowclass.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_universe.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include <cairo.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window that fills its content with one colour and a few lines.
+class DemoWindow : public kvoWindowClass {
+public:
+    DemoWindow(short kind, short l, short t, short r, short b, uint32_t rgb)
+        : kvoWindowClass(kind, l, t, r, b), m_rgb(rgb) {}
+
+    void Update() override {
+        WindowRef w = SYS_WindowOfId(id);
+        cairo_t* cr = WM_BeginDraw(w);
+        if (!cr) return;
+        cairo_set_source_rgb(cr, ((m_rgb >> 16) & 0xFF) / 255.0, ((m_rgb >> 8) & 0xFF) / 255.0,
+                             (m_rgb & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        cairo_set_line_width(cr, 1.0);
+        for (int i = 1; i < 6; ++i) {
+            cairo_move_to(cr, 10.5, 10.5 + 15 * i);
+            cairo_line_to(cr, 10.5 + 20 * i, 10.5);
+        }
+        cairo_stroke(cr);
+        WM_EndDraw(w, cr);
+        if (kind == kWinDrawing) SYS_DrawControls(id, 0); // the scroll bars and the grow box
+    }
+
+private:
+    uint32_t m_rgb;
+};
+
+constexpr uint32_t kDrawingColour = 0xFFF8E0;
+constexpr uint32_t kPaletteColour = 0xD8ECFF;
+
+void Pump(int polls) {
+    for (int i = 0; i < polls; ++i) {
+        short x, y, button, win;
+        char key;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+        if (!WM_NextUpdate() && i > 2) break;
+    }
+    WM_Flush();
+}
+
+struct Image {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    uint32_t At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    }
+};
+
+int g_failures = 0;
+
+void Expect(bool ok, const char* what, uint32_t got) {
+    std::printf("%s %s (0x%06x)\n", ok ? "ok  " : "FAIL", what, got);
+    if (!ok) ++g_failures;
+}
+
+// The frame of a window as the screenshot shows it: the outline on both sides, the title strip
+// and the content.
+void CheckFrame(const Image& shot, const Rect& outer, const Rect& strip, const Rect& content,
+                uint32_t contentColour, const char* name) {
+    std::string what = std::string(name) + ": outline on the left";
+    Expect(shot.At(outer.left, (outer.top + outer.bottom) / 2) == kWMOutline, what.c_str(),
+           shot.At(outer.left, (outer.top + outer.bottom) / 2));
+    what = std::string(name) + ": outline at the bottom";
+    Expect(shot.At((outer.left + outer.right) / 2, outer.bottom - 2) == kWMOutline, what.c_str(),
+           shot.At((outer.left + outer.right) / 2, outer.bottom - 2));
+    what = std::string(name) + ": title strip";
+    const uint32_t s = shot.At(strip.left + 18, strip.top + 2);
+    Expect(s == kWMStripActive || s == kWMStripInactive, what.c_str(), s);
+    what = std::string(name) + ": content";
+    Expect(shot.At(content.left + 5, content.top + 5) == contentColour, what.c_str(),
+           shot.At(content.left + 5, content.top + 5));
+}
+
+int Check(const std::string& folder, short drawingId, short paletteId) {
+    WindowRef drawing = SYS_WindowOfId(drawingId);
+    WindowRef palette = SYS_WindowOfId(paletteId);
+    const std::string before = folder + "/before.png";
+    const std::string after = folder + "/after.png";
+    if (!SYS_WriteScreenshot(before.c_str())) {
+        std::printf("FAIL the screenshot %s cannot be written\n", before.c_str());
+        return 1;
+    }
+    const Rect outer0 = WM_OuterRect(drawing);
+    const Rect strip0 = WM_StripRect(drawing);
+    const Rect content0 = drawing->content;
+
+    // Drag the drawing window by its title strip, in steps, with injected events.
+    SysEventQueue queue;
+    SYS_SetEventSource(&queue);
+    const short h = static_cast<short>(strip0.left + 60);
+    const short v = static_cast<short>(strip0.top + 5);
+    const short dx = 150;
+    const short dy = 110;
+    queue.PostMouseDown(h, v);
+    for (int step = 1; step <= 10; ++step)
+        queue.PostMove(static_cast<short>(h + dx * step / 10),
+                       static_cast<short>(v + dy * step / 10));
+    queue.PostMouseUp(static_cast<short>(h + dx), static_cast<short>(v + dy));
+    for (int i = 0; i < 100 && queue.Pending() > 0; ++i) {
+        short x, y, button, win;
+        char key;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    }
+    Pump(20);
+    SYS_SetEventSource(nullptr);
+    if (!SYS_WriteScreenshot(after.c_str())) {
+        std::printf("FAIL the screenshot %s cannot be written\n", after.c_str());
+        return 1;
+    }
+
+    Image a, b;
+    if (!SYS_ReadPNG(before.c_str(), &a.pixels, &a.width, &a.height) ||
+        !SYS_ReadPNG(after.c_str(), &b.pixels, &b.width, &b.height)) {
+        std::printf("FAIL the screenshots cannot be read back\n");
+        return 1;
+    }
+    std::printf("screenshots %dx%d in %s\n", a.width, a.height, folder.c_str());
+    CheckFrame(a, outer0, strip0, content0, kDrawingColour, "drawing window before");
+    CheckFrame(a, WM_OuterRect(palette), WM_StripRect(palette), palette->content, kPaletteColour,
+               "palette");
+    Expect(drawing->content.left == content0.left + dx && drawing->content.top == content0.top + dy,
+           "the drag moved the drawing window", uint32_t(drawing->content.left));
+    CheckFrame(b, WM_OuterRect(drawing), WM_StripRect(drawing), drawing->content, kDrawingColour,
+               "drawing window after");
+    Expect(b.At(strip0.left + 18, strip0.top + 2) == kWMDesktop,
+           "the old title strip place shows the desktop", b.At(strip0.left + 18, strip0.top + 2));
+    return g_failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string checkFolder;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check") == 0 && i + 1 < argc) checkFolder = argv[++i];
+
+    SYS_InitUniverse(0);
+    SysAppStateFields state;
+    SysAppStateRefs refs = state.Refs();
+    SYS_SetAppState(&refs);
+    WINDOW_Init();
+
+    auto* drawing = new DemoWindow(kWinDrawing, 60, 60, 480, 380, kDrawingColour);
+    auto* palette = new DemoWindow(kWinPalette, 420, 140, 540, 420, kPaletteColour);
+    short drawingId = -1;
+    short paletteId = -1;
+    if (!WINDOW_Adopt(drawing, &drawingId) || !WINDOW_Adopt(palette, &paletteId)) {
+        std::printf("FAIL the windows cannot be made\n");
+        return 1;
+    }
+    SYS_SetWinName(drawingId, "Drawing");
+    SYS_SetWinName(paletteId, "Tools");
+    state.curWindow = drawingId;
+    SYS_SetCurrentWindow(drawingId, 5);
+    SYS_SetCurrentWindow(paletteId, 2);
+    Pump(50);
+
+    int status = 0;
+    if (!checkFolder.empty()) {
+        status = Check(checkFolder, drawingId, paletteId);
+    } else {
+        while (state.closeRequest != 2) {
+            short x, y, button, win;
+            char key;
+            SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+            if (state.closeRequest == 1) state.closeRequest = 0; // the drawing window stays
+        }
+    }
+    WINDOW_Destroy(paletteId);
+    WINDOW_Destroy(drawingId);
+    SYS_SetAppState(nullptr);
+    SYS_CloseUniverse();
+    return status;
+}

@@ -1,0 +1,474 @@
+#include "modeling/macfiles/sys_getevent.h"
+
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_cursor.h"
+#include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_timer.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/dlgcollapse.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/tball.h"
+
+namespace {
+
+constexpr short kNotHandled = -9874;
+
+struct PollState {
+    short buttonHit = 0;
+    short ox = 0, oy = 0;
+    Point last;
+    short sleepTicks = 1;
+    bool suspended = false;
+    WindowRef lastWin = nullptr;
+    unsigned char lastKeyHit = 0;
+    unsigned idleInterval = 0;
+    unsigned nextIdle = 0;
+} g;
+
+void TrackModifier(int32_t* word, bool held, unsigned now) {
+    if (held) {
+        if (*word == 0) *word = static_cast<int32_t>(now);
+    } else {
+        *word = (*word == 0 || *word == -1) ? 0 : -1;
+    }
+}
+
+void SuspendResume(const EventRecord& e, const SysAppStateRefs* state) {
+    if (!(e.message & kOSSuspendResume) || !state) return;
+    WINDOW_SetCurrentWindow(*state->curWindow, 0);
+    if (e.message & kOSResume) {
+        WINDOW_Resume();
+        if (SYS_GetScrap(1, nullptr, true) && menuBar) menuBar->EnableItem(130, 7, 1);
+        g.suspended = false;
+        TEFromScrap();
+    } else {
+        WINDOW_Suspend();
+        g.suspended = true;
+        TEToScrap();
+    }
+    g.buttonHit = 0;
+}
+
+void ToLocal(short* h, short* v) {
+    if (SysWindow* port = WM_GetPort()) {
+        *h = static_cast<short>(*h - port->content.left);
+        *v = static_cast<short>(*v - port->content.top);
+    }
+}
+
+} // namespace
+
+unsigned char SYS_FunctionKey(unsigned char vkey) {
+    switch (vkey) {
+    case 122:
+        return 240;
+    case 120:
+        return 241;
+    case 99:
+        return 242;
+    case 118:
+        return 243;
+    case 96:
+        return 244;
+    case 97:
+        return 245;
+    case 98:
+        return 246;
+    case 100:
+        return 247;
+    case 101:
+        return 248;
+    case 109:
+        return 249;
+    case 103:
+        return 250;
+    case 111:
+    case 104:
+        return 251;
+    case 105:
+        return 252;
+    case 107:
+        return 253;
+    case 113:
+        return 254;
+    default:
+        return 0;
+    }
+}
+
+unsigned char SYS_TranslateKeyDown(unsigned char c, unsigned char v, unsigned short modifiers) {
+    const SysAppStateRefs* state = SYS_AppState();
+    if (!state) return '~';
+    *state->lastChar = c;
+    unsigned char key = '~';
+    if (modifiers & kModCmd) {
+        if (c == '.')
+            *state->abortHit = 1;
+        else
+            SYS_doMenuCommand(SYS_MenuKey(c), static_cast<char>(c));
+    } else if (c == 16) {
+        key = SYS_FunctionKey(v);
+    } else {
+        key = c == 127 ? 8 : c;
+        if (key == 32) *state->spaceHit = 1;
+        if (key == 13 || key == 3) *state->returnHit = 1;
+        if (key == 27) *state->abortHit = 1;
+        switch (key) {
+        case 30:
+            key = 130;
+            break;
+        case 31:
+            key = 131;
+            break;
+        case 28:
+            key = 128;
+            break;
+        case 29:
+            key = 129;
+            break;
+        case 3:
+        case 13:
+        case 10:
+            key = 7;
+            break;
+        case 27:
+            key = 5;
+            break;
+        default:
+            break;
+        }
+    }
+    g.lastKeyHit = key;
+    return key;
+}
+
+void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
+    SysEventSource* source = SYS_EventSource();
+    for (;;) {
+        bool got = source && source->Next(e, 0);
+        if (!got) {
+            if (SysWindow* w = WM_NextUpdate()) {
+                *e = EventRecord();
+                e->what = kEvtUpdate;
+                e->message = w->handle;
+                e->when = SYS_Timer(nullptr);
+                if (source) {
+                    e->where = source->Mouse();
+                    e->modifiers = source->Modifiers();
+                }
+                return;
+            }
+            got = source && sleepTicks > 0 && source->Next(e, sleepTicks);
+        }
+        if (!got) {
+            *e = EventRecord();
+            e->when = SYS_Timer(nullptr);
+            if (source) {
+                e->where = source->Mouse();
+                e->modifiers = source->Modifiers();
+            } else {
+                e->where = g.last;
+                e->modifiers = kModBtnState;
+            }
+            return;
+        }
+        if (e->what != kEvtWheel) return;
+        SysWindow* w = nullptr;
+        WM_FindWindow(e->where, &w);
+        if (w && w->wheelHandler) ProcessWindowEvent(w, *e);
+    }
+}
+
+void SYS_GetEvent(EventRecord* record) {
+    if (g.idleInterval != 0) {
+        const unsigned now = SYS_Timer(nullptr);
+        if (static_cast<int>(now - g.nextIdle) >= 0) {
+            g.nextIdle = now + g.idleInterval;
+            DoIdle();
+        }
+    }
+    WM_Flush();
+    SYS_FetchPlatformEvent(record, static_cast<unsigned>(g.sleepTicks));
+    g.last = record->where;
+    const SysAppStateRefs* state = SYS_AppState();
+    if (!state || g.suspended || record->what == kEvtUpdate || record->what == kEvtActivate) return;
+    const unsigned now = SYS_Timer(nullptr);
+    TrackModifier(state->cmdKey, record->modifiers & kModCmd, now);
+    TrackModifier(state->optionKey, record->modifiers & kModOption, now);
+    TrackModifier(state->shiftKey, record->modifiers & kModShift, now);
+    TrackModifier(state->controlKey, record->modifiers & kModControl, now);
+    const short ch = static_cast<short>(record->message & 0xFF);
+    *state->lastChar = ch;
+    if (*state->optionKey && *state->executeWhenOptionHit) (*state->executeWhenOptionHit)(ch);
+    if (*state->shiftKey && *state->executeWhenShiftHit) (*state->executeWhenShiftHit)(ch);
+    if (*state->cmdKey && *state->executeWhenCmdHit) (*state->executeWhenCmdHit)(ch);
+}
+
+void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, short) {
+    SYS_CheckTimer();
+    const SysAppStateRefs* state = SYS_AppState();
+    if (state && *state->draw3D) return;
+    char outKey = '~';
+    short win = -1;
+    if (state) *state->mouseIdle = 0;
+    auto writeKeyWin = [&]() {
+        if (key) *key = outKey;
+        if (winId) *winId = win;
+    };
+
+    short passClicks = 0;
+    const bool modal = SYS_IsModalDialog(&passClicks) != 0;
+    EventRecord rec;
+    SYS_GetEvent(&rec);
+
+    WindowRef window = nullptr;
+    bool swallowed = false;
+    bool passThrough = false;
+    if (rec.what == kEvtUpdate) {
+        window = WM_FromHandle(rec.message);
+    } else if (WM_FindWindow(rec.where, &window) == kPartMenuBar && modal) {
+        swallowed = true;
+    }
+
+    kvoWindowClass* object = nullptr;
+    if (window) {
+        if (!modal) {
+            object = SYS_GetWindowClass(window);
+            if (object) win = object->id;
+        }
+        // The window in slot 1 goes straight to the caller.
+        const bool direct = !modal && window == SYS_WindowOfId(1);
+        if (!direct) {
+            if (!object) {
+                if (SYS_ProcessDialogEvent(rec, window)) swallowed = true;
+            } else {
+                g.sleepTicks = 1;
+            }
+            if (!swallowed && rec.what == kEvtKeyDown && SYS_FocusInDlg(rec))
+                swallowed = SYS_CheckDLGKeyDown(rec) != 0;
+            if (modal) swallowed = true;
+            if (rec.what == kEvtUpdate) swallowed = false;
+            if (!swallowed && win != -1 && rec.what != kEvtUpdate) DLGC_CollapseDialogs(nullptr);
+            if (rec.what == kEvtMouseDown && swallowed && modal && passClicks) passThrough = true;
+            if (window != g.lastWin) {
+                SYS_InvalidateCursor();
+                SYS_ResetLastCursor();
+                g.lastWin = window;
+            }
+            if (rec.what == kEvtUpdate) win = -1;
+        }
+    } else if (modal) {
+        if (rec.what == kEvtUpdate) {
+            if (SYS_ProcessDialogEvent(rec, nullptr)) passThrough = swallowed = true;
+        } else {
+            // Nothing reaches the caller past a modal dialog, not even keys typed with the
+            // pointer over no window.
+            if (rec.what == kEvtKeyDown && SYS_FocusInDlg(rec)) SYS_CheckDLGKeyDown(rec);
+            swallowed = true;
+        }
+    }
+
+    const bool moved = rec.where.h != g.ox || rec.where.v != g.oy;
+    if (swallowed) {
+        short outButton = 0;
+        g.buttonHit = 0;
+        outKey = '~';
+        if (passThrough) {
+            outButton = 1;
+            win = state ? *state->curWindow : -1;
+            while (SYS_MouseStillDown()) {
+            }
+        } else if (rec.what == kEvtNull && !moved && state) {
+            *state->mouseIdle = 1;
+        }
+        if (x) *x = g.ox;
+        if (y) *y = g.oy;
+        if (button) *button = outButton;
+        writeKeyWin();
+        return;
+    }
+
+    if (moved) {
+        if (win != -1 && object)
+            object->Help(rec.where.h, rec.where.v);
+        else
+            SYS_ToolTip(0, 0, 0, nullptr);
+    }
+    if (SYS_HandleTextEdit(&rec, object)) {
+        outKey = '~';
+        g.lastKeyHit = '~';
+        writeKeyWin();
+        return;
+    }
+    switch (rec.what) {
+    case kEvtNull:
+        if (!moved && state) *state->mouseIdle = 1;
+        break;
+    case kEvtMouseDown:
+        if (win != -1) g.buttonHit = 1;
+        Handle_MouseDown(rec, 0, &win);
+        break;
+    case kEvtMouseUp:
+        if (win != -1) g.buttonHit = 0;
+        break;
+    case kEvtKeyDown:
+        outKey = static_cast<char>(
+            SYS_TranslateKeyDown(static_cast<unsigned char>(rec.message & 0xFF),
+                                 static_cast<unsigned char>(rec.message >> 8), rec.modifiers));
+        break;
+    case kEvtKeyUp:
+        outKey = '~';
+        g.lastKeyHit = '~';
+        break;
+    case kEvtAutoKey:
+        outKey = static_cast<char>(rec.message & 0xFF);
+        g.lastKeyHit = static_cast<unsigned char>(outKey);
+        break;
+    case kEvtUpdate:
+        HandleUpdateEvent(rec, win);
+        break;
+    case kEvtOS:
+        SuspendResume(rec, state);
+        break;
+    case kEvtHighLevel:
+        DoHighLevelEvent(&rec);
+        break;
+    default:
+        break;
+    }
+
+    short outButton = g.buttonHit;
+    if (g.buttonHit && window && WM_IsWindow(window) && state && *state->cmdKey == 0) {
+        if (SYS_CheckControls(rec, window, 0)) {
+            win = -1;
+            outButton = g.buttonHit;
+        }
+    }
+    g.ox = rec.where.h;
+    g.oy = rec.where.v;
+    SYS_SetCurrentWindow(win, 0);
+    short h = rec.where.h;
+    short v = rec.where.v;
+    ToLocal(&h, &v);
+    if (g.suspended) win = -1;
+    if (x) *x = h;
+    if (y) *y = v;
+    if (button) *button = outButton;
+    writeKeyWin();
+}
+
+short SYS_ButtonHit() {
+    short x = 0, y = 0, button = 0, win = -1;
+    char key = '~';
+    SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+    return button;
+}
+
+void SYS_doMenuCommand(long menuResult, char ch) {
+    short menu = static_cast<short>(menuResult >> 16);
+    short item = static_cast<short>(menuResult & 0xFFFF);
+    if (menuResult == 0 && ch == 96) {
+        menu = 130;
+        item = 10;
+    }
+    if (menu > 0 && item > 0) {
+        if (menuBar && menuBar->Active())
+            menuBar->Action(menu, item);
+        else if (menuBarSmall && menuBarSmall->Active())
+            menuBarSmall->Action(menu, item);
+    }
+    SYS_CheckDeskAssesories(menu != 0 ? menu : static_cast<short>(static_cast<unsigned char>(ch)),
+                            item);
+    SYS_HiliteMenu(0);
+}
+
+void HandleUpdateEvent(EventRecord record, short) {
+    WindowRef w = WM_FromHandle(record.message);
+    kvoWindowClass* object = w ? SYS_GetWindowClass(w) : nullptr;
+    if (!object) return;
+    SysWindow* previous = WM_GetPort();
+    WM_SetPort(w);
+    // Until there are render modes every drawing window is drawn as wireframe, inside the
+    // update bracket.
+    WM_BeginUpdate(w);
+    object->Update();
+    WM_EndUpdate(w);
+    WM_SetPort(previous);
+}
+
+void SYSInstallEventHandler(WindowRef w) {
+    if (WM_IsWindow(w)) w->wheelHandler = true;
+}
+
+short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
+    if (wheel.what != kEvtWheel) return kNotHandled;
+    const int delta = static_cast<int>(static_cast<int32_t>(wheel.message));
+    if (delta == 0) return kNotHandled;
+    const short direction = delta > 0 ? 1 : -1;
+    SysWindow* under = nullptr;
+    WM_FindWindow(wheel.where, &under);
+    if (under && !SYS_GetWindowClass(under)) {
+        SYS_CheckDialogScroll(direction, under);
+        return 0;
+    }
+    (void)w;
+    if (!curDrawView) return kNotHandled;
+    const unsigned short keys = wheel.modifiers & (kModCmd | kModShift | kModOption | kModControl);
+    if (keys == kModShift)
+        curDrawView->Scroll(1, direction > 0 ? -202 : 202);
+    else if (keys == kModOption)
+        TBALL_DynamicRoll(direction > 0 ? 1 : 0);
+    else if (keys == kModControl)
+        TBALL_DynamicRoll(direction > 0 ? 2 : 3);
+    else if (direction > 0)
+        curDrawView->Scale(3, 0.8);
+    else
+        curDrawView->ZoomCursor(-1, -1, 1.25);
+    return 0;
+}
+
+short SYS_GetButtonHit() {
+    return g.buttonHit;
+}
+
+void SYS_SetButtonHit(short hit) {
+    g.buttonHit = hit;
+}
+
+void SYS_SetSleepTicks(short ticks) {
+    g.sleepTicks = ticks < 0 ? 0 : ticks;
+}
+
+short SYS_GetSleepTicks() {
+    return g.sleepTicks;
+}
+
+unsigned char SYS_LastKeyHit() {
+    return g.lastKeyHit;
+}
+
+bool SYS_Suspended() {
+    return g.suspended;
+}
+
+Point SYS_LastEventPosition() {
+    return g.last;
+}
+
+void SYS_InstallIdleTimer(unsigned intervalTicks) {
+    g.idleInterval = intervalTicks;
+    if (intervalTicks == 0) return;
+    DoIdle();
+    g.nextIdle = SYS_Timer(nullptr) + intervalTicks;
+}
+
+void SYS_ResetEventState() {
+    g = PollState();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The event poll. Every input loop calls SYS_GetEvent once per pass and receives one translated
+// event: the pointer in local coordinates of the window current after the poll, a translated key
+// ('~' none, 128-131 the arrows, 7 Return and Enter, 5 Escape, 8 delete, 240-254 F1-F15), the
+// pending button state and the window id. Menu picks and shortcuts, clicks in window frames,
+// update, suspend and resume, high-level events and the timers are handled inside the poll
+// before it returns.
+
+#include "modeling/macfiles/sys_types.h"
+
+// The poll; mode has no effect. While input is blocked (the 3D-drawing flag of the
+// application-wide state) nothing is written.
+void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, short mode);
+// The low-level fetch: runs the idle timer, shows the screen, fetches one event from the
+// active source (or an update or null event) and tracks the modifier keys.
+void SYS_GetEvent(EventRecord* record);
+// The platform's fetch: the next input event, else the next update, else an input event within
+// sleepTicks, else a null event at the pointer. Wheel steps are handed to their window here.
+void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks);
+// Polls once (mode 2) and returns the button value.
+short SYS_ButtonHit();
+// Executes a menu pick (menu id << 16 | item); ch is the typed character of a shortcut.
+void SYS_doMenuCommand(long menuResult, char ch);
+// Repaints the system window named by an update event.
+void HandleUpdateEvent(EventRecord record, short winId);
+// Gives the window the wheel handler.
+void SYSInstallEventHandler(WindowRef w);
+// The wheel handler: 0 handled, -9874 not handled.
+short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
+
+// The translated key of a key-down (character c, virtual key v) as the poll makes it, with its
+// effects on the application-wide state (abort, space, return flags, shortcuts).
+unsigned char SYS_TranslateKeyDown(unsigned char c, unsigned char v, unsigned short modifiers);
+// The function key of a virtual key code: 240-254 for F1-F15, 0 for any other.
+unsigned char SYS_FunctionKey(unsigned char vkey);
+
+// The poll's state.
+short SYS_GetButtonHit();
+void SYS_SetButtonHit(short hit);
+// The sleep time of the platform fetch (1, or 0 while a dialog field has the focus).
+void SYS_SetSleepTicks(short ticks);
+short SYS_GetSleepTicks();
+unsigned char SYS_LastKeyHit();
+bool SYS_Suspended();
+// The global position of the last event fetched.
+Point SYS_LastEventPosition();
+// The idle timer of the event loop: DoIdle at once and then every interval ticks while the
+// poll fetches events; 0 removes it.
+void SYS_InstallIdleTimer(unsigned intervalTicks);
+// Back to the state of start-up (tests).
+void SYS_ResetEventState();

@@ -1,0 +1,526 @@
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include "modeling/macfiles/sys_backend.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_screen.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cstring>
+
+// Painting on the window surfaces (sys_frame.cpp).
+void WM_PaintFrame(SysWindow* w);
+void WM_PaintControls(SysWindow* w);
+void WM_PaintGrowIcon(SysWindow* w);
+
+namespace {
+
+struct State {
+    std::vector<SysWindow*> order; // front to back
+    std::vector<SysWindow*> slots;
+    std::vector<uint16_t> generations;
+    SysWindow* port = nullptr;
+    cairo_surface_t* screen = nullptr;
+    bool dirty = true;
+    bool outlineOn = false;
+    Rect outline;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+short Width(const Rect& r) {
+    return static_cast<short>(r.right - r.left);
+}
+short Height(const Rect& r) {
+    return static_cast<short>(r.bottom - r.top);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r;
+    r.left = std::max(a.left, b.left);
+    r.top = std::max(a.top, b.top);
+    r.right = std::min(a.right, b.right);
+    r.bottom = std::min(a.bottom, b.bottom);
+    if (SYS_EmptyRect(r)) r = Rect();
+    return r;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (SYS_EmptyRect(a)) return b;
+    if (SYS_EmptyRect(b)) return a;
+    Rect r;
+    r.left = std::min(a.left, b.left);
+    r.top = std::min(a.top, b.top);
+    r.right = std::max(a.right, b.right);
+    r.bottom = std::max(a.bottom, b.bottom);
+    return r;
+}
+
+Rect LocalContent(const SysWindow* w) {
+    Rect r;
+    r.right = Width(w->content);
+    r.bottom = Height(w->content);
+    return r;
+}
+
+void SetColor(cairo_t* cr, uint32_t rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+}
+
+// A new surface for the window's current size; the old content is kept where it still fits and
+// the rest takes the background colour.
+void RemakeSurface(SysWindow* w) {
+    const Rect outer = WM_OuterRect(w);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(1, int(Width(outer))), std::max(1, int(Height(outer))));
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -outer.left, -outer.top);
+    cairo_set_source_rgb(cr, w->backColor[0] / 65535.0, w->backColor[1] / 65535.0,
+                         w->backColor[2] / 65535.0);
+    cairo_rectangle(cr, w->content.left, w->content.top, Width(w->content), Height(w->content));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    if (w->surface) {
+        cairo_surface_destroy(w->surface);
+    }
+    w->surface = surface;
+    WM_PaintFrame(w);
+}
+
+void Raise(SysWindow* w) {
+    State& s = S();
+    auto it = std::find(s.order.begin(), s.order.end(), w);
+    if (it == s.order.end() || it == s.order.begin()) return;
+    s.order.erase(it);
+    s.order.insert(s.order.begin(), w);
+    WM_MarkScreenDirty();
+}
+
+void Compose() {
+    State& s = S();
+    short width = 0;
+    short height = 0;
+    SYS_GetScreenPixels(&width, &height);
+    if (!s.screen || cairo_image_surface_get_width(s.screen) != width ||
+        cairo_image_surface_get_height(s.screen) != height) {
+        if (s.screen) cairo_surface_destroy(s.screen);
+        s.screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<int>(1, width),
+                                              std::max<int>(1, height));
+    }
+    cairo_t* cr = cairo_create(s.screen);
+    SetColor(cr, kWMDesktop);
+    cairo_paint(cr);
+    for (auto it = s.order.rbegin(); it != s.order.rend(); ++it) {
+        SysWindow* w = *it;
+        if (!w->visible || !w->surface) continue;
+        const Rect outer = WM_OuterRect(w);
+        cairo_set_source_surface(cr, w->surface, outer.left, outer.top);
+        cairo_paint(cr);
+    }
+    if (s.outlineOn) {
+        cairo_set_line_width(cr, 1.0);
+        const double dash[] = {3.0, 3.0};
+        cairo_set_dash(cr, dash, 2, 0);
+        SetColor(cr, 0x000000);
+        cairo_rectangle(cr, s.outline.left + 0.5, s.outline.top + 0.5, Width(s.outline) - 1.0,
+                        Height(s.outline) - 1.0);
+        cairo_stroke_preserve(cr);
+        cairo_set_dash(cr, dash, 2, 3.0);
+        SetColor(cr, 0xFFFFFF);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s.screen);
+}
+
+Point Clamp(Point p, const Rect& bounds) {
+    if (SYS_EmptyRect(bounds)) return p;
+    p.h = std::clamp<short>(p.h, bounds.left, static_cast<short>(bounds.right - 1));
+    p.v = std::clamp<short>(p.v, bounds.top, static_cast<short>(bounds.bottom - 1));
+    return p;
+}
+
+} // namespace
+
+SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool front, bool goAway,
+                        void* refCon, int refConKind) {
+    State& s = S();
+    auto* w = new SysWindow;
+    std::size_t slot = 0;
+    while (slot < s.slots.size() && s.slots[slot])
+        ++slot;
+    if (slot == s.slots.size()) {
+        s.slots.push_back(nullptr);
+        s.generations.push_back(0);
+    }
+    s.slots[slot] = w;
+    s.generations[slot] = static_cast<uint16_t>(s.generations[slot] + 1);
+    if (s.generations[slot] == 0) s.generations[slot] = 1;
+    w->handle = (uint32_t(s.generations[slot]) << 16) | uint32_t(slot + 1);
+    w->procID = procID;
+    w->style = SYS_FrameStyleOf(procID);
+    w->content = content;
+    if (w->content.right < w->content.left) w->content.right = w->content.left;
+    if (w->content.bottom < w->content.top) w->content.bottom = w->content.top;
+    w->goAway = goAway;
+    w->refCon = refCon;
+    w->refConKind = refConKind;
+    w->clip = LocalContent(w);
+    if (front)
+        s.order.insert(s.order.begin(), w);
+    else
+        s.order.push_back(w);
+    RemakeSurface(w);
+    if (visible) WM_ShowWindow(w);
+    return w;
+}
+
+void WM_DisposeWindow(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    State& s = S();
+    s.order.erase(std::find(s.order.begin(), s.order.end(), w));
+    s.slots[(w->handle & 0xFFFF) - 1] = nullptr;
+    if (s.port == w) s.port = nullptr;
+    if (w->visible) WM_MarkScreenDirty();
+    if (w->surface) cairo_surface_destroy(w->surface);
+    delete w;
+}
+
+bool WM_IsWindow(const SysWindow* w) {
+    if (!w) return false;
+    const State& s = S();
+    return std::find(s.order.begin(), s.order.end(), w) != s.order.end();
+}
+
+SysWindow* WM_FromHandle(uint32_t handle) {
+    const State& s = S();
+    const uint32_t slot = handle & 0xFFFF;
+    if (slot == 0 || slot > s.slots.size()) return nullptr;
+    SysWindow* w = s.slots[slot - 1];
+    return w && w->handle == handle ? w : nullptr;
+}
+
+const std::vector<SysWindow*>& WM_Windows() {
+    return S().order;
+}
+
+SysWindow* WM_FrontWindow() {
+    for (SysWindow* w : S().order)
+        if (w->visible) return w;
+    return nullptr;
+}
+
+void WM_Reset() {
+    State& s = S();
+    while (!s.order.empty())
+        WM_DisposeWindow(s.order.front());
+    s.slots.clear();
+    s.generations.clear();
+    s.port = nullptr;
+    s.outlineOn = false;
+    if (s.screen) cairo_surface_destroy(s.screen);
+    s.screen = nullptr;
+    s.dirty = true;
+}
+
+void WM_MoveWindow(SysWindow* w, short h, short v, bool front) {
+    if (!WM_IsWindow(w)) return;
+    const short dh = static_cast<short>(h - w->content.left);
+    const short dv = static_cast<short>(v - w->content.top);
+    if (dh != 0 || dv != 0) {
+        w->content.left = h;
+        w->content.top = v;
+        w->content.right = static_cast<short>(w->content.right + dh);
+        w->content.bottom = static_cast<short>(w->content.bottom + dv);
+        if (w->visible) WM_MarkScreenDirty();
+    }
+    if (front) Raise(w);
+}
+
+void WM_SizeWindow(SysWindow* w, short width, short height, bool update) {
+    if (!WM_IsWindow(w)) return;
+    width = std::max<short>(width, 0);
+    height = std::max<short>(height, 0);
+    if (width == Width(w->content) && height == Height(w->content)) return;
+    const Rect oldContent = w->content;
+    cairo_surface_t* old = w->surface;
+    const Rect oldOuter = WM_OuterRect(w);
+    w->surface = nullptr;
+    w->content.right = static_cast<short>(w->content.left + width);
+    w->content.bottom = static_cast<short>(w->content.top + height);
+    RemakeSurface(w);
+    if (old) {
+        // Keep what the content showed.
+        const Rect outer = WM_OuterRect(w);
+        cairo_t* cr = cairo_create(w->surface);
+        cairo_translate(cr, -outer.left, -outer.top);
+        const Rect kept = Intersect(oldContent, w->content);
+        cairo_rectangle(cr, kept.left, kept.top, Width(kept), Height(kept));
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, old, oldOuter.left, oldOuter.top);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(old);
+    }
+    w->clip = LocalContent(w);
+    if (w->hasInvalid) w->invalid = Intersect(w->invalid, LocalContent(w));
+    if (update) WM_InvalRect(w, LocalContent(w));
+    if (w->visible) WM_MarkScreenDirty();
+}
+
+void WM_ShowWindow(SysWindow* w) {
+    if (!WM_IsWindow(w) || w->visible) return;
+    w->visible = true;
+    WM_InvalRect(w, LocalContent(w));
+    WM_MarkScreenDirty();
+}
+
+void WM_HideWindow(SysWindow* w) {
+    if (!WM_IsWindow(w) || !w->visible) return;
+    w->visible = false;
+    WM_MarkScreenDirty();
+}
+
+void WM_BringToFront(SysWindow* w) {
+    if (WM_IsWindow(w)) Raise(w);
+}
+
+void WM_SelectWindow(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    Raise(w);
+    // Floating windows keep their highlight; another window of the same kind loses its own.
+    if (w->style.kind != SysFrameKind::Floating)
+        for (SysWindow* other : S().order)
+            if (other != w && other->hilited && other->style.kind == w->style.kind)
+                WM_HiliteWindow(other, false);
+    WM_HiliteWindow(w, true);
+}
+
+void WM_HiliteWindow(SysWindow* w, bool on) {
+    if (!WM_IsWindow(w) || w->hilited == on) return;
+    w->hilited = on;
+    WM_DrawFrame(w);
+}
+
+void WM_SetTitle(SysWindow* w, const std::string& utf8) {
+    if (!WM_IsWindow(w)) return;
+    w->title = utf8;
+    WM_DrawFrame(w);
+}
+
+short WM_FindWindow(Point p, SysWindow** found) {
+    if (found) *found = nullptr;
+    if (p.v >= 0 && p.v < SYS_MenuBarHeight()) return kPartMenuBar;
+    for (SysWindow* w : S().order) {
+        if (!w->visible || !SYS_PtInRect(p, WM_OuterRect(w))) continue;
+        if (found) *found = w;
+        if (SYS_PtInRect(p, w->content))
+            return SYS_PtInRect(p, WM_GrowBoxRect(w)) ? kPartGrow : kPartContent;
+        if (w->style.kind == SysFrameKind::Plain) return kPartContent;
+        if (SYS_PtInRect(p, WM_CloseBoxRect(w))) return kPartGoAway;
+        if (SYS_PtInRect(p, WM_ZoomBoxRect(w))) return kPartZoomOut;
+        return kPartDrag;
+    }
+    return kPartDesk;
+}
+
+void WM_InvalRect(SysWindow* w, const Rect& local) {
+    if (!WM_IsWindow(w)) return;
+    const Rect r = Intersect(local, LocalContent(w));
+    if (SYS_EmptyRect(r)) return;
+    w->invalid = w->hasInvalid ? Union(w->invalid, r) : r;
+    w->hasInvalid = true;
+}
+
+void WM_ValidRect(SysWindow* w, const Rect& local) {
+    if (!WM_IsWindow(w) || !w->hasInvalid) return;
+    const Rect r = Intersect(local, w->invalid);
+    // A bounding rectangle can only shrink when the validated part covers it on a side.
+    if (r.left == w->invalid.left && r.right == w->invalid.right) {
+        if (r.top == w->invalid.top)
+            w->invalid.top = r.bottom;
+        else if (r.bottom == w->invalid.bottom)
+            w->invalid.bottom = r.top;
+    } else if (r.top == w->invalid.top && r.bottom == w->invalid.bottom) {
+        if (r.left == w->invalid.left)
+            w->invalid.left = r.right;
+        else if (r.right == w->invalid.right)
+            w->invalid.right = r.left;
+    }
+    if (SYS_EmptyRect(w->invalid)) w->hasInvalid = false;
+}
+
+SysWindow* WM_NextUpdate() {
+    for (SysWindow* w : S().order)
+        if (w->visible && w->hasInvalid) return w;
+    return nullptr;
+}
+
+void WM_BeginUpdate(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    w->updating = true;
+    w->updateRect = w->hasInvalid ? w->invalid : Rect();
+    w->hasInvalid = false;
+    w->invalid = Rect();
+}
+
+void WM_EndUpdate(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    w->updating = false;
+}
+
+void WM_SetPort(SysWindow* w) {
+    S().port = WM_IsWindow(w) ? w : nullptr;
+}
+
+SysWindow* WM_GetPort() {
+    return S().port;
+}
+
+cairo_t* WM_BeginDraw(SysWindow* w) {
+    if (!WM_IsWindow(w) || !w->surface) return nullptr;
+    const SysFrameInsets in = SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
+    cairo_t* cr = cairo_create(w->surface);
+    cairo_translate(cr, in.left, in.top);
+    Rect clip = Intersect(LocalContent(w), SYS_EmptyRect(w->clip) ? LocalContent(w) : w->clip);
+    if (w->updating) clip = Intersect(clip, w->updateRect);
+    cairo_rectangle(cr, clip.left, clip.top, Width(clip), Height(clip));
+    cairo_clip(cr);
+    return cr;
+}
+
+void WM_EndDraw(SysWindow* w, cairo_t* cr) {
+    if (cr) cairo_destroy(cr);
+    if (WM_IsWindow(w) && w->visible) WM_MarkScreenDirty();
+}
+
+void WM_DrawFrame(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    WM_PaintFrame(w);
+    if (w->visible) WM_MarkScreenDirty();
+}
+
+void WM_DrawControls(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    WM_PaintControls(w);
+    if (w->visible) WM_MarkScreenDirty();
+}
+
+void WM_DrawGrowIcon(SysWindow* w) {
+    if (!WM_IsWindow(w)) return;
+    WM_PaintGrowIcon(w);
+    if (w->visible) WM_MarkScreenDirty();
+}
+
+void WM_ScreenResized(short width, short height) {
+    SYS_SetScreenSize(width, height);
+    WM_MarkScreenDirty();
+}
+
+void WM_MarkScreenDirty() {
+    S().dirty = true;
+}
+
+void WM_Flush() {
+    State& s = S();
+    if (!s.dirty) return;
+    s.dirty = false;
+    Compose();
+    if (SysBackend* backend = SYS_Backend())
+        backend->Present(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.screen)),
+                         cairo_image_surface_get_width(s.screen),
+                         cairo_image_surface_get_height(s.screen),
+                         cairo_image_surface_get_stride(s.screen));
+}
+
+bool WM_ScreenPixels(std::vector<uint32_t>* argb, int* width, int* height) {
+    State& s = S();
+    if (s.dirty || !s.screen) {
+        s.dirty = true;
+        WM_Flush();
+    }
+    if (!s.screen) return false;
+    const int w = cairo_image_surface_get_width(s.screen);
+    const int h = cairo_image_surface_get_height(s.screen);
+    const int stride = cairo_image_surface_get_stride(s.screen);
+    const unsigned char* data = cairo_image_surface_get_data(s.screen);
+    argb->resize(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&(*argb)[std::size_t(y) * w], data + std::size_t(y) * stride,
+                    std::size_t(w) * 4);
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool WM_DragWindow(SysWindow* w, Point start, const Rect& bounds) {
+    SysEventSource* source = SYS_EventSource();
+    if (!WM_IsWindow(w) || !source) return false;
+    const short left = w->content.left;
+    const short top = w->content.top;
+    auto follow = [&](Point p) {
+        p = Clamp(p, bounds);
+        WM_MoveWindow(w, static_cast<short>(left + p.h - start.h),
+                      static_cast<short>(top + p.v - start.v), false);
+        WM_Flush();
+    };
+    while (source->StillDown())
+        follow(source->Mouse());
+    follow(source->Mouse());
+    return w->content.left != left || w->content.top != top;
+}
+
+bool WM_GrowWindow(SysWindow* w, Point start, const Rect& limits, short* width, short* height) {
+    SysEventSource* source = SYS_EventSource();
+    if (!WM_IsWindow(w) || !source) return false;
+    const short w0 = Width(w->content);
+    const short h0 = Height(w->content);
+    short newW = w0;
+    short newH = h0;
+    State& s = S();
+    auto follow = [&](Point p) {
+        newW = std::clamp<int>(w0 + p.h - start.h, limits.left, limits.right);
+        newH = std::clamp<int>(h0 + p.v - start.v, limits.top, limits.bottom);
+        Rect outline = w->content;
+        outline.right = static_cast<short>(outline.left + newW);
+        outline.bottom = static_cast<short>(outline.top + newH);
+        s.outline = outline;
+        s.outlineOn = true;
+        WM_MarkScreenDirty();
+        WM_Flush();
+    };
+    while (source->StillDown())
+        follow(source->Mouse());
+    follow(source->Mouse());
+    s.outlineOn = false;
+    WM_MarkScreenDirty();
+    if (newW == w0 && newH == h0) return false;
+    if (width) *width = newW;
+    if (height) *height = newH;
+    return true;
+}
+
+bool WM_TrackBox(SysWindow* w, Point start, short part) {
+    SysEventSource* source = SYS_EventSource();
+    if (!WM_IsWindow(w) || !source) return false;
+    const Rect box = part == kPartGoAway ? WM_CloseBoxRect(w) : WM_ZoomBoxRect(w);
+    auto show = [&](Point p) {
+        const short pressed = SYS_PtInRect(p, box) ? part : 0;
+        if (pressed != w->pressedBox) {
+            w->pressedBox = pressed;
+            WM_DrawFrame(w);
+            WM_Flush();
+        }
+    };
+    show(start);
+    while (source->StillDown())
+        show(source->Mouse());
+    const bool inside = SYS_PtInRect(source->Mouse(), box);
+    w->pressedBox = 0;
+    WM_DrawFrame(w);
+    return inside;
+}
