@@ -119,6 +119,9 @@ outcome api_del_entity(ENTITY* entity) {
         require_entity(entity);
         if (is_BODY(entity)) {
             journal_delete(rep_of(static_cast<BODY*>(entity)));
+        } else if (BodyRep* carrier = EntityAccess::rep(entity);
+                   carrier && carrier->free_top == entity) {
+            journal_delete(carrier); // a free edge or face goes with its carrier
         } else if (entity->identity(1) == ATTRIB_TYPE) {
             static_cast<ATTRIB*>(entity)->lose();
         } else {

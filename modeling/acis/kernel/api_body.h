@@ -20,9 +20,9 @@ outcome api_apply_transf(ENTITY* entity, const SPAtransf& t);
 // Gives the body a new transform (none when null) without moving it in model space.
 outcome api_change_body_trans(BODY* body, const SPAtransf* new_transf);
 
-// Deletes a body with all its entities and attributes, or loses an attribute. Entities inside
-// a body cannot be deleted alone (NOT_TOP_LEVEL). Inside an error bracket the deletion takes
-// effect when the outermost bracket closes with success.
+// Deletes a body (or a free edge or face) with all its entities and attributes, or loses an
+// attribute. Entities inside a body cannot be deleted alone (NOT_TOP_LEVEL). Inside an error
+// bracket the deletion takes effect when the outermost bracket closes with success.
 outcome api_del_entity(ENTITY* entity);
 outcome api_delent(ENTITY* entity);
 

@@ -1,5 +1,8 @@
 #include "modeling/acis/kernel/api_query.h"
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
 #include "modeling/acis/kernel/attrib.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
@@ -98,6 +101,14 @@ void related(const Topology& t, int i, int kind, ENTITY_LIST& out) {
     }
 }
 
+// What the carrier of a free edge or face puts round it is not listed.
+bool hidden_by_carrier(const ENTITY* entity, int kind) {
+    const BodyRep* rep = EntityAccess::rep(entity);
+    if (!rep || !rep->free_top) return false;
+    if (kind == K_LUMP || kind == K_SHELL || kind == K_WIRE) return true;
+    return kind == K_COEDGE && is_EDGE(rep->free_top);
+}
+
 outcome list_of(const char* name, ENTITY* entity, int kind, ENTITY_LIST& list) {
     return run_api(name, [&] {
         require_entity(entity);
@@ -110,6 +121,7 @@ outcome list_of(const char* name, ENTITY* entity, int kind, ENTITY_LIST& list) {
         if (kind_of(entity) < 0) fail(WRONG_ENTITY_TYPE, "not part of a body", entity);
         const Slot* s = slot_of(entity);
         if (!s) return; // stale: nothing related any more
+        if (hidden_by_carrier(entity, kind)) return;
         related(*topology_of(entity), EntityAccess::slot(entity), kind, list);
     });
 }
@@ -150,8 +162,26 @@ outcome api_get_owner(ENTITY* entity, ENTITY*& owner) {
             topo = static_cast<ATTRIB*>(entity)->entity();
             if (!topo) fail(NULL_ARGUMENT, "the attribute is attached to nothing", entity);
         }
-        found = EntityAccess::rep(topo)->body;
+        const BodyRep* rep = EntityAccess::rep(topo);
+        found = rep->free_top ? rep->free_top : rep->body;
     });
     if (r.ok()) owner = found;
+    return r;
+}
+
+outcome api_get_entity_box(ENTITY* entity, SPAbox& box) {
+    SPAbox out;
+    const outcome r = run_api("api_get_entity_box", [&] {
+        require_entity(entity);
+        const TopoDS_Shape s = shape_of(entity);
+        if (s.IsNull()) fail(WRONG_ENTITY_TYPE, "the entity has no geometry", entity);
+        Bnd_Box b;
+        BRepBndLib::AddOptimal(s, b, Standard_False, Standard_False);
+        if (b.IsVoid()) return;
+        double x0, y0, z0, x1, y1, z1;
+        b.Get(x0, y0, z0, x1, y1, z1);
+        out = SPAbox(SPAposition(x0, y0, z0), SPAposition(x1, y1, z1));
+    });
+    if (r.ok()) box = out;
     return r;
 }

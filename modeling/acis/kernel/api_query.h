@@ -5,9 +5,9 @@
 //   lumps in the body's order; shells of each lump; faces of each shell; loops of each face;
 //   coedges of each loop as the loop keeps them (COEDGE::next() may run either way round that
 //   order); edges in the order of their first coedge in that walk (then the edges of wires);
-//   vertices in the order of their first edge (start, then end). Placements and scaling do not
-//   change the order; a reflection turns each loop round, which reorders coedges, edges and
-//   vertices (never faces).
+//   vertices in the order of their first edge (start, then end), then the lone vertices.
+//   Placements and scaling do not change the order; a reflection turns each loop round, which
+//   reorders coedges, edges and vertices (never faces).
 // Seam and degenerate edges are left out, and so are the vertices only they reach.
 //
 // Each api_get_<kind>s(entity, list) appends (without duplicates) the entities of that kind
@@ -17,6 +17,7 @@
 
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/outcome.h"
+#include "modeling/acis/kernel/spa_values.h"
 
 class ENTITY;
 
@@ -29,5 +30,10 @@ outcome api_get_edges(ENTITY* entity, ENTITY_LIST& list);
 outcome api_get_vertices(ENTITY* entity, ENTITY_LIST& list);
 outcome api_get_wires(ENTITY* entity, ENTITY_LIST& list);
 
-// The top-level entity that owns `entity`: its body (an attribute answers its owner's body).
+// The top-level entity that owns `entity`: its body (an attribute answers its owner's body); for a
+// free edge or face (and its vertices, loops and coedges) the free edge or face itself.
 outcome api_get_owner(ENTITY* entity, ENTITY*& owner);
+
+// The box round an entity (a body, or an entity of one) in model space: close round its
+// geometry, not necessarily the tightest.
+outcome api_get_entity_box(ENTITY* entity, SPAbox& box);

@@ -43,7 +43,9 @@ bool is_normalised(const TopoDS_Shape& s) {
     if (s.ShapeType() != TopAbs_COMPOUND) return false;
     for (TopoDS_Iterator it(s); it.More(); it.Next()) {
         const TopAbs_ShapeEnum t = it.Value().ShapeType();
-        if (t != TopAbs_SOLID && t != TopAbs_SHELL && t != TopAbs_WIRE) return false;
+        if (t != TopAbs_SOLID && t != TopAbs_SHELL && t != TopAbs_WIRE && t != TopAbs_VERTEX) {
+            return false;
+        }
     }
     return true;
 }
@@ -51,6 +53,7 @@ bool is_normalised(const TopoDS_Shape& s) {
 struct Parts {
     std::vector<TopoDS_Shape> tops; // solids, shells, wires
     std::vector<TopoDS_Shape> faces, edges;
+    std::vector<TopoDS_Shape> vertices; // lone ones
 };
 
 void collect(const TopoDS_Shape& s, Parts& parts) {
@@ -71,8 +74,11 @@ void collect(const TopoDS_Shape& s, Parts& parts) {
     case TopAbs_EDGE:
         parts.edges.push_back(s);
         break;
+    case TopAbs_VERTEX:
+        parts.vertices.push_back(s);
+        break;
     default:
-        break; // lone vertices are not part of a body's topology
+        break;
     }
 }
 
@@ -168,6 +174,14 @@ public:
             for (const TopoDS_Shape& e : edges) {
                 if (!BRep_Tool::Degenerated(TopoDS::Edge(e))) coedge(e, c, w);
             }
+            break;
+        }
+        case TopAbs_VERTEX: {
+            // A lone vertex; one its body's edges already use is listed with them.
+            const Key key{K_VERTEX, key_shape(c), {}, 0};
+            if (t_.find(key) >= 0) return;
+            const int v = add(K_VERTEX, key, c.Oriented(TopAbs_FORWARD), -1);
+            if (v >= 0) add_root(v);
             break;
         }
         default:
@@ -324,6 +338,8 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
             b.Add(w, e);
         b.Add(c, w);
     }
+    for (const TopoDS_Shape& v : parts.vertices)
+        b.Add(c, v);
     return c;
 }
 

@@ -73,6 +73,9 @@ struct BodyRep {
     BodyState state;
     std::vector<ENTITY*> owned; // every entity made for this body, stale ones too
     bool deleted = false;       // deleted inside an open bracket, freed when it closes
+    // For a free edge or face: the body is only its carrier, never handed out; this entity
+    // stands for it (its owner, what api_del_entity takes). Free bodies are never installed into.
+    ENTITY* free_top = nullptr;
 };
 
 // Private parts of entities, for the layer's own code.

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include <BRep_Tool.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Edge.hxx>
-
 #include "modeling/acis/kernel/occ_body.h"
 
 namespace {
@@ -66,6 +62,12 @@ REVBIT sense_of(const ENTITY* e) {
     return s && s->shape.Orientation() == TopAbs_REVERSED ? REVERSED : FORWARD;
 }
 
+// A free edge or face stands alone: the carrier's wire or shell above it is not shown.
+bool free_carrier(const ENTITY* e) {
+    const kernel::BodyRep* rep = EntityAccess::rep(e);
+    return rep && rep->free_top == e;
+}
+
 template <class T> T* root_of_kind(const BODY* b, int kind) {
     const Topology& t = kernel::rep_of(b)->state.topo;
     for (int i : t.roots) {
@@ -114,7 +116,7 @@ LOOP* FACE::loop() const {
     return first_child<LOOP>(this, kernel::K_LOOP);
 }
 SHELL* FACE::shell() const {
-    return parent_of<SHELL>(this, kernel::K_SHELL);
+    return free_carrier(this) ? nullptr : parent_of<SHELL>(this, kernel::K_SHELL);
 }
 REVBIT FACE::sense() const {
     return sense_of(this);
@@ -190,7 +192,7 @@ VERTEX* COEDGE::end() const {
 
 COEDGE* EDGE::coedge() const {
     const Slot* s = kernel::slot_of(this);
-    if (!s || s->uses.empty()) return nullptr;
+    if (!s || s->uses.empty() || free_carrier(this)) return nullptr;
     return entity_at<COEDGE>(*kernel::topology_of(this), s->uses.front());
 }
 VERTEX* EDGE::start() const {
@@ -201,20 +203,6 @@ VERTEX* EDGE::end() const {
     const Slot* s = kernel::slot_of(this);
     return s ? entity_at<VERTEX>(*kernel::topology_of(this), s->v1) : nullptr;
 }
-SPAinterval EDGE::param_range() const {
-    const Slot* s = kernel::slot_of(this);
-    if (!s) return SPAinterval();
-    double first = 0.0, last = 0.0;
-    BRep_Tool::Range(TopoDS::Edge(s->shape), first, last);
-    return SPAinterval(first, last);
-}
-double EDGE::start_param() const {
-    return param_range().start_pt();
-}
-double EDGE::end_param() const {
-    return param_range().end_pt();
-}
-
 int VERTEX::count_edges() const {
     const Slot* s = kernel::slot_of(this);
     return s ? static_cast<int>(s->uses.size()) : 0;

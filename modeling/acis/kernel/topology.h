@@ -3,7 +3,12 @@
 // (chains of coedges without faces) directly under a body. Every entity is a handle into its
 // body's table; navigation follows the body's listing order (see api_query.h). Seam and
 // degenerate edges are not part of this topology: a sphere has one face and no loop, edge or
-// vertex; a cylinder's side face has two loops of one circular edge each.
+// vertex; a cylinder's side face has two loops of one circular edge each. A body may also hold
+// lone vertices (listed after its lumps and wires).
+//
+// Geometry read from an entity (an edge's curve, a vertex's position) is in the space of its
+// body: mapping it by BODY::transform() gives model space. Free edges and faces (made by the
+// curve and face constructions, owned by no body) are in model space.
 
 #include "modeling/acis/kernel/entity.h"
 #include "modeling/acis/kernel/spa_transf.h"
@@ -11,6 +16,7 @@
 
 enum REVBIT { FORWARD = 0, REVERSED = 1 };
 
+class curve;
 class LUMP;
 class SHELL;
 class FACE;
@@ -71,7 +77,7 @@ public:
     const char* type_name() const override;
     FACE* next() const; // next face of the same shell
     LOOP* loop() const;
-    SHELL* shell() const;
+    SHELL* shell() const; // null for a free face
     // REVERSED when the face's outside is opposite to its surface's normal.
     REVBIT sense() const;
 
@@ -122,7 +128,7 @@ class EDGE : public ENTITY {
 public:
     int identity(int level = 0) const override;
     const char* type_name() const override;
-    COEDGE* coedge() const; // first use
+    COEDGE* coedge() const; // first use; null for a free edge
     VERTEX* start() const;
     VERTEX* end() const;
     // An edge always runs with its curve here, so its sense is FORWARD.
@@ -131,10 +137,20 @@ public:
     double end_param() const;
     SPAinterval param_range() const;
 
+    // The curve the edge runs along (see curve.h), or null when it has none (a stale edge). It
+    // belongs to the edge and stays valid until the edge's body next changes.
+    const curve* geometry() const;
+    SPAposition start_pos() const;
+    SPAposition end_pos() const;
+    // True when the edge starts and ends at one vertex.
+    bool closed() const;
+    // The arc length from start to end (0 without geometry).
+    double length() const;
+
 private:
     friend struct kernel::EntityAccess;
     EDGE() = default;
-    ~EDGE() override = default;
+    ~EDGE() override;
 };
 
 class VERTEX : public ENTITY {
@@ -143,6 +159,7 @@ public:
     const char* type_name() const override;
     int count_edges() const;
     EDGE* edge(int i = 0) const; // null out of range
+    SPAposition position() const;
 
 private:
     friend struct kernel::EntityAccess;

@@ -1,0 +1,184 @@
+// Offsets of planar wires: the corners with arc, corner and natural gaps, and inside corners.
+
+#include "modeling/acis/kernel/tests/curve_test_util.h"
+
+namespace {
+
+using OffsetTest = KernelTest;
+
+const SPAunit_vector kUp(0, 0, 1);
+
+BODY* polyline(std::initializer_list<SPAposition> pts) {
+    std::vector<SPAposition> v(pts);
+    BODY* w = nullptr;
+    EXPECT_TRUE(api_make_wire(nullptr, static_cast<int>(v.size()), v.data(), w).ok());
+    return w;
+}
+
+// The edges of the body's first wire in the order the wire runs, with their ends as used.
+struct Leg {
+    const EDGE* edge;
+    SPAposition from, to;
+};
+std::vector<Leg> run_of(BODY* b) {
+    std::vector<Leg> out;
+    const COEDGE* first = b && b->wire() ? b->wire()->coedge() : nullptr;
+    if (!first) return out;
+    const COEDGE* c = first;
+    while (c->previous() && c->previous() != first)
+        c = c->previous();
+    const COEDGE* start = c;
+    do {
+        const EDGE* e = c->edge();
+        const bool rev = c->sense() == REVERSED;
+        out.push_back(
+            Leg{e, rev ? e->end_pos() : e->start_pos(), rev ? e->start_pos() : e->end_pos()});
+        c = c->next();
+    } while (c && c != start);
+    return out;
+}
+
+// The L: along +x to (4, 0), then up to (4, 3); a left turn, so its outside is the right side,
+// where a positive distance goes.
+TEST_F(OffsetTest, OutsideCornerOfAnL) {
+    BODY* l = polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+
+    // Arc gap: an arc of the distance about the corner joins the two offset lines.
+    BODY* arc = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(l, 1.0, kUp, arc).ok());
+    std::vector<Leg> r = run_of(arc);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_POS_NEAR(r[0].from, 0, -1, 0, 1e-9);
+    EXPECT_POS_NEAR(r[0].to, 4, -1, 0, 1e-9);
+    EXPECT_POS_NEAR(r[1].to, 5, 0, 0, 1e-9);
+    EXPECT_POS_NEAR(r[2].to, 5, 3, 0, 1e-9);
+    const curve* g = r[1].edge->geometry();
+    ASSERT_EQ(g->type(), ellipse_type);
+    const auto& el = static_cast<const ellipse&>(*g);
+    EXPECT_POS_NEAR(el.centre(), 4, 0, 0, 1e-9);
+    EXPECT_NEAR(el.major_axis().len(), 1.0, 1e-9);
+    EXPECT_NEAR(r[1].edge->length(), kPi / 2, 1e-9);
+    // Tangent where it meets the lines.
+    EXPECT_NEAR(g->eval_direction(r[1].edge->start_param()).x(), 1.0, 1e-9);
+    EXPECT_FALSE(is_closed_wire(arc->wire()));
+    EXPECT_TRUE(kernel::is_live(l)); // the wire is left as it was
+    EXPECT_EQ(body_edges(l).size(), 2u);
+
+    // Natural and corner gaps: the lines run on until they meet at (5, -1).
+    for (sg_gap_type gap : {sg_gap_natural, sg_gap_corner}) {
+        SCOPED_TRACE(gap);
+        BODY* b = sg_offset_planar_wire(l, 1.0, kUp, gap);
+        ASSERT_NE(b, nullptr);
+        r = run_of(b);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_POS_NEAR(r[0].from, 0, -1, 0, 1e-9);
+        EXPECT_POS_NEAR(r[0].to, 5, -1, 0, 1e-9);
+        EXPECT_POS_NEAR(r[1].from, 5, -1, 0, 1e-9);
+        EXPECT_POS_NEAR(r[1].to, 5, 3, 0, 1e-9);
+        EXPECT_EQ(r[0].edge->end(), r[1].edge->start());
+    }
+}
+
+TEST_F(OffsetTest, InsideCornerOfAnL) {
+    BODY* l = polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    // Inside the corner the offset lines are cut back to where they cross, whatever the gaps.
+    for (sg_gap_type gap : {sg_gap_arc, sg_gap_natural, sg_gap_corner}) {
+        SCOPED_TRACE(gap);
+        BODY* b = sg_offset_planar_wire(l, -1.0, kUp, gap);
+        ASSERT_NE(b, nullptr);
+        const std::vector<Leg> r = run_of(b);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_POS_NEAR(r[0].from, 0, 1, 0, 1e-9);
+        EXPECT_POS_NEAR(r[0].to, 3, 1, 0, 1e-9);
+        EXPECT_POS_NEAR(r[1].to, 3, 3, 0, 1e-9);
+    }
+    // Seen from below, the same wire turns right: the sides swap.
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(l, 1.0, SPAunit_vector(0, 0, -1), b).ok());
+    EXPECT_EQ(run_of(b).size(), 2u);
+    EXPECT_POS_NEAR(run_of(b)[0].to, 3, 1, 0, 1e-9);
+}
+
+TEST_F(OffsetTest, LineMeetingAnArc) {
+    // A line along +x to (2, 0), then an arc about (3, 0) counter-clockwise from its leftmost
+    // point: the wire turns right there.
+    EDGE* line = line_edge(0, 0, 2, 0);
+    EDGE* arc = circle_edge(3, 0, 1, kPi, 1.5 * kPi);
+    EDGE* edges[] = {line, arc};
+    BODY* w = nullptr;
+    ASSERT_TRUE(api_make_ewire(2, edges, w).ok());
+
+    // On the left (outside the turn) the natural gap runs the line and the arc on until they
+    // meet: y = 0.3 against the circle of radius 0.7.
+    BODY* b = sg_offset_planar_wire(w, -0.3, kUp, sg_gap_natural);
+    ASSERT_NE(b, nullptr);
+    std::vector<Leg> r = run_of(b);
+    ASSERT_EQ(r.size(), 2u);
+    const double x = 3 - std::sqrt(0.49 - 0.09);
+    EXPECT_POS_NEAR(r[0].to, x, 0.3, 0, 1e-9);
+    EXPECT_POS_NEAR(r[1].from, x, 0.3, 0, 1e-9);
+    EXPECT_NEAR(distance_to_point(r[1].to, SPAposition(3, 0, 0)), 0.7, 1e-9);
+    // With arc gaps: an arc of radius 0.3 about (2, 0) fills it.
+    b = sg_offset_planar_wire(w, -0.3, kUp, sg_gap_arc);
+    ASSERT_NE(b, nullptr);
+    r = run_of(b);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_POS_NEAR(static_cast<const ellipse*>(r[1].edge->geometry())->centre(), 2, 0, 0, 1e-9);
+
+    // On the right (inside the turn) line and arc are cut back to where they cross.
+    b = sg_offset_planar_wire(w, 0.5, kUp, sg_gap_arc);
+    ASSERT_NE(b, nullptr);
+    r = run_of(b);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_POS_NEAR(r[0].to, 3 - std::sqrt(2.0), -0.5, 0, 1e-9);
+}
+
+TEST_F(OffsetTest, ClosedSquare) {
+    BODY* sq = polyline({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
+    ASSERT_TRUE(is_closed_wire(sq->wire()));
+    // Counter-clockwise: the right side is outside.
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(sq, 1.0, kUp, b).ok());
+    EXPECT_EQ(body_edges(b).size(), 8u);
+    EXPECT_TRUE(is_closed_wire(b->wire()));
+    double len = 0;
+    ASSERT_TRUE(api_wire_len(b->wire(), len).ok());
+    EXPECT_NEAR(len, 8 + 2 * kPi, 1e-9);
+
+    b = sg_offset_planar_wire(sq, 1.0, kUp, sg_gap_natural);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(body_edges(b).size(), 4u);
+    ASSERT_TRUE(api_wire_len(b->wire(), len).ok());
+    EXPECT_NEAR(len, 16, 1e-9);
+    EXPECT_TRUE(is_closed_wire(b->wire()));
+
+    b = sg_offset_planar_wire(sq, -0.5, kUp, sg_gap_arc);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(api_wire_len(b->wire(), len).ok());
+    EXPECT_NEAR(len, 4, 1e-9);
+}
+
+TEST_F(OffsetTest, RefusedOffsets) {
+    BODY* l = polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    BODY* b = nullptr;
+    // The wire does not lie in a plane of the normal.
+    EXPECT_EQ(api_offset_planar_wire(l, 1.0, SPAunit_vector(1, 0, 0), b).error_number(),
+              BAD_ARGUMENT);
+    BODY* bent = polyline({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
+    EXPECT_EQ(api_offset_planar_wire(bent, 1.0, kUp, b).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_offset_planar_wire(l, 0.0, kUp, b).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_offset_planar_wire(make_block(1, 1, 1), 1.0, kUp, b).error_number(),
+              WRONG_ENTITY_TYPE);
+    EXPECT_EQ(b, nullptr);
+    // An arc that shrinks to nothing.
+    EDGE* arc[] = {circle_edge(0, 0, 1, 0, kPi)};
+    BODY* w = nullptr;
+    ASSERT_TRUE(api_make_ewire(1, arc, w).ok());
+    EXPECT_EQ(api_offset_planar_wire(w, -1.5, kUp, b).error_number(), ALGORITHM_FAILED);
+    // What the offset with gaps does not do answers no body.
+    EXPECT_EQ(sg_offset_planar_wire(l, 1.0, kUp, sg_gap_arc, true), nullptr);
+    EXPECT_EQ(sg_offset_planar_wire(l, 1.0, kUp, sg_gap_arc, false, false), nullptr);
+    EXPECT_EQ(sg_offset_planar_wire(l, 0.0, kUp, sg_gap_arc), nullptr);
+}
+
+} // namespace
