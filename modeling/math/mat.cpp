@@ -1,5 +1,6 @@
 #include "modeling/math/mat.h"
 
+#include "modeling/math/geomu.h"
 #include "modeling/math/mathu.h"
 
 #include <cmath>
@@ -198,6 +199,22 @@ short MAT_MirrorMat(Matrix4* out, Pt3D const& point, Pt3D dir, Pt3D const& norma
     r.translate(point.x, point.y, point.z);
     *out = r;
     return 1;
+}
+
+short MAT_MatrixFromAxis(Pt3D n, Pt3D* x, Pt3D* y, Matrix4* m, short transposed) {
+    Pt3D ax, ay;
+    GEOMU_AxisFromNormal(n, &ax, &ay);
+    if (x) *x = ax;
+    if (y) *y = ay;
+    if (m) {
+        // The frame builder compares its axes by dot products, so give it a unit normal.
+        n.normalize();
+        Pt3D from[3] = {ax, ay, n};
+        Pt3D world[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        MAT_BuildCoordXForm(Pt3D(), from, Pt3D(), world, m);
+        if (transposed) m->transpose();
+    }
+    return 0;
 }
 
 short oldMAT_MatrixFromAxis(Pt3D n, Pt3D* x, Pt3D* y, Matrix4* m, short transposed) {

@@ -38,6 +38,10 @@ short MAT_BuildCoordXFormXY(Pt3D const& fromOrigin, Pt3D* fromAxes, Pt3D toOrigi
 // zero dir or normal leaves no plane to mirror in, with *out left as it was.
 short MAT_MirrorMat(Matrix4* out, Pt3D const& point, Pt3D dir, Pt3D const& normal);
 
+// The in-plane axes x and y of the plane with normal n (GEOMU_AxisFromNormal) and, when m is not
+// null, the rotation that carries the frame (origin; x, y, n) onto the world frame, transposed
+// when transposed is non-zero. x and y may be null when only m is wanted. Returns 0.
+short MAT_MatrixFromAxis(Pt3D n, Pt3D* x, Pt3D* y, Matrix4* m, short transposed);
 // The arbitrary-axis rule (threshold 1/64, n not normalised): in-plane axes x and y of the
 // plane with normal n and, when m is not null, m := Matrix4(x, y, n), transposed when
 // transposed is non-zero; returns 0.

@@ -1,5 +1,6 @@
 #pragma once
-// LEAST FORM of the mesh entity, until meshes are built: its single-precision vertices.
+// LEAST FORM of the mesh entity, until meshes are built: its single-precision vertices and
+// normals.
 
 #include "modeling/cad_entities/core/entdata.h"
 
@@ -10,4 +11,5 @@ public:
     MeshClass() { m_flags.SetType(ENT_MESH); }
 
     std::vector<DPt3D> m_vertices;
+    std::vector<DPt3D> m_normals;
 };

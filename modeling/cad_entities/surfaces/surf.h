@@ -13,4 +13,5 @@ public:
     unsigned char m_clipOn[2] = {0, 0};
     short m_clipPlane = 0;
     long m_handle = -1;
+    unsigned char m_pointDisplay = 0; // a clipping plane shows its points
 };

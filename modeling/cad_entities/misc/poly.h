@@ -1,0 +1,22 @@
+#pragma once
+// LEAST FORM of the polygon entity, until polygons are built: an entity of type 7 with the axes
+// of its plane, its flip switch, its frame switch and its fill pattern.
+
+#include "modeling/cad_entities/core/entdata.h"
+
+class PolyClass : public EntData {
+public:
+    PolyClass() { m_flags.SetType(ENT_POLY); }
+
+    // The polygon's normal: X axis x Y axis, negated when the polygon is flipped.
+    Pt3D Normal() const {
+        Pt3D n = m_xAxis ^ m_yAxis;
+        return m_flipped ? n.neg() : n;
+    }
+
+    Pt3D m_xAxis{1, 0, 0};
+    Pt3D m_yAxis{0, 1, 0};
+    unsigned char m_flipped = 0;
+    unsigned char m_frame = 1;       // draw the outline
+    unsigned char m_fillPattern = 0; // 0: not filled
+};
