@@ -20,3 +20,9 @@ inline short DLG_MessageBox(const char* message, const char* title, short code) 
     DLG_MessageBoxResponder& responder = DLG_MessageBoxResponderSlot();
     return responder ? responder(message, title, code) : 0;
 }
+
+// A modal alert: kind 1 with one button, kind 2 with a confirm (non-zero) and a cancel (0)
+// button; answered like a message box with the kind as its code.
+inline short SYS_AlertDialog(short kind, const char* text, const char* title) {
+    return DLG_MessageBox(text ? text : "", title, kind);
+}
