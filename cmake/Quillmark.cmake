@@ -47,7 +47,7 @@ function(qm_tests target)
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QM_SOURCE_DIR=${QM_ROOT}"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -18,5 +18,7 @@ inline short DLG_LayerChange(const char* title, unsigned short* layerId) {
     return responder ? responder(title, layerId) : 0;
 }
 
-// Refreshes the layers page of the design explorer.
-inline void DELayerMgr_Update(short) {}
+// Refreshes the layers page of the design explorer; 1.
+inline short DELayerMgr_Update(short) {
+    return 1;
+}

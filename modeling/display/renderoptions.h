@@ -8,9 +8,13 @@ struct RenderOptionsStruct {
     unsigned char transparentFacets = 0; // shaded facets for transparent objects
     unsigned char surfaceAnalysis = 0;   // surface-analysis display on
     short rayX = 0, rayY = 0;            // window position of the software shading's ray
+    short pixelDepth = 32;               // bits per pixel of the screen
 };
 
 inline RenderOptionsStruct RenderOptions;
+// Whether the render options object has been made (start-up makes it after the colour table);
+// the 2D colour calls map colours to black and white until it exists.
+inline bool RenderOptionsExist = true;
 
 // The two wireframe render modes.
 inline bool RENDER_IsWireframe(unsigned char mode) {

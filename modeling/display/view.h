@@ -8,6 +8,8 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
+class PictClass;
+
 // Perspective is not part of this form: ModToView is the plain homogeneous transform.
 class ViewClass {
 public:
@@ -30,6 +32,14 @@ public:
     // counted (a repaint request).
     void Change(short code);
     long ChangeCount() const { return changeCount_; }
+    // Repaints the view in a render mode. LEAST FORM: the call is only counted.
+    short Repaint(short renderMode, short, short, PictClass* picture) {
+        (void)renderMode;
+        (void)picture;
+        ++repaintCount_;
+        return 1;
+    }
+    long RepaintCount() const { return repaintCount_; }
 
     // With 255 the stored subtype; otherwise s when the subtype equals s, else 0.
     unsigned char IsSubType(unsigned char s) const;
@@ -78,8 +88,22 @@ private:
     Matrix4 matrix_;
     unsigned char subType_ = 0;
     long changeCount_ = 0;
+    long repaintCount_ = 0;
 };
 
 // The current view of the active drawing and the drawing's main view; null with no drawing.
 extern ViewClass* curview;
 extern ViewClass* curDrawView;
+
+// LEAST FORM of the view selection, until the views subsystem keeps a list of views: a drawing
+// has its one view, and making the view of a standard view number current (mode 1) turns the
+// drawing's view into that standard view.
+inline void VIEW_SetCurview(short mode, long number, const char* name) {
+    (void)name;
+    if (mode != 1 || !curDrawView) return;
+    curDrawView->SetSubType(static_cast<unsigned char>(number));
+    curview = curDrawView;
+}
+// Refresh the perspective tool and the view menu after the current view changed.
+inline void VIEWUIO_UpdatePerspectiveTool() {}
+inline void VIEW_UpdateMenu() {}

@@ -20,7 +20,8 @@ public:
     }
 
     double m_scale = 1.0;
-    ViewClass m_view; // the drawing view's own view
+    ViewClass m_view;         // the drawing view's own view
+    unsigned char m_keep = 0; // keep generated entities that a regeneration no longer makes
 };
 
 // The view of the drawing view an entity lives in; the current view when there is none.
@@ -31,3 +32,19 @@ inline ViewClass* AUXVIEW_GetViewClass(EntData* ent) {
 
 // Deactivates every active drawing view of the current drawing.
 inline void AUXVIEW_DeActivate() {}
+
+// When a drawing view is active, makes a new entity part of it. No drawing view is edited yet.
+inline void AUXVIEW_AddNewViewEntities(EntData* e) {
+    (void)e;
+}
+
+// Whether e belongs to the drawing view being edited, or to the model when none is: with no
+// drawing view edited, every entity of the model.
+inline bool AUXVIEW_IsActiveEntity(const EntData* e) {
+    return e && e->m_flags.ownerViewId == 0;
+}
+
+// Pastes the clipboard into a drawing view as links; nothing to paste into yet.
+inline void AUXVIEW_DoPasteLink(AuxViewClass* view) {
+    (void)view;
+}

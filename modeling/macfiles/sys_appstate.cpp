@@ -44,5 +44,10 @@ SysAppStateRefs SysAppStateFields::Refs() {
     r.executeWhenShiftHit = &executeWhenShiftHit;
     r.executeWhenOptionHit = &executeWhenOptionHit;
     r.executeWhenCmdHit = &executeWhenCmdHit;
+    r.penMode = &penMode;
+    r.printerScale = &printerScale;
+    r.textFont = &textFont;
+    r.textSize = &textSize;
+    r.textStyle = &textStyle;
     return r;
 }

@@ -27,9 +27,17 @@ struct SysAppStateRefs {
     short (**executeWhenShiftHit)(short) = nullptr;
     short (**executeWhenOptionHit)(short) = nullptr;
     short (**executeWhenCmdHit)(short) = nullptr;
+    // Read and written by the 2D drawing calls; these may stay null (the drawing then does
+    // without: no pen-mode byte, a print scale of 1, no current text settings).
+    unsigned char* penMode = nullptr; // the low byte of the last pen mode
+    float* printerScale = nullptr;    // the printer's resolution / 72 while printing
+    short* textFont = nullptr;        // the current text settings
+    short* textSize = nullptr;
+    unsigned char* textStyle = nullptr;
 };
 
-// Registers the state (the addresses are copied; every one must be set). Null unregisters.
+// Registers the state (the addresses are copied; every one above the 2D drawing's must be
+// set). Null unregisters.
 void SYS_SetAppState(const SysAppStateRefs* refs);
 // The registered state, null before one is registered.
 const SysAppStateRefs* SYS_AppState();
@@ -53,6 +61,11 @@ struct SysAppStateFields {
     short (*executeWhenShiftHit)(short) = nullptr;
     short (*executeWhenOptionHit)(short) = nullptr;
     short (*executeWhenCmdHit)(short) = nullptr;
+    unsigned char penMode = 1;
+    float printerScale = 1.0f;
+    short textFont = 0;
+    short textSize = 12;
+    unsigned char textStyle = 0;
 
     SysAppStateRefs Refs();
 };

@@ -41,6 +41,10 @@ Rect BoxRect(const SysWindow* w) {
     return r;
 }
 
+bool HasStrip(const SysWindow* w) {
+    return w->style.kind == SysFrameKind::Document || w->style.kind == SysFrameKind::Floating;
+}
+
 SysFrameInsets InsetsOf(const SysWindow* w) {
     return SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
 }
@@ -147,6 +151,7 @@ SysFrameStyle SYS_FrameStyleOf(short procID) {
 
 SysFrameInsets SYS_FrameInsetsOf(const SysFrameStyle& style, short width, short height) {
     SysFrameInsets in;
+    if (style.kind == SysFrameKind::None) return in;
     if (style.kind == SysFrameKind::Plain) {
         in.left = in.top = in.right = in.bottom = 1;
         return in;
@@ -166,7 +171,7 @@ Rect WM_OuterRect(const SysWindow* w) {
 }
 
 Rect WM_StripRect(const SysWindow* w) {
-    if (w->style.kind == SysFrameKind::Plain) return Rect();
+    if (!HasStrip(w)) return Rect();
     const Rect box = BoxRect(w);
     if (InsetsOf(w).sideStrip)
         return MakeRect(box.left + 1, box.top + 1, w->content.left - 1, box.bottom - 1);
@@ -174,7 +179,7 @@ Rect WM_StripRect(const SysWindow* w) {
 }
 
 Rect WM_CloseBoxRect(const SysWindow* w) {
-    if (!w->goAway || w->style.kind == SysFrameKind::Plain) return Rect();
+    if (!w->goAway || !HasStrip(w)) return Rect();
     const Rect strip = WM_StripRect(w);
     if (InsetsOf(w).sideStrip)
         return MakeRect(strip.left + 1, strip.top + kBoxInset, strip.left + 1 + kBoxSize,
@@ -184,7 +189,7 @@ Rect WM_CloseBoxRect(const SysWindow* w) {
 }
 
 Rect WM_ZoomBoxRect(const SysWindow* w) {
-    if (!w->style.zoomBox || w->style.kind == SysFrameKind::Plain) return Rect();
+    if (!w->style.zoomBox || !HasStrip(w)) return Rect();
     const Rect strip = WM_StripRect(w);
     if (InsetsOf(w).sideStrip)
         return MakeRect(strip.left + 1, strip.bottom - kBoxInset - kBoxSize,
@@ -225,7 +230,7 @@ short WM_ThumbValueAt(const SysControl& c, Point p) {
 
 // Draws the frame on the window's surface (whose origin is the outer rectangle's top-left).
 void WM_PaintFrame(SysWindow* w) {
-    if (!w->surface) return;
+    if (!w->surface || w->style.kind == SysFrameKind::None) return;
     const Rect outer = WM_OuterRect(w);
     cairo_t* cr = cairo_create(w->surface);
     cairo_translate(cr, -outer.left, -outer.top);

@@ -12,6 +12,8 @@ struct kvoRect;
 struct SysControl;
 
 inline constexpr short kSysWindowSlots = 100;
+// The height of a title strip.
+inline constexpr short gMacTitleHeight = 13;
 
 // Empties all 100 slots.
 void SYS_InitWindows();

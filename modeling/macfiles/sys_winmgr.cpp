@@ -17,6 +17,7 @@ namespace {
 
 struct State {
     std::vector<SysWindow*> order; // front to back
+    std::vector<SysWindow*> offscreens;
     std::vector<SysWindow*> slots;
     std::vector<uint16_t> generations;
     SysWindow* port = nullptr;
@@ -146,10 +147,11 @@ Point Clamp(Point p, const Rect& bounds) {
 
 } // namespace
 
-SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool front, bool goAway,
-                        void* refCon, int refConKind) {
+namespace {
+
+// Gives the port a slot of the handle table.
+void TakeSlot(SysWindow* w) {
     State& s = S();
-    auto* w = new SysWindow;
     std::size_t slot = 0;
     while (slot < s.slots.size() && s.slots[slot])
         ++slot;
@@ -161,6 +163,15 @@ SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool fr
     s.generations[slot] = static_cast<uint16_t>(s.generations[slot] + 1);
     if (s.generations[slot] == 0) s.generations[slot] = 1;
     w->handle = (uint32_t(s.generations[slot]) << 16) | uint32_t(slot + 1);
+}
+
+} // namespace
+
+SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool front, bool goAway,
+                        void* refCon, int refConKind) {
+    State& s = S();
+    auto* w = new SysWindow;
+    TakeSlot(w);
     w->procID = procID;
     w->style = SYS_FrameStyleOf(procID);
     w->content = content;
@@ -179,10 +190,44 @@ SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool fr
     return w;
 }
 
+SysWindow* WM_NewOffscreen(short width, short height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto* w = new SysWindow;
+    TakeSlot(w);
+    w->style.kind = SysFrameKind::None;
+    w->content.right = width;
+    w->content.bottom = height;
+    w->clip = w->content;
+    w->offscreen = true;
+    w->goAway = false;
+    w->surface = surface;
+    S().offscreens.push_back(w);
+    return w;
+}
+
+bool WM_IsPort(const SysWindow* p) {
+    if (!p) return false;
+    const State& s = S();
+    return WM_IsWindow(p) ||
+           std::find(s.offscreens.begin(), s.offscreens.end(), p) != s.offscreens.end();
+}
+
 void WM_DisposeWindow(SysWindow* w) {
-    if (!WM_IsWindow(w)) return;
+    if (!WM_IsPort(w)) return;
     State& s = S();
-    s.order.erase(std::find(s.order.begin(), s.order.end(), w));
+    if (w->offscreen)
+        s.offscreens.erase(std::find(s.offscreens.begin(), s.offscreens.end(), w));
+    else
+        s.order.erase(std::find(s.order.begin(), s.order.end(), w));
     s.slots[(w->handle & 0xFFFF) - 1] = nullptr;
     if (s.port == w) s.port = nullptr;
     if (w->visible) WM_MarkScreenDirty();
@@ -218,8 +263,11 @@ void WM_Reset() {
     State& s = S();
     while (!s.order.empty())
         WM_DisposeWindow(s.order.front());
-    s.slots.clear();
-    s.generations.clear();
+    while (!s.offscreens.empty())
+        WM_DisposeWindow(s.offscreens.front());
+    // The generations stay, so that a handle kept from before names no new window.
+    for (SysWindow*& slot : s.slots)
+        slot = nullptr;
     s.port = nullptr;
     s.outlineOn = false;
     if (s.screen) cairo_surface_destroy(s.screen);
@@ -374,20 +422,29 @@ void WM_EndUpdate(SysWindow* w) {
 }
 
 void WM_SetPort(SysWindow* w) {
-    S().port = WM_IsWindow(w) ? w : nullptr;
+    S().port = WM_IsPort(w) ? w : nullptr;
 }
 
 SysWindow* WM_GetPort() {
     return S().port;
 }
 
+namespace {
+
+Rect DrawClip(const SysWindow* w) {
+    Rect clip = Intersect(LocalContent(w), SYS_EmptyRect(w->clip) ? LocalContent(w) : w->clip);
+    if (w->updating) clip = Intersect(clip, w->updateRect);
+    return clip;
+}
+
+} // namespace
+
 cairo_t* WM_BeginDraw(SysWindow* w) {
-    if (!WM_IsWindow(w) || !w->surface) return nullptr;
+    if (!WM_IsPort(w) || !w->surface) return nullptr;
     const SysFrameInsets in = SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
     cairo_t* cr = cairo_create(w->surface);
     cairo_translate(cr, in.left, in.top);
-    Rect clip = Intersect(LocalContent(w), SYS_EmptyRect(w->clip) ? LocalContent(w) : w->clip);
-    if (w->updating) clip = Intersect(clip, w->updateRect);
+    const Rect clip = DrawClip(w);
     cairo_rectangle(cr, clip.left, clip.top, Width(clip), Height(clip));
     cairo_clip(cr);
     return cr;
@@ -395,6 +452,24 @@ cairo_t* WM_BeginDraw(SysWindow* w) {
 
 void WM_EndDraw(SysWindow* w, cairo_t* cr) {
     if (cr) cairo_destroy(cr);
+    if (WM_IsWindow(w) && w->visible) WM_MarkScreenDirty();
+}
+
+bool WM_BeginPixels(SysWindow* w, SysPortPixels* out) {
+    if (!WM_IsPort(w) || !w->surface || !out) return false;
+    cairo_surface_flush(w->surface);
+    const SysFrameInsets in = SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
+    out->data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(w->surface));
+    out->stride = cairo_image_surface_get_stride(w->surface) / 4;
+    out->originX = in.left;
+    out->originY = in.top;
+    out->clip = DrawClip(w);
+    return out->data != nullptr;
+}
+
+void WM_EndPixels(SysWindow* w) {
+    if (!WM_IsPort(w) || !w->surface) return;
+    cairo_surface_mark_dirty(w->surface);
     if (WM_IsWindow(w) && w->visible) WM_MarkScreenDirty();
 }
 

@@ -7,6 +7,7 @@
 // in the boxes. Windows are addressed by 32-bit handles (slot and generation), never by
 // pointers that leave the process's tables.
 
+#include "modeling/macfiles/sys_port.h"
 #include "modeling/macfiles/sys_types.h"
 
 #include <cstdint>
@@ -40,8 +41,9 @@ inline constexpr uint32_t kWMBoxPressed = 0x202020;
 inline constexpr uint32_t kWMScrollTrack = 0xC8C8C8;
 inline constexpr uint32_t kWMScrollPart = 0xECECEC;
 
-// What a window's frame looks like, by the window definition it was made with.
-enum class SysFrameKind { Document, Floating, Plain };
+// What a window's frame looks like, by the window definition it was made with; off-screen
+// worlds have none.
+enum class SysFrameKind { Document, Floating, Plain, None };
 struct SysFrameStyle {
     SysFrameKind kind = SysFrameKind::Plain;
     bool zoomBox = false;
@@ -101,9 +103,12 @@ public:
     Rect invalid;
     bool updating = false;
     Rect updateRect;
-    // The port: clipping (local) and the background colour (16 bits a channel).
+    // The port: clipping (local), the background colour (16 bits a channel) and the pen, colour
+    // and text state of the 2D drawing calls.
     Rect clip;
     unsigned short backColor[3] = {65535, 65535, 65535};
+    SysPortState port;
+    bool offscreen = false; // an off-screen world: a port that is never on the screen
     bool wheelHandler = false;
     bool hasRootControl = false;
     std::vector<SysControl> controls;
@@ -124,8 +129,15 @@ SysWindow* WM_FromHandle(uint32_t handle);
 const std::vector<SysWindow*>& WM_Windows();
 // The front visible window, null for none.
 SysWindow* WM_FrontWindow();
-// Disposes of every window and forgets the screen (start-up and tests).
+// Disposes of every window and off-screen world and forgets the screen (start-up and tests).
 void WM_Reset();
+
+// An off-screen world: a port of width x height pixels (content at (0, 0)) filled with white,
+// with no frame, never on the screen and never among WM_Windows(); null when the size is not
+// positive or the pixels cannot be had. WM_DisposeWindow disposes of it.
+SysWindow* WM_NewOffscreen(short width, short height);
+// Whether p is a live window or off-screen world.
+bool WM_IsPort(const SysWindow* p);
 
 // Moves the content's top-left to global (h, v); front also brings the window to the front.
 void WM_MoveWindow(SysWindow* w, short h, short v, bool front);
@@ -162,6 +174,7 @@ SysWindow* WM_NextUpdate();
 void WM_BeginUpdate(SysWindow* w);
 void WM_EndUpdate(SysWindow* w);
 
+// The current port: a window or an off-screen world (null for none).
 void WM_SetPort(SysWindow* w);
 SysWindow* WM_GetPort();
 // A Cairo context on the window's surface with the origin at its content's top-left, clipped
@@ -169,6 +182,19 @@ SysWindow* WM_GetPort();
 // WM_EndDraw, which marks the screen for the next composite.
 cairo_t* WM_BeginDraw(SysWindow* w);
 void WM_EndDraw(SysWindow* w, cairo_t* cr);
+
+// The pixels of a port's content for drawing them directly: opaque ARGB words, (0, 0) of the
+// content at data[originY * stride + originX], and the local rectangle that drawing may touch
+// (content, port clip and, during an update, the update region). End with WM_EndPixels.
+struct SysPortPixels {
+    uint32_t* data = nullptr;
+    int stride = 0; // in pixels
+    int originX = 0;
+    int originY = 0;
+    Rect clip;
+};
+bool WM_BeginPixels(SysWindow* w, SysPortPixels* out);
+void WM_EndPixels(SysWindow* w);
 // Redraws the window's frame (title, highlight, boxes) and its controls.
 void WM_DrawFrame(SysWindow* w);
 void WM_DrawControls(SysWindow* w);

@@ -46,9 +46,33 @@ public:
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (EntData* e = el->Data()) DeSelectOne(e, 0, 1, 0);
     }
+    // Forgets an entity that is about to be freed; this form keeps no list of its own.
+    void RemoveFromSelectList(EntData* e, short) { (void)e; }
+    // The number of selected entities: in this form the live selected entities of thelist.
+    long Count() const {
+        long n = 0;
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->m_flags.deleted == 0 && e->m_flags.selected) ++n;
+        return n;
+    }
 };
 
 inline SelectClass gSelect;
+
+// The nesting depth of the selection-change brackets.
+inline long ENTSEL_notifyDepth = 0;
+
+// Brackets a batch of selection changes: 1 opens a level, 2 closes one, 3 resets the nesting.
+// (Closing the outermost level refreshes the menus and palettes once they exist.)
+inline void ENTSEL_NotifySelect(unsigned phase) {
+    if (phase == 1) {
+        ++ENTSEL_notifyDepth;
+    } else if (phase == 2) {
+        if (ENTSEL_notifyDepth > 0) --ENTSEL_notifyDepth;
+    } else if (phase == 3) {
+        ENTSEL_notifyDepth = 0;
+    }
+}
 
 // The entities of thelist that pass their flag check and are selected or have selected
 // sub-objects; with all 0 it stops at the first. 0 without thelist.

@@ -55,6 +55,9 @@ struct kvoGeneralPrefsGroup {
 struct kvoFilePrefsGroup {
     short m_compactFile = 1;    // "CompactFile": leave rebuildable modeler data out of files
     int32_t m_commandCount = 0; // changes since the last automatic save
+    // The current file record's mark of a document that has no file yet; File > Revert is
+    // enabled only while it is clear.
+    short m_untitled = 1;
 
     // reset 0 counts one change less (not below 0); non-zero resets the count to 0.
     void DecrCommandCount(short reset);

@@ -23,6 +23,12 @@ public:
         (void)item;
         (void)on;
     }
+    // Sets the label of an item.
+    virtual void SetString(short menu, short item, const char* text) {
+        (void)menu;
+        (void)item;
+        (void)text;
+    }
 };
 
 // The full menu bar and the bar shown without a drawing; null until built.

@@ -33,3 +33,24 @@ inline short POPUP_GetPopup(short id, PopUpClass** out) {
     if (out) *out = p;
     return p != nullptr;
 }
+
+// LEAST FORM of the palette geometry and button painting: a proposed palette position is kept
+// as it is (no snapping to screen edges or other palettes yet).
+inline void POPUP_SnapToPosition(short paletteId, short* x, short* y, short width, short height) {
+    (void)paletteId;
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+}
+
+// LEAST FORM of the palette button painter: the registered painter (the toolkit installs it)
+// draws one button face in the current port; without one nothing is drawn.
+using POPUP_ButtonPainter = void (*)(short x1, short y1, short x2, short y2, short state);
+inline POPUP_ButtonPainter& POPUP_ButtonPainterSlot() {
+    static POPUP_ButtonPainter painter = nullptr;
+    return painter;
+}
+inline void POPUP_DrawButton(short x1, short y1, short x2, short y2, short state) {
+    if (POPUP_ButtonPainter p = POPUP_ButtonPainterSlot()) p(x1, y1, x2, y2, state);
+}

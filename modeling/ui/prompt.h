@@ -38,4 +38,3 @@ inline void PROMPT_Message(short kind, short pos, const char* text) {
     promptState.text = text ? text : "";
     ++promptState.count;
 }
-

@@ -38,7 +38,7 @@ std::string PrefsFile() {
 void UpdateColorPalette(short paletteId, RGB8 const& c) {
     PopUpClass* palette = nullptr;
     if (!POPUP_GetPopup(paletteId, &palette) || !palette || !palette->IsShown()) return;
-    const long index = rgbTable.RGBToIndex(c, -1, 0);
+    const long index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
     if (index >= 0 && index != palette->GetCurSel()) palette->SetCurSel(static_cast<short>(index));
     palette->display(2, -1, -1);
 }
@@ -131,6 +131,10 @@ void GlobalClass::RegisterWithPlatform() {
     r.executeWhenShiftHit = &m_shiftHook;
     r.executeWhenOptionHit = &m_optionHook;
     r.executeWhenCmdHit = &m_cmdHook;
+    r.penMode = &m_penMode;
+    r.textFont = &m_textData.fontId;
+    r.textSize = &m_textData.pixelSize;
+    r.textStyle = &m_textData.style;
     SYS_SetAppState(&r);
 }
 

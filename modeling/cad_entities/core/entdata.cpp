@@ -19,6 +19,7 @@
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/smartcursor.h"
+#include "modeling/undo/undo.h"
 
 #include <climits>
 #include <cmath>
@@ -185,7 +186,36 @@ void EntData::AnalyseCPforSO() {
     }
 }
 
-void EntData::Undo(UndoActionType, UndoFlagType) {}
+// The recording operation of each kind that needs nothing but the entity; the other kinds need
+// data only the caller has, and entity classes with state of their own refine this.
+void EntData::Undo(UndoActionType action, UndoFlagType flag) {
+    if (!undo) return;
+    switch (action) {
+    case UNDO_PTS:
+        undo->SavePts(this);
+        break;
+    case UNDO_FLAGS:
+        undo->SaveFlags(this);
+        break;
+    case UNDO_REMOVE:
+        undo->RemoveEnt(this, flag);
+        break;
+    case UNDO_XFORM:
+        undo->SavePtr(this);
+        break;
+    case UNDO_FLAG:
+        undo->SaveWhichFlag(this, flag);
+        break;
+    case UNDO_LINKS:
+        undo->SaveLinks(this);
+        break;
+    case UNDO_BBOX:
+        undo->SaveBBox(this);
+        break;
+    default:
+        break;
+    }
+}
 
 short EntData::GetResolution() {
     const unsigned level = m_flags.resolution;
@@ -388,10 +418,10 @@ short EntData::RemoveLinks(short saveUndo, short makePlain) {
     EntData* view = nullptr;
     kvoList children;
     if (m_flags.ownerViewId != 0) {
-        view = LINK_GetFirstParent(this, LINK_AUXVIEW_VIEWDEPEND);
-        if (!view) view = LINK_GetFirstParent(this, LINK_AUXVIEW_CHILD);
+        if (!LINK_GetPLink(m_links, LINK_AUXVIEW_VIEWDEPEND, 1, &view))
+            LINK_GetPLink(m_links, LINK_AUXVIEW_CHILD, 1, &view);
         kvoList all;
-        LINK_GetLinks(&all, this, 1, 255);
+        LINK_GetLinks(all, this, LINK_DIR_CHILD, LINK_ALL);
         for (long i = 0; i < all.Qty(); ++i) {
             auto* child = static_cast<EntData*>(all.Data(i));
             if (child && child->m_flags.ownerViewId != 0) children.Add(child);

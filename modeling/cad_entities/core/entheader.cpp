@@ -28,7 +28,7 @@ bool IsCurveType(int32_t type) {
 
 long CountHoleCenters(EntData* ent) {
     kvoList parents;
-    return LINK_GetLinks(&parents, ent, 2, LINK_HOLE_CENTER);
+    return LINK_GetLinks(parents, ent, LINK_DIR_PARENT, LINK_HOLE_CENTER);
 }
 
 // The record reader's verdict: what it read so far came from the file, not from its end.

@@ -700,7 +700,7 @@ void ENTU_CopyLayerFonts(EntData const* from, EntData* to) {
 void UpdateDirectionOfChildLightSources(EntData* ent) {
     if (!ent) return;
     kvoList children;
-    LINK_GetLinks(&children, ent, 1, LINK_AREA_LIGHT);
+    LINK_GetLinks(children, ent, LINK_DIR_CHILD, LINK_AREA_LIGHT);
     bool any = false;
     for (long i = 0; i < children.Qty(); ++i) {
         auto* child = static_cast<EntData*>(children.Data(i));

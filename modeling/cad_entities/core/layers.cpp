@@ -186,12 +186,12 @@ void LayerItem::SetColor(unsigned char index) {
         m_attributes &= ~LAYER_USECOLOR;
     } else if (index <= 9) {
         m_attributes |= LAYER_USECOLOR;
-        m_color = rgbTable.IndexToRGB(index, nullptr);
+        if (rgbTable) m_color = rgbTable->IndexToRGB(index, nullptr);
     }
 }
 
 void LayerItem::GetColor(unsigned char& index) const {
-    const long i = rgbTable.RGBToIndex(m_color, -1, 0);
+    const long i = rgbTable ? rgbTable->RGBToIndex(m_color, -1, 0) : -1;
     index = i >= 0 && i < 10 ? static_cast<unsigned char>(i) : 255;
 }
 

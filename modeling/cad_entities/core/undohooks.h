@@ -1,19 +1,10 @@
 #pragma once
-// LEAST FORM of the undo list's services that the entity model calls, until the undo list is
-// built: the current command's saved transform (what a bounding-box drag accumulates) is kept
-// here, as the command would keep it.
+// The undo list's services that the bounding-box drag calls: the transform a drag accumulates
+// goes to the open command (which keeps it inverted, for undoing the drag). With no command open
+// the drag keeps it here as it is.
 
 #include "modeling/math/matrix4.h"
 
-inline Matrix4& UNDO_SavedXFormSlot() {
-    static Matrix4 saved;
-    return saved;
-}
-
-// UndoList::SaveXForm and UndoList::GetSavedXForm of the current command.
-inline void UNDO_SaveXForm(Matrix4 const& m) {
-    UNDO_SavedXFormSlot() = m;
-}
-inline Matrix4 UNDO_GetSavedXForm() {
-    return UNDO_SavedXFormSlot();
-}
+// UndoList::SaveXForm and UndoList::GetSavedXForm of the open command.
+void UNDO_SaveXForm(Matrix4 const& m);
+Matrix4 UNDO_GetSavedXForm();

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/pen.h"
 
+#include <cstring>
 #include <vector>
 
 // One named style: the colour, line style, width and scale a pen takes over.
@@ -31,3 +32,58 @@ private:
 
 // The pen-style manager; null while there are no styles.
 inline StyleMgr* StyleManager = nullptr;
+
+// LEAST FORM of the line-font table, until the line fonts are built: font 0 is the solid font
+// (no dash values); further fonts come only through LFM_AddFont ("tesk.lin" is not read yet).
+struct LineFontEntry {
+    double count = 0;      // dash values in use, 0 to 9
+    double values[9] = {}; // > 0 a dash, < 0 a gap, 0 a dot, at pattern scale 1
+    char name[20] = {};
+    char description[20] = {};
+};
+
+inline constexpr int kLineFontMax = 75;
+
+inline std::vector<LineFontEntry>& LFM_Table() {
+    static std::vector<LineFontEntry> table = [] {
+        std::vector<LineFontEntry> t(1);
+        std::strncpy(t[0].name, "Solid", sizeof t[0].name - 1);
+        return t;
+    }();
+    return table;
+}
+
+inline long LFM_GetTableSize() {
+    return static_cast<long>(LFM_Table().size());
+}
+
+// Appends a font with the first min(count, 9) values; 0 when the table is full, count <= 0 or a
+// font of that name (cut to 19 characters, compared with case) exists.
+inline short LFM_AddFont(const char* name, const char* description, short count,
+                         const double* values) {
+    std::vector<LineFontEntry>& t = LFM_Table();
+    if (static_cast<int>(t.size()) >= kLineFontMax || count <= 0 || !values) return 0;
+    LineFontEntry e;
+    if (name) std::strncpy(e.name, name, sizeof e.name - 1);
+    if (description) std::strncpy(e.description, description, sizeof e.description - 1);
+    for (const LineFontEntry& other : t)
+        if (std::strcmp(other.name, e.name) == 0) return 0;
+    const short n = count < 9 ? count : 9;
+    for (short i = 0; i < n; ++i)
+        e.values[i] = values[i];
+    e.count = n;
+    t.push_back(e);
+    return 1;
+}
+
+// out[0] the dash count n of font style (font 0 for a number outside the table), out[1..n] its
+// values times scale. out holds at least 10 doubles.
+inline void LFM_GetParams(long style, double scale, double* out) {
+    if (!out) return;
+    std::vector<LineFontEntry>& t = LFM_Table();
+    const LineFontEntry& e =
+        style >= 0 && style < static_cast<long>(t.size()) ? t[static_cast<size_t>(style)] : t[0];
+    out[0] = e.count;
+    for (int i = 0; i < static_cast<int>(e.count); ++i)
+        out[i + 1] = e.values[i] * scale;
+}

@@ -4,6 +4,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -122,6 +123,8 @@ TEST_F(GlobalTest, InputWindows) {
 }
 
 TEST_F(GlobalTest, ColourPalettesFollowTheColours) {
+    RGBTableClass colours;
+    rgbTable = &colours;
     GlobalClass g;
     PopUpClass palette;
     palette.SetShown(true);
@@ -140,6 +143,7 @@ TEST_F(GlobalTest, ColourPalettesFollowTheColours) {
     EXPECT_FALSE(g.FillColor(RGB8(0, 0, 255)));
     EXPECT_TRUE(g.DimensionColor(RGB8(0, 0, 255)));
     EXPECT_TRUE(g.DimensionColor() == RGB8(0, 0, 255));
+    rgbTable = nullptr;
 }
 
 TEST_F(GlobalTest, CommandHooks) {

@@ -3,11 +3,13 @@
 // layers, an entity list and a current view mapping model x, y one to one onto window pixels
 // (y downwards), all installed as the current globals and removed afterwards.
 
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -20,10 +22,23 @@
 #include <string>
 #include <vector>
 
+// The colour table of the built-ins and the grey ramp: made once, with no colour file to read.
+inline RGBTableClass* TestColourTable() {
+    static RGBTableClass* table = [] {
+        const std::string none = ::testing::TempDir() + "entity_tests_no_colours/";
+        FILE_OverrideBaseFolders(none, none, none);
+        auto* t = new RGBTableClass;
+        FILE_OverrideBaseFolders("", "", "");
+        return t;
+    }();
+    return table;
+}
+
 class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PREFS_Init();
+        rgbTable = TestColourTable();
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
         list_ = std::make_unique<EntListClass>();
@@ -43,6 +58,7 @@ protected:
         curview = curDrawView = nullptr;
         globals = nullptr;
         app_.reset();
+        rgbTable = nullptr;
         PREFS_CleanUp();
         asc_Start = 0;
     }

@@ -6,6 +6,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_draw.h"
+#include "modeling/macfiles/sys_offscreen.h"
+#include "modeling/macfiles/sys_winmgr.h"
 
 #include "entity_fixture.h"
 
@@ -217,7 +219,7 @@ TEST_F(EntUtilTest, CopyLayerFontsBetweenSolids) {
 TEST_F(EntUtilTest, TextFontsInUse) {
     gFontTable.Clear();
     for (short id : {0, 3, 5, 9})
-        gFontTable.Add(FontEntry{id, 0});
+        gFontTable.Add("", id, 0, 0);
     auto* text = Add<TextClass>(ENT_TEXT);
     text->SetTextType(9);
     auto* hidden = Add<TextClass>(ENT_TEXT);
@@ -320,25 +322,36 @@ TEST_F(EntUtilTest, ErasingCoversThePenTheMarkersAndTextHeight) {
 }
 
 TEST_F(EntUtilTest, LineWidthsAndColours) {
+    // The pen goes to the current port: an off-screen world here.
+    GWorldPtr world = SYS_MakeOffscreen(4, 4);
+    ASSERT_NE(world, nullptr);
+    auto fore = [world] {
+        const unsigned short* c = world->port.foreColor;
+        return RGB8(static_cast<unsigned char>(c[0] / 257), static_cast<unsigned char>(c[1] / 257),
+                    static_cast<unsigned char>(c[2] / 257));
+    };
     EntData* e = Add(ENT_BASE);
     e->m_flags.pen.SetWidth(2.7f).SetRGB(RGB8(5, 6, 7));
     ENTU_SetColor(e, 1, nullptr);
-    EXPECT_EQ(sysDrawState.penWidth, 2);
-    EXPECT_EQ(sysDrawState.penMode, 1);
-    EXPECT_TRUE(sysDrawState.color == RGB8(5, 6, 7));
+    EXPECT_EQ(gPenWidth, 2);
+    EXPECT_EQ(world->port.penSize, 2);
+    EXPECT_EQ(globals->m_penMode, 1);
+    EXPECT_TRUE(fore() == RGB8(5, 6, 7));
     ENTU_SetColor(e, 10, nullptr);
-    EXPECT_EQ(sysDrawState.penWidth, 2 + prefs->m_select->m_selectSize);
+    EXPECT_EQ(gPenWidth, 2 + prefs->m_select->m_selectSize);
     ENTU_SetColor(e, 0, nullptr);
-    EXPECT_EQ(sysDrawState.penMode, 0);
-    EXPECT_TRUE(sysDrawState.color == prefs->m_color->GetBackground());
+    EXPECT_EQ(globals->m_penMode, 0);
+    EXPECT_TRUE(fore() == prefs->m_color->GetBackground());
     layerlist->SetColor(e->m_flags.layerId, RGB8(9, 9, 9));
     ENTU_SetColor(e, 1, nullptr);
-    EXPECT_TRUE(sysDrawState.color == RGB8(9, 9, 9));
+    EXPECT_TRUE(fore() == RGB8(9, 9, 9));
     globals->m_printing = 1;
     RGB8 white(255, 255, 255);
     layerlist->SetColor(e->m_flags.layerId, static_cast<unsigned char>(255));
     ENTU_SetColor(e, 1, &white);
-    EXPECT_EQ(sysDrawState.colorIndex, 0) << "white prints black";
+    EXPECT_TRUE(fore() == RGB8(0, 0, 0)) << "white prints black";
+    globals->m_printing = 0;
+    SYS_DisposeGWorld(world);
 }
 
 TEST(SurfAnal, CopyRecordAndPainting) {

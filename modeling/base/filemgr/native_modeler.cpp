@@ -1,0 +1,16 @@
+#include "modeling/base/filemgr/native_modeler.h"
+
+#include "modeling/files/fileio/fileio_header.h"
+
+namespace {
+NativeModelerHooks installed;
+}
+
+void NATIVE_SetModelerHooks(NativeModelerHooks const& hooks) {
+    installed = hooks;
+    FILEIO_SetSATPrefixWriter(hooks.writeSATPrefix);
+}
+
+NativeModelerHooks const& NATIVE_ModelerHooks() {
+    return installed;
+}

@@ -1,0 +1,642 @@
+// The native drawing reader.
+#include "modeling/base/filemgr/native_reader.h"
+
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_strings.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/view.h"
+#include "modeling/files/fileio/asc_stream.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/files/fileio/fileio_state.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/smartcursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kTypeLimit = 42; // type words name types below this
+constexpr short kEndOfEntities = -1;
+constexpr short kEmbeddedModelerData = 2000;
+constexpr short kNoModelerData = -2000;
+constexpr unsigned short kOldFormLayer = 30000;
+constexpr uint32_t kAttributeBits = 0xFFFFFF00u;
+
+std::string gReport;
+
+NativeEntityMaker* Makers() {
+    static NativeEntityMaker makers[kTypeLimit] = {};
+    static bool filled = [] {
+        makers[ENT_BASE] = [] { return new (std::nothrow) EntData; };
+        return true;
+    }();
+    (void)filled;
+    return makers;
+}
+
+enum class Group { direct, annotation, misc, generic };
+
+Group GroupOf(short type) {
+    switch (type) {
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 37:
+        return Group::direct;
+    case 5:
+    case 6:
+    case 26:
+    case 28:
+    case 29:
+    case 33:
+    case 38:
+        return Group::annotation;
+    case 14:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 31:
+    case 39:
+    case 40:
+        return Group::misc;
+    default:
+        return Group::generic;
+    }
+}
+
+// A record read by the class of its type: 101 with the entity in *out, 100 when there is no
+// class for the type yet or the class declines the record.
+short ReadByClass(long stream, char mode, short type, EntData** out) {
+    NativeEntityMaker maker = type >= 0 && type < kTypeLimit ? Makers()[type] : nullptr;
+    if (!maker) return ENT_READ_DROP;
+    EntData* e = maker();
+    if (!e) return ENT_READ_FAILED;
+    const short result = e->ReadHeader(stream, mode);
+    if (result == ENT_READ_KEEP && out)
+        *out = e;
+    else
+        delete e;
+    return result == ENT_READ_KEEP || result == ENT_READ_DROP ? result : ENT_READ_FAILED;
+}
+
+std::string Format(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+bool NearVersion(double v, double w) {
+    return std::fabs(v - w) < 1e-5;
+}
+
+bool ReadHeaderRecords(long stream, char mode, FileFlags& flags) {
+    fileio_ClearReadFailure();
+    FILEIO_read_start(stream, mode);
+    flags.backgroundStored = FILEIO_read_char(stream, mode);
+    flags.red = static_cast<unsigned char>(FILEIO_read_char(stream, mode));
+    flags.green = static_cast<unsigned char>(FILEIO_read_char(stream, mode));
+    flags.blue = static_cast<unsigned char>(FILEIO_read_char(stream, mode));
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.zoomExtents = FILEIO_read_char(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.windowWidth = FILEIO_read_short(stream, mode);
+    flags.windowHeight = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.autoSpin = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.binarySAT = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.tutorial = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.masterVersion = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    FILEIO_read_start(stream, mode);
+    flags.future[0] = FILEIO_read_short(stream, mode);
+    flags.future[1] = FILEIO_read_short(stream, mode);
+    FILEIO_read_end(stream, mode);
+    return !fileio_ReadFailed();
+}
+
+// The layers of the document before a read, so that a failed read can take back what it added
+// or changed.
+class LayerSnapshot {
+public:
+    explicit LayerSnapshot(LayerClass* layers) : layers_(layers) {
+        if (!layers_) return;
+        work_ = layers_->GetWork();
+        dim_ = layers_->GetDimLayer();
+        for (unsigned short id = layers_->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layers_->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE)) {
+            LayerItem const* item = layers_->GetLayerItem(id);
+            if (item) saved_.push_back({id, item->Attributes(), item->GetColor(), item->GetFont()});
+        }
+    }
+
+    bool Existed(unsigned short id) const {
+        for (Saved const& s : saved_)
+            if (s.id == id) return true;
+        return false;
+    }
+
+    void Restore() {
+        if (!layers_) return;
+        if (layers_->LayerExists(work_)) layers_->SetWork(work_);
+        layers_->SetDimLayer(dim_);
+        std::vector<unsigned short> added;
+        for (unsigned short id = layers_->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layers_->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE))
+            if (!Existed(id)) added.push_back(id);
+        for (unsigned short id : added)
+            if (layers_->LayerExists(id)) layers_->DeleteLayer(id, 0, 0);
+        for (Saved const& s : saved_) {
+            LayerItem* item = layers_->GetLayerItem(s.id);
+            if (!item) continue;
+            // The colour first: setting it marks the layer as using it.
+            item->SetColor(s.colour);
+            item->SetFont(&s.pen);
+            const uint32_t bits = kAttributeBits & ~LAYER_WORK;
+            item->SetBit(0, bits);
+            if (s.attributes & bits) item->SetBit(1, s.attributes & bits);
+        }
+    }
+
+private:
+    struct Saved {
+        unsigned short id;
+        uint32_t attributes;
+        RGB8 colour;
+        pwLineFont pen;
+    };
+    LayerClass* layers_;
+    unsigned short work_ = LAYER_NONE;
+    unsigned short dim_ = LAYER_NONE;
+    std::vector<Saved> saved_;
+};
+
+// One read of a drawing. The entities are read into a list of their own, installed as the
+// current list while the file is read, so that the section readers see the entities of this
+// file behind their previous last entity; when the document already holds entities, a plain
+// stand-in for them heads the list. Only a complete read moves the entities into the document.
+class DrawingReader {
+public:
+    DrawingReader(FileNameSpec& file, long stream, char mode, FileFlags& flags, double version,
+                  short openMode, short layerFlag)
+        : file_(file), stream_(stream), mode_(mode), flags_(flags), version_(version),
+          openMode_(openMode), layerFlag_(layerFlag) {}
+
+    short Run();
+
+private:
+    enum class Section { done, soft, hard };
+
+    bool ReadEntities();
+    short ReadRecord(short type);
+    // The drawing-wide sections. A section whose failure the format tolerates ends the sections
+    // with the read done (soft); the others fail it (hard).
+    Section ReadSections();
+    Section ReadModelerData(EntData* previousLast);
+    void NoteMissing(size_t from);
+    void PutUnknownLayersOnWork();
+    void HandOver();
+    void PrepareDisplay(EntData* previousLast);
+    short Fail(std::string const& reason);
+    void CloseStream();
+    void Begin();
+    void End();
+
+    FileNameSpec& file_;
+    long stream_;
+    char mode_;
+    FileFlags& flags_;
+    double version_;
+    short openMode_;
+    short layerFlag_;
+
+    EntListClass* document_ = nullptr;
+    EntData* documentLast_ = nullptr;
+    EntListClass staging_;
+    EntData* standIn_ = nullptr;
+    std::optional<LayerSnapshot> layers_;
+    int32_t curId_ = 0;
+    long fontCount_ = 0;
+    unsigned char repaint_ = 1;
+    bool layersRead_ = false;
+    std::vector<const char*> sections_;
+    std::string missing_;
+};
+
+void DrawingReader::CloseStream() {
+    if (!stream_) return;
+    FILEIO_close_file(stream_, mode_);
+    stream_ = 0;
+}
+
+void DrawingReader::Begin() {
+    document_ = thelist;
+    documentLast_ = document_ ? document_->GetLastData() : nullptr;
+    for (EntListElement* el = document_ ? document_->GetFirst() : nullptr; el; el = el->Next())
+        if (el->Data()) el->Data()->m_flags.linkCount = 0;
+    curId_ = CurId;
+    fontCount_ = LFM_GetTableSize();
+    layers_.emplace(layerlist);
+    if (documentLast_) {
+        standIn_ = new (std::nothrow) EntData;
+        if (standIn_) {
+            standIn_->m_flags.SetType(ENT_BASE);
+            staging_.Insert(standIn_);
+        }
+    }
+    thelist = &staging_;
+    if (globals) {
+        repaint_ = globals->m_repaintOn;
+        globals->m_repaintOn = 0;
+    }
+}
+
+void DrawingReader::End() {
+    thelist = document_;
+    if (globals) globals->m_repaintOn = repaint_;
+}
+
+short DrawingReader::Fail(std::string const& reason) {
+    CloseStream();
+    // Everything this file brought goes again; the entities first, while their list is current.
+    staging_.FreeList(1);
+    standIn_ = nullptr;
+    End();
+    if (layers_) layers_->Restore();
+    CurId = curId_;
+    if (LFM_Table().size() > size_t(fontCount_)) LFM_Table().resize(size_t(fontCount_));
+    CP_DiscardReadPlane();
+    gReport = reason;
+    MSGLOG_AddErrorMsg(("The drawing could not be read: " + reason).c_str(), __FILE__, __LINE__);
+    if (!documentLast_) {
+        const std::string text = NATIVE_String(3766, "The file could not be read.") + "\r" + reason;
+        DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+    }
+    PROMPT_ClearStatus(1);
+    PROMPT_Message(5, 0, nullptr);
+    return 0;
+}
+
+short DrawingReader::ReadRecord(short type) {
+    std::FILE* f = FILEIO_File(stream_);
+    const long at = std::ftell(f);
+    const int8_t level = asc_Start;
+    EntData* e = nullptr;
+    short result = ENT_READ_DROP;
+    switch (GroupOf(type)) {
+    case Group::generic:
+        return ReadGenerics(stream_, mode_);
+    case Group::direct:
+        result = ReadByClass(stream_, mode_, type, &e);
+        break;
+    case Group::annotation:
+        result = ReadAnnotations(stream_, mode_, type, &e);
+        break;
+    case Group::misc:
+        result = ReadMisc(stream_, mode_, type, &e);
+        break;
+    }
+    if (result == ENT_READ_KEEP) {
+        if (thelist->Insert(e)) return ENT_READ_KEEP;
+        delete e;
+        return ENT_READ_FAILED;
+    }
+    if (result != ENT_READ_DROP) return ENT_READ_FAILED;
+    // Declined: the record is kept as it stands in the file.
+    if (at < 0) return ENT_READ_FAILED;
+    std::clearerr(f);
+    std::fseek(f, at, SEEK_SET);
+    asc_Start = level;
+    return ReadGenerics(stream_, mode_);
+}
+
+bool DrawingReader::ReadEntities() {
+    const std::string status = NATIVE_String(3763);
+    const long total = 3 * FILEIO_GetEntityCount();
+    for (long index = 0;; ++index) {
+        PROMPT_ShowStatus(1, status.c_str(), total, 10, index);
+        fileio_ClearReadFailure();
+        const short word = FILEIO_read_short(stream_, mode_);
+        if (fileio_ReadFailed()) {
+            Fail(Format("The file ends before the end of its entities (record %ld).", index + 1));
+            return false;
+        }
+        if (word == kEndOfEntities) return true;
+        const auto bits = static_cast<uint16_t>(word);
+        const short type = static_cast<short>(bits >> 8 ? bits >> 8 : bits & 0xFF);
+        if (type >= kTypeLimit) {
+            Fail(Format("Record %ld has the unknown entity type %d.", index + 1, type));
+            return false;
+        }
+        if (ReadRecord(type) == ENT_READ_FAILED) {
+            Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1, type));
+            return false;
+        }
+    }
+}
+
+void DrawingReader::NoteMissing(size_t from) {
+    for (size_t i = from; i < sections_.size(); ++i) {
+        if (!missing_.empty()) missing_ += ", ";
+        missing_ += sections_[i];
+    }
+}
+
+DrawingReader::Section DrawingReader::ReadModelerData(EntData* previousLast) {
+    fileio_ClearReadFailure();
+    const short marker = FILEIO_read_short(stream_, mode_);
+    if (fileio_ReadFailed()) return Section::soft;
+    if (marker == kNoModelerData) return Section::done;
+    if (marker != kEmbeddedModelerData) return Section::hard;
+    std::FILE* f = FILEIO_File(stream_);
+    const long at = std::ftell(f);
+    const long size = FILEIO_GetDataSize(stream_, mode_);
+    if (fileio_ReadFailed() || at < 0) return Section::soft;
+    NativeModelerHooks const& modeler = NATIVE_ModelerHooks();
+    if (modeler.readEmbedded)
+        return modeler.readEmbedded(file_, stream_, mode_, flags_.binarySAT == 0 ? 1 : 0,
+                                    previousLast, size)
+                   ? Section::done
+                   : Section::soft;
+    // No binding yet: the block is passed over by its size.
+    std::fseek(f, 0, SEEK_END);
+    const long end = std::ftell(f);
+    if (size < 0 || at + size > end) return Section::soft;
+    std::fseek(f, at + size, SEEK_SET);
+    return Section::done;
+}
+
+DrawingReader::Section DrawingReader::ReadSections() {
+    const short m = flags_.masterVersion;
+    EntData* previousLast = standIn_;
+    char layerName[kFileNameSpecText] = "";
+    const char* newLayerName = nullptr;
+    if (openMode_ == FILE_OPEN_INSERT)
+        newLayerName = BuildImportLayerName(file_, layerName, sizeof layerName);
+
+    // Each step: its name for the report, whether it applies, and how it is read.
+    struct Step {
+        const char* name;
+        bool applies;
+        bool hard;
+        std::function<bool()> read;
+    };
+    const long s = stream_;
+    const char mode = mode_;
+    std::vector<Step> steps = {
+        {"links", true, false,
+         [&] { return LINK_ReadLinks(s, mode, previousLast, m, version_) != 0; }},
+        {"named views", true, false,
+         [&] { return VIEW_ReadViews(s, mode, IsImport ? 0 : 1) == 1; }},
+        {"layers", true, true,
+         [&] {
+             layersRead_ = LAYER_ReadLayers(layerlist, s, mode, previousLast, m, newLayerName,
+                                            layerFlag_) != 0;
+             return layersRead_;
+         }},
+        {"PDF options", m > 3, false, [&] { return WINDOW_ReadPdfOpts(s, mode) != 0; }},
+        {"surface-analysis options", m > 4, true,
+         [&] { return WINDOW_ReadSurfAnalsOpts(s, mode) != 0; }},
+        {"line fonts", true, true, [&] { return LFM_Read(s, mode, previousLast) == 1; }},
+        {"work planes", true, true, [&] { return CP_Read(s, mode) == 1; }},
+        {"page properties", m > 0, false,
+         [&] { return DRAWSIZE_ReadFile(s, mode) != ENT_READ_FAILED; }},
+        {"pen styles", m > 1, false,
+         [&] { return STYLEMGR_Read(s, mode, previousLast) == ENT_READ_KEEP; }},
+        {"equations", m > 1, false,
+         [&] { return DCM_ReadEquations(s, mode, previousLast) == ENT_READ_KEEP; }},
+        {"variable relations", m > 2, false,
+         [&] { return DLG_EQU_ReadVarRelations(s, mode) >= 0; }},
+    };
+    std::erase_if(steps, [](Step const& step) { return !step.applies; });
+    for (Step const& step : steps)
+        sections_.push_back(step.name);
+    if (m <= 1) sections_.push_back("modeler data");
+
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].read()) continue;
+        if (steps[i].hard) {
+            missing_ = steps[i].name;
+            return Section::hard;
+        }
+        NoteMissing(i);
+        return Section::soft;
+    }
+    if (m > 1) return Section::done;
+    const Section modeler = ReadModelerData(previousLast);
+    if (modeler == Section::soft) NoteMissing(sections_.size() - 1);
+    if (modeler == Section::hard) missing_ = "modeler data";
+    return modeler;
+}
+
+void DrawingReader::PutUnknownLayersOnWork() {
+    if (layersRead_ || !layerlist) return;
+    const unsigned short work = layerlist->GetWork();
+    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
+        if (EntData* e = el->Data(); e && !layerlist->LayerExists(e->m_flags.layerId))
+            e->ChangeLayer(work, nullptr);
+}
+
+void DrawingReader::HandOver() {
+    std::vector<EntData*> read;
+    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
+        if (el->Data()) read.push_back(el->Data());
+    staging_.FreeList(0);
+    delete standIn_;
+    standIn_ = nullptr;
+    End();
+    long lost = 0;
+    for (EntData* e : read) {
+        if (document_ && document_->Insert(e)) continue;
+        delete e;
+        ++lost;
+    }
+    if (lost) {
+        if (!missing_.empty()) missing_ += ", ";
+        missing_ += Format("%ld entities (out of memory)", lost);
+    }
+}
+
+void DrawingReader::PrepareDisplay(EntData* previousLast) {
+    if (!thelist) return;
+    const std::string status = NATIVE_String(3605);
+    const std::string progress = NATIVE_String(3604);
+    PROMPT_Message(4, 0, status.c_str());
+    const long count = FILEIO_GetEntityCount();
+    const long step = std::max<long>(10, long(count * 0.1));
+    long done = 0;
+    std::string text;
+    for (EntListElement* el = thelist->SetCurrent(previousLast); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted) continue;
+        // The progress text changes only where the display is redrawn.
+        if (++done % step == 1) {
+            text = Format("%s (%ld/%ld)\n", progress.c_str(), done, count);
+            PROMPT_ShowStatus(1, text.c_str(), count, step, done);
+        }
+        if (e->m_flags.layerId == kOldFormLayer) continue;
+        if (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+            e->CalcDisplayPts(1, 0.0);
+            e->CalcExtents(17);
+            SmartCursor.UpdateEntity(e);
+        }
+    }
+}
+
+short DrawingReader::Run() {
+    if (!stream_) {
+        gReport = "No file is open.";
+        return 0;
+    }
+    if (!thelist || !layerlist) {
+        CloseStream();
+        gReport = "No drawing is open to read the file into.";
+        return 0;
+    }
+    if (mode_ != 1 && mode_ != 2) {
+        CloseStream();
+        gReport = NATIVE_String(5112, "The file is not a drawing of this program.");
+        SYS_FileErrorDialog(gReport.c_str());
+        return 0;
+    }
+    if (openMode_ == FILE_OPEN_SYMBOL) openMode_ = FILE_OPEN_INSERT;
+    char refused[128];
+    if (!FILE_VersionAccepted(version_, LayoutIsOpening, refused, sizeof refused)) {
+        CloseStream();
+        gReport = refused;
+        SYS_FileErrorDialog(refused);
+        return 0;
+    }
+    LayoutIsOpening = false;
+    Fix_805_806 = NearVersion(version_, 8.05) || NearVersion(version_, 8.06);
+    FILE_OpenedLastBuildVer = version_;
+
+    Begin();
+    if (documentLast_ && !standIn_) return Fail("There is not enough memory to read the file.");
+    if (!ReadHeaderRecords(stream_, mode_, flags_)) return Fail("The file ends inside its header.");
+    PROMPT_Message(4, 0, NATIVE_String(3763).c_str());
+    if (!ReadEntities()) return 0;
+    const Section sections = ReadSections();
+    if (sections == Section::hard)
+        return Fail(Format("Its %s could not be read.", missing_.c_str()));
+    CloseStream();
+    PutUnknownLayersOnWork();
+    HandOver();
+
+    if (globals) globals->m_extValid = 0;
+    PrepareDisplay(documentLast_);
+    PROMPT_Message(5, 0, nullptr);
+    double box[6];
+    ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    LAYER_NotifyChange(1, 1);
+    CP_DoAfterReadFile();
+    PROMPT_ClearStatus(1);
+    if (missing_.empty()) return 1;
+    gReport = "Missing: " + missing_ + ".";
+    MSGLOG_AddErrorMsg(("The drawing was read incompletely. " + gReport).c_str(), __FILE__,
+                       __LINE__);
+    const std::string text =
+        "The drawing was read, but not all of it: these parts of the file could not be read "
+        "and are missing: " +
+        missing_ + ".";
+    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+    return 1;
+}
+
+} // namespace
+
+bool IsImport = false;
+
+short readdatabase(FileNameSpec& file, char mode, FileFlags& flags, double version, short openMode,
+                   short layerFlag) {
+    gReport.clear();
+    const long stream = file.stream;
+    file.stream = 0;
+    DrawingReader reader(file, stream, mode, flags, version, openMode, layerFlag);
+    return reader.Run();
+}
+
+short ReadAnnotations(long stream, char mode, short type, EntData** out) {
+    if (GroupOf(type) != Group::annotation) return ENT_READ_FAILED;
+    if (type == ENT_OLDDIMEN) return ENT_READ_DROP;
+    return ReadByClass(stream, mode, type, out);
+}
+
+short ReadMisc(long stream, char mode, short type, EntData** out) {
+    if (GroupOf(type) != Group::misc) return ENT_READ_FAILED;
+    return ReadByClass(stream, mode, type, out);
+}
+
+short ReadGenerics(long stream, char mode) {
+    auto* kept = new (std::nothrow) GenericClass;
+    if (!kept) return ENT_READ_FAILED;
+    const short result = kept->ReadHeader(stream, mode);
+    if (result == ENT_READ_KEEP && thelist && thelist->Insert(kept)) return ENT_READ_KEEP;
+    delete kept;
+    return result == ENT_READ_DROP ? ENT_READ_DROP : ENT_READ_FAILED;
+}
+
+NativeEntityMaker NATIVE_SetEntityMaker(short type, NativeEntityMaker maker) {
+    if (type < 0 || type >= kTypeLimit) return nullptr;
+    NativeEntityMaker previous = Makers()[type];
+    Makers()[type] = maker;
+    return previous;
+}
+
+std::string const& NATIVE_LastReadReport() {
+    return gReport;
+}
+
+void FileFlags::ProcessFlags() {
+    if (backgroundStored && prefs && prefs->m_color)
+        prefs->m_color->m_background = RGB8(red, green, blue);
+    if (zoomExtents && curview) curview->Change(25);
+    if (autoSpin == 3 && prefs && prefs->m_color) {
+        prefs->m_color->m_background = RGB8(0, 0, 0);
+        prefs->m_color->m_foreground = RGB8(255, 255, 255);
+    }
+}

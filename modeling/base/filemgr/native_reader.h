@@ -1,0 +1,64 @@
+#pragma once
+// The native drawing reader: reads the body of a drawing file (its preamble and header already
+// read by FILEIO_open_file) and adds its entities to the current drawing, creating each entity
+// by its type word and keeping a record that its class declines as a raw entity (type 18).
+//
+// A file that cannot be read completely changes nothing of the open document: its entities are
+// read into a list of their own and handed to the drawing only when everything needed was read;
+// layers added on the way are taken back. A drawing-wide section whose failure the file format
+// tolerates (links, named views, and the sections after the work planes) leaves the drawing
+// read, and the user is told which sections are missing.
+
+#include <string>
+
+class EntData;
+class FileNameSpec;
+
+// The header records of a native drawing as read; the caller zeroes it first and applies it
+// with ProcessFlags after a successful read.
+struct FileFlags {
+    short windowWidth = 0;
+    short windowHeight = 0;
+    unsigned char red = 0, green = 0, blue = 0;
+    char backgroundStored = 0;
+    char zoomExtents = 0;
+    short autoSpin = 0;
+    short binarySAT = 0; // 1: an embedded SAT block is in the modeler's binary form
+    short tutorial = 0;
+    short masterVersion = 0;
+    short future[2] = {0, 0};
+    short unused = 0;
+
+    void ProcessFlags();
+};
+
+// Open modes.
+inline constexpr short FILE_OPEN_NEW_WINDOW = 101;
+inline constexpr short FILE_OPEN_INSERT = 102;
+inline constexpr short FILE_OPEN_FINDER = 103;
+inline constexpr short FILE_OPEN_SYMBOL = 104;
+
+// Reads the drawing from file.stream (mode 1 text, 2 binary; 4, a file without the magic, is
+// refused) of the given header version. 1 when the file was read, 0 otherwise. The layer flag
+// goes to the layer reader (1: entities follow their layers; 0: they go to the work layer). The
+// stream is closed in every case and file.stream cleared.
+short readdatabase(FileNameSpec& file, char mode, FileFlags& flags, double version, short openMode,
+                   short layerFlag);
+
+// The record readers of the type groups: 101 read, 100 declined, 102 failed (also for a type not
+// of the group or memory that ran out). ReadGenerics inserts the raw entity into the current
+// list itself; the others hand theirs back in *out.
+short ReadAnnotations(long stream, char mode, short type, EntData** out);
+short ReadMisc(long stream, char mode, short type, EntData** out);
+short ReadGenerics(long stream, char mode);
+
+// The entity class of a type word: makes an empty entity that reads its own record. Types
+// whose class is not built yet have none and are kept raw. Answers the maker it replaces.
+using NativeEntityMaker = EntData* (*)();
+NativeEntityMaker NATIVE_SetEntityMaker(short type, NativeEntityMaker maker);
+
+// Set by the import filters while they read a drawing: its named views are then not applied.
+extern bool IsImport;
+
+// Why the last read failed, or which sections it could not read; empty after a clean read.
+std::string const& NATIVE_LastReadReport();

@@ -1,0 +1,11 @@
+#pragma once
+// Saving a drawing file without ever leaving a damaged one behind: the drawing is written into
+// a new file beside the target, which replaces the target only when every write, the flush and
+// the sync to the disk succeeded. A failed save leaves the old file as it was.
+
+// Writes the current drawing (only the selection when selectionOnly is not 0) as a native file
+// at path: mode 1 text, 2 binary, in the current export flavour. The old file's permissions are
+// kept (a new file gets the default ones); a symbolic link is followed, not replaced. 1 on
+// success; 0 on failure, with the file-manager error code of the application state set (-34 a
+// write error, -43 a folder that does not exist, -45 a file or folder that may not be written).
+short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly);

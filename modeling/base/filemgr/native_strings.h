@@ -1,0 +1,20 @@
+#pragma once
+// The user-interface texts of the native drawing file by string id (internal to the library).
+
+#include "modeling/base/istring/istring.h"
+
+#include <string>
+
+// The text of string id from the string tables, or fallback when the tables have none.
+inline std::string NATIVE_String(unsigned id, const char* fallback = "") {
+    if (SS) {
+        const char* text = SS->Str(id);
+        if (text && *text) {
+            std::string out = text;
+            SS->Release(id);
+            return out;
+        }
+        if (text) SS->Release(id);
+    }
+    return fallback ? fallback : "";
+}

@@ -1,0 +1,243 @@
+// The native drawing writer.
+#include "modeling/base/filemgr/native_writer.h"
+
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_strings.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/ui/prompt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr short kEndOfEntities = -1;
+constexpr short kEmbeddedModelerData = 2000;
+constexpr short kDiskFull = -34;
+
+bool StreamFailed(std::FILE* f) {
+    return std::ferror(f) != 0;
+}
+
+// What the buffers still hold goes to the file and the file to the disk: a write error that
+// only shows when the buffers are emptied still fails the save.
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0 || StreamFailed(f)) return false;
+    const int fd = fileno(f);
+    if (fd < 0) return true;
+    return fsync(fd) == 0 || errno == EINVAL; // EINVAL: a pipe or socket, nothing to sync
+}
+
+void WriteHeaderRecords(long stream, char mode, short flavour, short master) {
+    FILEIO_write_start(stream, mode, "Background Color");
+    for (int i = 0; i < 4; ++i) // background stored: no; red, green, blue
+        FILEIO_write_char(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Zoom Extents");
+    FILEIO_write_char(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Window width/height");
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Auto spin");
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Ascii ACIS Data");
+    FILEIO_write_short(stream, mode, flavour == 6 ? 1 : 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Tutorial File");
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Master Version");
+    FILEIO_write_short(stream, mode, master);
+    FILEIO_write_end(stream, mode);
+    FILEIO_write_start(stream, mode, "Future");
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_short(stream, mode, 0);
+    FILEIO_write_end(stream, mode);
+}
+
+// The entity records and the end marker; false at the first write error or a record its class
+// could not write.
+bool WriteEntities(EntListClass& list, long count, bool selectionOnly, long stream, char mode,
+                   short flavour) {
+    std::FILE* f = FILEIO_File(stream);
+    const std::string progress = NATIVE_String(801);
+    long i = 0;
+    for (EntListElement* el = list.GetFirst(); el; el = el->Next(), ++i) {
+        if (StreamFailed(f)) return false;
+        PROMPT_ShowStatus(1, progress.c_str(), 16 * count, 10, i);
+        EntData* e = el->Data();
+        if (!e) continue;
+        e->m_flags.linkCount = static_cast<int16_t>(std::min<long>(LINK_CountLinks(e), INT16_MAX));
+        if (!NATIVE_WritesEntity(e, selectionOnly)) continue;
+        FILEIO_write_short(stream, mode, NATIVE_TypeWord(e, flavour));
+        const short result = e->WriteHeader(stream, mode, flavour);
+        if (result == 0 || result == ENT_READ_FAILED) return false;
+    }
+    if (StreamFailed(f)) return false;
+    FILEIO_write_short(stream, mode, kEndOfEntities);
+    FILEIO_StoreEntityCount(stream, mode, 4 * count);
+    return !StreamFailed(f);
+}
+
+// The drawing-wide sections behind the entities, for the master version.
+bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, short master,
+                   short fileMode) {
+    std::FILE* f = FILEIO_File(stream);
+    LINK_WriteLinks(selectionOnly ? 0 : 1, stream, mode, flavour);
+    VIEW_WriteViews(stream, mode);
+    LAYER_WriteLayers(layerlist, stream, mode, flavour);
+    if (master > 3) WINDOW_WritePdfOpts(stream, mode);
+    if (master > 4) WINDOW_WriteSurfAnalsOpts(stream, mode);
+    LFM_Write(stream, mode);
+    CP_Write(stream, mode);
+    if (master >= 1) DRAWSIZE_WriteFile(stream, mode, flavour);
+    if (master >= 2) {
+        STYLEMGR_Write(stream, mode, flavour);
+        DCM_WriteEquations(stream, mode, flavour);
+    }
+    if (master >= 3) DLG_EQU_WriteVarRelations(stream, mode);
+    if (StreamFailed(f)) return false;
+    if (master >= 2) return true;
+
+    // Older forms carry the drawing's modeler data as one block at the end.
+    NativeModelerHooks const& modeler = NATIVE_ModelerHooks();
+    FILEIO_write_short(stream, mode, kEmbeddedModelerData);
+    const long at = FILEIO_GetDataPos(stream, mode);
+    unsigned major = 0, minor = 0;
+    if (modeler.getVersion) modeler.getVersion(&major, &minor);
+    if (modeler.embedData) modeler.embedData(stream, mode, major, minor, fileMode);
+    if (!StreamFailed(f)) FILEIO_SetDataSize(stream, mode, at);
+    return !StreamFailed(f);
+}
+
+} // namespace
+
+short FILE_MasterVersion(short flavour) {
+    if (flavour <= 1) return 0;
+    if (flavour <= 5) return 1;
+    if (flavour <= 8) return 2;
+    return 5;
+}
+
+double FILE_FlavorModelingVersion(short flavour) {
+    switch (flavour) {
+    case 3:
+        return 30.7;
+    case 4:
+        return 33.1;
+    case 5:
+        return 52.6;
+    case 6:
+    case 7:
+        return 43.6;
+    case 8:
+        return 61.5;
+    case 9:
+        return 82.6;
+    default:
+        return FILEIO_PROGRAM_MODELING_VERSION;
+    }
+}
+
+bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
+    if (!e) return false;
+    FlagData const& flags = e->m_flags;
+    if (flags.type == ENT_VIEW && flags.subtype <= 4) return false;
+    if (auto const* kept = dynamic_cast<GenericClass const*>(e); kept && kept->m_wasGeneric)
+        return false;
+    return !selectionOnly || flags.selected;
+}
+
+short NATIVE_TypeWord(EntData const* e, short flavour) {
+    const bool typeOnly = flavour <= 4;
+    uint32_t word = 0;
+    if (auto const* kept = dynamic_cast<GenericClass const*>(e))
+        word = typeOnly ? kept->m_sourceType : uint32_t(kept->m_sourceType) << 8;
+    else
+        word = typeOnly ? uint32_t(e->m_flags.type)
+                        : uint32_t(e->m_flags.type) << 8 | e->m_flags.subtype;
+    return static_cast<short>(static_cast<uint16_t>(word));
+}
+
+short PrepareEntList(short flavour, EntListClass* list) {
+    (void)flavour;
+    short visited = 0;
+    if (!list || !thelist) return 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (el->Data()) list->Insert(el->Data());
+        if (visited < INT16_MAX) ++visited;
+    }
+    return visited;
+}
+
+short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream, char mode) {
+    (void)file;
+    const short fileMode = selectionOnly ? 3 : 1;
+    NativeModelerHooks const& modeler = NATIVE_ModelerHooks();
+    if (modeler.setFileMode) modeler.setFileMode(fileMode);
+    std::FILE* f = FILEIO_File(stream);
+    if (!f) {
+        PROMPT_Message(5, 0, nullptr);
+        return 0;
+    }
+    const short flavour = FILE_GetExportFlavor();
+    const short master = FILE_MasterVersion(flavour);
+    WriteHeaderRecords(stream, mode, flavour, master);
+    PROMPT_Message(4, 0, NATIVE_String(800).c_str());
+    LAYER_WriteLayers(layerlist, 0, 0, flavour);
+
+    // The drawing's own list is never walked while records are written; the temporary list
+    // holds its entities without owning them.
+    EntListClass list;
+    PrepareEntList(flavour, &list);
+    const long count = ENTU_Counts(selectionOnly ? -2 : -1, &list);
+    bool ok = WriteEntities(list, count, selectionOnly != 0, stream, mode, flavour) &&
+              WriteSections(selectionOnly != 0, stream, mode, flavour, master, fileMode) &&
+              FlushToDisk(f);
+    list.FreeList(0);
+    // A failed write may stop before the layers are written back from the older numbering.
+    LAYER_DiscardOldTable();
+
+    FILEIO_close_file(stream, mode);
+    PROMPT_ClearStatus(1);
+    PROMPT_Message(5, 0, nullptr);
+    if (!ok && globals) globals->m_errorCode = kDiskFull;
+    return ok ? 1 : 0;
+}
+
+void RAW_Write(FileNameSpec const& file, short kind) {
+    char path[2 * kFileNameSpecText + 2];
+    std::snprintf(path, sizeof path, "%s%s", file.path, file.name);
+    std::FILE* f = std::fopen(path, "w+");
+    if (!f) return;
+    EntListClass entities;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && e->CheckFlags() && (kind != 3 || e->m_flags.selected)) entities.Insert(e);
+    }
+    long bodies = 0, facets = 0;
+    if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.writeRAWFacets)
+        facets = modeler.writeRAWFacets(entities, f, &bodies);
+    entities.FreeList(0);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s = %4ld\n%s = %4ld", NATIVE_String(4128).c_str(), bodies,
+                  NATIVE_String(4129).c_str(), facets);
+    DLG_MessageBox(text, NATIVE_String(4127).c_str(), 1);
+    std::fclose(f);
+}

@@ -1,0 +1,171 @@
+#include "modeling/cad_entities/core/entlistclipboard.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/evt.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
+
+namespace {
+
+constexpr unsigned kPasteName = 902;
+constexpr unsigned kCopyAreaPrompt = 906;
+constexpr unsigned kPastePointPrompt = 907;
+constexpr short kEditMenu = 130;
+constexpr short kPasteItem = 7;
+
+void EnablePaste() {
+    if (menuBar) menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+}
+
+bool Copyable(const EntData* e) {
+    return e && e->CheckFlags() && e->m_flags.selected;
+}
+
+// Copies made while thelist points at the clipboard put what they make for themselves (the
+// members of a group) into the clipboard too.
+class ListScope {
+public:
+    explicit ListScope(EntListClass* list) : m_saved(thelist) { thelist = list; }
+    ~ListScope() { thelist = m_saved; }
+    ListScope(ListScope const&) = delete;
+    ListScope& operator=(ListScope const&) = delete;
+
+private:
+    EntListClass* m_saved;
+};
+
+void CopyArea() {
+    PROMPT_Message(1, 0, ENTU_StringText(kCopyAreaPrompt).c_str());
+    short left = 0, top = 0, right = 0, bottom = 0;
+    if (!EVT_GetArea(&left, &top, &right, &bottom, 0, nullptr) || NewOption) return;
+    SYS_PutPictScrap(left, top, right, bottom);
+    if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
+    EnablePaste();
+}
+
+void PastePicture() {
+    EntData* picture = nullptr;
+    if (!SYS_GetPictureFromClipboard(2, &picture, true) || !picture) return;
+    if (undo && undo->InitList(ENTU_StringText(kPasteName).c_str(), 1)) {
+        picture->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    gSelect.SelectOne(picture, 1, 1, 1);
+    NewOption = 1;
+}
+
+// The centre of the model extents of the clipboard's entities.
+Pt3D ClipboardCentre(EntListClass* clipboard) {
+    ListScope scope(clipboard);
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    ENTLIST_Extents(-1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+    return Pt3D((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+}
+
+} // namespace
+
+void ENTLIST_Copy(short mode) {
+    if (mode == 2) {
+        CopyArea();
+        return;
+    }
+    EntListClass* clipboard = globals ? globals->m_clipboard : nullptr;
+    EntListClass* document = thelist;
+    if (!clipboard || !document) return;
+    bool any = false;
+    for (EntListElement* el = document->GetFirst(); el && !any; el = el->Next())
+        any = Copyable(el->Data());
+    // With nothing to copy the clipboard keeps what it holds.
+    if (any) {
+        clipboard->FreeList(1);
+        long made = 0;
+        for (EntListElement* el = document->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Copyable(e)) continue;
+            EntData* copy = nullptr;
+            {
+                ListScope scope(clipboard);
+                copy = e->Copy(Matrix4());
+            }
+            if (!copy) continue;
+            copy->m_sourceId = e->m_flags.entityId;
+            if (clipboard->Insert(copy))
+                ++made;
+            else
+                delete copy;
+        }
+        if (made > 0) {
+            SYS_PutScrap();
+            globals->m_pasteAtPoint = 1;
+            globals->m_pasteX = globals->m_pasteY = -1;
+        }
+    }
+    if (SYS_GetScrap(1, nullptr, true) || clipboard->GetFirst()) EnablePaste();
+}
+
+void ENTLIST_Paste(short mode) {
+    EntListClass* clipboard = globals ? globals->m_clipboard : nullptr;
+    if (!clipboard || !thelist) return;
+    if (!clipboard->GetFirst()) {
+        PastePicture();
+        return;
+    }
+
+    Matrix4 placement;
+    bool toPoint = false;
+    Pt3D target;
+    if (globals->m_pasteAtPoint && globals->m_pasteX != -1 && mode != 2 && curview) {
+        double x = 0, y = 0, z = 0;
+        curview->WinToMod(globals->m_pasteX, globals->m_pasteY, &x, &y, &z);
+        target = Pt3D(x, y, z);
+        if (cp) cp->ModToCon(Pt3D(x, y, z), &target);
+        toPoint = true;
+    } else if (mode == 2) {
+        PROMPT_Message(1, 0, ENTU_StringText(kPastePointPrompt).c_str());
+        long count = 1;
+        Pt3D picked;
+        short buttonDown = 0;
+        if (!EVT_GetModelPts(&count, &picked, 0, &buttonDown, 0, nullptr) || count < 1) return;
+        target = picked;
+        toPoint = true;
+    }
+    if (toPoint) {
+        const Pt3D centre = ClipboardCentre(clipboard);
+        placement.translate(target.x - centre.x, target.y - centre.y, target.z - centre.z);
+    }
+
+    gSelect.DeSelect(1);
+    if (!undo || !undo->InitList(ENTU_StringText(kPasteName).c_str(), 1)) return;
+    if (globals->m_activeAuxView) {
+        AUXVIEW_DoPasteLink(globals->m_activeAuxView);
+    } else {
+        for (EntListElement* el = clipboard->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            EntData* copy = e ? e->Copy(placement) : nullptr;
+            if (!copy) continue;
+            if (!thelist->Insert(copy)) {
+                delete copy;
+                continue;
+            }
+            if (layerlist) copy->ChangeLayer(layerlist->GetWork(), nullptr);
+            copy->m_flags.redrawMark = 1;
+            copy->m_flags.ownerViewId = 0;
+            gSelect.SelectOne(copy, 0, 1, 0);
+            copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            NewOption = 1;
+        }
+    }
+    undo->CloseList();
+}

@@ -1,0 +1,242 @@
+#include "modeling/cad_entities/core/entlistdelete.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistclipboard.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkrecords.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/undo/undo.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr unsigned kCutName = 901;
+constexpr unsigned kDependantsText = 904;
+constexpr unsigned kDependantsTitle = 905;
+constexpr unsigned char kSubHistoryContainer = 53;
+constexpr unsigned char kSubSplitPiece = 204;
+constexpr unsigned char kSubProfileSurface = 36;
+constexpr short kEditMenu = 130;
+constexpr short kPasteItem = 7;
+
+bool Live(const EntData* e) {
+    return e && e->m_flags.deleted == 0;
+}
+
+bool IsRenderChild(const EntData* e) {
+    return e->m_flags.type == ENT_RENDERPROPS || e->m_flags.type == ENT_DECAL;
+}
+
+bool IsSplitPiece(const EntData* e) {
+    return e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubSplitPiece;
+}
+
+SolidClass* HistoryContainerOf(EntData* e) {
+    auto* solid = dynamic_cast<SolidClass*>(e);
+    return solid ? SOLIDU_GetHistoryContainer(solid, 0) : nullptr;
+}
+
+// The first element after after (the first of the list when after is null).
+EntListElement* Start(EntData* after) {
+    return thelist->SetCurrent(after);
+}
+
+enum class Dependence { None, Dependants, HistoryOnly };
+
+bool HasLiveChild(EntData* e) {
+    for (const SmartStruct* r = e->m_links; r; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && Live(r->target)) return true;
+    return false;
+}
+
+// Whether something still depends on e: a live child of its history container, or among its
+// own children anything but render children, history containers and (held) profile surfaces
+// without live children of their own.
+Dependence DependenceOf(EntData* e) {
+    if (e->m_flags.type == ENT_SOLID)
+        if (SolidClass* container = HistoryContainerOf(e))
+            for (const SmartStruct* r = container->m_links; r; r = r->next)
+                if (r->direction == LINK_DIR_CHILD && Live(r->target) && !IsRenderChild(r->target))
+                    return Dependence::Dependants;
+    Dependence found = Dependence::None;
+    for (const SmartStruct* r = e->m_links; r; r = r->next) {
+        EntData* child = r->target;
+        if (r->direction != LINK_DIR_CHILD || !Live(child) || IsRenderChild(child)) continue;
+        if (child->m_flags.type == ENT_SOLID && child->m_flags.subtype == kSubHistoryContainer) {
+            found = Dependence::HistoryOnly;
+            continue;
+        }
+        if (child->m_flags.type == ENT_ASURF && child->m_flags.subtype == kSubProfileSurface) {
+            if (child->m_flags.membership == 0 || HasLiveChild(child))
+                return Dependence::Dependants;
+            found = Dependence::HistoryOnly;
+            continue;
+        }
+        return Dependence::Dependants;
+    }
+    return found;
+}
+
+// Cuts the links of every selected entity before they go, so that what depended on them stays
+// as an independent entity.
+void CutLinksOfSelection() {
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected) continue;
+        e->DrawAllWindows(0);
+        if (IsSplitPiece(e)) continue;
+        if (SolidClass* container = HistoryContainerOf(e)) container->RemoveLinks(1, 0);
+        DCM_UpdateAfterDelete(e, 2, 0);
+        if (e->m_flags.type == ENT_DIMEN && e->m_flags.ownerViewId != 0) {
+            EntData* viewDimension = nullptr;
+            if (LINK_GetCLink(e->m_links, LINK_AUXVIEW_DIMENSION, 1, &viewDimension))
+                viewDimension->m_flags.selected = 1;
+        }
+        e->RemoveLinks(1, 0);
+    }
+    LINK_UpdateNoParents(thelist->GetFirstData(), 1);
+}
+
+bool HeldBySplit(EntData* e) {
+    if (e->m_flags.type != ENT_SOLID) return false;
+    if (e->m_flags.subtype == kSubSplitPiece) return true;
+    const EntData* root = SOLIDU_GetFirstHistoryParent(e);
+    return root && IsSplitPiece(root);
+}
+
+} // namespace
+
+short ENTLIST_Delete(EntData* after) {
+    if (!thelist) return 0;
+    ENTSEL_NotifySelect(1);
+    // Every link goes before any entity is freed, so no entity is freed while another still
+    // points at it; the undo records forget them too.
+    std::unordered_set<const EntData*> purged;
+    for (EntListElement* el = Start(after); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted != 1) continue;
+        LINK_RemoveLinks(e, 0, 0);
+        purged.insert(e);
+    }
+    if (undo) undo->ForgetEntities(purged);
+    for (EntListElement* el = Start(after); el;) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted != 1) {
+            el = el->Next();
+            continue;
+        }
+        EntListElement* before = thelist->Remove(el);
+        gSelect.RemoveFromSelectList(e, 1);
+        delete e;
+        el = before ? before->Next() : thelist->GetFirst();
+    }
+    ENTSEL_NotifySelect(2);
+    return 1;
+}
+
+void ENTLIST_CompactPart(short full, EntData* after) {
+    if (!thelist) return;
+    for (EntListElement* el = Start(after); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_links || e->m_flags.membership == 0) continue;
+        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) e->m_flags.deleted = 1;
+    }
+    if (full == 1) {
+        for (EntListElement* el = Start(after); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e) continue;
+            if (e->m_flags.deleted != 0) e->m_flags.deleted = 1;
+            if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubHistoryContainer &&
+                !e->m_links)
+                e->m_flags.deleted = 1;
+        }
+    }
+    ENTLIST_Delete(after);
+}
+
+long SelectRenderLinkedEntitiesOfSelectedEntities(kvoList* list) {
+    if (!thelist) return 0;
+    long selected = 0;
+    kvoList linked;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected) continue;
+        EntData* source = nullptr;
+        if (e->m_flags.type == ENT_SOLID)
+            source = HistoryContainerOf(e);
+        else if (e->m_flags.type == ENT_ASURF || e->m_flags.type == ENT_SURF)
+            source = e;
+        if (!source) continue;
+        for (short kind : {LINK_RENDER_DECAL, LINK_RENDER_PROPS}) {
+            LINK_GetLinks(linked, source, LINK_DIR_CHILD, kind);
+            for (long i = 0; i < linked.Qty(); ++i) {
+                auto* child = static_cast<EntData*>(linked.Data(i));
+                child->m_flags.selected = 1;
+                if (list) list->Add(child);
+                ++selected;
+            }
+        }
+    }
+    return selected;
+}
+
+void ENTLIST_Cut(short copyFirst) {
+    if (!thelist || gSelect.Count() <= 0) return;
+    ENTSEL_NotifySelect(1);
+    // Without a command nothing could be undone: nothing is cut.
+    if (!undo || !undo->InitList(ENTU_StringText(kCutName).c_str(), 1)) {
+        ENTSEL_NotifySelect(2);
+        return;
+    }
+    SelectRenderLinkedEntitiesOfSelectedEntities(nullptr);
+
+    bool declined = false;
+    Dependence found = Dependence::None;
+    for (EntListElement* el = thelist->GetFirst(); el && found == Dependence::None;
+         el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected || IsRenderChild(e) || IsSplitPiece(e)) continue;
+        found = DependenceOf(e);
+    }
+    if (found == Dependence::Dependants) {
+        const std::string text = ENTU_StringText(kDependantsText);
+        const std::string title = ENTU_StringText(kDependantsTitle);
+        declined = SYS_AlertDialog(2, text.c_str(), title.c_str()) == 0;
+    }
+    if (!declined) {
+        if (found != Dependence::None) CutLinksOfSelection();
+        if (copyFirst) ENTLIST_Copy(1);
+        ENTLIST_Delete(nullptr); // earlier final deletions
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Live(e) || !e->m_flags.selected) continue;
+            e->DrawAllWindows(0);
+            if (HeldBySplit(e)) {
+                e->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+            } else {
+                DCM_UpdateAfterDelete(e, 2, 1);
+                e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+                LINK_SetChildDeletePending(e, 1, 1);
+            }
+            e->m_flags.selected = 0;
+        }
+        if (copyFirst && menuBar) menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+    }
+    const short kept = undo->CloseList();
+    ENTSEL_NotifySelect(2);
+    // Only a command that was kept is taken back: a dropped one would take back the one before.
+    if (prefs && prefs->m_general && prefs->m_general->m_autoRegen && !LINKUIO_RegenAll(0) && kept)
+        UNDO_UndoCmd(1);
+}

@@ -1,0 +1,611 @@
+#include "modeling/cad_entities/core/linkmgr.h"
+
+#include "kxbase/qm_assert.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/featutils.h"
+#include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar.h"
+#include "modeling/undo/undo.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kBadDirectionText = 926;
+constexpr short kEditMenu = 130;
+constexpr short kRegenItem = 21;
+constexpr unsigned char kSubHistoryContainer = 53;
+constexpr unsigned char kSubSplitNode = 205;
+constexpr unsigned char kSubSplitPiece = 204;
+constexpr unsigned char kSubSketch = 237;
+constexpr unsigned char kSubProfileSurface = 36;
+constexpr unsigned char kSubPlainSolid = 16;
+constexpr unsigned char kSubPlainSurface = 225;
+
+using Visited = std::unordered_set<const EntData*>;
+
+bool PassesKind(const SmartStruct* r, short filter) {
+    if (filter == LINK_ALL) return true;
+    if (filter == LINK_ALL_BUT_FEATURES) return r->linkClass != LINK_CLASS_FEATURE;
+    return r->kind == filter;
+}
+
+bool IsCascading(const SmartStruct* r) {
+    return r->linkClass == LINK_CLASS_NORMAL || r->linkClass == LINK_CLASS_FEATURE;
+}
+
+bool Live(const EntData* e) {
+    return e && e->m_flags.deleted == 0;
+}
+
+void Append(EntData* owner, SmartStruct* record) {
+    record->next = nullptr;
+    SmartStruct** at = &owner->m_links;
+    while (*at)
+        at = &(*at)->next;
+    *at = record;
+}
+
+// Unlinks record from owner's list; whether it was there.
+bool Unlink(EntData* owner, const SmartStruct* record) {
+    for (SmartStruct** at = &owner->m_links; *at; at = &(*at)->next) {
+        if (*at != record) continue;
+        SmartStruct* found = *at;
+        *at = found->next;
+        found->next = nullptr;
+        return true;
+    }
+    return false;
+}
+
+// Removes and frees every record of owner pointing at target; how many.
+long DropRecordsTo(EntData* owner, const EntData* target) {
+    long dropped = 0;
+    SmartStruct** at = &owner->m_links;
+    while (*at) {
+        SmartStruct* r = *at;
+        if (r->target != target) {
+            at = &r->next;
+            continue;
+        }
+        *at = r->next;
+        LINK_FreeRecord(r);
+        ++dropped;
+    }
+    return dropped;
+}
+
+bool CopyData(SmartStruct* to, const unsigned char* data, int16_t length) {
+    to->data = nullptr;
+    to->dataLength = 0;
+    if (!data || length <= 0) return true;
+    // One byte longer, so that text data is always terminated.
+    auto* block = reinterpret_cast<unsigned char*>(SafeMalloc(long(length) + 1, SAFE_TAG_BLOCK));
+    if (!block) return false;
+    std::memcpy(block, data, static_cast<size_t>(length));
+    block[length] = 0;
+    to->data = block;
+    to->dataLength = length;
+    return true;
+}
+
+// The id a new link of parent gets when it asks for one: one more than the largest id of its
+// records while that stays at most 65001, else the smallest id none of them uses; -1 when every
+// id is taken.
+long NextFreeId(const EntData* parent) {
+    bool any = false;
+    unsigned largest = 0;
+    for (const SmartStruct* r = parent->m_links; r; r = r->next) {
+        any = true;
+        if (r->linkId > largest) largest = r->linkId;
+    }
+    if (!any) return 0;
+    if (largest <= 65000) return long(largest) + 1;
+    std::vector<bool> used(65536, false);
+    for (const SmartStruct* r = parent->m_links; r; r = r->next)
+        used[r->linkId] = true;
+    for (long id = 0; id < 65536; ++id)
+        if (!used[static_cast<size_t>(id)]) return id;
+    return -1;
+}
+
+bool HoldsBody(const EntData* e) {
+    if (auto* s = dynamic_cast<const SolidClass*>(e)) return s->m_body != nullptr;
+    if (auto* a = dynamic_cast<const ASurfClass*>(e)) return a->m_body != nullptr;
+    return true; // entities without modeler data always have their geometry
+}
+
+bool HasTargetedChild(const EntData* e) {
+    for (const SmartStruct* r = e->m_links; r; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->target) return true;
+    return false;
+}
+
+void SaveLinksForUndo(EntData* e) {
+    if (undo) undo->SaveLinks(e);
+}
+
+// A history step or construction surface that loses its parent becomes a plain one.
+void MakePlain(EntData* e) {
+    if (e->m_flags.type == ENT_SOLID) {
+        if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->m_body) FEATU_PrepareForRemoveLinks(s);
+        e->m_flags.subtype = kSubPlainSolid;
+    } else if (e->m_flags.type == ENT_ASURF) {
+        e->m_flags.subtype = kSubPlainSurface;
+    }
+}
+
+void ShowBadDirection() {
+    PROMPT_Message(1, 0, ENTU_StringText(kBadDirectionText).c_str());
+}
+
+// Empties e's list. A class 1 or 4 child empties its list in turn, which takes its records
+// pointing at e along; every other partner loses its records pointing at e, so no record is
+// left pointing at an entity whose list was emptied. visited stops the walk around a cycle.
+void RemoveAllLinks(EntData* e, short saveUndo, short makePlain, Visited& visited) {
+    if (!e->m_links || !visited.insert(e).second) return;
+    if (saveUndo) SaveLinksForUndo(e);
+    bool beeped = false;
+    while (SmartStruct* r = e->m_links) {
+        e->m_links = r->next;
+        EntData* target = r->target;
+        const unsigned char direction = r->direction;
+        const bool cascades = IsCascading(r);
+        LINK_FreeRecord(r);
+        if (!target) continue;
+        if (target == e) {
+            if (!beeped) SYS_Beep(7);
+            beeped = true;
+            continue;
+        }
+        if (direction == LINK_DIR_CHILD && cascades && !visited.count(target)) {
+            RemoveAllLinks(target, saveUndo, makePlain, visited);
+            continue;
+        }
+        if (direction == LINK_DIR_PARENT) {
+            if (saveUndo)
+                SaveLinksForUndo(target);
+            else if (makePlain)
+                MakePlain(e);
+        } else {
+            if (direction != LINK_DIR_CHILD) ShowBadDirection();
+            if (saveUndo) SaveLinksForUndo(target);
+        }
+        DropRecordsTo(target, e);
+    }
+}
+
+void MarkPending(EntData* e, short withUndo) {
+    if (withUndo)
+        e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    else
+        e->m_flags.deleted = 2;
+}
+
+void SetChildDeletePending(const EntData* e, short withUndo, short featureParents,
+                           Visited& visited) {
+    for (const SmartStruct* r = e->m_links; r; r = r->next) {
+        EntData* target = r->target;
+        if (!target) continue;
+        if (r->direction == LINK_DIR_CHILD && IsCascading(r)) {
+            if (!visited.insert(target).second) continue;
+            if (target->CheckFlags()) target->DrawAllWindows(5);
+            MarkPending(target, withUndo);
+            SetChildDeletePending(target, withUndo, featureParents, visited);
+        } else if (r->direction == LINK_DIR_PARENT && r->linkClass == LINK_CLASS_FEATURE &&
+                   featureParents) {
+            if (target->CheckFlags()) target->DrawAllWindows(5);
+            if (target->m_flags.type == ENT_SOLID && target->m_flags.membership != 0)
+                MarkPending(target, withUndo);
+        }
+    }
+}
+
+void SetSelectFlag(EntData* e, Visited& visited) {
+    if (!visited.insert(e).second) return;
+    e->m_flags.selected = 1;
+    for (const SmartStruct* r = e->m_links; r; r = r->next) {
+        if (r->direction != LINK_DIR_PARENT) continue;
+        if (!r->target) return;
+        SetSelectFlag(r->target, visited);
+    }
+}
+
+// Whether a parent that is not due must still be regenerated because it lacks its geometry.
+bool LacksGeometry(EntData* p, const EntData* e) {
+    const unsigned char sub = p->m_flags.subtype;
+    switch (p->m_flags.type) {
+    case ENT_ASURF:
+        return (sub < 50 || sub > 54) && !HoldsBody(p);
+    case ENT_ACURVE: {
+        EntData* body = nullptr;
+        if (sub != 1 || !LINK_GetPLink(p->m_links, LINK_EDGE_SURF, 1, &body) || !body) return false;
+        const int32_t t = body->m_flags.type;
+        return (t == ENT_SOLID || t == ENT_ASURF) && !HoldsBody(body);
+    }
+    case ENT_SOLID:
+        if (sub != kSubSplitNode) return !HoldsBody(p);
+        return e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubSplitPiece &&
+               !HoldsBody(e);
+    default:
+        return false;
+    }
+}
+
+bool SkippedWhenMarking(const EntData* t) {
+    const int32_t type = t->m_flags.type;
+    if (type == ENT_RENDERPROPS || type == ENT_MODELRENDERPROPS) return true;
+    if (type != ENT_SOLID) return false;
+    if (t->m_flags.subtype == kSubHistoryContainer && !HasTargetedChild(t)) return true;
+    return t->m_flags.subtype == kSubSketch && DCMUIO_IsSketchActive();
+}
+
+} // namespace
+
+SmartStruct* LINK_NewRecord() {
+    auto* r = reinterpret_cast<SmartStruct*>(SafeMalloc(sizeof(SmartStruct), SAFE_TAG_BLOCK));
+    if (!r) return nullptr;
+    std::memset(r, 0, sizeof *r);
+    r->linkClass = LINK_CLASS_NORMAL;
+    r->targetId = -1;
+    return r;
+}
+
+void LINK_FreeRecord(SmartStruct* record) {
+    if (!record) return;
+    SafeFree(reinterpret_cast<long*>(record->data));
+    SafeFree(reinterpret_cast<long*>(record));
+}
+
+// ---- creating links ----
+
+short LINK_AddPCLink(EntData* parent, EntData* child, short kind, short linkId,
+                     unsigned char linkClass) {
+    if (!parent || !child || parent == child) return 0;
+    long id = static_cast<uint16_t>(linkId);
+    if (linkId == 0) id = NextFreeId(parent);
+    if (id < 0) return 0;
+    SmartStruct* down = LINK_NewRecord();
+    SmartStruct* up = LINK_NewRecord();
+    if (!down || !up) {
+        LINK_FreeRecord(down);
+        LINK_FreeRecord(up);
+        return 0;
+    }
+    for (SmartStruct* r : {down, up}) {
+        r->kind = static_cast<unsigned char>(kind);
+        r->linkClass = linkClass;
+        r->linkId = static_cast<uint16_t>(id);
+    }
+    down->direction = LINK_DIR_CHILD;
+    down->target = child;
+    down->targetId = child->m_flags.entityId;
+    up->direction = LINK_DIR_PARENT;
+    up->target = parent;
+    up->targetId = parent->m_flags.entityId;
+    Append(parent, down);
+    Append(child, up);
+    return 1;
+}
+
+short LINK_AddOneLink(EntData* owner, EntData* target, short linkId, short kind) {
+    if (!owner || owner == target) return 0;
+    SmartStruct* r = LINK_NewRecord();
+    if (!r) return 0;
+    r->kind = static_cast<unsigned char>(kind);
+    r->direction = LINK_DIR_CHILD;
+    r->linkId = static_cast<uint16_t>(linkId);
+    r->target = target;
+    r->targetId = target ? target->m_flags.entityId : -1;
+    Append(owner, r);
+    return 1;
+}
+
+short LINK_AddOneLink(EntData* owner, EntData* target, SmartStruct const& model) {
+    if (!owner || owner == target) return 0;
+    long id = model.linkId;
+    if (model.linkId == 0) id = NextFreeId(owner);
+    if (id < 0) return 0;
+    SmartStruct* r = LINK_NewRecord();
+    if (!r) return 0;
+    if (!CopyData(r, model.data, model.dataLength)) {
+        LINK_FreeRecord(r);
+        return 0;
+    }
+    r->kind = model.kind;
+    r->direction = model.direction;
+    r->linkClass = model.linkClass;
+    r->linkId = static_cast<uint16_t>(id);
+    r->target = target;
+    r->targetId = target ? target->m_flags.entityId : -1;
+    Append(owner, r);
+    return 1;
+}
+
+// ---- queries ----
+
+short LINK_GetCLink(const SmartStruct* list, short kindFilter, long n, EntData** out) {
+    if (out) *out = nullptr;
+    long k = 0;
+    for (const SmartStruct* r = list; r && n >= 1; r = r->next) {
+        if (r->direction != LINK_DIR_CHILD || !r->target || !PassesKind(r, kindFilter)) continue;
+        if (++k == n) {
+            if (out) *out = r->target;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+short LINK_GetPLink(const SmartStruct* list, short kindFilter, long n, EntData** out) {
+    if (out) *out = nullptr;
+    long k = 0;
+    for (const SmartStruct* r = list; r && n >= 1; r = r->next) {
+        if (r->direction != LINK_DIR_PARENT || !PassesKind(r, kindFilter)) continue;
+        if (++k < n) continue;
+        if (!r->target) return 0;
+        if (out) *out = r->target;
+        return 1;
+    }
+    return 0;
+}
+
+short LINK_Match(const SmartStruct* record, short direction, short kindFilter) {
+    if (!record || !Live(record->target) || record->direction != direction) return 0;
+    switch (kindFilter) {
+    case LINK_ALL:
+        return 1;
+    case LINK_ALL_BUT_FEATURES:
+        return record->linkClass != LINK_CLASS_FEATURE;
+    case LINK_FEATURES_ONLY:
+        return record->linkClass == LINK_CLASS_FEATURE;
+    default:
+        return record->kind == kindFilter;
+    }
+}
+
+long LINK_CountLinks(const EntData* e) {
+    long n = 0;
+    for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+        ++n;
+    return n;
+}
+
+long LINK_CountLinks(const EntData* e, short direction, short kindFilter) {
+    long n = 0;
+    for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+        n += LINK_Match(r, direction, kindFilter);
+    return n;
+}
+
+long LINK_GetLinks(kvoList& out, EntData* e, short direction, short kindFilter) {
+    out.Reset();
+    for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+        if (LINK_Match(r, direction, kindFilter)) out.Add(r->target);
+    return out.Qty();
+}
+
+SmartStruct* LINK_GetNextLink(EntData* e, SmartStruct* previous, short direction, short kindFilter,
+                              EntData** out) {
+    if (out) *out = nullptr;
+    if (!e) return nullptr;
+    for (SmartStruct* r = previous ? previous->next : e->m_links; r; r = r->next) {
+        if (!LINK_Match(r, direction, kindFilter)) continue;
+        if (out) *out = r->target;
+        return r;
+    }
+    return nullptr;
+}
+
+SmartStruct* LINK_GetLinkFromParent(const EntData* parent, const EntData* e, short kind) {
+    for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+        if (r->kind == kind && r->target == parent) return r;
+    return nullptr;
+}
+
+SmartStruct* LINK_GetLinkFromObjects(EntData* e, EntData* target) {
+    for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+        if (r->target == target) return r;
+    return nullptr;
+}
+
+void LINK_ForEachParent(SmartStruct* list, short kind, LINK_ForEachFn fn, void* data) {
+    for (SmartStruct* r = list; r && fn;) {
+        SmartStruct* next = r->next; // fn may change the list
+        if (r->direction == LINK_DIR_CHILD && r->target && (kind == LINK_ALL || r->kind == kind))
+            if (!fn(r->target, data)) return;
+        r = next;
+    }
+}
+
+void LINK_ForEachChild(const EntData* e, short kind, LINK_ForEachFn fn, void* data) {
+    for (SmartStruct* r = e ? e->m_links : nullptr; r && fn;) {
+        SmartStruct* next = r->next;
+        if (r->direction == LINK_DIR_PARENT && r->target && r->target != e &&
+            (kind == LINK_ALL || r->kind == kind))
+            if (!fn(r->target, data)) return;
+        r = next;
+    }
+}
+
+short LINK_GetFeatureParent(const EntData* e, long n, EntData** out) {
+    if (!out) return 0;
+    *out = nullptr;
+    long k = 0;
+    for (const SmartStruct* r = e ? e->m_links : nullptr; r && n >= 1; r = r->next) {
+        if (r->direction != LINK_DIR_PARENT || r->linkClass != LINK_CLASS_FEATURE) continue;
+        if (!Live(r->target) || ++k < n) continue;
+        *out = r->target;
+        return 1;
+    }
+    return 0;
+}
+
+short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throughSplit) {
+    if (out) *out = nullptr;
+    if (!e || !out) return 0;
+    if (throughSplit) {
+        EntData* node = nullptr;
+        LINK_GetCLink(e->m_links, LINK_SOLID_SPLIT, 1, &node);
+        if (node && node->m_flags.type == ENT_SOLID && node->m_flags.subtype == kSubSplitNode &&
+            Live(node)) {
+            EntData* piece = nullptr;
+            if (!LINK_GetCLink(node->m_links, LINK_SOLID_SPLIT, n, &piece)) return 0;
+            *out = Live(piece) ? piece : nullptr;
+            return 1;
+        }
+    }
+    long k = 0;
+    for (const SmartStruct* r = e->m_links; r && n >= 1; r = r->next) {
+        if (r->direction != LINK_DIR_CHILD || r->linkClass != LINK_CLASS_FEATURE) continue;
+        if (!Live(r->target) || ++k < n) continue;
+        *out = r->target;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- changing links ----
+
+void LINK_CopyOneLink(const SmartStruct* from, SmartStruct* to) {
+    if (!from || !to || from == to) return;
+    to->kind = from->kind;
+    to->direction = from->direction;
+    to->linkClass = from->linkClass;
+    to->linkId = from->linkId;
+    to->target = from->target;
+    to->targetId = from->targetId;
+    to->next = nullptr;
+    CopyData(to, from->data, from->dataLength);
+}
+
+void LINK_RemoveLink(EntData* e, const SmartStruct* record) {
+    if (e && record) Unlink(e, record);
+}
+
+short RemoveLinkFromObj(EntData* e, SmartStruct* record) {
+    if (!e || !record || !Unlink(e, record)) return 0;
+    LINK_FreeRecord(record);
+    return 1;
+}
+
+short LINK_RemoveOneWayLink(EntData* target, EntData* owner) {
+    if (!target || !owner) return 0;
+    SmartStruct* r = LINK_GetLinkFromObjects(owner, target);
+    return r ? RemoveLinkFromObj(owner, r) : 0;
+}
+
+void LINK_RemovePCLink(EntData* a, EntData* b) {
+    if (!a || !b) return;
+    DropRecordsTo(a, b);
+    DropRecordsTo(b, a);
+}
+
+short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain) {
+    if (!e || !e->m_links) return 1;
+    Visited visited;
+    RemoveAllLinks(e, saveUndo, makePlain, visited);
+    return 1;
+}
+
+void LINK_SetChildDeletePending(const EntData* e, short withUndo, short featureParents) {
+    if (!e) return;
+    Visited visited{e};
+    SetChildDeletePending(e, withUndo, featureParents, visited);
+}
+
+void LINK_SetSelectFlag(EntData* e) {
+    if (!e) return;
+    Visited visited;
+    SetSelectFlag(e, visited);
+}
+
+short LINK_Activate(EntData* e) {
+    // Sounds play nothing in this system; the double click is still taken.
+    return e && e->m_flags.type == ENT_SOUND ? 1 : 0;
+}
+
+// ---- the link engine ----
+
+void LINK_InitLinkEngine() {}
+
+short LINK_SetRegenDue(short opt, EntData* e) {
+    QM_ASSERT(opt == 0 || opt == 1);
+    if (globals && !globals->m_linkRegen) return 0;
+    if (!Live(e)) return 0;
+    // An entity reached a second time, by two paths or around a cycle, ends the walk here.
+    if (e->m_flags.regenDue) return 1;
+    bool marked = false;
+    if (opt == 1) {
+        e->m_flags.regenDue = 1;
+        marked = true;
+    }
+    for (const SmartStruct* r = e->m_links; r; r = r->next) {
+        if (r->direction != LINK_DIR_CHILD || !r->target || SkippedWhenMarking(r->target)) continue;
+        LINK_SetRegenDue(1, r->target);
+        marked = true;
+    }
+    if (!marked) return 1;
+    const unsigned char state = globals ? globals->m_regenState : 0;
+    if (state != 2) {
+        if (!DCMUIO_IsSketchActive()) {
+            if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, 1);
+            SYS_MenuBarColor(kEditMenu, 2);
+            QuickBarClass::Draw(0);
+        }
+        if (state == 1) globals->m_regenState = 2;
+    }
+    return 1;
+}
+
+short LINK_UpdateNeeded(long* count) {
+    long n = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.regenDue) continue;
+        if (!count) return 1;
+        ++n;
+    }
+    if (!count) return 0;
+    *count = n;
+    return n > 0;
+}
+
+short LINK_RegenUpdateParents(EntData* e) {
+    if (!e || !Live(e)) return 1;
+    e->m_flags.SetBitFlag(ENT_BIT_IN_UPDATE);
+    EntData* parent = nullptr;
+    for (long n = 1; LINK_GetPLink(e->m_links, LINK_ALL, n, &parent); ++n) {
+        if (!Live(parent) || parent->m_flags.ChkBitFlag(ENT_BIT_IN_UPDATE, 0)) continue;
+        if (parent->m_flags.type == ENT_ASURF && parent->m_flags.subtype == kSubProfileSurface) {
+            // The sketches that the profile's parents carry come first.
+            EntData* q = nullptr;
+            for (long m = 1; LINK_GetPLink(parent->m_links, LINK_ALL, m, &q); ++m) {
+                EntData* sketch = nullptr;
+                if (LINK_GetCLink(q->m_links, LINK_SKETCH, 1, &sketch) &&
+                    sketch->m_flags.regenDue && !sketch->Regen())
+                    break;
+            }
+        }
+        short ok = 1;
+        if (parent->m_flags.regenDue || LacksGeometry(parent, e)) ok = parent->Regen();
+        if (!ok) {
+            e->m_flags.ClrBitFlag(ENT_BIT_IN_UPDATE);
+            return 0;
+        }
+    }
+    e->m_flags.ClrBitFlag(ENT_BIT_IN_UPDATE);
+    return 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The text of a string id as a copy, for code that only shows or formats it: Str, copy,
+// Release. Empty when there are no string tables or the id has no text.
+
+#include "modeling/base/istring/istring.h"
+
+#include <string>
+
+inline std::string ENTU_StringText(unsigned id) {
+    const char* text = SS ? SS->Str(id) : nullptr;
+    if (!text) return std::string();
+    std::string copy(text);
+    SS->Release(id);
+    return copy;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// A document with an undo list for tests of links, regeneration, deletion, the clipboard and
+// undo: the entity test document plus its undo list, a menu bar that remembers what it was
+// told, and an entity class that copies itself and reports its regenerations and erasures.
+
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/tests/entity_fixture.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/math/mat.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/evt.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Remembers the item texts and enabled states it was given.
+class MenuRecorder : public kvoMenuBar {
+public:
+    void EnableItem(short menu, short item, short on) override { enabled[{menu, item}] = on; }
+    void SetString(short menu, short item, const char* text) override {
+        texts[{menu, item}] = text ? text : "";
+    }
+    std::string Text(short menu, short item) const {
+        auto it = texts.find({menu, item});
+        return it == texts.end() ? std::string("<unset>") : it->second;
+    }
+    int Enabled(short menu, short item) const {
+        auto it = enabled.find({menu, item});
+        return it == enabled.end() ? -1 : it->second;
+    }
+
+    std::map<std::pair<short, short>, std::string> texts;
+    std::map<std::pair<short, short>, short> enabled;
+};
+
+// A plain entity that copies its points (transformed) and whose Regen brings its parents up to
+// date first, as the entity classes computed from parents do. It logs its regenerations and
+// can be made to fail them.
+class TestEnt : public EntData {
+public:
+    TestEnt() { m_flags.SetType(ENT_BASE); }
+
+    EntData* Copy(Matrix4 const& m) override {
+        auto* copy = new TestEnt;
+        copy->m_flags = ENTU_CopyFlags(&m_flags);
+        copy->log = log;
+        if (m_pts && NumDefPts > 0) {
+            copy->AssignPts(m_pts, NumDefPts);
+            MAT_MultPts(copy->NumDefPts, copy->m_pts, m);
+        }
+        copy->EntData::Regen();
+        return copy;
+    }
+    short Copy(EntData* from) override {
+        if (!from) return 0;
+        return AssignPts(from->AccessPts(-99), from->AccessPts(-99) ? from->GetNumDefPts() : 0);
+    }
+    short Regen() override {
+        ++regens;
+        if (!LINK_RegenUpdateParents(this)) return 0;
+        if (log) log->push_back(this);
+        if (fail) return 0;
+        return EntData::Regen();
+    }
+    void DrawAllWindows(short mode) override {
+        ++draws;
+        EntData::DrawAllWindows(mode);
+    }
+
+    int regens = 0;
+    int draws = 0;
+    bool fail = false;
+    std::vector<EntData*>* log = nullptr;
+};
+
+class DocumentTest : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        undo = &undoList_;
+        menuBar = &menus_;
+        NewOption = 0;
+        promptState = PromptState();
+        sysEditMenu = SysEditMenuState();
+        ENTSEL_notifyDepth = 0;
+        DCMUIO_sketchActive = 0;
+        WINDOW_fileChangedState = 0;
+    }
+    void TearDown() override {
+        undoList_.Clear();
+        undo = nullptr;
+        menuBar = nullptr;
+        DLG_MessageBoxResponderSlot() = nullptr;
+        EVT_ModelPtsResponderSlot() = nullptr;
+        EVT_AreaResponderSlot() = nullptr;
+        sysEditMenu = SysEditMenuState();
+        if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
+        EntityTest::TearDown();
+    }
+
+    // A test entity in the list with the given points.
+    TestEnt* Ent(std::vector<Pt3D> const& pts = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)}) {
+        auto* e = Add<TestEnt>(ENT_BASE, pts);
+        e->EntData::Regen();
+        return e;
+    }
+
+    std::vector<Pt3D> Points(EntData* e) {
+        std::vector<Pt3D> out;
+        for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
+            out.push_back(e->m_pts[i]);
+        return out;
+    }
+
+    UndoList undoList_;
+    MenuRecorder menus_;
+};
+
+inline bool Near(Pt3D const& a, Pt3D const& b, double tolerance = 1e-9) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// LEAST FORM of sketch mode and the constraint solver, until sketch mode is built: sketch mode
+// runs only while the flag below says so, no constraint records exist, and resolving them always
+// succeeds.
+
+class EntData;
+
+// Non-zero while sketch mode is active (set by sketch mode).
+inline short DCMUIO_sketchActive = 0;
+inline short DCMUIO_IsSketchActive() {
+    return DCMUIO_sketchActive;
+}
+
+// Gives the constraint records built on a dimension or curve the deleted state.
+inline void DCM_UpdateAfterDelete(EntData* e, short deletedState, short withUndo) {
+    (void)e;
+    (void)deletedState;
+    (void)withUndo;
+}
+
+// Adds the automatic constraints of a new entity.
+inline void DCM_AddAutoConstraints(EntData* e) {
+    (void)e;
+}
+
+// Resolves the sketch constraints; 1.
+inline short DCM_ResolveUIO(short mode) {
+    (void)mode;
+    return 1;
+}

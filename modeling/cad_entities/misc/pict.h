@@ -1,0 +1,35 @@
+#pragma once
+// LEAST FORM of the picture entity, until pictures are built: an image loaded from a file (or a
+// plain picture of one colour) spanning the box of its two definition points, drawn into the
+// current view's window. Its drawing-file record and the 3D passes are not built yet.
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/macfiles/sys_quartz.h"
+
+class PictClass : public EntData {
+public:
+    // Loads the image file (any format the image library reads); LoadError() tells whether it
+    // could not be read.
+    explicit PictClass(const char* path);
+    // A plain picture of one colour.
+    PictClass(unsigned char r, unsigned char g, unsigned char b);
+    PictClass(PictClass const& other);
+    PictClass& operator=(PictClass const&) = delete;
+    ~PictClass() override;
+
+    bool LoadError() const { return m_loadError != 0; }
+    // The picture's image (owned by the picture), null after a load error.
+    CGImageRef Image() const { return m_image; }
+    long GetNumDefPts() const override { return 2; }
+    // Mode 1 draws the image into the window box of the two definition points; other modes
+    // (the 3D view's background, mode 7) need the 3D layer and draw nothing yet.
+    void Draw(short mode) override;
+    // Makes the picture the current 2D texture of the 3D layer: 0, there is no 3D layer yet.
+    static short SetGlTexture(PictClass* picture, void* unused1, void* unused2);
+
+    unsigned char m_skip3D = 0; // the 3D frame does not draw the picture
+
+private:
+    CGImageRef m_image = nullptr;
+    unsigned char m_loadError = 0;
+};

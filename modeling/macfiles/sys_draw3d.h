@@ -1,0 +1,35 @@
+#pragma once
+// LEAST FORM of the 3D layer's colour, line-width and clip-plane state, until the 3D layer is
+// built: the calls keep their state here and draw nothing.
+
+#include "modeling/cad_entities/core/pen.h"
+
+struct SysDrawState {
+    RGB8 color3D;
+    short lineWidth3D = 1;
+    bool clipPlanes[6] = {};
+};
+inline SysDrawState sysDrawState;
+
+// The colour of the 3D drawing that follows; 1.
+inline short SYS_Set3DColor(RGB8 const& c) {
+    sysDrawState.color3D = c;
+    return 1;
+}
+inline void SYS_3D_SetLineWidth(short pixels) {
+    sysDrawState.lineWidth3D = pixels;
+}
+
+// The clip planes of the 3D layer.
+inline short SYS_GetMaxClipPlanes() {
+    return 6;
+}
+inline short SYS_ClipPlaneIsEnabled(short i) {
+    return i >= 0 && i < 6 && sysDrawState.clipPlanes[i];
+}
+inline void SYS_enableClipPlane(short i) {
+    if (i >= 0 && i < 6) sysDrawState.clipPlanes[i] = true;
+}
+inline void SYS_disableClipPlane(short i) {
+    if (i >= 0 && i < 6) sysDrawState.clipPlanes[i] = false;
+}

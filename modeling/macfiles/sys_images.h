@@ -1,0 +1,36 @@
+#pragma once
+// Colour planes: a raster picture or image as three byte planes (red, green, blue; one byte a
+// pixel, rows from the top), each with a signed 32-bit length: -n for n raw bytes (packing gave
+// no gain), n for n bytes of run-length pairs (count 1 to 255, value), or width x height for a
+// raw plane when no packing was asked for. The planes of a picture are one pixel wider and one
+// row taller than its frame. Planes come from and go to the checked allocator (SafeMalloc,
+// SafeFree); the caller owns the planes it receives.
+
+#include "modeling/macfiles/sys_pict.h"
+#include "modeling/macfiles/sys_quartz.h"
+
+#include <cstdint>
+
+// Packs one plane of length bytes. When packing gains nothing (or memory runs out) the plane
+// itself comes back with outLength = -length; otherwise the plane is freed and the packed
+// buffer comes back with its length.
+unsigned char* RunLengthEncode(unsigned char* data, int32_t length, int32_t* outLength);
+
+// The picture as planes (frame + 1 in each direction); packed when pack is set. 1, or 0 when
+// the picture cannot be rendered or a plane cannot be had (nothing is left allocated then).
+short SYS_PictToRGB(PicHandle* picture, unsigned char** r, unsigned char** g, unsigned char** b,
+                    int32_t* rLen, int32_t* gLen, int32_t* bLen, void* entity, bool pack);
+short SYS_CGImageRefToRGB(CGImageRef* image, unsigned char** r, unsigned char** g,
+                          unsigned char** b, int32_t* rLen, int32_t* gLen, int32_t* bLen,
+                          void* entity, bool pack);
+// Planes to an opaque image of width x height. A plane is read as its length says, never past
+// its length nor past width x height pixels (missing pixels stay black). 1, or 0 for a null
+// image pointer, a bad size or no memory.
+short SYS_RGBToCGImageRef(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                          int32_t rLen, int32_t gLen, int32_t bLen, int32_t width, int32_t height,
+                          CGImageRef* image, short ignored, bool packed);
+// Planes to a picture of frame (0, 0, height - 1, width - 1) (the last column and row of the
+// planes are not used) and its size in bytes. 1, or 0 on failure.
+short SYS_RGBToPict(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                    int32_t rLen, int32_t gLen, int32_t bLen, int32_t width, int32_t height,
+                    PicHandle* picture, int32_t* size, bool packed);

@@ -1,0 +1,359 @@
+#include "modeling/macfiles/sys_raster.h"
+
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr double kDegrees = 57.29577951308232;
+
+// Fills m from the rows and columns of r where inside(pixel centre) holds.
+template <class Inside> void FillWhere(RasterMask& m, const RasterRect& r, Inside inside) {
+    const RasterRect b = RAS_Intersect(m.Bounds(), r);
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            if (inside(x + 0.5, y + 0.5)) m.Cover(x, y);
+}
+
+void Merge(RasterMask& into, const RasterMask& from) {
+    const RasterRect b = from.Bounds();
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            if (uint8_t a = from.At(x, y)) into.Cover(x, y, a);
+}
+
+RasterRect Inset(const RasterRect& r, int dx, int dy) {
+    return RasterRect{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+}
+
+// The angle of a point from the centre of r in the rectangle's proportions, 0 <= a < 360.
+double AngleOf(const RasterRect& r, double x, double y) {
+    const double rx = (r.right - r.left) / 2.0;
+    const double ry = (r.bottom - r.top) / 2.0;
+    const double u = rx > 0 ? (x - (r.left + rx)) / rx : x - r.left;
+    const double v = ry > 0 ? (y - (r.top + ry)) / ry : y - r.top;
+    double a = std::atan2(u, -v) * kDegrees;
+    if (a < 0) a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
+}
+
+uint32_t Blend(uint32_t dst, uint32_t colour, uint8_t a) {
+    if (a == 255) return 0xFF000000u | colour;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t d = (dst >> shift) & 0xFF;
+        const uint32_t c = (colour >> shift) & 0xFF;
+        out |= ((c * a + d * (255u - a) + 127u) / 255u) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+RasterRect RAS_Intersect(const RasterRect& a, const RasterRect& b) {
+    RasterRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    if (r.Empty()) r = RasterRect{};
+    return r;
+}
+
+RasterRect RAS_Normalise(int x1, int y1, int x2, int y2) {
+    return RasterRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+RasterMask::RasterMask(const RasterRect& bounds)
+    : m_bounds(bounds.Empty() ? RasterRect{} : bounds) {
+    m_cover.assign(static_cast<size_t>(m_bounds.right - m_bounds.left) *
+                       static_cast<size_t>(m_bounds.bottom - m_bounds.top),
+                   0);
+}
+
+uint8_t RasterMask::At(int x, int y) const {
+    if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
+        return 0;
+    return m_cover[static_cast<size_t>(y - m_bounds.top) * (m_bounds.right - m_bounds.left) +
+                   (x - m_bounds.left)];
+}
+
+void RasterMask::Cover(int x, int y, uint8_t a) {
+    if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
+        return;
+    uint8_t& c = m_cover[static_cast<size_t>(y - m_bounds.top) * (m_bounds.right - m_bounds.left) +
+                         (x - m_bounds.left)];
+    if (a > c) c = a;
+}
+
+void RasterMask::Clear(int x, int y) {
+    if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
+        return;
+    m_cover[static_cast<size_t>(y - m_bounds.top) * (m_bounds.right - m_bounds.left) +
+            (x - m_bounds.left)] = 0;
+}
+
+void RasterMask::Span(int y, int x0, int x1) {
+    if (y < m_bounds.top || y >= m_bounds.bottom) return;
+    x0 = std::max(x0, m_bounds.left);
+    x1 = std::min(x1, m_bounds.right);
+    if (x1 <= x0) return;
+    uint8_t* row =
+        &m_cover[static_cast<size_t>(y - m_bounds.top) * (m_bounds.right - m_bounds.left)];
+    std::fill(row + (x0 - m_bounds.left), row + (x1 - m_bounds.left), uint8_t(255));
+}
+
+void RasterMask::Fill(const RasterRect& r) {
+    const RasterRect b = RAS_Intersect(m_bounds, r);
+    for (int y = b.top; y < b.bottom; ++y)
+        Span(y, b.left, b.right);
+}
+
+void RasterMask::Subtract(const RasterMask& other) {
+    const RasterRect b = RAS_Intersect(m_bounds, other.Bounds());
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x)
+            if (other.At(x, y) == 255) Clear(x, y);
+}
+
+void RAS_Rect(RasterMask& m, const RasterRect& r) {
+    m.Fill(r);
+}
+
+void RAS_FrameRect(RasterMask& m, const RasterRect& r, int penW, int penH) {
+    if (r.Empty()) return;
+    penW = std::max(penW, 1);
+    penH = std::max(penH, 1);
+    const RasterRect inner = Inset(r, penW, penH);
+    if (inner.Empty()) {
+        m.Fill(r);
+        return;
+    }
+    m.Fill(RasterRect{r.left, r.top, r.right, inner.top});
+    m.Fill(RasterRect{r.left, inner.bottom, r.right, r.bottom});
+    m.Fill(RasterRect{r.left, inner.top, inner.left, inner.bottom});
+    m.Fill(RasterRect{inner.right, inner.top, r.right, inner.bottom});
+}
+
+void RAS_Oval(RasterMask& m, const RasterRect& r) {
+    if (r.Empty()) return;
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0;
+    const double ry = (r.bottom - r.top) / 2.0;
+    const RasterRect b = RAS_Intersect(m.Bounds(), r);
+    for (int y = b.top; y < b.bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        const double q = 1.0 - dy * dy;
+        if (q < 0) continue;
+        const double half = rx * std::sqrt(q);
+        const int x0 = static_cast<int>(std::ceil(cx - half - 0.5));
+        const int x1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+        m.Span(y, std::max(x0, r.left), std::min(x1, r.right));
+    }
+}
+
+void RAS_FrameOval(RasterMask& m, const RasterRect& r, int penW, int penH) {
+    RasterMask outer(m.Bounds());
+    RAS_Oval(outer, r);
+    RasterMask inner(m.Bounds());
+    RAS_Oval(inner, Inset(r, std::max(penW, 1), std::max(penH, 1)));
+    outer.Subtract(inner);
+    Merge(m, outer);
+}
+
+void RAS_RoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH) {
+    if (r.Empty()) return;
+    const double rx = std::min(ovalW, r.right - r.left) / 2.0;
+    const double ry = std::min(ovalH, r.bottom - r.top) / 2.0;
+    if (rx <= 0 || ry <= 0) {
+        m.Fill(r);
+        return;
+    }
+    FillWhere(m, r, [&](double px, double py) {
+        const double ex =
+            px < r.left + rx ? px - (r.left + rx) : std::max(0.0, px - (r.right - rx));
+        const double ey = py < r.top + ry ? py - (r.top + ry) : std::max(0.0, py - (r.bottom - ry));
+        if (ex == 0 || ey == 0) return true;
+        return (ex / rx) * (ex / rx) + (ey / ry) * (ey / ry) <= 1.0;
+    });
+}
+
+void RAS_FrameRoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH, int penW,
+                        int penH) {
+    penW = std::max(penW, 1);
+    penH = std::max(penH, 1);
+    RasterMask outer(m.Bounds());
+    RAS_RoundRect(outer, r, ovalW, ovalH);
+    RasterMask inner(m.Bounds());
+    RAS_RoundRect(inner, Inset(r, penW, penH), ovalW - 2 * penW, ovalH - 2 * penH);
+    outer.Subtract(inner);
+    Merge(m, outer);
+}
+
+int RAS_PointToAngle(const RasterRect& r, int x, int y) {
+    return static_cast<int>(std::lround(AngleOf(r, x, y))) % 360;
+}
+
+void RAS_FrameArc(RasterMask& m, const RasterRect& r, int startAngle, int arcAngle, int penW,
+                  int penH) {
+    if (arcAngle == 0 || r.Empty()) return;
+    RasterMask frame(RAS_Intersect(m.Bounds(), r));
+    RAS_FrameOval(frame, r, penW, penH);
+    if (std::abs(arcAngle) >= 360) {
+        Merge(m, frame);
+        return;
+    }
+    // A counter-clockwise arc is the clockwise one that ends where it starts.
+    double start = arcAngle > 0 ? startAngle : startAngle + arcAngle;
+    const double sweep = std::abs(arcAngle);
+    start = std::fmod(start, 360.0);
+    if (start < 0) start += 360.0;
+    const RasterRect b = frame.Bounds();
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            if (!frame.At(x, y)) continue;
+            double d = AngleOf(r, x + 0.5, y + 0.5) - start;
+            if (d < 0) d += 360.0;
+            if (d <= sweep) m.Cover(x, y);
+        }
+}
+
+void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count) {
+    if (!xs || !ys || count < 3) return;
+    int top = ys[0], bottom = ys[0];
+    for (int i = 1; i < count; ++i) {
+        top = std::min(top, ys[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    top = std::max(top, m.Bounds().top);
+    bottom = std::min(bottom, m.Bounds().bottom);
+    std::vector<double> crossings;
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            const double y0 = ys[i], y1 = ys[j];
+            if ((y0 <= yc && yc < y1) || (y1 <= yc && yc < y0))
+                crossings.push_back(xs[i] + (yc - y0) * (xs[j] - xs[i]) / (y1 - y0));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int x0 = static_cast<int>(std::ceil(crossings[k] - 0.5));
+            const int x1 = static_cast<int>(std::ceil(crossings[k + 1] - 0.5));
+            m.Span(y, x0, x1);
+        }
+    }
+}
+
+void RAS_Line(RasterMask& m, int x1, int y1, int x2, int y2, int penW, int penH) {
+    penW = std::max(penW, 1);
+    penH = std::max(penH, 1);
+    // The pen's positions along the line, one per step; for each row the first and last x.
+    const int yMin = std::min(y1, y2);
+    const int rows = std::abs(y2 - y1) + 1;
+    std::vector<int> lo(static_cast<size_t>(rows), std::numeric_limits<int>::max());
+    std::vector<int> hi(static_cast<size_t>(rows), std::numeric_limits<int>::min());
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (int x = x1, y = y1;;) {
+        const size_t row = static_cast<size_t>(y - yMin);
+        lo[row] = std::min(lo[row], x);
+        hi[row] = std::max(hi[row], x);
+        if (x == x2 && y == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    // Row y is covered by the pens of the rows y - penH + 1 .. y; x changes monotonically along
+    // the line, so their union is one span reaching from the first to the last of them.
+    const int first = std::max(yMin, m.Bounds().top);
+    const int last = std::min(yMin + rows - 1 + penH, m.Bounds().bottom);
+    for (int y = first; y < last; ++y) {
+        const int a = std::max(yMin, y - penH + 1) - yMin;
+        const int b = std::min(yMin + rows - 1, y) - yMin;
+        if (a > b) continue;
+        const int x0 = std::min(lo[size_t(a)], lo[size_t(b)]);
+        const int x1 = std::max(hi[size_t(a)], hi[size_t(b)]) + penW;
+        m.Span(y, x0, x1);
+    }
+}
+
+uint32_t RAS_Pack16(const unsigned short rgb[3]) {
+    auto c = [](unsigned short w) { return static_cast<uint32_t>(w * 255u / 65535u); };
+    return c(rgb[0]) << 16 | c(rgb[1]) << 8 | c(rgb[2]);
+}
+
+uint32_t RAS_ForeColor(const SysWindow* port) {
+    return port ? RAS_Pack16(port->port.foreColor) : 0x000000;
+}
+
+uint32_t RAS_BackColor(const SysWindow* port) {
+    return port ? RAS_Pack16(port->backColor) : 0xFFFFFF;
+}
+
+RasterRect RAS_PortClip(SysWindow* port) {
+    SysPortPixels px;
+    if (!WM_BeginPixels(port, &px)) return RasterRect{};
+    return RasterRect{px.clip.left, px.clip.top, px.clip.right, px.clip.bottom};
+}
+
+RasterRect RAS_PortClip(SysWindow* port, const RasterRect& shape) {
+    return RAS_Intersect(RAS_PortClip(port), shape);
+}
+
+RasterPaint RAS_PenPaint(const SysWindow* port) {
+    RasterPaint p;
+    if (!port) return p;
+    p.pattern = port->port.penPat;
+    p.mode = port->port.penMode;
+    p.fore = RAS_ForeColor(port);
+    p.back = RAS_BackColor(port);
+    return p;
+}
+
+void RAS_Paint(SysWindow* port, const RasterMask& mask, const RasterPaint& paint) {
+    SysPortPixels px;
+    if (mask.Empty() || !WM_BeginPixels(port, &px)) return;
+    const RasterRect clip{px.clip.left, px.clip.top, px.clip.right, px.clip.bottom};
+    const RasterRect b = RAS_Intersect(mask.Bounds(), clip);
+    for (int y = b.top; y < b.bottom; ++y) {
+        uint32_t* row = px.data + static_cast<ptrdiff_t>(y + px.originY) * px.stride + px.originX;
+        const uint8_t bits = paint.pattern.pat[y & 7];
+        for (int x = b.left; x < b.right; ++x) {
+            const uint8_t a = mask.At(x, y);
+            if (!a) continue;
+            uint32_t& dst = row[x];
+            if (paint.kind == RasterPaint::Invert) {
+                if (a >= 128) dst ^= 0x00FFFFFFu;
+                continue;
+            }
+            const bool on = (bits >> (7 - (x & 7))) & 1;
+            switch (paint.mode) {
+            case patOr:
+                if (on) dst = Blend(dst, paint.fore, a);
+                break;
+            case patXor:
+                if (on && a >= 128) dst ^= 0x00FFFFFFu;
+                break;
+            case patBic:
+                if (on) dst = Blend(dst, paint.back, a);
+                break;
+            default:
+                dst = Blend(dst, on ? paint.fore : paint.back, a);
+                break;
+            }
+        }
+    }
+    WM_EndPixels(port);
+}

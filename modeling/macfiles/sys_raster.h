@@ -1,0 +1,91 @@
+#pragma once
+// The pixel engine of the 2D drawing calls. A shape is first rasterised into a coverage mask
+// (each pixel of the shape once, so an inverting shape drawn twice restores every pixel), then
+// the mask is painted into the port with a pattern and a transfer mode, the way QuickDraw
+// draws: pixel centres decide what a filled shape covers, rectangles exclude their right and
+// bottom edges, and the pen hangs below and to the right of the point it is drawn at.
+
+#include "modeling/macfiles/sys_port.h"
+#include "modeling/macfiles/sys_types.h"
+
+#include <cstdint>
+#include <vector>
+
+class SysWindow;
+
+// Integer rectangle (exclusive right and bottom) in local pixels.
+struct RasterRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+RasterRect RAS_Intersect(const RasterRect& a, const RasterRect& b);
+// The rectangle of two corners in any order: left = min x, top = min y, right = max x, bottom =
+// max y.
+RasterRect RAS_Normalise(int x1, int y1, int x2, int y2);
+
+// Coverage over a rectangle of local pixels: 0 none, 255 full. Writes outside the rectangle are
+// dropped, so a shape may be rasterised into a mask cut to the port's clip.
+class RasterMask {
+public:
+    explicit RasterMask(const RasterRect& bounds);
+    const RasterRect& Bounds() const { return m_bounds; }
+    bool Empty() const { return m_bounds.Empty(); }
+    uint8_t At(int x, int y) const;
+    // Coverage at least a (the larger of the old and the new value stays).
+    void Cover(int x, int y, uint8_t a = 255);
+    void Clear(int x, int y);
+    // Full coverage of [x0, x1) on row y.
+    void Span(int y, int x0, int x1);
+    void Fill(const RasterRect& r);
+    // Removes the coverage of other where it is full.
+    void Subtract(const RasterMask& other);
+
+private:
+    RasterRect m_bounds;
+    std::vector<uint8_t> m_cover;
+};
+
+// Shapes, in local pixels.
+void RAS_Rect(RasterMask& m, const RasterRect& r);
+void RAS_FrameRect(RasterMask& m, const RasterRect& r, int penW, int penH);
+void RAS_Oval(RasterMask& m, const RasterRect& r);
+void RAS_FrameOval(RasterMask& m, const RasterRect& r, int penW, int penH);
+void RAS_RoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH);
+void RAS_FrameRoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH, int penW,
+                        int penH);
+// The angle of a point as seen from the centre of r, in whole degrees clockwise from 12
+// o'clock, measured in the rectangle's proportions (its corners lie at 45, 135, 225 and 315).
+int RAS_PointToAngle(const RasterRect& r, int x, int y);
+// The oval's frame between startAngle and startAngle + arcAngle (degrees, clockwise; a
+// negative arc turns the other way).
+void RAS_FrameArc(RasterMask& m, const RasterRect& r, int startAngle, int arcAngle, int penW,
+                  int penH);
+// The closed polygon, even-odd.
+void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count);
+// A line drawn with a penW x penH pen from (x1, y1) to (x2, y2), both ends included.
+void RAS_Line(RasterMask& m, int x1, int y1, int x2, int y2, int penW, int penH);
+
+// How the covered pixels change.
+struct RasterPaint {
+    enum Kind { Fill, Invert } kind = Fill;
+    Pattern pattern;
+    short mode = patCopy; // patCopy, patOr, patXor or patBic
+    uint32_t fore = 0x000000;
+    uint32_t back = 0xFFFFFF;
+};
+
+// The port's foreground and background colours (0xRRGGBB).
+uint32_t RAS_ForeColor(const SysWindow* port);
+uint32_t RAS_BackColor(const SysWindow* port);
+// 16-bit channels to 0xRRGGBB (truncation of w / 65535 x 255).
+uint32_t RAS_Pack16(const unsigned short rgb[3]);
+
+// The bounds of the port's drawable pixels (content, clip and update region), local; with a
+// shape's bounds, the part of them the shape may touch (masks are made no larger than that).
+RasterRect RAS_PortClip(SysWindow* port);
+RasterRect RAS_PortClip(SysWindow* port, const RasterRect& shape);
+// Paints the mask into the port.
+void RAS_Paint(SysWindow* port, const RasterMask& mask, const RasterPaint& paint);
+// The paint of the port's pen.
+RasterPaint RAS_PenPaint(const SysWindow* port);
