@@ -15,10 +15,25 @@ struct PromptState {
 };
 inline PromptState promptState;
 
-// Shows progress current of total with the text in the status area.
+// The progress report's switches: the master switch (1 at start) and the application state's
+// status-display-allowed flag, kept here until the state object has it; while either is 0 the
+// report does nothing. Kind 3 reports (the wait cursor) are only counted.
+struct PromptStatusState {
+    short enabled = 1;
+    unsigned char allowed = 1;
+    long waitSteps = 0;
+};
+inline PromptStatusState promptStatus;
+
+// Kind 1 the progress window, kind 2 the prompt-bar progress (progress current of total with
+// the text in the status area), kind 3 a step of the wait cursor.
 inline void PROMPT_ShowStatus(short kind, const char* text, long total, long step, long current) {
-    (void)kind;
     (void)step;
+    if (!promptStatus.enabled || !promptStatus.allowed) return;
+    if (kind == 3) {
+        ++promptStatus.waitSteps;
+        return;
+    }
     promptState.statusText = text ? text : "";
     promptState.statusTotal = total;
     promptState.statusCurrent = current;

@@ -1,8 +1,8 @@
 #pragma once
 // LEAST FORM of the circle and arc entity, until the curve entities are built: an entity of type
 // 10 with its analytic circle (centre, radius, normal, zero-angle axis, sweep and start and end
-// angles in degrees), point evaluation and point projection, and the circle through three
-// points.
+// angles in degrees), point evaluation and point projection, the circle through three points
+// and the arc from a centre, a start point and a sweep (CIRCLE_Create2PtAngle).
 
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/math/mat.h"
@@ -36,6 +36,20 @@ public:
         m_startAngle = start;
         m_endAngle = end;
         m_angle = end - start;
+    }
+
+    // Centre, normal, radius and the start and end angles in degrees; any output may be null.
+    void GetInfo(Pt3D* centre, Pt3D* normal, double* radius, double* start, double* end) const {
+        if (centre) *centre = m_center;
+        if (normal) *normal = m_normal;
+        if (radius) *radius = m_radius;
+        if (start) *start = m_startAngle;
+        if (end) *end = m_endAngle;
+    }
+    // The x axis, y axis and normal (the y axis follows from the other two here).
+    void SetAxis(Pt3D const* axes) {
+        m_xAxis = axes[0].normal();
+        m_normal = axes[2].normal();
     }
 
     // The point at polar angle degrees.
@@ -104,4 +118,31 @@ inline short CIRCLE_Calc3PtRadius(Pt3D normal, Pt3D p1, Pt3D p2, Pt3D p3, Pt3D* 
     if (turn) c = c * Matrix4(Pt3D(0, 0, 1), normal);
     *centre = c;
     return 1;
+}
+
+// A new arc (subtype 5) about pts[0] starting at pts[1], sweeping angle degrees counter-clockwise
+// about the part of normal perpendicular to xAxis (a sweep of 1e-4 or less keeps the full circle);
+// the defining points are the centre and the start. Null when it cannot be built (a radius below
+// 1e-6, or a normal along the x axis).
+inline CircleClass* CIRCLE_Create2PtAngle(Pt3D* pts, Pt3D const& normal, Pt3D const& xAxis,
+                                          double angle, unsigned char resolution) {
+    if (!pts) return nullptr;
+    Pt3D axes[3];
+    axes[0] = xAxis.normal();
+    const Pt3D x = axes[0];
+    const double along = normal.x * x.x + normal.y * x.y + normal.z * x.z;
+    Pt3D n(normal.x - along * x.x, normal.y - along * x.y, normal.z - along * x.z);
+    const double radius = (pts[1] - pts[0]).length();
+    if (radius < 1e-6 || x.length() < 0.5 || !n.normalize()) return nullptr;
+    axes[2] = n;
+    auto* arc = new CircleClass();
+    arc->m_flags.SetSubType(5);
+    arc->m_flags.resolution = resolution;
+    arc->AssignPts(pts, 2);
+    arc->Center(pts[0]);
+    arc->Radius(radius);
+    arc->SetAxis(axes);
+    const double start = V3_3PtAngle(pts[0] + x, pts[0], pts[1], n);
+    arc->SetArc(x, start, start + (std::fabs(angle) > 1e-4 ? angle : 360.0));
+    return arc;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// LEAST FORM of the base of the curve entities, until the curve entities are built: the edge id
-// a curve keeps and the block of shared curve data that the entity header carries after the
-// name (WriteOtherCurve, ReadOtherCurve), with point evaluation and point projection along the
-// defining points, and the plane of a curve (CURVE_GetPlane).
+// LEAST FORM of the base of the curve entities, until the curve entities are built: the edge and
+// face ids a curve keeps, its even-distribution flag and the block of shared curve data that the
+// entity header carries after the name (WriteOtherCurve, ReadOtherCurve), with point evaluation
+// and point projection along the defining points, and the plane of a curve (CURVE_GetPlane).
 //
 // Every virtual member is defined in this header (the class has no key function, and the
 // members call nothing outside the entity core and the file stream), so the entity core can
@@ -92,6 +92,15 @@ public:
 
     int32_t EdgeId() const { return m_edgeId; }
     void EdgeId(int32_t id) { m_edgeId = id; }
+    // The faces on either side of the modeler edge the curve was made from; 0 when none.
+    int32_t FaceId1() const { return m_faceId1; }
+    int32_t FaceId2() const { return m_faceId2; }
+    void FaceIds(int32_t first, int32_t second) {
+        m_faceId1 = first;
+        m_faceId2 = second;
+    }
+    // Display points evenly spaced by arc length rather than by parameter.
+    bool QryEvenDistribution() const { return m_flags.ChkBitFlag(ENT_BIT_EVEN_DISTRIBUTION, 1); }
 
     // The modeler object: a modeler curve's own edge or wire body, any other curve's shadow
     // edge; null when it has none. Reached through GEI_GetEntity and GEI_SetEntity.
@@ -99,6 +108,8 @@ public:
 
 protected:
     int32_t m_edgeId = 0; // the modeler edge the curve was made from; 0 when none
+    int32_t m_faceId1 = 0;
+    int32_t m_faceId2 = 0;
 
 private:
     short ProjectAlongPoints(short extend, Pt3D const& p, Pt3D* foot, Pt3D* dir, double* t) const {

@@ -1,0 +1,161 @@
+// Where entities keep their modeler objects; installing, deleting and copying them.
+
+#include "modeling/acis/gei_binding.h"
+
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_pid_util.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+
+namespace {
+
+// The entity's object slot, null for kinds that hold none.
+ENTITY** slot_of(EntData* e) {
+    if (!e) return nullptr;
+    switch (e->m_flags.type) {
+    case ENT_SOLID: {
+        auto* s = dynamic_cast<SolidClass*>(e);
+        return s ? &s->m_body : nullptr;
+    }
+    case ENT_ASURF: {
+        auto* a = dynamic_cast<ASurfClass*>(e);
+        return a ? &a->m_body : nullptr;
+    }
+    case ENT_GENERIC:
+        return nullptr; // a kept record holds only its raw data
+    default:
+        break;
+    }
+    if (e->ClassType() != ENT_CLASS_CURVE) return nullptr;
+    auto* c = dynamic_cast<CurveClass*>(e);
+    return c ? &c->m_kvo : nullptr;
+}
+
+// Ids off, then the object goes; the outcome of the deletion is not needed.
+void delete_object(ENTITY* object) {
+    if (!object) return;
+    GEI_ZeroIds(object);
+    api_del_entity(object);
+}
+
+// A copy of a body or an edge.
+outcome copy_object(ENTITY* object, ENTITY*& copy) {
+    if (is_BODY(object)) {
+        BODY* b = nullptr;
+        const outcome r = api_copy_body(static_cast<BODY*>(object), b);
+        if (r.ok()) copy = b;
+        return r;
+    }
+    if (is_EDGE(object)) {
+        EDGE* e = nullptr;
+        const outcome r = api_edge(static_cast<EDGE*>(object), e);
+        if (r.ok()) copy = e;
+        return r;
+    }
+    return outcome(NOT_SUPPORTED, "only bodies and edges are copied", object);
+}
+
+} // namespace
+
+ENTITY* GEI_GetEntity(const EntData* entity) {
+    ENTITY** slot = slot_of(const_cast<EntData*>(entity));
+    return slot ? *slot : nullptr;
+}
+
+void GEI_SetEntity(EntData* entity, ENTITY* object) {
+    if (ENTITY** slot = slot_of(entity)) *slot = object;
+}
+
+short GEI_AssignBody(EntData* entity, ENTITY* object, short idMode) {
+    ENTITY** slot = slot_of(entity);
+    // A kind without a slot cannot take the object: it stays the caller's.
+    if (!slot) return 0;
+    ENTITY* old = *slot;
+    if (old && old != object) {
+        GEI_CopyPID(old, object, 1);
+        GEI_Delete(entity);
+        GEI_SetEntity(entity, object);
+    } else if (!old) {
+        GEI_SetEntity(entity, object);
+        GEI_SetEdgeFaceID(object, idMode);
+    }
+    GEI_MakeUniqueIds(object);
+    return 1;
+}
+
+void GEI_Delete(EntData* entity) {
+    if (!entity) return;
+    if (auto* s = dynamic_cast<SolidClass*>(entity); s && entity->m_flags.IsType(ENT_SOLID)) {
+        s->FreeFacets();
+        delete_object(s->m_body);
+        s->m_body = nullptr;
+    } else if (auto* a = dynamic_cast<ASurfClass*>(entity);
+               a && entity->m_flags.IsType(ENT_ASURF)) {
+        a->FreeFacets();
+        delete_object(a->m_body);
+        a->m_body = nullptr;
+    }
+}
+
+void GEI_DeleteSolid(SolidStruct* history) {
+    if (!history || !history->m_body) return;
+    delete_object(history->m_body);
+    history->m_body = nullptr;
+}
+
+short GEI_CopyBody(const EntData* entity, BODY** copy) {
+    ENTITY* object = GEI_GetEntity(entity);
+    if (!copy || !is_BODY(object)) return 0;
+    BODY* made = nullptr;
+    const outcome r = api_copy_body(static_cast<BODY*>(object), made);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    *copy = made;
+    return 1;
+}
+
+void GEI_CopyEntity(const EntData* from, EntData* to, short idMode) {
+    ENTITY* object = GEI_GetEntity(from);
+    if (!object || !to) return;
+    ENTITY* copy = nullptr;
+    const outcome r = copy_object(object, copy);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return;
+    }
+    GEI_SetEdgeFaceID(copy, idMode);
+    GEI_SetEntity(to, copy);
+    // A kind that holds no object would leave the copy to nobody.
+    if (GEI_GetEntity(to) != copy) delete_object(copy);
+}
+
+short GEI_CopyFace(EntData* from, long& faceId, EntData* to) {
+    ENTITY* object = GEI_GetEntity(from);
+    if (!object || !to) return 0;
+    BODY* sheet = nullptr;
+    FACE* source = nullptr;
+    for (ENTITY* e : GEI_Elements(object, IdKind::faces)) {
+        if (faceId != -1 && GEI_GetId(e) != faceId) continue;
+        FACE* faces[1] = {static_cast<FACE*>(e)};
+        if (api_sheet_from_ff(1, faces, sheet).ok()) {
+            source = faces[0];
+            break;
+        }
+    }
+    if (!sheet) return 0;
+    if (face_sides(source) != DOUBLE_SIDED) api_body_to_2d(sheet);
+    if (!GEI_AssignBody(to, sheet, 0)) {
+        delete_object(sheet);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,103 @@
+#include "modeling/acis/kernel/api_rgb.h"
+
+#include <vector>
+
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/attrib.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/topology.h"
+
+namespace {
+
+using namespace kernel;
+
+class ATTRIB_RGB : public ATTRIB_SYS {
+public:
+    static int type() {
+        static const int t = register_entity_type("rgb");
+        return t;
+    }
+    ATTRIB_RGB(ENTITY* owner, const rgb_color& c) : ATTRIB_SYS(owner), color_(c) {}
+    int identity(int level = 0) const override {
+        return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+    }
+    const char* type_name() const override { return "rgb"; }
+    ATTRIB* make_copy() const override { return new ATTRIB_RGB(nullptr, color_); }
+    void copy_common(const ATTRIB& from) override {
+        ATTRIB_SYS::copy_common(from);
+        color_ = static_cast<const ATTRIB_RGB&>(from).color_;
+    }
+    const rgb_color& color() const { return color_; }
+    void set_color(const rgb_color& c) {
+        backup();
+        color_ = c;
+    }
+
+private:
+    rgb_color color_;
+};
+
+ATTRIB_RGB* rgb_of(const ENTITY* e) {
+    return static_cast<ATTRIB_RGB*>(find_leaf_attrib(e, ATTRIB_RGB::type()));
+}
+
+bool in_range(double c) {
+    return c >= 0.0 && c <= 1.0; // false for NaN too
+}
+
+// The entity and the owners it inherits from, nearest first.
+std::vector<ENTITY*> owners_of(ENTITY* e) {
+    std::vector<ENTITY*> chain{e};
+    if (is_FACE(e)) {
+        SHELL* shell = static_cast<FACE*>(e)->shell();
+        LUMP* lump = shell ? shell->lump() : nullptr;
+        if (shell) chain.push_back(shell);
+        if (lump) chain.push_back(lump);
+    } else if (is_SHELL(e)) {
+        if (LUMP* lump = static_cast<SHELL*>(e)->lump()) chain.push_back(lump);
+    }
+    if (!is_BODY(e)) {
+        ENTITY* owner = nullptr;
+        if (api_get_owner(e, owner).ok() && owner && owner != e) chain.push_back(owner);
+    }
+    return chain;
+}
+
+} // namespace
+
+outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color) {
+    return run_api("api_rh_set_entity_rgb", [&] {
+        require_entity(entity);
+        if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
+        if (!in_range(color.red) || !in_range(color.green) || !in_range(color.blue)) {
+            fail(BAD_ARGUMENT, "a colour channel is outside 0 to 1");
+        }
+        if (ATTRIB_RGB* a = rgb_of(entity)) {
+            a->set_color(color);
+        } else {
+            new ATTRIB_RGB(entity, color);
+        }
+    });
+}
+
+outcome api_rh_get_entity_rgb(ENTITY* entity, rgb_color& color, bool inherit, bool& found) {
+    rgb_color got;
+    bool any = false;
+    const outcome r = run_api("api_rh_get_entity_rgb", [&] {
+        require_entity(entity);
+        if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
+        const std::vector<ENTITY*> chain = inherit ? owners_of(entity) : std::vector{entity};
+        for (ENTITY* e : chain) {
+            if (const ATTRIB_RGB* a = rgb_of(e)) {
+                got = a->color();
+                any = true;
+                return;
+            }
+        }
+    });
+    if (r.ok()) {
+        found = any;
+        if (any) color = got;
+    }
+    return r;
+}

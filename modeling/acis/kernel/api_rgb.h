@@ -1,0 +1,23 @@
+#pragma once
+// Rendering colours of bodies and their entities, kept as attributes and carried through
+// operations like any other (split pieces keep the colour, copies copy it).
+
+#include "modeling/acis/kernel/outcome.h"
+
+class ENTITY;
+
+// Each channel from 0 to 1.
+struct rgb_color {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+};
+
+// Gives the entity (a body or an entity of one, or a free edge or face) its own colour;
+// BAD_ARGUMENT for a channel outside 0 to 1.
+outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color);
+
+// The entity's own colour, or with `inherit` the first one found up its owners (a face's shell,
+// lump and body; the body of any other entity). `found` tells whether there was one; `color` is
+// left as it was when there was none.
+outcome api_rh_get_entity_rgb(ENTITY* entity, rgb_color& color, bool inherit, bool& found);

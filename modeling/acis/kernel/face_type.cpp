@@ -1,0 +1,33 @@
+// The surface type of a face.
+
+#include "modeling/acis/kernel/face_type.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/topology.h"
+
+int face_surface_type(const FACE* face) {
+    if (!face || !is_FACE(face)) return 0;
+    const kernel::Slot* slot = kernel::slot_of(face);
+    if (!slot || slot->shape.IsNull()) return 0;
+    try {
+        switch (BRepAdaptor_Surface(TopoDS::Face(slot->shape)).GetType()) {
+        case GeomAbs_Plane:
+            return plane_type;
+        case GeomAbs_Cylinder:
+        case GeomAbs_Cone:
+            return cone_type;
+        case GeomAbs_Sphere:
+            return sphere_type;
+        case GeomAbs_Torus:
+            return torus_type;
+        default:
+            return spline_type;
+        }
+    } catch (const Standard_Failure&) {
+        return 0;
+    }
+}

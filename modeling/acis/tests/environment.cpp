@@ -1,0 +1,10 @@
+// The session and application state every test of the modeler interface runs in.
+
+#include "modeling/acis/tests/gei_test_util.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new gei_test::Environment);
+
+} // namespace
