@@ -4,7 +4,9 @@
 #include "kxini/inireader.h"
 #include "kxini/iniwriter.h"
 
-#include "kxlog/log.h"
+#include "kxlog/testing/logcapture.h"
+
+#include "kxbase/testing/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,58 +24,13 @@
 
 namespace {
 
-class MemoryAppender : public Log::IAppender {
-public:
-    explicit MemoryAppender(std::ostringstream* out) : out_(out) {}
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout& layout, const Log::Message& message) override {
-        layout.Format(*out_, message);
-    }
-
-private:
-    std::ostringstream* out_;
-};
-
-std::ostringstream& Captured() {
-    static std::ostringstream* out = [] {
-        auto* stream = new std::ostringstream;
-        Log::LogManager::GetInstance().AddTarget(
-            new Log::Target(new MemoryAppender(stream), new Log::LogLayout));
-        return stream;
-    }();
-    return *out;
-}
-
-std::string TakeLog() {
-    std::string text = Captured().str();
-    Captured().str("");
-    return text;
-}
-
-std::string& FolderName() {
-    static std::string folder;
-    return folder;
-}
+using logtest::Captured;
+using logtest::TakeLog;
 
 std::string Folder() {
-    if (FolderName().empty()) {
-        std::string pattern = ::testing::TempDir() + "kxini_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        EXPECT_NE(mkdtemp(name.data()), nullptr);
-        FolderName() = std::string(name.data()) + "/";
-    }
-    return FolderName();
+    static ScratchDir folder("kxini_");
+    return folder.Path();
 }
-
-class RemoveFolder : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ignored;
-        if (!FolderName().empty()) std::filesystem::remove_all(FolderName(), ignored);
-    }
-};
-const auto* const removeFolder = ::testing::AddGlobalTestEnvironment(new RemoveFolder);
 
 std::string PathOf(const std::string& name) {
     return Folder() + name;

@@ -4,6 +4,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/msgbox.h"
 
+#include "kxbase/testing/scratchdir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,11 +38,7 @@ std::vector<std::string> Names(const _kvoIFolder& listing) {
 class Listings : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "folder_c_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        root = std::string(name.data()) + "/";
+        root = scratch.Path();
         user = root + "user/";
         allUsers = root + "all/";
         app = root + "app/";
@@ -52,9 +49,8 @@ protected:
         _sCurLangName.clear();
         DLG_MessageBoxResponderSlot() = nullptr;
         FILE_OverrideBaseFolders("", "", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
+    ScratchDir scratch{"folder_c_"};
     std::string root, user, allUsers, app;
 };
 

@@ -1,6 +1,8 @@
 #include "modeling/base/iniutils/iniutils.h"
 
-#include "kxlog/log.h"
+#include "kxlog/testing/logcapture.h"
+
+#include "kxbase/testing/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -16,50 +19,20 @@
 
 namespace {
 
-class MemoryAppender : public Log::IAppender {
-public:
-    explicit MemoryAppender(std::ostringstream* out) : out_(out) {}
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout& layout, const Log::Message& message) override {
-        layout.Format(*out_, message);
-    }
-
-private:
-    std::ostringstream* out_;
-};
-
-std::ostringstream& Captured() {
-    static std::ostringstream* out = [] {
-        auto* stream = new std::ostringstream;
-        Log::LogManager::GetInstance().AddTarget(
-            new Log::Target(new MemoryAppender(stream), new Log::LogLayout));
-        return stream;
-    }();
-    return *out;
-}
-
-std::string TakeLog() {
-    std::string text = Captured().str();
-    Captured().str("");
-    return text;
-}
+using logtest::Captured;
+using logtest::TakeLog;
 
 // A private folder for the run (made when the tests start); the user's settings folder (read by the
 // expression evaluator) is inside it, so the tests never touch the real one.
 class TestFolder : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "iniutils_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) std::abort();
-        path = std::string(name.data()) + "/";
+        scratch = std::make_unique<ScratchDir>("iniutils_");
+        path = scratch->Path();
         setenv("XDG_DATA_HOME", (path + "home").c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    void TearDown() override { scratch.reset(); }
+    std::unique_ptr<ScratchDir> scratch;
     std::string path;
 };
 TestFolder* const folder =

@@ -3,7 +3,9 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
 
-#include "kxlog/log.h"
+#include "kxlog/testing/logcapture.h"
+
+#include "kxbase/testing/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
@@ -23,52 +26,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MemoryAppender : public Log::IAppender {
-public:
-    explicit MemoryAppender(std::ostringstream* out) : out_(out) {}
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout& layout, const Log::Message& message) override {
-        layout.Format(*out_, message);
-    }
-
-private:
-    std::ostringstream* out_;
-};
-
-std::ostringstream& Captured() {
-    static std::ostringstream* out = [] {
-        auto* stream = new std::ostringstream;
-        Log::LogManager::GetInstance().AddTarget(
-            new Log::Target(new MemoryAppender(stream), new Log::LogLayout));
-        return stream;
-    }();
-    return *out;
-}
-
-std::string TakeLog() {
-    std::string text = Captured().str();
-    Captured().str("");
-    return text;
-}
+using logtest::Captured;
+using logtest::TakeLog;
 
 // A private user, temporary and master folder for the run, and German as the system language.
 class TestFolders : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "istring_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) std::abort();
-        root = std::string(name.data()) + "/";
+        scratch = std::make_unique<ScratchDir>("istring_");
+        root = scratch->Path();
         setenv("XDG_DATA_HOME", (root + "home").c_str(), 1);
         fs::create_directory(root + "run");
         setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
         setenv("LANGUAGE", "de_DE", 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    void TearDown() override { scratch.reset(); }
+    std::unique_ptr<ScratchDir> scratch;
     std::string root;
 };
 TestFolders* const folders =

@@ -1,7 +1,7 @@
 #include "modeling/base/msglog/logger.h"
 #include "modeling/base/msglog/msglog.h"
 
-#include "kxlog/log.h"
+#include "kxlog/testing/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,7 @@
 
 namespace {
 
-class MemoryAppender : public Log::IAppender {
-public:
-    explicit MemoryAppender(std::ostringstream* out) : out_(out) {}
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout& layout, const Log::Message& message) override {
-        layout.Format(*out_, message);
-    }
-
-private:
-    std::ostringstream* out_;
-};
-
-std::ostringstream& Captured() {
-    static std::ostringstream* out = [] {
-        auto* stream = new std::ostringstream;
-        Log::LogManager::GetInstance().AddTarget(
-            new Log::Target(new MemoryAppender(stream), new Log::LogLayout));
-        return stream;
-    }();
-    return *out;
-}
+using logtest::Captured;
 
 std::time_t NewYear2009() {
     std::tm tm{};

@@ -4,6 +4,8 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/store/tooloptions.h"
 
+#include "kxbase/testing/scratchdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,18 +24,11 @@ namespace {
 class TestFolder : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "store_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) std::abort();
-        root = name.data();
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        scratch = std::make_unique<ScratchDir>("store_");
+        setenv("XDG_DATA_HOME", scratch->Path().c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
+    void TearDown() override { scratch.reset(); }
+    std::unique_ptr<ScratchDir> scratch;
 };
 ::testing::Environment* const folder = ::testing::AddGlobalTestEnvironment(new TestFolder);
 

@@ -2,6 +2,8 @@
 
 #include "modeling/base/iniutils/iniutils.h"
 
+#include "kxbase/testing/scratchdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,24 +17,13 @@ namespace {
 
 class TicketTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "ticket_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder_ = name.data();
-        path_ = folder_ + "/Help.ini";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void SetUp() override { path_ = folder_.File("Help.ini"); }
     void Write(const std::string& text) {
         std::ofstream out(path_, std::ios::binary);
         out << text;
     }
 
-    std::string folder_;
+    ScratchDir folder_{"ticket_"};
     std::string path_;
 };
 

@@ -3,6 +3,7 @@
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/tests/stream_fixture.h"
 
+#include "kxbase/testing/scratchdir.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,23 +18,19 @@ class HeaderTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        char pattern[] = "/tmp/qm-header-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         FILE_SetExportFlavor(10);
         FILEIO_SetModelingVersion(FILEIO_PROGRAM_MODELING_VERSION);
         FILEIO_SetDesignerName(nullptr);
         FILEIO_SetSATPrefixWriter(nullptr);
     }
     void TearDown() override {
-        std::system(("rm -rf '" + dir_ + "'").c_str());
         FILE_SetExportFlavor(10);
         FILEIO_SetModelingVersion(FILEIO_PROGRAM_MODELING_VERSION);
         FILEIO_SetSATPrefixWriter(nullptr);
         StreamTest::TearDown();
     }
 
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    std::string Path(const char* name) const { return dir_.File(name); }
 
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -55,7 +52,7 @@ protected:
         return Contents(Path(name));
     }
 
-    std::string dir_;
+    ScratchDir dir_{"qm-header-"};
 };
 
 std::string Bytes(std::initializer_list<int> values) {

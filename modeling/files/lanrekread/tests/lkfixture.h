@@ -8,6 +8,8 @@
 #include "modeling/files/lanrekread/lkio.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 
+#include "kxbase/testing/scratchdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -111,23 +113,9 @@ inline ByteVec LegacyFile(const Bytes& objects, const std::vector<ClassDef>& cla
 }
 
 // A scratch folder, removed with the test.
-class ScratchFolder {
+class ScratchFolder : public ScratchDir {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanrek-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data())) m_path = name.data();
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+    ScratchFolder() : ScratchDir("lanrek-") {}
 };
 
 inline void WriteBytes(const std::string& path, const ByteVec& bytes) {

@@ -2,6 +2,7 @@
 
 #include "modeling/base/filemgr/initable.h"
 
+#include "kxbase/testing/scratchdir.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,21 +11,14 @@ namespace {
 
 struct PrivateSettings {
     PrivateSettings() {
-        char name[] = "/tmp/qm-expeval-test-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        folder = name;
-        setenv("XDG_DATA_HOME", name, 1);
+        setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
         path = FILE_BuildIniFile(2, 23);
         std::ofstream out(path, std::ios::binary);
         out << "[Consts]\r\npi=3\r\nfileConst=4\r\n\r\n"
                "[Params]\r\ntwoPi=2*pi\r\nbadValue=1/0\r\nnotANumber=abc\r\n\r\n"
                "[Macros]\r\nfileMacro=twoPi*2\r\n";
     }
-    ~PrivateSettings() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
+    ScratchDir folder{"qm-expeval-test-"};
     std::string path;
 };
 
