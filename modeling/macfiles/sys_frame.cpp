@@ -15,22 +15,6 @@ void SetColor(cairo_t* cr, uint32_t rgb) {
                          (rgb & 0xFF) / 255.0);
 }
 
-short Width(const Rect& r) {
-    return static_cast<short>(r.right - r.left);
-}
-short Height(const Rect& r) {
-    return static_cast<short>(r.bottom - r.top);
-}
-
-Rect MakeRect(int left, int top, int right, int bottom) {
-    Rect r;
-    r.left = static_cast<short>(left);
-    r.top = static_cast<short>(top);
-    r.right = static_cast<short>(right);
-    r.bottom = static_cast<short>(bottom);
-    return r;
-}
-
 // The frame's outline box: the outer rectangle without its shadow pixel.
 Rect BoxRect(const SysWindow* w) {
     Rect r = WM_OuterRect(w);
@@ -46,12 +30,12 @@ bool HasStrip(const SysWindow* w) {
 }
 
 SysFrameInsets InsetsOf(const SysWindow* w) {
-    return SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
+    return SYS_FrameInsetsOf(w->style, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
 }
 
 void FillRect(cairo_t* cr, const Rect& r, uint32_t rgb) {
     SetColor(cr, rgb);
-    cairo_rectangle(cr, r.left, r.top, Width(r), Height(r));
+    cairo_rectangle(cr, r.left, r.top, SYS_RectWidth(r), SYS_RectHeight(r));
     cairo_fill(cr);
 }
 
@@ -59,34 +43,34 @@ void FillRect(cairo_t* cr, const Rect& r, uint32_t rgb) {
 void FrameRect(cairo_t* cr, const Rect& r, uint32_t rgb) {
     SetColor(cr, rgb);
     cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, Width(r) - 1.0, Height(r) - 1.0);
+    cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, SYS_RectWidth(r) - 1.0, SYS_RectHeight(r) - 1.0);
     cairo_stroke(cr);
 }
 
 bool Horizontal(const SysControl& c) {
-    return Width(c.bounds) > Height(c.bounds);
+    return SYS_RectWidth(c.bounds) > SYS_RectHeight(c.bounds);
 }
 
 // The thumb's rectangle inside the bar (local), empty when the bar is too short for one.
 Rect ThumbRect(const SysControl& c) {
     const bool across = Horizontal(c);
-    const int length = across ? Width(c.bounds) : Height(c.bounds);
+    const int length = across ? SYS_RectWidth(c.bounds) : SYS_RectHeight(c.bounds);
     const int track = length - 3 * kArrow;
     if (track < 0 || c.maximum <= c.minimum) return Rect();
     const int value = std::clamp<int>(c.value, c.minimum, c.maximum);
     const int offset = kArrow + (value - c.minimum) * track / (c.maximum - c.minimum);
     if (across)
-        return MakeRect(c.bounds.left + offset, c.bounds.top, c.bounds.left + offset + kArrow,
-                        c.bounds.bottom);
-    return MakeRect(c.bounds.left, c.bounds.top + offset, c.bounds.right,
-                    c.bounds.top + offset + kArrow);
+        return SYS_MakeRect(c.bounds.left + offset, c.bounds.top, c.bounds.left + offset + kArrow,
+                            c.bounds.bottom);
+    return SYS_MakeRect(c.bounds.left, c.bounds.top + offset, c.bounds.right,
+                        c.bounds.top + offset + kArrow);
 }
 
 void DrawArrow(cairo_t* cr, const Rect& r, int direction, bool pressed) {
     FillRect(cr, r, pressed ? kWMBoxPressed : kWMScrollPart);
     FrameRect(cr, r, kWMOutline);
-    const double cx = r.left + Width(r) / 2.0;
-    const double cy = r.top + Height(r) / 2.0;
+    const double cx = r.left + SYS_RectWidth(r) / 2.0;
+    const double cy = r.top + SYS_RectHeight(r) / 2.0;
     SetColor(cr, pressed ? kWMBox : kWMOutline);
     // direction: 0 up, 1 down, 2 left, 3 right
     const double dx[4][3] = {{-4, 4, 0}, {-4, 4, 0}, {2, 2, -2}, {-2, -2, 2}};
@@ -105,11 +89,12 @@ void DrawControl(cairo_t* cr, const SysControl& c) {
     if (!c.active) return;
     const bool across = Horizontal(c);
     const Rect first =
-        across ? MakeRect(c.bounds.left, c.bounds.top, c.bounds.left + kArrow, c.bounds.bottom)
-               : MakeRect(c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.top + kArrow);
-    const Rect last =
-        across ? MakeRect(c.bounds.right - kArrow, c.bounds.top, c.bounds.right, c.bounds.bottom)
-               : MakeRect(c.bounds.left, c.bounds.bottom - kArrow, c.bounds.right, c.bounds.bottom);
+        across ? SYS_MakeRect(c.bounds.left, c.bounds.top, c.bounds.left + kArrow, c.bounds.bottom)
+               : SYS_MakeRect(c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.top + kArrow);
+    const Rect last = across ? SYS_MakeRect(c.bounds.right - kArrow, c.bounds.top, c.bounds.right,
+                                            c.bounds.bottom)
+                             : SYS_MakeRect(c.bounds.left, c.bounds.bottom - kArrow, c.bounds.right,
+                                            c.bounds.bottom);
     DrawArrow(cr, first, across ? 2 : 0, c.hilite == kCtlUp);
     DrawArrow(cr, last, across ? 3 : 1, c.hilite == kCtlDown);
     const Rect thumb = ThumbRect(c);
@@ -166,49 +151,49 @@ SysFrameInsets SYS_FrameInsetsOf(const SysFrameStyle& style, short width, short 
 
 Rect WM_OuterRect(const SysWindow* w) {
     const SysFrameInsets in = InsetsOf(w);
-    return MakeRect(w->content.left - in.left, w->content.top - in.top, w->content.right + in.right,
-                    w->content.bottom + in.bottom);
+    return SYS_MakeRect(w->content.left - in.left, w->content.top - in.top,
+                        w->content.right + in.right, w->content.bottom + in.bottom);
 }
 
 Rect WM_StripRect(const SysWindow* w) {
     if (!HasStrip(w)) return Rect();
     const Rect box = BoxRect(w);
     if (InsetsOf(w).sideStrip)
-        return MakeRect(box.left + 1, box.top + 1, w->content.left - 1, box.bottom - 1);
-    return MakeRect(box.left + 1, box.top + 1, box.right - 1, w->content.top - 1);
+        return SYS_MakeRect(box.left + 1, box.top + 1, w->content.left - 1, box.bottom - 1);
+    return SYS_MakeRect(box.left + 1, box.top + 1, box.right - 1, w->content.top - 1);
 }
 
 Rect WM_CloseBoxRect(const SysWindow* w) {
     if (!w->goAway || !HasStrip(w)) return Rect();
     const Rect strip = WM_StripRect(w);
     if (InsetsOf(w).sideStrip)
-        return MakeRect(strip.left + 1, strip.top + kBoxInset, strip.left + 1 + kBoxSize,
-                        strip.top + kBoxInset + kBoxSize);
-    return MakeRect(strip.left + kBoxInset, strip.top + 1, strip.left + kBoxInset + kBoxSize,
-                    strip.top + 1 + kBoxSize);
+        return SYS_MakeRect(strip.left + 1, strip.top + kBoxInset, strip.left + 1 + kBoxSize,
+                            strip.top + kBoxInset + kBoxSize);
+    return SYS_MakeRect(strip.left + kBoxInset, strip.top + 1, strip.left + kBoxInset + kBoxSize,
+                        strip.top + 1 + kBoxSize);
 }
 
 Rect WM_ZoomBoxRect(const SysWindow* w) {
     if (!w->style.zoomBox || !HasStrip(w)) return Rect();
     const Rect strip = WM_StripRect(w);
     if (InsetsOf(w).sideStrip)
-        return MakeRect(strip.left + 1, strip.bottom - kBoxInset - kBoxSize,
-                        strip.left + 1 + kBoxSize, strip.bottom - kBoxInset);
-    return MakeRect(strip.right - kBoxInset - kBoxSize, strip.top + 1, strip.right - kBoxInset,
-                    strip.top + 1 + kBoxSize);
+        return SYS_MakeRect(strip.left + 1, strip.bottom - kBoxInset - kBoxSize,
+                            strip.left + 1 + kBoxSize, strip.bottom - kBoxInset);
+    return SYS_MakeRect(strip.right - kBoxInset - kBoxSize, strip.top + 1, strip.right - kBoxInset,
+                        strip.top + 1 + kBoxSize);
 }
 
 Rect WM_GrowBoxRect(const SysWindow* w) {
     if (!w->style.growBox) return Rect();
-    return MakeRect(w->content.right - kGrow, w->content.bottom - kGrow, w->content.right,
-                    w->content.bottom);
+    return SYS_MakeRect(w->content.right - kGrow, w->content.bottom - kGrow, w->content.right,
+                        w->content.bottom);
 }
 
 short WM_ControlPartAt(const SysControl& c, Point p) {
     if (!c.visible || !c.active || !SYS_PtInRect(p, c.bounds)) return 0;
     const bool across = Horizontal(c);
     const int at = across ? p.h - c.bounds.left : p.v - c.bounds.top;
-    const int length = across ? Width(c.bounds) : Height(c.bounds);
+    const int length = across ? SYS_RectWidth(c.bounds) : SYS_RectHeight(c.bounds);
     if (at < kArrow) return kCtlUp;
     if (at >= length - kArrow) return kCtlDown;
     const Rect thumb = ThumbRect(c);
@@ -220,7 +205,7 @@ short WM_ControlPartAt(const SysControl& c, Point p) {
 
 short WM_ThumbValueAt(const SysControl& c, Point p) {
     const bool across = Horizontal(c);
-    const int length = across ? Width(c.bounds) : Height(c.bounds);
+    const int length = across ? SYS_RectWidth(c.bounds) : SYS_RectHeight(c.bounds);
     const int track = length - 3 * kArrow;
     if (track <= 0 || c.maximum <= c.minimum) return c.value;
     const int at = (across ? p.h - c.bounds.left : p.v - c.bounds.top) - kArrow - kArrow / 2;
@@ -235,8 +220,9 @@ void WM_PaintFrame(SysWindow* w) {
     cairo_t* cr = cairo_create(w->surface);
     cairo_translate(cr, -outer.left, -outer.top);
     // Everything but the content.
-    cairo_rectangle(cr, outer.left, outer.top, Width(outer), Height(outer));
-    cairo_rectangle(cr, w->content.left, w->content.top, Width(w->content), Height(w->content));
+    cairo_rectangle(cr, outer.left, outer.top, SYS_RectWidth(outer), SYS_RectHeight(outer));
+    cairo_rectangle(cr, w->content.left, w->content.top, SYS_RectWidth(w->content),
+                    SYS_RectHeight(w->content));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -248,8 +234,8 @@ void WM_PaintFrame(SysWindow* w) {
     if (w->style.kind != SysFrameKind::Plain) {
         // The shadow pixel along the right and bottom.
         cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-        cairo_rectangle(cr, box.left + 1, box.bottom, Width(box), 1);
-        cairo_rectangle(cr, box.right, box.top + 1, 1, Height(box));
+        cairo_rectangle(cr, box.left + 1, box.bottom, SYS_RectWidth(box), 1);
+        cairo_rectangle(cr, box.right, box.top + 1, 1, SYS_RectHeight(box));
         cairo_fill(cr);
         FillRect(cr, box, kWMBorder);
     }
@@ -260,8 +246,8 @@ void WM_PaintFrame(SysWindow* w) {
     }
     // The line around the content.
     FrameRect(cr,
-              MakeRect(w->content.left - 1, w->content.top - 1, w->content.right + 1,
-                       w->content.bottom + 1),
+              SYS_MakeRect(w->content.left - 1, w->content.top - 1, w->content.right + 1,
+                           w->content.bottom + 1),
               kWMOutline);
 
     const Rect strip = WM_StripRect(w);
@@ -280,20 +266,22 @@ void WM_PaintFrame(SysWindow* w) {
         cairo_text_extents_t ext;
         cairo_text_extents(cr, w->title.c_str(), &ext);
         // Keep the title clear of the boxes.
-        const double room =
-            (side ? Height(strip) : Width(strip)) - 2.0 * (kBoxInset + kBoxSize + 6);
+        const double room = (side ? SYS_RectHeight(strip) : SYS_RectWidth(strip)) -
+                            2.0 * (kBoxInset + kBoxSize + 6);
         if (room > 0) {
             cairo_save(cr);
-            cairo_rectangle(cr, strip.left, strip.top, Width(strip), Height(strip));
+            cairo_rectangle(cr, strip.left, strip.top, SYS_RectWidth(strip), SYS_RectHeight(strip));
             cairo_clip(cr);
             SetColor(cr, w->hilited ? kWMTitleActive : kWMTitleInactive);
             const double length = std::min(ext.x_advance, room);
             if (side) {
-                cairo_translate(cr, strip.left + 9.5, strip.top + (Height(strip) + length) / 2.0);
+                cairo_translate(cr, strip.left + 9.5,
+                                strip.top + (SYS_RectHeight(strip) + length) / 2.0);
                 cairo_rotate(cr, -1.5707963267948966);
                 cairo_move_to(cr, 0, 0);
             } else {
-                cairo_move_to(cr, strip.left + (Width(strip) - length) / 2.0, strip.bottom - 2.0);
+                cairo_move_to(cr, strip.left + (SYS_RectWidth(strip) - length) / 2.0,
+                              strip.bottom - 2.0);
             }
             cairo_show_text(cr, w->title.c_str());
             cairo_restore(cr);
@@ -308,7 +296,7 @@ void WM_PaintControls(SysWindow* w) {
     const SysFrameInsets in = InsetsOf(w);
     cairo_t* cr = cairo_create(w->surface);
     cairo_translate(cr, in.left, in.top);
-    cairo_rectangle(cr, 0, 0, Width(w->content), Height(w->content));
+    cairo_rectangle(cr, 0, 0, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
     cairo_clip(cr);
     for (const SysControl& c : w->controls)
         DrawControl(cr, c);
@@ -322,7 +310,7 @@ void WM_PaintGrowIcon(SysWindow* w) {
     cairo_translate(cr, in.left - w->content.left, in.top - w->content.top);
     const Rect r = WM_GrowBoxRect(w);
     FillRect(cr, r, kWMScrollPart);
-    FrameRect(cr, MakeRect(r.left - 1, r.top - 1, r.right, r.bottom), kWMOutline);
+    FrameRect(cr, SYS_MakeRect(r.left - 1, r.top - 1, r.right, r.bottom), kWMOutline);
     SetColor(cr, kWMOutline);
     cairo_set_line_width(cr, 1.0);
     cairo_rectangle(cr, r.left + 3.5, r.top + 3.5, 6, 6);

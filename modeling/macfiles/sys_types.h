@@ -24,6 +24,20 @@ inline bool SYS_PtInRect(Point p, const Rect& r) {
 inline bool SYS_EmptyRect(const Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
+inline short SYS_RectWidth(const Rect& r) {
+    return static_cast<short>(r.right - r.left);
+}
+inline short SYS_RectHeight(const Rect& r) {
+    return static_cast<short>(r.bottom - r.top);
+}
+inline Rect SYS_MakeRect(int left, int top, int right, int bottom) {
+    Rect r;
+    r.left = static_cast<short>(left);
+    r.top = static_cast<short>(top);
+    r.right = static_cast<short>(right);
+    r.bottom = static_cast<short>(bottom);
+    return r;
+}
 
 // The event record: one per event.
 struct EventRecord {

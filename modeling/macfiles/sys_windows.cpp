@@ -56,22 +56,6 @@ KindStyle StyleOfKind(short kind) {
     }
 }
 
-short Width(const Rect& r) {
-    return static_cast<short>(r.right - r.left);
-}
-short Height(const Rect& r) {
-    return static_cast<short>(r.bottom - r.top);
-}
-
-Rect MakeRect(int left, int top, int right, int bottom) {
-    Rect r;
-    r.left = static_cast<short>(left);
-    r.top = static_cast<short>(top);
-    r.right = static_cast<short>(right);
-    r.bottom = static_cast<short>(bottom);
-    return r;
-}
-
 SysControl* FindControl(WindowRef w, char initial) {
     if (!w) return nullptr;
     for (SysControl& c : w->controls)
@@ -98,21 +82,21 @@ short SYS_CreateWindow(kvoWindowClass* w) {
         ++slot;
     if (slot == kSysWindowSlots) return 0;
     const KindStyle style = StyleOfKind(w->kind);
-    const Rect content = MakeRect(w->left, w->top, w->right, w->bottom);
+    const Rect content = SYS_MakeRect(w->left, w->top, w->right, w->bottom);
     WindowRef win = WM_NewWindow(content, style.procID, false, false, true, w, kRefConWindowObject);
     if (!win) return 0;
     g_windows[slot] = win;
     w->id = slot;
     if (w->kind == 1) {
         win->hasRootControl = true;
-        const short width = Width(win->content);
-        const short height = Height(win->content);
+        const short width = SYS_RectWidth(win->content);
+        const short height = SYS_RectHeight(win->content);
         SysControl h;
         h.title = "HSCROLL";
-        h.bounds = MakeRect(0, height - 16, width - 16, height);
+        h.bounds = SYS_MakeRect(0, height - 16, width - 16, height);
         SysControl v;
         v.title = "VSCROLL";
-        v.bounds = MakeRect(width - 16, 0, width, height - 16);
+        v.bounds = SYS_MakeRect(width - 16, 0, width, height - 16);
         win->controls.push_back(h);
         win->controls.push_back(v);
         WM_DrawControls(win);
@@ -215,8 +199,8 @@ void SYS_SetWindowHilite(short id, unsigned char on) {
 
 void SYS_GetWinWidthHeight(short id, short* w, short* h) {
     WindowRef win = Slot(id);
-    if (w) *w = win ? Width(win->content) : 0;
-    if (h) *h = win ? Height(win->content) : 0;
+    if (w) *w = win ? SYS_RectWidth(win->content) : 0;
+    if (h) *h = win ? SYS_RectHeight(win->content) : 0;
 }
 
 void SYS_getwininfo(short id, short* x1, short* y1, short* x2, short* y2, short) {
@@ -246,7 +230,7 @@ void SYS_GetWindowRect(short id, kvoRect& r) {
     }
     r.right = static_cast<short>(r.right + 7);
     r.bottom = static_cast<short>(r.bottom + 7);
-    if (Width(w->content) > Height(w->content)) {
+    if (SYS_RectWidth(w->content) > SYS_RectHeight(w->content)) {
         r.left = static_cast<short>(r.left - 13);
         r.top = static_cast<short>(r.top - 6);
     } else {
@@ -278,7 +262,7 @@ void SYS_InvalidRect(short id, short x1, short y1, short x2, short y2) {
     if (x2 < x1)
         WM_InvalRect(w, MacGetWinBounds(w));
     else
-        WM_InvalRect(w, MakeRect(x1, std::min(y1, y2), x2 + 1, std::max(y1, y2) + 1));
+        WM_InvalRect(w, SYS_MakeRect(x1, std::min(y1, y2), x2 + 1, std::max(y1, y2) + 1));
 }
 
 void SYS_2DWinClip(short id, short x1, short y1, short x2, short y2) {
@@ -295,8 +279,8 @@ void SYS_2DWinClip(short id, short x1, short y1, short x2, short y2) {
         w->clip = all;
         return;
     }
-    w->clip =
-        MakeRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+    w->clip = SYS_MakeRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
+                           std::max(y1, y2) + 1);
 }
 
 short SYS_GetPixelDepth() {
@@ -373,17 +357,17 @@ void SYS_SetScrollValues(short id, short which, short value) {
 
 void ResizeScroll(WindowRef w, short hShow, short vShow) {
     if (!WM_IsWindow(w)) return;
-    const short width = Width(w->content);
-    const short height = Height(w->content);
+    const short width = SYS_RectWidth(w->content);
+    const short height = SYS_RectHeight(w->content);
     if (SysControl* v = FindControl(w, 'V')) {
-        v->bounds = MakeRect(width - 15, 0, width + 1, height - 14);
+        v->bounds = SYS_MakeRect(width - 15, 0, width + 1, height - 14);
         v->value = 50;
         if (vShow == 1) v->visible = true;
         if (vShow == 0) v->visible = false;
     }
     if (SysControl* h = FindControl(w, 'H')) {
         if (width - 15 >= 0 && width - 15 <= 32766)
-            h->bounds = MakeRect(0, height - 15, width - 14, height + 1);
+            h->bounds = SYS_MakeRect(0, height - 15, width - 14, height + 1);
         h->value = 50;
         if (hShow == 1) {
             h->visible = true;
@@ -453,7 +437,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
 
 Rect MacGetWinBounds(WindowRef w) {
     if (!WM_IsWindow(w)) return Rect();
-    return MakeRect(0, 0, Width(w->content), Height(w->content));
+    return SYS_MakeRect(0, 0, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
 }
 
 SysControl* GetWinControl(WindowRef w) {

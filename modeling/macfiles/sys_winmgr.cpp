@@ -32,13 +32,6 @@ State& S() {
     return state;
 }
 
-short Width(const Rect& r) {
-    return static_cast<short>(r.right - r.left);
-}
-short Height(const Rect& r) {
-    return static_cast<short>(r.bottom - r.top);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     Rect r;
     r.left = std::max(a.left, b.left);
@@ -62,8 +55,8 @@ Rect Union(const Rect& a, const Rect& b) {
 
 Rect LocalContent(const SysWindow* w) {
     Rect r;
-    r.right = Width(w->content);
-    r.bottom = Height(w->content);
+    r.right = SYS_RectWidth(w->content);
+    r.bottom = SYS_RectHeight(w->content);
     return r;
 }
 
@@ -76,13 +69,15 @@ void SetColor(cairo_t* cr, uint32_t rgb) {
 // the rest takes the background colour.
 void RemakeSurface(SysWindow* w) {
     const Rect outer = WM_OuterRect(w);
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, std::max(1, int(Width(outer))), std::max(1, int(Height(outer))));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, int(SYS_RectWidth(outer))),
+                                   std::max(1, int(SYS_RectHeight(outer))));
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -outer.left, -outer.top);
     cairo_set_source_rgb(cr, w->backColor[0] / 65535.0, w->backColor[1] / 65535.0,
                          w->backColor[2] / 65535.0);
-    cairo_rectangle(cr, w->content.left, w->content.top, Width(w->content), Height(w->content));
+    cairo_rectangle(cr, w->content.left, w->content.top, SYS_RectWidth(w->content),
+                    SYS_RectHeight(w->content));
     cairo_fill(cr);
     cairo_destroy(cr);
     if (w->surface) {
@@ -127,8 +122,8 @@ void Compose() {
         const double dash[] = {3.0, 3.0};
         cairo_set_dash(cr, dash, 2, 0);
         SetColor(cr, 0x000000);
-        cairo_rectangle(cr, s.outline.left + 0.5, s.outline.top + 0.5, Width(s.outline) - 1.0,
-                        Height(s.outline) - 1.0);
+        cairo_rectangle(cr, s.outline.left + 0.5, s.outline.top + 0.5,
+                        SYS_RectWidth(s.outline) - 1.0, SYS_RectHeight(s.outline) - 1.0);
         cairo_stroke_preserve(cr);
         cairo_set_dash(cr, dash, 2, 3.0);
         SetColor(cr, 0xFFFFFF);
@@ -293,7 +288,7 @@ void WM_SizeWindow(SysWindow* w, short width, short height, bool update) {
     if (!WM_IsWindow(w)) return;
     width = std::max<short>(width, 0);
     height = std::max<short>(height, 0);
-    if (width == Width(w->content) && height == Height(w->content)) return;
+    if (width == SYS_RectWidth(w->content) && height == SYS_RectHeight(w->content)) return;
     const Rect oldContent = w->content;
     cairo_surface_t* old = w->surface;
     const Rect oldOuter = WM_OuterRect(w);
@@ -307,7 +302,7 @@ void WM_SizeWindow(SysWindow* w, short width, short height, bool update) {
         cairo_t* cr = cairo_create(w->surface);
         cairo_translate(cr, -outer.left, -outer.top);
         const Rect kept = Intersect(oldContent, w->content);
-        cairo_rectangle(cr, kept.left, kept.top, Width(kept), Height(kept));
+        cairo_rectangle(cr, kept.left, kept.top, SYS_RectWidth(kept), SYS_RectHeight(kept));
         cairo_clip(cr);
         cairo_set_source_surface(cr, old, oldOuter.left, oldOuter.top);
         cairo_paint(cr);
@@ -441,11 +436,12 @@ Rect DrawClip(const SysWindow* w) {
 
 cairo_t* WM_BeginDraw(SysWindow* w) {
     if (!WM_IsPort(w) || !w->surface) return nullptr;
-    const SysFrameInsets in = SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
+    const SysFrameInsets in =
+        SYS_FrameInsetsOf(w->style, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
     cairo_t* cr = cairo_create(w->surface);
     cairo_translate(cr, in.left, in.top);
     const Rect clip = DrawClip(w);
-    cairo_rectangle(cr, clip.left, clip.top, Width(clip), Height(clip));
+    cairo_rectangle(cr, clip.left, clip.top, SYS_RectWidth(clip), SYS_RectHeight(clip));
     cairo_clip(cr);
     return cr;
 }
@@ -458,7 +454,8 @@ void WM_EndDraw(SysWindow* w, cairo_t* cr) {
 bool WM_BeginPixels(SysWindow* w, SysPortPixels* out) {
     if (!WM_IsPort(w) || !w->surface || !out) return false;
     cairo_surface_flush(w->surface);
-    const SysFrameInsets in = SYS_FrameInsetsOf(w->style, Width(w->content), Height(w->content));
+    const SysFrameInsets in =
+        SYS_FrameInsetsOf(w->style, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
     out->data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(w->surface));
     out->stride = cairo_image_surface_get_stride(w->surface) / 4;
     out->originX = in.left;
@@ -552,8 +549,8 @@ bool WM_DragWindow(SysWindow* w, Point start, const Rect& bounds) {
 bool WM_GrowWindow(SysWindow* w, Point start, const Rect& limits, short* width, short* height) {
     SysEventSource* source = SYS_EventSource();
     if (!WM_IsWindow(w) || !source) return false;
-    const short w0 = Width(w->content);
-    const short h0 = Height(w->content);
+    const short w0 = SYS_RectWidth(w->content);
+    const short h0 = SYS_RectHeight(w->content);
     short newW = w0;
     short newH = h0;
     State& s = S();

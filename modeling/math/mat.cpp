@@ -34,34 +34,33 @@ void ArbitraryAxes(Pt3D const& n, double limit, Pt3D* x, Pt3D* y) {
 
 } // namespace
 
-void MAT_MultPts(long n, Pt3D* pts, Matrix4 const& m) {
+namespace {
+
+// Moves points in place; the float points of display lists round each result once.
+template <class Point> void MultPointsInPlace(long n, Point* pts, Matrix4 const& m) {
     if (!pts) return;
+    using Coord = decltype(pts->x);
     const double m00 = m(0, 0), m01 = m(0, 1), m02 = m(0, 2);
     const double m10 = m(1, 0), m11 = m(1, 1), m12 = m(1, 2);
     const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2);
     const double m30 = m(3, 0), m31 = m(3, 1), m32 = m(3, 2);
     for (long i = 0; i < n; ++i) {
-        Pt3D& p = pts[i];
+        Point& p = pts[i];
         double x = p.x, y = p.y, z = p.z;
-        p.x = x * m00 + y * m10 + z * m20 + m30;
-        p.y = x * m01 + y * m11 + z * m21 + m31;
-        p.z = x * m02 + y * m12 + z * m22 + m32;
+        p.x = static_cast<Coord>(x * m00 + y * m10 + z * m20 + m30);
+        p.y = static_cast<Coord>(x * m01 + y * m11 + z * m21 + m31);
+        p.z = static_cast<Coord>(x * m02 + y * m12 + z * m22 + m32);
     }
 }
 
+} // namespace
+
+void MAT_MultPts(long n, Pt3D* pts, Matrix4 const& m) {
+    MultPointsInPlace(n, pts, m);
+}
+
 void MAT_MultDPts(long n, DPt3D* pts, Matrix4 const& m) {
-    if (!pts) return;
-    const double m00 = m(0, 0), m01 = m(0, 1), m02 = m(0, 2);
-    const double m10 = m(1, 0), m11 = m(1, 1), m12 = m(1, 2);
-    const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2);
-    const double m30 = m(3, 0), m31 = m(3, 1), m32 = m(3, 2);
-    for (long i = 0; i < n; ++i) {
-        DPt3D& p = pts[i];
-        double x = p.x, y = p.y, z = p.z;
-        p.x = static_cast<float>(x * m00 + y * m10 + z * m20 + m30);
-        p.y = static_cast<float>(x * m01 + y * m11 + z * m21 + m31);
-        p.z = static_cast<float>(x * m02 + y * m12 + z * m22 + m32);
-    }
+    MultPointsInPlace(n, pts, m);
 }
 
 void MAT_MultNormals(long n, Pt3D* v, Matrix4 const& m) {

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewscope.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/pt3d.h"
 
@@ -36,19 +37,6 @@ struct Box {
         Grow(a);
         Grow(b);
     }
-};
-
-class CurrentViewScope {
-public:
-    explicit CurrentViewScope(ViewClass* view) : saved_(curview) {
-        if (view) curview = view;
-    }
-    ~CurrentViewScope() { curview = saved_; }
-    CurrentViewScope(CurrentViewScope const&) = delete;
-    CurrentViewScope& operator=(CurrentViewScope const&) = delete;
-
-private:
-    ViewClass* saved_;
 };
 
 bool Stale() {

@@ -16,6 +16,7 @@
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewscope.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/v3view.h"
@@ -39,20 +40,6 @@ ENTU_InvalidRectProc gInvalidRect = nullptr;
 void InvalidateArea(short window, short left, short top, short right, short bottom) {
     if (gInvalidRect) gInvalidRect(window, left, top, right, bottom);
 }
-
-// Makes view the current view for the life of the object.
-class CurrentViewScope {
-public:
-    explicit CurrentViewScope(ViewClass* view) : saved_(curview) {
-        if (view) curview = view;
-    }
-    ~CurrentViewScope() { curview = saved_; }
-    CurrentViewScope(CurrentViewScope const&) = delete;
-    CurrentViewScope& operator=(CurrentViewScope const&) = delete;
-
-private:
-    ViewClass* saved_;
-};
 
 short CurrentWindow() {
     return globals ? globals->m_curWindow : -1;
