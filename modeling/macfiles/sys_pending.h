@@ -1,14 +1,20 @@
 #pragma once
-// LEAST FORMS of the platform services that the event core and the start-up call but that are
-// built on top of them (native dialogs, Apple events, text-edit boxes, the scrap, the event
-// journal). Each does what the system needs while its part is missing.
+// LEAST FORMS of the platform services that the event core, the start-up and the file commands
+// call but that are built on top of them (native dialogs, the file dialogs, Apple events,
+// text-edit boxes, the scrap, the event journal). Each does what the system needs while its part
+// is missing.
 
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_types.h"
+
+#include <cstring>
+#include <functional>
 
 class kvoWindowClass;
 
@@ -49,4 +55,60 @@ inline short DoHighLevelEvent(EventRecord* e) {
     NewOption = 1;
     if (const SysAppStateRefs* state = SYS_AppState()) *state->closeRequest = 2;
     return 0;
+}
+
+// ---- The file dialogs and the stop alert: answered by a responder (a test's script) until the
+// toolkit draws them; without one every dialog is cancelled.
+struct SysFileDialogResponder {
+    // The open-file dialog: fills the record (folder and name); non-zero when a file was chosen.
+    std::function<short(FileNameSpec* file, short kind)> openFile;
+    // The save dialog of a file type, proposing the record's name: fills the record's name and
+    // folder; non-zero when confirmed.
+    std::function<short(short fileType, FileNameSpec* file)> saveFile;
+    // Whether to save the changes of the named file: 1 Save, 2 Don't save, 4 Cancel.
+    std::function<unsigned char(FileNameSpec const& file)> saveChanges;
+    // Confirms File > Revert: 1 confirmed, 0 not.
+    std::function<short()> revertFile;
+};
+
+inline SysFileDialogResponder& SYS_FileDialogResponder() {
+    static SysFileDialogResponder responder;
+    return responder;
+}
+
+// The open-file dialog. A name longer than 112 characters is refused with a message and the
+// dialog is shown again. 1 with the record filled, 0 when cancelled.
+inline short SYS_OpenFile(FileNameSpec* file, short kind) {
+    auto const& ask = SYS_FileDialogResponder().openFile;
+    if (!file || !ask) return 0;
+    while (ask(file, kind)) {
+        if (strnlen(file->name, kFileNameSpecText) <= 112) return 1;
+        DLG_MessageBox("Maximum allowed filename length amounts to 112 characters. Please rename "
+                       "the file for correct handling.",
+                       "Error", 1);
+    }
+    return 0;
+}
+
+// The save dialog of a file type; non-zero when confirmed, 0 when cancelled.
+inline short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
+    auto const& ask = SYS_FileDialogResponder().saveFile;
+    return file && ask ? ask(fileType, file) : 0;
+}
+
+// Asks whether to save the changes of the file: *answer 1 Save, 2 Don't save, 4 Cancel.
+inline void SYS_SaveChanges(unsigned char* answer, FileNameSpec const& file) {
+    auto const& ask = SYS_FileDialogResponder().saveChanges;
+    if (answer) *answer = ask ? ask(file) : 4;
+}
+
+// Asks to confirm Revert: 1 confirmed, 0 not.
+inline short SYS_RevertFileDialog() {
+    auto const& ask = SYS_FileDialogResponder().revertFile;
+    return ask ? ask() : 0;
+}
+
+// A modal stop alert with the text and an OK button.
+inline void SYS_StopDialog(const char* text) {
+    DLG_MessageBox(text ? text : "", "", 1);
 }

@@ -1,5 +1,7 @@
 #include "modeling/preferences/prefs.h"
 
+#include <algorithm>
+
 UserPrefs* prefs = nullptr;
 
 void kvoFilePrefsGroup::DecrCommandCount(short reset) {
@@ -8,6 +10,19 @@ void kvoFilePrefsGroup::DecrCommandCount(short reset) {
     } else if (m_commandCount > 0) {
         --m_commandCount;
     }
+}
+
+void kvoFilePrefsGroup::SetCurrentFile(FileNameSpec const& file) {
+    m_curFile = file;
+    m_untitled = file.untitled;
+}
+
+void kvoFilePrefsGroup::FileListPushEntry(FileNameSpec const& file) {
+    char full[2 * kFileNameSpecText];
+    if (file.name[0] == '\0' || !file.FullName(full, sizeof full)) return;
+    const std::string path = full;
+    std::erase(m_recentFiles, path);
+    m_recentFiles.insert(m_recentFiles.begin(), path);
 }
 
 UserPrefs::UserPrefs()

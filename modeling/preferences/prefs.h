@@ -3,9 +3,12 @@
 // built-in defaults, reached through the global prefs (null until PREFS_Init). In this form the
 // values are plain data: nothing reads or writes the preference files yet.
 
+#include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/pen.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class PictClass;
 
@@ -56,11 +59,23 @@ struct kvoFilePrefsGroup {
     short m_compactFile = 1;    // "CompactFile": leave rebuildable modeler data out of files
     int32_t m_commandCount = 0; // changes since the last automatic save
     // The current file record's mark of a document that has no file yet; File > Revert is
-    // enabled only while it is clear.
+    // enabled only while it is clear. It follows m_curFile (SetCurrentFile).
     short m_untitled = 1;
+    short m_netFileSharing = 0;  // "NetFileSharing": hold open drawings read-only on disk
+    short m_clearUndoOnSave = 0; // "ClearUndoOnSave": a save clears the undo list
+    short m_maxTmpFiles = 5;     // "MaxTmpFiles": numbered backup copies, 1 to 10
+    // The current drawing's file record (the current file); every drawing window holds its own.
+    FileNameSpec m_curFile;
+    // The recent-files list, most recent first, as full paths. LEAST FORM: kept for the run only.
+    std::vector<std::string> m_recentFiles;
 
     // reset 0 counts one change less (not below 0); non-zero resets the count to 0.
     void DecrCommandCount(short reset);
+    // Makes file the current file; m_untitled follows its untitled flag.
+    void SetCurrentFile(FileNameSpec const& file);
+    // Pushes a file onto the top of the recent-files list; an entry of the same path moves
+    // there. A record without a name or whose full path cannot be formed is not listed.
+    void FileListPushEntry(FileNameSpec const& file);
 };
 
 // Section "Copying".
@@ -109,3 +124,20 @@ extern UserPrefs* prefs;
 short PREFS_Init();
 // Shut-down: destroys the preferences and sets prefs to null.
 void PREFS_CleanUp();
+
+// While an object of this kind exists, automatic backups do not run: every file command holds
+// one for its whole duration. LEAST FORM until the automatic backup is built: a nesting count
+// that the backup consults.
+class AutoSaveDisable {
+public:
+    AutoSaveDisable() { ++s_depth; }
+    ~AutoSaveDisable() { --s_depth; }
+    AutoSaveDisable(const AutoSaveDisable&) = delete;
+    AutoSaveDisable& operator=(const AutoSaveDisable&) = delete;
+
+    // Whether automatic backups are suspended now.
+    static bool Active() { return s_depth > 0; }
+
+private:
+    static inline int s_depth = 0;
+};

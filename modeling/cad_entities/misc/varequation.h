@@ -19,3 +19,11 @@ public:
 // The current document's variables (VarEquation pointers), or null; swapped with the other
 // document globals when a drawing window becomes current.
 inline kvoList* varList = nullptr;
+
+// Deletes the variables of a list and the list itself; null does nothing.
+inline void VAR_FreeList(kvoList* list) {
+    if (!list) return;
+    for (long i = 0; i < list->Qty(); ++i)
+        delete static_cast<VarEquation*>(list->Data(i));
+    delete list;
+}

@@ -1,0 +1,446 @@
+#include "modeling/base/filemgr/fileopen.h"
+
+#include "modeling/base/filemgr/filecmdutil.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/selectmask.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_memory.h"
+#include "modeling/macfiles/sys_pending.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr short kFileMenu = 129;
+constexpr short kRevertItem = 7;
+// The layouts folder.
+constexpr short kLayoutsFolder = 1;
+
+bool IsNative(short type) {
+    return type == 1 || type == 2 || type == 59;
+}
+
+void ZoomToExtents() {
+    if (curview) curview->Change(25);
+}
+
+void Repaint() {
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 0, 0, nullptr);
+}
+
+// Opens a native drawing for reading: a text stream for mode 1; for mode 2 a binary stream, or
+// when the file has no native magic a plain binary one (mode 4, which the reader refuses with
+// its alert). *version receives the header's version (the program's own by default).
+long OpenNative(const char* path, char* mode, double* version) {
+    *version = FILEIO_PROGRAM_VERSION;
+    long stream = FILEIO_open_file(*mode, FILEIO_READ, path, version, 1);
+    if (!stream && *mode == 2) {
+        *mode = 4;
+        stream = FILEIO_open_file(4, FILEIO_READ, path, nullptr, 0);
+    }
+    return stream;
+}
+
+// The refreshes that follow a read into the current drawing.
+void UpdateAfterRead() {
+    DEDLG_Update();
+    DLG_SelectMaskUpdate(15);
+    DLG_EquationUpdate(1);
+}
+
+// Reads a native drawing of a file type into the current drawing. 1 when it was read.
+short ReadNative(FileNameSpec& file, short type, short openMode, bool symbol, bool hadEntities) {
+    char full[kFileNameSpecText + 1];
+    if (!file.FullName(full, sizeof full)) return 0;
+    char mode = type == 2 ? 1 : 2;
+    double version = FILEIO_PROGRAM_VERSION;
+    file.stream = OpenNative(full, &mode, &version);
+    if (!file.stream) {
+        MSGLOG_AddErrorMsg((std::string("Open: cannot open ") + full).c_str(), __FILE__, __LINE__);
+        return 0;
+    }
+    FileFlags flags;
+    if (!readdatabase(file, mode, flags, version, symbol ? FILE_OPEN_SYMBOL : openMode, 1))
+        return 0;
+    const bool insert = openMode == FILE_OPEN_INSERT;
+    if (!(insert && hadEntities)) FILECMD_SetDrawingFile(file);
+    flags.ProcessFlags();
+    if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
+    if (type != 2) {
+        if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
+        if (prefs && prefs->m_filing && prefs->m_filing->m_netFileSharing && !file.readOnly &&
+            !insert)
+            file.SetReadOnly(1);
+    }
+    return 1;
+}
+
+// Reads a file of a type that is not a native drawing through its installed reader; 0 when no
+// reader is installed.
+short ReadOther(FileNameSpec& file, short type) {
+    FILE_FormatReader const& reader = FILE_GetFormatReader(type);
+    if (!reader) {
+        MSGLOG_AddErrorMsg(("Open: no reader for file type " + std::to_string(type)).c_str(),
+                           __FILE__, __LINE__);
+        return 0;
+    }
+    return reader(file) ? 1 : 0;
+}
+
+// The document of the current drawing window, taken out of the current-document globals so that
+// a read can go into a fresh one, and put back when the read fails.
+class SetAsideDocument {
+public:
+    SetAsideDocument()
+        : list_(thelist), undo_(undo), layers_(layerlist), vars_(varList),
+          changed_(WINDOW_fileChangedState) {
+        thelist = new EntListClass;
+        undo = new UndoList;
+        layerlist = new LayerClass(1, nullptr);
+        varList = nullptr;
+    }
+    ~SetAsideDocument() {
+        if (kept_) return;
+        Drop(undo, thelist, layerlist, varList);
+        thelist = list_;
+        undo = undo_;
+        layerlist = layers_;
+        varList = vars_;
+        WINDOW_fileChangedState = changed_;
+    }
+    // The new document stays; the old one is released.
+    void Keep() {
+        kept_ = true;
+        Drop(undo_, list_, layers_, vars_);
+    }
+
+private:
+    static void Drop(UndoList* u, EntListClass* l, LayerClass* layers, kvoList* vars) {
+        // The undo records refer to the entities: they go first.
+        delete u;
+        delete l;
+        delete layers;
+        VAR_FreeList(vars);
+    }
+    EntListClass* list_;
+    UndoList* undo_;
+    LayerClass* layers_;
+    kvoList* vars_;
+    short changed_;
+    bool kept_ = false;
+};
+
+} // namespace
+
+short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
+    AutoSaveDisable noBackups;
+    const bool symbol = openMode == FILE_OPEN_SYMBOL;
+    if (symbol) openMode = FILE_OPEN_INSERT;
+    const bool insert = openMode == FILE_OPEN_INSERT;
+
+    if (type == 1 || type == 59) {
+        short locked = 0;
+        if (!file.Exists(&locked)) {
+            FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+            return 0;
+        }
+        if (locked && !insert) {
+            if (!FILECMD_Ask(FILECMD_String(814) + "!!" + FILECMD_String(815), FILECMD_String(803)))
+                return 0;
+            file.readOnly = 1;
+        } else {
+            file.readOnly = 0;
+        }
+    }
+
+    EntData* last = thelist ? thelist->GetLastData() : nullptr;
+    const bool hadEntities = last != nullptr;
+    SYS_CompactMem();
+
+    bool newWindow = false;
+    bool commandOpen = false;
+    if (!insert) {
+        if (!thelist || hadEntities) {
+            if (!WINDOW_AddDrawing(0)) return 0;
+            newWindow = true;
+            last = nullptr;
+        }
+        if (layerlist) layerlist->Clear(0, nullptr);
+    } else if (undo) {
+        char name[UNDO_NAME_SIZE];
+        std::snprintf(name, sizeof name, "%s %.10s", FILECMD_String(770).c_str(), file.name);
+        commandOpen = undo->InitList(name, 1) != 0;
+    }
+
+    short result = 1;
+    switch (type) {
+    case 1:
+    case 2:
+    case 59:
+        result = ReadNative(file, type, openMode, symbol, hadEntities);
+        break;
+    case 3:
+    case 18:
+    case 36:
+        // These come in through their import filters.
+        ZoomToExtents();
+        break;
+    case 8:
+        NewOption = 0;
+        if (curDrawView) curDrawView->Change(12);
+        result = ReadOther(file, type);
+        Repaint();
+        break;
+    case 7:
+    case 32:
+    case 33:
+    case 43:
+    case 45:
+    case 98:
+        result = ReadOther(file, type);
+        ZoomToExtents();
+        break;
+    case 9:
+    case 10:
+    case 15:
+    case 16:
+    case 44:
+        result = ReadOther(file, type);
+        break;
+    case 63:
+        FILECMD_Tell("Export to PDF second time", "Export to PDF");
+        break;
+    default:
+        break;
+    }
+
+    SYS_CompactMem();
+    if (!insert) {
+        // Only a native drawing that was read becomes the drawing's file: a Save writes a
+        // native drawing over the current file, which would destroy a file that was not read
+        // or is of another format.
+        if (result && IsNative(type)) {
+            if (newWindow) {
+                if (kvoDrawWindowClass* window = WINDOW_CurDrawWindow()) {
+                    window->file = file;
+                    window->file.untitled = 0;
+                    window->file.stream = 0;
+                }
+                FILECMD_SetDrawingFile(file);
+            }
+        }
+        WINDOW_SetFileChanged(0);
+    } else {
+        if (commandOpen) {
+            // The entities behind the drawing's former last one are the inserted ones.
+            EntListElement* el = nullptr;
+            if (!last) {
+                el = thelist ? thelist->GetFirst() : nullptr;
+            } else if (EntListElement* at = thelist ? thelist->Find(last) : nullptr) {
+                el = at->Next();
+            }
+            for (; el; el = el->Next())
+                if (EntData* e = el->Data()) e->Undo(UNDO_REMOVE, UndoFlagType(0));
+            undo->CloseList();
+        }
+    }
+
+    if (globals) WINDOW_Update(globals->m_curWindow, 2);
+    if (globals) WINDOW_DrawName(globals->m_curWindow);
+    VIEW_UpdateMenu();
+    // The quick input bar would take the work-plane mode here; none exists yet.
+    UpdateAfterRead();
+    return result;
+}
+
+void FILE_Read(short openMode) {
+    AutoSaveDisable noBackups;
+    FileNameSpec file;
+    if (!SYS_OpenFile(&file, 0)) return;
+    file.untitled = 0;
+    FILE_FormatRecogniser const& legacy = FILE_GetFormatRecogniser(16);
+    FILE_ReadExplicit(file, legacy && legacy(file) ? 16 : 1, openMode);
+}
+
+short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version) {
+    AutoSaveDisable noBackups;
+    if (!file.stream) return 0;
+    if (!thelist || newWindow) {
+        if (!WINDOW_AddDrawing(0)) {
+            FILEIO_close_file(file.stream, mode);
+            return 0;
+        }
+    }
+    FileFlags flags;
+    if (!readdatabase(file, mode, flags, version, FILE_OPEN_FINDER, 1)) return 0;
+    file.untitled = 0;
+    FILECMD_SetDrawingFile(file);
+    if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
+    flags.ProcessFlags();
+    UpdateAfterRead();
+    if (globals) {
+        WINDOW_Update(globals->m_curWindow, 2);
+        WINDOW_DrawName(globals->m_curWindow);
+    }
+    Repaint();
+    return 1;
+}
+
+void FILE_Revert(FileNameSpec file) {
+    AutoSaveDisable noBackups;
+    if (!thelist || !SYS_RevertFileDialog()) return;
+    char full[kFileNameSpecText + 1];
+    if (!file.FullName(full, sizeof full)) return;
+
+    if (menuBar) menuBar->EnableItem(kFileMenu, kRevertItem, 0);
+    gSelect.DeSelect(1);
+    char mode = 2;
+    double version = FILEIO_PROGRAM_VERSION;
+    file.stream = OpenNative(full, &mode, &version);
+    if (file.stream) {
+        // The drawing is replaced only once the file has been read: a file that cannot be read
+        // leaves the drawing (and its undo list) as it was.
+        SetAsideDocument aside;
+        FileFlags flags;
+        if (readdatabase(file, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1)) {
+            aside.Keep();
+            file.untitled = 0;
+            FILECMD_SetDrawingFile(file);
+            if (globals) {
+                WINDOW_Update(globals->m_curWindow, 2);
+                WINDOW_DrawName(globals->m_curWindow);
+            }
+            WINDOW_SetFileChanged(0);
+            flags.ProcessFlags();
+            if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
+            DLG_EquationUpdate(1);
+            DELayerMgr_Update(0);
+        }
+    } else {
+        MSGLOG_AddErrorMsg((std::string("Revert: cannot open ") + full).c_str(), __FILE__,
+                           __LINE__);
+        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+    }
+    NewOption = 1;
+}
+
+bool FILE_OpenTemplate(char* name) {
+    if (!name || !*name) return false;
+    std::string full;
+    {
+        kvoFolder layouts(kLayoutsFolder, "", "", 0, 31);
+        if (!layouts.GetFullName(std::string(name), full)) {
+            MSGLOG_AddErrorMsg((std::string("No layout template named ") + name).c_str(), __FILE__,
+                               __LINE__);
+            return false;
+        }
+    }
+    AutoSaveDisable noBackups;
+    FileNameSpec record;
+    char mode = 2;
+    double version = FILEIO_PROGRAM_VERSION;
+    record.stream = OpenNative(full.c_str(), &mode, &version);
+    LayoutIsOpening = true;
+    bool result = false;
+    if (record.stream) {
+        FileFlags flags;
+        if (readdatabase(record, mode, flags, version, FILE_OPEN_INSERT, 0)) {
+            flags.ProcessFlags();
+            result = true;
+        }
+    }
+    LayoutIsOpening = false;
+    return result;
+}
+
+void FILE_LoadCmdLineFile(const char* folder, const char* name, short insert) {
+    if (!folder || !name || !*folder || !*name) return;
+    if (std::strlen(folder) > 255 || std::strlen(name) > 255) return;
+    FileNameSpec file(folder, name);
+    if (file.name[0] == '\0' || !file.SyncLocation() || !file.Exists()) return;
+    file.untitled = 0;
+    AutoSaveDisable noBackups;
+    FILE_FormatRecogniser const& legacy = FILE_GetFormatRecogniser(16);
+    FILE_ReadExplicit(file, legacy && legacy(file) ? 16 : 1,
+                      insert ? FILE_OPEN_INSERT : FILE_OPEN_FINDER);
+}
+
+short FILE_InsertViduridaPart() {
+    FileNameSpec file;
+    if (!SYS_OpenFile(&file, 0)) return 0;
+    FILE_PartScriptReader const& script = FILE_GetPartScriptReader();
+    if (!script.reset || !script.read || !script.build || !thelist) return 0;
+    char full[2 * kFileNameSpecText];
+    std::snprintf(full, sizeof full, "%s%s", file.path, file.name);
+    script.reset();
+    script.read(full);
+
+    char name[kFileNameSpecText];
+    std::snprintf(name, sizeof name, "%s", file.name);
+    for (const char* ext : {".c3d", ".C3d", ".c3D", ".C3D"})
+        if (char* at = std::strstr(name, ext)) *at = '\0';
+
+    EntData* part = nullptr;
+    if (script.build(name, &part, 1) == -1 || !part) return 0;
+    if (!thelist->Insert(part)) {
+        delete part;
+        return 0;
+    }
+    if (undo && undo->InitList(FILECMD_String(3654).c_str(), 1)) {
+        part->Undo(UNDO_REMOVE, UndoFlagType(0));
+        undo->CloseList();
+    }
+    part->CalcExtents(17);
+    part->CreateBBox();
+    SmartCursor.UpdateEntity(part);
+    ZoomToExtents();
+    return 1;
+}
+
+short FILE_Import() {
+    kvoImportExportDlgC dialog(nullptr, 1, 0, 0);
+    return dialog.Manage();
+}
+
+short FILE_Export() {
+    kvoImportExportDlgC dialog(nullptr, 0, 0, 0);
+    return dialog.Manage();
+}
+
+short FILE_Convert() {
+    kvoConvertFilesDlgC dialog(0, 0);
+    return dialog.Manage();
+}
+
+short FILE_FWrite(long stream, long length, char* bytes) {
+    if (length > 0 && bytes) FILEIO_write_rawdata(stream, 4, bytes, length);
+    return 1;
+}
+
+short FILE_FRead(long stream, long length, char* buffer) {
+    if (length == 0) return 1;
+    if (length < 0 || !buffer) return 0;
+    return FILEIO_read_rawdata(stream, 4, buffer, length) == length ? 1 : 0;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The file command tests: a headless window system with one drawing window and its document,
+// application state and preferences, scratch application folders, a documents folder, message
+// boxes and file dialogs answered by a script, and helpers that write and read drawings
+// directly.
+
+#include "modeling/base/filemgr/filecmdutil.h"
+#include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/iconhelper.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_writer.h"
+#include "modeling/base/filemgr/tests/native_test_entities.h"
+#include "modeling/base/filemgr/tests/scratchfolders.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/asc_stream.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_backend_headless.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+struct ShownBox {
+    std::string text;
+    std::string title;
+    short code = 0;
+};
+
+class FileCmdTest : public testfolders::ScratchFolders {
+protected:
+    void SetUp() override {
+        ScratchFolders::SetUp();
+        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(800, 600));
+        SYS_SetEventSource(nullptr);
+        WM_Reset();
+        WM_ScreenResized(800, 600);
+        SYS_SetMenuBarHeight(0);
+        SYS_InitWindows();
+        WINDOW_Init();
+        PREFS_Init();
+        app_ = std::make_unique<GlobalClass>();
+        globals = app_.get();
+        ENTU_ResetCurId();
+        asc_Start = 0;
+        FILE_SetExportFlavor(10);
+        FILEIO_SetModelingVersion(FILEIO_PROGRAM_MODELING_VERSION);
+        LayoutIsOpening = false;
+        FILE_ResetBackupCounter();
+        FILE_IconHelper().helper = root + "no-helper";
+        previousLine_ = NATIVE_SetEntityMaker(ENT_LINE, TestLine::Make);
+        DLG_MessageBoxResponderSlot() = [this](const char* text, const char* title, short code) {
+            boxes.push_back({text ? text : "", title ? title : "", code});
+            if (answers.empty()) return short(1);
+            const short a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        SYS_FileDialogResponder() = {};
+        docs = root + "docs/";
+        std::filesystem::create_directories(docs);
+        // The window table answers no object for id 0: the status window takes it, as at
+        // start-up.
+        short status = -1;
+        ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        NewOption = 0;
+    }
+
+    void TearDown() override {
+        for (short id = 0; id <= 100; ++id) {
+            kvoWindowClass* w = nullptr;
+            if (WINDOW_IdToClass(id, &w)) WINDOW_Destroy(id);
+        }
+        WINDOW_Destroy(0);
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SYS_FileDialogResponder() = {};
+        NATIVE_SetEntityMaker(ENT_LINE, previousLine_);
+        FILE_IconHelper().helper.clear();
+        FILE_SetExportFlavor(10);
+        LayoutIsOpening = false;
+        WINDOW_fileChangedState = 0;
+        globals = nullptr;
+        app_.reset();
+        PREFS_CleanUp();
+        asc_Start = 0;
+        WM_Reset();
+        SYS_SetBackend(nullptr);
+        ScratchFolders::TearDown();
+    }
+
+public:
+    template <class T, class... Args> T* Add(Args&&... args) {
+        auto* e = new T(std::forward<Args>(args)...);
+        thelist->Insert(e);
+        return e;
+    }
+    TestLine* AddLine(double x) { return Add<TestLine>(Pt3D(x, 0, 0), Pt3D(x, 1, 0)); }
+
+    std::string Path(std::string const& name) const { return docs + name; }
+
+    // The current drawing's file becomes the file at path.
+    static void UseFile(std::string const& path) {
+        FileNameSpec f(path.c_str());
+        f.untitled = 0;
+        FILECMD_SetDrawingFile(f);
+    }
+
+    // Writes the current drawing as a native file in a flavour (mode 2 binary, 1 text).
+    static void WriteDirect(std::string const& path, short flavour = 10, char mode = 2) {
+        FILE_SetExportFlavor(flavour);
+        FILEIO_SetModelingVersion(FILE_FlavorModelingVersion(flavour));
+        const long s = FILEIO_open_file(mode, FILEIO_WRITE, path.c_str(), nullptr, 1);
+        ASSERT_NE(s, 0);
+        ASSERT_EQ(writedatabase(nullptr, 0, s, mode), 1);
+        FILE_SetExportFlavor(10);
+        FILEIO_SetModelingVersion(FILEIO_PROGRAM_MODELING_VERSION);
+    }
+
+    // The number of entities of a native drawing file (-1 when it cannot be read), read into a
+    // document of its own.
+    static long EntitiesIn(std::string const& path) {
+        EntListClass* list = thelist;
+        LayerClass* layers = layerlist;
+        UndoList* u = undo;
+        const short changed = WINDOW_fileChangedState;
+        EntListClass scratch;
+        LayerClass scratchLayers(1, nullptr);
+        thelist = &scratch;
+        layerlist = &scratchLayers;
+        undo = nullptr;
+        double version = FILEIO_PROGRAM_VERSION;
+        char mode = 2;
+        long s = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+        if (!s) {
+            mode = 1;
+            s = FILEIO_open_file(1, FILEIO_READ, path.c_str(), &version, 1);
+        }
+        long n = -1;
+        if (s) {
+            FileNameSpec f(path.c_str());
+            f.stream = s;
+            FileFlags flags;
+            if (readdatabase(f, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1)) n = Count();
+        }
+        thelist = list;
+        layerlist = layers;
+        undo = u;
+        WINDOW_fileChangedState = changed;
+        return n;
+    }
+
+    static long Count() {
+        long n = 0;
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            ++n;
+        return n;
+    }
+
+    static std::vector<std::string> Listing(std::string const& folder) {
+        std::vector<std::string> names;
+        for (auto const& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static bool Locked(std::string const& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+    }
+
+    std::unique_ptr<GlobalClass> app_;
+    std::string docs;
+    std::vector<ShownBox> boxes;
+    std::deque<short> answers;
+    NativeEntityMaker previousLine_ = nullptr;
+};

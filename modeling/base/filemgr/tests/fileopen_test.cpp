@@ -1,0 +1,339 @@
+// Open, insert, open from the desktop, revert and templates: a drawing is read into the right
+// window, an insert is one undo command, and the header's version decides what is read.
+#include "filecmd_fixture.h"
+
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/dialogs/importexportdlg.h"
+
+namespace {
+
+using FileOpen = FileCmdTest;
+
+short DrawingWindowCount() {
+    short n = 0;
+    for (short id = 0; id <= 100; ++id) {
+        kvoWindowClass* w = nullptr;
+        if (WINDOW_IdToClass(id, &w) && dynamic_cast<kvoDrawWindowClass*>(w)) ++n;
+    }
+    return n;
+}
+
+class FileOpenWithDrawing : public FileCmdTest {
+protected:
+    // A drawing of three lines saved as "three.vq3", the current document emptied again.
+    void SetUp() override {
+        FileCmdTest::SetUp();
+        for (int i = 0; i < 3; ++i)
+            AddLine(i);
+        WriteDirect(Path("three.vq3"));
+        thelist->FreeList(1);
+    }
+    FileNameSpec Three() const {
+        FileNameSpec f(Path("three.vq3").c_str());
+        f.untitled = 0;
+        return f;
+    }
+};
+
+TEST_F(FileOpenWithDrawing, AnEmptyDrawingsWindowIsReusedOtherwiseANewOneIsMade) {
+    const short first = globals->m_curWindow;
+    FileNameSpec f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(globals->m_curWindow, first);
+    EXPECT_EQ(DrawingWindowCount(), 1);
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "three.vq3");
+    EXPECT_EQ(std::string(WINDOW_CurDrawWindow()->file.name), "three.vq3");
+    EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), Path("three.vq3"));
+    EXPECT_EQ(WINDOW_fileChangedState, 0);
+
+    f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_NE(globals->m_curWindow, first);
+    EXPECT_EQ(DrawingWindowCount(), 2);
+    EXPECT_EQ(Count(), 3) << "the new window has only the file's entities";
+    EXPECT_EQ(std::string(WINDOW_CurDrawWindow()->file.name), "three.vq3");
+}
+
+TEST_F(FileOpenWithDrawing, AMissingFileIsReportedAndNothingChanges) {
+    FileNameSpec f(Path("nothere.vq3").c_str());
+    f.untitled = 0;
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FILECMD_String(812));
+    EXPECT_EQ(boxes[0].title, FILECMD_String(813));
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+}
+
+TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
+    testfolders::WriteText(Path("junk.vq3"), "not a drawing at all");
+    FileNameSpec f(Path("junk.vq3").c_str());
+    f.untitled = 0;
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    EXPECT_FALSE(boxes.empty()) << "the reader says why";
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled) << "a Save must not write over it";
+    EXPECT_TRUE(WINDOW_CurDrawWindow()->file.untitled);
+    EXPECT_EQ(testfolders::ReadText(Path("junk.vq3")), "not a drawing at all");
+}
+
+TEST_F(FileOpenWithDrawing, AReadOnlyFileOpensReadOnlyOnlyWhenTheUserAgrees) {
+    chmod(Path("three.vq3").c_str(), 0444);
+    answers = {0};
+    FileNameSpec f = Three();
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FILECMD_String(814) + "!!" + FILECMD_String(815));
+    EXPECT_EQ(boxes[0].title, FILECMD_String(803));
+    EXPECT_EQ(Count(), 0);
+
+    boxes.clear();
+    answers = {1};
+    f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(FILECMD_CurrentFile().readOnly, 1);
+
+    // A later Save asks the read-only questions; the first answer cancels it.
+    boxes.clear();
+    answers = {1};
+    EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FILECMD_String(802) + "\n\n" + FILECMD_String(804));
+    chmod(Path("three.vq3").c_str(), 0644);
+}
+
+TEST_F(FileOpenWithDrawing, InsertingADrawingIsOneUndoCommand) {
+    AddLine(10);
+    AddLine(11);
+    FileNameSpec f((docs).c_str(), "three.vq3");
+    f.untitled = 0;
+    const long commands = undo->UndoCount();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    ASSERT_NE(undo->TopUndoCmd(), nullptr);
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(770) + " three.vq3");
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled)
+        << "an insert into a drawing with entities keeps its file";
+
+    UNDO_UndoCmd(0);
+    long live = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (el->Data() && el->Data()->m_flags.deleted == 0) ++live;
+    EXPECT_EQ(live, 2) << "undo takes back every inserted entity";
+}
+
+TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {
+    std::filesystem::copy_file(Path("three.vq3"), Path("averyveryverylongname.vq3"));
+    FileNameSpec f(Path("averyveryverylongname.vq3").c_str());
+    f.untitled = 0;
+    AddLine(10);
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1);
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(770) + " averyveryv");
+}
+
+TEST_F(FileOpenWithDrawing, ATextDrawingAnswersItsRealOutcome) {
+    for (int i = 0; i < 2; ++i)
+        AddLine(i);
+    WriteDirect(Path("two.txt.vq3"), 10, 1);
+    thelist->FreeList(1);
+    FileNameSpec f(Path("two.txt.vq3").c_str());
+    f.untitled = 0;
+    ASSERT_EQ(FILE_ReadExplicit(f, 2, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "two.txt.vq3");
+
+    testfolders::WriteText(Path("bad.txt"), "9.07\nnonsense");
+    FileNameSpec bad(Path("bad.txt").c_str());
+    bad.untitled = 0;
+    EXPECT_EQ(FILE_ReadExplicit(bad, 2, FILE_OPEN_NEW_WINDOW), 0);
+}
+
+TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
+    for (int i = 0; i < 2; ++i)
+        AddLine(i);
+    WriteDirect(Path("old.vq3"), 9); // written as 8.26
+    thelist->FreeList(1);
+    for (auto const& [name, expected] :
+         std::vector<std::pair<std::string, short>>{{"old.vq3", 0}, {"three.vq3", 1}}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec f(Path(name).c_str());
+        f.stream = FILEIO_open_file(2, FILEIO_READ, Path(name).c_str(), &version, 1);
+        ASSERT_NE(f.stream, 0);
+        EXPECT_EQ(FILE_OpenFromFinder(f, 2, 0, version), expected);
+        if (expected) {
+            EXPECT_EQ(Count(), 3);
+            EXPECT_EQ(std::string(FILECMD_CurrentFile().name), name);
+        } else {
+            EXPECT_NEAR(version, 8.26, 1e-9);
+            EXPECT_EQ(Count(), 0);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().text.find("826"), std::string::npos) << boxes.back().text;
+            EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+        }
+    }
+}
+
+TEST_F(FileOpenWithDrawing, RevertReadsTheSavedDrawingAndRefusesWhatItCannotRead) {
+    FileNameSpec f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    AddLine(20);
+    WINDOW_SetFileChanged(1);
+
+    SYS_FileDialogResponder().revertFile = [] { return short(0); };
+    FILE_Revert(FILECMD_CurrentFile());
+    EXPECT_EQ(Count(), 4) << "not confirmed: nothing happens";
+
+    SYS_FileDialogResponder().revertFile = [] { return short(1); };
+    FILE_Revert(FILECMD_CurrentFile());
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(WINDOW_fileChangedState, 0);
+    EXPECT_EQ(NewOption, 1);
+
+    // A file that became 8.26 on disk is refused, and the drawing stays as it is.
+    AddLine(21);
+    WINDOW_SetFileChanged(1);
+    WriteDirect(Path("three.vq3"), 9);
+    boxes.clear();
+    FILE_Revert(FILECMD_CurrentFile());
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(WINDOW_fileChangedState, 1);
+    EXPECT_FALSE(boxes.empty());
+}
+
+TEST_F(FileOpenWithDrawing, TemplatesComeFromTheLayoutsFolderInAnyOlderVersion) {
+    std::filesystem::create_directories(app + "Layouts");
+    AddLine(0);
+    WriteDirect(app + "Layouts/A-Size.vq3", 9); // 8.26 is read for a template
+    thelist->FreeList(1);
+    AddLine(5);
+    char name[] = "A-Size.vq3";
+    EXPECT_TRUE(FILE_OpenTemplate(name));
+    EXPECT_EQ(Count(), 2) << "inserted into the current drawing";
+    EXPECT_FALSE(LayoutIsOpening);
+    char missing[] = "B-Size.vq3";
+    EXPECT_FALSE(FILE_OpenTemplate(missing));
+    char outside[] = "../docs/three.vq3";
+    EXPECT_FALSE(FILE_OpenTemplate(outside)) << "only templates of the layouts folder";
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(FileOpen, TypesWithoutAReaderAndThePDFType) {
+    FileNameSpec f(Path("x.stl").c_str());
+    f.untitled = 0;
+    EXPECT_EQ(FILE_ReadExplicit(f, 63, FILE_OPEN_INSERT), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Export to PDF second time");
+    EXPECT_EQ(boxes[0].title, "Export to PDF");
+    EXPECT_EQ(FILE_ReadExplicit(f, 7, FILE_OPEN_INSERT), 0) << "no facet reader installed";
+    EXPECT_EQ(FILE_ReadExplicit(f, 3, FILE_OPEN_INSERT), 1) << "comes in through its filter";
+    EXPECT_EQ(FILE_ReadExplicit(f, 77, FILE_OPEN_INSERT), 1) << "an unknown type does nothing";
+
+    int calls = 0;
+    FILE_SetFormatReader(7, [&](FileNameSpec&) {
+        ++calls;
+        return short(1);
+    });
+    EXPECT_EQ(FILE_ReadExplicit(f, 7, FILE_OPEN_INSERT), 1);
+    EXPECT_EQ(calls, 1);
+    FILE_SetFormatReader(7, nullptr);
+}
+
+TEST_F(FileOpen, FileOpenAsksForTheFileAndPicksTheLegacyReaderByContent) {
+    AddLine(0);
+    WriteDirect(Path("n.vq3"));
+    thelist->FreeList(1);
+    testfolders::WriteText(Path("l.v3d"), "legacy");
+    short legacyReads = 0;
+    FILE_SetFormatRecogniser(16,
+                             [](FileNameSpec const& f) { return std::string(f.name) == "l.v3d"; });
+    FILE_SetFormatReader(16, [&](FileNameSpec&) {
+        ++legacyReads;
+        return short(1);
+    });
+    std::string next = "n.vq3";
+    SYS_FileDialogResponder().openFile = [&](FileNameSpec* f, short) {
+        *f = FileNameSpec(docs.c_str(), next.c_str());
+        return short(1);
+    };
+    FILE_Read(FILE_OPEN_NEW_WINDOW);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "n.vq3");
+    next = "l.v3d";
+    FILE_Read(FILE_OPEN_NEW_WINDOW);
+    EXPECT_EQ(legacyReads, 1);
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled)
+        << "a Save must not write a native drawing over the legacy file";
+    FILE_SetFormatRecogniser(16, nullptr);
+    FILE_SetFormatReader(16, nullptr);
+}
+
+TEST_F(FileOpen, NetworkSharingHoldsAnOpenedFileUntilItsWindowCloses) {
+    prefs->m_filing->m_netFileSharing = 1;
+    AddLine(0);
+    WriteDirect(Path("s.vq3"));
+    thelist->FreeList(1);
+    FileNameSpec f(Path("s.vq3").c_str());
+    f.untitled = 0;
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_TRUE(Locked(Path("s.vq3")));
+    WINDOW_CurDrawWindow()->CloseWindow();
+    EXPECT_FALSE(Locked(Path("s.vq3")));
+}
+
+TEST_F(FileOpen, TheImportExportAndConvertDialogsAnswerTheirResults) {
+    std::vector<short> kinds;
+    DLG_ImportExportResponderSlot() = [&](short kind) {
+        kinds.push_back(kind);
+        return short(kind + 10);
+    };
+    EXPECT_EQ(FILE_Import(), 11);
+    EXPECT_EQ(FILE_Export(), 10);
+    EXPECT_EQ(FILE_Convert(), 12);
+    EXPECT_EQ(kinds, (std::vector<short>{1, 0, 2}));
+    DLG_ImportExportResponderSlot() = nullptr;
+}
+
+TEST_F(FileOpen, RawBytesGoThroughThePlainStream) {
+    const std::string path = Path("raw.bin");
+    long s = FILEIO_open_file(4, FILEIO_WRITE, path.c_str(), nullptr, 0);
+    ASSERT_NE(s, 0);
+    char bytes[] = "0123456789";
+    EXPECT_EQ(FILE_FWrite(s, 10, bytes), 1);
+    EXPECT_EQ(FILE_FWrite(s, 0, bytes), 1);
+    FILEIO_close_file(s, 4);
+    s = FILEIO_open_file(4, FILEIO_READ, path.c_str(), nullptr, 0);
+    ASSERT_NE(s, 0);
+    char back[11] = {};
+    EXPECT_EQ(FILE_FRead(s, 0, back), 1);
+    EXPECT_EQ(FILE_FRead(s, 10, back), 1);
+    EXPECT_EQ(std::string(back), "0123456789");
+    EXPECT_EQ(FILE_FRead(s, 4, back), 0) << "past the end is not a success";
+    FILEIO_close_file(s, 4);
+}
+
+TEST_F(FileOpen, PartScriptsAreInsertedAsOneUndoCommand) {
+    SYS_FileDialogResponder().openFile = [&](FileNameSpec* f, short) {
+        *f = FileNameSpec(docs.c_str(), "Gear.C3D");
+        return short(1);
+    };
+    EXPECT_EQ(FILE_InsertViduridaPart(), 0) << "no part-script reader";
+    std::string readPath, builtName;
+    FILE_SetPartScriptReader({[] {}, [&](const char* p) { readPath = p; },
+                              [&](const char* name, EntData** out, short) {
+                                  builtName = name;
+                                  *out = new TestLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+                                  return short(1);
+                              }});
+    const long commands = undo->UndoCount();
+    EXPECT_EQ(FILE_InsertViduridaPart(), 1);
+    EXPECT_EQ(readPath, docs + "Gear.C3D");
+    EXPECT_EQ(builtName, "Gear");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(3654));
+    FILE_SetPartScriptReader({});
+}
+
+} // namespace
