@@ -436,12 +436,6 @@ short GEI_GetSilhouette(EntData* entity, Pt3D& from, Pt3D& to, kvoList& out) {
     return 1;
 }
 
-short GEI_EdgeFromLaw(const char*, double, double, CurveClass** out) {
-    if (out) *out = nullptr;
-    ReportError(outcome(NOT_SUPPORTED, "law expressions"), nullptr, nullptr);
-    return 0;
-}
-
 EDGE* FindProjectedEdge(BODY* sheet) {
     for (EDGE* edge : GEI_EdgesOf(sheet)) {
         const ::curve* geometry = edge->geometry();

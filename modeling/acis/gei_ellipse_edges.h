@@ -10,9 +10,9 @@ class CurveClass;
 class EDGE;
 class EllipseClass;
 
-// A parallelogram ellipse (subtypes 2 and 4) is four conic quarters joined into one closed
-// B-spline, parameterised by arc length and trimmed to its angles; every other ellipse, and a
-// parallelogram one whose construction fails, is a modeler ellipse from centre, axes and angles.
+// Every ellipse, a parallelogram one (subtypes 2 and 4) too, is a modeler ellipse from the
+// centre, axes, radii and angles the entity derived from its defining points, so that the edge's
+// parameter is the entity's eccentric angle; a full ellipse starts at the angle 0.
 short KVOEllipseToWire(CurveClass* ellipse, short wire, EDGE*& edge, BODY*& body);
 
 // The conic quarter from p[0] to p[1] whose end tangents meet at p[2] (modeler rho 0.414: the

@@ -218,7 +218,7 @@ short KVOPolyBSplineToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& bo
     int degree = 3;
     std::vector<double> knots;
     std::vector<double> weights(static_cast<size_t>(n > 0 ? n : 0), 1.0);
-    if (spline->m_s4 == BSplClass::kExplicitNurbs) {
+    if (spline->S4 == BSplClass::kExplicitNurbs) {
         degree = spline->m_degree;
         knots = spline->m_knots;
         if (!spline->m_weights.empty()) weights = spline->m_weights;
@@ -267,7 +267,8 @@ short KVOACurveToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     case kHelixFamily:
         return helix_family(c, wire, edge, body);
     case kNurbsData: {
-        const NURBCurveClass& d = c->m_nurbs;
+        if (!c->m_nurbs) return 0;
+        const NURBCurveClass& d = *c->m_nurbs;
         if (!d.m_points || d.m_numPoints <= 0 || !d.m_knots || d.m_numKnots <= 0) return 0;
         const std::vector<SPAposition> pts = positions_of(d.m_points, d.m_numPoints);
         const outcome r = api_mk_ed_int_ctrlpts(d.m_degree, d.m_rational != 0, false, false,

@@ -15,6 +15,10 @@ void DSP_DrawLine(long, Pt3D*, pwLineFont*, short) {}
 
 void DSP_DrawMarker(Pt3D*, short) {}
 
+void DSP_DrawNormal(Pt3D, Pt3D const&, double, short) {}
+
+void DSP_DrawDashedVector(Pt3D const&, Pt3D const&) {}
+
 void DSP_DrawBoxExtents(Pt3D const&, Pt3D const&) {}
 
 short DSP_WidthToPixelWidth(double w) {

@@ -11,6 +11,10 @@ class pwLineFont;
 void DSP_DrawLine(long n, Pt3D* pts, pwLineFont* pen, short mode);
 // Draws a point marker; style 10 is the selection marker.
 void DSP_DrawMarker(Pt3D* p, short style);
+// Draws an arrow of the length (model units) from a point along a direction in the current view.
+void DSP_DrawNormal(Pt3D at, Pt3D const& direction, double length, short mode);
+// Draws a dashed line from one point to another in the current view (construction lines).
+void DSP_DrawDashedVector(Pt3D const& from, Pt3D const& to);
 // Draws the box between two corners in the current view.
 void DSP_DrawBoxExtents(Pt3D const& min, Pt3D const& max);
 

@@ -3,11 +3,14 @@
 // built: the calls keep their state here and draw nothing.
 
 #include "modeling/cad_entities/core/pen.h"
+#include "modeling/math/pt3d.h"
 
 struct SysDrawState {
     RGB8 color3D;
     short lineWidth3D = 1;
+    short lineStyle3D = 0;
     bool clipPlanes[6] = {};
+    long pointBitmaps = 0; // point symbols drawn
 };
 inline SysDrawState sysDrawState;
 
@@ -18,6 +21,16 @@ inline short SYS_Set3DColor(RGB8 const& c) {
 }
 inline void SYS_3D_SetLineWidth(short pixels) {
     sysDrawState.lineWidth3D = pixels;
+}
+// The line style of the 3D lines that follow (0 solid, 1 the dashed alignment style).
+inline void SYS_3D_SetLineStyle(short style) {
+    sysDrawState.lineStyle3D = style;
+}
+// Draws the bitmap of a point symbol at a model point in the current 3D window; only counted.
+inline void SYS_DrawPointBitMap(short symbol, Pt3D const& at) {
+    (void)symbol;
+    (void)at;
+    ++sysDrawState.pointBitmaps;
 }
 
 // The clip planes of the 3D layer.

@@ -9,6 +9,13 @@
 struct kvoDisplayPrefsGroup {
     RGB8 m_selectColor{255, 0, 0};
     short m_selectByColor = 0;
+    unsigned char m_curveResolution = 2; // the display resolution of new curves
+
+    // The display resolution for new entities of a class (1 curves) and subtype.
+    unsigned char GetETypeResolution(unsigned char entityClass, unsigned char subtype) const {
+        (void)subtype;
+        return entityClass == 1 ? m_curveResolution : 2;
+    }
 };
 
 inline kvoDisplayPrefsGroup& PREFS_DisplayPrefs() {

@@ -1,8 +1,16 @@
 #pragma once
-// LEAST FORM of the tool input loop's point and area requests, until input is built: each request
-// is answered by a responder (a test's script); without one the user gives nothing.
+// LEAST FORM of the tool input loop's requests, until input is built. Point and area requests
+// are answered by a responder (a test's script) when one is installed; otherwise points come
+// from the platform's event poll, as the pointer's model point in the current view, one poll per
+// call. The mouse request polls once and lets the snap engine follow the pointer.
 
+#include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/smartcursor.h"
 
 #include <functional>
 
@@ -22,7 +30,10 @@ inline EVT_AreaResponder& EVT_AreaResponderSlot() {
     return responder;
 }
 
-// Gets snapped model points from the user; on return *count holds how many were given.
+// Gets snapped model points from the user; on return *count holds how many were given and
+// *buttonDown whether the button is still held. From the event poll: a press, a move with the
+// button held or the release gives the pointer's point; 0 when the button is up otherwise, or
+// a new tool was chosen.
 inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* buttonDown, short mode,
                              short (*filter)(short)) {
     (void)flags;
@@ -30,9 +41,25 @@ inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* butt
     (void)filter;
     if (buttonDown) *buttonDown = 0;
     auto& responder = EVT_ModelPtsResponderSlot();
-    const short given = responder && count && points ? responder(count, points) : 0;
-    if (!given && count) *count = 0;
-    return given;
+    if (responder) {
+        const short given = count && points ? responder(count, points) : 0;
+        if (!given && count) *count = 0;
+        return given;
+    }
+    if (count) *count = 0;
+    if (!count || !points || NewOption) return 0;
+    static short wasDown = 0;
+    short x = 0, y = 0, button = 0, win = -1;
+    char key = '~';
+    SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    const short released = wasDown && !button;
+    wasDown = button;
+    if (buttonDown) *buttonDown = button;
+    if (NewOption || (!button && !released)) return 0;
+    SmartCursor.Track(x, y);
+    points[0] = SmartCursor.GetCurSnap();
+    *count = 1;
+    return 1;
 }
 
 // Lets the user drag a screen rectangle; non-zero when one was given.
@@ -42,4 +69,55 @@ inline short EVT_GetArea(short* left, short* top, short* right, short* bottom, s
     if (cancel) *cancel = 0;
     auto& responder = EVT_AreaResponderSlot();
     return responder ? responder(left, top, right, bottom) : 0;
+}
+
+// Polls the next event: the pointer in window pixels, the key ('~' none), whether the button is
+// down and the window under the pointer. The Delete key deletes the selection; the snap engine
+// follows the pointer.
+inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode, short* window) {
+    (void)mode;
+    short px = 0, py = 0, button = 0, win = -1;
+    char k = '~';
+    SYS_GetEvent(&px, &py, &k, &button, &win, 0);
+    if (k == 8 && ENTSEL_GetFlagCount(0)) {
+        ENTLIST_Cut(0);
+        k = '~';
+    }
+    SmartCursor.Track(px, py);
+    if (x) *x = px;
+    if (y) *y = py;
+    if (key) *key = k;
+    if (click) *click = button;
+    if (window) *window = win;
+}
+
+// The cursor shown in a window: kind 1 a cursor of the set, 2 the default.
+struct EVT_CursorState {
+    unsigned char kind = 2;
+    unsigned char cursor = 0;
+    short window = -1;
+};
+inline EVT_CursorState EVT_cursor;
+inline void EVT_SetCursor(unsigned char kind, unsigned char cursor, short window) {
+    EVT_cursor = EVT_CursorState{kind, cursor, window};
+}
+
+// Whether the platform saw a double click: the window layer reports those itself here.
+inline short EVT_DblClickVerify() {
+    return 0;
+}
+
+// With -1 discards the waiting key presses; 0.
+inline short EVT_CheckKey(short mode) {
+    if (mode != -1) return 0;
+    if (SysEventSource* source = SYS_EventSource())
+        while (source->TakeKeyDown(nullptr)) {
+        }
+    return 0;
+}
+
+// Posts a button event so that the views repaint.
+inline long EVT_buttonHits = 0;
+inline void EVT_ButtonHit() {
+    ++EVT_buttonHits;
 }

@@ -13,11 +13,22 @@ public:
     // Redraws the palette (counted).
     void display(short, short, short) { ++m_displayCount; }
     long DisplayCount() const { return m_displayCount; }
+    // The option (item, group) a button of the palette asked for; (0, 0) when none.
+    void GetCurOption(short* item, short* group) const {
+        if (item) *item = m_optionItem;
+        if (group) *group = m_optionGroup;
+    }
+    void SetCurOption(short item, short group) {
+        m_optionItem = item;
+        m_optionGroup = group;
+    }
 
 private:
     bool m_shown = false;
     short m_curSel = -1;
     long m_displayCount = 0;
+    short m_optionItem = 0;
+    short m_optionGroup = 0;
 };
 
 inline std::map<short, PopUpClass*>& POPUP_Registry() {
@@ -54,3 +65,6 @@ inline POPUP_ButtonPainter& POPUP_ButtonPainterSlot() {
 inline void POPUP_DrawButton(short x1, short y1, short x2, short y2, short state) {
     if (POPUP_ButtonPainter p = POPUP_ButtonPainterSlot()) p(x1, y1, x2, y2, state);
 }
+
+// The tools palette; null until built.
+inline PopUpClass* tools_popup = nullptr;

@@ -169,7 +169,8 @@ SmartStruct* CopyChain(const SmartStruct* chain, bool& complete) {
             continue;
         }
         LINK_CopyOneLink(r, copy);
-        if (r->data && r->dataLength > 0 && !copy->data) complete = false;
+        if ((r->data && r->dataLength > 0 && !copy->data) || (r->matrix && !copy->matrix))
+            complete = false;
         *tail = copy;
         tail = &copy->next;
     }

@@ -4,6 +4,8 @@
 
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/attrib.h"
+#include "modeling/acis/kernel/attrib_io.h"
+#include "modeling/acis/kernel/layer_attrib_io.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/topology.h"
 
@@ -64,6 +66,35 @@ std::vector<ENTITY*> owners_of(ENTITY* e) {
 }
 
 } // namespace
+
+void kernel::register_rgb_attrib_io() {
+    register_attrib_io(
+        ATTRIB_RGB::type(), "rgb", "sys",
+        [](const ATTRIB& a, attrib_writer& w) {
+            const rgb_color& c = static_cast<const ATTRIB_RGB&>(a).color();
+            w.write_real(c.red);
+            w.write_real(c.green);
+            w.write_real(c.blue);
+        },
+        [](attrib_reader& r) -> ATTRIB* {
+            rgb_color c;
+            c.red = r.read_real();
+            c.green = r.read_real();
+            c.blue = r.read_real();
+            // A colour outside the range a colour can have is not taken.
+            if (!in_range(c.red) || !in_range(c.green) || !in_range(c.blue)) return nullptr;
+            return new ATTRIB_RGB(nullptr, c);
+        });
+}
+
+attrib_record rgb_attrib_record(const rgb_color& color) {
+    kernel::register_rgb_attrib_io();
+    ATTRIB_RGB* a = new ATTRIB_RGB(nullptr, color);
+    attrib_record r;
+    save_attrib(*a, r);
+    a->lose();
+    return r;
+}
 
 outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color) {
     return run_api("api_rh_set_entity_rgb", [&] {

@@ -2,6 +2,7 @@
 // Rendering colours of bodies and their entities, kept as attributes and carried through
 // operations like any other (split pieces keep the colour, copies copy it).
 
+#include "modeling/acis/kernel/attrib_io.h"
 #include "modeling/acis/kernel/outcome.h"
 
 class ENTITY;
@@ -21,3 +22,7 @@ outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color);
 // lump and body; the body of any other entity). `found` tells whether there was one; `color` is
 // left as it was when there was none.
 outcome api_rh_get_entity_rgb(ENTITY* entity, rgb_color& color, bool inherit, bool& found);
+
+// The saved record of a colour, for a save that gives an entity a colour in its data only
+// (api_save_entities).
+attrib_record rgb_attrib_record(const rgb_color& color);

@@ -8,6 +8,8 @@
 
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/attrib.h"
+#include "modeling/acis/kernel/attrib_io.h"
+#include "modeling/acis/kernel/layer_attrib_io.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
 #include "modeling/acis/kernel/occ_operation.h"
@@ -32,6 +34,12 @@ public:
 };
 
 } // namespace
+
+void kernel::register_sides_attrib_io() {
+    register_attrib_io(
+        ATTRIB_SIDES::type(), "sides", "sys", [](const ATTRIB&, attrib_writer&) {},
+        [](attrib_reader&) -> ATTRIB* { return new ATTRIB_SIDES(nullptr); });
+}
 
 SIDEDNESS face_sides(const FACE* face) {
     return find_leaf_attrib(face, ATTRIB_SIDES::type()) ? DOUBLE_SIDED : SINGLE_SIDED;

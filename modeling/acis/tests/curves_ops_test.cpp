@@ -179,19 +179,16 @@ TEST_F(OpsTest, NearestPointsAndPointsOntoCubics) {
 }
 
 TEST_F(OpsTest, WhatThisModelerLayerCannotDoIsReported) {
-    CurveClass* curve = reinterpret_cast<CurveClass*>(0x1);
-    EXPECT_EQ(GEI_EdgeFromLaw("vec(x, x^2, 0)", 0, 1, &curve), 0);
-    EXPECT_EQ(curve, nullptr);
     ASurfClass* surface = reinterpret_cast<ASurfClass*>(0x1);
     EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 0);
     EXPECT_EQ(surface, nullptr);
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
 
     // A single face cannot be moved alone.
     SolidClass* solid = MakeSolid("block", gei_test::Block(1, 1, 1));
     auto* face = static_cast<FACE*>(gei_test::Faces(GEI_GetEntity(solid))[0]);
     EXPECT_EQ(TranslateFace(face, Pt3D(5, 5, 5)), 0);
-    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes.size(), 2u);
 
     // Reparameterising: a circle's spline form is far from arc length, a line is not.
     auto* holder = Own(new ACurveClass());

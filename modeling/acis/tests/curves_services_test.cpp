@@ -77,6 +77,7 @@ TEST_F(ServicesTest, ProjectionParameterForms) {
     ASSERT_EQ(GEI_CurveProjectPoint(line, Pt3D(3, 1, 0), &foot, &tangent, &t), 1);
     EXPECT_NEAR(t, 3.0, 1e-12);
     CircleClass* arc = Arc(Pt3D(0, 0, 0), 1.0, 0, 90);
+    arc->AssignDPts(nullptr, 0, 0); // the cases without display points first
     t = -10.0;
     ASSERT_EQ(GEI_CurveProjectPoint(arc, Pt3D(0, 5, 0), &foot, &tangent, &t), 1);
     EXPECT_NEAR(t, kPi / 2, 1e-12);

@@ -269,7 +269,8 @@ TEST_F(ShadowTest, PolygonsOfLinkedCurvesAndSurfaces) {
 }
 
 TEST_F(ShadowTest, ShadowEdgesAreMadeOnDemandAndRebuiltWithTheirIds) {
-    CircleClass* circle = Arc(Pt3D(0, 0, 0), 1.0, 0, 360);
+    // Not regenerated yet, so it has no shadow edge: the unit circle about the origin.
+    CircleClass* circle = Own(new CircleClass());
     EXPECT_EQ(GEI_GetEntity(circle), nullptr);
     EDGE* first = GEI_GetEdge(circle);
     ASSERT_NE(first, nullptr);

@@ -215,7 +215,8 @@ TEST_F(SplineTest, ModelerCurvesOfNurbsDataAndOfASolidsEdge) {
     // NURBS data: a quadratic of three points.
     auto* nurbs = Own(new ACurveClass());
     nurbs->m_flags.SetSubType(20);
-    NURBCurveClass& d = nurbs->m_nurbs;
+    nurbs->SetNurbData(new NURBCurveClass());
+    NURBCurveClass& d = *nurbs->m_nurbs;
     d.m_degree = 2;
     d.m_numPoints = 3;
     d.m_points = reinterpret_cast<Pt3D*>(SafeMalloc(3 * sizeof(Pt3D), 1));
@@ -376,62 +377,52 @@ TEST_F(SplineTest, ModelerEllipses) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SplineTest, ParallelogramEllipsesAreConicQuartersByArcLength) {
-    // Subtype 4: three corners of the rectangle [-2, 2] x [-1, 1]; the curve starts at
-    // mid(c1, c2) = (2, 0) and runs towards c2 = (2, 1).
+TEST_F(SplineTest, ParallelogramEllipsesAreModelerEllipsesOfTheirDerivedAxes) {
+    // Subtype 4: three corners of the rectangle [-2, 2] x [-1, 1]. The edge is the modeler
+    // ellipse of the axes the entity derives, so its parameter is the eccentric angle.
     auto make = [&](double start, double end) {
         EllipseClass* e = Ellipse(Pt3D(0, 0, 0), 2, 1, start, end);
         e->m_flags.SetSubType(4);
         const Pt3D corners[3] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}};
         e->AssignPts(corners, 3);
+        EXPECT_EQ(e->Regen(), 1);
         return e;
     };
-    EDGE* full = GEI_GetEdge(make(0, 360));
-    ASSERT_NE(full, nullptr);
-    EXPECT_EQ(full->geometry()->type(), intcurve_type);
-    EXPECT_TRUE(full->closed());
-    EXPECT_PT_NEAR(PosPt(full->start_pos()), 2, 0, 0, 1e-9);
-    double metric = 1.0;
-    ASSERT_TRUE(api_edge_arclength_metric(full, metric).ok());
-    EXPECT_LT(metric, 0.01); // parameterised by arc length
-    const double perimeter = full->length();
-    // The inscribed ellipse's perimeter (Ramanujan), within the refit's tolerance.
-    const double h = std::pow(2.0 - 1.0, 2) / std::pow(2.0 + 1.0, 2);
-    EXPECT_NEAR(perimeter, kPi * 3.0 * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))), 2e-3);
+    EllipseClass* full = make(0, 360);
+    EDGE* edge = GEI_GetEdge(full);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->geometry()->type(), ellipse_type);
+    EXPECT_TRUE(edge->closed());
+    EXPECT_NEAR(full->MajorRadius() * full->MinorRadius(), 2.0, 1e-12);
+    for (int i = 0; i <= 8; ++i) {
+        Pt3D p;
+        ASSERT_EQ(EdgeEvalPoint(edge, i / 8.0, &p, nullptr), 1);
+        EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1.0, 1e-12);
+        Pt3D q;
+        full->PointAtAngle(45.0 * i, &q, nullptr);
+        EXPECT_PT_NEAR(p, q.x, q.y, q.z, 1e-12);
+    }
 
-    // 0 to 90: the first quarter of the perimeter by length, from (2, 0) to (0, 1).
-    EDGE* quarter = GEI_GetEdge(make(0, 90));
-    ASSERT_NE(quarter, nullptr);
-    EXPECT_FALSE(quarter->closed());
-    EXPECT_PT_NEAR(PosPt(quarter->start_pos()), 2, 0, 0, 1e-6);
-    EXPECT_PT_NEAR(PosPt(quarter->end_pos()), 0, 1, 0, 2e-3);
-    EXPECT_NEAR(quarter->length(), perimeter / 4, 2e-3);
+    // A quarter from the end of the x radius to the end of the y radius.
+    EllipseClass* quarter = make(0, 90);
+    EDGE* q = GEI_GetEdge(quarter);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->closed());
+    const Pt3D x = quarter->Center() + Pt3D(quarter->XAxis().x * quarter->MajorRadius(),
+                                            quarter->XAxis().y * quarter->MajorRadius(), 0);
+    const Pt3D y = quarter->Center() + Pt3D(quarter->YAxis().x * quarter->MinorRadius(),
+                                            quarter->YAxis().y * quarter->MinorRadius(), 0);
+    EXPECT_PT_NEAR(PosPt(q->start_pos()), x.x, x.y, 0, 1e-9);
+    EXPECT_PT_NEAR(PosPt(q->end_pos()), y.x, y.y, 0, 1e-9);
 
-    // Start and end selecting one point: both ends share one vertex.
-    EDGE* round = GEI_GetEdge(make(0, 1e-9));
-    ASSERT_NE(round, nullptr);
-    EXPECT_EQ(round->start(), round->end());
-
-    // A subtype-2 ellipse whose first half axis has no length falls back to the modeler ellipse.
-    EllipseClass* fallback = Ellipse(Pt3D(0, 0, 0), 2, 1, 0, 360);
-    fallback->m_flags.SetSubType(2);
-    const Pt3D degenerate[3] = {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}};
-    fallback->AssignPts(degenerate, 3);
-    EDGE* modeler = GEI_GetEdge(fallback);
-    ASSERT_NE(modeler, nullptr);
-    EXPECT_EQ(modeler->geometry()->type(), ellipse_type);
-
-    // Subtype 2: the centre, the end of the first half axis (where the curve starts) and the
-    // corner beyond it.
+    // Subtype 2: the centre, the end of the first half axis and the corner beyond it.
     EllipseClass* centred = Ellipse(Pt3D(0, 0, 0), 2, 1, 0, 360);
     centred->m_flags.SetSubType(2);
     const Pt3D axes[3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}};
     centred->AssignPts(axes, 3);
-    EDGE* e2 = GEI_GetEdge(centred);
-    ASSERT_NE(e2, nullptr);
-    EXPECT_EQ(e2->geometry()->type(), intcurve_type);
-    EXPECT_PT_NEAR(PosPt(e2->start_pos()), 2, 0, 0, 1e-9);
-    EXPECT_NEAR(e2->length(), perimeter, 1e-6);
+    ASSERT_EQ(centred->Regen(), 1);
+    EXPECT_NEAR(centred->MajorRadius(), 2.0, 1e-12);
+    EXPECT_NEAR(centred->MinorRadius(), 1.0, 1e-12);
     EXPECT_TRUE(boxes.empty());
 }
 

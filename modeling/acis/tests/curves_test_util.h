@@ -12,6 +12,7 @@
 #include "modeling/acis/gei_values.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -20,6 +21,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/math/v3.h"
 
 namespace curves_test {
 
@@ -65,9 +67,8 @@ protected:
     }
     // An arc about the z axis of radius r from start to end degrees (a circle for 0 and 360).
     CircleClass* Arc(Pt3D centre, double r, double start, double end) {
-        auto* c = Own(new CircleClass(centre, r));
-        c->SetArc(Pt3D(1, 0, 0), start, end);
-        return c;
+        if (start == 0.0 && end == 360.0) return Own(new CircleClass(centre, r));
+        return Own(new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, start, end));
     }
     ConicClass* Conic(Pt3D start, Pt3D end, Pt3D apex, double rho) {
         return Own(new ConicClass(start, end, apex, rho));

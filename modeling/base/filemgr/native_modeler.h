@@ -35,6 +35,9 @@ struct NativeModelerHooks {
     // GEI_WriteRAWFacets: the facets of the entities' bodies as raw triangles; the number of
     // facets, with the number of bodies in *bodies.
     long (*writeRAWFacets)(EntListClass const& entities, void* file, long* bodies) = nullptr;
+    // Called once a read has ended, read or failed: what the binding kept for the entities of
+    // that read (the placeholders of the older forms) is let go.
+    void (*readDone)() = nullptr;
 };
 
 // Installs the binding's hooks (and its SAT prefix writer with the file stream); a default

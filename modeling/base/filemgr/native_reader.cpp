@@ -12,6 +12,9 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
@@ -48,6 +51,9 @@ NativeEntityMaker* Makers() {
     static NativeEntityMaker makers[kTypeLimit] = {};
     static bool filled = [] {
         makers[ENT_BASE] = [] { return new (std::nothrow) EntData; };
+        makers[ENT_POINT] = []() -> EntData* { return new (std::nothrow) PointClass; };
+        makers[ENT_LINE] = []() -> EntData* { return new (std::nothrow) LineClass; };
+        makers[ENT_CIRCLE] = []() -> EntData* { return new (std::nothrow) CircleClass; };
         return true;
     }();
     (void)filled;
@@ -298,6 +304,8 @@ void DrawingReader::Begin() {
 void DrawingReader::End() {
     thelist = document_;
     if (globals) globals->m_repaintOn = repaint_;
+    if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.readDone)
+        modeler.readDone();
 }
 
 short DrawingReader::Fail(std::string const& reason) {

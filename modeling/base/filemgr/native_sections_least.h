@@ -5,10 +5,7 @@
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
 // drop. Every function here is replaced by its owner:
 //
-//   links            LINK_WriteLinks, LINK_ReadLinks        entity model (cad_entities/core)
 //   named views      VIEW_WriteViews, VIEW_ReadViews        views (display)
-//   layers           LAYER_WriteLayers, LAYER_ReadLayers,   entity model: LayerClass::WriteLayers
-//                    LAYER_DiscardOldTable                  and LayerClass::ReadLayers
 //   PDF options      WINDOW_WritePdfOpts, _ReadPdfOpts      application shell
 //   surface analysis WINDOW_WriteSurfAnalsOpts, _Read...    application shell
 //   line fonts       LFM_Write, LFM_Read                    text and drafting objects
@@ -22,38 +19,32 @@
 // Readers answer what their owners answer: 1 (or 101) when the section was read, 0 (or 102)
 // when it could not be; a stream that ran out counts as a failure.
 
+#include "modeling/cad_entities/core/layerrecords.h"
+#include "modeling/cad_entities/core/linkrecords.h"
+
 class EntData;
 class LayerClass;
 
-// ---- Links (LEAST FORM). The records of every entity written (the same entities as the
-// entity section, in list order), as many as its flag record's link count; a 220- or 224-byte
-// data block as a matrix record from flavour 2 on. Reading gives every entity read behind
-// previousLast its records, binds their targets among the entities read by entity id, and
-// moves the ids of a drawing read into a non-empty one above the ids in use. The checks that
-// follow reading links in their owner (one-sided links, empty groups, group cycles) are not
-// made.
-void LINK_WriteLinks(unsigned char whole, long stream, char mode, short flavour);
-short LINK_ReadLinks(long stream, char mode, EntData* previousLast, short masterVersion,
-                     double version);
+// ---- Links: the owner's link section (cad_entities/core/linkrecords.h): LINK_WriteLinks and
+// LINK_ReadLinks, which also validates the links read.
 
 // ---- Named views (LEAST FORM). Without view entities the section is the count 0; reading
 // skips the view records of a file (kept raw and dropped).
 void VIEW_WriteViews(long stream, char mode);
 short VIEW_ReadViews(long stream, char mode, short apply);
 
-// ---- Layers (LEAST FORM). Flavour 6 and above: the layer tree record; below: the old table of
-// 256 rows, prepared by a call without a stream (mode 0) before the entities are written, which
-// moves the entities to their row numbers until the write pass (or LAYER_DiscardOldTable) puts
-// their layers back. Reading adds the layers of the file (under a new layer of newLayerName
-// when given; merged by name otherwise), moves the entities read behind previousLast to them
-// (with layerFlag set; without, to the work layer) and, when not inserting, sets the work layer.
-// Entities whose layer the file does not describe go to the work layer (inserting: to the
-// insertion layer). The file's dimension layer becomes the document's when the file describes
-// it. Second texts of layers are neither kept nor restored.
-short LAYER_WriteLayers(LayerClass* layers, long stream, char mode, short flavour);
-void LAYER_DiscardOldTable();
-short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntData* previousLast,
-                       short masterVersion, const char* newLayerName, short layerFlag);
+// ---- Layers: the owner's layer records (LayerClass::WriteLayers and ReadLayers,
+// cad_entities/core/layerrecords.h), called for the document's table; 0 without one. A write
+// that ends between the two passes of the old table calls LAYER_DiscardOldTable.
+inline short LAYER_WriteLayers(LayerClass* layers, long stream, char mode, short flavour) {
+    return layers ? layers->WriteLayers(stream, mode, flavour) : 0;
+}
+inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntData* previousLast,
+                              short masterVersion, const char* newLayerName, short layerFlag) {
+    return layers ? layers->ReadLayers(stream, mode, previousLast, masterVersion, newLayerName,
+                                       layerFlag)
+                  : 0;
+}
 
 // ---- PDF options (LEAST FORM): block "PdfOpts", version 2, no layer sets, no page sizes,
 // units -1. Reading drops what it reads (no drawing window keeps it yet).

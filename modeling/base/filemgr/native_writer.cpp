@@ -99,6 +99,8 @@ bool WriteEntities(EntListClass& list, long count, bool selectionOnly, long stre
 bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, short master,
                    short fileMode) {
     std::FILE* f = FILEIO_File(stream);
+    // The link section holds the records of exactly the entities the entity section wrote.
+    LINK_SetWrittenTest(&NATIVE_WritesEntity);
     LINK_WriteLinks(selectionOnly ? 0 : 1, stream, mode, flavour);
     VIEW_WriteViews(stream, mode);
     LAYER_WriteLayers(layerlist, stream, mode, flavour);

@@ -329,7 +329,8 @@ short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
             ModToWin(gDrag.previous, &x0, &y0);
             const double s = double(x1 - x0) + double(y1 - y0);
             const double k = std::fabs(s) > 28 ? 2.0 : s * s / 300.0 + std::fabs(s) / 14.0 + 0.5;
-            angle = s >= 0 ? k * 1.5 : k * -1.5;
+            // A step that does not move the pointer does not turn the box.
+            angle = s == 0 ? 0.0 : (s > 0 ? k * 1.5 : k * -1.5);
         }
         MAT_RotateArbAxis(c, P, angle, &m);
         m.Type(MAT_TYPE_ROTATE);

@@ -36,6 +36,42 @@ bool ReadOk() {
     return !fileio_ReadFailed();
 }
 
+// The curve block of an entity that keeps no curve data: its frame with the version 0, which
+// no curve class reads.
+void WriteEmptyCurveBlock(long file, char mode) {
+    if (mode == 1 || mode == 2) {
+        const long at = FILEIO_GetDataPos(file, mode);
+        FILEIO_write_short(file, mode, 0);
+        FILEIO_SetDataSize(file, mode, at);
+    } else {
+        FILEIO_write_short(file, mode, 0);
+    }
+}
+
+// Passes over an empty curve block (the one of WriteEmptyCurveBlock): true when the block at
+// the stream's position holds no curve data and was skipped; otherwise false with the stream
+// where it was.
+bool SkipEmptyCurveBlock(long file, char mode) {
+    std::FILE* f = FILEIO_File(file);
+    const long at = f ? std::ftell(f) : -1;
+    if (at < 0) return false;
+    long size = 0;
+    bool framed = mode == 1 || mode == 2;
+    if (framed) size = FILEIO_GetDataSize(file, mode);
+    const long here = std::ftell(f);
+    bool empty =
+        ReadOk() && here >= at &&
+        (!framed || (size >= here - at && size - (here - at) <= ENTU_StreamRemaining(file)));
+    if (empty) empty = FILEIO_read_short(file, mode) == 0 && ReadOk();
+    if (empty && framed) std::fseek(f, at + size, SEEK_SET);
+    if (!empty) {
+        std::clearerr(f);
+        std::fseek(f, at, SEEK_SET);
+        fileio_ClearReadFailure();
+    }
+    return empty;
+}
+
 } // namespace
 
 long ENTU_StreamRemaining(long file) {
@@ -115,8 +151,8 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
     if (version >= 3 && IsCurveType(writtenType)) {
         if (auto* curve = dynamic_cast<CurveClass*>(ent))
             curve->WriteOtherCurve(file, mode, flavour);
-        else
-            FILEIO_write_short(file, mode, 0);
+        else if (!generic || !generic->WriteCurveBlock(file, mode))
+            WriteEmptyCurveBlock(file, mode);
     }
     if (version >= 4) FILEIO_write_char(file, mode, static_cast<char>(ent->m_transparent));
     return 1;
@@ -196,9 +232,18 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
 
     if (ent->ClassType() == ENT_CLASS_CURVE) {
         auto* curve = IsCurveType(ownType) ? dynamic_cast<CurveClass*>(ent) : nullptr;
-        if (curve) {
-            curve->ReadOtherCurve(file, mode);
-        } else if (FILEIO_read_short(file, mode) == 1) {
+        auto* generic = dynamic_cast<GenericClass*>(ent);
+        if (SkipEmptyCurveBlock(file, mode)) {
+            // Written by an entity that keeps no curve data: nothing to read.
+        } else if (curve) {
+            // A curve block the class does not read was skipped by its size; the record then
+            // goes back to the reader to be kept raw, so that nothing of it is lost.
+            const short block = curve->ReadOtherCurve(file, mode);
+            if (block == ENT_READ_FAILED) return 0;
+            if (block == ENT_READ_DROP) return ENT_READ_DROP;
+        } else if (generic && (mode == 1 || mode == 2)) {
+            if (!generic->ReadCurveBlock(file, mode)) return 0;
+        } else {
             // Curve data for an entity that cannot keep it: refuse rather than lose it.
             MSGLOG_AddErrorMsg("ReadBinaryHeader: curve data on an entity that is not a curve",
                                __FILE__, __LINE__);

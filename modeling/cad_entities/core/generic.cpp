@@ -39,6 +39,43 @@ GenericClass::GenericClass() {
 
 GenericClass::~GenericClass() {
     SafeFree(reinterpret_cast<long*>(m_data));
+    SafeFree(reinterpret_cast<long*>(m_curveData));
+}
+
+short GenericClass::ReadCurveBlock(long file, char mode) {
+    SafeFree(reinterpret_cast<long*>(m_curveData));
+    m_curveData = nullptr;
+    m_curveSize = -1;
+    if (mode != 1 && mode != 2) return 0;
+    std::FILE* f = FILEIO_File(file);
+    if (!f) return 0;
+    fileio_ClearReadFailure();
+    const long at = std::ftell(f);
+    const long size = FILEIO_GetDataSize(file, mode);
+    const long here = std::ftell(f);
+    if (fileio_ReadFailed() || at < 0 || here < at) return 0;
+    const long n = size - (here - at); // the size counts its own field
+    if (n < 0 || n > INT32_MAX || n > ENTU_StreamRemaining(file)) return 0;
+    if (n > 0) {
+        auto* block = reinterpret_cast<unsigned char*>(SafeMalloc(n, SAFE_TAG_BLOCK));
+        if (!block) return 0;
+        if (FILEIO_read_rawdata(file, kRawMode, block, n) != n) {
+            SafeFree(reinterpret_cast<long*>(block));
+            return 0;
+        }
+        m_curveData = block;
+    }
+    m_curveSize = static_cast<int32_t>(n);
+    return 1;
+}
+
+short GenericClass::WriteCurveBlock(long file, char mode) const {
+    if (m_curveSize < 0 || (mode != 1 && mode != 2)) return 0;
+    const long at = FILEIO_GetDataPos(file, mode);
+    if (m_curveData && m_curveSize > 0)
+        FILEIO_write_rawdata(file, kRawMode, m_curveData, m_curveSize);
+    FILEIO_SetDataSize(file, mode, at);
+    return 1;
 }
 
 short GenericClass::WriteOther(long file, char mode, short) {

@@ -31,6 +31,16 @@ public:
     unsigned char m_sourceType = 0;
     unsigned char m_wasGeneric = 0;
 
+    // The shared curve block that follows the header of a curve record, kept as it was read
+    // (framed forms only): its bytes after the size field, -1 when the record had none.
+    int32_t m_curveSize = -1;
+    unsigned char* m_curveData = nullptr;
+    // Keeps the curve block at the stream's position: 1, or 0 when its frame is impossible or
+    // its bytes are not all there.
+    short ReadCurveBlock(long file, char mode);
+    // Writes the kept curve block back, framed anew; 0 when none is kept.
+    short WriteCurveBlock(long file, char mode) const;
+
 private:
     short ReadFramedText(long file, std::FILE* f);
 };

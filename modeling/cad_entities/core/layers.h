@@ -27,6 +27,10 @@ inline constexpr uint32_t LAYER_SELECTABLE = 0x08000000u;
 
 inline constexpr unsigned short LAYER_NONE = 0xFFFF;
 
+class EntData;
+class IdMapper;
+class LayerClass;
+
 class LayerItem {
 public:
     // An invalid type becomes a user layer; a null pen takes the current pen.
@@ -83,6 +87,24 @@ public:
     LayerItem* PrevSib() const { return m_prev; }
     LayerItem* NextSib() const { return m_next; }
     LayerItem* FirstChild() const { return m_child; }
+
+    // The file records (layerrecords.cpp). ReadInfo tells which tree links of a record read
+    // were set.
+    struct ReadInfo {
+        bool parent = false;
+        bool prevSib = false;
+        bool nextSib = false;
+        bool firstChild = false;
+    };
+    // The layer's record, then WriteTree. 1; 0 without a stream.
+    short Write(long stream, char mode, short fileVersion) const;
+    // The records of the first child's subtree, then those of the next sibling's.
+    short WriteTree(long stream, char mode, short fileVersion) const;
+    // Reads a record into this layer (its id is the id in the file, its tree links are
+    // cleared); 1 for a record of version 1 or more, else 0.
+    short Read(long stream, char mode, ReadInfo& info);
+    // Reads records as sub-layers of this layer until one has no next sibling; 0 on failure.
+    short ReadSubTree(long stream, char mode, LayerClass& table, IdMapper& mapper);
 
 private:
     friend class LayerClass;
@@ -255,6 +277,18 @@ public:
     long GetEntityCount(unsigned short id, long* direct) const;
     // Deselects and erases the selected entities of thelist on invisible layers.
     void UpdateSelection();
+
+    // The layer records of a drawing file (layerrecords.cpp). File versions 6 and later hold the
+    // tree, older ones the table of 256 rows: a call without a stream in mode 0, before the
+    // entities are written, numbers the entities by row until the call with a stream (after
+    // them) writes the table and gives the entities their layers back.
+    short WriteLayers(long stream, char mode, short fileVersion);
+    // Reads the layers of a file (below a new layer named after insertName when given) and, with
+    // remap, moves the entities read after lastBefore from the file's layer ids to the table's
+    // (without remap to the work layer). 1, or 0 when the records could not be read (the
+    // entities are then not moved).
+    short ReadLayers(long stream, char mode, EntData* lastBefore, short fileVersion,
+                     const char* insertName, short remap);
 
 private:
     short _SetLayerBit(unsigned short id, short mode, uint32_t bits);

@@ -12,12 +12,14 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/math/matrix4.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cstring>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -87,18 +89,69 @@ long DropRecordsTo(EntData* owner, const EntData* target) {
     return dropped;
 }
 
-bool CopyData(SmartStruct* to, const unsigned char* data, int16_t length) {
+bool CopyData(SmartStruct* to, const SmartStruct& from) {
     to->data = nullptr;
+    to->matrix = nullptr;
     to->dataLength = 0;
-    if (!data || length <= 0) return true;
+    if (from.matrix) {
+        to->matrix = new (std::nothrow) Matrix4(*from.matrix);
+        if (!to->matrix) return false;
+        to->dataLength = from.dataLength;
+        return true;
+    }
+    if (!from.data || from.dataLength <= 0) return true;
     // One byte longer, so that text data is always terminated.
-    auto* block = reinterpret_cast<unsigned char*>(SafeMalloc(long(length) + 1, SAFE_TAG_BLOCK));
+    auto* block =
+        reinterpret_cast<unsigned char*>(SafeMalloc(long(from.dataLength) + 1, SAFE_TAG_BLOCK));
     if (!block) return false;
-    std::memcpy(block, data, static_cast<size_t>(length));
-    block[length] = 0;
+    std::memcpy(block, from.data, static_cast<size_t>(from.dataLength));
+    block[from.dataLength] = 0;
     to->data = block;
-    to->dataLength = length;
+    to->dataLength = from.dataLength;
     return true;
+}
+
+// Offsets of the parts of a transform's byte image after the 16 values and the type.
+struct ImageLayout {
+    long scale, angle, xAxis, yAxis, origin;
+};
+
+bool LayoutOf(long length, ImageLayout& layout) {
+    if (length == LINK_COPY_DATA_LENGTH)
+        layout = {132, 140, 148, 172, 196};
+    else if (length == LINK_COPY_DATA_LENGTH_ALIGNED)
+        layout = {136, 144, 152, 176, 200};
+    else
+        return false;
+    return true;
+}
+
+constexpr long kImageType = 128;
+
+void PutDouble(unsigned char* at, double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 7; i >= 0; --i, bits >>= 8)
+        at[i] = static_cast<unsigned char>(bits & 0xFF);
+}
+
+double GetDouble(const unsigned char* at) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = bits << 8 | at[i];
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void PutPoint(unsigned char* at, Pt3D const& p) {
+    PutDouble(at, p.x);
+    PutDouble(at + 8, p.y);
+    PutDouble(at + 16, p.z);
+}
+
+Pt3D GetPoint(const unsigned char* at) {
+    return Pt3D(GetDouble(at), GetDouble(at + 8), GetDouble(at + 16));
 }
 
 // The id a new link of parent gets when it asks for one: one more than the largest id of its
@@ -265,8 +318,73 @@ SmartStruct* LINK_NewRecord() {
 
 void LINK_FreeRecord(SmartStruct* record) {
     if (!record) return;
+    delete record->matrix;
     SafeFree(reinterpret_cast<long*>(record->data));
     SafeFree(reinterpret_cast<long*>(record));
+}
+
+// ---- transform data ----
+
+bool LINK_IsMatrixLength(long length) {
+    return length == LINK_COPY_DATA_LENGTH || length == LINK_COPY_DATA_LENGTH_ALIGNED;
+}
+
+short LINK_GetMatrix(const SmartStruct* record, Matrix4* out) {
+    if (!record || !out) return 0;
+    if (record->matrix) {
+        *out = *record->matrix;
+        return 1;
+    }
+    if (!record->data) return 0;
+    return LINK_DecodeMatrixImage(record->data, record->dataLength, out);
+}
+
+short LINK_SetMatrix(SmartStruct* record, Matrix4 const& m, short length) {
+    if (!record) return 0;
+    auto* typed = new (std::nothrow) Matrix4(m);
+    if (!typed) return 0;
+    delete record->matrix;
+    SafeFree(reinterpret_cast<long*>(record->data));
+    record->data = nullptr;
+    record->matrix = typed;
+    record->dataLength = length == LINK_COPY_DATA_LENGTH_ALIGNED ? LINK_COPY_DATA_LENGTH_ALIGNED
+                                                                 : LINK_COPY_DATA_LENGTH;
+    return 1;
+}
+
+short LINK_EncodeMatrixImage(Matrix4 const& m, unsigned char* image, long length) {
+    ImageLayout at{};
+    if (!image || !LayoutOf(length, at)) return 0;
+    std::memset(image, 0, static_cast<size_t>(length));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            PutDouble(image + 8 * (4 * r + c), m(r, c));
+    const auto type = static_cast<uint16_t>(m.Type());
+    image[kImageType] = static_cast<unsigned char>(type >> 8);
+    image[kImageType + 1] = static_cast<unsigned char>(type & 0xFF);
+    PutDouble(image + at.scale, m.Scale());
+    PutDouble(image + at.angle, m.Angle());
+    PutPoint(image + at.xAxis, m.XAxis());
+    PutPoint(image + at.yAxis, m.YAxis());
+    PutPoint(image + at.origin, m.Origin());
+    return 1;
+}
+
+short LINK_DecodeMatrixImage(const unsigned char* image, long length, Matrix4* out) {
+    ImageLayout at{};
+    if (!image || !out || !LayoutOf(length, at)) return 0;
+    Matrix4 m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m(r, c) = GetDouble(image + 8 * (4 * r + c));
+    m.Type(static_cast<short>(image[kImageType] << 8 | image[kImageType + 1]));
+    m.Scale(GetDouble(image + at.scale));
+    m.Angle(GetDouble(image + at.angle));
+    m.XAxis(GetPoint(image + at.xAxis));
+    m.YAxis(GetPoint(image + at.yAxis));
+    m.Origin(GetPoint(image + at.origin));
+    *out = m;
+    return 1;
 }
 
 // ---- creating links ----
@@ -320,7 +438,7 @@ short LINK_AddOneLink(EntData* owner, EntData* target, SmartStruct const& model)
     if (id < 0) return 0;
     SmartStruct* r = LINK_NewRecord();
     if (!r) return 0;
-    if (!CopyData(r, model.data, model.dataLength)) {
+    if (!CopyData(r, model)) {
         LINK_FreeRecord(r);
         return 0;
     }
@@ -481,6 +599,11 @@ short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throug
 
 void LINK_CopyOneLink(const SmartStruct* from, SmartStruct* to) {
     if (!from || !to || from == to) return;
+    // A record rewritten in place gives up the data it had.
+    delete to->matrix;
+    to->matrix = nullptr;
+    SafeFree(reinterpret_cast<long*>(to->data));
+    to->data = nullptr;
     to->kind = from->kind;
     to->direction = from->direction;
     to->linkClass = from->linkClass;
@@ -488,7 +611,7 @@ void LINK_CopyOneLink(const SmartStruct* from, SmartStruct* to) {
     to->target = from->target;
     to->targetId = from->targetId;
     to->next = nullptr;
-    CopyData(to, from->data, from->dataLength);
+    CopyData(to, *from);
 }
 
 void LINK_RemoveLink(EntData* e, const SmartStruct* record) {

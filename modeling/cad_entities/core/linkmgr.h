@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class EntData;
+class Matrix4;
 
 // One link record.
 struct SmartStruct {
@@ -22,6 +23,9 @@ struct SmartStruct {
     int32_t targetId;        // the target's entity id; -1 without a target
     int16_t dataLength;      // bytes of attached data; 0 without
     unsigned char* data;     // attached data, owned by the record
+    // Transform data (an instance's matrix on its LINK_COPY records), held typed and owned by
+    // the record; data is then null and dataLength the 220 or 224 bytes it takes in old files.
+    Matrix4* matrix;
     SmartStruct* next;
 };
 
@@ -173,6 +177,25 @@ enum : short {
 
 // Bytes of the transform an instance keeps on its LINK_COPY parent record.
 inline constexpr short LINK_COPY_DATA_LENGTH = 220;
+// The other length a transform's data has in older drawings.
+inline constexpr short LINK_COPY_DATA_LENGTH_ALIGNED = 224;
+
+// ---- transform data ----
+
+// Whether data of that length is a transform (220 or 224 bytes).
+bool LINK_IsMatrixLength(long length);
+// The transform a record carries: its typed matrix, or data of a transform's length decoded as
+// the image below. 0 (out untouched) when it carries none.
+short LINK_GetMatrix(const SmartStruct* record, Matrix4* out);
+// Replaces the record's data by a typed copy of m; a length other than 224 counts as 220. 0
+// when memory is short (the record is unchanged).
+short LINK_SetMatrix(SmartStruct* record, Matrix4 const& m, short length);
+// The byte image of a transform as drawings of older versions store it: big-endian, the 16
+// values row by row from offset 0, the type at 128, then the scale, the angle, the x and y axes
+// and the origin from offset 132 (220-byte form) or 136 (224-byte form). Encoding fills length
+// bytes; decoding reads them. 0 for another length.
+short LINK_EncodeMatrixImage(Matrix4 const& m, unsigned char* image, long length);
+short LINK_DecodeMatrixImage(const unsigned char* image, long length, Matrix4* out);
 
 // A zeroed record of class 1 from checked allocation (tag 12345); null when memory is short.
 SmartStruct* LINK_NewRecord();
@@ -228,7 +251,9 @@ short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throug
 
 // ---- changing links ----
 
-// Copies every field but next (to->next becomes null); to gets its own copy of the data.
+// Copies every field but next (to->next becomes null); to gives up its own data and gets a
+// copy of from's (none when memory is short: then the data length is 0 too). to must be a
+// record of LINK_NewRecord or one of a list.
 void LINK_CopyOneLink(const SmartStruct* from, SmartStruct* to);
 // Unlinks the record from e's list without freeing it.
 void LINK_RemoveLink(EntData* e, const SmartStruct* record);

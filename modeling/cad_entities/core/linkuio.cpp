@@ -86,11 +86,15 @@ short LINKUIO_RegenAll(short stopOnFailure) {
         } else {
             bool repaint = false;
             bool historyRegenerated = false;
+            // The regenerated marks go first: a walk that ends at a failed history must not
+            // leave marks of an earlier run on the entities after it (step b would take them
+            // as regenerated).
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data()) e->m_flags.linkCount = 0;
             // a. Solid histories, each as a whole.
             for (EntListElement* el = thelist->GetFirst(); el && result; el = el->Next()) {
                 EntData* e = el->Data();
                 if (!e) continue;
-                e->m_flags.linkCount = 0; // the regenerated mark
                 if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype == kSubSketch) continue;
                 if (e->m_flags.regenDue && Live(e)) {
                     historyRegenerated = true;

@@ -13,3 +13,9 @@ inline std::string ENTU_StringText(unsigned id) {
     SS->Release(id);
     return copy;
 }
+
+// The same, with the text used when the tables have none (for names the system makes from it).
+inline std::string ENTU_StringText(unsigned id, const char* fallback) {
+    std::string text = ENTU_StringText(id);
+    return text.empty() && fallback ? std::string(fallback) : text;
+}

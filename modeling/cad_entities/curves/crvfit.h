@@ -1,6 +1,8 @@
 #pragma once
 // LEAST FORM of the curve fitter, until curve fitting is built: the rule record that names what
-// is fitted, and a fit that interpolates samples of the evaluator with a cubic through points.
+// is fitted, a fit that interpolates samples of the evaluator with a cubic through points, and
+// the projection of a curve onto a plane, which this form does not fit (the callers then take
+// the modeler's projection).
 
 #include "modeling/cad_entities/curves/bspline.h"
 
@@ -41,4 +43,15 @@ inline short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveCla
     curve->m_slopeStatus[1] = endSet ? 1 : 0;
     *out = curve;
     return 1;
+}
+
+// The curve projected onto the plane through planePoint with the normal, fitted as a new curve.
+// 0 with a null output: not fitted in this form.
+inline short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const& planeNormal,
+                                 CurveClass** out) {
+    (void)curve;
+    (void)planePoint;
+    (void)planeNormal;
+    if (out) *out = nullptr;
+    return 0;
 }

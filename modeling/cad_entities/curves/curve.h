@@ -1,157 +1,129 @@
 #pragma once
-// LEAST FORM of the base of the curve entities, until the curve entities are built: the edge and
-// face ids a curve keeps, its even-distribution flag and the block of shared curve data that the
-// entity header carries after the name (WriteOtherCurve, ReadOtherCurve), with point evaluation
-// and point projection along the defining points, and the plane of a curve (CURVE_GetPlane).
+// The base class of every curve entity: points (type 8), lines and polylines (9), circles and
+// arcs (10), conics (11), fit splines (12), ellipses (13), modeler-backed curves (16) and
+// B-splines (17). It adds to EntData the curve operations that snapping, trimming, offsetting,
+// dimensions and the translators call without knowing the kind of curve, each with a default
+// that works for any curve through the curve's shadow edge (a modeler edge that the modeler
+// interface builds from the curve's own data on first need); the kinds override what they can
+// do better from their own geometry. Every curve is evaluated by a parameter t from 0 (start)
+// to 1 (end).
 //
-// Every virtual member is defined in this header (the class has no key function, and the
-// members call nothing outside the entity core and the file stream), so the entity core can
-// recognise curves and call these members without linking a curve library.
+// The base also keeps what all curves share: the edge and face ids that tie a curve to an edge
+// of a modeler body, the trim-arrow state and the common "CURVE" record of the file.
 
-#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/math/geomu.h"
-#include "modeling/math/v3.h"
+#include "modeling/math/pt3d.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 class ENTITY;
+class kvoList;
 
 class CurveClass : public EntData {
 public:
-    CurveClass() = default;
+    // The display resolution comes from the display preferences for curves (2 without them).
+    CurveClass();
+    // Deletes the shadow edge, which belongs to the curve.
+    ~CurveClass() override;
 
-    // The block every curve writes after the entity header: a short 1, then the record "CURVE"
-    // holding the record "Edge Id" with the edge id, its size kept by the stream's size field.
-    virtual short WriteOtherCurve(long file, char mode, short flavour) {
-        (void)flavour;
-        if (!file) return 0;
-        FILEIO_write_short(file, mode, 1);
-        long at = FILEIO_GetDataPos(file, mode);
-        FILEIO_write_start(file, mode, "CURVE");
-        FILEIO_write_start(file, mode, "Edge Id");
-        FILEIO_write_long(file, mode, m_edgeId);
-        FILEIO_write_end(file, mode);
-        FILEIO_write_end(file, mode);
-        FILEIO_SetDataSize(file, mode, at);
-        return ENT_READ_KEEP;
+    // EntData operations.
+    // A curve record whose "CURVE" block or own record is of a version this class does not read
+    // answers 100 without reading further, so that the reader keeps the record raw.
+    short ReadHeader(long file, char mode) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void SetResolution(unsigned char level) override;
+    void CalcDisplayPts(short mode, double tolerance) override;
+    short Modify(short mode, Matrix4 m, Pt3D* pt) override;
+    EntData* Copy(Matrix4 const& m) override;
+    short Copy(EntData* from) override;
+    short Regen() override;
+    void ChangeDirection() override;
+
+    // The curve operations, in slot order.
+    // Point and tangent at t; the base evaluates the shadow edge (tangent not normalised).
+    virtual short CalcOnePoint(short mode, double t, Pt3D* point, Pt3D* tangent);
+    // The point at t alone (the origin when the curve cannot be evaluated).
+    Pt3D CalcOnePoint(double t) {
+        Pt3D p;
+        CalcOnePoint(1, t, &p, nullptr);
+        return p;
     }
+    // The nearest point of the curve to p with its unit or modeler tangent and its parameter;
+    // extend lets the answer run past the ends. An entry value of -10.0 in *t asks for the
+    // modeler's raw parameter. Any output may be null. 1 on the curve, 0 when moved to an end,
+    // past an end or failed.
+    virtual short ProjectPoint(short extend, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t);
+    // Splits the curve into two new entities in the current drawing, left in EntList.
+    virtual void EntBreak(short kind, double t, Pt3D const& at);
+    virtual double GetCurveLength(double t0, double t1);
+    virtual short CalcPointAtLength(double length, Pt3D* point, Pt3D* tangent, double* t);
+    // An offset copy in the plane of normal, not inserted into any list (null on failure). Mode 1
+    // offsets through pick, mode 3 by distance towards pick, other modes by the signed distance.
+    virtual CurveClass* Offset(short mode, double unused, double distance, Pt3D const& normal,
+                               Pt3D const& pick);
+    // Moves the start (end 1) or the end (end 2) of the curve to the point; 0 when it cannot.
+    virtual short TrimCurve(Pt3D const& at, short end);
+    // A global parameter as a segment and a local parameter (fit splines only).
+    virtual void globalToLocal(double t, double* local, short* segment);
+    // Mode 0 reverses the curve, mode 1 shows its direction.
+    virtual short Direction(short mode);
+    // A new curve projected onto the plane, not inserted into any list; null when none.
+    virtual EntData* ProjectCurve(Pt3D const& planePoint, Pt3D const& planeNormal, short flag);
+    // The points whose tangent line passes through p (points must hold 10); their number.
+    virtual short TangentPoints(Pt3D p, Pt3D* points, short* count);
+    // Splits at one (kind 1) or two (kind 2) points into new entities appended to pieces.
+    virtual void Break(Pt3D* at, long kind, kvoList* pieces);
+    virtual void DrawCurvature(short mode);
+    virtual void DrawDirection(short marker);
+    // The "CURVE" record: 101 written or read, 100 another version (skipped), 102 damaged.
+    virtual short WriteOtherCurve(long file, char mode, short flavour);
+    virtual short ReadOtherCurve(long file, char mode);
 
-    // A first short other than 1 answers 100 and reads nothing more; otherwise the edge id is
-    // read. A block that a later version made longer is skipped to its end by its size.
-    virtual short ReadOtherCurve(long file, char mode) {
-        if (!file) return 0;
-        if (FILEIO_read_short(file, mode) != 1) return ENT_READ_DROP;
-        std::FILE* f = FILEIO_File(file);
-        long at = std::ftell(f);
-        long size = FILEIO_GetDataSize(file, mode);
-        FILEIO_read_start(file, mode);
-        FILEIO_read_start(file, mode);
-        m_edgeId = FILEIO_read_long(file, mode);
-        FILEIO_read_end(file, mode);
-        FILEIO_read_end(file, mode);
-        if ((mode == 1 || mode == 2) && at >= 0 && size > 0) {
-            long here = std::ftell(f);
-            if (here >= 0 && at + size > here) {
-                std::fseek(f, 0, SEEK_END);
-                long end = std::ftell(f);
-                std::fseek(f, at + size <= end ? at + size : here, SEEK_SET);
-            }
-        }
-        return ENT_READ_KEEP;
-    }
+    // 1 when the points at t = 0 and t = 1 are less than 1e-5 apart.
+    short IsClosed();
+    // Display points spread evenly along the curve.
+    void SetEvenDistribution(short on);
+    short QryEvenDistribution() const;
+    // Trim arrows: without a direction the current view's viewing direction is taken.
+    void SetTrimArrowsOn(short on, Pt3D const* direction);
+    short QryTrimArrowsOn() const { return m_trimArrows; }
+    void _RepaintTrimArrows();
+    // 1 with the degree of the curve's polynomial form, 0 when the modeler cannot tell.
+    short GetDegree(short& degree);
 
-    // The point at a parameter from 0 to 1 along the defining points.
-    virtual Pt3D CalcOnePoint(double t) {
-        if (!m_pts || NumDefPts <= 0) return Pt3D();
-        if (NumDefPts == 1 || !(t > 0.0)) return m_pts[0];
-        if (t >= 1.0) return m_pts[NumDefPts - 1];
-        double s = t * (NumDefPts - 1);
-        long i = static_cast<long>(std::floor(s));
-        double f = s - i;
-        Pt3D a = m_pts[i], b = m_pts[i + 1];
-        return Pt3D(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
-    }
-
-    // The point of the curve nearest to p along the defining points (a point entity answers its
-    // point), with the parameter (arc length over the whole length) and the unit direction of
-    // the nearest segment. 0 when there are no points, and for a two-point line whose nearest
-    // point was moved to an end (unless extend is non-zero); else 1.
-    virtual short ProjectPoint(short extend, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
-        Pt3D f, dir;
-        double u = 0.0;
-        short result = ProjectAlongPoints(extend, p, &f, &dir, &u);
-        if (foot) *foot = f;
-        if (tangent) *tangent = dir;
-        if (t) *t = u;
-        return result;
-    }
-
+    // The modeler edge the curve was extracted from (0 when none) and the faces beside it.
     int32_t EdgeId() const { return m_edgeId; }
     void EdgeId(int32_t id) { m_edgeId = id; }
-    // The faces on either side of the modeler edge the curve was made from; 0 when none.
     int32_t FaceId1() const { return m_faceId1; }
     int32_t FaceId2() const { return m_faceId2; }
     void FaceIds(int32_t first, int32_t second) {
         m_faceId1 = first;
         m_faceId2 = second;
     }
-    // Display points evenly spaced by arc length rather than by parameter.
-    bool QryEvenDistribution() const { return m_flags.ChkBitFlag(ENT_BIT_EVEN_DISTRIBUTION, 1); }
 
-    // The modeler object: a modeler curve's own edge or wire body, any other curve's shadow
-    // edge; null when it has none. Reached through GEI_GetEntity and GEI_SetEntity.
+    // The shadow edge (for modeler-backed curves and B-splines their own modeler object), owned
+    // by the curve; reached through GEI_GetEntity and GEI_SetEntity. Null until first needed.
     ENTITY* m_kvo = nullptr;
 
 protected:
-    int32_t m_edgeId = 0; // the modeler edge the curve was made from; 0 when none
+    // The steps every curve's Regen shares: first the regen-due parents (0 when they cannot be
+    // brought up to date; the link engine is then set back to idle), last the extents, the snap
+    // cache, the children marked due and the entity's own regen-due flag cleared.
+    short RegenUpdateParents();
+    void RegenFinish();
+    // The diagnostic of an undo action outside the valid range, on standard error.
+    static void UndoActionOutOfRange(char const* source, int line);
+
     int32_t m_faceId1 = 0;
     int32_t m_faceId2 = 0;
-
-private:
-    short ProjectAlongPoints(short extend, Pt3D const& p, Pt3D* foot, Pt3D* dir, double* t) const {
-        if (!m_pts || NumDefPts <= 0) return 0;
-        if (NumDefPts == 1 || m_flags.type == ENT_POINT) {
-            *foot = m_pts[0];
-            *dir = Pt3D(1, 0, 0);
-            return 1;
-        }
-        double best = 1e12, length = 0.0, lengthBefore = 0.0, raw = 0.0;
-        long k = 0;
-        for (long i = 0; i + 1 < NumDefPts; ++i) {
-            Pt3D q;
-            double u = V3ProjPtToLine(p, m_pts[i], m_pts[i + 1], &q);
-            Pt3D clamped = u < 0.0 ? m_pts[i] : (u > 1.0 ? m_pts[i + 1] : q);
-            double d = (p - clamped).length();
-            if (d < best) {
-                best = d;
-                *foot = clamped;
-                k = i;
-                raw = u;
-                lengthBefore = length;
-            }
-            length += (m_pts[i + 1] - m_pts[i]).length();
-        }
-        *dir = (m_pts[k + 1] - m_pts[k]).normal();
-        if (NumDefPts > 2) {
-            *t = length > 1e-4 ? (lengthBefore + (*foot - m_pts[k]).length()) / length : raw;
-            return 1;
-        }
-        // A two-point line: its parameter on the unbounded line; past an end the answer stays
-        // at that end unless extend is set.
-        *t = raw;
-        if (extend) {
-            V3ProjPtToLine(p, m_pts[0], m_pts[1], foot);
-            return 1;
-        }
-        if (raw >= 0.0 && raw <= 1.0) return 1;
-        *t = raw < 0.0 ? 0.0 : 1.0;
-        return 0;
-    }
+    int32_t m_edgeId = 0;
+    short m_trimArrows = 0;
+    Pt3D* m_trimDirection = nullptr; // owned; only while the trim arrows are on
 };
+
+// The two pieces made by the last EntBreak of any curve (slot 0 the first, slot 1 the second);
+// they are in the current drawing.
+extern EntData* EntList[2];
 
 // An edge curve of a solid's or modeler surface's body, with the ids of the two faces that edge
 // bounds (0 where there is none); the entity owns the curve.
@@ -161,27 +133,5 @@ struct SolidEdgeCurve {
     int32_t face2 = 0;
 };
 
-// The plane of a curve: for points and lines of fewer than three points the work plane's normal
-// (the world Z axis without one), result 2; otherwise the normal of the first corner of the
-// defining points, or the normal fitted to all of them when that corner is straight, result 1
-// (2 with the work plane's normal when no normal can be found). The normal is unit length;
-// point is the first defining point. Either output may be null.
-inline short CURVE_GetPlane(CurveClass* curve, Pt3D* normal, Pt3D* point) {
-    Pt3D n = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
-    short result = 2;
-    if (curve && curve->m_pts && curve->NumDefPts >= 3 && curve->m_flags.type != ENT_POINT) {
-        Pt3D* p = curve->m_pts;
-        Pt3D c = (p[1] - p[0]) ^ (p[2] - p[1]);
-        if (c.length() >= 1e-4) {
-            n = c;
-            result = 1;
-        } else if (GEOMU_NormFromPts(p, curve->NumDefPts, &c)) {
-            n = c;
-            result = 1;
-        }
-    }
-    n.normalize();
-    if (normal) *normal = n;
-    if (point && curve && curve->m_pts && curve->NumDefPts > 0) *point = curve->m_pts[0];
-    return result;
-}
+// The plane of a curve (CURVE_GetPlane) stays reachable through the base, as it always was.
+#include "modeling/cad_entities/curves/curveutil.h"

@@ -1,9 +1,12 @@
 #pragma once
 // LEAST FORM of sketch mode and the constraint solver, until sketch mode is built: sketch mode
-// runs only while the flag below says so, no constraint records exist, and resolving them always
-// succeeds.
+// runs only while the flag below says so, no constraint records exist, resolving them always
+// succeeds, and a dynamic drag of constrained curves is only counted.
+
+#include "modeling/ui/quickbar.h"
 
 class EntData;
+class kvoList;
 
 // Non-zero while sketch mode is active (set by sketch mode).
 inline short DCMUIO_sketchActive = 0;
@@ -27,4 +30,15 @@ inline void DCM_AddAutoConstraints(EntData* e) {
 inline short DCM_ResolveUIO(short mode) {
     (void)mode;
     return 1;
+}
+
+// Drags constrained curves through the constraint solver.
+inline long DCM_dynamicDrags = 0;
+inline void DCM_DynamicDragUIO(kvoList* list) {
+    if (list) ++DCM_dynamicDrags;
+}
+
+// The quick-bar fields of a constraint record (type 39).
+inline void DCMUIO_Quickbar(EntData* e) {
+    QBAR_ShowFields(e, 39);
 }

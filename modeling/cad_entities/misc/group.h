@@ -1,9 +1,12 @@
 #pragma once
 // LEAST FORM of the group entity, until groups are built: an entity of type 22 that owns its
-// member entities, in order.
+// member entities, in order, or holds entities of the list linked to it as its parents (link
+// kind 34); its extents are the box of both kinds of members. The group selection flags have
+// nothing to refresh.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 
 #include <vector>
 
@@ -22,5 +25,29 @@ public:
             if (e && e->ClassType() == ENT_CLASS_CURVE) curves->Add(e);
     }
 
+    // Grows min and max by the box of its own points and those of the members, owned and linked.
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override {
+        EntData::GetExtents(mode, min, max);
+        std::vector<EntData*> members(m_members);
+        kvoList linked;
+        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < linked.Qty(); ++i)
+            members.push_back(static_cast<EntData*>(linked.Data(i)));
+        for (EntData* e : members)
+            if (e) e->GetExtents(mode, min, max);
+    }
+
     std::vector<EntData*> m_members;
 };
+
+// The extents of a group (its members' extents computed with what) into min and max when given.
+inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max) {
+    if (!group) return;
+    group->CalcExtents(what);
+    if (!group->m_extents) return;
+    if (min) *min = group->m_extents->modelMin;
+    if (max) *max = group->m_extents->modelMax;
+}
+
+// Refreshes the group selection flags.
+inline void GROUP_UpdateSelectFlags(short, short) {}

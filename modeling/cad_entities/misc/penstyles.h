@@ -76,6 +76,25 @@ inline short LFM_AddFont(const char* name, const char* description, short count,
     return 1;
 }
 
+// The index of the first line font whose name starts with name (compared over name's length);
+// -1 when none.
+inline short LFM_FindFontId(char const* name) {
+    if (!name) return -1;
+    const std::vector<LineFontEntry>& t = LFM_Table();
+    const size_t n = std::strlen(name);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (std::strncmp(t[i].name, name, n) == 0) return static_cast<short>(i);
+    return -1;
+}
+// Copies the name of the line font with that index into out (at least 20 bytes); 0 when the
+// index is outside the table.
+inline short LFM_FindFontName(short index, char* out) {
+    const std::vector<LineFontEntry>& t = LFM_Table();
+    if (!out || index < 0 || index >= static_cast<short>(t.size())) return 0;
+    std::strcpy(out, t[static_cast<size_t>(index)].name);
+    return 1;
+}
+
 // out[0] the dash count n of font style (font 0 for a number outside the table), out[1..n] its
 // values times scale. out holds at least 10 doubles.
 inline void LFM_GetParams(long style, double scale, double* out) {

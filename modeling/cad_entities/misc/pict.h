@@ -4,7 +4,10 @@
 // current view's window. Its drawing-file record and the 3D passes are not built yet.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_quartz.h"
+
+#include <algorithm>
 
 class PictClass : public EntData {
 public:
@@ -33,3 +36,14 @@ private:
     CGImageRef m_image = nullptr;
     unsigned char m_loadError = 0;
 };
+
+// Non-zero when the window point lies inside the picture: the window box of its two definition
+// points in the current view.
+inline short PictInExtents(EntData* picture, int x, int y) {
+    if (!picture || !picture->m_pts || picture->NumDefPts < 2 || !curview) return 0;
+    short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    curview->ModToWin(picture->m_pts[0].x, picture->m_pts[0].y, picture->m_pts[0].z, &x1, &y1);
+    curview->ModToWin(picture->m_pts[1].x, picture->m_pts[1].y, picture->m_pts[1].z, &x2, &y2);
+    return std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
+           y <= std::max(y1, y2);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // LEAST FORM of the polygon entity, until polygons are built: an entity of type 7 with the axes
-// of its plane, its flip switch, its frame switch and its fill pattern.
+// of its plane, its flip switch, its frame switch, its fill pattern and its fill colour.
 
 #include "modeling/cad_entities/core/entdata.h"
 
@@ -19,4 +19,8 @@ public:
     unsigned char m_flipped = 0;
     unsigned char m_frame = 1;       // draw the outline
     unsigned char m_fillPattern = 0; // 0: not filled
+    RGB8 m_fillColor;
 };
+
+// The fill pattern the pen palette sets for new and edited polygons.
+inline unsigned char POLY_curFillPattern = 1;

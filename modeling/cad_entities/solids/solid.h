@@ -1,20 +1,39 @@
 #pragma once
 // LEAST FORM of the solid entity, until solids are built: the fields the entity model and the
 // modeler interface read (display settings, surface analysis, per-face colours, the modeler body,
-// its edge curves and the face and edge ids the solid keeps for it).
-// Every virtual member stays in this header, so the entity core can recognise solids without
-// linking them.
+// its edge curves and the face and edge ids the solid keeps for it), the face instance of a
+// face move, the feature data the feature clues refer to and the walks of a feature history. A
+// solid has no part data to copy and no quick-bar fields of its own yet. Every virtual member stays
+// in this header, so the entity core can recognise solids without linking them.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/featclues.h"
+#include "modeling/cad_entities/core/kvobitfield.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/ui/quickbar.h"
 
 #include <cmath>
 #include <map>
+#include <new>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class ENTITY;
+
+// One element of a feature step's element list: the edge it works on with the edge's two faces
+// (and the alternative edge id of a blend of type 3), or the face it works on.
+struct SolidFeatureElement {
+    int32_t edgeId = 0;
+    int32_t altEdgeId = 0;
+    int32_t face1 = 0;
+    int32_t face2 = 0;
+    int32_t faceId = 0;
+};
 
 class SolidClass : public EntData {
 public:
@@ -27,7 +46,13 @@ public:
             delete c.curve;
         delete m_faceIds;
         delete m_edgeIds;
+        delete m_clues;
     }
+
+    short IsPrimitive() const { return m_isPrimitive; }
+    // The feature clues are checked before a feature's body is rebuilt and taken after.
+    short AttachFeatureClues() { return FEATU_AttachFeatureClues(this); }
+    short UpdateFeatureIds() { return FEATU_UpdateIds(this); }
 
     // No facets are kept in this form: this only marks them due.
     void FreeFacets() { m_facetsDue = 1; }
@@ -37,6 +62,9 @@ public:
     unsigned char m_status = 0;
     unsigned char m_displayMethod = 0;
     short m_isoU = 0, m_isoV = 0;
+    short m_preciseFacets = 0;
+    unsigned char DisplayMethod() const { return m_displayMethod; }
+    short UsePreciseFacets() const { return m_preciseFacets; }
     std::map<int32_t, RGB8> m_faceColors;
     std::vector<SolidEdgeCurve> m_edgeCurves;
     // The face and edge ids the solid keeps for its body (records of one 32-bit id each); null
@@ -45,7 +73,61 @@ public:
     kvoList* m_edgeIds = nullptr;
     unsigned char m_facetsDue = 1;
     Pt3D m_direction{0, 0, 1}; // a sketch's (subtype 237) direction, which serves as its normal
+
+    // The feature clues (records of one FeatureStruct each); null when it keeps none.
+    kvoList* m_clues = nullptr;
+    // What a feature step refers to on the body of its parent: its element list, its feature
+    // face (and the second one of subtype 225) and its UV point on the feature face.
+    std::vector<SolidFeatureElement> m_elements;
+    int32_t m_featureFace = 0;
+    int32_t m_featureFace2 = 0;
+    double m_u = 0, m_v = 0;
+    unsigned char m_blendType = 0; // of subtype 236
+    unsigned char m_regenInProgress = 0;
+    unsigned char m_isPrimitive = 0;
+    uint16_t m_sketchLayers[3] = {0, 0, 0}; // the layer ids a sketch (subtype 237) stores
 };
+
+// A shell (subtype 230): a default wall thickness and the faces with one of their own.
+class ShellSolidClass : public SolidClass {
+public:
+    ShellSolidClass() { m_flags.SetSubType(230); }
+
+    // The thickness and flag of a face with properties of its own; 0 for the others.
+    short GetFaceProperties(long faceId, double* thickness, short* flag) const {
+        auto it = m_faceProperties.find(static_cast<int32_t>(faceId));
+        if (it == m_faceProperties.end()) return 0;
+        if (thickness) *thickness = it->second.first;
+        if (flag) *flag = it->second.second;
+        return 1;
+    }
+
+    double m_thickness = 0;
+    std::map<int32_t, std::pair<double, short>> m_faceProperties; // face id: thickness, flag
+};
+
+// 1 when the faces of the shell's element list carry more than one distinct non-zero thickness
+// (a face without properties counts with the default thickness, a flagged face as 0).
+inline short SOLIDU_MultiWallShellThickness(SolidClass* shell) {
+    auto* s = dynamic_cast<ShellSolidClass*>(shell);
+    if (!s) return 0;
+    bool have = false;
+    double first = 0;
+    for (SolidFeatureElement const& el : s->m_elements) {
+        double t = s->m_thickness;
+        short flag = 0;
+        if (!s->GetFaceProperties(el.faceId, &t, &flag)) t = s->m_thickness;
+        if (flag) t = 0;
+        if (t == 0) continue;
+        if (!have) {
+            have = true;
+            first = t;
+        } else if (t != first) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 // A solid's history record; it may hold a body of its own (deleted through GEI_DeleteSolid).
 struct SolidStruct {
@@ -69,16 +151,104 @@ inline short SOLIDU_GetFeatureParent(SolidClass* solid, long id, SolidClass** pa
     return hook && solid && parent ? hook(solid, id, parent) : 0;
 }
 
-// The first (root) solid of e's feature history: e itself in this form, which has no histories.
+// The first (root) solid of e's feature history, found through its feature parents; e itself
+// when it has none.
 inline EntData* SOLIDU_GetFirstHistoryParent(EntData* e) {
+    std::unordered_set<const EntData*> seen{e};
+    EntData* parent = nullptr;
+    while (e && LINK_GetFeatureParent(e, 1, &parent) && parent && seen.insert(parent).second)
+        e = parent;
     return e;
 }
 
-// The hidden history container of a solid's feature history; none in this form.
+// The hidden history container (subtype 53) of the solid's feature history: a child of kind 105
+// of its first history parent; containers and sketches are their own. With create it is made
+// (hidden, in the current list) when the history has steps but no container; null for a solid
+// without a history.
 inline SolidClass* SOLIDU_GetHistoryContainer(SolidClass* solid, short create) {
-    (void)solid;
-    (void)create;
-    return nullptr;
+    if (!solid) return nullptr;
+    const unsigned char sub = solid->m_flags.subtype;
+    if (sub == 53 || sub == 237) return solid;
+    auto* root = dynamic_cast<SolidClass*>(SOLIDU_GetFirstHistoryParent(solid));
+    if (!root) return nullptr;
+    for (SmartStruct* r = root->m_links; r; r = r->next) {
+        auto* c = dynamic_cast<SolidClass*>(r->target);
+        if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SOLID_HISTORY && c &&
+            c->m_flags.subtype == 53 && c->m_flags.deleted == 0)
+            return c;
+    }
+    EntData* step = nullptr;
+    if (!create || !thelist || !LINK_GetFeatureChild(root, 1, &step, 1)) return nullptr;
+    auto* container = new (std::nothrow) SolidClass;
+    if (!container) return nullptr;
+    container->m_flags.SetSubType(53);
+    container->m_flags.membership = 1;
+    if (!thelist->Insert(container)) {
+        delete container;
+        return nullptr;
+    }
+    LINK_AddPCLink(root, container, LINK_SOLID_HISTORY, 0, LINK_CLASS_NORMAL);
+    return container;
+}
+
+// The last solid of s's history, found through feature children (through split nodes: the first
+// piece); a container starts from its history's root. The flags for deleted and hidden steps
+// are not looked at in this form: only live steps are followed.
+inline SolidClass* SOLIDU_GetLastHistory(SolidClass* s, short, short, short) {
+    EntData* e = s;
+    EntData* root = nullptr;
+    if (s && s->m_flags.subtype == 53 && LINK_GetPLink(s->m_links, LINK_SOLID_HISTORY, 1, &root) &&
+        root)
+        e = root;
+    std::unordered_set<const EntData*> seen{e};
+    EntData* child = nullptr;
+    while (e && LINK_GetFeatureChild(e, 1, &child, 1) && child && seen.insert(child).second)
+        e = child;
+    return dynamic_cast<SolidClass*>(e);
+}
+
+// A new solid (in no list, without links) that copies from's points, lists, feature data and
+// modeler body (through the modeler binding of the feature clue queries).
+inline short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to) {
+    if (to) *to = nullptr;
+    if (!from || !to) return 0;
+    SolidClass* copy = nullptr;
+    if (auto* shell = dynamic_cast<ShellSolidClass*>(from)) {
+        auto* s = new (std::nothrow) ShellSolidClass;
+        if (s) {
+            s->m_thickness = shell->m_thickness;
+            s->m_faceProperties = shell->m_faceProperties;
+        }
+        copy = s;
+    } else {
+        copy = new (std::nothrow) SolidClass;
+    }
+    if (!copy) return 0;
+    copy->m_flags = ENTU_CopyFlags(&from->m_flags);
+    if (from->AllocatedPts()) copy->AssignPts(from->AccessPts(0), from->NumDefPts);
+    copy->m_surfAnal = from->m_surfAnal;
+    copy->m_status = from->m_status;
+    copy->m_displayMethod = from->m_displayMethod;
+    copy->m_isoU = from->m_isoU;
+    copy->m_isoV = from->m_isoV;
+    copy->m_faceColors = from->m_faceColors;
+    if (from->m_faceIds) copy->m_faceIds = new (std::nothrow) kvoList(*from->m_faceIds);
+    if (from->m_edgeIds) copy->m_edgeIds = new (std::nothrow) kvoList(*from->m_edgeIds);
+    if (from->m_clues) copy->m_clues = new (std::nothrow) kvoList(*from->m_clues);
+    copy->m_direction = from->m_direction;
+    copy->m_elements = from->m_elements;
+    copy->m_featureFace = from->m_featureFace;
+    copy->m_featureFace2 = from->m_featureFace2;
+    copy->m_u = from->m_u;
+    copy->m_v = from->m_v;
+    copy->m_blendType = from->m_blendType;
+    copy->m_isPrimitive = from->m_isPrimitive;
+    for (int i = 0; i < 3; ++i)
+        copy->m_sketchLayers[i] = from->m_sketchLayers[i];
+    if (from->m_body && FEATU_ClueQueries().copyEntity)
+        FEATU_ClueQueries().copyEntity(from, copy, 0);
+    *to = copy;
+    return 1;
 }
 
 // The ray-test record of a facet: the lowest and highest window x and y of its corners, made by
@@ -114,4 +284,30 @@ inline double SOLIDINT_TriIntersect(Pt3D origin, Pt3D dir, Pt3D* corners, Pt3D* 
         *normal = n;
     }
     return t;
+}
+
+// The face instance of a face operation: which face and how.
+class TaperSolidClass : public SolidClass {
+public:
+    void SetFaceProperties(long kind, long face, double value) {
+        m_faceKind = kind;
+        m_faceId = face;
+        m_faceValue = value;
+    }
+    long m_faceKind = 0;
+    long m_faceId = -1;
+    double m_faceValue = 0.0;
+};
+
+// The kinds of part data are bits of a kvoBitField; the entity list copies all of them (15).
+// Copies a solid's part data; solids keep none in this form.
+inline void SOLIDU_CopyPartData(const EntData* from, EntData* to, kvoBitField const& what) {
+    (void)from;
+    (void)to;
+    (void)what;
+}
+
+// The quick-bar fields of a solid.
+inline void SOLIDUIO_Quickbar(EntData* e) {
+    QBAR_ShowFields(e, ENT_SOLID);
 }

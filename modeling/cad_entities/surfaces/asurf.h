@@ -1,6 +1,7 @@
 #pragma once
-// LEAST FORM of the modeler surface entity, until surfaces are built: its display settings,
-// surface analysis, modeler body and the edge curves of the body.
+// LEAST FORM of the modeler surface entity, until surfaces are built: its display settings
+// (iso-line counts, display method, precise facets), surface analysis, modeler body and the edge
+// curves of the body.
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/surfanal.h"
@@ -32,6 +33,10 @@ public:
     SurfAnalData m_surfAnal;
     ENTITY* m_body = nullptr; // the modeler body (GEI_GetEntity, GEI_SetEntity)
     short m_isoU = 0, m_isoV = 0;
+    unsigned char m_displayMethod = 0;
+    short m_preciseFacets = 0;
+    unsigned char DisplayMethod() const { return m_displayMethod; }
+    short UsePreciseFacets() const { return m_preciseFacets; }
     Pt3D m_normal{0, 0, 1}; // kept for when the modeler cannot evaluate one
     std::vector<SolidEdgeCurve> m_edgeCurves;
     unsigned char m_facetsDue = 1;

@@ -4,6 +4,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -28,8 +29,7 @@ void ExpectNear(Pt3D const& got, Pt3D const& want, double tol, const char* what 
 
 // A line entity through the points (a polyline for more than two).
 std::unique_ptr<CurveClass> Line(std::vector<Pt3D> const& pts) {
-    auto line = std::make_unique<CurveClass>();
-    line->m_flags.SetType(ENT_LINE);
+    std::unique_ptr<CurveClass> line = std::make_unique<LineClass>();
     line->AssignPts(pts.data(), long(pts.size()));
     return line;
 }
@@ -210,6 +210,7 @@ TEST(GeomuEntity, TangentCircleTouchingACircle) {
     auto top = Line({Pt3D(-10, 3, 0), Pt3D(10, 3, 0)});
     auto bottom = Line({Pt3D(-10, -3, 0), Pt3D(10, -3, 0)});
     CircleClass circle(Pt3D(0, 0, 0), 1.0);
+    circle.Radius(1.0); // no modeler here: the failed shadow edge left the radius 0
     EntData* ents[3] = {top.get(), &circle, bottom.get()};
     Pt3D picks[3] = {Pt3D(3.5, 3, 0), Pt3D(0.9, 0.3, 0), Pt3D(4.5, -3, 0)};
     Pt3D centre, touch[3];

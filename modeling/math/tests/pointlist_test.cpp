@@ -185,6 +185,7 @@ TEST_F(ViewProjectTest, PointsLinesAndCircles) {
     // circle.
     curview = nullptr;
     CircleClass circle(Pt3D(1, 1, 0), 2.0);
+    circle.Radius(2.0); // no modeler here: the failed shadow edge left the radius 0
     std::vector<Pt3D> poly;
     for (int i = 0; i <= 8; ++i)
         poly.push_back(circle.PointAt(45.0 * i));

@@ -125,6 +125,12 @@ TEST_F(NativeRoundTrip, LinksAreBoundToTheEntitiesRead) {
             model.data = bytes;
             model.dataLength = 5;
             ASSERT_EQ(LINK_AddOneLink(b, a, model), 1);
+            // Its partner: reading drops a record whose target has none pointing back.
+            SmartStruct partner = model;
+            partner.direction = LINK_DIR_PARENT;
+            partner.data = nullptr;
+            partner.dataLength = 0;
+            ASSERT_EQ(LINK_AddOneLink(a, b, partner), 1);
             Save("links.vq3", mode, flavour);
 
             NewDocument();

@@ -115,8 +115,8 @@ TEST_F(BBoxTest, RotationAlongTheViewRayFollowsTheWindowMovement) {
     struct Case {
         double pixels, degrees;
     };
-    for (Case c :
-         {Case{0, 0.75}, Case{28, 784.0 / 300 * 1.5 + 2.5 * 1.5}, Case{29, 3}, Case{-40, -3}}) {
+    for (Case c : {Case{0, 0}, Case{1, (1.0 / 300 + 1.0 / 14 + 0.5) * 1.5},
+                   Case{28, 784.0 / 300 * 1.5 + 2.5 * 1.5}, Case{29, 3}, Case{-40, -3}}) {
         Matrix4 m = Start(g, 11);
         Pt3D to = g->m_bbox.pts[11] + Pt3D(c.pixels, 0, 0);
         g->ModifyBBox(1, m, &to);

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 #include "entity_fixture.h"
@@ -96,8 +97,7 @@ TEST_F(ListExtentsTest, SelectedPointsGiveTheBoxOfAllOfThem) {
 TEST_F(ListExtentsTest, SelectedSolidEdgesAndFaces) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0), Pt3D(10, 10, 10)});
     for (int k = 0; k < 2; ++k) {
-        auto* edge = new CurveClass;
-        edge->m_flags.SetType(ENT_LINE);
+        auto* edge = new LineClass;
         Pt3D ends[2] = {Pt3D(k, 0, 0), Pt3D(k, 2, 0)};
         edge->AssignPts(ends, 2);
         edge->EdgeId(10 + k);

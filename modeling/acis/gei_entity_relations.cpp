@@ -1,0 +1,75 @@
+#include "modeling/acis/gei_entity_relations.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_curve_constructions.h"
+#include "modeling/acis/gei_curve_util.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_values.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_law.h"
+#include "modeling/acis/kernel/api_relations.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/curve.h"
+
+namespace {
+
+// The modeler form of an entity for measuring: its own object, a curve's shadow edge, or a new
+// wire body (then *temporary is set and the caller deletes it).
+ENTITY* measurable(EntData* e, BODY** temporary) {
+    *temporary = nullptr;
+    if (!e) return nullptr;
+    if (e->m_flags.type == ENT_POINT) {
+        if (!e->m_pts || e->NumDefPts < 1) return nullptr;
+        GEI_PointToWire(e->m_pts[0], *temporary);
+        return *temporary;
+    }
+    if (ENTITY* own = GEI_GetEntity(e)) return own;
+    if (e->ClassType() == ENT_CLASS_CURVE)
+        if (ENTITY* shadow = GEI_GetCurveEntity(e)) return shadow;
+    GEI_KVOToWire(e, *temporary);
+    return *temporary;
+}
+
+} // namespace
+
+short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* dist) {
+    BODY* tempA = nullptr;
+    BODY* tempB = nullptr;
+    ENTITY* ea = measurable(a, &tempA);
+    ENTITY* eb = measurable(b, &tempB);
+    short found = 0;
+    if (ea && eb) {
+        SPAposition p, q;
+        double d = 0.0;
+        if (api_entity_entity_distance(ea, eb, p, q, d).ok()) {
+            if (pa) *pa = PosPt(p);
+            if (pb) *pb = PosPt(q);
+            if (dist) *dist = d;
+            found = 1;
+        }
+    }
+    if (tempA) GEI_DeleteObject(tempA);
+    if (tempB) GEI_DeleteObject(tempB);
+    return found;
+}
+
+short GEI_EdgeFromLaw(const char* law, double t0, double t1, CurveClass** out) {
+    if (out) *out = nullptr;
+    if (!out) return 0;
+    EDGE* edge = nullptr;
+    const outcome r = api_edge_law(law, t0, t1, edge);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    EntData* made = nullptr;
+    GEI_ConvertEdge(edge, nullptr, kGEIConvertBSpline, 2, &made);
+    GEI_DeleteObject(edge);
+    *out = dynamic_cast<CurveClass*>(made);
+    if (!*out) delete made;
+    return *out ? 1 : 0;
+}

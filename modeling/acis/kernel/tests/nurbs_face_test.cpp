@@ -1,0 +1,136 @@
+// NURBS faces: made from control points, read back as NURBS data, and refused for bad data.
+
+#include <cmath>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <TopoDS.hxx>
+
+#include "modeling/acis/kernel/api_nurbs_face.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_sew_faces.h"
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+using NurbsFaceTest = KernelTest;
+
+// A bicubic patch of 4 x 5 points over the unit square, raised in the middle.
+nurbs_surface_data patch() {
+    nurbs_surface_data d;
+    d.degree_u = 3;
+    d.degree_v = 3;
+    d.num_u = 4;
+    d.num_v = 5;
+    for (int i = 0; i < d.num_u; ++i)
+        for (int j = 0; j < d.num_v; ++j)
+            d.ctrlpts.emplace_back(i, j, (i == 1 || i == 2) && j == 2 ? 1.0 : 0.0);
+    d.knots_u = {0, 0, 0, 0, 1, 1, 1, 1};
+    d.knots_v = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    return d;
+}
+
+} // namespace
+
+TEST_F(NurbsFaceTest, MadeAndReadBack) {
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_make_nurbs_face(patch(), body).ok());
+    ASSERT_NE(body, nullptr);
+    const std::vector<ENTITY*> faces = faces_of(body);
+    ASSERT_EQ(faces.size(), 1u);
+    nurbs_surface_data back;
+    ASSERT_TRUE(api_face_nurbs_data(static_cast<FACE*>(faces[0]), back).ok());
+    EXPECT_EQ(back.degree_u, 3);
+    EXPECT_EQ(back.degree_v, 3);
+    EXPECT_FALSE(back.rational);
+    EXPECT_EQ(back.num_u, 4);
+    EXPECT_EQ(back.num_v, 5);
+    ASSERT_EQ(back.ctrlpts.size(), 20u);
+    EXPECT_DOUBLE_EQ(back.ctrlpts[7].z(), 1.0);
+    EXPECT_DOUBLE_EQ(back.ctrlpts[7].x(), 1.0);
+    EXPECT_DOUBLE_EQ(back.ctrlpts[7].y(), 2.0);
+    EXPECT_EQ(back.knots_v, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    EXPECT_TRUE(api_del_entity(body).ok());
+}
+
+TEST_F(NurbsFaceTest, RationalWeightsAreKept) {
+    nurbs_surface_data d = patch();
+    d.rational = true;
+    d.weights.assign(20, 1.0);
+    d.weights[7] = 2.0;
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_make_nurbs_face(d, body).ok());
+    nurbs_surface_data back;
+    ASSERT_TRUE(api_face_nurbs_data(static_cast<FACE*>(faces_of(body)[0]), back).ok());
+    ASSERT_TRUE(back.rational);
+    EXPECT_DOUBLE_EQ(back.weights[7], 2.0);
+    EXPECT_TRUE(api_del_entity(body).ok());
+}
+
+TEST_F(NurbsFaceTest, BadDataAreRefused) {
+    struct Case {
+        const char* what;
+        void (*spoil)(nurbs_surface_data&);
+    } cases[] = {
+        {"knot count", [](nurbs_surface_data& d) { d.knots_u.pop_back(); }},
+        {"knots backwards", [](nurbs_surface_data& d) { d.knots_v[4] = 2.0; }},
+        {"too few points", [](nurbs_surface_data& d) { d.ctrlpts.pop_back(); }},
+        {"degree", [](nurbs_surface_data& d) { d.degree_u = 0; }},
+        {"weights",
+         [](nurbs_surface_data& d) {
+             d.rational = true;
+             d.weights.assign(20, 0.0);
+         }},
+        {"not a number", [](nurbs_surface_data& d) { d.ctrlpts[3].set_x(std::nan("")); }},
+    };
+    for (const Case& c : cases) {
+        nurbs_surface_data d = patch();
+        c.spoil(d);
+        BODY* body = nullptr;
+        EXPECT_FALSE(api_make_nurbs_face(d, body).ok()) << c.what;
+        EXPECT_EQ(body, nullptr) << c.what;
+    }
+}
+
+TEST_F(NurbsFaceTest, OtherSurfacesAreConverted) {
+    BODY* block = nullptr;
+    ASSERT_TRUE(api_make_cuboid(2, 2, 2, block).ok());
+    nurbs_surface_data d;
+    ASSERT_TRUE(api_face_nurbs_data(static_cast<FACE*>(faces_of(block)[0]), d).ok());
+    EXPECT_EQ(d.degree_u, 1);
+    EXPECT_EQ(d.num_u * d.num_v, 4);
+    for (const SPAposition& p : d.ctrlpts)
+        EXPECT_NEAR(p.z(), -1.0, 1e-12);
+    EXPECT_FALSE(api_face_nurbs_data(nullptr, d).ok());
+    EXPECT_TRUE(api_del_entity(block).ok());
+}
+
+TEST_F(NurbsFaceTest, FacesOfABoxSewIntoASolid) {
+    // The six faces of a block, each as a NURBS face of its own, sew closed; five do not.
+    BODY* block = nullptr;
+    ASSERT_TRUE(api_make_cuboid(2, 2, 2, block).ok());
+    std::vector<FACE*> faces;
+    std::vector<BODY*> sheets;
+    for (ENTITY* f : faces_of(block)) {
+        nurbs_surface_data d;
+        ASSERT_TRUE(api_face_nurbs_data(static_cast<FACE*>(f), d).ok());
+        BODY* sheet = nullptr;
+        ASSERT_TRUE(api_make_nurbs_face(d, sheet).ok());
+        sheets.push_back(sheet);
+        faces.push_back(static_cast<FACE*>(faces_of(sheet)[0]));
+    }
+    ASSERT_EQ(faces.size(), 6u);
+    BODY* solid = nullptr;
+    bool closed = false;
+    ASSERT_TRUE(api_sew_faces(6, faces.data(), 0.1, solid, closed).ok());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(faces_of(solid).size(), 6u);
+    BODY* open = nullptr;
+    ASSERT_TRUE(api_sew_faces(5, faces.data(), 0.1, open, closed).ok());
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(api_sew_faces(0, faces.data(), 0.1, open, closed).ok());
+    for (BODY* b : sheets)
+        EXPECT_TRUE(api_del_entity(b).ok());
+    EXPECT_TRUE(api_del_entity(solid).ok());
+    EXPECT_TRUE(api_del_entity(open).ok());
+    EXPECT_TRUE(api_del_entity(block).ok());
+}

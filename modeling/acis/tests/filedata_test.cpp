@@ -1,0 +1,426 @@
+// Modeler data inside native drawings: bodies inside entity records and in the block at the end
+// of the older forms, read back with their volume, face order, ids and colours; damaged and
+// foreign data leave their entities unreadable while the drawing is read.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "modeling/acis/gei_filedata.h"
+#include "modeling/acis/gei_native.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_rgb.h"
+#include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/tests/native_fixture.h"
+#include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/curves/curverecord.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The session for the whole program; the application state of each test is the drawing
+// fixture's, the session's own is put back for its end.
+GlobalClass* gSessionGlobals = nullptr;
+class SessionEnvironment : public gei_test::Environment {
+public:
+    void SetUp() override {
+        gei_test::Environment::SetUp();
+        gSessionGlobals = globals;
+    }
+    void TearDown() override {
+        globals = gSessionGlobals;
+        gei_test::Environment::TearDown();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+
+// A solid whose record is its modeler data and nothing else, as the entity classes frame it:
+// a form word (2: the data follows, 1: the placeholder of the older forms), then that.
+class BodyHolder : public SolidClass {
+public:
+    static EntData* Make() { return new BodyHolder; }
+    short WriteOther(long file, char mode, short flavour) override {
+        CurveRecordWriter frame(file, mode);
+        FILEIO_write_short(file, mode, flavour > 5 ? 2 : 1);
+        if (flavour > 5)
+            GEI_WriteEntityData(this, file, mode);
+        else
+            GEI_WritePlaceholder(this, file, mode, gFileMethod);
+        frame.Finish();
+        return ENT_READ_KEEP;
+    }
+    short ReadOther(long file, char mode) override {
+        if (mode == 4) return ENT_READ_DROP;
+        CurveRecordReader record(file, mode);
+        if (record.Damaged()) return ENT_READ_FAILED;
+        const short form = FILEIO_read_short(file, mode);
+        if (form == 1) {
+            GEI_ReadPlaceholder(this, file, mode);
+            return record.Finish();
+        }
+        if (form != 2) return record.Decline();
+        if (!GEI_ReadEntityData(this, file, mode)) {
+            record.SkipToEnd();
+            return ENT_READ_KEEP;
+        }
+        return record.Finish();
+    }
+    ~BodyHolder() override {
+        if (m_body) GEI_Delete(this);
+    }
+};
+
+class FileDataTest : public NativeTest {
+protected:
+    void SetUp() override {
+        NativeTest::SetUp();
+        previousSolid_ = NATIVE_SetEntityMaker(ENT_SOLID, BodyHolder::Make);
+        GEI_InstallNativeHooks();
+        GEI_SetShowErrorDialog(1);
+        GEI_SetFileMode(1);
+    }
+    void TearDown() override {
+        NATIVE_SetEntityMaker(ENT_SOLID, previousSolid_);
+        NATIVE_SetModelerHooks(NativeModelerHooks{});
+        NativeTest::TearDown();
+        globals = gSessionGlobals;
+    }
+
+    BodyHolder* AddBody(BODY* body, RGB8 colour = RGB8(0, 0, 0)) {
+        auto* s = Add<BodyHolder>();
+        s->Color(colour);
+        if (body) GEI_AssignBody(s, body, 0);
+        return s;
+    }
+
+    std::vector<BodyHolder*> Holders() const {
+        std::vector<BodyHolder*> out;
+        for (EntData* e : Entities())
+            if (auto* h = dynamic_cast<BodyHolder*>(e)) out.push_back(h);
+        return out;
+    }
+
+    NativeEntityMaker previousSolid_ = nullptr;
+};
+
+// A 4 x 4 x 4 box whose back-right vertical edge is rounded with radius 1.
+BODY* FilletedBox() {
+    BODY* box = gei_test::Block(4, 4, 4);
+    BODY* corner = gei_test::Block(1, 1, 6);
+    EXPECT_TRUE(api_apply_transf(corner, translate_transf(SPAvector(1.5, 1.5, 0))).ok());
+    BODY* round = nullptr;
+    EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(1, 1, -3), SPAposition(1, 1, 3), 1, 1, 1,
+                                        nullptr, round)
+                    .ok());
+    EXPECT_TRUE(api_subtract(round, corner).ok());
+    EXPECT_TRUE(api_subtract(corner, box).ok());
+    return box;
+}
+const double kFilletedVolume = 64 - 4 * (1 - kPi / 4);
+
+double Volume(ENTITY* body) {
+    mass_props p;
+    if (!is_BODY(body) || !api_body_mass_pr(static_cast<BODY*>(body), SPAposition(),
+                                            SPAunit_vector(0, 0, 1), 2, 0.0, p)
+                               .ok())
+        return -1;
+    return p.volume;
+}
+
+std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
+    ENTITY_LIST list;
+    EXPECT_TRUE(lister(e, list).ok());
+    std::vector<ENTITY*> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+std::vector<long> Ids(const std::vector<ENTITY*>& es) {
+    std::vector<long> out;
+    for (ENTITY* e : es)
+        out.push_back(GEI_GetId(e));
+    return out;
+}
+
+// Where a face lies: the middle of its box.
+SPAposition Middle(ENTITY* face) {
+    SPAbox b;
+    EXPECT_TRUE(api_get_entity_box(face, b).ok());
+    return SPAposition((b.low().x() + b.high().x()) / 2, (b.low().y() + b.high().y()) / 2,
+                       (b.low().z() + b.high().z()) / 2);
+}
+
+bool Colour(ENTITY* e, rgb_color& c) {
+    bool found = false;
+    EXPECT_TRUE(api_rh_get_entity_rgb(e, c, false, found).ok());
+    return found;
+}
+
+TEST_F(FileDataTest, FilletedBoxRoundTripsInBothFormsWithFaceOrderIdsAndColours) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        NewDocument();
+        BodyHolder* solid = AddBody(FilletedBox(), RGB8(255, 0, 0));
+        Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        ENTITY* body = GEI_GetEntity(solid);
+        const std::vector<ENTITY*> faces = Listed(api_get_faces, body);
+        ASSERT_EQ(faces.size(), 7u);
+        ASSERT_TRUE(api_rh_set_entity_rgb(faces[3], rgb_color{0, 0.5, 1}).ok());
+        const std::vector<long> faceIds = Ids(faces);
+        const std::vector<long> edgeIds = Ids(Listed(api_get_edges, body));
+        EXPECT_EQ(std::count(faceIds.begin(), faceIds.end(), -1), 0);
+        std::vector<SPAposition> middles;
+        for (ENTITY* f : faces)
+            middles.push_back(Middle(f));
+
+        const std::string bytes = Save("box.vq3", mode);
+        EXPECT_NE(bytes.find("QMBREP\r\n"), std::string::npos);
+        // The save worked on a copy: the drawing's body got no colour of its own.
+        rgb_color c;
+        EXPECT_FALSE(Colour(body, c));
+
+        NewDocument();
+        ASSERT_EQ(Open("box.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<BodyHolder*> read = Holders();
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(Entities().size(), 2u) << "the line behind the solid is read too";
+        ENTITY* back = GEI_GetEntity(read[0]);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(read[0]->m_status, 0);
+        EXPECT_NEAR(Volume(back), kFilletedVolume, 1e-6);
+        const std::vector<ENTITY*> faces2 = Listed(api_get_faces, back);
+        ASSERT_EQ(faces2.size(), faces.size());
+        EXPECT_EQ(Ids(faces2), faceIds);
+        EXPECT_EQ(Ids(Listed(api_get_edges, back)), edgeIds);
+        for (size_t i = 0; i < faces2.size(); ++i) {
+            const SPAposition m = Middle(faces2[i]);
+            EXPECT_NEAR((m - middles[i]).len(), 0, 1e-9) << "face " << i;
+        }
+        ASSERT_TRUE(Colour(back, c)) << "the entity's colour goes with its body";
+        EXPECT_EQ(c.red, 1.0);
+        EXPECT_EQ(c.green, 0.0);
+        ASSERT_TRUE(Colour(faces2[3], c));
+        EXPECT_EQ(c.green, 0.5);
+        EXPECT_EQ(c.blue, 1.0);
+        EXPECT_FALSE(Colour(faces2[0], c));
+    }
+}
+
+// The older forms keep the bodies in one block at the end. Two entities sharing one body each
+// get it back, and the entity behind them gets its own.
+TEST_F(FileDataTest, BlockOfOlderFormsBindsEveryEntityEvenWhenTwoShareABody) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        NewDocument();
+        BodyHolder* a = AddBody(gei_test::Block(1, 2, 3));
+        BodyHolder* shared = AddBody(nullptr);
+        GEI_SetEntity(shared, GEI_GetEntity(a));
+        AddBody(gei_test::Block(2, 2, 2));
+        Save("old.vq3", mode, 5);
+        GEI_SetEntity(shared, nullptr);
+
+        NewDocument();
+        ASSERT_EQ(Open("old.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<BodyHolder*> read = Holders();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[0])), 6, 1e-9);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 6, 1e-9);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[2])), 8, 1e-9);
+        EXPECT_NE(GEI_GetEntity(read[0]), GEI_GetEntity(read[1])) << "each has a body of its own";
+        for (BodyHolder* h : read) {
+            EXPECT_EQ(h->m_status, 0);
+            EXPECT_FALSE(GEI_HasPlaceholder(h));
+        }
+    }
+}
+
+// Bytes flipped inside the saved data of the first solid: it is read without a body and
+// unreadable, everything else of the drawing is read.
+TEST_F(FileDataTest, DamagedDataInARecordLeavesItsEntityUnreadable) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        NewDocument();
+        AddBody(gei_test::Block(1, 1, 1));
+        AddBody(gei_test::Block(2, 2, 2));
+        Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        std::string bytes = Save("bad.vq3", mode);
+        const size_t at = bytes.find("QMBREP\r\n");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 60] = char(bytes[at + 60] ^ 0x21);
+        Put(Path("bad.vq3"), bytes);
+
+        NewDocument();
+        ASSERT_EQ(Open("bad.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<BodyHolder*> read = Holders();
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(GEI_GetEntity(read[0]), nullptr);
+        EXPECT_EQ(read[0]->m_status, 3);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 8, 1e-9);
+        EXPECT_EQ(read[1]->m_status, 0);
+        EXPECT_EQ(Entities().size(), 3u);
+    }
+}
+
+// What the record framing does with data of each kind, read straight from a file.
+TEST_F(FileDataTest, RecordDataOfEveryKind) {
+    BODY* block = gei_test::Block(1, 2, 2);
+    ENTITY_LIST list;
+    list.add(block);
+    std::vector<unsigned char> good;
+    ASSERT_TRUE(api_save_entity_list(list, good).ok());
+    api_del_entity(block);
+    const std::string layer(good.begin(), good.end());
+    struct Case {
+        const char* name;
+        short flag;
+        std::string data;
+        unsigned char subtype;
+        short read;
+        bool body;
+        unsigned char status, regen;
+    };
+    const Case cases[] = {
+        {"no data", 0, "", 50, 1, false, 0, 0},
+        {"own data", 1, layer, 50, 1, true, 0, 0},
+        {"cut short", 1, layer.substr(0, layer.size() - 3), 50, 0, false, 3, 1},
+        {"SAT text, parametric", 1, "700 0 1 0\n@7 unknown 4 body $-1 $1 $-1 $-1 #\n", 50, 0, false,
+         3, 1},
+        {"SAT text, bare body", 1, "700 0 1 0\n", 16, 0, false, 3, 0},
+        {"SAT binary", 1, std::string("ACIS BinaryFile\0\0\0", 18), 16, 0, false, 3, 0},
+        {"nothing known", 1, "garbage", 16, 0, false, 3, 0},
+        {"damaged flag", 7, layer, 16, 0, false, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        const long file = FILEIO_Handle(f);
+        FILEIO_write_short(file, 2, c.flag);
+        std::fwrite(c.data.data(), 1, c.data.size(), f);
+        std::rewind(f);
+        BodyHolder holder;
+        holder.m_flags.SetSubType(c.subtype);
+        EXPECT_EQ(GEI_ReadEntityData(&holder, file, 2), c.read);
+        EXPECT_EQ(GEI_GetEntity(&holder) != nullptr, c.body);
+        if (c.body) {
+            EXPECT_NEAR(Volume(GEI_GetEntity(&holder)), 4, 1e-9);
+        }
+        EXPECT_EQ(holder.m_status, c.status);
+        EXPECT_EQ(holder.m_flags.regenDue, c.regen);
+        if (c.body) {
+            EXPECT_EQ(std::ftell(f), long(2 + c.data.size())) << "stands behind it";
+        }
+        std::fclose(f);
+    }
+}
+
+// A save that fails is reported and answers 0 with nothing written, and the record's flag is
+// rewritten to 0: the record says what it holds.
+TEST_F(FileDataTest, FailedSaveAnswersZeroAndRewritesTheFlag) {
+    boxes_.clear();
+    BODY* block = gei_test::Block(1, 1, 1);
+    BodyHolder holder;
+    ENTITY* vertex = Listed(api_get_vertices, block)[0];
+    holder.m_body = vertex; // an object no save takes
+    std::FILE* f = std::tmpfile();
+    const long file = FILEIO_Handle(f);
+    EXPECT_EQ(GEI_WriteEntity(&holder, file, 2), 0);
+    EXPECT_EQ(std::ftell(f), 0) << "a failed save writes nothing";
+    EXPECT_EQ(boxes_.size(), 1u) << "and is reported";
+    EXPECT_EQ(GEI_WriteEntityData(&holder, file, 2), 0);
+    std::fflush(f);
+    EXPECT_EQ(std::ftell(f), 2);
+    std::rewind(f);
+    EXPECT_EQ(FILEIO_read_short(file, 2), 0);
+    holder.m_body = nullptr;
+    std::fclose(f);
+    api_del_entity(block);
+}
+
+TEST_F(FileDataTest, WhichEntitiesAreWritten) {
+    BodyHolder live, selected, deletedAlone, container, member;
+    selected.m_flags.selected = 1;
+    deletedAlone.m_flags.deleted = 1;
+    container.m_flags.SetSubType(53);
+    member.m_flags.membership = 1;
+    EXPECT_EQ(FileThisEntity(nullptr, 1), 0);
+    EXPECT_EQ(FileThisEntity(&live, 1), 1);
+    EXPECT_EQ(FileThisEntity(&live, 3), 0);
+    EXPECT_EQ(FileThisEntity(&selected, 3), 1);
+    EXPECT_EQ(FileThisEntity(&member, 5), 0);
+    EXPECT_EQ(FileThisEntity(&live, 5), 1);
+
+    for (BodyHolder* h : {&live, &deletedAlone, &container})
+        GEI_AssignBody(h, gei_test::Block(1, 1, 1), 0);
+    std::FILE* f = std::tmpfile();
+    const long file = FILEIO_Handle(f);
+    EXPECT_EQ(GEI_WriteEntity(&live, file, 2), 1);
+    const long after = std::ftell(f);
+    EXPECT_GT(after, 0);
+    EXPECT_EQ(GEI_WriteEntity(&deletedAlone, file, 2), 0) << "nothing live reaches it";
+    EXPECT_EQ(GEI_WriteEntity(&container, file, 2), 0) << "a history container";
+    EXPECT_EQ(std::ftell(f), after);
+    std::fclose(f);
+
+    EntData line;
+    line.m_flags.SetType(ENT_LINE);
+    GenericClass kept;
+    kept.m_sourceType = ENT_SOLID;
+    EXPECT_EQ(gei_HasAcisData(&live), 1);
+    EXPECT_EQ(gei_HasAcisData(&kept), 1);
+    EXPECT_EQ(gei_HasAcisData(&line), 0);
+}
+
+// A block of real SAT data (from elsewhere) cannot be read yet: its entities stay, unreadable,
+// parametric ones due for regeneration, and the reader is told the section is missing.
+TEST_F(FileDataTest, SatBlockLeavesItsEntitiesUnreadableNotDeleted) {
+    NewDocument();
+    auto* bare = Add<BodyHolder>();
+    auto* feature = Add<BodyHolder>();
+    feature->m_flags.SetSubType(50);
+    const std::string sat = "700 0 2 0\n@7 unknown 4 body $-1 $1 $-1 $-1 #\nEnd-of-ACIS-data\n";
+    std::FILE* f = std::tmpfile();
+    const long file = FILEIO_Handle(f);
+    for (BodyHolder* h : {bare, feature}) {
+        FILEIO_write_pointer(file, 2, 1);
+        std::rewind(f);
+        GEI_ReadPlaceholder(h, file, 2);
+        std::rewind(f);
+        EXPECT_TRUE(GEI_HasPlaceholder(h));
+    }
+    std::fwrite(sat.data(), 1, sat.size(), f);
+    std::fseek(f, 4, SEEK_SET);
+    FileNameSpec spec("old.vq3");
+    EXPECT_EQ(GEI_ReadSAT(spec, file, 1, nullptr, 0, long(sat.size())), 0);
+    EXPECT_EQ(Entities().size(), 2u);
+    for (BodyHolder* h : {bare, feature}) {
+        EXPECT_EQ(h->m_status, 3);
+        EXPECT_EQ(GEI_GetEntity(h), nullptr);
+        EXPECT_EQ(h->m_flags.deleted, 0);
+        EXPECT_FALSE(GEI_HasPlaceholder(h));
+    }
+    EXPECT_EQ(bare->m_flags.regenDue, 0);
+    EXPECT_EQ(feature->m_flags.regenDue, 1);
+    std::fclose(f);
+}
+
+TEST_F(FileDataTest, SatExportAndImportAreRefusedWithAMessage) {
+    boxes_.clear();
+    EXPECT_EQ(GEI_WriteSAT(FILEIO_Handle(stdout), 1, 1, 3, 7, 0, 2, 0, 1, 1, 0), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find("SAT"), std::string::npos);
+    FileNameSpec spec("part.sat");
+    EXPECT_EQ(GEI_ReadSAT(spec, 0, 1, nullptr, 0), 0);
+    EXPECT_EQ(boxes_.size(), 2u);
+}
+
+} // namespace

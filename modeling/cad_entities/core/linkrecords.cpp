@@ -1,0 +1,581 @@
+#include "modeling/cad_entities/core/linkrecords.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/files/fileio/fileio_state.h"
+#include "modeling/math/matrix4.h"
+#include "modeling/ui/prompt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kMissingTargetText = 923;
+constexpr unsigned kReadingText = 924;
+constexpr unsigned kRelinkingText = 925;
+constexpr unsigned kWritingText = 927;
+
+constexpr unsigned char kSubPlainSolid = 16;
+constexpr unsigned char kSubHistoryContainer = 53;
+constexpr unsigned char kSubHistoryCopy = 220;
+constexpr unsigned char kSubSplitNode = 205;
+constexpr unsigned char kSubNoConstruction = 248;
+constexpr unsigned char kSubPlainSurface = 225;
+constexpr unsigned char kSubSurfaceWithoutConstruction = 29;
+constexpr unsigned char kSubCopiedSurface = 22;
+
+// The least bytes one record takes in the binary form (fields 1 to 9).
+constexpr long kRecordBytes = 3 * 1 + 2 + 4 + 4 + 2 + 4 + 4;
+// Version 2.61 and older stored split nodes and history containers without what later versions
+// rely on.
+constexpr double kLastOldVersion = 2.61;
+
+LINK_WrittenTestFn gWrittenTest = nullptr;
+
+bool ReadFailed() {
+    return fileio_ReadFailed();
+}
+
+void SetRegenState(unsigned char state) {
+    if (globals) globals->m_regenState = state;
+}
+
+// The entities after before, in list order.
+std::vector<EntData*> EntitiesAfter(EntData* before) {
+    std::vector<EntData*> out;
+    if (!thelist) return out;
+    for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
+        if (el->Data()) out.push_back(el->Data());
+    return out;
+}
+
+std::vector<EntData*> WholeList() {
+    std::vector<EntData*> out;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (el->Data()) out.push_back(el->Data());
+    return out;
+}
+
+// Whether count values of at least minBinaryBytes each can still be in the stream.
+bool Fits(long file, char mode, long count, long minBinaryBytes) {
+    if (count < 0) return false;
+    const long each = ENTU_MinValueBytes(mode, minBinaryBytes);
+    return each <= 0 || count <= ENTU_StreamRemaining(file) / each;
+}
+
+// ---- writing
+
+void WriteRecord(long file, char mode, short flavour, SmartStruct const& r) {
+    FILEIO_write_char(file, mode, static_cast<char>(r.kind));
+    FILEIO_write_char(file, mode, static_cast<char>(r.direction));
+    FILEIO_write_char(file, mode, static_cast<char>(r.linkClass));
+    FILEIO_write_short(file, mode, static_cast<short>(r.linkId));
+    // Addresses mean nothing to a reader: only whether they were set.
+    FILEIO_write_pointer(file, mode, r.target ? 1 : 0);
+    FILEIO_write_long(file, mode, r.target ? r.target->m_flags.entityId : r.targetId);
+    const bool hasData = (r.data || r.matrix) && r.dataLength > 0;
+    const short length = hasData ? r.dataLength : 0;
+    FILEIO_write_short(file, mode, length);
+    FILEIO_write_pointer(file, mode, hasData ? 1 : 0);
+    FILEIO_write_pointer(file, mode, r.next ? 1 : 0);
+    if (!hasData) return;
+    Matrix4 m;
+    const bool isMatrix = LINK_IsMatrixLength(length) && LINK_GetMatrix(&r, &m);
+    if (isMatrix && flavour >= 2) {
+        m.Write(file, mode);
+        return;
+    }
+    if (isMatrix && !r.data) {
+        // The oldest flavours store a transform as its byte image.
+        unsigned char image[LINK_COPY_DATA_LENGTH_ALIGNED];
+        LINK_EncodeMatrixImage(m, image, length);
+        for (short i = 0; i < length; ++i)
+            FILEIO_write_char(file, mode, static_cast<char>(image[i]));
+        return;
+    }
+    for (short i = 0; i < length; ++i)
+        FILEIO_write_char(file, mode, static_cast<char>(r.data[i]));
+}
+
+// ---- reading
+
+uint16_t Swap16(uint16_t v) {
+    return static_cast<uint16_t>(v << 8 | v >> 8);
+}
+
+double SwapDouble(double v) {
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    std::reverse(bytes, bytes + sizeof v);
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+// A 220-byte transform of a master-version-0 file, as typed data. Its type shows when it was
+// written with the other byte order; then its values are turned around (and, when the byte after
+// the type is 0, the block was laid out with the later fields 4 bytes further on).
+Matrix4 ConvertOldImage(unsigned char* image, long length) {
+    Matrix4 m;
+    if (length != LINK_COPY_DATA_LENGTH) {
+        LINK_DecodeMatrixImage(image, length, &m);
+        return m;
+    }
+    const auto type = static_cast<uint16_t>(image[128] << 8 | image[129]);
+    if (!(type & 0x7F00)) {
+        LINK_DecodeMatrixImage(image, length, &m);
+        return m;
+    }
+    if (image[129] == 0) std::memmove(image + 132, image + 136, 80);
+    LINK_DecodeMatrixImage(image, length, &m);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m(r, c) = SwapDouble(m(r, c));
+    m.Type(static_cast<short>(Swap16(static_cast<uint16_t>(m.Type()))));
+    m.Scale(SwapDouble(m.Scale()));
+    m.Angle(SwapDouble(m.Angle()));
+    m.XAxis(byteSwapPt3D(m.XAxis()));
+    m.YAxis(byteSwapPt3D(m.YAxis()));
+    m.Origin(byteSwapPt3D(m.Origin()));
+    return m;
+}
+
+// One record; null when it could not be read (the stream ran out, a length the stream cannot
+// hold, or memory).
+SmartStruct* ReadRecord(long file, char mode, short masterVersion) {
+    SmartStruct* r = LINK_NewRecord();
+    if (!r) return nullptr;
+    r->kind = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    r->direction = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    r->linkClass = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    r->linkId = static_cast<uint16_t>(FILEIO_read_short(file, mode));
+    FILEIO_read_pointer(file, mode);
+    r->targetId = FILEIO_read_long(file, mode);
+    const short length = FILEIO_read_short(file, mode);
+    FILEIO_read_pointer(file, mode);
+    FILEIO_read_pointer(file, mode);
+    r->target = nullptr;
+    r->next = nullptr;
+    if (ReadFailed()) {
+        LINK_FreeRecord(r);
+        return nullptr;
+    }
+    if (length <= 0) return r;
+    if (masterVersion != 0 && LINK_IsMatrixLength(length)) {
+        Matrix4 m;
+        m.Read(file, mode);
+        if (ReadFailed() || !LINK_SetMatrix(r, m, length)) {
+            LINK_FreeRecord(r);
+            return nullptr;
+        }
+        return r;
+    }
+    if (!Fits(file, mode, length, 1)) {
+        fileio_NoteReadFailure();
+        LINK_FreeRecord(r);
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    for (short i = 0; i < length; ++i)
+        bytes[size_t(i)] = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    if (ReadFailed()) {
+        LINK_FreeRecord(r);
+        return nullptr;
+    }
+    if (LINK_IsMatrixLength(length)) {
+        // Master version 0 kept transforms as raw images; they are held typed from here on.
+        if (!LINK_SetMatrix(r, ConvertOldImage(bytes.data(), length), length)) {
+            LINK_FreeRecord(r);
+            return nullptr;
+        }
+        return r;
+    }
+    r->data = reinterpret_cast<unsigned char*>(SafeMalloc(long(length) + 1, SAFE_TAG_BLOCK));
+    if (!r->data) {
+        LINK_FreeRecord(r);
+        return nullptr;
+    }
+    std::memcpy(r->data, bytes.data(), bytes.size());
+    r->data[length] = 0;
+    r->dataLength = length;
+    return r;
+}
+
+void FreeChain(SmartStruct* chain) {
+    while (chain) {
+        SmartStruct* next = chain->next;
+        LINK_FreeRecord(chain);
+        chain = next;
+    }
+}
+
+// Reads the records of every entity read; false when the section was damaged. Entities the read
+// did not reach keep no records.
+bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
+                 long n) {
+    const std::string text = ENTU_StringText(kReadingText);
+    PROMPT_Message(4, 0, text.c_str());
+    bool ok = true;
+    long i = n;
+    for (EntData* e : read) {
+        if (mode != 4) PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i++);
+        if (mode == 4) continue; // no link section: the entity keeps what it was given
+        const short count = ok ? e->m_flags.linkCount : 0;
+        FreeChain(e->m_links);
+        e->m_links = nullptr;
+        if (count == 0) continue;
+        if (count < 0 || !Fits(file, mode, count, kRecordBytes)) {
+            ok = false;
+            continue;
+        }
+        SmartStruct** tail = &e->m_links;
+        for (short k = 0; k < count; ++k) {
+            SmartStruct* r = ReadRecord(file, mode, masterVersion);
+            if (!r) {
+                ok = false;
+                break;
+            }
+            *tail = r;
+            tail = &r->next;
+        }
+    }
+    return ok;
+}
+
+// The id lookup of the relinking pass, with the candidates it remembers: consecutive records
+// usually point at the same or at neighbouring entities, and parents usually come before their
+// children.
+class Relinker {
+public:
+    explicit Relinker(std::vector<EntData*> const& read) : read_(read) {}
+
+    // The target of record r of the entity at index at; null when no read entity has its id.
+    EntData* Find(SmartStruct const& r, size_t at) {
+        const int32_t id = r.targetId;
+        for (EntData* c : {lastParent_, lastChild_, lastView_, AfterLast()})
+            if (c && c->m_flags.entityId == id) return c;
+        if (id == -1) return nullptr;
+        if (r.direction == LINK_DIR_CHILD) {
+            for (size_t k = at; k < read_.size(); ++k)
+                if (read_[k]->m_flags.entityId == id) return Remember(r, k);
+        } else {
+            for (size_t k = at + 1; k-- > 0;)
+                if (read_[k]->m_flags.entityId == id) return Remember(r, k);
+        }
+        for (size_t k = 0; k < read_.size(); ++k)
+            if (read_[k]->m_flags.entityId == id) return Remember(r, k);
+        return nullptr;
+    }
+
+private:
+    EntData* AfterLast() const {
+        return havePos_ && lastPos_ + 1 < read_.size() ? read_[lastPos_ + 1] : nullptr;
+    }
+    EntData* Remember(SmartStruct const& r, size_t k) {
+        EntData* e = read_[k];
+        if (r.direction == LINK_DIR_CHILD)
+            lastChild_ = e;
+        else
+            lastParent_ = e;
+        if (e->m_flags.type == ENT_AUXVIEW) lastView_ = e;
+        lastPos_ = k;
+        havePos_ = true;
+        return e;
+    }
+
+    std::vector<EntData*> const& read_;
+    EntData* lastParent_ = nullptr;
+    EntData* lastChild_ = nullptr;
+    EntData* lastView_ = nullptr;
+    size_t lastPos_ = 0;
+    bool havePos_ = false;
+};
+
+void Relink(char mode, std::vector<EntData*> const& read, long n) {
+    const std::string text = ENTU_StringText(kRelinkingText);
+    PROMPT_Message(4, 0, text.c_str());
+    Relinker finder(read);
+    bool reported = false;
+    for (size_t at = 0; at < read.size(); ++at) {
+        if (mode != 4) PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
+        EntData* e = read[at];
+        e->m_fileId = e->m_flags.entityId;
+        for (SmartStruct* r = e->m_links; r; r = r->next) {
+            r->target = finder.Find(*r, at);
+            if (r->target || r->targetId == -1) continue;
+            r->targetId = -1;
+            if (!reported) PROMPT_Message(4, 1, ENTU_StringText(kMissingTargetText).c_str());
+            reported = true;
+        }
+    }
+}
+
+int32_t Shifted(int32_t id, int32_t by) {
+    // Ids wrap rather than overflow on a damaged file.
+    return static_cast<int32_t>(static_cast<uint32_t>(id) + static_cast<uint32_t>(by));
+}
+
+void ShiftIds(EntData* before, std::vector<EntData*> const& read) {
+    if (before) {
+        const int32_t by = CurId;
+        for (EntData* e : read) {
+            e->m_flags.entityId = Shifted(e->m_flags.entityId, by);
+            for (SmartStruct* r = e->m_links; r; r = r->next)
+                if (r->targetId != -1) r->targetId = Shifted(r->targetId, by);
+        }
+    }
+    if (read.empty()) return;
+    int32_t highest = 1;
+    for (EntData* e : read)
+        highest = std::max(highest, e->m_flags.entityId);
+    CurId = highest < std::numeric_limits<int32_t>::max() ? highest + 1 : highest;
+}
+
+// Mode 4 only: the transforms of history copies and copied surfaces, which such files keep as
+// a bare 4 x 4 matrix of doubles.
+void MakeInstanceMatrices(std::vector<EntData*> const& read) {
+    for (EntData* e : read) {
+        const FlagData& f = e->m_flags;
+        const bool copy =
+            (f.type == ENT_SOLID && f.subtype == kSubHistoryCopy) ||
+            ((f.type == ENT_SURF || f.type == ENT_ASURF) && f.subtype == kSubCopiedSurface);
+        if (!copy) continue;
+        EntData* source = nullptr;
+        for (SmartStruct const* r = e->m_links; r && !source; r = r->next)
+            if (r->direction == LINK_DIR_PARENT && r->kind == LINK_COPY && r->target)
+                source = r->target;
+        SmartStruct* record = source ? LINK_GetLinkFromParent(source, e, LINK_COPY) : nullptr;
+        if (!record || record->dataLength <= 0) continue;
+        Matrix4 m;
+        if (record->matrix) {
+            Matrix4 const& values = *record->matrix;
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 4; ++col)
+                    m(row, col) = values(row, col);
+        } else if (record->data && record->dataLength >= 16 * long(sizeof(double))) {
+            // The data was handed over in memory by the exchange code: doubles in this
+            // machine's order, row by row, each copied out on its own.
+            for (int k = 0; k < 16; ++k) {
+                double v = 0;
+                std::memcpy(&v, record->data + k * sizeof(double), sizeof v);
+                m(k / 4, k % 4) = v;
+            }
+        } else {
+            continue;
+        }
+        LINK_SetMatrix(record, m, LINK_COPY_DATA_LENGTH);
+    }
+}
+
+// ---- validation
+
+// Whether target has a record of the other direction pointing back at owner.
+bool HasPartner(EntData const* owner, SmartStruct const& r) {
+    const unsigned char other = r.direction == LINK_DIR_CHILD ? LINK_DIR_PARENT : LINK_DIR_CHILD;
+    for (SmartStruct const* q = r.target->m_links; q; q = q->next)
+        if (q->target == owner && q->direction == other) return true;
+    return false;
+}
+
+// Removes every record whose partner record is missing. A removal can only take the partner
+// of a record of the two entities involved, so only they are looked at again.
+void RemoveOneSidedLinks(std::vector<EntData*> const& scope) {
+    std::unordered_set<EntData const*> inScope(scope.begin(), scope.end());
+    std::deque<EntData*> work(scope.begin(), scope.end());
+    std::unordered_set<EntData const*> queued(scope.begin(), scope.end());
+    while (!work.empty()) {
+        EntData* e = work.front();
+        work.pop_front();
+        queued.erase(e);
+        for (SmartStruct* r = e->m_links; r;) {
+            SmartStruct* next = r->next;
+            if (r->target && !HasPartner(e, *r)) {
+                EntData* other = r->target;
+                RemoveLinkFromObj(e, r);
+                if (inScope.count(other) && queued.insert(other).second) work.push_back(other);
+            }
+            r = next;
+        }
+    }
+}
+
+SmartStruct* ParentRecordTo(EntData* e, EntData const* target, short kind) {
+    for (SmartStruct* r = e->m_links; r; r = r->next)
+        if (r->direction == LINK_DIR_PARENT && r->kind == kind && r->target == target) return r;
+    return nullptr;
+}
+
+// One change to a group that is its own member or a member of a group that is its member; false
+// when there is none left.
+bool BreakOneGroupCycle(std::vector<EntData*> const& all) {
+    for (EntData* g : all) {
+        if (g->m_flags.type != ENT_GROUP) continue;
+        if (SmartStruct* self = ParentRecordTo(g, g, LINK_GROUP)) {
+            // Its child record of the pair goes too: it would point at nothing once the
+            // membership is gone.
+            RemoveLinkFromObj(g, self);
+            for (SmartStruct* r = g->m_links; r; r = r->next)
+                if (r->direction == LINK_DIR_CHILD && r->kind == LINK_GROUP && r->target == g) {
+                    RemoveLinkFromObj(g, r);
+                    break;
+                }
+            return true;
+        }
+        for (SmartStruct* r = g->m_links; r; r = r->next) {
+            EntData* h = r->target;
+            if (r->direction != LINK_DIR_PARENT || r->kind != LINK_GROUP || !h ||
+                h->m_flags.type != ENT_GROUP || !ParentRecordTo(h, g, LINK_GROUP))
+                continue;
+            LINK_RemoveOneWayLink(g, h);
+            LINK_RemoveOneWayLink(h, g);
+            h->m_flags.membership = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What files of version 2.61 and older lacked: their history containers must regenerate, and
+// the links of their split nodes are feature links.
+void RepairOldHistories(std::vector<EntData*> const& scope) {
+    for (EntData* e : scope) {
+        if (e->m_flags.type != ENT_SOLID) continue;
+        if (e->m_flags.subtype == kSubHistoryContainer) {
+            for (SmartStruct const* r = e->m_links; r; r = r->next)
+                if (r->direction == LINK_DIR_CHILD && r->target) {
+                    LINK_SetRegenDue(1, e);
+                    break;
+                }
+        } else if (e->m_flags.subtype == kSubSplitNode) {
+            EntData* piece = nullptr;
+            for (SmartStruct const* r = e->m_links; r && !piece; r = r->next)
+                if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SOLID_SPLIT && r->target)
+                    piece = r->target;
+            if (!piece) continue;
+            for (SmartStruct* r :
+                 {LINK_GetLinkFromObjects(e, piece), LINK_GetLinkFromObjects(piece, e)})
+                if (r && r->linkClass == LINK_CLASS_NORMAL) r->linkClass = LINK_CLASS_FEATURE;
+        }
+    }
+}
+
+// Whether e's first parent record has no target (or e has no parent record).
+bool LostFirstParent(EntData const* e) {
+    for (SmartStruct const* r = e->m_links; r; r = r->next)
+        if (r->direction == LINK_DIR_PARENT) return r->target == nullptr;
+    return true;
+}
+
+void BecomePlain(EntData* e, unsigned char subtype, short withUndo) {
+    if (withUndo) e->Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
+    e->m_flags.subtype = subtype;
+    e->m_flags.regenDue = 0;
+}
+
+} // namespace
+
+void LINK_SetWrittenTest(LINK_WrittenTestFn test) {
+    gWrittenTest = test;
+}
+
+Pt3D byteSwapPt3D(Pt3D p) {
+    return Pt3D(SwapDouble(p.x), SwapDouble(p.y), SwapDouble(p.z));
+}
+
+void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour) {
+    if (!file || !thelist) return;
+    const std::string text = ENTU_StringText(kWritingText);
+    const long n = ENTU_Counts(-1, nullptr);
+    long i = n;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        PROMPT_ShowStatus(1, text.c_str(), 2 * n, 10, i++);
+        EntData* e = el->Data();
+        if (!e) continue;
+        const bool selectionOnly = writeAll == 0;
+        const bool written =
+            gWrittenTest ? gWrittenTest(e, selectionOnly) : (!selectionOnly || e->m_flags.selected);
+        if (!written) continue;
+        for (SmartStruct const* r = e->m_links; r; r = r->next)
+            WriteRecord(file, mode, flavour, *r);
+    }
+}
+
+short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
+                     double fileVersion) {
+    if (!thelist) return 0;
+    SetRegenState(1);
+    const std::vector<EntData*> read = EntitiesAfter(before);
+    const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
+    fileio_ClearReadFailure();
+    const bool ok = ReadRecords(file, mode, masterVersion, read, n);
+    Relink(mode, read, n);
+    ShiftIds(before, read);
+    if (mode == 4) MakeInstanceMatrices(read);
+    if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
+    SetRegenState(0);
+    LINK_ValidateLinks(before, fileVersion);
+    return ok ? 1 : 0;
+}
+
+void LINK_ValidateLinks(EntData* before, double fileVersion) {
+    if (!thelist) return;
+    SetRegenState(1);
+    const std::vector<EntData*> scope = EntitiesAfter(before);
+    RemoveOneSidedLinks(scope);
+
+    const std::vector<EntData*> all = WholeList();
+    for (EntData* e : all)
+        if (!e->m_links && (e->m_flags.type == ENT_GROUP || e->m_flags.membership == 2))
+            e->m_flags.deleted = 1;
+    while (BreakOneGroupCycle(all)) {
+    }
+
+    if (fileVersion <= kLastOldVersion) RepairOldHistories(scope);
+    LINK_UpdateNoParents(before, 0);
+    for (EntData* e : scope) {
+        if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
+        // A generated entity whose drawing view is gone is dropped.
+        if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
+    }
+    SetRegenState(0);
+}
+
+void LINK_UpdateNoParents(EntData* before, short withUndo) {
+    for (EntData* e : EntitiesAfter(before)) {
+        if (e->m_flags.deleted != 0) continue;
+        const unsigned char sub = e->m_flags.subtype;
+        if (e->m_flags.type == ENT_SOLID) {
+            auto* solid = dynamic_cast<SolidClass*>(e);
+            if (!solid) continue;
+            if (sub == kSubPlainSolid) {
+                if (!solid->m_body) {
+                    solid->m_flags.deleted = 2;
+                    LINK_SetChildDeletePending(solid, 0, 0);
+                }
+                continue;
+            }
+            if (!solid->IsPrimitive() && sub != kSubNoConstruction && LostFirstParent(e))
+                BecomePlain(e, kSubPlainSolid, withUndo);
+        } else if (e->m_flags.type == ENT_ASURF) {
+            if (sub != kSubPlainSurface && sub != kSubSurfaceWithoutConstruction &&
+                LostFirstParent(e))
+                BecomePlain(e, kSubPlainSurface, withUndo);
+        }
+    }
+}

@@ -1,0 +1,160 @@
+// The translators' symbol definitions, members and instances, and groups.
+
+#include "modeling/cad_entities/core/pwapi.h"
+
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/symbol.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr double kDegrees = 57.29577951308232;
+constexpr double kRadians = 0.017453292519943295;
+constexpr size_t kSymbolName = 80;
+constexpr size_t kGroupName = 80;
+
+// At most size - 1 bytes of text into buf, always terminated.
+void CopyName(char* buf, size_t size, char const* text) {
+    std::strncpy(buf, text ? text : "", size - 1);
+    buf[size - 1] = '\0';
+}
+
+bool IsDefinition(EntData const* e) {
+    return e && e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == 1;
+}
+
+} // namespace
+
+int pw_Symbol(Pt3D const& at, char const* name, SymbolClass** out) {
+    if (!out) return -1;
+    auto* symbol = new (std::nothrow) SymbolClass;
+    *out = symbol;
+    if (!symbol) return -1;
+    char fallback[32] = {};
+    if (!name)
+        name = ENTU_TypeToStr(ENT_SYMBOL, 1, fallback, sizeof fallback, symbol->m_flags.entityId);
+    CopyName(symbol->m_symbolName, kSymbolName, name);
+    symbol->AssignPts(&at, 1);
+    symbol->m_flags.SetSubType(1);
+    symbol->m_flags.membership = 1;
+    const unsigned short layer = SYMBOL_ConLayer();
+    if (layer != 0xFFFF) symbol->m_flags.layerId = layer;
+    symbol->Regen();
+    return 0;
+}
+
+int pw_Symbol(Pt3D* at, char* buf, short len, SymbolClass* symbol) {
+    if (!symbol) return -1;
+    if (at && symbol->m_pts && symbol->NumDefPts > 0) *at = symbol->m_pts[0];
+    if (buf && len > 0) CopyName(buf, static_cast<size_t>(len), symbol->m_symbolName);
+    return at && buf ? 0 : -1;
+}
+
+int pw_SymbolAdd(SymbolClass* def, EntData* member) {
+    if (!def || !member) return -1;
+    LINK_AddPCLink(def, member, LINK_SYMBOL, 0, LINK_CLASS_LOOSE3);
+    member->m_flags.membership = 1;
+    return 0;
+}
+
+SymbolClass* pw_FindBlock(char* name, long handle) {
+    auto* list = reinterpret_cast<kvoList*>(handle);
+    if (!name || !list) return nullptr;
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        if (!IsDefinition(e)) continue;
+        auto* symbol = dynamic_cast<SymbolClass*>(e);
+        if (symbol && std::strncmp(symbol->m_symbolName, name, kSymbolName) == 0) return symbol;
+    }
+    return nullptr;
+}
+
+int pw_FindSymbol(char* name, SymbolClass** out, long handle) {
+    if (!out) return -1;
+    *out = pw_FindBlock(name, handle);
+    return *out ? 0 : -1;
+}
+
+int pw_SymbolInstance(char* name, Pt3D const& at, Pt3D const& scale, double angle,
+                      SymbolClass** out, long handle) {
+    if (!out) return -1;
+    SymbolClass* def = pw_FindBlock(name, handle);
+    if (angle < 0.0) angle = (angle * kDegrees + 360.0) * kRadians;
+    Pt3D s = scale;
+    if (s.x == 0.0) s.x = 1.0;
+    if (s.y == 0.0) s.y = 1.0;
+    if (s.z == 0.0) s.z = s.y;
+    unsigned char mirror = 0;
+    if (s.x < 0.0) {
+        s.x = -s.x;
+        mirror = 1;
+    }
+    if (s.y < 0.0) {
+        s.y = -s.y;
+        mirror = 2;
+    }
+    if (s.z < 0.0) {
+        s.z = -s.z;
+        mirror = 3;
+    }
+    auto* instance = new (std::nothrow) SymbolClass;
+    *out = instance;
+    if (!instance) return -1;
+    instance->m_flags.SetSubType(2);
+    if (def) LINK_AddPCLink(instance, def, LINK_INSTANCE, 0, LINK_CLASS_NORMAL);
+    instance->AssignPts(&at, 1);
+    instance->m_scale = s;
+    instance->m_rotation = Pt3D(0, 0, angle * kDegrees);
+    instance->m_mirror = mirror;
+    instance->Regen();
+    if (!def && name) CopyName(instance->m_symbolName, kSymbolName, name);
+    return 0;
+}
+
+short api_symbolCB(EntData* e, void* counter) {
+    if (e && counter) ++*static_cast<int*>(counter);
+    return 1;
+}
+
+int pw_CheckForEmptySymbols(long handle) {
+    auto* list = reinterpret_cast<kvoList*>(handle);
+    if (!list) return -1;
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        if (!IsDefinition(e) || e->m_flags.deleted != 0) continue;
+        int instances = 0, members = 0;
+        // The instances are the definition's parents, its members its children.
+        LINK_ForEachChild(e, LINK_INSTANCE, api_symbolCB, &instances);
+        LINK_ForEachParent(e->m_links, LINK_SYMBOL, api_symbolCB, &members);
+        if (instances == 0 && members == 0) e->m_flags.deleted = 2;
+    }
+    return 0;
+}
+
+int pw_Group(char const* name, GroupClass** out) {
+    if (!out) return -1;
+    auto* group = new (std::nothrow) GroupClass;
+    *out = group;
+    if (!group) return -1;
+    group->m_flags.SetSubType(1);
+    if (name) {
+        char buffer[kGroupName];
+        CopyName(buffer, kGroupName, name);
+        group->SetName(buffer);
+    }
+    return 0;
+}
+
+int pw_GroupAdd(EntData* member, GroupClass* group) {
+    if (!member || !group) return -1;
+    LINK_AddPCLink(member, group, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+    member->m_flags.groupKind = group->m_flags.subtype;
+    member->m_flags.membership = 1;
+    return 0;
+}

@@ -1,0 +1,231 @@
+#include "modeling/cad_entities/core/entlistrebuild.h"
+
+#include "modeling/acis/gei_solidops.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/tests/edit_fixture.h"
+#include "modeling/cad_entities/curves/curvesimplify.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/light.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A mesh that counts its reversals.
+class CountingMesh : public TestEnt {
+public:
+    CountingMesh() { m_flags.SetType(ENT_MESH); }
+    void ChangeDirection() override { ++flips; }
+    int flips = 0;
+};
+
+// A solid that copies itself (its body is the modeler's business).
+class CopyingSolid : public SolidClass {
+public:
+    EntData* Copy(Matrix4 const&) override {
+        auto* copy = new CopyingSolid;
+        copy->m_flags = ENTU_CopyFlags(&m_flags);
+        return copy;
+    }
+};
+
+class RebuildTest : public EditTest {
+protected:
+    void TearDown() override {
+        CURVE_SimplifyResponderSlot() = nullptr;
+        GEI_SimplifyBodyResponderSlot() = nullptr;
+        EditTest::TearDown();
+    }
+    template <class T> T* Insert(T* e) {
+        thelist->Insert(e);
+        return e;
+    }
+    // The number of live entities of the list.
+    long Live() const {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            n += el->Data()->m_flags.deleted == 0;
+        return n;
+    }
+    std::string Alert(size_t i) const { return boxes_[i].text + "|" + boxes_[i].title; }
+};
+
+TEST_F(RebuildTest, DirectionWithNothingSelectedOnlyPrompts) {
+    Ent();
+    ENTLIST_ChangeDirection();
+    EXPECT_EQ(promptState.kind, 1);
+    EXPECT_EQ(undo->CommandCounter(), 0) << "no undo command";
+}
+
+TEST_F(RebuildTest, ReversingALineAndAPolygonIsUndone) {
+    auto* line = Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    auto* mesh = Insert(new CountingMesh);
+    line->m_flags.selected = mesh->m_flags.selected = 1;
+    ENTLIST_ChangeDirection();
+    EXPECT_TRUE(Near(line->m_pts[0], Pt3D(10, 0, 0)));
+    EXPECT_TRUE(Near(line->m_pts[1], Pt3D(0, 0, 0)));
+    EXPECT_EQ(mesh->flips, 1);
+    ASSERT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(Near(line->m_pts[0], Pt3D(0, 0, 0))) << "undo reverses it again";
+    EXPECT_EQ(mesh->flips, 2);
+}
+
+TEST_F(RebuildTest, ALinkedLightTurnsItsEntitiesNeverItself) {
+    auto* light = Insert(new LightClass(6, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1.0));
+    auto* mesh = Insert(new CountingMesh);
+    ASSERT_EQ(LINK_AddPCLink(mesh, light, LINK_AREA_LIGHT, 0, LINK_CLASS_NORMAL), 1);
+    light->m_flags.selected = 1;
+    AnswerBoxes(0);
+    ENTLIST_ChangeDirection();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, 4);
+    EXPECT_EQ(mesh->flips, 0) << "answered no: nothing changes";
+    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -1)));
+    AnswerBoxes(1);
+    ENTLIST_ChangeDirection();
+    EXPECT_EQ(mesh->flips, 1);
+    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -1))) << "the light itself stays";
+
+    light->m_flags.SetSubType(1); // another light is reversed like a polygon
+    ENTLIST_ChangeDirection();
+    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, 1)));
+}
+
+TEST_F(RebuildTest, SimplifyingAZeroLengthLineGivesAPointAndOneDegenerateCurve) {
+    TestStrings strings({{4743, "Simplify"},
+                         {4981, "Treated"},
+                         {4982, "curves"},
+                         {4983, "of them"},
+                         {4984, "degenerate"}});
+    AnswerBoxes(1);
+    auto* line = Insert(new LineClass(Pt3D(5, 5, 0), Pt3D(5, 5, 0)));
+    line->m_flags.selected = 1;
+    ENTLIST__SimplifyEntity();
+    auto* point = dynamic_cast<PointClass*>(thelist->GetLastData());
+    ASSERT_NE(point, nullptr);
+    ASSERT_GE(point->NumDefPts, 1);
+    EXPECT_TRUE(Near(point->m_pts[0], Pt3D(5, 5, 0)));
+    EXPECT_EQ(line->m_flags.membership, 1) << "the line is consumed";
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Alert(0), " Treated 1 curves of them 1 degenerate.|Simplify");
+    ASSERT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(line->m_flags.membership, 0);
+    EXPECT_NE(point->m_flags.deleted, 0) << "undo takes the point away";
+}
+
+TEST_F(RebuildTest, ASimplerCurveTakesOverTheLinks) {
+    auto* line = Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    TestEnt* child = Ent();
+    ASSERT_EQ(LINK_AddPCLink(line, child, LINK_POLYGON, 0, LINK_CLASS_NORMAL), 1);
+    LineClass* simpler = nullptr;
+    CURVE_SimplifyResponderSlot() = [&](CurveClass*, CurveClass** out, double tolerance) -> short {
+        EXPECT_DOUBLE_EQ(tolerance, 0.001);
+        simpler = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        *out = simpler;
+        return 1;
+    };
+    AnswerBoxes(1);
+    line->m_flags.selected = 1;
+    ENTLIST__SimplifyEntity();
+    ASSERT_NE(simpler, nullptr);
+    EXPECT_EQ(thelist->GetLastData(), simpler);
+    EntData* parent = nullptr;
+    EXPECT_EQ(LINK_GetPLink(child->m_links, LINK_POLYGON, 1, &parent), 1);
+    EXPECT_EQ(parent, simpler);
+    EXPECT_EQ(line->m_flags.membership, 1);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(LINK_GetPLink(child->m_links, LINK_POLYGON, 1, &parent), 1);
+    EXPECT_EQ(parent, line) << "undo gives the links back";
+
+    // A curve the simplifier cannot improve stays as it is.
+    CURVE_SimplifyResponderSlot() = nullptr;
+    const long before = undo->UndoCount();
+    ENTLIST__SimplifyEntity();
+    EXPECT_EQ(undo->UndoCount(), before) << "nothing recorded";
+}
+
+TEST_F(RebuildTest, ABoxSolidIsKeptAndItsFacesReported) {
+    TestStrings strings({{4743, "Simplify"},
+                         {4981, "Treated"},
+                         {4983, "of them"},
+                         {4985, "faces"},
+                         {4986, "freeform,"},
+                         {4987, "simplified"}});
+    AnswerBoxes(1);
+    auto* solid = Add<CopyingSolid>(ENT_SOLID, {Pt3D(0, 0, 0)});
+    solid->m_flags.selected = 1;
+    GEI_SimplifyBodyResponderSlot() = [](EntData*, long counts[4]) -> short {
+        counts[0] = 0; // a box: six planes
+        counts[1] = 6;
+        counts[2] = 0;
+        counts[3] = 6;
+        return 1;
+    };
+    const long entities = Live();
+    ENTLIST__SimplifyEntity();
+    EXPECT_EQ(Live(), entities) << "the copy is deleted";
+    EXPECT_EQ(solid->m_flags.deleted, 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Alert(0), "Treated 6 faces. of them 0 freeform, 0 simplified.|Simplify");
+
+    GEI_SimplifyBodyResponderSlot() = [](EntData*, long counts[4]) -> short {
+        counts[0] = 4;
+        counts[1] = 2;
+        counts[2] = 1;
+        counts[3] = 5;
+        return 1;
+    };
+    ENTLIST__SimplifyEntity();
+    EXPECT_NE(thelist->GetLastData(), solid) << "the simpler copy joins the drawing";
+    EXPECT_EQ(Live(), entities) << "in the original's place";
+    EXPECT_EQ(solid->m_flags.deleted, 2) << "the original is delete-pending";
+    EXPECT_EQ(Alert(boxes_.size() - 1),
+              "Treated 6 faces. of them 4 freeform, 3 simplified.|Simplify");
+}
+
+TEST_F(RebuildTest, GroupOfInsertedEntities) {
+    TestEnt* a = Ent({Pt3D(0, 0, 0), Pt3D(10, 0, 0)});
+    TestEnt* b = Ent({Pt3D(0, 5, 0), Pt3D(10, 5, 0)});
+    a->m_flags.pen.SetRGB(RGB8(255, 0, 0));
+    b->m_flags.pen.SetRGB(RGB8(255, 0, 0));
+    b->m_transparent = 30;
+    a->m_flags.selected = 1;
+    const std::string name(100, 'n');
+    ASSERT_TRUE(undo->InitList("Insert", 1)); // the file reader's command
+    ENTLIST_CreateVQSymbol({a, b}, name);
+    undo->CloseList();
+    auto* group = dynamic_cast<GroupClass*>(thelist->GetLastData());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->m_flags.subtype, 1);
+    char buffer[128];
+    EXPECT_EQ(std::string(group->GetName(buffer, sizeof buffer)), name.substr(0, 79));
+    EXPECT_EQ(group->m_flags.pen.GetRGB(), RGB8(255, 0, 0)) << "all members had that colour";
+    EXPECT_EQ(group->m_transparent, 30);
+    for (TestEnt* e : {a, b}) {
+        EXPECT_EQ(e->m_flags.membership, 2);
+        EXPECT_EQ(e->m_flags.groupKind, 1);
+        EXPECT_EQ(e->m_flags.selected, 0);
+        EXPECT_NE(LINK_GetLinkFromParent(e, group, LINK_GROUP), nullptr);
+    }
+    ASSERT_NE(group->m_extents, nullptr);
+    EXPECT_TRUE(Near(group->m_extents->modelMax, Pt3D(10, 5, 0)));
+    ASSERT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_NE(group->m_flags.deleted, 0);
+    EXPECT_EQ(a->m_flags.membership, 0) << "the members stand on their own again";
+
+    a->m_flags.deleted = 2;
+    const long entities = Live();
+    ENTLIST_CreateVQSymbol({a}, "empty");
+    EXPECT_EQ(Live(), entities) << "no member: nothing inserted";
+}
+
+} // namespace

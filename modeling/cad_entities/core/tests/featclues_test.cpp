@@ -1,0 +1,386 @@
+// Feature clues: their records, and finding faces, edges and points again after the parent body
+// changed, against a test double of the modeler.
+
+#include "modeling/cad_entities/core/featclues.h"
+#include "modeling/cad_entities/core/tests/history_fixture.h"
+#include "modeling/cad_entities/core/tests/string_table.h"
+#include "modeling/files/fileio/fileio.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using ClueTest = HistoryTest;
+
+FeatureStruct const& Clue(SolidClass const* s, long i) {
+    return *static_cast<FeatureStruct const*>(s->m_clues->Data(i));
+}
+
+FeatureClues SampleClue() {
+    FeatureClues c;
+    c.pointA = Pt3D(1, 2, 3);
+    c.pointB = Pt3D(0, 0, 1);
+    c.pointC = Pt3D(-1.5, 0.25, 7);
+    c.pointD = Pt3D(0, 1, 0);
+    c.neighbourA = 11;
+    c.neighbourB = -4;
+    c.value = 2.5;
+    c.geometryKind = 3;
+    c.id = 1234567;
+    c.count = 42;
+    return c;
+}
+
+void ExpectSameClue(FeatureStruct const& a, FeatureStruct const& b) {
+    EXPECT_TRUE(Near(a.pointA, b.pointA));
+    EXPECT_TRUE(Near(a.pointB, b.pointB));
+    EXPECT_TRUE(Near(a.pointC, b.pointC));
+    EXPECT_TRUE(Near(a.pointD, b.pointD));
+    EXPECT_EQ(a.neighbourA, b.neighbourA);
+    EXPECT_EQ(a.neighbourB, b.neighbourB);
+    EXPECT_DOUBLE_EQ(a.value, b.value);
+    EXPECT_EQ(a.geometryKind, b.geometryKind);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.count, b.count);
+}
+
+TEST_F(ClueTest, AClueRecordReadsBackWhatWasWrittenAndFlagZeroWritesNothing) {
+    for (char mode : {char(2), char(1)}) {
+        TempStream s;
+        const FeatureClues written = SampleClue();
+        EXPECT_EQ(written.WriteOther(s.Handle(), mode, 1), 101);
+        s.Rewind();
+        FeatureClues read;
+        EXPECT_EQ(read.ReadOther(s.Handle(), mode), 101);
+        ExpectSameClue(read, written);
+
+        TempStream none;
+        EXPECT_EQ(written.WriteOther(none.Handle(), mode, 0), 1);
+        EXPECT_TRUE(none.Bytes().empty()) << int(mode);
+
+        for (short version : {short(0), short(-3)}) {
+            TempStream old;
+            FILEIO_write_short(old.Handle(), mode, version);
+            FILEIO_write_short(old.Handle(), mode, 777);
+            old.Rewind();
+            FeatureClues zero;
+            EXPECT_EQ(zero.ReadOther(old.Handle(), mode), 101);
+            ExpectSameClue(zero, FeatureClues());
+            EXPECT_EQ(FILEIO_read_short(old.Handle(), mode), 777) << "no field was read";
+        }
+    }
+}
+
+TEST_F(ClueTest, AClueSectionRoundTripsAndBadCountsFail) {
+    for (char mode : {char(2), char(1)}) {
+        HistSolid* a = Solid(175, "a");
+        a->m_clues = new kvoList(sizeof(FeatureStruct), 10);
+        FeatureStruct first = SampleClue();
+        FeatureStruct second = first;
+        second.id = 99;
+        a->m_clues->Add(&first);
+        a->m_clues->Add(&second);
+        HistSolid* empty = Solid(175, "empty");
+
+        TempStream s;
+        FEATU_WriteClues(a, s.Handle(), mode, 1);
+        FEATU_WriteClues(empty, s.Handle(), mode, 1);
+        FILEIO_write_short(s.Handle(), mode, 321);
+        s.Rewind();
+        HistSolid* b = Solid(175, "b");
+        HistSolid* c = Solid(175, "c");
+        ASSERT_EQ(FEATU_ReadClues(b, s.Handle(), mode), 1);
+        ASSERT_EQ(FEATU_ReadClues(c, s.Handle(), mode), 1);
+        EXPECT_EQ(FILEIO_read_short(s.Handle(), mode), 321);
+        ASSERT_NE(b->m_clues, nullptr);
+        ASSERT_EQ(b->m_clues->Qty(), 2);
+        ExpectSameClue(Clue(b, 0), first);
+        ExpectSameClue(Clue(b, 1), second);
+        EXPECT_EQ(c->m_clues, nullptr) << "no clues, no clue list";
+
+        // A count above the limit, one the file cannot hold, and a section cut short.
+        for (int32_t count : {1000001, 5000}) {
+            TempStream bad;
+            FILEIO_write_long(bad.Handle(), mode, count);
+            SampleClue().WriteOther(bad.Handle(), mode, 1);
+            bad.Rewind();
+            HistSolid* d = Solid(175, "d");
+            EXPECT_EQ(FEATU_ReadClues(d, bad.Handle(), mode), 0) << count;
+            EXPECT_EQ(d->m_clues, nullptr) << "nothing was allocated for it";
+        }
+        std::vector<unsigned char> bytes = s.Bytes();
+        TempStream cut;
+        cut.SetBytes(std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 3));
+        EXPECT_EQ(FEATU_ReadClues(Solid(175, "e"), cut.Handle(), mode), 0);
+    }
+}
+
+// A body holder with two edges between numbered faces, and a fillet of its first edge.
+struct FilletCase {
+    HistSolid* body;
+    HistSolid* fillet;
+};
+
+FilletCase MakeFillet(ClueTest& t, FakeModeler& m) {
+    HistSolid* body = t.Solid(16, "Block");
+    HistSolid* fillet = t.Solid(175, "Fillet");
+    ClueTest::Feature(body, fillet, LINK_SOLID_FILLET);
+    FakeBody& b = m.Body(body);
+    b.edges[10] = {2, Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 5, 6};
+    b.edges[11] = {2, Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 6, 7};
+    fillet->m_elements.push_back({10, 0, 5, 6, 0});
+    return {body, fillet};
+}
+
+TEST_F(ClueTest, AFilletFindsItsEdgeAfterTheEdgesWereRenumbered) {
+    auto [body, fillet] = MakeFillet(*this, modeler);
+    ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1);
+    ASSERT_NE(fillet->m_clues, nullptr);
+    ASSERT_EQ(fillet->m_clues->Qty(), 1);
+    EXPECT_EQ(Clue(fillet, 0).id, 10);
+    EXPECT_EQ(Clue(fillet, 0).count, 2);
+    EXPECT_EQ(Clue(fillet, 0).neighbourB, 6);
+
+    // The ids survive: nothing changes.
+    EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
+    EXPECT_EQ(fillet->m_elements[0].edgeId, 10);
+
+    // A rebuilt body numbers its edges and faces anew; the edge is found by its geometry.
+    FakeBody& b = modeler.Body(body);
+    FakeEdge moved = b.edges[10];
+    moved.face1 = 25;
+    moved.face2 = 26;
+    b.edges.clear();
+    b.edges[20] = moved;
+    b.edges[21] = {2, Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 26, 27};
+    EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
+    EXPECT_EQ(fillet->m_elements[0].edgeId, 20);
+    EXPECT_EQ(fillet->m_elements[0].face1, 25);
+    EXPECT_EQ(fillet->m_elements[0].face2, 26);
+}
+
+TEST_F(ClueTest, AnEdgeIdTakenByAnotherEdgeGivesWayToTheMatchingGeometry) {
+    auto [body, fillet] = MakeFillet(*this, modeler);
+    ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1);
+    FakeBody& b = modeler.Body(body);
+    const FakeEdge old = b.edges[10];
+    b.edges[10] = {3, Pt3D(5, 5, 5), Pt3D(6, 5, 5), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 8, 9};
+    b.edges[30] = old;
+    b.edges[30].face1 = 31;
+    EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
+    EXPECT_EQ(fillet->m_elements[0].edgeId, 30);
+    EXPECT_EQ(fillet->m_elements[0].face1, 31);
+
+    // Geometry gone: the old id only holds while it runs between the clue's faces.
+    ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1); // clue of edge 30 between faces 31 and 6
+    b.edges[30].start = Pt3D(0, 0, 0.5);
+    EXPECT_EQ(FEATU_UpdateIds(fillet), 1) << "still between its faces";
+    EXPECT_EQ(fillet->m_elements[0].edgeId, 30);
+    b.edges[30].face2 = 40;
+    EXPECT_EQ(FEATU_UpdateIds(fillet), 0);
+}
+
+TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
+    TestStringTable strings({{4633, "History"}, {5175, "Lost"}, {5177, "Broken"}});
+    auto [body, fillet] = MakeFillet(*this, modeler);
+    HistSolid* next = Solid(221, "Next");
+    Feature(fillet, next, LINK_SOLID_UNION);
+    HistSolid* container = Solid(53, "Part");
+    container->m_flags.membership = 1;
+    ASSERT_EQ(LINK_AddPCLink(body, container, LINK_SOLID_HISTORY, 0, 1), 1);
+    const unsigned short walls = layerlist->AddLayerUser("Walls", 0, 0);
+    next->ChangeLayer(walls, nullptr);
+    ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1);
+
+    // The edge is gone and no other matches.
+    modeler.Body(body).edges.clear();
+    fillet->m_flags.regenDue = next->m_flags.regenDue = 1;
+    EXPECT_EQ(FEATU_RegenTree(next, 1), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Lost:Fillet (Part Layer=Walls)");
+    EXPECT_EQ(alerts[0].title, "History");
+    EXPECT_EQ(fillet->regens, 0) << "a step whose ids are lost is not regenerated";
+    EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
+
+    // A failing regeneration: every step still due is marked failed.
+    delete fillet->m_clues;
+    fillet->m_clues = nullptr;
+    fillet->fail = true;
+    alerts.clear();
+    EXPECT_EQ(FEATU_RegenTree(next, 0), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Broken:Fillet (Part Layer=Walls)");
+    for (HistSolid* s : {fillet, next}) {
+        EXPECT_EQ(s->m_flags.regenDue, 0);
+        EXPECT_EQ(s->m_status, 3);
+    }
+
+    // Without a container, and with the last step on a layer without a name.
+    LINK_RemovePCLink(body, container);
+    next->m_flags.layerId = 999;
+    fillet->m_flags.regenDue = 1;
+    alerts.clear();
+    EXPECT_EQ(FEATU_RegenTree(fillet, 0), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Broken:Fillet ( Layer=???????)");
+}
+
+// A body holder with a top face, and a hole at a point of it.
+TEST_F(ClueTest, AHoleFindsItsRenumberedFaceByItsPointAndRefusesAnotherAxis) {
+    HistSolid* body = Solid(16, "Block");
+    HistSolid* hole = Solid(212, "Hole");
+    Feature(body, hole, LINK_SOLID_HOLE);
+    FakeBody& b = modeler.Body(body);
+    b.faces[3] = {1, Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0, 4, 5, Pt3D(0, 0, 5), 10};
+    b.faces[4] = {1, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0, 3, 5, Pt3D(0, 0, 0), 10};
+    hole->m_featureFace = 3;
+    hole->m_u = 2;
+    hole->m_v = -1;
+    ASSERT_EQ(FEATU_AttachFeatureClues(hole), 1);
+    ASSERT_EQ(hole->m_clues->Qty(), 1);
+    EXPECT_TRUE(Near(Clue(hole, 0).pointA, Pt3D(2, -1, 5)));
+
+    EXPECT_EQ(FEATU_UpdateIds(hole), 1);
+    EXPECT_EQ(hole->m_featureFace, 3) << "the face still holds";
+
+    // Renumbered, and moved a little within the face.
+    FakeFace top = b.faces[3];
+    top.middle = Pt3D(1, 0, 5);
+    b.faces.erase(3);
+    b.faces[8] = top;
+    EXPECT_EQ(FEATU_UpdateIds(hole), 1);
+    EXPECT_EQ(hole->m_featureFace, 8);
+    EXPECT_DOUBLE_EQ(hole->m_u, 1);
+    EXPECT_DOUBLE_EQ(hole->m_v, -1);
+
+    // The face found has another axis.
+    b.faces[8].second = Pt3D(0, 2e-6, 1);
+    b.faces[9] = b.faces[8];
+    b.faces.erase(8);
+    EXPECT_EQ(FEATU_UpdateIds(hole), 0);
+}
+
+TEST_F(ClueTest, TheFaceSearchTakesTheFaceInThePlaneNotOneBelowIt) {
+    HistSolid* body = Solid(16, "Block");
+    HistSolid* step = Solid(221, "Draft");
+    Feature(body, step, LINK_SOLID_TAPER);
+    FakeBody& b = modeler.Body(body);
+    b.faces[3] = {1, Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0, 4, 5, Pt3D(0, 0, 5), 1};
+    step->m_featureFace = 3;
+    ASSERT_EQ(FEATU_AttachFeatureClues(step), 1);
+
+    // Rebuilt: the face's middle moved away; two candidates with the same normal, one 5 below
+    // the clue's plane (listed first), one in it.
+    b.faces.clear();
+    b.faces[20] = {1, Pt3D(3, 3, 0), Pt3D(0, 0, 1), 0, 1, 2, Pt3D(30, 30, 0), 1};
+    b.faces[21] = {1, Pt3D(3, 3, 5), Pt3D(0, 0, 1), 0, 1, 2, Pt3D(40, 40, 5), 1};
+    FakeModeler::KeepFaceIds(body);
+    EXPECT_EQ(FEATU_UpdateIds(step), 1);
+    EXPECT_EQ(step->m_featureFace, 21);
+
+    // Only the one below: not found.
+    b.faces.erase(21);
+    FakeModeler::KeepFaceIds(body);
+    step->m_featureFace = 3;
+    EXPECT_EQ(FEATU_UpdateIds(step), 0);
+}
+
+TEST_F(ClueTest, AFaceIsFoundAgainByItsMiddleWhenTheClosestPointMisses) {
+    HistSolid* body = Solid(16, "Block");
+    HistSolid* step = Solid(243, "Offset");
+    Feature(body, step, LINK_SOLID_OFFSET_FACE);
+    FakeBody& b = modeler.Body(body);
+    b.faces[3] = {4, Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2, 4, 5, Pt3D(0, 0, 5), 0.001};
+    step->m_featureFace = 3;
+    ASSERT_EQ(FEATU_AttachFeatureClues(step), 1);
+    EXPECT_EQ(Clue(step, 0).geometryKind, 4);
+    EXPECT_DOUBLE_EQ(Clue(step, 0).value, 2);
+
+    // The same face with another id and other neighbours, and a face of another kind there.
+    b.faces[7] = b.faces[3];
+    b.faces[7].neighbour1 = 9;
+    b.faces[6] = b.faces[3];
+    b.faces[6].kind = 1;
+    b.faces.erase(3);
+    FakeModeler::KeepFaceIds(body);
+    EXPECT_EQ(FEATU_UpdateIds(step), 1);
+    EXPECT_EQ(step->m_featureFace, 7);
+}
+
+TEST_F(ClueTest, EachKindOfFeatureTakesItsOwnClues) {
+    HistSolid* body = Solid(16, "Block");
+    FakeBody& b = modeler.Body(body);
+    for (long id : {1, 2, 3})
+        b.faces[id] = {1, Pt3D(0, 0, double(id)), Pt3D(0, 0, 1), 0, 0, 0, Pt3D(0, 0, double(id)),
+                       1};
+
+    // A shell stops at its first face that cannot be described.
+    HistSolid* shell = Solid(230, "Shell");
+    ASSERT_EQ(LINK_AddPCLink(body, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE), 1);
+    shell->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 99}, {0, 0, 0, 0, 2}};
+    EXPECT_EQ(FEATU_AttachFeatureClues(shell), 1);
+    EXPECT_EQ(shell->m_clues->Qty(), 1);
+
+    // A multi-face feature takes every face, its feature face the last described.
+    HistSolid* multi = Solid(231, "Faces");
+    Feature(body, multi, LINK_SOLID_MOVE_FACE);
+    multi->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 3}};
+    EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
+    EXPECT_EQ(multi->m_clues->Qty(), 2);
+    EXPECT_EQ(multi->m_featureFace, 3);
+
+    // A blend of type 3 needs its parent of kind 53; other blends of that subtype take none.
+    HistSolid* blend = Solid(236, "Blend");
+    blend->m_blendType = 3;
+    EXPECT_EQ(FEATU_AttachFeatureClues(blend), 0);
+    blend->m_blendType = 1;
+    EXPECT_EQ(FEATU_AttachFeatureClues(blend), 1);
+    EXPECT_EQ(blend->m_clues, nullptr);
+
+    // A replaced face takes its second face on the second parent of kind 92.
+    HistSolid* other = Solid(16, "Other");
+    modeler.Body(other).faces[50] = {5, Pt3D(), Pt3D(0, 1, 0), 0, 0, 0, Pt3D(9, 9, 9), 1};
+    HistSolid* replace = Solid(225, "Replace");
+    ASSERT_EQ(LINK_AddPCLink(body, replace, LINK_SOLID_REPLACE_FACE, 0, LINK_CLASS_FEATURE), 1);
+    ASSERT_EQ(LINK_AddPCLink(other, replace, LINK_SOLID_REPLACE_FACE, 0, LINK_CLASS_NORMAL), 1);
+    replace->m_featureFace = 2;
+    replace->m_featureFace2 = 50;
+    EXPECT_EQ(FEATU_AttachFeatureClues(replace), 1);
+    ASSERT_EQ(replace->m_clues->Qty(), 2);
+    EXPECT_EQ(Clue(replace, 1).geometryKind, 5);
+    EXPECT_EQ(FEATU_UpdateIds(replace), 1);
+
+    // Attaching anew replaces the clues; a subtype without clues ends with no clue list.
+    multi->m_elements.pop_back();
+    EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
+    EXPECT_EQ(multi->m_clues->Qty(), 1);
+    multi->m_flags.subtype = 16;
+    EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
+    EXPECT_EQ(multi->m_clues, nullptr);
+    EXPECT_EQ(FEATU_AttachFeatureClues(nullptr), 0);
+}
+
+TEST_F(ClueTest, APlainShellOnlyLooksForItsOpenedFaces) {
+    HistSolid* body = Solid(16, "Block");
+    FakeBody& b = modeler.Body(body);
+    b.faces[1] = {1, Pt3D(0, 0, 1), Pt3D(0, 0, 1), 0, 0, 0, Pt3D(0, 0, 1), 1};
+    b.faces[2] = {1, Pt3D(0, 0, 2), Pt3D(0, 0, 1), 0, 0, 0, Pt3D(0, 0, 2), 1};
+    auto* shell = new ShellSolidClass;
+    thelist->Insert(shell);
+    ASSERT_EQ(LINK_AddPCLink(body, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE), 1);
+    shell->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 2}};
+    shell->m_faceProperties[2] = {0.5, 0}; // a wall of its own: not opened
+    ASSERT_EQ(FEATU_AttachFeatureClues(shell), 1);
+    ASSERT_EQ(shell->m_clues->Qty(), 2);
+
+    b.faces.erase(2); // the thick face is gone, the opened one stays
+    EXPECT_EQ(SOLIDU_MultiWallShellThickness(shell), 0);
+    EXPECT_EQ(FEATU_UpdateIds(shell), 1);
+    shell->m_thickness = 0.25; // now two distinct wall thicknesses: every face is looked for
+    EXPECT_EQ(SOLIDU_MultiWallShellThickness(shell), 1);
+    EXPECT_EQ(FEATU_UpdateIds(shell), 0);
+}
+
+} // namespace

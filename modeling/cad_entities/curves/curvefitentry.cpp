@@ -1,0 +1,78 @@
+// The two fits that the curve classes and the modeler interface reach through crvfit.h: the
+// projection of a curve onto a plane, and a rule given by the caller (a modeler edge).
+//
+// crvfit.h still holds their least forms, with a rule record of another layout, so this file is
+// not yet part of modeling_cad_entities_curves_util: it joins it once crvfit.h forwards to
+// curvefit.h and GetACISPt reads the edge from ent0 and its interval from val0 and val1.
+
+#include <vector>
+
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvefit.h"
+#include "modeling/math/v3.h"
+
+short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const& planeNormal,
+                          CurveClass** out);
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out);
+
+namespace {
+
+constexpr long kWorkTag = 54321;
+constexpr int kCapacity = 250;
+
+short Fit(CrvRules& rules, CrvEvaluator evaluator, CurveClass** out) {
+    CrvStruct s;
+    s.capacity = kCapacity;
+    s.rules = &rules;
+    s.params = reinterpret_cast<double*>(SafeMalloc(sizeof(double) * kCapacity, kWorkTag));
+    s.points = reinterpret_cast<Pt3D*>(SafeMalloc(sizeof(Pt3D) * (kCapacity + 2), kWorkTag));
+    s.tangents = reinterpret_cast<Pt3D*>(SafeMalloc(sizeof(Pt3D) * kCapacity, kWorkTag));
+    short made = 0;
+    if (s.params && s.points && s.tangents) {
+        made = CrvFit(&s, evaluator) && s.curve ? 1 : 0;
+        if (made)
+            *out = s.curve;
+        else
+            delete s.curve;
+    }
+    SafeFree(reinterpret_cast<long*>(s.params));
+    SafeFree(reinterpret_cast<long*>(s.points));
+    SafeFree(reinterpret_cast<long*>(s.tangents));
+    return made;
+}
+
+} // namespace
+
+short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const& planeNormal,
+                          CurveClass** out) {
+    if (!curve || !out) return 0;
+    // A curve that projects to (nearly) a point makes no curve.
+    bool spread = false;
+    Pt3D previous;
+    for (int i = 0; i <= 19 && !spread; ++i) {
+        Pt3D p;
+        curve->CalcOnePoint(1, i / 19.0, &p, nullptr);
+        const Pt3D q = V3ProjPtPlane(p, planeNormal, planePoint);
+        spread = i > 0 && (q - previous).length() > 0.001;
+        previous = q;
+    }
+    if (!spread) {
+        *out = nullptr;
+        return 0;
+    }
+    CrvRules rules;
+    rules.ent0 = curve;
+    rules.vec0 = planePoint;
+    rules.vec1 = planeNormal;
+    rules.tolerance = 0.005;
+    rules.useEndSlopes = 1;
+    return Fit(rules, GetProjectPt, out);
+}
+
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out) {
+    if (!evaluator || !out) return 0;
+    rules.tolerance = 0.001;
+    rules.useEndSlopes = 1;
+    return Fit(rules, evaluator, out);
+}

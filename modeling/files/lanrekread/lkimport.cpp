@@ -1,0 +1,850 @@
+// The legacy import: records of a legacy family file converted into entities.
+#include "modeling/files/lanrekread/lkimport.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/dimensions/dimen.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/files/lanrekread/lkannot.h"
+#include "modeling/files/lanrekread/lkdocument.h"
+#include "modeling/files/lanrekread/lkdrawing.h"
+#include "modeling/files/lanrekread/lkfreeform.h"
+#include "modeling/files/lanrekread/lkio.h"
+#include "modeling/files/lanrekread/lksections.h"
+#include "modeling/files/lanrekread/lktables.h"
+#include "modeling/math/geomu.h"
+#include "modeling/math/v3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+bool lanrekread_Importing = false;
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr int32_t kMaxViews = 99999;
+constexpr unsigned char kAngularSubtype = 83;
+constexpr short kLinkSolidFaces = 63; // a healed solid and the surfaces it was sewn from
+
+Pt3D P(const double* d) {
+    return Pt3D(d[0], d[1], d[2]);
+}
+Pt3D Sc(Pt3D const& v, double s) {
+    return Pt3D(v.x * s, v.y * s, v.z * s);
+}
+double Dot3(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Pt3D Unit(Pt3D v) {
+    const double l = std::sqrt(Dot3(v, v));
+    return l > 0 ? Sc(v, 1.0 / l) : v;
+}
+bool SamePoint(const double* a, const double* b) {
+    return std::fabs(a[0] - b[0]) < 1e-6 && std::fabs(a[1] - b[1]) < 1e-6 &&
+           std::fabs(a[2] - b[2]) < 1e-6;
+}
+
+// The meeting point of the lines a-b and c-d (within tol of both), 0 for parallel lines or lines
+// that pass each other.
+bool LinesMeet(Pt3D const& a, Pt3D const& b, Pt3D const& c, Pt3D const& d, double tol, Pt3D* out) {
+    const Pt3D u = b - a, v = d - c, w = a - c;
+    const double uu = Dot3(u, u), uv = Dot3(u, v), vv = Dot3(v, v), uw = Dot3(u, w),
+                 vw = Dot3(v, w);
+    const double det = uu * vv - uv * uv;
+    if (uu == 0 || vv == 0 || std::fabs(det) <= 1e-12 * uu * vv) return false;
+    const double s = (uv * vw - vv * uw) / det, t = (uu * vw - uv * uw) / det;
+    const Pt3D p = a + Sc(u, s), q = c + Sc(v, t);
+    if (std::sqrt(Dot3(p - q, p - q)) > tol) return false;
+    *out = Sc(p + q, 0.5);
+    return true;
+}
+
+// The pen arrow of one end from a legacy arrow kind and size.
+void SetArrows(EntData* e, uint16_t word, float size) {
+    const lkPenArrow a = lkArrowFromLegacy(word & 0xFF, size);
+    pwLineFont& pen = e->m_flags.pen;
+    if (word & LK_ARROW_START) {
+        pen.SetArrowWidth(a.width).SetArrowLength(a.length);
+        pen.SetArrowStart(a.style).ShowArrowStart(1);
+    }
+    if (word & LK_ARROW_END) {
+        pen.SetArrowWidth(a.width).SetArrowLength(a.length);
+        pen.SetArrowEnd(a.style).ShowArrowEnd(1);
+    }
+}
+
+// The line style of a line-font name in the system's font table; 0 when unknown.
+unsigned char LineStyleOfName(const char* name) {
+    if (!name || !*name) return 0;
+    const std::vector<LineFontEntry>& t = LFM_Table();
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (std::strcmp(t[i].name, name) == 0) return static_cast<unsigned char>(i);
+    return 0;
+}
+
+class Importer : public lkDrawing {
+public:
+    explicit Importer(const lkImportOptions& options) : m_options(options) {}
+    ~Importer() override { Discard(); }
+
+    // Layer table.
+    bool DisplayAllLayers() override { return m_options.displayAllLayers != 0; }
+    bool SetsWorkLayer() override { return m_setsWorkLayer; }
+    int CreateLayer(const char* name, short visible, unsigned char colorIndex) override {
+        if (!layerlist || !m_options.createLayers) return -1;
+        unsigned short id = layerlist->FindByNameUser(name, 1, 0);
+        if (id == LAYER_NONE) {
+            id = layerlist->AddLayerUser(name, 0, 0);
+            if (id == LAYER_NONE) return -1;
+            m_createdLayers.push_back(id);
+            if (colorIndex != 255) {
+                layerlist->SetColor(id, colorIndex);
+                layerlist->SetUseColor(id, 1);
+            }
+        }
+        layerlist->SetVisible(id, visible);
+        return id;
+    }
+    void WorkLayer(const char* name) override {
+        if (!layerlist) return;
+        const unsigned short id = layerlist->FindByNameUser(name, 1, 0);
+        if (id != LAYER_NONE) layerlist->SetWork(id);
+    }
+    void PartOfSymbol(bool on) override { m_partOfSymbol = on; }
+
+    void Object(gobject& r) override;
+    void BeginMembers(gobject& r) override;
+    void EndMembers(gobject& r) override;
+    // Trim curves are curves of the surface's parameter plane: they make no entities (the
+    // surface is kept untrimmed).
+    void BeginTrim(lkNurbSurf&) override { ++m_inTrim; }
+    void EndTrim(lkNurbSurf&) override { --m_inTrim; }
+
+    void ReadDocument(io_buf* io);
+    // Scales and inserts what was collected, or discards it when the file was damaged.
+    void Finish(bool damaged);
+    void SetWorkLayerOption(bool on) { m_setsWorkLayer = on; }
+
+private:
+    struct Item {
+        EntData* entity;
+        uint32_t tag;
+    };
+
+    void SetEntityValues(EntData* e, const gobject& h);
+    void LineAdd(const lkLine& r);
+    void ChainAdd(const lkChain& r);
+    void ArcAdd(const lkArc& r, unsigned char kind);
+    void EllipseAdd(const lkEllipse& r);
+    void TextEdAdd(const lkText& r);
+    bool SplineAdd(const lkSpline& r, const gobject& header);
+    void DimAdd(const lkDimen& r, unsigned char subtype, const double (*points)[3], int count);
+    void LdimAdd(const lkLDimen& r);
+    void AdimAdd(const lkADimen& r);
+    void NurbSurfAdd(const lkNurbSurf& r);
+    void SheetView(const lkDocView& v, int version);
+    void Discard();
+
+    lkImportOptions m_options;
+    bool m_setsWorkLayer = true;
+    io_buf* m_io = nullptr;
+    std::vector<Item> m_list;           // the import list, in creation order
+    std::vector<EntData*> m_viewCopies; // copies shown by drawing views
+    std::vector<unsigned short> m_createdLayers;
+    int m_model = 0;
+    int m_layerNumber = -1;
+    bool m_firstModel = true;
+    // Groups being read, innermost last, with the members each received.
+    struct OpenGroup {
+        GroupClass* group;
+        std::vector<EntData*> members;
+    };
+    std::vector<OpenGroup> m_groups;
+    bool m_partOfSymbol = false;
+    int m_inTrim = 0;
+    // Volumes being read, innermost last, with the surfaces each received.
+    std::vector<std::vector<EntData*>> m_volumes;
+};
+
+void Importer::SetEntityValues(EntData* e, const gobject& h) {
+    if (!e) return;
+    if (m_inTrim > 0) {
+        delete e;
+        return;
+    }
+    pwLineFont& pen = e->m_flags.pen;
+    unsigned char rgb[3];
+    lkColorRGB(h.color > 64 ? 0 : h.color, rgb);
+    pen.SetRGB(RGB8(rgb[0], rgb[1], rgb[2]));
+    if (h.classId != LKC_NURBSURF) {
+        const int pattern = h.Pattern();
+        if (pattern <= 12) pen.SetLineStyle(LineStyleOfName(lkFontName(pattern)));
+        pen.SetWidth(lkWidthInch(h.Weight()));
+    }
+    if (h.flags & LK_FLAG_LOCKED) e->m_flags.locked = 1;
+    if (h.flags & LK_FLAG_POINTS) e->m_flags.displayBits |= ENT_SHOW_POINTS;
+    if (m_options.createLayers) {
+        int layer = m_layerNumber;
+        if (layer == -1)
+            layer = m_io && h.layer < m_io->layerMap.size() ? m_io->layerMap[h.layer] : 0;
+        // Layer 0 is the root, which holds no entities: the entity keeps the work layer.
+        if (layer > 0) e->m_flags.layerId = static_cast<uint16_t>(layer);
+    }
+    if (m_partOfSymbol) {
+        // Symbol definitions are not made: what their groups hold is dropped.
+        delete e;
+        return;
+    }
+    if (!m_groups.empty()) {
+        OpenGroup& g = m_groups.back();
+        if (LINK_AddPCLink(e, g.group, LINK_GROUP, 0, 1)) g.members.push_back(e);
+    }
+    if (!m_volumes.empty() && e->m_flags.IsType(ENT_ASURF)) m_volumes.back().push_back(e);
+    m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag});
+}
+
+void Importer::LineAdd(const lkLine& r) {
+    EntData* e = nullptr;
+    if (SamePoint(r.start, r.end)) {
+        e = new PointClass(P(r.start));
+    } else if (r.color == 6 && r.layer == 0) {
+        auto* line = new LineClass(P(r.start), P(r.end));
+        line->m_flags.SetSubType(ENT_SUB_CONSTRUCTION);
+        line->Regen();
+        e = line;
+    } else {
+        e = new LineClass(P(r.start), P(r.end));
+        SetArrows(e, r.arrows, r.arrowSize);
+    }
+    SetEntityValues(e, r);
+}
+
+void Importer::ChainAdd(const lkChain& r) {
+    const int n = r.Count();
+    for (int i = 1; i < n; ++i)
+        SetEntityValues(
+            new LineClass(P(&r.points[std::size_t(3 * (i - 1))]), P(&r.points[std::size_t(3 * i)])),
+            r);
+}
+
+void Importer::ArcAdd(const lkArc& r, unsigned char kind) {
+    if (std::fabs(r.radius) < 1e-6) {
+        SetEntityValues(new PointClass(P(r.center)), r);
+        return;
+    }
+    double s[3], m[3], q[3];
+    for (int i = 0; i < 3; ++i) {
+        s[i] = std::fabs(r.start[i]) < 1e-14 ? 0 : r.start[i];
+        m[i] = std::fabs(r.center[i]) < 1e-14 ? 0 : r.center[i];
+        q[i] = std::fabs(r.quarter[i]) < 1e-14 ? 0 : r.quarter[i];
+    }
+    Pt3D n = (P(s) - P(m)) ^ P(q);
+    if (std::fabs(n.x) > 1e12 || std::fabs(n.y) > 1e12 || std::fabs(n.z) > 1e12) return;
+    if (Dot3(n, n) == 0.0) return;
+    n = Unit(n);
+    unsigned char subtype = kind;
+    if (r.flags & LK_FLAG_CLOSED) subtype = kind == 8 ? 3 : kind == 9 ? 2 : kind;
+    auto* c = new CircleClass(subtype, P(r.further), P(m), P(s), P(r.end), n);
+    if (c->Radius() == 0.0) {
+        delete c;
+        return;
+    }
+    SetArrows(c, r.arrows, r.arrowSize);
+    SetEntityValues(c, r);
+}
+
+void Importer::EllipseAdd(const lkEllipse& r) {
+    const Pt3D a(r.matrix[0], r.matrix[3], r.matrix[6]);
+    const Pt3D b(r.matrix[1], r.matrix[4], r.matrix[7]);
+    const Pt3D m(r.matrix[2], r.matrix[5], r.matrix[8]);
+    const Pt3D e = Unit(a), f = Unit(b);
+    const Pt3D g = Unit(e ^ f);
+    if (Dot3(g, g) == 0.0) return;
+    const Pt3D c0 = m - a - b, c1 = m + a - b, c2 = m + a + b;
+    const double theta = V3_3PtAngle(c0, c1, c2, g);
+    const double start = double(r.startAngle) * kRadToDeg;
+    const double end = double(r.endAngle) * kRadToDeg;
+    auto* el = new EllipseClass();
+    el->XAxis(e);
+    el->YAxis(f);
+    if (std::fabs(theta - 90.0) >= 3.6e-5 && std::fabs(theta - 270.0) >= 3.6e-5) {
+        const Pt3D pts[3] = {c0, c1, c2};
+        el->m_flags.SetSubType(4);
+        el->AssignPts(pts, 3);
+        el->Angles(0, 360);
+        if (!el->Regen()) {
+            delete el;
+            return;
+        }
+        el->Angles(start, end);
+    } else {
+        const bool fromCentre = r.values[0] & 1;
+        const Pt3D pts[2] = {fromCentre ? m : c0, c2};
+        el->m_flags.SetSubType(fromCentre ? 6 : 1);
+        el->AssignPts(pts, 2);
+        el->Angles(0, 360);
+        if (!el->Regen()) {
+            delete el;
+            return;
+        }
+        double s = start, t = end;
+        ELL_ConvertCircleAngle(el, start, s);
+        ELL_ConvertCircleAngle(el, end, t);
+        el->Angles(s, t);
+    }
+    if (!el->Regen()) {
+        delete el;
+        return;
+    }
+    SetEntityValues(el, r);
+}
+
+void Importer::TextEdAdd(const lkText& r) {
+    const double* t = r.transform;
+    const Pt3D xAxis(t[0], t[4], t[8]), yAxis(t[1], t[5], t[9]), normal(t[2], t[6], t[10]);
+    const Pt3D origin(t[3], t[7], t[11]);
+    const Pt3D anchor = P(r.vector);
+    const double box = static_cast<double>(r.frameWidth);
+    double sum = 0, fallback = 1.0;
+    for (const lkParagraph& line : r.paragraphs) {
+        const lkStyle* ch =
+            !line.runs.empty() && line.runs[0].style ? line.runs[0].style.get() : nullptr;
+        if (line.text.empty()) {
+            if (ch) sum += ch->height;
+            continue;
+        }
+        auto* text = new TextClass();
+        text->m_normal = Unit(normal);
+        std::strncpy(text->m_text, line.text.c_str(), sizeof text->m_text - 1);
+        text->AssignPts(&anchor, 1);
+        if (ch) {
+            text->SetTextType(ch->fontId < 0 ? 0 : ch->fontId);
+            double h = ch->height;
+            if (h < 0 || h > 2147483647.0) h = fallback;
+            text->m_height = static_cast<float>(h);
+            if (sum == 0) fallback = h;
+            sum += h;
+            if (line.style) {
+                Pt3D base = origin - Sc(yAxis, sum);
+                const double w = text->GetTextWidth();
+                if (line.style->alignment == 1) base = base + Sc(xAxis, box - w);
+                if (line.style->alignment == 2) base = base + Sc(xAxis, box * 0.5 - w * 0.5);
+                text->SetPts(0, base);
+                text->m_style = static_cast<unsigned char>(ch->styleBits & 0xFF);
+            }
+        }
+        Pt3D u, v;
+        GEOMU_AxisFromNormal(text->m_normal, &u, &v);
+        text->m_angle = static_cast<float>(V3_3PtAngle(u, Pt3D(0, 0, 0), xAxis, text->m_normal));
+        text->Regen();
+        SetEntityValues(text, r);
+    }
+}
+
+bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
+    const std::vector<double> pts = lkSplinePoints(r);
+    const int n = static_cast<int>(pts.size() / 3);
+    std::vector<Pt3D> points;
+    points.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        points.push_back(P(&pts[std::size_t(3 * i)]));
+    EntData* e = nullptr;
+    switch (lkSplineClassify(r)) {
+    case lkSplineKind::Line:
+        if (n < 2) return false;
+        e = new LineClass(points[0], points[1]);
+        break;
+    case lkSplineKind::Interpolating:
+    case lkSplineKind::FittedCurve:
+    case lkSplineKind::ControlPoints: {
+        // Through-points (the slope points follow, not set), or control points of a uniform
+        // clamped cubic.
+        const unsigned char subtype = lkSplineClassify(r) == lkSplineKind::ControlPoints ? 3 : 1;
+        auto* b = new BSplClass(points.data(), n, subtype);
+        if (!b->Regen()) {
+            delete b;
+            return false;
+        }
+        e = b;
+        break;
+    }
+    case lkSplineKind::Nurbs: {
+        // The explicit NURBS data of a control-point B-spline.
+        const int k = r.order;
+        if (static_cast<int>(r.knots.size()) < n + k || static_cast<int>(r.w.size()) < n)
+            return false;
+        auto* b = new BSplClass(points.data(), n, 3);
+        b->S4 = BSplClass::kExplicitNurbs;
+        b->m_degree = static_cast<short>(k - 1);
+        b->m_knots.assign(r.knots.begin(), r.knots.begin() + n + k);
+        b->m_weights.assign(r.w.begin(), r.w.begin() + n);
+        if (!b->Regen()) {
+            delete b;
+            return false;
+        }
+        e = b;
+        break;
+    }
+    case lkSplineKind::None:
+        return false;
+    }
+    SetEntityValues(e, header);
+    return true;
+}
+
+// The settings every dimension kind takes from the common part and tail of its record.
+void DimSettings(const lkDimen& r, DimenClass* d) {
+    DimenSettings s = d->GetSettings();
+    s.lowerTolerance = r.tolLower;
+    s.upperTolerance = r.tolUpper;
+    s.decimals = r.decimals;
+    s.toleranceDecimals = r.tail.tolDecimals;
+    s.arrowType = static_cast<short>(r.arrowKind + 1);
+    s.arrowHeight = r.tail.arrowHeight;
+    s.arrowWidth = r.tail.arrowWidth;
+    s.leadingZeros = r.tail.zeros & 1 ? 1 : 0;
+    s.trailingZeros = r.tail.zeros & 2 ? 1 : 0;
+    s.toleranceLeadingZeros = r.tail.zeros & 4 ? 1 : 0;
+    s.toleranceTrailingZeros = r.tail.zeros & 8 ? 1 : 0;
+    if (r.textObject && !r.textObject->paragraphs.empty() &&
+        !r.textObject->paragraphs[0].runs.empty() && r.textObject->paragraphs[0].runs[0].style) {
+        const lkStyle& ch = *r.textObject->paragraphs[0].runs[0].style;
+        s.textHeight = ch.height;
+        s.textStyle = static_cast<unsigned char>(ch.styleBits & 0xFF);
+        d->SetFont(ch.fontId < 0 ? 0 : ch.fontId);
+    }
+    s.textPlacement = static_cast<short>(r.tail.placement == 1 ? 3 : r.tail.placement == 2 ? 4 : 1);
+    static const short kTolerance[9] = {1, 2, 13, 5, 6, 7, 8, 3, 4};
+    s.toleranceType = r.tolKind >= 0 && r.tolKind <= 8 ? kTolerance[r.tolKind] : 1;
+    d->SetSettings(s);
+}
+
+} // namespace
+
+namespace {
+
+void Importer::DimAdd(const lkDimen& r, unsigned char subtype, const double (*points)[3],
+                      int count) {
+    auto* d = new DimenClass();
+    d->m_flags.SetSubType(subtype);
+    std::vector<Pt3D> pts;
+    for (int i = 0; i < count; ++i)
+        pts.push_back(P(points[i]));
+    d->AssignPts(pts.data(), count);
+    DimSettings(r, d);
+    d->Regen();
+    SetEntityValues(d, r);
+}
+
+void Importer::LdimAdd(const lkLDimen& r) {
+    unsigned char subtype = 0;
+    switch (r.linearKind) {
+    case 0:
+        subtype = 78;
+        break;
+    case 1:
+        subtype = 77;
+        break;
+    case 2:
+        subtype = 79;
+        break;
+    case 4:
+        subtype = r.further[0] != 0 ? 77 : r.further[1] != 0 ? 78 : 0;
+        break;
+    case 5:
+        subtype = r.further[0] != 0 ? 96 : r.further[1] != 0 ? 97 : 0;
+        break;
+    default:
+        break;
+    }
+    if (subtype == 0) return;
+    DimAdd(r, subtype, r.points, 3);
+}
+
+void Importer::AdimAdd(const lkADimen& r) {
+    const double(*q)[3] = r.points;
+    Pt3D p0 = P(q[5]), p1 = P(q[1]), p2 = P(q[5]), p3 = P(q[2]);
+    Pt3D vertex;
+    if (!LinesMeet(p0, p1, p2, p3, 1e-4, &vertex)) {
+        p1 = P(q[3]);
+        p3 = P(q[4]);
+        if (!LinesMeet(p0, p1, p2, p3, 1e-4, &vertex)) return;
+    }
+    if (V3_3PtAngle(p1, vertex, p3, P(q[6])) > 180.0) {
+        std::swap(p0, p2);
+        std::swap(p1, p3);
+    }
+    const double pts[6][3] = {{p0.x, p0.y, p0.z},          {p1.x, p1.y, p1.z},
+                              {p2.x, p2.y, p2.z},          {p3.x, p3.y, p3.z},
+                              {q[0][0], q[0][1], q[0][2]}, {q[0][0], q[0][1], q[0][2]}};
+    DimAdd(r, kAngularSubtype, pts, 6);
+}
+
+void Importer::NurbSurfAdd(const lkNurbSurf& r) {
+    GEINurbsSurface s;
+    s.degreeU = r.orderU - 1;
+    s.degreeV = r.orderV - 1;
+    s.rational = r.surfFlags & 1;
+    s.countU = r.countU;
+    s.countV = r.countV;
+    const std::size_t n = std::size_t(std::max(0, r.countU)) * std::size_t(std::max(0, r.countV));
+    if (r.points.size() < 3 * n || r.weights.size() < n) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        double w = r.weights[i];
+        if (w == 0.0) w = 1.0;
+        const double f = s.rational ? 1.0 / w : 1.0;
+        s.points.emplace_back(r.points[3 * i] * f, r.points[3 * i + 1] * f,
+                              r.points[3 * i + 2] * f);
+        if (s.rational) s.weights.push_back(w);
+    }
+    s.knotsU = r.knotsU;
+    s.knotsV = r.knotsV;
+    auto* surface = new ASurfClass();
+    surface->m_flags.SetSubType(225);
+    if (!GEI_ControlPtsToSurf(s, surface)) {
+        delete surface;
+        return;
+    }
+    surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
+    surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
+    SetEntityValues(surface, r);
+}
+
+void Importer::Object(gobject& r) {
+    switch (r.classId) {
+    case LKC_LINE:
+        LineAdd(static_cast<lkLine&>(r));
+        break;
+    case LKC_ARC:
+    case LKC_ARCCTR:
+        ArcAdd(static_cast<lkArc&>(r), 9);
+        break;
+    case LKC_ARC3PT:
+        ArcAdd(static_cast<lkArc&>(r), 8);
+        break;
+    case LKC_ARCTAN:
+        ArcAdd(static_cast<lkArc&>(r), 10);
+        break;
+    case LKC_ELLIPSE:
+        EllipseAdd(static_cast<lkEllipse&>(r));
+        break;
+    case LKC_CHAIN:
+        ChainAdd(static_cast<lkChain&>(r));
+        break;
+    case LKC_TEXTED:
+        TextEdAdd(static_cast<lkText&>(r));
+        break;
+    case LKC_SPLINE: {
+        const auto& s = static_cast<lkSpline&>(r);
+        if (!SplineAdd(s, s) && s.next) {
+            gobject header = s;
+            SplineAdd(*s.next, header);
+        }
+        break;
+    }
+    case LKC_LDIMEN:
+        LdimAdd(static_cast<lkLDimen&>(r));
+        break;
+    case LKC_RDIMEN:
+    case LKC_RADDIMEN:
+    case LKC_DIADIMEN: {
+        const auto& d = static_cast<lkRDimen&>(r);
+        DimAdd(d, static_cast<unsigned char>(92 + (d.radialFlags & 3)), d.points, 3);
+        break;
+    }
+    case LKC_ADIMEN:
+        AdimAdd(static_cast<lkADimen&>(r));
+        break;
+    case LKC_NURBSURF:
+        NurbSurfAdd(static_cast<lkNurbSurf&>(r));
+        break;
+    default:
+        // Symbol instances and lights make nothing here.
+        break;
+    }
+}
+
+void Importer::BeginMembers(gobject& r) {
+    if (r.classId == LKC_VOLUME) m_volumes.emplace_back();
+    if (r.classId != LKC_CLUMP) return;
+    auto* group = new GroupClass();
+    group->SetName("Lanrek Group");
+    m_groups.push_back({group, {}});
+}
+
+void Importer::EndMembers(gobject& r) {
+    if (r.classId == LKC_VOLUME && !m_volumes.empty()) {
+        // The volume's surfaces are kept together in a group "Volume".
+        const std::vector<EntData*> surfaces = std::move(m_volumes.back());
+        m_volumes.pop_back();
+        if (surfaces.empty()) return;
+        if (m_options.autoHeal) {
+            // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
+            auto* solid = new SolidClass();
+            solid->m_flags.SetSubType(223);
+            short closed = 0;
+            if (GEI_SolidFromFaces(surfaces, solid, 0.1, &closed) && closed) {
+                solid->m_flags.pen.SetRGB(surfaces.front()->m_flags.pen.GetRGB());
+                for (EntData* e : surfaces) {
+                    e->m_flags.membership = 1;
+                    LINK_AddPCLink(e, solid, kLinkSolidFaces, 0, 1);
+                }
+                m_list.push_back({solid, uint32_t(m_model) << 16});
+            } else {
+                GEI_Delete(solid);
+                delete solid;
+            }
+            return;
+        }
+        auto* group = new GroupClass();
+        group->SetName("Volume");
+        for (EntData* e : surfaces)
+            LINK_AddPCLink(e, group, LINK_GROUP, 0, 1);
+        SetEntityValues(group, r);
+        return;
+    }
+    if (r.classId != LKC_CLUMP || m_groups.empty()) return;
+    OpenGroup g = std::move(m_groups.back());
+    m_groups.pop_back();
+    const auto& clump = static_cast<lkClump&>(r);
+    // The stored transform (three rows of four) applies to the members.
+    const double* t = clump.transform;
+    const bool identity = t[0] == 1 && t[5] == 1 && t[10] == 1 && t[1] == 0 && t[2] == 0 &&
+                          t[3] == 0 && t[4] == 0 && t[6] == 0 && t[7] == 0 && t[8] == 0 &&
+                          t[9] == 0 && t[11] == 0;
+    if (!identity && ioVersion(m_io, LKC_CLUMP, 0) > 1) {
+        Matrix4 m;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                m(col, row) = t[row * 4 + col];
+        for (int row = 0; row < 3; ++row)
+            m(3, row) = t[row * 4 + 3];
+        m.Type(MAT_TYPE_GENERAL);
+        for (EntData* e : g.members)
+            e->Modify(2, m, nullptr);
+    }
+    if (ioVersion(m_io, LKC_CLUMP, 0) <= 2) r.color = 254;
+    SetEntityValues(g.group, r);
+}
+
+void Importer::SheetView(const lkDocView& v, int version) {
+    auto* view = new AuxViewClass();
+    view->m_flags.SetSubType(6);
+    view->m_scale = v.matrices[2][0];
+    if (view->m_scale == 0.0) view->m_scale = v.scale;
+    if (v.title.get() && *v.title.get()) view->SetName(v.title.get());
+    const Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
+    view->AssignPts(corners, 2);
+    if (layerlist) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Model %u", static_cast<unsigned>(v.model) + 1u);
+        unsigned short id = layerlist->FindByNameUser(name, 1, 0);
+        if (id == LAYER_NONE) {
+            id = layerlist->AddLayerUser(name, 0, 0);
+            if (id != LAYER_NONE) m_createdLayers.push_back(id);
+        }
+        if (id != LAYER_NONE) view->m_flags.layerId = id;
+    }
+    const uint32_t number = version > 1 ? uint32_t(v.number) : 0;
+    const std::size_t count = m_list.size();
+    Matrix4 identity;
+    for (std::size_t i = 0; i < count; ++i) {
+        EntData* e = m_list[i].entity;
+        const uint32_t tag = m_list[i].tag;
+        if ((tag >> 16) != uint32_t(v.model)) continue;
+        if ((tag & 0xFFFF) != number && (tag & 0xFFFF) != 0) continue;
+        if (e->m_flags.IsType(ENT_VIEW) || e->m_flags.IsType(ENT_AUXVIEW)) continue;
+        EntData* copy = e->Copy(identity);
+        if (!copy) continue;
+        copy->m_flags.layerId = view->m_flags.layerId;
+        LINK_AddPCLink(e, view, 97, 0, 2);
+        LINK_AddPCLink(view, copy, 97, 0, 1);
+        copy->m_flags.ownerViewId = view->m_flags.entityId;
+        m_viewCopies.push_back(copy);
+    }
+    m_list.push_back({view, 0});
+}
+
+void Importer::ReadDocument(io_buf* io) {
+    m_io = io;
+    const int version = ioVersion(io, LKC_FILE, 0);
+    lkDocProlog prolog;
+    if (lkDocPrologIO(&prolog, io) < 0) return;
+    int32_t models = 0;
+    if (ioFormat(io, "i", &models) < 0 || !ioCheckCount(io, models, 2)) return;
+    for (int32_t i = 0; i < models; ++i) {
+        m_model = i;
+        lkDocModel model;
+        if (lkModelHeadIO(&model, io) < 0) return;
+        if (models > 1) {
+            m_layerNumber = CreateLayer(model.title.c_str(), m_firstModel ? 1 : 0, 255);
+        }
+        if (!ioCheckCount(io, model.objectCount, 2)) return;
+        for (int32_t j = 0; j < model.objectCount; ++j) {
+            int status = 0;
+            objRead(io, &status);
+            if (status == -1) return;
+        }
+        if (models > 1 && model.objectCount > 0) m_firstModel = false;
+    }
+    m_layerNumber = -1;
+    int32_t sheets = 0;
+    if (ioFormat(io, "i", &sheets) < 0 || !ioCheckCount(io, sheets, 4)) return;
+    for (int32_t j = 0; j < sheets; ++j) {
+        lkDocSheet sheet;
+        if (lkSheetHeadIO(&sheet, io) < 0) return;
+        const int32_t n = sheet.viewCount;
+        if (n < 0 || n > kMaxViews || !ioCheckCount(io, n, 16)) return;
+        if (n >= 1)
+            for (Item& item : m_list)
+                if (item.tag == uint32_t(n)) item.tag = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            lkDocView view;
+            if (lkViewIO(&view, io) < 0) return;
+            SheetView(view, version);
+        }
+        if (lkSheetTailIO(&sheet, io) < 0) return;
+    }
+}
+
+void Importer::Discard() {
+    for (EntData* e : m_viewCopies)
+        delete e;
+    m_viewCopies.clear();
+    for (Item& item : m_list) {
+        GEI_Delete(item.entity);
+        delete item.entity;
+    }
+    m_list.clear();
+    for (OpenGroup& g : m_groups)
+        delete g.group;
+    m_groups.clear();
+}
+
+void Importer::Finish(bool damaged) {
+    if (damaged || !thelist) {
+        Discard();
+        if (layerlist)
+            for (auto it = m_createdLayers.rbegin(); it != m_createdLayers.rend(); ++it)
+                layerlist->DeleteLayer(*it, 0, 0);
+        return;
+    }
+    for (EntData* e : m_viewCopies)
+        m_list.push_back({e, 0});
+    m_viewCopies.clear();
+    if (lanrekread_Units) {
+        Matrix4 scale;
+        const double s = 1.0 / 25.4;
+        scale(0, 0) = scale(1, 1) = scale(2, 2) = s;
+        scale.Type(MAT_TYPE_SCALE);
+        scale.Scale(s);
+        Pt3D origin(0, 0, 0);
+        for (Item& item : m_list) {
+            item.entity->Modify(2, scale, &origin);
+            if (auto* text = dynamic_cast<TextClass*>(item.entity))
+                text->m_height = static_cast<float>(text->m_height * s);
+        }
+    }
+    for (Item& item : m_list)
+        if (!thelist->Insert(item.entity)) delete item.entity;
+    m_list.clear();
+}
+
+// The user layers without entities.
+std::vector<unsigned short> EmptyUserLayers() {
+    std::vector<unsigned short> ids;
+    if (!layerlist) return ids;
+    for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0); id != LAYER_NONE;
+         id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0))
+        if (!layerlist->HasEntities(id, nullptr)) ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+bool LANREK_IsV3DFile(const char* path, short* status) {
+    short code = 0;
+    unsigned char head[64];
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        code = 1;
+    } else {
+        const std::size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        auto word = [&](int i) {
+            return uint32_t(head[4 * i]) << 24 | uint32_t(head[4 * i + 1]) << 16 |
+                   uint32_t(head[4 * i + 2]) << 8 | uint32_t(head[4 * i + 3]);
+        };
+        if (got < sizeof head)
+            code = 2;
+        else if ((word(0) & ~0xFu) != LK_MAGIC)
+            code = 3;
+        else if (static_cast<int32_t>(word(1)) > static_cast<int32_t>(LK_MAX_VERSION))
+            code = 4;
+    }
+    if (status) *status = code;
+    return code == 0;
+}
+
+bool LANREK_IsV3DFile(const FileNameSpec& spec, short* status) {
+    char path[1024];
+    if (!FILE_FullNameFromSpec(spec, path, sizeof path)) {
+        if (status) *status = 1;
+        return false;
+    }
+    return LANREK_IsV3DFile(path, status);
+}
+
+int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
+    if (!path || !*path || !thelist) return 0;
+    lkImportOptions options = filter ? *filter : lkImportOptions{};
+    if (!options.createLayers) options.keepEmptyLayers = options.displayAllLayers = 0;
+    Importer importer(options);
+    importer.SetWorkLayerOption(filter == nullptr);
+    ioDefFormat('G', grpFormatIO);
+    ioDefFormat('Y', symbFormatIO);
+    const std::vector<unsigned short> emptyBefore = EmptyUserLayers();
+    lanrekread_Importing = true;
+    io_buf* io = nullptr;
+    if (!ioOpen(&io, path, static_cast<int>(std::strlen(path)), LK_OPEN_READ | 3, &importer)) {
+        lanrekread_Importing = false;
+        importer.Finish(true);
+        return 0;
+    }
+    importer.ReadDocument(io);
+    const bool damaged = ioDamaged(io);
+    ioClose(io);
+    importer.Finish(damaged);
+    if (!options.keepEmptyLayers && layerlist && !damaged)
+        for (unsigned short id : EmptyUserLayers())
+            if (std::find(emptyBefore.begin(), emptyBefore.end(), id) == emptyBefore.end())
+                layerlist->DeleteLayer(id, 0, 0);
+    lanrekread_Importing = false;
+    return 1;
+}
+
+int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter) {
+    char path[1024];
+    if (!FILE_FullNameFromSpec(spec, path, sizeof path)) return 0;
+    return LANREK_ReadPath(path, filter);
+}

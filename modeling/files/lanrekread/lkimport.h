@@ -1,0 +1,33 @@
+#pragma once
+// The legacy import: a file of the older product family turned into entities of the current
+// drawing. Every entity is made off the drawing and collected; at the end the collection is
+// scaled to inches when the file is metric and inserted in one batch. A file found truncated or
+// damaged shows the alert and inserts nothing.
+
+#include <cstdint>
+
+class EntData;
+class FileNameSpec;
+
+// The options of the legacy 3D format filter; without a filter the defaults apply.
+struct lkImportOptions {
+    short createLayers = 1;     // entities take the layers of the file
+    short keepEmptyLayers = 1;  // 0: user layers the import leaves empty are deleted
+    short displayAllLayers = 0; // hidden layers are created visible
+    short autoHeal = 0;         // volumes are sewn into solids
+    short doAFR = 0;            // stored only
+};
+
+// Whether the file is a legacy family file (first 64 bytes). status: 0 accepted, 1 the file
+// cannot be opened, 2 shorter than 64 bytes, 3 another magic word, 4 a version this system does
+// not read.
+bool LANREK_IsV3DFile(const char* path, short* status);
+bool LANREK_IsV3DFile(const FileNameSpec& spec, short* status);
+
+// Imports the file into the current drawing. 1 when the file was read (a damaged file included:
+// it shows the alert and inserts nothing); 0 when it cannot be opened or there is no drawing.
+int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter);
+int LANREK_ReadPath(const char* path, const lkImportOptions* filter);
+
+// Set while an import runs (the application's import flag, which drawing views read).
+extern bool lanrekread_Importing;

@@ -1,0 +1,433 @@
+// The legacy import: recognising files, records converted into entities, sheet views, units,
+// and damaged files, which insert nothing.
+
+#include "lktranslate_fixture.h"
+
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
+
+#include "modeling/drafting/auxview.h"
+#include "modeling/files/lanrekread/lkimport.h"
+#include <cmath>
+
+using namespace lktest;
+
+namespace {
+
+class LkImport : public DrawingTest {};
+
+void PutWord(ByteVec& bytes, int word, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[std::size_t(4 * word + i)] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+lkLine Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+    lkLine r;
+    r.start[0] = x0, r.start[1] = y0, r.start[2] = z0;
+    r.end[0] = x1, r.end[1] = y1, r.end[2] = z1;
+    return r;
+}
+
+} // namespace
+
+TEST_F(LkImport, RecognisesFiles) {
+    const std::string missing = folder_.File("missing.ln6");
+    short status = -1;
+    EXPECT_FALSE(LANREK_IsV3DFile(missing.c_str(), &status));
+    EXPECT_EQ(status, 1);
+    ByteVec header(64, 0);
+    PutWord(header, 0, 0x00ABCDE1);
+    PutWord(header, 1, 6);
+    struct Case {
+        uint32_t magic;
+        uint32_t version;
+        std::size_t size;
+        short status;
+    } cases[] = {{0x00ABCDE1, 6, 64, 0}, {0x00ABCDE0, 5, 200, 0}, {0x00ABCDE0, 7, 64, 4},
+                 {0x00ABCDE0, 8, 64, 4}, {0x00ABCDD0, 5, 64, 3},  {0x00ABCDE0, 5, 63, 2}};
+    for (const Case& c : cases) {
+        ByteVec bytes(c.size, 0);
+        if (c.size >= 8) {
+            PutWord(bytes, 0, c.magic);
+            PutWord(bytes, 1, c.version);
+        }
+        const std::string path = folder_.File("head.ln6");
+        WriteBytes(path, bytes);
+        EXPECT_EQ(LANREK_IsV3DFile(path.c_str(), &status), c.status == 0) << c.version;
+        EXPECT_EQ(status, c.status) << std::hex << c.magic << " " << c.version;
+    }
+}
+
+TEST_F(LkImport, AFileThatCannotBeOpenedAnswersZero) {
+    EXPECT_EQ(LANREK_ReadPath(folder_.File("missing.ln6").c_str(), nullptr), 0);
+    EXPECT_TRUE(Entities().empty());
+}
+
+TEST_F(LkImport, LinesPointsAndConstructionLines) {
+    const std::string path = folder_.File("lines.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 4,
+                  [](io_buf* io) {
+                      lkLine point = Line(1, 2, 3, 1 + 5e-7, 2 + 5e-7, 3 + 5e-7);
+                      objWrite(point, io);
+                      lkLine line = Line(1, 2, 3, 1 + 2e-6, 2, 3);
+                      objWrite(line, io);
+                      lkLine construction = Line(0, 0, 0, 1, 1, 0);
+                      construction.color = 6;
+                      objWrite(construction, io);
+                      lkLine magenta = construction;
+                      magenta.layer = 1;
+                      objWrite(magenta, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> e = Entities();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_TRUE(e[0]->m_flags.IsType(ENT_POINT));
+    EXPECT_TRUE(e[1]->m_flags.IsType(ENT_LINE));
+    EXPECT_EQ(e[2]->m_flags.IsSubType(255), ENT_SUB_CONSTRUCTION);
+    EXPECT_EQ(e[3]->m_flags.IsSubType(255), 1);
+    EXPECT_EQ(e[3]->m_flags.pen.GetRGB(), RGB8(255, 0, 155));
+}
+
+TEST_F(LkImport, ArcsByKind) {
+    const std::string path = folder_.File("arcs.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [](io_buf* io) {
+                      lkArc tiny(LKC_ARCCTR);
+                      tiny.center[0] = 4;
+                      tiny.start[0] = 4 + 5e-7;
+                      tiny.radius = 5e-7;
+                      objWrite(tiny, io);
+                      // A closed three-point arc: a circle through three points.
+                      lkArc three(LKC_ARC3PT);
+                      three.start[0] = 1;
+                      three.further[1] = 1;
+                      three.end[0] = -1;
+                      three.quarter[1] = 1;
+                      three.radius = 1;
+                      three.flags = LK_FLAG_CLOSED | LK_FLAG_NOQUARTER;
+                      objWrite(three, io);
+                      // An absurd normal makes nothing.
+                      lkArc absurd(LKC_ARCCTR);
+                      absurd.start[0] = 1e7;
+                      absurd.quarter[1] = 1e7;
+                      absurd.radius = 1e7;
+                      absurd.flags = LK_FLAG_NOQUARTER;
+                      objWrite(absurd, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> e = Entities();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_TRUE(e[0]->m_flags.IsType(ENT_POINT));
+    EXPECT_DOUBLE_EQ(e[0]->GetPts(0).x, 4);
+    auto* c = dynamic_cast<CircleClass*>(e[1]);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->m_flags.IsSubType(255), 3);
+    EXPECT_NEAR(c->Radius(), 1, 1e-9);
+}
+
+TEST_F(LkImport, EveryViewOfTheLastSheetIsRead) {
+    const std::string path = folder_.File("views.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [](io_buf* io) {
+                      lkLine line = Line(0, 0, 0, 1, 0, 0);
+                      objWrite(line, io);
+                  },
+                  2),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : Entities())
+        if (auto* v = dynamic_cast<AuxViewClass*>(e)) views.push_back(v);
+    ASSERT_EQ(views.size(), 2u);
+    char name[64];
+    EXPECT_STREQ(views[1]->GetName(name, sizeof name), "View 2");
+    // Each view shows a copy of the line.
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 1u);
+    long copies = 0;
+    for (EntData* e : Entities())
+        if (e->m_flags.ownerViewId != 0) ++copies;
+    EXPECT_EQ(copies, 2);
+}
+
+TEST_F(LkImport, MetricFilesAreScaledToInches) {
+    const std::string path = folder_.File("metric.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [](io_buf* io) {
+                      lkLine line = Line(0, 0, 0, 25.4, 50.8, 0);
+                      objWrite(line, io);
+                  },
+                  0),
+              1);
+    ByteVec bytes = ReadBytes(path);
+    bytes[3] |= LK_UNITS_METRIC;
+    WriteBytes(path, bytes);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0]->GetPts(1).x, 1.0, 1e-12);
+    EXPECT_NEAR(lines[0]->GetPts(1).y, 2.0, 1e-12);
+}
+
+TEST_F(LkImport, DamagedFilesShowTheAlertAndInsertNothing) {
+    const std::string path = folder_.File("whole.ln6");
+    ASSERT_EQ(WriteDocument(path, 3,
+                            [](io_buf* io) {
+                                for (int i = 0; i < 3; ++i) {
+                                    lkLine line = Line(0, 0, 0, i + 1, 0, 0);
+                                    objWrite(line, io);
+                                }
+                            }),
+              1);
+    const ByteVec whole = ReadBytes(path);
+    // The object count claims more records than the file holds; a record's length reaches past
+    // the end; the file is cut in the middle of the object area.
+    std::vector<ByteVec> damaged;
+    for (std::size_t cut : {whole.size() / 2, std::size_t(80), whole.size() - 3}) {
+        ByteVec b(whole.begin(), whole.begin() + long(cut));
+        damaged.push_back(b);
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        AlertCatcher alerts;
+        const std::string cut = folder_.File("cut" + std::to_string(i) + ".ln6");
+        WriteBytes(cut, damaged[i]);
+        LANREK_ReadPath(cut.c_str(), nullptr);
+        EXPECT_TRUE(Entities().empty()) << i;
+    }
+}
+
+TEST_F(LkImport, ACountPastTheRecordShowsTheAlertAndInsertsNothing) {
+    const std::string path = folder_.File("count.ln6");
+    ASSERT_EQ(WriteDocument(path, 2,
+                            [](io_buf* io) {
+                                lkLine line = Line(0, 0, 0, 1, 0, 0);
+                                objWrite(line, io);
+                                // A chain claiming a million points in a record of a few bytes.
+                                ioPushBufA(io,
+                                           static_cast<unsigned>(ioFindClass(io, LKC_CHAIN, 1)));
+                                ioVersion(io, LKC_CHAIN, 3);
+                                lkChain chain;
+                                gobjectIO(&chain, io);
+                                int32_t n = 1000000;
+                                ioFormat(io, "i", &n);
+                                ioWriteBufA(io, 1);
+                            }),
+              1);
+    AlertCatcher alerts;
+    EXPECT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_FALSE(alerts.alerts.empty());
+}
+
+TEST_F(LkImport, EllipsesPlainOrOblique) {
+    // Axes at 90.00002 degrees make a plain ellipse, at 90.0001 degrees the oblique kind.
+    const std::string path = folder_.File("ellipses.ln6");
+    auto ellipse = [](double degrees) {
+        lkEllipse r;
+        const double a = (degrees - 90.0) * 3.14159265358979323846 / 180.0;
+        // Columns: A = (2, 0, 0), B = 1 at the angle from A, centre (5, 0, 0).
+        const double b[3] = {-std::sin(a), std::cos(a), 0};
+        const double m[9] = {2, b[0], 5, 0, b[1], 0, 0, b[2], 0};
+        std::copy(m, m + 9, r.matrix);
+        r.startAngle = 0;
+        r.endAngle = 3.14159265358979323846;
+        r.values[0] = 1;
+        return r;
+    };
+    ASSERT_EQ(WriteDocument(
+                  path, 2,
+                  [&](io_buf* io) {
+                      lkEllipse plain = ellipse(90.00002), oblique = ellipse(90.0001);
+                      objWrite(plain, io);
+                      objWrite(oblique, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> e = ModelEntities(ENT_ELLIPSE);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->m_flags.IsSubType(255), 6);
+    EXPECT_EQ(e[1]->m_flags.IsSubType(255), 4);
+    auto* plain = static_cast<EllipseClass*>(e[0]);
+    EXPECT_NEAR(plain->MajorRadius(), 2, 1e-6);
+    EXPECT_NEAR(plain->EndAngle() - plain->StartAngle(), 180, 1e-3);
+}
+
+TEST_F(LkImport, TextLinesHangFromTheOriginOrStayAtTheAnchor) {
+    // (The record writer writes one paragraph, so each record here holds one line.)
+    const std::string path = folder_.File("text.ln6");
+    auto record = [](bool paragraphStyle, int alignment) {
+        lkText t;
+        const double m[16] = {1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(m, m + 16, t.transform);
+        t.vector[0] = 7, t.vector[1] = 8;
+        t.frameWidth = 4;
+        lkParagraph p;
+        p.text = "B";
+        if (paragraphStyle) {
+            p.style = styleMakePara();
+            p.style->alignment = static_cast<int16_t>(alignment);
+        }
+        lkRun run;
+        run.style = styleMakeChar();
+        run.style->height = 3;
+        p.runs.push_back(run);
+        t.paragraphs.push_back(std::move(p));
+        return t;
+    };
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      lkText left = record(true, 0), right = record(true, 1),
+                             plain = record(false, 0);
+                      objWrite(left, io);
+                      objWrite(right, io);
+                      objWrite(plain, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> texts = ModelEntities(ENT_TEXT);
+    ASSERT_EQ(texts.size(), 3u);
+    auto* left = static_cast<TextClass*>(texts[0]);
+    EXPECT_STREQ(left->m_text, "B");
+    EXPECT_FLOAT_EQ(left->m_height, 3);
+    EXPECT_NEAR(left->GetPts(0).x, 10, 1e-12);
+    EXPECT_NEAR(left->GetPts(0).y, 17, 1e-12);
+    auto* right = static_cast<TextClass*>(texts[1]);
+    EXPECT_NEAR(right->GetPts(0).x, 10 + 4 - right->GetTextWidth(), 1e-6);
+    auto* plain = static_cast<TextClass*>(texts[2]);
+    EXPECT_NEAR(plain->GetPts(0).x, 7, 1e-12);
+    EXPECT_NEAR(plain->GetPts(0).y, 8, 1e-12);
+}
+
+TEST_F(LkImport, SplineRecordsByKind) {
+    const std::string path = folder_.File("splines.ln6");
+    auto spline = [](int order, int count, int flags) {
+        lkSpline s;
+        s.order = static_cast<int16_t>(order);
+        s.ReallocSpline(count, 1);
+        s.count = count;
+        s.splineFlags = static_cast<int16_t>(flags);
+        for (int i = 0; i < count; ++i) {
+            s.x[std::size_t(i)] = i;
+            s.y[std::size_t(i)] = i * i;
+            s.w[std::size_t(i)] = 1;
+        }
+        for (int i = 0; i < count + order; ++i)
+            s.knots[std::size_t(i)] = i; // not uniform once normalised: ignored
+        return s;
+    };
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      lkSpline six = spline(4, 6, 4), three = spline(4, 3, 4);
+                      objWrite(six, io);
+                      objWrite(three, io);
+                      // Rational order 2 with three points makes nothing: the continuation does.
+                      lkSpline refused = spline(2, 3, 3);
+                      refused.next = std::make_unique<lkSpline>(spline(2, 2, 4));
+                      objWrite(refused, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> splines = ModelEntities(ENT_BSPL);
+    ASSERT_EQ(splines.size(), 2u);
+    EXPECT_EQ(splines[0]->m_flags.IsSubType(255), 3);
+    EXPECT_EQ(splines[0]->NumDefPts, 6);
+    EXPECT_EQ(splines[1]->m_flags.IsSubType(255), 1);
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->GetPts(1).x, 1);
+}
+
+TEST_F(LkImport, GroupsChainsAndColours) {
+    const std::string path = folder_.File("group.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 2,
+                  [](io_buf* io) {
+                      lkClump group;
+                      group.memberCount = 2;
+                      group.writeMembers = [](io_buf* members) {
+                          lkLine line = Line(0, 0, 0, 1, 0, 0);
+                          line.color = 200;
+                          objWrite(line, members);
+                          lkChain chain;
+                          chain.points = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+                          chain.color = 1;
+                          objWrite(chain, members);
+                      };
+                      objWrite(group, io);
+                      lkChain single;
+                      single.points = {0, 0, 0};
+                      objWrite(single, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->m_flags.pen.GetRGB(), RGB8(0, 0, 0));
+    EXPECT_EQ(lines[1]->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
+    const std::vector<EntData*> groups = ModelEntities(ENT_GROUP);
+    ASSERT_EQ(groups.size(), 1u);
+    char name[32];
+    EXPECT_STREQ(groups[0]->GetName(name, sizeof name), "Lanrek Group");
+    kvoList members;
+    LINK_GetLinks(members, groups[0], LINK_DIR_PARENT, LINK_GROUP);
+    EXPECT_EQ(members.Qty(), 3);
+}
+
+TEST_F(LkImport, ModelsGetLayersAndEmptyLayersGoWhenAsked) {
+    const unsigned short before = layerlist->AddLayerUser("Empty before", 0, 0);
+    const std::string path = folder_.File("models.ln6");
+    ASSERT_EQ(WriteLegacy(path,
+                          [](io_buf* io) {
+                              ioVersion(io, LKC_FILE, LK_DOCUMENT_VERSION);
+                              lkDocProlog prolog;
+                              lkDocPrologIO(&prolog, io);
+                              int32_t models = 3;
+                              ioFormat(io, "i", &models);
+                              for (const char* title : {"Empty", "First", "Second"}) {
+                                  lkDocModel model;
+                                  model.title.Set(title);
+                                  model.objectCount = std::strcmp(title, "Empty") == 0 ? 0 : 1;
+                                  lkModelHeadIO(&model, io);
+                                  if (model.objectCount) {
+                                      lkLine line = Line(0, 0, 0, 1, 0, 0);
+                                      objWrite(line, io);
+                                  }
+                              }
+                              int32_t sheets = 0;
+                              ioFormat(io, "i", &sheets);
+                          }),
+              1);
+    lkImportOptions options;
+    options.keepEmptyLayers = 0;
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), &options), 1);
+    EXPECT_NE(layerlist->FindByNameUser("Empty before", 1, 0), LAYER_NONE);
+    EXPECT_EQ(layerlist->FindByNameUser("Empty", 1, 0), LAYER_NONE);
+    const unsigned short first = layerlist->FindByNameUser("First", 1, 0);
+    const unsigned short second = layerlist->FindByNameUser("Second", 1, 0);
+    ASSERT_NE(first, LAYER_NONE);
+    ASSERT_NE(second, LAYER_NONE);
+    EXPECT_TRUE(layerlist->IsVisible(first));
+    EXPECT_FALSE(layerlist->IsVisible(second));
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_flags.layerId, first);
+    EXPECT_EQ(lines[1]->m_flags.layerId, second);
+    (void)before;
+}
