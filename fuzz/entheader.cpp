@@ -2,16 +2,13 @@
 // and the binary form, into a plain entity, a curve and a kept generic record; a record that
 // reads back is written again in the current flavour and read once more.
 // Input: byte 0 picks the form (bit 0) and the entity (bits 1-2); the rest is the file.
+#include "fuzz/record_roundtrip.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -32,38 +29,16 @@ std::unique_ptr<EntData> MakeEntity(unsigned kind) {
     }
 }
 
-short ReadOne(EntData& e, std::FILE* f, char mode) {
-    asc_Start = 0;
-    short r = e.ReadHeader(FILEIO_Handle(f), mode);
-    asc_Start = 0;
-    return r;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const char mode = (data[0] & 1) ? 2 : 1;
     const unsigned kind = (data[0] >> 1) & 3;
-    std::vector<uint8_t> file(data + 1, data + size);
-    std::FILE* f =
-        file.empty() ? std::fopen("/dev/null", "r") : fmemopen(file.data(), file.size(), "r");
-    if (!f) return 0;
-    std::unique_ptr<EntData> e = MakeEntity(kind);
-    const short r = ReadOne(*e, f, mode);
-    std::fclose(f);
-    if (r != ENT_READ_KEEP) return 0;
-
-    // What was read is written and read again: the writer must cope with anything the reader
-    // accepts.
-    std::FILE* out = std::tmpfile();
-    if (!out) return 0;
-    asc_Start = 0;
-    e->WriteHeader(FILEIO_Handle(out), mode, 10);
-    asc_Start = 0;
-    std::rewind(out);
-    std::unique_ptr<EntData> again = MakeEntity(kind);
-    ReadOne(*again, out, mode);
-    std::fclose(out);
+    FUZZ_ReadWriteRead(
+        data + 1, size - 1, mode, [kind] { return MakeEntity(kind); },
+        [](EntData& e, long file, char m) { return e.ReadHeader(file, m); },
+        [](EntData& e, long file, char m) { e.WriteHeader(file, m, 10); },
+        [kind](EntData&) { return MakeEntity(kind); });
     return 0;
 }

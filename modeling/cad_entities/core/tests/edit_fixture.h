@@ -6,6 +6,7 @@
 // picks another tool: the new-option flag is set and every tool loop ends.
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_backend.h"
@@ -50,45 +51,7 @@ public:
     std::map<std::pair<short, short>, short> checked;
 };
 
-// A string table holding the given texts, installed as SS for the life of the object.
-class TestStrings {
-public:
-    explicit TestStrings(std::map<int32_t, std::string> const& texts) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("edit_strings_" + std::to_string(::getpid()) + ".lng");
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
-        auto put = [f](int32_t v) {
-            for (int i = 3; i >= 0; --i)
-                std::fputc((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF, f);
-        };
-        const int32_t last = texts.empty() ? 0 : texts.rbegin()->first;
-        put(1);
-        put(last);
-        for (int32_t id = 1; id <= last; ++id) {
-            auto it = texts.find(id);
-            const std::string text = it == texts.end() ? std::string() : it->second;
-            put(id);
-            put(static_cast<int32_t>(text.size()));
-            std::fwrite(text.data(), 1, text.size(), f);
-        }
-        std::fclose(f);
-        table_ = std::make_unique<InternationalString>("English");
-        EXPECT_EQ(table_->LoadFile(path_.string()), 1);
-        saved_ = SS;
-        SS = table_.get();
-    }
-    ~TestStrings() {
-        SS = saved_;
-        std::filesystem::remove(path_);
-    }
-    TestStrings(TestStrings const&) = delete;
-    TestStrings& operator=(TestStrings const&) = delete;
-
-private:
-    std::filesystem::path path_;
-    std::unique_ptr<InternationalString> table_;
-    InternationalString* saved_ = nullptr;
-};
+using TestStrings = TestStringTable;
 
 class EditTest : public DocumentTest {
 protected:

@@ -1,4 +1,5 @@
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/misc/fonttable.h"
@@ -23,44 +24,7 @@ namespace {
 
 using EntUtilTest = EntityTest;
 
-// A string table holding the given texts, installed as SS for the life of the object.
-class StringTable {
-public:
-    explicit StringTable(std::map<int32_t, std::string> const& texts) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("entutil_strings_" + std::to_string(::getpid()) + ".lng");
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
-        auto put = [f](int32_t v) {
-            for (int i = 3; i >= 0; --i)
-                std::fputc((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF, f);
-        };
-        // Entry k holds string id k + 1; the ids not given have no text.
-        const int32_t last = texts.empty() ? 0 : texts.rbegin()->first;
-        put(1);
-        put(last);
-        for (int32_t id = 1; id <= last; ++id) {
-            auto it = texts.find(id);
-            const std::string text = it == texts.end() ? std::string() : it->second;
-            put(id);
-            put(static_cast<int32_t>(text.size()));
-            std::fwrite(text.data(), 1, text.size(), f);
-        }
-        std::fclose(f);
-        table_ = std::make_unique<InternationalString>("English");
-        EXPECT_EQ(table_->LoadFile(path_.string()), 1);
-        saved_ = SS;
-        SS = table_.get();
-    }
-    ~StringTable() {
-        SS = saved_;
-        std::filesystem::remove(path_);
-    }
-
-private:
-    std::filesystem::path path_;
-    std::unique_ptr<InternationalString> table_;
-    InternationalString* saved_ = nullptr;
-};
+using StringTable = TestStringTable;
 
 TEST_F(EntUtilTest, CursorSelectAllowsHalfTheTolerance) {
     EntData* e = Add(ENT_BASE, {Pt3D(100, 100, 0), Pt3D(200, 150, 0)});

@@ -1,9 +1,9 @@
 // Feature clues: their records, and finding faces, edges and points again after the parent body
 // changed, against a test double of the modeler.
 
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/tests/history_fixture.h"
-#include "modeling/cad_entities/core/tests/string_table.h"
 #include "modeling/files/fileio/fileio.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Feature histories: walking and regenerating them, reordering and removing steps, copying a
 // history with its inputs, and the questions the solid tools ask about histories.
 
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/tests/history_fixture.h"
-#include "modeling/cad_entities/core/tests/string_table.h"
 #include "modeling/misc/instmat.h"
 #include "modeling/preferences/prefs.h"
 

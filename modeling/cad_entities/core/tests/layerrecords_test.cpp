@@ -1,10 +1,10 @@
 // Layer records in drawing files: the tree of file versions 6 and later, the old table of 256
 // rows, and the mapping of the entities read onto the layers of the document.
 
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/kvobitfield.h"
 #include "modeling/cad_entities/core/layerrecords.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
-#include "modeling/cad_entities/core/tests/string_table.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"

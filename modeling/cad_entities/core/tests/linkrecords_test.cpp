@@ -2,10 +2,10 @@
 // that already holds entities), targets found again by id, the transforms of the oldest files,
 // and the checks after reading.
 
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/linkrecords.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
-#include "modeling/cad_entities/core/tests/string_table.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/math/matrix4.h"

@@ -1,5 +1,6 @@
 #pragma once
-// A string table holding the given texts, installed as SS for the life of the object.
+// A string table holding the given texts, installed as SS for the life of the object, for tests
+// of code that shows messages by string id.
 
 #include "modeling/base/istring/istring.h"
 
