@@ -14,6 +14,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/testing/headless_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,7 @@ struct PollResult {
 class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(800, 600));
-        backend = static_cast<SysHeadlessBackend*>(SYS_Backend());
-        SYS_SetEventSource(nullptr);
-        WM_Reset();
-        WM_ScreenResized(800, 600);
-        SYS_SetMenuBarHeight(0);
-        SYS_InitWindows();
+        backend = SYSTEST_StartHeadlessScreen();
         WINDOW_Init();
         SYS_ResetEventState();
         SYS_ClearDoubleClick();

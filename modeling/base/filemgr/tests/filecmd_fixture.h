@@ -27,6 +27,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
@@ -50,12 +51,7 @@ class FileCmdTest : public testfolders::ScratchFolders {
 protected:
     void SetUp() override {
         ScratchFolders::SetUp();
-        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(800, 600));
-        SYS_SetEventSource(nullptr);
-        WM_Reset();
-        WM_ScreenResized(800, 600);
-        SYS_SetMenuBarHeight(0);
-        SYS_InitWindows();
+        SYSTEST_StartHeadlessScreen();
         WINDOW_Init();
         PREFS_Init();
         app_ = std::make_unique<GlobalClass>();

@@ -19,6 +19,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/smartcursor.h"
 
@@ -61,11 +62,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         menuBar = &checks_;
-        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(800, 600));
-        WM_Reset();
-        WM_ScreenResized(800, 600);
-        SYS_SetMenuBarHeight(0);
-        SYS_InitWindows();
+        SYSTEST_StartHeadlessScreen();
         WINDOW_Init();
         SYS_ResetEventState();
         SYS_ClearDoubleClick();
