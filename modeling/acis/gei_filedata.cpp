@@ -14,6 +14,7 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/api_rgb.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/entity_list.h"
@@ -25,6 +26,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/preferences/prefs.h"
 
 short gFileMethod = 1;
 
@@ -276,6 +278,14 @@ short GEI_ReadEntity(EntData* entity, long file, char mode) {
         if (gei_HasAcisData(entity)) GEI_SetEntity(entity, nullptr);
         return 0;
     }
+    if (GEI_CheckOnOpen()) {
+        ENTITY_LIST problems;
+        if (!api_check_entity(restored[0], problems).ok()) {
+            delete_all(restored, 0);
+            if (gei_HasAcisData(entity)) GEI_SetEntity(entity, nullptr);
+            return 0;
+        }
+    }
     // The entity takes the first object; one it cannot hold, and any further ones, go.
     int used = 0;
     if (gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC) {
@@ -284,6 +294,14 @@ short GEI_ReadEntity(EntData* entity, long file, char mode) {
     }
     delete_all(restored, used);
     return 1;
+}
+
+void GEI_SetCheckOnOpen(short on) {
+    if (prefs && prefs->m_filing) prefs->m_filing->m_acisCheckOnOpen = on ? 1 : 0;
+}
+
+short GEI_CheckOnOpen() {
+    return prefs && prefs->m_filing && prefs->m_filing->m_acisCheckOnOpen ? 1 : 0;
 }
 
 short GEI_WriteEntityData(EntData* entity, long file, char mode) {

@@ -30,6 +30,11 @@ short GEI_WriteEntity(EntData* entity, long file, char mode);
 // restored (the file then stands behind the data); 0 otherwise: the entity is left without an
 // object and the file's position is undefined (the caller skips to its record's end).
 short GEI_ReadEntity(EntData* entity, long file, char mode);
+// The Filing preference "AcisCheckOnOpen" (off unless set, and off without preferences):
+// GEI_ReadEntity then checks what it restored before binding it; data the check cannot look at
+// is discarded, problems the check merely lists do not reject it.
+void GEI_SetCheckOnOpen(short on);
+short GEI_CheckOnOpen();
 
 // The framing inside an entity record (flavours above 5): a 16-bit flag, 1 when data follows,
 // then the data. The flag is rewritten to 0 when nothing was written. 1 when data was written.

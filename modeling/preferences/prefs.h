@@ -56,8 +56,9 @@ struct kvoGeneralPrefsGroup {
 
 // Section "Filing".
 struct kvoFilePrefsGroup {
-    short m_compactFile = 1;    // "CompactFile": leave rebuildable modeler data out of files
-    int32_t m_commandCount = 0; // changes since the last automatic save
+    short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
+    short m_acisCheckOnOpen = 0; // "AcisCheckOnOpen": check modeler bodies as drawings open
+    int32_t m_commandCount = 0;  // changes since the last automatic save
     // The current file record's mark of a document that has no file yet; File > Revert is
     // enabled only while it is clear. It follows m_curFile (SetCurrentFile).
     short m_untitled = 1;

@@ -225,6 +225,14 @@ private:
         const int fs = add(K_FACE, Key{K_FACE, key_shape(f), {}, 0}, f, shell);
         if (fs < 0) return;
         const TopoDS_Face& face = TopoDS::Face(f);
+        // A seam is an edge the face runs along twice. The surface's own record of closed
+        // curves is not enough: an edge that lay on the seam of the surface it was cut from keeps
+        // that record, though this face uses it once, and a copy of the geometry drops it.
+        std::map<const void*, int> uses_in_face;
+        for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
+            for (TopoDS_Iterator ei(wi.Value()); ei.More(); ei.Next())
+                ++uses_in_face[ei.Value().TShape().get()];
+        }
         for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
             const TopoDS_Shape& w = wi.Value();
             if (w.ShapeType() != TopAbs_WIRE) continue;
@@ -233,7 +241,9 @@ private:
             std::vector<bool> dropped;
             for (const TopoDS_Shape& e : uses) {
                 const TopoDS_Edge& edge = TopoDS::Edge(e);
-                dropped.push_back(BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, face));
+                const bool seam =
+                    uses_in_face[edge.TShape().get()] > 1 && BRep_Tool::IsClosed(edge, face);
+                dropped.push_back(BRep_Tool::Degenerated(edge) || seam);
             }
             // A loop is a run of listed coedges between dropped ones (seams cut a periodic
             // face's wire into its real boundaries); runs are read from the first coedge after

@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Builder.hxx>
+#include <BSplCLib.hxx>
 #include <ElCLib.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
@@ -19,7 +20,11 @@
 #include <Geom2d_OffsetCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_OffsetCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
@@ -90,10 +95,10 @@ Piece offset_piece(const Handle(Geom2d_Curve) & in, double f, double l, double d
         return out;
     }
     Handle(Geom2d_OffsetCurve) oc = new Geom2d_OffsetCurve(new Geom2d_TrimmedCurve(in, f, l), d);
-    // Which side the offset curve takes is its own convention: check it.
+    // Which side the offset curve takes is its own convention: check it (d > 0 is the right).
     const gp_Pnt2d p = in->Value(0.5 * (f + l));
     const gp_Vec2d moved(p, oc->Value(0.5 * (f + l)));
-    if (moved.Dot(right_of(t)) < 0.0) {
+    if (moved.Dot(right_of(t)) * d < 0.0) {
         oc = new Geom2d_OffsetCurve(new Geom2d_TrimmedCurve(in, f, l), -d);
     }
     out.c = oc;
@@ -237,9 +242,44 @@ Corner close_corner(Piece& a, Piece& b, const gp_Pnt2d& v, double d, sg_gap_type
     return corner;
 }
 
+// A piece's curve in the plane's space. GeomAPI::To3d cannot carry a 2D offset curve (it has no
+// adaptor form), so its basis goes up instead and is offset there about the plane's normal, which
+// keeps the same side and the same parameters.
+Handle(Geom_Curve) exact_3d(const Handle(Geom2d_Curve) & c, const gp_Pln& plane) {
+    if (const Handle(Geom2d_OffsetCurve) oc = Handle(Geom2d_OffsetCurve)::DownCast(c)) {
+        return new Geom_OffsetCurve(exact_3d(oc->BasisCurve(), plane), oc->Offset(),
+                                    plane.Axis().Direction());
+    }
+    return GeomAPI::To3d(c, plane);
+}
+
+// An offset curve is handed on as a B-spline (what drawings hold), when one follows it to within
+// `fit` over [f, l]; otherwise the exact offset stays. The basis may be only tangent-continuous
+// where its pieces join (joined Beziers), so the B-spline may break there too: asking for more
+// would take hundreds of poles more to hold the fit.
+Handle(Geom_Curve) to_3d(const Piece& p, const gp_Pln& plane, double fit) {
+    const Handle(Geom_Curve) c = exact_3d(p.c, plane);
+    if (!c->IsKind(STANDARD_TYPE(Geom_OffsetCurve))) return c;
+    try {
+        GeomConvert_ApproxCurve approx(new Geom_TrimmedCurve(c, p.f, p.l), fit, GeomAbs_C0, 1000,
+                                       9);
+        if (approx.HasResult() && approx.MaxError() <= fit) {
+            Handle(Geom_BSplineCurve) bs = approx.Curve();
+            // The piece keeps its parameters, so the vertices' parameters stay [f, l].
+            TColStd_Array1OfReal knots(1, bs->NbKnots());
+            bs->Knots(knots);
+            BSplCLib::Reparametrize(p.f, p.l, knots);
+            bs->SetKnots(knots);
+            return Handle(Geom_Curve)(bs);
+        }
+    } catch (const Standard_Failure&) {
+    }
+    return c;
+}
+
 // The edges of one offset wire, in order, sharing their vertices.
 TopoDS_Wire build_wire(const std::vector<Piece>& chain, bool closed, const gp_Pln& plane,
-                       double tol) {
+                       double tol, double fit) {
     std::vector<const Piece*> kept;
     for (const Piece& p : chain) {
         if (p.start().Distance(p.end()) > tol || p.l - p.f > 1e-9) kept.push_back(&p);
@@ -271,7 +311,7 @@ TopoDS_Wire build_wire(const std::vector<Piece>& chain, bool closed, const gp_Pl
     b.MakeWire(w);
     for (int i = 0; i < n; ++i) {
         const Piece& p = *kept[i];
-        const Handle(Geom_Curve) c3 = GeomAPI::To3d(p.c, plane);
+        const Handle(Geom_Curve) c3 = to_3d(p, plane, fit);
         const TopoDS_Vertex& v0 = joints[i];
         const TopoDS_Vertex& v1 = joints[closed ? (i + 1) % n : i + 1];
         BRepBuilderAPI_MakeEdge mk(c3, v0, v1, p.f, p.l);
@@ -330,7 +370,9 @@ TopoDS_Wire offset_wire(const WIRE* wire, double d, const gp_Dir& normal, sg_gap
         for (const Piece& f : corners[i].fill)
             chain.push_back(f);
     }
-    return build_wire(chain, closed, plane, tol);
+    // Offsets are measured to far below the point tolerance: a B-spline form must keep that.
+    const double fit = 1e-10 * std::fmax(1.0, size + std::fabs(d));
+    return build_wire(chain, closed, plane, tol, fit);
 }
 
 BODY* offset_body(BODY* wire, double distance, const SPAunit_vector& normal, sg_gap_type gap) {

@@ -20,6 +20,7 @@
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/preferences/prefs.h"
 
 namespace {
 
@@ -82,12 +83,14 @@ class FileDataTest : public NativeTest {
 protected:
     void SetUp() override {
         NativeTest::SetUp();
+        PREFS_Init();
         previousSolid_ = NATIVE_SetEntityMaker(ENT_SOLID, BodyHolder::Make);
         GEI_InstallNativeHooks();
         GEI_SetShowErrorDialog(1);
         GEI_SetFileMode(1);
     }
     void TearDown() override {
+        GEI_SetCheckOnOpen(0);
         NATIVE_SetEntityMaker(ENT_SOLID, previousSolid_);
         NATIVE_SetModelerHooks(NativeModelerHooks{});
         NativeTest::TearDown();
@@ -411,6 +414,72 @@ TEST_F(FileDataTest, SatBlockLeavesItsEntitiesUnreadableNotDeleted) {
     EXPECT_EQ(bare->m_flags.regenDue, 0);
     EXPECT_EQ(feature->m_flags.regenDue, 1);
     std::fclose(f);
+}
+
+// Solids keep their subtypes through a whole file: a bent solid (50) with the solid it bends,
+// a primitive block (100), which has no parents, and a bare solid (16). A feature whose data
+// cannot be read comes back unreadable and due for regeneration; a bare solid unreadable only.
+TEST_F(FileDataTest, SolidsKeepTheirSubtypesThroughAFile) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        NewDocument();
+        BodyHolder* base = AddBody(gei_test::Block(2, 2, 2));
+        BodyHolder* bent = AddBody(gei_test::Block(1, 2, 3));
+        bent->m_flags.SetSubType(50);
+        ASSERT_EQ(LINK_AddPCLink(base, bent, LINK_SOLID_BEND, 0, LINK_CLASS_FEATURE), 1);
+        BodyHolder* block = AddBody(gei_test::Block(1, 1, 4));
+        block->m_flags.SetSubType(100);
+        Save("kinds.vq3", mode);
+
+        NewDocument();
+        ASSERT_EQ(Open("kinds.vq3", mode), 1) << NATIVE_LastReadReport();
+        std::vector<BodyHolder*> read = Holders();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0]->m_flags.subtype, 16);
+        EXPECT_EQ(read[1]->m_flags.subtype, 50);
+        EXPECT_EQ(read[2]->m_flags.subtype, 100);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 6, 1e-9);
+        EXPECT_NEAR(Volume(GEI_GetEntity(read[2])), 4, 1e-9);
+        for (BodyHolder* h : read) {
+            EXPECT_EQ(h->m_status, 0);
+            EXPECT_EQ(h->m_flags.regenDue, 0);
+        }
+
+        // Damage every solid's data: all are unreadable, the features due for regeneration.
+        std::string bytes = Contents(Path("kinds.vq3"));
+        for (size_t at = bytes.find("QMBREP\r\n"); at != std::string::npos;
+             at = bytes.find("QMBREP\r\n", at + 8))
+            bytes[at + 60] = char(bytes[at + 60] ^ 0x21);
+        Put(Path("kinds.vq3"), bytes);
+        NewDocument();
+        ASSERT_EQ(Open("kinds.vq3", mode), 1) << NATIVE_LastReadReport();
+        read = Holders();
+        ASSERT_EQ(read.size(), 3u);
+        for (BodyHolder* h : read) {
+            EXPECT_EQ(GEI_GetEntity(h), nullptr);
+            EXPECT_EQ(h->m_status, 3);
+        }
+        EXPECT_EQ(read[1]->m_flags.subtype, 50);
+        EXPECT_EQ(read[2]->m_flags.subtype, 100);
+        EXPECT_EQ(read[0]->m_flags.regenDue, 0);
+        EXPECT_EQ(read[1]->m_flags.regenDue, 1);
+        EXPECT_EQ(read[2]->m_flags.regenDue, 1);
+    }
+}
+
+// With the check on open, sound data is bound as without it.
+TEST_F(FileDataTest, CheckOnOpenBindsSoundData) {
+    EXPECT_EQ(GEI_CheckOnOpen(), 0) << "off unless set";
+    NewDocument();
+    AddBody(FilletedBox());
+    Save("checked.vq3", 2);
+    GEI_SetCheckOnOpen(1);
+    NewDocument();
+    ASSERT_EQ(Open("checked.vq3", 2), 1) << NATIVE_LastReadReport();
+    const std::vector<BodyHolder*> read = Holders();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->m_status, 0);
+    EXPECT_NEAR(Volume(GEI_GetEntity(read[0])), kFilletedVolume, 1e-6);
 }
 
 TEST_F(FileDataTest, SatExportAndImportAreRefusedWithAMessage) {

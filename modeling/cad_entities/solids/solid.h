@@ -49,7 +49,16 @@ public:
         delete m_clues;
     }
 
-    short IsPrimitive() const { return m_isPrimitive; }
+    // A primitive regenerates from its own points and dimensions alone and so has no parents.
+    // Its subtype tells, so that a solid read back from a file is still known as one.
+    short IsPrimitive() const {
+        const unsigned char s = m_flags.subtype;
+        const bool listed = (s >= 100 && s <= 102) || s == 110 || (s >= 120 && s <= 122) ||
+                            (s >= 130 && s <= 132) || (s >= 135 && s <= 137) ||
+                            (s >= 140 && s <= 142) || (s >= 150 && s <= 152) ||
+                            (s >= 160 && s <= 165) || s == 255;
+        return listed || m_isPrimitive ? 1 : 0;
+    }
     // The feature clues are checked before a feature's body is rebuilt and taken after.
     short AttachFeatureClues() { return FEATU_AttachFeatureClues(this); }
     short UpdateFeatureIds() { return FEATU_UpdateIds(this); }
@@ -84,7 +93,7 @@ public:
     double m_u = 0, m_v = 0;
     unsigned char m_blendType = 0; // of subtype 236
     unsigned char m_regenInProgress = 0;
-    unsigned char m_isPrimitive = 0;
+    unsigned char m_isPrimitive = 0; // a primitive whatever its subtype
     uint16_t m_sketchLayers[3] = {0, 0, 0}; // the layer ids a sketch (subtype 237) stores
 };
 

@@ -1,4 +1,10 @@
-// Offsets of planar wires: the corners with arc, corner and natural gaps, and inside corners.
+// Offsets of planar wires: the corners with arc, corner and natural gaps, inside corners, and
+// pieces other than lines and arcs.
+
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include "modeling/acis/kernel/tests/curve_test_util.h"
 
@@ -179,6 +185,137 @@ TEST_F(OffsetTest, RefusedOffsets) {
     EXPECT_EQ(sg_offset_planar_wire(l, 1.0, kUp, sg_gap_arc, true), nullptr);
     EXPECT_EQ(sg_offset_planar_wire(l, 1.0, kUp, sg_gap_arc, false, false), nullptr);
     EXPECT_EQ(sg_offset_planar_wire(l, 0.0, kUp, sg_gap_arc), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The distance from p to the curve of the edge, and whether p lies to the right of it (as the
+// edge runs, looking down the normal +z).
+struct Side {
+    double distance;
+    bool right;
+};
+Side side_of(const EDGE* edge, const gp_Pnt& p) {
+    const TopoDS_Edge e = TopoDS::Edge(kernel::shape_of(edge));
+    double f = 0, l = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+    // The foot is the nearest perpendicular foot or an end of the edge.
+    double t = f;
+    double best = p.Distance(c->Value(f));
+    if (p.Distance(c->Value(l)) < best) {
+        t = l;
+        best = p.Distance(c->Value(l));
+    }
+    GeomAPI_ProjectPointOnCurve proj(p, c, f, l);
+    if (proj.NbPoints() > 0 && proj.LowerDistance() < best) {
+        t = proj.LowerDistanceParameter();
+        best = proj.LowerDistance();
+    }
+    gp_Pnt foot;
+    gp_Vec tan;
+    c->D1(t, foot, tan);
+    if (e.Orientation() == TopAbs_REVERSED) tan.Reverse();
+    return {best, tan.Crossed(gp_Vec(foot, p)).Z() < 0.0};
+}
+
+// Every edge of the offset, sampled along its length, against the single piece of the wire.
+void expect_at_distance(BODY* offset, const EDGE* piece, double d) {
+    ASSERT_NE(offset, nullptr);
+    const std::vector<EDGE*> edges = body_edges(offset);
+    ASSERT_FALSE(edges.empty());
+    for (const EDGE* oe : edges) {
+        const TopoDS_Edge e = TopoDS::Edge(kernel::shape_of(oe));
+        double f = 0, l = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+        ASSERT_FALSE(c.IsNull());
+        for (int i = 0; i <= 20; ++i) {
+            const Side s = side_of(piece, c->Value(f + (l - f) * i / 20.0));
+            EXPECT_NEAR(s.distance, std::fabs(d), 1e-9);
+            EXPECT_EQ(s.right, d > 0);
+        }
+    }
+}
+
+// Ellipses, conics and splines are offset exactly, to the side the sign asks for.
+TEST_F(OffsetTest, FreeFormPieces) {
+    struct Case {
+        const char* name;
+        EDGE* (*make)();
+    };
+    const Case cases[] = {
+        {"ellipse arc",
+         [] {
+             EDGE* e = nullptr;
+             EXPECT_TRUE(api_mk_ed_ellipse(SPAposition(1, 2, 0), SPAunit_vector(0, 0, 1),
+                                           SPAvector(3, 0, 0), 0.5, 0.2, 2.9, e)
+                             .ok());
+             return e;
+         }},
+        {"conic",
+         [] {
+             EDGE* e = nullptr;
+             EXPECT_TRUE(api_mk_ed_conic(SPAposition(0, 0, 0), SPAunit_vector(1, 1, 0),
+                                         SPAposition(4, 0, 0), SPAunit_vector(-1, 1, 0), 0.7, e)
+                             .ok());
+             return e;
+         }},
+        {"spline",
+         [] {
+             const SPAposition pts[] = {{0, 0, 0}, {1, 1, 0}, {2, 0.5, 0}, {3, 1.5, 0}};
+             EDGE* e = nullptr;
+             EXPECT_TRUE(
+                 api_mk_ed_cubic(4, pts, SPAunit_vector(0, 0, 0), SPAunit_vector(0, 0, 0), 0.0, e)
+                     .ok());
+             return e;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EDGE* edges[] = {c.make()};
+        ASSERT_NE(edges[0], nullptr);
+        BODY* w = nullptr;
+        ASSERT_TRUE(api_make_ewire(1, edges, w).ok());
+        const EDGE* piece = run_of(w).front().edge;
+        for (double d : {0.25, -0.25}) {
+            BODY* b = nullptr;
+            const outcome r = api_offset_planar_wire(w, d, kUp, b);
+            ASSERT_TRUE(r.ok()) << r.detail();
+            expect_at_distance(b, piece, d);
+        }
+    }
+}
+
+// A free-form piece meeting a line: each gap kind closes the corner and the wire stays joined.
+TEST_F(OffsetTest, FreeFormPieceAtACorner) {
+    EDGE* line = line_edge(-2, 0, 0, 0);
+    const SPAposition pts[] = {{0, 0, 0}, {1, 1, 0}, {2, 0.5, 0}, {3, 1.5, 0}};
+    EDGE* spline = nullptr;
+    ASSERT_TRUE(
+        api_mk_ed_cubic(4, pts, SPAunit_vector(0, 0, 0), SPAunit_vector(0, 0, 0), 0.0, spline)
+            .ok());
+    EDGE* edges[] = {line, spline};
+    BODY* w = nullptr;
+    ASSERT_TRUE(api_make_ewire(2, edges, w).ok());
+    const std::vector<Leg> legs = run_of(w);
+    ASSERT_EQ(legs.size(), 2u);
+    const EDGE* piece = legs[1].edge; // the wire's own spline edge
+    // The wire turns left at the origin: the right side (positive) is outside the turn.
+    for (sg_gap_type gap : {sg_gap_arc, sg_gap_corner, sg_gap_natural}) {
+        SCOPED_TRACE(static_cast<int>(gap));
+        for (double d : {0.3, -0.3}) {
+            BODY* b = sg_offset_planar_wire(w, d, kUp, gap);
+            ASSERT_NE(b, nullptr);
+            const std::vector<Leg> r = run_of(b);
+            ASSERT_GE(r.size(), 2u);
+            for (size_t i = 0; i + 1 < r.size(); ++i)
+                EXPECT_LT(dist(r[i].to, r[i + 1].from), 1e-6);
+            EXPECT_POS_NEAR(r.front().from, -2, -d, 0, 1e-9);
+            const Side end = side_of(piece, gp_Pnt(r.back().to.x(), r.back().to.y(), 0));
+            EXPECT_NEAR(end.distance, 0.3, 1e-9);
+        }
+    }
 }
 
 } // namespace

@@ -248,9 +248,7 @@ TEST_F(EllipseTest, AnEllipseIsNeverTrimmed) {
 TEST_F(EllipseTest, OffsetsStayAtTheirDistance) {
     EllipseClass* e = Oval(10, 170, 3, 1.5);
     CurveClass* off = e->Offset(2, 0, 0.25, Pt3D(0, 0, 1), Pt3D());
-    // The modeler layer's planar wire offset cannot offset this curve yet (it reports
-    // "GeomAdaptor::MakeCurve : OtherCurve"); the offset is checked once it can.
-    if (!off) GTEST_SKIP() << "no planar wire offset of this curve in the modeler layer";
+    ASSERT_NE(off, nullptr);
     Own(off);
     for (int i = 0; i <= 20; ++i) {
         const Pt3D p = At(off, i / 20.0);

@@ -173,9 +173,7 @@ TEST_F(SplineTest, ReversalKeepsTheShape) {
 TEST_F(SplineTest, OffsetsStayAtTheirDistance) {
     SplineClass* s = Wavy();
     CurveClass* off = Own(s->Offset(2, 0, 0.2, Pt3D(0, 0, 1), Pt3D()));
-    // The modeler layer's planar wire offset cannot offset this curve yet (it reports
-    // "GeomAdaptor::MakeCurve : OtherCurve"); the offset is checked once it can.
-    if (!off) GTEST_SKIP() << "no planar wire offset of this curve in the modeler layer";
+    ASSERT_NE(off, nullptr);
     for (int i = 1; i < 20; ++i) {
         const Pt3D p = At(off, i / 20.0);
         Pt3D foot;

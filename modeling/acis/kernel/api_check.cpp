@@ -1,0 +1,109 @@
+// The check of an entity on Open CASCADE's shape analysis: what it finds wrong with each
+// sub-shape is told against the layer's entities of that shape.
+
+#include "modeling/acis/kernel/api_check.h"
+
+#include <sstream>
+#include <string>
+
+#include <BRepCheck.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_operation.h"
+
+namespace {
+
+using namespace kernel;
+
+const char* kind_name(int kind) {
+    switch (kind) {
+    case K_LUMP:
+        return "lump";
+    case K_SHELL:
+        return "shell";
+    case K_FACE:
+        return "face";
+    case K_EDGE:
+        return "edge";
+    case K_VERTEX:
+        return "vertex";
+    default:
+        return "entity";
+    }
+}
+
+void add_statuses(const BRepCheck_ListOfStatus& list, std::string& what) {
+    for (BRepCheck_ListOfStatus::Iterator it(list); it.More(); it.Next()) {
+        if (it.Value() == BRepCheck_NoError) continue;
+        std::ostringstream text;
+        BRepCheck::Print(it.Value(), text);
+        std::string s = text.str();
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        if (what.find(s) != std::string::npos) continue;
+        if (!what.empty()) what += ", ";
+        what += s;
+    }
+}
+
+// What is wrong with the shape itself and with it as a part of the shapes that hold it; empty
+// when nothing is.
+std::string problems_of(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& s) {
+    std::string what;
+    Handle(BRepCheck_Result) r;
+    try {
+        r = analyzer.Result(s);
+    } catch (const Standard_Failure&) {
+        return what; // not analysed on its own
+    }
+    if (r.IsNull()) return what;
+    add_statuses(r->Status(), what);
+    for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext())
+        add_statuses(r->StatusOnShape(), what);
+    return what;
+}
+
+void report_line(std::FILE* report, const char* kind, int place, const std::string& what) {
+    if (report) std::fprintf(report, "Error: %s %d: %s\n", kind, place, what.c_str());
+}
+
+} // namespace
+
+outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* report) {
+    return run_api("api_check_entity", [&] {
+        require_entity(entity);
+        const Topology* t =
+            is_BODY(entity) ? &rep_of(static_cast<BODY*>(entity))->state.topo : topology_of(entity);
+        const TopoDS_Shape shape = shape_of(entity);
+        if (!t || shape.IsNull()) fail(WRONG_ENTITY_TYPE, "nothing to check", entity);
+        const BRepCheck_Analyzer analyzer(shape);
+        if (analyzer.IsValid()) return;
+
+        // The entities under the checked one, as the shapes it holds.
+        TopTools_IndexedMapOfShape under;
+        TopExp::MapShapes(shape, under);
+        bool placed = false;
+        for (int kind : {K_LUMP, K_SHELL, K_FACE, K_EDGE, K_VERTEX}) {
+            int place = 0;
+            for (int i : t->by_kind[kind]) {
+                ++place;
+                const Slot& s = t->slots[size_t(i)];
+                if (!s.entity || !under.Contains(s.shape)) continue;
+                const std::string what = problems_of(analyzer, s.shape);
+                if (what.empty()) continue;
+                problems.add(s.entity);
+                report_line(report, kind_name(kind), place, what);
+                placed = true;
+            }
+        }
+        if (!placed) {
+            problems.add(entity);
+            report_line(report, "entity", 1, "not sound");
+        }
+    });
+}
