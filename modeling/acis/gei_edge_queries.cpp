@@ -113,12 +113,12 @@ short GEI_GetStartDirection(BODY* body, EDGE* edge, Pt3D* point, Pt3D* direction
 }
 
 short GetACISPt(double t, CrvRules* rules, Pt3D* point, Pt3D* derivative) {
-    EDGE* edge = rules ? rules->edge : nullptr;
+    EDGE* edge = rules ? static_cast<EDGE*>(rules->ent0) : nullptr;
     const ::curve* geometry = edge ? edge->geometry() : nullptr;
-    if (!geometry || !rules->interval) return 0;
+    if (!geometry) return 0;
     SPAtransf xf;
     GEI_GetXForm(edge, &xf);
-    const double u0 = rules->interval[0], u1 = rules->interval[1];
+    const double u0 = rules->val0, u1 = rules->val1;
     SPAposition p;
     SPAvector d;
     API_BEGIN

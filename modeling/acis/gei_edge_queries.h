@@ -32,8 +32,8 @@ long GEI_EdgeIDFromProperties(EntData* entity, long& type, Pt3D& start, Pt3D& en
 // Start point and direction (first derivative) of the body's first edge, or of the edge when
 // the body has none, in model space.
 short GEI_GetStartDirection(BODY* body, EDGE* edge, Pt3D* point, Pt3D* direction);
-// The fitting evaluator: position and first derivative at t over the rules' interval, in model
-// space.
+// The fitting evaluator: position and first derivative at t of the edge in ent0 over its
+// parameter interval [val0, val1], in model space.
 short GetACISPt(double t, CrvRules* rules, Pt3D* point, Pt3D* derivative);
 // A new B-spline: a copy of bs cut to [t0, t1], or uncut when that is its range (also taken
 // backwards) or the edge is closed over it. The caller deletes it.

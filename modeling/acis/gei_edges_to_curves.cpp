@@ -42,10 +42,10 @@ Pt3D vec_pt(const SPAvector& v) {
 
 // The curve that curve fitting makes of the edge over [u0, u1].
 short fit_edge(EDGE* edge, double u0, double u1, EntData** out) {
-    double interval[2] = {u0, u1};
     CrvRules rules;
-    rules.edge = edge;
-    rules.interval = interval;
+    rules.ent0 = edge;
+    rules.val0 = u0;
+    rules.val1 = u1;
     CurveClass* fitted = nullptr;
     const short made = CRVFit_ConvertACIS(rules, GetACISPt, &fitted);
     *out = fitted;

@@ -92,13 +92,13 @@ TEST_F(OpsTest, StartOfAWireAndTheFittingEvaluator) {
     EXPECT_PT_NEAR(p, 0, 5, 0, 1e-12);
     EXPECT_EQ(GEI_GetStartDirection(nullptr, nullptr, &p, &d), 0);
 
-    double interval[2] = {1.0, 3.0};
     CrvRules rules;
-    rules.edge = loose;
-    rules.interval = interval;
+    rules.ent0 = loose;
+    rules.val0 = 1.0;
+    rules.val1 = 3.0;
     ASSERT_EQ(GetACISPt(0.5, &rules, &p, &d), 1);
     EXPECT_PT_NEAR(p, 0, 7, 0, 1e-12);
-    rules.edge = nullptr;
+    rules.ent0 = nullptr;
     EXPECT_EQ(GetACISPt(0.5, &rules, &p, &d), 0);
 }
 

@@ -12,9 +12,14 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
@@ -47,13 +52,24 @@ constexpr uint32_t kAttributeBits = 0xFFFFFF00u;
 
 std::string gReport;
 
+template <class T> EntData* Make() {
+    return new (std::nothrow) T();
+}
+
+// The classes the reader knows from the start: every kind of curve is read as itself without
+// anyone having to register it.
 NativeEntityMaker* Makers() {
     static NativeEntityMaker makers[kTypeLimit] = {};
     static bool filled = [] {
-        makers[ENT_BASE] = [] { return new (std::nothrow) EntData; };
-        makers[ENT_POINT] = []() -> EntData* { return new (std::nothrow) PointClass; };
-        makers[ENT_LINE] = []() -> EntData* { return new (std::nothrow) LineClass; };
-        makers[ENT_CIRCLE] = []() -> EntData* { return new (std::nothrow) CircleClass; };
+        makers[ENT_BASE] = Make<EntData>;
+        makers[ENT_POINT] = Make<PointClass>;
+        makers[ENT_LINE] = Make<LineClass>;
+        makers[ENT_CIRCLE] = Make<CircleClass>;
+        makers[ENT_CONIC] = Make<ConicClass>;
+        makers[ENT_SPLINE] = Make<SplineClass>;
+        makers[ENT_ELLIPSE] = Make<EllipseClass>;
+        makers[ENT_ACURVE] = Make<ACurveClass>;
+        makers[ENT_BSPL] = Make<BSplClass>;
         return true;
     }();
     (void)filled;

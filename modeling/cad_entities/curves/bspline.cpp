@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bezu.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/display/dsp.h"
@@ -111,7 +112,9 @@ short BSplClass::Regen() {
         // regeneration stands.
         m_hasSlopeStatus = true;
     }
-    const short built = GEI_CurveRegen(this);
+    // A Bezier B-spline's modeler curve is made from its points and handles here (the modeler
+    // interface only copies an existing one), so it follows every edit of them.
+    const short built = subtype == 4 ? BEZU_NurbFromBezierPts(this) : GEI_CurveRegen(this);
     if (!built) {
         m_displayMethod |= 1;
         return 0;

@@ -1,20 +1,12 @@
 // The two fits that the curve classes and the modeler interface reach through crvfit.h: the
 // projection of a curve onto a plane, and a rule given by the caller (a modeler edge).
-//
-// crvfit.h still holds their least forms, with a rule record of another layout, so this file is
-// not yet part of modeling_cad_entities_curves_util: it joins it once crvfit.h forwards to
-// curvefit.h and GetACISPt reads the edge from ent0 and its interval from val0 and val1.
 
 #include <vector>
 
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/math/v3.h"
-
-short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const& planeNormal,
-                          CurveClass** out);
-short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out);
 
 namespace {
 
@@ -71,7 +63,9 @@ short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const&
 }
 
 short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out) {
-    if (!evaluator || !out) return 0;
+    if (!out) return 0;
+    *out = nullptr;
+    if (!evaluator) return 0;
     rules.tolerance = 0.001;
     rules.useEndSlopes = 1;
     return Fit(rules, evaluator, out);

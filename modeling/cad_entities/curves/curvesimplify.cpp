@@ -1,17 +1,13 @@
 // The curve simplifier: a curve that is really a circle, an arc or a straight line, as that
 // simpler curve.
-//
-// curvesimplify.h still holds the least form (a scripted responder that the entity model's
-// tests use), so this file is not yet part of modeling_cad_entities_curves_util: it joins it
-// when that header declares the function instead (see curvefitentry.cpp for the same step).
+
+#include "modeling/cad_entities/curves/curvesimplify.h"
 
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/circleconstruct.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
-
-short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** simple, double tolerance);
 
 short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** simple, double tolerance) {
     if (!simple) return 0;

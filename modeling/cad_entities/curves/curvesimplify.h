@@ -1,26 +1,10 @@
 #pragma once
-// LEAST FORM of the curve simplifier, until the curve utilities are built: the simpler curve is
-// made by a responder (a test's script); without one no curve is simplified.
+// The curve simplifier: a curve that is really a circle, an arc or a straight line, as that
+// simpler curve.
 
-#include "modeling/cad_entities/curves/curve.h"
+class CurveClass;
 
-#include <functional>
-
-// Makes a new, simpler curve within tolerance of curve into *result (the given curve is not
-// changed); 0 when it makes none.
-using CURVE_SimplifyResponder =
-    std::function<short(CurveClass* curve, CurveClass** result, double tolerance)>;
-inline CURVE_SimplifyResponder& CURVE_SimplifyResponderSlot() {
-    static CURVE_SimplifyResponder responder;
-    return responder;
-}
-inline short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** result, double tolerance) {
-    if (!result) return 0;
-    *result = nullptr;
-    auto& responder = CURVE_SimplifyResponderSlot();
-    if (!responder || !curve || !responder(curve, result, tolerance)) {
-        *result = nullptr;
-        return 0;
-    }
-    return *result != nullptr;
-}
+// Makes a new, simpler curve within tolerance of curve into *result, with curve's layer and
+// fonts (the given curve is not changed); 0 with a null result when it makes none (a line, or a
+// curve that is neither circular nor straight).
+short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** result, double tolerance);

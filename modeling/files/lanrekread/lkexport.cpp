@@ -6,10 +6,12 @@
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -210,7 +212,16 @@ void ArcWrite(CircleClass* c, Sink& out) {
 void SplineWrite(EntData* e, Sink& out) {
     short degree = 0, rational = 0;
     kvoList *points = nullptr, *weights = nullptr, *knots = nullptr;
-    if (!GEI_GetBSplineInfo(e, &degree, &rational, &points, &weights, &knots)) return;
+    if (!GEI_GetBSplineInfo(e, &degree, &rational, &points, &weights, &knots)) {
+        // A curve without B-spline data of its own gives that of its fitted curve.
+        auto* c = dynamic_cast<CurveClass*>(e);
+        CurveClass* fitted = nullptr;
+        if (!c || !CRVFit_ConvertCurve(c, &fitted, 0) || !fitted) return;
+        const short read =
+            GEI_GetBSplineInfo(fitted, &degree, &rational, &points, &weights, &knots);
+        delete fitted;
+        if (!read) return;
+    }
     lkNurbsCurve curve;
     curve.degree = degree;
     curve.rational = rational != 0;
@@ -236,9 +247,15 @@ void EllipseWrite(EllipseClass* el, Sink& out) {
     const Pt3D n = Unit(el->XAxis() ^ el->YAxis());
     const bool arc = el->StartAngle() != 0 || el->EndAngle() != 360;
     if (arc && !(n.x == 0 && n.y == 0 && n.z == 1)) {
-        const long before = out.count();
-        SplineWrite(el, out);
-        if (out.count() != before) return;
+        // An arc out of the XY plane is written as the spline of its fitted curve.
+        CurveClass* fitted = nullptr;
+        if (CRVFit_ConvertCurve(el, &fitted, 0) && fitted) {
+            ENTU_CopyLayerFonts(el, fitted);
+            const long before = out.count();
+            SplineWrite(fitted, out);
+            delete fitted;
+            if (out.count() != before) return;
+        }
     }
     lkEllipse r;
     lk_SetEntityAttributes(el, &r, out.io());

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -282,39 +283,44 @@ void Importer::EllipseAdd(const lkEllipse& r) {
     if (Dot3(g, g) == 0.0) return;
     const Pt3D c0 = m - a - b, c1 = m + a - b, c2 = m + a + b;
     const double theta = V3_3PtAngle(c0, c1, c2, g);
-    const double start = double(r.startAngle) * kRadToDeg;
-    const double end = double(r.endAngle) * kRadToDeg;
     auto* el = new EllipseClass();
     el->XAxis(e);
     el->YAxis(f);
     if (std::fabs(theta - 90.0) >= 3.6e-5 && std::fabs(theta - 270.0) >= 3.6e-5) {
-        const Pt3D pts[3] = {c0, c1, c2};
+        // The corners in this order turn from A towards B, so the ellipse runs as the record.
+        const Pt3D pts[3] = {c2, c1, c0};
         el->m_flags.SetSubType(4);
         el->AssignPts(pts, 3);
-        el->Angles(0, 360);
-        if (!el->Regen()) {
-            delete el;
-            return;
-        }
-        el->Angles(start, end);
     } else {
         const bool fromCentre = r.values[0] & 1;
         const Pt3D pts[2] = {fromCentre ? m : c0, c2};
         el->m_flags.SetSubType(fromCentre ? 6 : 1);
         el->AssignPts(pts, 2);
-        el->Angles(0, 360);
+    }
+    el->Angles(0, 360);
+    if (!el->Regen()) {
+        delete el;
+        return;
+    }
+    // The record's angles are parameters over its two semi-axes: the point at t is
+    // M + A cos t + B sin t. The ellipse measures its angles over the axes it derived (the
+    // principal ones, for oblique semi-axes), so each end is carried over as that point.
+    const double t0 = double(r.startAngle), t1 = double(r.endAngle);
+    const double sweep = std::fabs(t1 - t0) * kRadToDeg;
+    if (sweep > 1e-9 && sweep < 360.0 - 1e-9) {
+        auto angleOf = [&](double t) {
+            return el->EccentricAngle(m + Sc(a, std::cos(t)) + Sc(b, std::sin(t)));
+        };
+        double s = angleOf(t0), t = angleOf(t1);
+        // Axes derived the other way round run the arc backwards.
+        if (Dot3(el->Normal(), g) < 0) std::swap(s, t);
+        if (s >= 360.0) s -= 360.0;
+        if (t <= s) t += 360.0;
+        el->Angles(s, t);
         if (!el->Regen()) {
             delete el;
             return;
         }
-        double s = start, t = end;
-        ELL_ConvertCircleAngle(el, start, s);
-        ELL_ConvertCircleAngle(el, end, t);
-        el->Angles(s, t);
-    }
-    if (!el->Regen()) {
-        delete el;
-        return;
     }
     SetEntityValues(el, r);
 }
@@ -374,8 +380,19 @@ bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
         if (n < 2) return false;
         e = new LineClass(points[0], points[1]);
         break;
+    case lkSplineKind::FittedCurve: {
+        // A rational cubic: fitted from the B-spline through its control points; only the
+        // fitted curve is kept.
+        BSplClass through(points.data(), n, 1);
+        CurveClass* fitted = nullptr;
+        if (!through.Regen() || !CRVFit_ConvertCurve(&through, &fitted, 0) || !fitted) {
+            delete fitted;
+            return false;
+        }
+        e = fitted;
+        break;
+    }
     case lkSplineKind::Interpolating:
-    case lkSplineKind::FittedCurve:
     case lkSplineKind::ControlPoints: {
         // Through-points (the slope points follow, not set), or control points of a uniform
         // clamped cubic.

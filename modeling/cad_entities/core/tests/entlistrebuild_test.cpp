@@ -1,9 +1,11 @@
 #include "modeling/cad_entities/core/entlistrebuild.h"
 
+#include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_solidops.h"
+#include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
-#include "modeling/cad_entities/curves/curvesimplify.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,8 +40,10 @@ public:
 
 class RebuildTest : public EditTest {
 protected:
+    // Curves are evaluated and simplified through their modeler edges.
+    static void SetUpTestSuite() { ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1); }
+    static void TearDownTestSuite() { GEI_CleanUp(); }
     void TearDown() override {
-        CURVE_SimplifyResponderSlot() = nullptr;
         GEI_SimplifyBodyResponderSlot() = nullptr;
         EditTest::TearDown();
     }
@@ -122,34 +127,47 @@ TEST_F(RebuildTest, SimplifyingAZeroLengthLineGivesAPointAndOneDegenerateCurve) 
 }
 
 TEST_F(RebuildTest, ASimplerCurveTakesOverTheLinks) {
-    auto* line = Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    // A B-spline whose control points lie on a line is that line.
+    Pt3D straight[4] = {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {10, 0, 0}};
+    auto* spline = Insert(new BSplClass(straight, 4, 3));
+    ASSERT_EQ(spline->Regen(), 1);
     TestEnt* child = Ent();
-    ASSERT_EQ(LINK_AddPCLink(line, child, LINK_POLYGON, 0, LINK_CLASS_NORMAL), 1);
-    LineClass* simpler = nullptr;
-    CURVE_SimplifyResponderSlot() = [&](CurveClass*, CurveClass** out, double tolerance) -> short {
-        EXPECT_DOUBLE_EQ(tolerance, 0.001);
-        simpler = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
-        *out = simpler;
-        return 1;
-    };
+    ASSERT_EQ(LINK_AddPCLink(spline, child, LINK_POLYGON, 0, LINK_CLASS_NORMAL), 1);
     AnswerBoxes(1);
-    line->m_flags.selected = 1;
+    spline->m_flags.selected = 1;
     ENTLIST__SimplifyEntity();
+    auto* simpler = dynamic_cast<LineClass*>(thelist->GetLastData());
     ASSERT_NE(simpler, nullptr);
-    EXPECT_EQ(thelist->GetLastData(), simpler);
+    ASSERT_NE(static_cast<EntData*>(simpler), static_cast<EntData*>(spline));
+    EXPECT_TRUE(Near(simpler->m_pts[0], Pt3D(0, 0, 0)));
+    EXPECT_TRUE(Near(simpler->m_pts[1], Pt3D(10, 0, 0)));
+    for (int i = 0; i <= 10; ++i) {
+        // The line follows the B-spline within the simplifier's tolerance.
+        Pt3D p;
+        spline->CalcOnePoint(1, i / 10.0, &p, nullptr);
+        EXPECT_LE(std::fabs(p.y) + std::fabs(p.z), 0.001) << i;
+    }
     EntData* parent = nullptr;
     EXPECT_EQ(LINK_GetPLink(child->m_links, LINK_POLYGON, 1, &parent), 1);
     EXPECT_EQ(parent, simpler);
-    EXPECT_EQ(line->m_flags.membership, 1);
+    EXPECT_EQ(spline->m_flags.membership, 1);
     UNDO_UndoCmd(0);
     EXPECT_EQ(LINK_GetPLink(child->m_links, LINK_POLYGON, 1, &parent), 1);
-    EXPECT_EQ(parent, line) << "undo gives the links back";
+    EXPECT_EQ(parent, spline) << "undo gives the links back";
 
-    // A curve the simplifier cannot improve stays as it is.
-    CURVE_SimplifyResponderSlot() = nullptr;
+    // Curves the simplifier cannot improve (a line, a wavy B-spline) stay as they are.
+    spline->m_flags.selected = 0;
+    auto* line = Insert(new LineClass(Pt3D(0, 5, 0), Pt3D(10, 5, 0)));
+    Pt3D wavy[5] = {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 1, 0}, {4, 0, 0}};
+    auto* waves = Insert(new BSplClass(wavy, 5, 3));
+    ASSERT_EQ(waves->Regen(), 1);
+    line->m_flags.selected = waves->m_flags.selected = 1;
     const long before = undo->UndoCount();
     ENTLIST__SimplifyEntity();
     EXPECT_EQ(undo->UndoCount(), before) << "nothing recorded";
+    EXPECT_EQ(thelist->GetLastData(), waves);
+    EXPECT_EQ(line->m_flags.membership, 0);
+    EXPECT_EQ(waves->m_flags.membership, 0);
 }
 
 TEST_F(RebuildTest, ABoxSolidIsKeptAndItsFacesReported) {

@@ -77,6 +77,40 @@ TEST_F(BezierTest, NurbFromBezierPointsIsInstalled) {
     EXPECT_EQ(BEZU_NurbFromBezierPts(lonely), 0);
 }
 
+TEST_F(BezierTest, BezierSplinesRegenerateFromTheirPointsAndHandles) {
+    // Three through-points with their handles, never given a modeler curve.
+    const Pt3D def[6] = {{0, 0, 0},     {2, 1, 0},   {4, 0, 0},
+                         {0.5, 0.5, 0}, {2.5, 1, 0}, {4.5, -0.5, 0}};
+    auto* bez = Own(new BSplClass());
+    bez->m_flags.SetSubType(4);
+    bez->AssignPts(def, 6);
+    ASSERT_EQ(bez->Regen(), 1);
+    EXPECT_EQ(bez->m_displayMethod & 1, 0) << "not marked as failed";
+    EXPECT_GT(bez->m_numDPts, 1);
+    short degree = 0, rational = 0;
+    kvoList *ctrl = nullptr, *weights = nullptr, *knots = nullptr;
+    ASSERT_EQ(GEI_GetBSplineInfo(bez, &degree, &rational, &ctrl, &weights, &knots), 1);
+    std::unique_ptr<kvoList> c(ctrl), w(weights), k(knots);
+    EXPECT_EQ(degree, 5);
+    EXPECT_EQ(ctrl->Qty(), 9);
+    Pt3D p;
+    ASSERT_EQ(bez->CalcOnePoint(1, 0.5, &p, nullptr), 1);
+    EXPECT_PT_NEAR(p, 2, 1, 0, 1e-9); // the middle through-point is on the curve
+
+    // An edited point is followed by the next regeneration.
+    bez->m_pts[2] = Pt3D(4, 3, 0);
+    ASSERT_EQ(bez->Regen(), 1);
+    bez->CalcOnePoint(1, 1.0, &p, nullptr);
+    EXPECT_PT_NEAR(p, 4, 3, 0, 1e-9);
+
+    // One through-point makes no curve: the failure is recorded, not reported as done.
+    auto* lonely = Own(new BSplClass());
+    lonely->m_flags.SetSubType(4);
+    lonely->AssignPts(def, 2);
+    EXPECT_EQ(lonely->Regen(), 0);
+    EXPECT_EQ(lonely->m_displayMethod & 1, 1);
+}
+
 TEST_F(BezierTest, CurveToBezierPointsAndBack) {
     Pt3D pts[6] = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 1, 0}, {4, 0, 0}};
     auto* spline = Own(new BSplClass(pts, 5, 3));

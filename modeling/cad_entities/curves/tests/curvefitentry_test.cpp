@@ -1,14 +1,11 @@
-// The projection fit and the fit of a caller's rule (curvefitentry.cpp).
+// The projection fit, the fit of a caller's rule and the curve simplifier.
 
 #include <cmath>
 
 #include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/curvefit.h"
+#include "modeling/cad_entities/curves/crvfit.h"
+#include "modeling/cad_entities/curves/curvesimplify.h"
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
-
-short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const& planeNormal,
-                          CurveClass** out);
-short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out);
 
 namespace {
 
@@ -57,12 +54,6 @@ TEST_F(CurveFitEntryTest, CallersRule) {
     }
     EXPECT_EQ(CRVFit_ConvertACIS(rules, nullptr, &out), 0);
 }
-
-} // namespace
-
-short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** simple, double tolerance);
-
-namespace {
 
 TEST_F(CurveFitEntryTest, SimplifiedCurves) {
     Pt3D straight[4] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};

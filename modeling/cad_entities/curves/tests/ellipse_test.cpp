@@ -341,24 +341,3 @@ TEST_F(EllipseTest, CircleAnglesAreEllipseAngles) {
 }
 
 } // namespace
-
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/cad_entities/curves/curvekinds.h"
-
-namespace {
-
-TEST(FreeFormMakers, TheNativeReaderMakesEveryKind) {
-    CURVE_RegisterFreeFormMakers();
-    for (short type : {short(ENT_ELLIPSE), short(ENT_CONIC), short(ENT_SPLINE), short(ENT_BSPL),
-                       short(ENT_ACURVE)}) {
-        NativeEntityMaker maker = NATIVE_SetEntityMaker(type, nullptr);
-        ASSERT_NE(maker, nullptr) << type;
-        EntData* e = maker();
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->m_flags.type, type);
-        delete e;
-        NATIVE_SetEntityMaker(type, maker);
-    }
-}
-
-} // namespace

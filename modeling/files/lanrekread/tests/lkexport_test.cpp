@@ -25,6 +25,7 @@
 #include "modeling/files/lanrekread/lkfreeform.h"
 #include "modeling/files/lanrekread/lkimport.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace lktest;
@@ -502,4 +503,47 @@ TEST_F(LkExport, VolumesHealIntoSolidsWhenAsked) {
     EXPECT_EQ(ModelEntities(ENT_GROUP).size(), 1u);
     for (EntData* e : Entities())
         GEI_Delete(e);
+}
+
+TEST_F(LkExport, EllipticalArcsKeepTheirEndPoints) {
+    // 2:1 arcs, whose eccentric angles are not their polar ones: in the XY plane an ellipse
+    // record, turned over or out of the plane a spline. Read back, each ends where it did.
+    struct Case {
+        const char* name;
+        Pt3D normal;
+        int type;
+    };
+    const Case cases[] = {{"flat", {0, 0, 1}, ENT_ELLIPSE},
+                          {"turned over", {0, 0, -1}, ENT_BSPL},
+                          {"upright", {0, 1, 0}, ENT_BSPL}};
+    std::vector<std::pair<Pt3D, Pt3D>> ends;
+    for (const Case& c : cases) {
+        auto* arc =
+            Add(new EllipseClass(Pt3D(1, 1, 0), Pt3D(1, 0, 0), c.normal, 2.0, 0.5, 30.0, 120.0, 2));
+        Pt3D p0, p1;
+        ASSERT_EQ(arc->CalcOnePoint(1, 0.0, &p0, nullptr), 1);
+        ASSERT_EQ(arc->CalcOnePoint(1, 1.0, &p1, nullptr), 1);
+        // The start at eccentric 30 degrees: (1 + 2 cos 30, 1 + sin 30) in the flat case.
+        if (c.normal.z == 1) ExpectNear(p0, Pt3D(1 + std::sqrt(3.0), 1.5, 0));
+        ends.emplace_back(p0, p1);
+    }
+    const std::string path = folder_.File("arcs.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    thelist->FreeList(1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+
+    std::vector<EntData*> read;
+    for (EntData* e : ModelEntities(0))
+        if (e->ClassType() == ENT_CLASS_CURVE) read.push_back(e);
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(read[i]->m_flags.IsType(EntType(cases[i].type))) << cases[i].name;
+        auto* curve = dynamic_cast<CurveClass*>(read[i]);
+        ASSERT_NE(curve, nullptr) << cases[i].name;
+        Pt3D p0, p1;
+        ASSERT_EQ(curve->CalcOnePoint(1, 0.0, &p0, nullptr), 1);
+        ASSERT_EQ(curve->CalcOnePoint(1, 1.0, &p1, nullptr), 1);
+        EXPECT_LT((p0 - ends[i].first).length(), 1e-6) << cases[i].name;
+        EXPECT_LT((p1 - ends[i].second).length(), 1e-6) << cases[i].name;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -12,6 +13,7 @@
 
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkimport.h"
+#include <algorithm>
 #include <cmath>
 
 using namespace lktest;
@@ -264,6 +266,69 @@ TEST_F(LkImport, EllipsesPlainOrOblique) {
     EXPECT_NEAR(plain->EndAngle() - plain->StartAngle(), 180, 1e-3);
 }
 
+TEST_F(LkImport, EllipticalArcsEndWhereTheRecordsAnglesPoint) {
+    // A record's angles are parameters over its semi-axes A and B: the arc runs from
+    // M + A cos t0 + B sin t0 to M + A cos t1 + B sin t1. On a 2:1 ellipse that differs from
+    // the polar angle, and oblique or mirrored semi-axes are not the ellipse's own axes.
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+        double t0, t1;
+        unsigned char subtype; // 6 drawn from the centre, 1 from a corner, 4 oblique
+    };
+    const Case cases[] = {
+        {"2:1", {2, 0, 0}, {0, 1, 0}, M_PI / 3, 5 * M_PI / 6, 6},
+        {"2:1 across zero", {2, 0, 0}, {0, 1, 0}, 5.5, 1.0, 6},
+        {"mirrored", {2, 0, 0}, {0, -1, 0}, 0.4, 2.0, 6},
+        {"tilted", {0, 2, 0}, {0, 0, 1}, 0.2, 1.3, 6},
+        {"tall, from a corner", {1, 0, 0}, {0, 2, 0}, 0.5, 4.0, 1},
+        {"oblique", {2, 0, 0}, {1, 1, 0}, 0.3, 2.0, 4},
+    };
+    const Pt3D m(1, 1, 0);
+    const std::string path = folder_.File("arcs.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, static_cast<int>(std::size(cases)),
+                  [&](io_buf* io) {
+                      for (const Case& c : cases) {
+                          lkEllipse r;
+                          const double mx[9] = {c.a.x, c.b.x, m.x,   c.a.y, c.b.y,
+                                                m.y,   c.a.z, c.b.z, m.z};
+                          std::copy(mx, mx + 9, r.matrix);
+                          r.startAngle = c.t0;
+                          r.endAngle = c.t1;
+                          r.values[0] = c.subtype == 1 ? 0 : 1;
+                          objWrite(r, io);
+                      }
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> e = ModelEntities(ENT_ELLIPSE);
+    ASSERT_EQ(e.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto* el = static_cast<EllipseClass*>(e[i]);
+        EXPECT_EQ(el->m_flags.IsSubType(255), c.subtype) << c.name;
+        auto on = [&](double t) {
+            const double u = std::cos(t), v = std::sin(t);
+            return m + Pt3D(c.a.x * u + c.b.x * v, c.a.y * u + c.b.y * v, c.a.z * u + c.b.z * v);
+        };
+        Pt3D p0, p1, mid;
+        ASSERT_EQ(el->CalcOnePoint(1, 0.0, &p0, nullptr), 1) << c.name;
+        ASSERT_EQ(el->CalcOnePoint(1, 1.0, &p1, nullptr), 1) << c.name;
+        el->CalcOnePoint(1, 0.5, &mid, nullptr);
+        EXPECT_LT((p0 - on(c.t0)).length(), 1e-9) << c.name;
+        EXPECT_LT((p1 - on(c.t1)).length(), 1e-9) << c.name;
+        // The arc takes the record's way round: its middle is a point of the record's arc.
+        double sweep = c.t1 - c.t0;
+        if (sweep < 0) sweep += 2 * M_PI;
+        double best = 1e9;
+        for (int k = 0; k <= 1000; ++k)
+            best = std::min(best, (mid - on(c.t0 + sweep * k / 1000.0)).length());
+        EXPECT_LT(best, 0.01) << c.name;
+    }
+}
+
 TEST_F(LkImport, TextLinesHangFromTheOriginOrStayAtTheAnchor) {
     // (The record writer writes one paragraph, so each record here holds one line.)
     const std::string path = folder_.File("text.ln6");
@@ -351,6 +416,51 @@ TEST_F(LkImport, SplineRecordsByKind) {
     const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0]->GetPts(1).x, 1);
+}
+
+TEST_F(LkImport, RationalCubicSplinesBecomeFittedCurves) {
+    const std::string path = folder_.File("rational.ln6");
+    const Pt3D through[5] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}};
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [&](io_buf* io) {
+                      lkSpline s;
+                      s.order = 4;
+                      s.ReallocSpline(5, 1);
+                      s.count = 5;
+                      s.lastKnot = 4;
+                      s.splineFlags = 3; // rational, breakpoints
+                      for (int i = 0; i < 5; ++i) {
+                          const double w = 2.0; // stored as (w x, w y, w z) and w
+                          s.x[std::size_t(i)] = w * through[i].x;
+                          s.y[std::size_t(i)] = w * through[i].y;
+                          s.w[std::size_t(i)] = w;
+                      }
+                      for (int i = 0; i < 9; ++i)
+                          s.knots[std::size_t(i)] = i;
+                      objWrite(s, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> splines = ModelEntities(ENT_BSPL);
+    ASSERT_EQ(splines.size(), 1u) << "the fitted curve only, not the B-spline it was fitted to";
+    auto* fitted = dynamic_cast<CurveClass*>(splines[0]);
+    ASSERT_NE(fitted, nullptr);
+    Pt3D p;
+    ASSERT_EQ(fitted->CalcOnePoint(1, 0.0, &p, nullptr), 1);
+    EXPECT_NEAR((p - through[0]).length(), 0.0, 1e-6);
+    ASSERT_EQ(fitted->CalcOnePoint(1, 1.0, &p, nullptr), 1);
+    EXPECT_NEAR((p - through[4]).length(), 0.0, 1e-6);
+    for (const Pt3D& q : through) {
+        // The fitted curve passes through the (unweighted) points within the fit's tolerance.
+        double best = 1e9;
+        for (int i = 0; i <= 400; ++i) {
+            fitted->CalcOnePoint(1, i / 400.0, &p, nullptr);
+            best = std::min(best, (p - q).length());
+        }
+        EXPECT_LT(best, 0.01) << q.x;
+    }
 }
 
 TEST_F(LkImport, GroupsChainsAndColours) {

@@ -1,0 +1,123 @@
+// Every kind of curve saved into a native drawing and opened again: each comes back as its own
+// class with its geometry, never as a raw record.
+#include "native_fixture.h"
+
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/curves/spline.h"
+
+#include <typeinfo>
+
+namespace {
+
+class NativeCurves : public NativeTest {
+protected:
+    // The curves are evaluated through their modeler edges.
+    static void SetUpTestSuite() { ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1); }
+    static void TearDownTestSuite() { GEI_CleanUp(); }
+
+    void SetUp() override {
+        NativeTest::SetUp();
+        // The fixture reads lines and points with test classes; here the real ones read them.
+        NATIVE_SetEntityMaker(ENT_LINE, previousLine_);
+        NATIVE_SetEntityMaker(ENT_POINT, previousPoint_);
+    }
+
+    // One of every kind of curve, regenerated, in the drawing.
+    std::vector<CurveClass*> AddEveryKind() {
+        std::vector<CurveClass*> curves;
+        auto keep = [&](CurveClass* c) {
+            c->Regen();
+            thelist->Insert(c);
+            curves.push_back(c);
+        };
+        keep(new PointClass(Pt3D(1, 2, 3)));
+        keep(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 1, 0)));
+        keep(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 30, 200));
+        keep(new EllipseClass(Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2.0, 0.5, 30.0, 120.0,
+                              2));
+        keep(new ConicClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0), 0.6));
+        const Pt3D through[4] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 0}};
+        keep(new SplineClass(through, 4, 0));
+        keep(new BSplClass(through, 4, 1));
+        keep(new BSplClass(through, 4, 3));
+        auto* helix = new ACurveClass();
+        helix->m_flags.SetSubType(ACURVE_HELIX);
+        const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 3}};
+        helix->AssignPts(axis, 2);
+        helix->R1 = 1.0;
+        helix->R2 = 2.0;
+        helix->R4 = 3.0;
+        helix->S1 = 1;
+        keep(helix);
+        return curves;
+    }
+};
+
+Pt3D At(CurveClass* c, double t) {
+    Pt3D p;
+    c->CalcOnePoint(1, t, &p, nullptr);
+    return p;
+}
+
+TEST_F(NativeCurves, TheReaderKnowsEveryCurveClass) {
+    for (short type : {short(ENT_POINT), short(ENT_LINE), short(ENT_CIRCLE), short(ENT_CONIC),
+                       short(ENT_SPLINE), short(ENT_ELLIPSE), short(ENT_ACURVE), short(ENT_BSPL)}) {
+        NativeEntityMaker maker = NATIVE_SetEntityMaker(type, nullptr);
+        ASSERT_NE(maker, nullptr) << type;
+        EntData* e = maker();
+        ASSERT_NE(e, nullptr) << type;
+        EXPECT_EQ(e->m_flags.type, type);
+        EXPECT_NE(dynamic_cast<CurveClass*>(e), nullptr) << type;
+        delete e;
+        NATIVE_SetEntityMaker(type, maker);
+    }
+}
+
+TEST_F(NativeCurves, EveryCurveKindRoundTripsAsItself) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(mode == 1 ? "text" : "binary");
+        NewDocument();
+        const std::vector<CurveClass*> saved = AddEveryKind();
+        struct Expected {
+            short type;
+            unsigned char subtype;
+            const std::type_info* cls;
+            Pt3D p0, mid, p1;
+        };
+        std::vector<Expected> expected;
+        for (CurveClass* c : saved)
+            expected.push_back({c->m_flags.type, c->m_flags.IsSubType(255), &typeid(*c), At(c, 0),
+                                At(c, 0.5), At(c, 1)});
+        Save("curves.vq3", mode);
+
+        NewDocument();
+        ASSERT_EQ(Open("curves.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<EntData*> read = Entities();
+        ASSERT_EQ(read.size(), expected.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            const Expected& x = expected[i];
+            SCOPED_TRACE(x.type);
+            EXPECT_EQ(dynamic_cast<GenericClass*>(read[i]), nullptr) << "kept raw";
+            EXPECT_EQ(read[i]->m_flags.type, x.type);
+            EXPECT_EQ(read[i]->m_flags.IsSubType(255), x.subtype);
+            EXPECT_EQ(typeid(*read[i]), *x.cls);
+            auto* c = dynamic_cast<CurveClass*>(read[i]);
+            ASSERT_NE(c, nullptr);
+            ASSERT_EQ(c->Regen(), 1);
+            EXPECT_LT((At(c, 0) - x.p0).length(), 1e-9);
+            EXPECT_LT((At(c, 0.5) - x.mid).length(), 1e-9);
+            EXPECT_LT((At(c, 1) - x.p1).length(), 1e-9);
+        }
+    }
+}
+
+} // namespace
