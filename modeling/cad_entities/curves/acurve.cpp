@@ -160,8 +160,8 @@ short NURBCurveClass::Write(long file, char mode) const {
 }
 
 short NURBCurveClass::Read(long file, char mode, CurveRecordReader const& record) {
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != kNurbVersion) return ENT_READ_DROP;
     FILEIO_read_start(file, mode);
     int16_t head[6];
@@ -616,12 +616,9 @@ void ACurveClass::Draw(short mode) {
 }
 
 void ACurveClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange(kSource, __LINE__);
-        return;
-    }
+    if (!UndoActionInRange(action, kSource, 620)) return;
     if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo) undo->SaveACurveCopy(this);
-    CurveClass::Undo(action, flag);
+    RecordCurveUndo(action, flag);
 }
 
 short ACurveClass::WriteHeader(long file, char mode, short flavour) {
@@ -674,9 +671,8 @@ short ACurveClass::WriteOther(long file, char mode, short flavour) {
 short ACurveClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version < 1 || version > 3) return record.Decline();
     FILEIO_read_start(file, mode);
     FILEIO_read_start(file, mode);

@@ -457,12 +457,8 @@ short BSplClass::Modify(short mode, Matrix4 m, Pt3D*) {
 }
 
 BSplClass* BSplClass::Copy(Matrix4 const& m) {
-    auto* copy = new (std::nothrow) BSplClass();
+    auto* copy = NewWithSamePoints<BSplClass>();
     if (!copy) return nullptr;
-    if (!m_pts || NumDefPts <= 0 || !copy->AssignPts(m_pts, NumDefPts) || !copy->m_pts) {
-        delete copy;
-        return nullptr;
-    }
     copy->SlopeStart = SlopeStart;
     std::memcpy(copy->m_slopeStatus, m_slopeStatus, sizeof m_slopeStatus);
     copy->m_hasSlopeStatus = m_hasSlopeStatus;
@@ -576,10 +572,7 @@ void BSplClass::Draw(short mode) {
 }
 
 void BSplClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange(kSource, 635);
-        return;
-    }
+    if (!UndoActionInRange(action, kSource, 635)) return;
     if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo) {
         SavedBSpline head{};
         head.slopeStart = SlopeStart;
@@ -608,7 +601,7 @@ void BSplClass::Undo(UndoActionType action, UndoFlagType flag) {
         undo->SaveMiscData(this, reinterpret_cast<long*>(buf.data()), static_cast<long>(buf.size()),
                            RestoreBSpline, nullptr);
     }
-    CurveClass::Undo(action, flag);
+    RecordCurveUndo(action, flag);
 }
 
 short RestoreBSpline(EntData* e, long* saved, long length) {
@@ -689,9 +682,8 @@ short BSplClass::WriteOther(long file, char mode, short flavour) {
 short BSplClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version < 1 || version > kVersionNurbs) return record.Decline();
     FILEIO_read_start(file, mode);
     FILEIO_read_start(file, mode);

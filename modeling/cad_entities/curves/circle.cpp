@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/postscript.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -33,10 +35,6 @@ namespace {
 
 constexpr short kRecordVersion = 2;
 constexpr double kDegrees = 57.29577951308232;
-
-double Dot(Pt3D const& a, Pt3D const& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // The first axis that GEOMU_AxisFromNormal builds for a normal; (1, 0, 0) for a normal along z.
 Pt3D FirstAxis(Pt3D const& normal) {
@@ -50,14 +48,6 @@ Pt3D FirstAxis(Pt3D const& normal) {
 bool Differ(Pt3D const& a, Pt3D const& b) {
     return std::fabs(a.x - b.x) >= 1e-6 || std::fabs(a.y - b.y) >= 1e-6 ||
            std::fabs(a.z - b.z) >= 1e-6;
-}
-
-Pt3D Turned(Pt3D const& p, Pt3D const& base, Pt3D const& axis, double degrees) {
-    Matrix4 m;
-    MAT_RotateArbAxis(base, axis, degrees, &m);
-    Pt3D q = p;
-    MAT_MultPts(1, &q, m);
-    return q;
 }
 
 bool IsFull(double angle) {
@@ -109,8 +99,8 @@ CircleClass::CircleClass(Pt3D centre, Pt3D normal, Pt3D xAxis, double radius, do
     m_circle.XAxis = xAxis;
     m_circle.ReverseNormals = 0;
     const Pt3D r0 = centre + xAxis * radius;
-    const Pt3D pts[3] = {centre, Turned(r0, centre, normal, startAngle),
-                         Turned(r0, centre, normal, endAngle)};
+    const Pt3D pts[3] = {centre, CRV_Turned(r0, centre, normal, startAngle),
+                         CRV_Turned(r0, centre, normal, endAngle)};
     AssignPts(pts, 3);
     Regen();
 }
@@ -160,8 +150,10 @@ void CircleClass::CopyData(CircleClass* other) {
     if (other) m_circle = other->m_circle;
 }
 
+// The raw block is a byte image of the circle data (an undo record's copy).
+static_assert(std::is_trivially_copyable_v<CircleStruct>);
 void CircleClass::CopyData(long* raw) {
-    if (raw) std::memcpy(&m_circle, raw, sizeof m_circle);
+    if (raw) std::memcpy(static_cast<void*>(&m_circle), raw, sizeof m_circle);
 }
 
 void CircleClass::GetInfo(Pt3D* centre, Pt3D* normal, double* radius, double* startAngle,
@@ -174,8 +166,8 @@ void CircleClass::GetInfo(Pt3D* centre, Pt3D* normal, double* radius, double* st
 }
 
 Pt3D CircleClass::PolarPoint(double degrees) const {
-    return Turned(m_circle.Center + m_circle.XAxis * m_circle.Radius, m_circle.Center,
-                  m_circle.Normal, degrees);
+    return CRV_Turned(m_circle.Center + m_circle.XAxis * m_circle.Radius, m_circle.Center,
+                      m_circle.Normal, degrees);
 }
 
 Pt3D CircleClass::StartPt() {
@@ -444,7 +436,7 @@ void CircleClass::Draw(short mode) {
     const pwLineFont& pen = m_flags.pen;
     bool trueCircle = globals && globals->m_postScript && m_circle.StartAngle == 0.0 &&
                       m_circle.EndAngle == 360.0 && m_flags.ownerViewId == 0 && curview &&
-                      std::fabs(Dot(m_circle.Normal, curview->viewDirection)) >= 0.999 &&
+                      std::fabs(CRV_Dot(m_circle.Normal, curview->viewDirection)) >= 0.999 &&
                       pen.GetLineStyle() == 0 &&
                       (!pen.QryShowArrowStart() || pen.GetArrowStart() == 4) &&
                       (!pen.QryShowArrowEnd() || pen.GetArrowEnd() == 4);
@@ -471,32 +463,11 @@ void CircleClass::Draw(short mode) {
 }
 
 void CircleClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange("modeling/cad_entities/curves/circle", 780);
-        return;
-    }
-    if (!undo) return;
-    switch (action) {
-    case UNDO_PTS:
-        undo->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
-        break;
-    case UNDO_MISC_DATA:
+    if (!UndoActionInRange(action, "modeling/cad_entities/curves/circle", 780)) return;
+    if (action == UNDO_MISC_DATA && undo)
         undo->SaveMiscData(this, SaveCircleData(this), long(sizeof(CircleStruct)),
                            RestoreCircleData, nullptr);
-        undo->SavePts(this);
-        break;
-    default:
-        break;
-    }
+    RecordCurveUndo(action, flag);
 }
 
 short CircleClass::WriteOther(long file, char mode, short) {
@@ -528,9 +499,8 @@ short CircleClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != 1 && version != 2) return record.Decline();
     // Read into a copy, so that a damaged record leaves the circle as it was.
     CircleStruct c = m_circle;
@@ -602,7 +572,7 @@ double getangle(Pt3D const& a, Pt3D const& b, Pt3D const& vertex, short) {
     if (v.length() < 1e-7) v = Pt3D();
     u.normalize();
     v.normalize();
-    return MATHU_acos(Dot(u, v)) * kDegrees;
+    return MATHU_acos(CRV_Dot(u, v)) * kDegrees;
 }
 
 double circle_FindNumDegrees(Pt3D p0, Pt3D const& p1, Pt3D p2, Pt3D const& centre) {
@@ -616,9 +586,9 @@ short CIRCLE_PtTangent(Pt3D start, Pt3D end, Pt3D tangent, Pt3D* centre) {
     const Pt3D mid = V3AffComb(0.5, start, end);
     const Pt3D n3 = tangent ^ chord;
     double rows[3][4] = {
-        {tangent.x, tangent.y, tangent.z, -Dot(tangent, start)},
-        {chord.x, chord.y, chord.z, -Dot(chord, mid)},
-        {n3.x, n3.y, n3.z, -Dot(n3, start)},
+        {tangent.x, tangent.y, tangent.z, -CRV_Dot(tangent, start)},
+        {chord.x, chord.y, chord.z, -CRV_Dot(chord, mid)},
+        {n3.x, n3.y, n3.z, -CRV_Dot(n3, start)},
     };
     double* p[3] = {rows[0], rows[1], rows[2]};
     double x[3] = {0, 0, 0};

@@ -37,6 +37,19 @@ bool CommonNormal(EntData** two, Pt3D* n) {
     return GEOMU_NormFromList(&pair, n) != 0;
 }
 
+// The circle through three points, the first guess of the tangent constructions; null when the
+// points fix no circle.
+CircleClass* CircleThrough(Pt3D const* three) {
+    auto* c = new CircleClass();
+    c->m_flags.SetSubType(3);
+    c->AssignPts(three, 3);
+    if (!c->Regen()) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
 double RadiusOf(EntData* e) {
     auto* c = dynamic_cast<CircleClass*>(e);
     return c ? c->Radius() : 0.0;
@@ -73,13 +86,8 @@ CircleClass* CIRCLE_Create2Pt(Pt3D* three) {
 CircleClass* CIRCLE_1Tangent(EntData* curve, Pt3D* three, short arc) {
     CurveClass* target = CRV_AsCurve(curve);
     if (!target || !three) return nullptr;
-    auto* c = new CircleClass();
-    c->m_flags.SetSubType(3);
-    c->AssignPts(three, 3);
-    if (!c->Regen()) {
-        delete c;
-        return nullptr;
-    }
+    CircleClass* c = CircleThrough(three);
+    if (!c) return nullptr;
     Pt3D touch;
     double t = 0;
     target->ProjectPoint(1, c->Center(), &touch, nullptr, &t);
@@ -175,13 +183,8 @@ short GetProjPt(CurveClass* curve, Pt3D centre, Pt3D near, Pt3D& foot) {
 
 CircleClass* CIRCLE_2TanPtOn(CurveClass* first, CurveClass* second, Pt3D* three, short arc) {
     if (!first || !second || !three) return nullptr;
-    auto* c = new CircleClass();
-    c->m_flags.SetSubType(3);
-    c->AssignPts(three, 3);
-    if (!c->Regen()) {
-        delete c;
-        return nullptr;
-    }
+    CircleClass* c = CircleThrough(three);
+    if (!c) return nullptr;
     Pt3D p0 = three[0], p2 = three[2];
     for (int i = 0; i < 10; ++i) {
         Pt3D f0, f2;

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/circleconstruct.h"
 #include "modeling/cad_entities/curves/crvfit.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -23,25 +24,22 @@
 
 namespace {
 
-double Dot(Pt3D const& a, Pt3D const& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // q - centre set to length r (a zero direction stays zero).
 Pt3D OnRadius(Pt3D const& centre, Pt3D const& q, double r) {
     return centre + (q - centre) * r;
 }
 
-Pt3D Turned(Pt3D const& p, Pt3D const& base, Pt3D const& axis, double degrees) {
-    Matrix4 m;
-    MAT_RotateArbAxis(base, axis, degrees, &m);
-    Pt3D q = p;
-    MAT_MultPts(1, &q, m);
-    return q;
-}
-
 bool Within(Pt3D const& a, Pt3D const& b, double d) {
     return (a - b).length() < d;
+}
+
+// An arc from a start, its tangent handle and an end at radius r about c: both ends move onto
+// the radius and the handle keeps its offset from the start.
+void HandleArcOnRadius(Pt3D* p, Pt3D const& c, double r) {
+    const Pt3D t = p[1] - p[0];
+    p[0] = OnRadius(c, p[0], r);
+    p[1] = p[0] + t;
+    p[2] = OnRadius(c, p[2], r);
 }
 
 } // namespace
@@ -311,12 +309,7 @@ short OffsetByRadius(CircleClass* circle, double r) {
         }
         break;
     case 10:
-        if (n > 2) {
-            const Pt3D t = p[1] - p[0];
-            p[0] = OnRadius(c, p[0], r);
-            p[1] = p[0] + t;
-            p[2] = OnRadius(c, p[2], r);
-        }
+        if (n > 2) HandleArcOnRadius(p, c, r);
         break;
     default:
         break;
@@ -338,8 +331,8 @@ CircleClass* CircleClass::Offset(short mode, double, double distance, Pt3D const
             Pt3D f, tangent;
             double t = 0.0;
             copy->ProjectPoint(0, side, &f, &tangent, &t);
-            r = Dot(side - f, f - m_circle.Center) < 0.0 ? std::fabs(m_circle.Radius - distance)
-                                                         : m_circle.Radius + distance;
+            r = CRV_Dot(side - f, f - m_circle.Center) < 0.0 ? std::fabs(m_circle.Radius - distance)
+                                                             : m_circle.Radius + distance;
         }
         OffsetByRadius(copy, r);
     }
@@ -363,7 +356,7 @@ Pt3D CheckTolerance(Pt3D v) {
 EntData* CircleClass::ProjectCurve(Pt3D const& planePoint, Pt3D const& planeNormal, short flag) {
     Pt3D n = m_circle.Normal;
     GEOMU_NormFromEntity(this, &n);
-    const double c = Dot(planeNormal, n);
+    const double c = CRV_Dot(planeNormal, n);
     if (std::fabs(c) > 0.999999) {
         CircleClass* copy = Copy(Matrix4());
         if (!copy) return nullptr;
@@ -476,12 +469,7 @@ void CircleClass::ModifyRadius(double r) {
         if (n > 1) p[1] = p[0] + (p[1] - p[0]).normal() * (2.0 * r);
         break;
     case 10:
-        if (n > 2) {
-            const Pt3D t = p[1] - p[0];
-            p[0] = OnRadius(c, p[0], r);
-            p[1] = p[0] + t;
-            p[2] = OnRadius(c, p[2], r);
-        }
+        if (n > 2) HandleArcOnRadius(p, c, r);
         break;
     default:
         break;
@@ -529,7 +517,7 @@ void CircleClass::ModifyAngle(double a) {
     case 6:
     case 9:
     case 10:
-        if (n > 2) m_pts[2] = Turned(m_pts[2], m_pts[0], m_circle.Normal, a);
+        if (n > 2) m_pts[2] = CRV_Turned(m_pts[2], m_pts[0], m_circle.Normal, a);
         break;
     case 1:
     case 2:
@@ -537,7 +525,7 @@ void CircleClass::ModifyAngle(double a) {
     case 7:
         if (n > 0) {
             const Pt3D start = m_pts[0] + m_circle.XAxis * m_circle.Radius;
-            const Pt3D pts[3] = {m_pts[0], start, Turned(start, m_pts[0], m_circle.Normal, a)};
+            const Pt3D pts[3] = {m_pts[0], start, CRV_Turned(start, m_pts[0], m_circle.Normal, a)};
             m_flags.SetSubType(6);
             AssignPts(pts, 3);
         }

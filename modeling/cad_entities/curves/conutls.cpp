@@ -176,9 +176,8 @@ short ConicClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != kRecordVersion) return record.Decline();
     ConicStruct c;
     FILEIO_read_start(file, mode);
@@ -195,14 +194,11 @@ short ConicClass::ReadOther(long file, char mode) {
 }
 
 void ConicClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange(kSource, 234);
-        return;
-    }
+    if (!UndoActionInRange(action, kSource, 234)) return;
     if (action == UNDO_MISC_DATA && undo)
         undo->SaveMiscData(this, reinterpret_cast<long*>(&m_conic), sizeof m_conic,
                            RestoreConicData, nullptr);
-    CurveClass::Undo(action, flag);
+    RecordCurveUndo(action, flag);
 }
 
 short RestoreConicData(EntData* e, long* data, long length) {

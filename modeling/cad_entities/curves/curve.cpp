@@ -197,34 +197,34 @@ short CurveClass::ReadHeader(long file, char mode) {
     return ReadOther(file, mode);
 }
 
-void CurveClass::UndoActionOutOfRange(char const* source, int line) {
+bool CurveClass::UndoActionInRange(UndoActionType action, char const* source, int line) {
+    if (action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE) return true;
     std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", source, line,
                  "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
+    return false;
 }
 
-void CurveClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange("modeling/cad_entities/curves/curve", __LINE__);
-        return;
-    }
+void CurveClass::RecordCurveUndo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {
-    case UNDO_PTS:
     case UNDO_MISC_DATA:
+        // A curve's own data lives in its points unless the class saves more first.
         undo->SavePts(this);
         break;
+    case UNDO_PTS:
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     default:
         break;
     }
+}
+
+void CurveClass::Undo(UndoActionType action, UndoFlagType flag) {
+    if (!UndoActionInRange(action, "modeling/cad_entities/curves/curve", 207)) return;
+    RecordCurveUndo(action, flag);
 }
 
 void CurveClass::SetResolution(unsigned char level) {
@@ -560,9 +560,8 @@ short CurveClass::ReadOtherCurve(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != kRecordVersion) return record.Decline();
     FILEIO_read_start(file, mode);
     FILEIO_read_start(file, mode);

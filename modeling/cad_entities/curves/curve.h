@@ -15,6 +15,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <new>
 
 class ENTITY;
 class kvoList;
@@ -106,13 +107,28 @@ public:
     ENTITY* m_kvo = nullptr;
 
 protected:
+    // The start of a Copy: a new curve of class T with this curve's defining points; null when
+    // this curve has none or memory runs out.
+    template <class T> T* NewWithSamePoints() const {
+        auto* copy = new (std::nothrow) T();
+        if (!copy) return nullptr;
+        if (!m_pts || NumDefPts <= 0 || !copy->AssignPts(m_pts, NumDefPts) || !copy->m_pts) {
+            delete copy;
+            return nullptr;
+        }
+        return copy;
+    }
     // The steps every curve's Regen shares: first the regen-due parents (0 when they cannot be
     // brought up to date; the link engine is then set back to idle), last the extents, the snap
     // cache, the children marked due and the entity's own regen-due flag cleared.
     short RegenUpdateParents();
     void RegenFinish();
-    // The diagnostic of an undo action outside the valid range, on standard error.
-    static void UndoActionOutOfRange(char const* source, int line);
+    // Whether an undo action is in the valid range; if not, the diagnostic naming the caller's
+    // source goes to standard error.
+    static bool UndoActionInRange(UndoActionType action, char const* source, int line);
+    // The recording every curve shares for an action in range: the points for the point and
+    // misc-data actions, the entity's own recording for flags, removal and one flag.
+    void RecordCurveUndo(UndoActionType action, UndoFlagType flag);
 
     int32_t m_faceId1 = 0;
     int32_t m_faceId2 = 0;

@@ -77,6 +77,12 @@ void CurveRecordReader::SkipToEnd() const {
     if (framed_ && !damaged_) std::fseek(FILEIO_File(file_), end_, SEEK_SET);
 }
 
+bool CurveRecordReader::ReadVersion(short& version) const {
+    if (damaged_) return false;
+    version = FILEIO_read_short(file_, mode_);
+    return ReadOk();
+}
+
 short CurveRecordReader::Finish() const {
     if (!ReadOk()) return ENT_READ_FAILED;
     SkipToEnd();

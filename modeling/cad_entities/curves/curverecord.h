@@ -30,6 +30,9 @@ public:
     bool Holds(long n, long binaryBytes) const;
     // Whether the values read since the frame came from the file and stayed inside the record.
     bool ReadOk() const;
+    // Reads the version that opens every class's own record; false when the frame is damaged or
+    // the version could not be read (the reader then answers 102).
+    bool ReadVersion(short& version) const;
     // Puts the stream at the end of the record (a plain form has no end to go to).
     void SkipToEnd() const;
     // What a reader answers after its fields: 101 with the stream at the record's end, or 102

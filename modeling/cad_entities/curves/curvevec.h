@@ -1,8 +1,10 @@
 #pragma once
-// Small helpers shared by the curve utilities. Pt3D's own operator* sets a vector's length, so
-// plain scaling and dot products are spelled out here.
+// Small helpers shared by the curve classes and utilities. Pt3D's own operator* sets a vector's
+// length, so plain scaling and dot products are spelled out here.
 
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/math/mat.h"
+#include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
 inline double CRV_Dot(Pt3D const& a, Pt3D const& b) {
@@ -15,6 +17,15 @@ inline Pt3D CRV_Times(double s, Pt3D const& v) {
 // p + s v.
 inline Pt3D CRV_Along(Pt3D const& p, double s, Pt3D const& v) {
     return Pt3D(p.x + s * v.x, p.y + s * v.y, p.z + s * v.z);
+}
+
+// p turned by degrees about the axis through base.
+inline Pt3D CRV_Turned(Pt3D const& p, Pt3D const& base, Pt3D const& axis, double degrees) {
+    Matrix4 m;
+    MAT_RotateArbAxis(base, axis, degrees, &m);
+    Pt3D q = p;
+    MAT_MultPts(1, &q, m);
+    return q;
 }
 
 // The entity as a curve when it is one (its class type is the curve class), else null.

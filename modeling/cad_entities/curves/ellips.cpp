@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
@@ -41,10 +42,6 @@ constexpr double kDegree = 0.017453292519943295;
 // Component-wise scaling (multiplying a Pt3D by a number sets its length).
 Pt3D Scaled(Pt3D const& v, double s) {
     return Pt3D(v.x * s, v.y * s, v.z * s);
-}
-
-double Dot(Pt3D const& a, Pt3D const& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 double Wrap360(double a) {
@@ -165,8 +162,8 @@ double EllipseClass::EccentricAngle(Pt3D const& p) const {
     const double xl = m_data.xAxis.length(), yl = m_data.yAxis.length();
     if (xl < 1e-14 || yl < 1e-14 || MATHU_ValIsZero(m_data.major) || MATHU_ValIsZero(m_data.minor))
         return 0.0;
-    const double cx = Dot(d, m_data.xAxis) / (xl * xl * m_data.major);
-    const double sy = Dot(d, m_data.yAxis) / (yl * yl * m_data.minor);
+    const double cx = CRV_Dot(d, m_data.xAxis) / (xl * xl * m_data.major);
+    const double sy = CRV_Dot(d, m_data.yAxis) / (yl * yl * m_data.minor);
     if (std::fabs(cx) < 1e-300 && std::fabs(sy) < 1e-300) return 0.0;
     return Wrap360(std::atan2(sy, cx) / kDegree);
 }
@@ -348,8 +345,8 @@ short EllipseClass::DeriveFromPoints() {
             second = (m_pts[1] - m_pts[2]).length();
         }
         if ((u ^ v).length() < 1e-12) return 0; // no parallelogram
-        const double s0 =
-            0.5 * std::atan2(2.0 * Dot(u, v), Dot(u, u) - Dot(v, v)); // the long half axis
+        const double s0 = 0.5 * std::atan2(2.0 * CRV_Dot(u, v),
+                                           CRV_Dot(u, u) - CRV_Dot(v, v)); // the long half axis
         const Pt3D longAxis = Scaled(u, std::cos(s0)) + Scaled(v, std::sin(s0));
         const Pt3D shortAxis = Scaled(u, -std::sin(s0)) + Scaled(v, std::cos(s0));
         Pt3D x = shortAxis;
@@ -558,7 +555,7 @@ short EllipseClass::Direction(short mode) {
 EntData* EllipseClass::ProjectCurve(Pt3D const& planePoint, Pt3D const& planeNormal, short) {
     Pt3D n;
     GEOMU_NormFromEntity(this, &n);
-    if (std::fabs(Dot(planeNormal, n)) > 0.999999) {
+    if (std::fabs(CRV_Dot(planeNormal, n)) > 0.999999) {
         EllipseClass* copy = Copy(Matrix4());
         if (!copy) return nullptr;
         for (int32_t i = 0; i < copy->NumDefPts; ++i)
@@ -619,13 +616,9 @@ short EllipseClass::Modify(short mode, Matrix4 m, Pt3D*) {
 }
 
 EllipseClass* EllipseClass::Copy(Matrix4 const& m) {
-    auto* copy = new (std::nothrow) EllipseClass();
-    if (!copy) return nullptr;
     // A copy without its points would be an ellipse of other data: none at all.
-    if (!m_pts || NumDefPts <= 0 || !copy->AssignPts(m_pts, NumDefPts) || !copy->m_pts) {
-        delete copy;
-        return nullptr;
-    }
+    auto* copy = NewWithSamePoints<EllipseClass>();
+    if (!copy) return nullptr;
     copy->m_data = m_data;
     copy->m_flags = ENTU_CopyFlags(&m_flags);
     copy->Modify(2, m, nullptr);
@@ -648,14 +641,11 @@ void EllipseClass::Draw(short mode) {
 }
 
 void EllipseClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange(kSource, 602);
-        return;
-    }
+    if (!UndoActionInRange(action, kSource, 602)) return;
     if (action == UNDO_MISC_DATA && undo)
         undo->SaveMiscData(this, reinterpret_cast<long*>(&m_data), sizeof m_data,
                            RestoreEllipseData, nullptr);
-    CurveClass::Undo(action, flag);
+    RecordCurveUndo(action, flag);
 }
 
 short RestoreEllipseData(EntData* e, long* data, long length) {
@@ -689,9 +679,8 @@ short EllipseClass::WriteOther(long file, char mode, short) {
 short EllipseClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != kRecordVersion) return record.Decline();
     EllipseStruct d;
     FILEIO_read_start(file, mode);

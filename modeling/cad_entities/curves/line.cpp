@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveedit.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/dsp.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -100,10 +101,6 @@ Pt3D WorkPlaneNormal() {
     return cp ? cp->CurNormal() : Pt3D(0, 0, 1);
 }
 
-double Dot(Pt3D const& a, Pt3D const& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 } // namespace
 
 LineClass::LineClass() {
@@ -130,28 +127,8 @@ long LineClass::GetNumDefPts() const {
 }
 
 void LineClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange("modeling/cad_entities/curves/line", 161);
-        return;
-    }
-    if (!undo) return;
-    switch (action) {
-    case UNDO_PTS:
-    case UNDO_MISC_DATA:
-        undo->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
-        break;
-    default:
-        break;
-    }
+    if (!UndoActionInRange(action, "modeling/cad_entities/curves/line", 161)) return;
+    RecordCurveUndo(action, flag);
 }
 
 void LineClass::GetExtents(short how, Pt3D* min, Pt3D* max) {
@@ -326,7 +303,7 @@ LineClass* LineClass::Offset(short mode, double, double dist, Pt3D const& normal
         double t = 0.0;
         ProjectPoint(mode == 4 ? 1 : 0, through, &foot, &tangent, &t);
         if (mode != 3) d = (through - foot).length();
-        if (Dot(normal ^ tangent, through - foot) < 0.0) d = -d;
+        if (CRV_Dot(normal ^ tangent, through - foot) < 0.0) d = -d;
     }
     const long n = m_pts ? GetNumDefPts() : 0;
     auto* line = new LineClass();
@@ -403,7 +380,7 @@ short LineClass::TrimCurve(Pt3D const& at, short side) {
 EntData* LineClass::ProjectCurve(Pt3D const& planePt, Pt3D const& planeNormal, short) {
     const long n = m_pts ? GetNumDefPts() : 0;
     if (n < 1) return nullptr;
-    if (n == 2 && std::fabs(Dot(planeNormal, (m_pts[1] - m_pts[0]).normal())) > 0.999999999)
+    if (n == 2 && std::fabs(CRV_Dot(planeNormal, (m_pts[1] - m_pts[0]).normal())) > 0.999999999)
         return new PointClass(V3ProjPtPlane(m_pts[0], planeNormal, planePt));
     ScratchPts projected(n);
     if (!projected.get()) return nullptr;

@@ -87,28 +87,8 @@ PointClass::PointClass(Pt3D* p) : PointClass() {
 PointClass::~PointClass() = default;
 
 void PointClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange("modeling/cad_entities/curves/point", 120);
-        return;
-    }
-    if (!undo) return;
-    switch (action) {
-    case UNDO_PTS:
-    case UNDO_MISC_DATA:
-        undo->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
-        break;
-    default:
-        break;
-    }
+    if (!UndoActionInRange(action, "modeling/cad_entities/curves/point", 120)) return;
+    RecordCurveUndo(action, flag);
 }
 
 void PointClass::GetExtents(short how, Pt3D* min, Pt3D* max) {

@@ -478,12 +478,8 @@ short SplineClass::Modify(short mode, Matrix4 m, Pt3D*) {
 }
 
 SplineClass* SplineClass::Copy(Matrix4 const& m) {
-    auto* copy = new (std::nothrow) SplineClass();
+    auto* copy = NewWithSamePoints<SplineClass>();
     if (!copy) return nullptr;
-    if (!m_pts || NumDefPts <= 0 || !copy->AssignPts(m_pts, NumDefPts) || !copy->m_pts) {
-        delete copy;
-        return nullptr;
-    }
     MAT_MultPts(copy->NumDefPts, copy->m_pts, m);
     copy->m_slopes = m_slopes;
     copy->m_flags = ENTU_CopyFlags(&m_flags);
@@ -529,15 +525,12 @@ void SplineClass::Draw(short mode) {
 }
 
 void SplineClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        UndoActionOutOfRange(kSource, 214);
-        return;
-    }
+    if (!UndoActionInRange(action, kSource, 214)) return;
     if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo && !m_slopes.empty())
         undo->SaveMiscData(this, reinterpret_cast<long*>(m_slopes.data()),
                            static_cast<long>(m_slopes.size() * sizeof(SlopeData)),
                            RestoreSplineData, nullptr);
-    CurveClass::Undo(action, flag);
+    RecordCurveUndo(action, flag);
 }
 
 short RestoreSplineData(EntData* e, long* saved, long length) {
@@ -570,9 +563,8 @@ short SplineClass::WriteOther(long file, char mode, short) {
 short SplineClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     CurveRecordReader record(file, mode);
-    if (record.Damaged()) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (!record.ReadOk()) return ENT_READ_FAILED;
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
     if (version != kRecordVersion) return record.Decline();
     const long n = NumThroughPts();
     FILEIO_read_start(file, mode);

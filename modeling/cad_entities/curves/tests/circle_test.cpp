@@ -1,6 +1,7 @@
 #include "curves_fixture.h"
 
 #include "modeling/base/kvolist.h"
+#include "modeling/undo/undo.h"
 
 #include <cmath>
 
@@ -335,6 +336,45 @@ TEST_F(CircleTest, UndoActionOutOfRangeRecordsNothing) {
     EXPECT_NE(said.find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
               std::string::npos);
     EXPECT_NE(said.find("modeling/cad_entities/curves/circle"), std::string::npos);
+}
+
+namespace {
+
+// The kinds of record one Undo call leaves in a fresh command, in order.
+std::vector<UndoActionType> RecordedKinds(EntData* e, UndoActionType action) {
+    UndoList list;
+    UndoList* const saved = undo;
+    undo = &list;
+    list.InitList("Test", 1);
+    e->Undo(action, UNDO_FLG_DESELECT);
+    std::vector<UndoActionType> kinds;
+    for (UndoAct* a = list.TopUndoCmd() ? list.TopUndoCmd()->FirstAction() : nullptr; a;
+         a = a->Next())
+        kinds.push_back(a->Type());
+    list.Clear();
+    undo = saved;
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(CircleTest, EachCurveRecordsWhatItsUndoActionAsks) {
+    // Points, lines and circles share their recording; a circle saves its data before its
+    // points. The modeler and link kinds are not a curve's to record.
+    using Kinds = std::vector<UndoActionType>;
+    EntData* point = Own(new PointClass(Pt3D(1, 2, 0)));
+    EntData* line = Own(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    EntData* circle = Own(new CircleClass(Pt3D(), 1.0));
+    for (EntData* e : {point, line, circle}) {
+        const bool isCircle = e == circle;
+        EXPECT_EQ(RecordedKinds(e, UNDO_PTS), Kinds{UNDO_PTS});
+        EXPECT_EQ(RecordedKinds(e, UNDO_FLAGS), Kinds{UNDO_FLAGS});
+        EXPECT_EQ(RecordedKinds(e, UNDO_FLAG), Kinds{UNDO_FLAG});
+        EXPECT_EQ(RecordedKinds(e, UNDO_MISC_DATA),
+                  isCircle ? (Kinds{UNDO_MISC_DATA, UNDO_PTS}) : Kinds{UNDO_PTS});
+        for (UndoActionType none : {UNDO_XFORM, UNDO_LINKS, UNDO_BBOX, UNDO_VIEW})
+            EXPECT_TRUE(RecordedKinds(e, none).empty()) << int(none);
+    }
 }
 
 TEST_F(CircleTest, AnArcIsPickedAtItsCentre) {
