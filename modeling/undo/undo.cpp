@@ -251,6 +251,14 @@ UndoCmd* UndoList::Recording() const {
     return m_running ? nullptr : m_topUndo;
 }
 
+template <class Create> short UndoList::Record(Create create, int line) {
+    UndoCmd* cmd = Recording();
+    if (!cmd) return 0;
+    const short ok = create(cmd) ? 1 : 0;
+    CheckInvariant(line);
+    return ok;
+}
+
 short UndoList::Invariant() const {
     bool ok = m_counter >= 0 && (m_counter != 0 || (!m_topUndo && !m_topRedo));
     for (UndoCmd* stack : {m_topUndo, m_topRedo})
@@ -324,11 +332,7 @@ short UndoList::SaveFlags(EntData* e) {
         CallerError("UndoList::SaveFlags -- no entity", __LINE__);
         return 0;
     }
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveFlagsAction(cmd, e) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateSaveFlagsAction(cmd, e); }, __LINE__);
 }
 
 short UndoList::RemoveEnt(EntData* e, UndoFlagType flag) {
@@ -366,12 +370,11 @@ short UndoList::SaveWhichFlag(EntData* e, UndoFlagType flag) {
 
 short UndoList::SaveMiscData(EntData* e, long* data, long length, UndoRestoreFn restore,
                              UndoReleaseFn release) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok =
-        UndoAct::CreateSaveMiscDataAction(cmd, e, data, length, restore, release) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record(
+        [&](UndoCmd* cmd) {
+            return UndoAct::CreateSaveMiscDataAction(cmd, e, data, length, restore, release);
+        },
+        __LINE__);
 }
 
 short UndoList::SaveLinks(EntData* e) {
@@ -384,51 +387,34 @@ short UndoList::SaveLinks(EntData* e) {
 }
 
 short UndoList::SaveUnGroup(EntData* group, EntData* member) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveUnGroupAction(cmd, group, member) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record(
+        [&](UndoCmd* cmd) { return UndoAct::CreateSaveUnGroupAction(cmd, group, member); },
+        __LINE__);
 }
 
 short UndoList::SaveReplaceLinks(EntData* old, EntData* replacement) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveReplaceLinksAction(cmd, old, replacement) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record(
+        [&](UndoCmd* cmd) { return UndoAct::CreateSaveReplaceLinksAction(cmd, old, replacement); },
+        __LINE__);
 }
 
 short UndoList::SaveView() {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveViewAction(cmd) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateSaveViewAction(cmd); }, __LINE__);
 }
 
 short UndoList::SaveVisibleLayer(unsigned short layerId) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveVisibleLayerAction(cmd, layerId) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateSaveVisibleLayerAction(cmd, layerId); },
+                  __LINE__);
 }
 
 short UndoList::SaveWorkLayer(unsigned short layerId) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveWorkLayerAction(cmd, layerId) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateSaveWorkLayerAction(cmd, layerId); },
+                  __LINE__);
 }
 
 short UndoList::RemoveLayer(unsigned short layerId) {
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateRemoveLayerAction(cmd, layerId) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateRemoveLayerAction(cmd, layerId); },
+                  __LINE__);
 }
 
 short UndoList::SaveACurveCopy(EntData* curve) {
@@ -436,11 +422,8 @@ short UndoList::SaveACurveCopy(EntData* curve) {
         CallerError("UndoList::SaveACurveCopy -- no entity", __LINE__);
         return 0;
     }
-    UndoCmd* cmd = Recording();
-    if (!cmd) return 0;
-    const short ok = UndoAct::CreateSaveCopyAction(cmd, curve) ? 1 : 0;
-    CheckInvariant(__LINE__);
-    return ok;
+    return Record([&](UndoCmd* cmd) { return UndoAct::CreateSaveCopyAction(cmd, curve); },
+                  __LINE__);
 }
 
 short UndoList::SaveBBox(EntData* e) {

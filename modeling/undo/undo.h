@@ -150,6 +150,9 @@ public:
 private:
     // The top command to record into; null with none open or while records run.
     UndoCmd* Recording() const;
+    // Records through create(cmd) into the command being recorded: 0 when none is, else
+    // whether the record was made.
+    template <class Create> short Record(Create create, int line);
     void CheckInvariant(int line) const;
 
     UndoCmd* m_topUndo = nullptr;

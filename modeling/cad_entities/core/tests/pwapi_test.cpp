@@ -28,10 +28,6 @@
 
 namespace {
 
-// Splines are built by the modeler: the tests run in a modeler session.
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new gei_test::Environment);
-
 // An entity that reports its destruction.
 class Watched : public EntData {
 public:
