@@ -50,16 +50,18 @@ struct Segment {
     short x1, y1, x2, y2;
 };
 
-// Short segments in every direction spread over the surface.
+// Short segments as BM_Lines draws them (24 by 17 pixels), turned into all eight directions and
+// spread over the surface.
 const std::vector<Segment>& Segments() {
     static const std::vector<Segment> all = [] {
         std::vector<Segment> s;
         s.reserve(kSegments);
         for (int i = 0; i < kSegments; ++i) {
-            const short x = static_cast<short>(12 + (i * 37) % 1000);
-            const short y = static_cast<short>(12 + (i * 53) % 740);
-            const short dx = static_cast<short>((i * 7) % 25 - 12);
-            const short dy = static_cast<short>((i * 11) % 25 - 12);
+            const short x = static_cast<short>(24 + (i * 37) % 976);
+            const short y = static_cast<short>(24 + (i * 53) % 720);
+            const bool steep = i & 4;
+            const short dx = static_cast<short>((steep ? 17 : 24) * (i & 1 ? -1 : 1));
+            const short dy = static_cast<short>((steep ? 24 : 17) * (i & 2 ? -1 : 1));
             s.push_back({x, y, static_cast<short>(x + dx), static_cast<short>(y + dy)});
         }
         return s;
