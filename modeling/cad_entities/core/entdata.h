@@ -1,7 +1,8 @@
 #pragma once
 // The base class of every drawing entity. It holds what all entities share (the flags with the
 // pen, the defining points, the miscellaneous bytes, the display points, the name, the links,
-// the selected sub-objects, the extents record and the rotated bounding box) and declares the
+// the selected sub-objects, the extents record and, made on first use, the rotated bounding
+// box and the constraint geometry) and declares the
 // 52 virtual operations, in their slot order, through which the entity list, the file reader
 // and writer, undo, selection, snapping, drawing and regeneration treat all entities alike.
 //
@@ -16,6 +17,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <memory>
 
 class DCMGEIClass;
 class FaceListClass;
@@ -134,7 +136,10 @@ public:
     // The same for the single-precision display points of the given kind.
     short AssignDPts(Pt3D const* src, short kind, long n);
 
-    // The rotated bounding box.
+    // The rotated bounding box. Only groups and general solids use it, so it is made on the
+    // first write: until then BBox() is a blank box (nothing exists) shared by all entities.
+    BBoxExtents const& BBox() const;
+    BBoxExtents& EditBBox();
     bool HasBBox() const;
     short CreateBBox();
     void GetBBoxExtents(Pt3D& min, Pt3D& max) const;
@@ -144,30 +149,42 @@ public:
     short ModifyBBox(short mode, Matrix4& m, Pt3D* pt);
     void UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles);
 
-    // Fields, in order. Every pointer is owned and released by the destructor.
+    // Fields, packed (a drawing holds millions): pointers, then counts, then bytes. Every
+    // pointer is owned and released by the destructor.
     Pt3D* m_pts = nullptr;
-    int32_t NumDefPts = 0;
-    FlagData m_flags;
     EntExtents* m_extents = nullptr;
-    BBoxExtents m_bbox;
-    int32_t m_miscSize = 0;
     unsigned char* m_miscData = nullptr;
-    int32_t m_numDPts = 0;
-    int16_t m_dptKind = 0; // 1 one polyline, 2 and 6 pairs of points; others the class's own
     DPt3D* m_dpts = nullptr;
     SmartStruct* m_links = nullptr;
     char* m_name = nullptr;
     SCObjectData* m_scData = nullptr;
-    int32_t m_numSelectPIds = 0;
     SelectPId* m_selectPIds = nullptr;
+    int32_t NumDefPts = 0;
+    int32_t m_miscSize = 0;
+    int32_t m_numDPts = 0;
+    int32_t m_numSelectPIds = 0;
     int32_t m_sourceId = 0;
-    DCMGEIClass* m_dcmGeom = nullptr;
     int32_t m_fileId = 0;
-    unsigned char m_transparent = 0;
     uint32_t m_displayList = 0;
+    FlagData m_flags;
+    int16_t m_dptKind = 0; // 1 one polyline, 2 and 6 pairs of points; others the class's own
+    unsigned char m_transparent = 0;
+
+    // The constraint solver's geometry of the entity (null when none), owned.
+    DCMGEIClass* DcmGeom() const;
+    void DcmGeom(DCMGEIClass* geometry);
 
 private:
     void ReleaseDPts();
+
+    // The parts few entities use, made on first write: the rotated bounding box and the
+    // constraint solver's geometry.
+    struct RareParts {
+        BBoxExtents bbox;
+        DCMGEIClass* dcmGeom = nullptr;
+    };
+    RareParts& Rare();
+    std::unique_ptr<RareParts> m_rare; // null until first written
 };
 
 // The process-wide entity id counter: construction and ENTU_CopyFlags take its value and
