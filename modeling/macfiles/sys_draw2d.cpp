@@ -114,24 +114,19 @@ void Line(SysWindow* port, int x1, int y1, int x2, int y2) {
 // One of the rectangle or oval kinds shared by G2D_rect and G2D_oval.
 enum class Shape { Rect, Oval, RoundRect };
 
-// Each pixel once, so the spans go straight into the port.
 void FillShape(SysWindow* port, Shape shape, const RasterRect& r, const RasterPaint& paint) {
+    if (shape == Shape::RoundRect) {
+        RasterMask m(Clip(port, r));
+        RAS_RoundRect(m, r, 10, 10);
+        PaintWith(port, m, paint);
+        return;
+    }
+    // Each pixel once, so the spans go straight into the port.
     RasterPainter m(port, paint, r);
-    switch (shape) {
-    case Shape::Rect:
+    if (shape == Shape::Rect)
         RAS_Rect(m, r);
-        break;
-    case Shape::Oval:
+    else
         RAS_Oval(m, r);
-        break;
-    case Shape::RoundRect: {
-        RasterMask mask(m.Bounds());
-        RAS_RoundRect(mask, r, 10, 10);
-        for (int y = mask.Bounds().top; y < mask.Bounds().bottom; ++y)
-            m.Row(y, mask.Bounds().left, mask.Bounds().right, mask.Row(y));
-        break;
-    }
-    }
 }
 
 } // namespace

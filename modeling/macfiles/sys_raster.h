@@ -1,7 +1,8 @@
 #pragma once
-// The pixel engine of the 2D drawing calls. A shape is first rasterised into a coverage mask
-// (each pixel of the shape once, so an inverting shape drawn twice restores every pixel), then
-// the mask is painted into the port with a pattern and a transfer mode, the way QuickDraw
+// The pixel engine of the 2D drawing calls. A shape becomes row spans that cover each of its
+// pixels once (so an inverting shape drawn twice restores every pixel): lines, rectangles,
+// ovals and polygons paint their spans straight into the port, the other shapes gather them
+// in a coverage mask first. Pixels take a pattern and a transfer mode the way QuickDraw
 // draws: pixel centres decide what a filled shape covers, rectangles exclude their right and
 // bottom edges, and the pen hangs below and to the right of the point it is drawn at.
 

@@ -146,6 +146,14 @@ void EntData::DcmGeom(DCMGEIClass* geometry) {
     held = geometry;
 }
 
+uint32_t EntData::DisplayList() const {
+    return m_rare ? m_rare->displayList : 0;
+}
+
+void EntData::DisplayList(uint32_t id) {
+    if (m_rare || id) Rare().displayList = id;
+}
+
 short EntData::Is3D() const {
     return 1;
 }

@@ -2,9 +2,9 @@
 // The base class of every drawing entity. It holds what all entities share (the flags with the
 // pen, the defining points, the miscellaneous bytes, the display points, the name, the links,
 // the selected sub-objects, the extents record and, made on first use, the rotated bounding
-// box and the constraint geometry) and declares the
-// 52 virtual operations, in their slot order, through which the entity list, the file reader
-// and writer, undo, selection, snapping, drawing and regeneration treat all entities alike.
+// box, the constraint geometry and the display list) and declares the 52 virtual operations,
+// in their slot order, through which the entity list, the file reader and writer, undo,
+// selection, snapping, drawing and regeneration treat all entities alike.
 //
 // Entities are made with new and deleted through the virtual destructor; there is no copy
 // construction: the entity classes copy themselves through their Copy operations.
@@ -149,8 +149,22 @@ public:
     short ModifyBBox(short mode, Matrix4& m, Pt3D* pt);
     void UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles);
 
-    // Fields, packed (a drawing holds millions): pointers, then counts, then bytes. Every
-    // pointer is owned and released by the destructor.
+private:
+    // The parts few entities use, made on first write: the rotated bounding box, the
+    // constraint solver's geometry and the display list id.
+    struct RareParts {
+        BBoxExtents bbox;
+        DCMGEIClass* dcmGeom = nullptr;
+        uint32_t displayList = 0;
+    };
+    RareParts& Rare();
+
+    // Fields, packed (a drawing holds millions): pointers, then counts, then bytes, so that a
+    // derived class's first small member fills the end. Every pointer is owned and released by
+    // the destructor.
+    std::unique_ptr<RareParts> m_rare; // null until first written
+
+public:
     Pt3D* m_pts = nullptr;
     EntExtents* m_extents = nullptr;
     unsigned char* m_miscData = nullptr;
@@ -165,7 +179,6 @@ public:
     int32_t m_numSelectPIds = 0;
     int32_t m_sourceId = 0;
     int32_t m_fileId = 0;
-    uint32_t m_displayList = 0;
     FlagData m_flags;
     int16_t m_dptKind = 0; // 1 one polyline, 2 and 6 pairs of points; others the class's own
     unsigned char m_transparent = 0;
@@ -173,18 +186,12 @@ public:
     // The constraint solver's geometry of the entity (null when none), owned.
     DCMGEIClass* DcmGeom() const;
     void DcmGeom(DCMGEIClass* geometry);
+    // The id of the entity's display list, 0 when none.
+    uint32_t DisplayList() const;
+    void DisplayList(uint32_t id);
 
 private:
     void ReleaseDPts();
-
-    // The parts few entities use, made on first write: the rotated bounding box and the
-    // constraint solver's geometry.
-    struct RareParts {
-        BBoxExtents bbox;
-        DCMGEIClass* dcmGeom = nullptr;
-    };
-    RareParts& Rare();
-    std::unique_ptr<RareParts> m_rare; // null until first written
 };
 
 // The process-wide entity id counter: construction and ENTU_CopyFlags take its value and
