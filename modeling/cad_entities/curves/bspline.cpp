@@ -567,7 +567,7 @@ void BSplClass::Draw(short mode) {
     }
     if (m_flags.displayBits & ENT_SHOW_CURVATURE) DrawCurvature(mode);
     if (m_flags.displayBits & ENT_SHOW_DIRECTION) DrawDirection(mode);
-    if (m_trimArrows) _RepaintTrimArrows();
+    if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
 void BSplClass::Undo(UndoActionType action, UndoFlagType flag) {
