@@ -338,7 +338,9 @@ void GEI_WritePlaceholder(EntData* entity, long file, char mode, short fileMode)
 }
 
 void GEI_ReadPlaceholder(EntData* entity, long file, char mode) {
-    if (FILEIO_read_pointer(file, mode) != 0 && entity) placeholders().insert(entity);
+    if (FILEIO_read_pointer(file, mode) == 0 || !entity) return;
+    placeholders().insert(entity);
+    if (auto* solid = dynamic_cast<SolidClass*>(entity)) solid->m_bodyFollows = 1;
 }
 
 short GEI_HasPlaceholder(const EntData* entity) {
@@ -363,7 +365,8 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
     (void)major; // the layer's own form has no versions to choose between
     (void)minor;
     std::FILE* f = FILEIO_File(file);
-    if (!f || !thelist) return 0;
+    if (!f) return -1;
+    if (!thelist) return 0;
     // One saved body per entity, carrying the entity's id: two entities that share a body each
     // get theirs, so the reader can bind every entity.
     SaveList list;
@@ -374,7 +377,7 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
             s->records.push_back(id_record(e->m_flags.entityId));
     }
     if (list.empty()) return 0;
-    return save_list(f, list, nullptr) ? 1 : 0;
+    return save_list(f, list, nullptr) ? 1 : -1;
 }
 
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
@@ -415,6 +418,7 @@ short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore
     bool all = true;
     for (size_t k = 0; k < waiting.size(); ++k) {
         placeholders().erase(waiting[k]);
+        if (auto* solid = dynamic_cast<SolidClass*>(waiting[k])) solid->m_bodyFollows = 0;
         if (bound[k]) continue;
         all = false;
         GEI_MarkUnreadable(waiting[k]);

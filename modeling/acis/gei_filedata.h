@@ -59,7 +59,8 @@ void GEI_ClearPlaceholders();
 void GEI_MarkUnreadable(EntData* entity);
 
 // Writes the block of the drawing's modeler data at the file's position (a copy of each taken
-// entity's body, carrying the entity's id). 1 when anything was written.
+// entity's body, carrying the entity's id). 1 when anything was written, 0 when there was
+// nothing to write, -1 when the bodies could not be written (reported).
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode);
 
 // With a file: binds the block of `size` bytes at the file's position to the entities after

@@ -20,7 +20,8 @@ struct NativeModelerHooks {
     // GEI_GetGEVersion: the SAT version to write for the current export flavour.
     void (*getVersion)(unsigned* major, unsigned* minor) = nullptr;
     // GEI_EmbedAcisData: the drawing's modeler bodies as one block at the stream's position;
-    // true when something was written. A stream error afterwards fails the save.
+    // false when they could not be written (no bodies to write is no failure), which fails the
+    // save, as a stream error afterwards does.
     bool (*embedData)(long stream, char mode, unsigned major, unsigned minor,
                       short fileMode) = nullptr;
     // GEI_ReadSAT: reads the embedded block of size bytes (counted from its size field, which

@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -592,6 +593,8 @@ short DrawingReader::Run() {
     HandOver();
 
     if (globals) globals->m_extValid = 0;
+    // What the file held delete-pending has no undo here to bring it back: it goes for good.
+    ENTLIST_CompactPart(1, documentLast_);
     PrepareDisplay(documentLast_);
     PROMPT_Message(5, 0, nullptr);
     double box[6];

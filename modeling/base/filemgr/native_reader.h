@@ -5,9 +5,10 @@
 //
 // A file that cannot be read completely changes nothing of the open document: its entities are
 // read into a list of their own and handed to the drawing only when everything needed was read;
-// layers added on the way are taken back. A drawing-wide section whose failure the file format
-// tolerates (links, named views, and the sections after the work planes) leaves the drawing
-// read, and the user is told which sections are missing.
+// layers added on the way are taken back. What a file holds delete-pending is purged once it is
+// read (nothing could undo its deletion), so only live entities arrive. A drawing-wide section
+// whose failure the file format tolerates (links, named views, and the sections after the work
+// planes) leaves the drawing read, and the user is told which sections are missing.
 
 #include <string>
 

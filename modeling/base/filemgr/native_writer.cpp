@@ -123,7 +123,7 @@ bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, sh
     const long at = FILEIO_GetDataPos(stream, mode);
     unsigned major = 0, minor = 0;
     if (modeler.getVersion) modeler.getVersion(&major, &minor);
-    if (modeler.embedData) modeler.embedData(stream, mode, major, minor, fileMode);
+    if (modeler.embedData && !modeler.embedData(stream, mode, major, minor, fileMode)) return false;
     if (!StreamFailed(f)) FILEIO_SetDataSize(stream, mode, at);
     return !StreamFailed(f);
 }

@@ -3,6 +3,7 @@
 #include "filecmd_fixture.h"
 
 #include "modeling/base/filemgr/fileformats.h"
+#include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/dialogs/importexportdlg.h"
 
 namespace {
@@ -120,6 +121,39 @@ TEST_F(FileOpenWithDrawing, InsertingADrawingIsOneUndoCommand) {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (el->Data() && el->Data()->m_flags.deleted == 0) ++live;
     EXPECT_EQ(live, 2) << "undo takes back every inserted entity";
+}
+
+// A cut entity is delete-pending in the drawing and in the file saved from it; whatever reads
+// that file holds only the live entities, and the drawing's own pending ones stay undoable.
+TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
+    const std::string path = Path("cut.vq3");
+    testfolders::WriteText(path, "old");
+    UseFile(path);
+    AddLine(0);
+    TestLine* gone = AddLine(1);
+    AddLine(2);
+    gone->m_flags.selected = 1;
+    ENTLIST_Cut(0);
+    ASSERT_EQ(gone->m_flags.deleted, 2);
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+
+    FileNameSpec f(path.c_str());
+    f.untitled = 0;
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(Count(), 2);
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        EXPECT_EQ(el->Data()->m_flags.deleted, 0);
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+    EXPECT_EQ(EntitiesIn(path), 2) << "nor goes into a later file";
+
+    // Inserted into a drawing with a pending deletion of its own: that one stays.
+    TestLine* mine = AddLine(5);
+    mine->m_flags.selected = 1;
+    ENTLIST_Cut(0);
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_NE(thelist->Find(mine), nullptr);
+    EXPECT_EQ(mine->m_flags.deleted, 2);
 }
 
 TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {

@@ -2,6 +2,7 @@
 // aside and deletes that copy only once the new file is complete; a failed save puts it back.
 #include "filecmd_fixture.h"
 
+#include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/ui/menubar.h"
 
@@ -163,6 +164,31 @@ TEST_F(FileSave, AWriteErrorRestoresTheOldFileAndSaysWhy) {
     EXPECT_EQ(boxes[0].title, FILECMD_String(3760));
     EXPECT_EQ(WINDOW_fileChangedState, 1) << "still unsaved";
     EXPECT_TRUE(prefs->m_filing->m_recentFiles.empty());
+}
+
+// The older forms carry the modeler data in one block at the end: when it cannot be written,
+// the save fails like any other write and the old file stays.
+TEST_F(FileSave, AFailedWriteOfTheModelerBlockFailsTheSave) {
+    const std::string path = Path("Bracket.vq3");
+    testfolders::WriteText(path, "the older drawing");
+    UseFile(path);
+    AddLine(0);
+    NativeModelerHooks failing;
+    failing.embedData = [](long, char, unsigned, unsigned, short) { return false; };
+    NATIVE_SetModelerHooks(failing);
+    for (short flavour = 0; flavour <= 5; ++flavour) {
+        SCOPED_TRACE(flavour);
+        boxes.clear();
+        FILE_SetExportFlavor(flavour);
+        EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
+        EXPECT_EQ(testfolders::ReadText(path), "the older drawing");
+        EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, FILECMD_String(3758) + " - " + FILECMD_String(793));
+    }
+    FILE_SetExportFlavor(6);
+    EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1) << "later forms carry no block";
+    NATIVE_SetModelerHooks(NativeModelerHooks{});
 }
 
 TEST_F(FileSave, AFileThatCannotBeSetAsideIsNotWritten) {
