@@ -41,6 +41,12 @@ std::unordered_set<const EntData*>& placeholders() {
     return set;
 }
 
+// The entities marked unreadable since the reader last asked.
+std::unordered_set<const EntData*>& unreadable() {
+    static std::unordered_set<const EntData*> set;
+    return set;
+}
+
 // What a save writes: the entities' own objects, each with the records its data gives it (the
 // entity's colour, the block's entity id) in place of the object's own. Nothing of the drawing's
 // objects changes, and an object two entities share is written for each.
@@ -353,12 +359,22 @@ void GEI_ClearPlaceholders() {
 
 void GEI_MarkUnreadable(EntData* entity) {
     if (!entity) return;
+    unreadable().insert(entity);
     if (gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC)
         GEI_SetEntity(entity, nullptr);
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (!solid || !entity->m_flags.IsType(ENT_SOLID)) return;
     solid->m_status = static_cast<unsigned char>(kUnreadable);
     if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
+}
+
+long GEI_TakeUnreadable(EntData* lastBefore) {
+    long n = 0;
+    if (thelist && !unreadable().empty())
+        for (EntListElement* el = thelist->SetCurrent(lastBefore); el; el = el->Next())
+            n += long(unreadable().count(el->Data()));
+    unreadable().clear();
+    return n;
 }
 
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {

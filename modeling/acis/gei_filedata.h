@@ -57,6 +57,9 @@ void GEI_ClearPlaceholders();
 // The entity's modeler data could not be read: a solid goes to state 3, and a parametric one
 // (anything but a bare body, subtype 16) is marked for regeneration, which rebuilds its body.
 void GEI_MarkUnreadable(EntData* entity);
+// How many entities behind lastBefore in the current list (all with null) were marked unreadable
+// since the last call; the marks are forgotten.
+long GEI_TakeUnreadable(EntData* lastBefore);
 
 // Writes the block of the drawing's modeler data at the file's position (a copy of each taken
 // entity's body, carrying the entity's id). 1 when anything was written, 0 when there was

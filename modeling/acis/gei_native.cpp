@@ -38,5 +38,6 @@ void GEI_InstallNativeHooks() {
     };
     hooks.readEmbedded = read_embedded;
     hooks.readDone = GEI_ClearPlaceholders;
+    hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);
 }

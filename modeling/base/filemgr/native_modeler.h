@@ -39,6 +39,11 @@ struct NativeModelerHooks {
     // Called once a read has ended, read or failed: what the binding kept for the entities of
     // that read (the placeholders of the older forms) is let go.
     void (*readDone)() = nullptr;
+    // How many of the entities behind previousLast in the current list the binding has set
+    // unreadable (their modeler data could not be read) since the last call; it forgets them.
+    // The reader calls it as a read starts and once its entities and sections are read, and
+    // tells the user how many.
+    long (*takeUnreadable)(EntData* previousLast) = nullptr;
 };
 
 // Installs the binding's hooks (and its SAT prefix writer with the file stream); a default

@@ -4,7 +4,10 @@
 
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+
 #include "modeling/dialogs/importexportdlg.h"
+#include <random>
 
 namespace {
 
@@ -64,6 +67,117 @@ TEST_F(FileOpenWithDrawing, AMissingFileIsReportedAndNothingChanges) {
     EXPECT_EQ(boxes[0].text, FILECMD_String(812));
     EXPECT_EQ(boxes[0].title, FILECMD_String(813));
     EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+}
+
+// A drawing found only as the copy that a save set aside (a save cut short by an older program)
+// is offered back; declining changes nothing.
+TEST_F(FileOpenWithDrawing, AMissingDrawingIsOfferedBackFromItsSetAsideCopy) {
+    std::filesystem::rename(Path("three.vq3"), Path("three.vq3A"));
+    answers = {0};
+    FileNameSpec f = Three();
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].code, 2) << "a question";
+    EXPECT_NE(boxes[0].text.find("\"three.vq3A\""), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].title, FILECMD_String(813));
+    EXPECT_TRUE(testfolders::Exists(Path("three.vq3A")));
+    EXPECT_FALSE(testfolders::Exists(Path("three.vq3")));
+    EXPECT_EQ(DrawingWindowCount(), 1);
+
+    boxes.clear();
+    answers = {1};
+    f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(Listing(docs), std::vector<std::string>{"three.vq3"});
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "three.vq3");
+}
+
+// Damaged copies of a drawing (cut short, bytes changed, blocks swapped), opened and inserted
+// through the commands: each failure says so once, and the drawing that was open stays exactly
+// as it was and current; an open that failed leaves no window behind.
+TEST_F(FileOpen, DamagedDrawingsNeverTouchTheOpenDrawing) {
+    const unsigned short walls = layerlist->AddLayerUser("Walls", 0, 0);
+    TestLine* previous = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        TestLine* line = AddLine(i);
+        if (i % 3 == 0) line->ChangeLayer(walls, nullptr);
+        if (previous) LINK_AddPCLink(previous, line, 11, 0, LINK_CLASS_NORMAL);
+        previous = line;
+    }
+    auto* kept = Add<LaterOwnRecord<EntData>>();
+    kept->m_flags.SetType(ENT_SOLID);
+    WriteDirect(Path("whole.vq3"));
+    const std::string whole = testfolders::ReadText(Path("whole.vq3"));
+
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (int i = 0; i < 30; ++i) {
+        const size_t cut = whole.size() * size_t(i) / 30 + pick(whole.size() / 30);
+        variants.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+    }
+    for (int i = 0; i < 30; ++i) {
+        std::string flipped = whole;
+        const size_t at = pick(whole.size());
+        flipped[at] = char(flipped[at] ^ (1 + pick(255)));
+        variants.emplace_back("byte " + std::to_string(at) + " changed", flipped);
+    }
+    for (int i = 0; i < 30; ++i) {
+        std::string swapped = whole;
+        const size_t n = 2 + pick(40), a = pick(whole.size() - n), b = pick(whole.size() - n);
+        std::swap_ranges(swapped.begin() + long(a), swapped.begin() + long(a + n),
+                         swapped.begin() + long(b));
+        variants.emplace_back("blocks at " + std::to_string(a) + " and " + std::to_string(b),
+                              swapped);
+    }
+
+    const short first = globals->m_curWindow;
+    size_t failures = 0;
+    for (auto const& [name, bytes] : variants) {
+        for (short openMode : {FILE_OPEN_NEW_WINDOW, FILE_OPEN_INSERT}) {
+            SCOPED_TRACE(name + (openMode == FILE_OPEN_INSERT ? ", inserted" : ", opened"));
+            testfolders::WriteText(Path("damaged.vq3"), bytes);
+            // The open drawing: a window of its own with two lines, changed, with its history.
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            const short mine = globals->m_curWindow;
+            AddLine(100);
+            AddLine(101);
+            ASSERT_EQ(undo->InitList("edit", 1), 1);
+            undo->SavePts(thelist->GetFirstData());
+            undo->CloseList();
+            WINDOW_SetFileChanged(1);
+            EntListClass* list = thelist;
+            const std::vector<EntData*> entities = {thelist->GetFirstData(),
+                                                    thelist->GetLastData()};
+            const long commands = undo->UndoCount();
+            const short windows = DrawingWindowCount();
+            boxes.clear();
+
+            FileNameSpec f(Path("damaged.vq3").c_str());
+            f.untitled = 0;
+            const short result = FILE_ReadExplicit(f, 1, openMode);
+            if (result == 0) {
+                ++failures;
+                EXPECT_EQ(boxes.size(), 1u) << "one message";
+                EXPECT_EQ(globals->m_curWindow, mine);
+                EXPECT_EQ(DrawingWindowCount(), windows);
+                EXPECT_EQ(thelist, list);
+                EXPECT_EQ(Count(), 2);
+                EXPECT_EQ(thelist->GetFirstData(), entities[0]);
+                EXPECT_EQ(thelist->GetLastData(), entities[1]);
+                EXPECT_EQ(undo->UndoCount(), commands);
+                EXPECT_EQ(WINDOW_fileChangedState, 1);
+                EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+            } else {
+                EXPECT_LE(boxes.size(), 1u) << "a partial read says once what is missing";
+            }
+            for (short id = 1; id <= 100; ++id)
+                if (id != first && WINDOW_IdToClass(id, nullptr)) WINDOW_Destroy(id);
+        }
+    }
+    EXPECT_GT(failures, 60u);
 }
 
 TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
@@ -154,6 +268,29 @@ TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
     EXPECT_EQ(Count(), 5);
     EXPECT_NE(thelist->Find(mine), nullptr);
     EXPECT_EQ(mine->m_flags.deleted, 2);
+}
+
+// Symbols are not built yet: inserting a drawing as one symbol is refused with a message, by the
+// command and by the reader, and changes nothing.
+TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolIsRefusedUntilSymbolsExist) {
+    AddLine(10);
+    const long commands = undo->UndoCount();
+    FileNameSpec f = Three();
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("symbol"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(undo->UndoCount(), commands);
+
+    boxes.clear();
+    double version = FILEIO_PROGRAM_VERSION;
+    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("three.vq3").c_str(), &version, 1);
+    ASSERT_NE(f.stream, 0);
+    FileFlags flags;
+    EXPECT_EQ(readdatabase(f, 2, flags, version, FILE_OPEN_SYMBOL, 1), 0);
+    EXPECT_EQ(f.stream, 0) << "the stream is closed";
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Count(), 1);
 }
 
 TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {
