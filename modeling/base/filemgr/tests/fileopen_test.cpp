@@ -106,8 +106,9 @@ TEST_F(FileOpen, DamagedDrawingsNeverTouchTheOpenDrawing) {
         if (previous) LINK_AddPCLink(previous, line, 11, 0, LINK_CLASS_NORMAL);
         previous = line;
     }
-    auto* kept = Add<LaterOwnRecord<EntData>>();
-    kept->m_flags.SetType(ENT_SOLID);
+    auto* kept = new LaterOwnRecord<EntData>();
+    kept->m_flags.SetType(ENT_SOLID); // kept raw by its type
+    ASSERT_EQ(thelist->Insert(kept), 1);
     WriteDirect(Path("whole.vq3"));
     const std::string whole = testfolders::ReadText(Path("whole.vq3"));
 
@@ -316,7 +317,9 @@ TEST_F(FileOpenWithDrawing, ATextDrawingAnswersItsRealOutcome) {
     testfolders::WriteText(Path("bad.txt"), "9.07\nnonsense");
     FileNameSpec bad(Path("bad.txt").c_str());
     bad.untitled = 0;
+    boxes.clear();
     EXPECT_EQ(FILE_ReadExplicit(bad, 2, FILE_OPEN_NEW_WINDOW), 0);
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
 }
 
 TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
@@ -344,6 +347,26 @@ TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
             EXPECT_TRUE(FILECMD_CurrentFile().untitled);
         }
     }
+}
+
+// A file from the desktop that cannot be read takes back the window made for it.
+TEST_F(FileOpenWithDrawing, TheDesktopRoadTakesBackTheWindowOfAFailedRead) {
+    std::string cut = testfolders::ReadText(Path("three.vq3"));
+    cut.resize(cut.size() / 2);
+    testfolders::WriteText(Path("cut.vq3"), cut);
+    AddLine(7);
+    const short first = globals->m_curWindow;
+    EntListClass* list = thelist;
+    double version = FILEIO_PROGRAM_VERSION;
+    FileNameSpec f(Path("cut.vq3").c_str());
+    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("cut.vq3").c_str(), &version, 1);
+    ASSERT_NE(f.stream, 0);
+    EXPECT_EQ(FILE_OpenFromFinder(f, 2, 1, version), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(DrawingWindowCount(), 1);
+    EXPECT_EQ(globals->m_curWindow, first);
+    EXPECT_EQ(thelist, list);
+    EXPECT_EQ(Count(), 1);
 }
 
 TEST_F(FileOpenWithDrawing, RevertReadsTheSavedDrawingAndRefusesWhatItCannotRead) {
