@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,11 +240,15 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     bool newWindow = false;
     bool commandOpen = false;
     const short previousWindow = globals ? globals->m_curWindow : -1;
+    // An empty drawing that is read into comes back as it was when the read fails.
+    std::optional<SetAsideDocument> reused;
     if (!insert) {
         if (!thelist || hadEntities) {
             if (!WINDOW_AddDrawing(0)) return 0;
             newWindow = true;
             last = nullptr;
+        } else if (IsNative(type)) {
+            reused.emplace();
         }
         if (layerlist) layerlist->Clear(0, nullptr);
     } else if (undo) {
@@ -294,6 +299,8 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         break;
     }
 
+    if (result && reused) reused->Keep();
+    reused.reset();
     SYS_CompactMem();
     if (!result && newWindow) {
         CloseFailedWindow(previousWindow);
@@ -313,7 +320,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
                 FILECMD_SetDrawingFile(file);
             }
         }
-        WINDOW_SetFileChanged(0);
+        if (result) WINDOW_SetFileChanged(0);
     } else {
         if (commandOpen) {
             // The entities behind the drawing's former last one are the inserted ones.

@@ -185,7 +185,13 @@ TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
     testfolders::WriteText(Path("junk.vq3"), "not a drawing at all");
     FileNameSpec f(Path("junk.vq3").c_str());
     f.untitled = 0;
+    // The empty drawing it was to go into keeps its layers and its changed state.
+    const unsigned short mine = layerlist->AddLayerUser("Mine", 0, 0);
+    WINDOW_SetFileChanged(1);
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    EXPECT_TRUE(layerlist->LayerExists(mine));
+    EXPECT_EQ(WINDOW_fileChangedState, 1);
+    EXPECT_EQ(DrawingWindowCount(), 1);
     EXPECT_FALSE(boxes.empty()) << "the reader says why";
     EXPECT_TRUE(FILECMD_CurrentFile().untitled) << "a Save must not write over it";
     EXPECT_TRUE(WINDOW_CurDrawWindow()->file.untitled);
