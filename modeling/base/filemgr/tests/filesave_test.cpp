@@ -174,9 +174,9 @@ double SaveInChild(std::optional<std::chrono::microseconds> killAfter, bool* sav
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A large drawing saved over a small one, the save killed at moments spread over its whole
-// length (and a little beyond): the drawing's name always holds one of the two drawings whole,
-// and the next save clears away whatever the killed ones left beside it.
+// A large drawing saved over a small one, the save killed at moments spread over twice its
+// length: the drawing's name always holds one of the two drawings whole, and the next save
+// clears away whatever the killed ones left beside it.
 TEST_F(FileSave, ASaveKilledAtAnyMomentLeavesAWholeDrawingUnderItsName) {
     constexpr int kOldLines = 1000, kNewLines = 20000, kKills = 24;
     const std::string path = Path("Big.vq3");
