@@ -2,9 +2,14 @@
 // window, an insert is one undo command, and the header's version decides what is read.
 #include "filecmd_fixture.h"
 
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/spline.h"
 
 #include "modeling/dialogs/importexportdlg.h"
 #include <random>
@@ -94,10 +99,18 @@ TEST_F(FileOpenWithDrawing, AMissingDrawingIsOfferedBackFromItsSetAsideCopy) {
     EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "three.vq3");
 }
 
-// Damaged copies of a drawing (cut short, bytes changed, blocks swapped), opened and inserted
-// through the commands: each failure says so once, and the drawing that was open stays exactly
-// as it was and current; an open that failed leaves no window behind.
-TEST_F(FileOpen, DamagedDrawingsNeverTouchTheOpenDrawing) {
+// The curves of a drawing are regenerated through the modeler as they are read.
+class FileOpenCurves : public FileCmdTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1); }
+    static void TearDownTestSuite() { GEI_CleanUp(); }
+};
+
+// Damaged copies of a drawing of lines, curves and a raw record (cut short, bytes changed,
+// blocks swapped), opened and inserted through the commands: each failure says so once, and the
+// drawing that was open stays exactly as it was and current; an open that failed leaves no
+// window behind.
+TEST_F(FileOpenCurves, DamagedDrawingsNeverTouchTheOpenDrawing) {
     const unsigned short walls = layerlist->AddLayerUser("Walls", 0, 0);
     TestLine* previous = nullptr;
     for (int i = 0; i < 12; ++i) {
@@ -105,6 +118,13 @@ TEST_F(FileOpen, DamagedDrawingsNeverTouchTheOpenDrawing) {
         if (i % 3 == 0) line->ChangeLayer(walls, nullptr);
         if (previous) LINK_AddPCLink(previous, line, 11, 0, LINK_CLASS_NORMAL);
         previous = line;
+    }
+    const Pt3D through[4] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 0}};
+    for (CurveClass* c : std::initializer_list<CurveClass*>{
+             new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 30, 200),
+             new SplineClass(through, 4, 0), new BSplClass(through, 4, 1)}) {
+        c->Regen();
+        thelist->Insert(c);
     }
     auto* kept = new LaterOwnRecord<EntData>();
     kept->m_flags.SetType(ENT_SOLID); // kept raw by its type
