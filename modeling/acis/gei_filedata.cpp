@@ -41,6 +41,12 @@ std::unordered_set<const EntData*>& placeholders() {
     return set;
 }
 
+// The entities marked unreadable since the reader last asked.
+std::unordered_set<const EntData*>& unreadable() {
+    static std::unordered_set<const EntData*> set;
+    return set;
+}
+
 // What a save writes: the entities' own objects, each with the records its data gives it (the
 // entity's colour, the block's entity id) in place of the object's own. Nothing of the drawing's
 // objects changes, and an object two entities share is written for each.
@@ -338,7 +344,9 @@ void GEI_WritePlaceholder(EntData* entity, long file, char mode, short fileMode)
 }
 
 void GEI_ReadPlaceholder(EntData* entity, long file, char mode) {
-    if (FILEIO_read_pointer(file, mode) != 0 && entity) placeholders().insert(entity);
+    if (FILEIO_read_pointer(file, mode) == 0 || !entity) return;
+    placeholders().insert(entity);
+    if (auto* solid = dynamic_cast<SolidClass*>(entity)) solid->m_bodyFollows = 1;
 }
 
 short GEI_HasPlaceholder(const EntData* entity) {
@@ -351,6 +359,7 @@ void GEI_ClearPlaceholders() {
 
 void GEI_MarkUnreadable(EntData* entity) {
     if (!entity) return;
+    unreadable().insert(entity);
     if (gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC)
         GEI_SetEntity(entity, nullptr);
     auto* solid = dynamic_cast<SolidClass*>(entity);
@@ -359,11 +368,21 @@ void GEI_MarkUnreadable(EntData* entity) {
     if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
 }
 
+long GEI_TakeUnreadable(EntData* lastBefore) {
+    long n = 0;
+    if (thelist && !unreadable().empty())
+        for (EntListElement* el = thelist->SetCurrent(lastBefore); el; el = el->Next())
+            n += long(unreadable().count(el->Data()));
+    unreadable().clear();
+    return n;
+}
+
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
     (void)major; // the layer's own form has no versions to choose between
     (void)minor;
     std::FILE* f = FILEIO_File(file);
-    if (!f || !thelist) return 0;
+    if (!f) return -1;
+    if (!thelist) return 0;
     // One saved body per entity, carrying the entity's id: two entities that share a body each
     // get theirs, so the reader can bind every entity.
     SaveList list;
@@ -374,7 +393,7 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
             s->records.push_back(id_record(e->m_flags.entityId));
     }
     if (list.empty()) return 0;
-    return save_list(f, list, nullptr) ? 1 : 0;
+    return save_list(f, list, nullptr) ? 1 : -1;
 }
 
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
@@ -415,6 +434,7 @@ short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore
     bool all = true;
     for (size_t k = 0; k < waiting.size(); ++k) {
         placeholders().erase(waiting[k]);
+        if (auto* solid = dynamic_cast<SolidClass*>(waiting[k])) solid->m_bodyFollows = 0;
         if (bound[k]) continue;
         all = false;
         GEI_MarkUnreadable(waiting[k]);

@@ -34,9 +34,10 @@ void GEI_InstallNativeHooks() {
     hooks.setFileMode = GEI_SetFileMode;
     hooks.getVersion = [](unsigned* major, unsigned* minor) { GEI_GetGEVersion(major, minor); };
     hooks.embedData = [](long stream, char, unsigned major, unsigned minor, short fileMode) {
-        return GEI_EmbedAcisData(stream, major, minor, fileMode) != 0;
+        return GEI_EmbedAcisData(stream, major, minor, fileMode) >= 0;
     };
     hooks.readEmbedded = read_embedded;
     hooks.readDone = GEI_ClearPlaceholders;
+    hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);
 }

@@ -123,7 +123,7 @@ bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, sh
     const long at = FILEIO_GetDataPos(stream, mode);
     unsigned major = 0, minor = 0;
     if (modeler.getVersion) modeler.getVersion(&major, &minor);
-    if (modeler.embedData) modeler.embedData(stream, mode, major, minor, fileMode);
+    if (modeler.embedData && !modeler.embedData(stream, mode, major, minor, fileMode)) return false;
     if (!StreamFailed(f)) FILEIO_SetDataSize(stream, mode, at);
     return !StreamFailed(f);
 }
@@ -169,8 +169,10 @@ bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
 short NATIVE_TypeWord(EntData const* e, short flavour) {
     const bool typeOnly = flavour <= 4;
     uint32_t word = 0;
+    // A kept record keeps its subtype in the word as well, so that it is written back unchanged.
     if (auto const* kept = dynamic_cast<GenericClass const*>(e))
-        word = typeOnly ? kept->m_sourceType : uint32_t(kept->m_sourceType) << 8;
+        word = typeOnly ? kept->m_sourceType
+                        : uint32_t(kept->m_sourceType) << 8 | kept->m_flags.subtype;
     else
         word = typeOnly ? uint32_t(e->m_flags.type)
                         : uint32_t(e->m_flags.type) << 8 | e->m_flags.subtype;

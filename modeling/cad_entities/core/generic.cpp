@@ -26,6 +26,12 @@ bool IsFramedText(char mode) {
 // Raw bytes in and out, whatever the form of the stream.
 constexpr char kRawMode = 2;
 
+// Kinds whose record ends with the entity header (and, for the line, its curve block): points,
+// lines and plain entities. Every other kind frames a record of its own behind the header.
+bool HasOwnRecord(unsigned char type) {
+    return type != ENT_POINT && type != ENT_LINE && type != ENT_BASE;
+}
+
 // The bytes a raw block of n bytes takes in the stream (two hex digits each in text).
 long RawBytes(char mode, long n) {
     return IsBinary(mode) ? n : 2 * n;
@@ -80,6 +86,7 @@ short GenericClass::WriteCurveBlock(long file, char mode) const {
 
 short GenericClass::WriteOther(long file, char mode, short) {
     if (!file) return 0;
+    if (!HasOwnRecord(m_sourceType)) return ENT_READ_KEEP;
     if (IsFramedText(mode)) {
         const long at = FILEIO_GetDataPos(file, mode);
         if (m_data && m_size > 0) FILEIO_write_rawdata(file, kRawMode, m_data, m_size);
@@ -107,6 +114,7 @@ short GenericClass::ReadOther(long file, char mode) {
     SafeFree(reinterpret_cast<long*>(m_data));
     m_data = nullptr;
     m_size = 0;
+    if (!HasOwnRecord(m_sourceType)) return ENT_READ_KEEP;
 
     fileio_ClearReadFailure();
     std::FILE* f = FILEIO_File(file);
