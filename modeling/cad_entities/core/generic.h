@@ -42,5 +42,5 @@ public:
     short WriteCurveBlock(long file, char mode) const;
 
 private:
-    short ReadFramedText(long file, std::FILE* f);
+    short ReadFramedText(long file);
 };

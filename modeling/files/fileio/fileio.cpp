@@ -4,6 +4,7 @@
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/bin_stream.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/fileio/stream_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,7 +178,7 @@ void FILEIO_read_nstring(long stream, char mode, char* buffer, long size) {
     short n = FILEIO_read_short(stream, mode);
     Form form = typedForm(mode);
     if (n <= 0 || form == Form::none) return;
-    if (form == Form::text && asc_Start > 0) std::getc(fileOf(stream)); // the length's separator
+    if (form == Form::text && asc_Start > 0) fileio_Getc(stream); // the length's separator
     if (n < size) {
         readCountedChars(stream, form, buffer, n);
         return;
@@ -201,12 +202,11 @@ std::string FILEIO_read_string(long stream, char mode) {
 }
 
 void FILEIO_write_rawdata(long stream, char mode, const void* bytes, long n) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
+    if (!fileOf(stream)) return;
     if (typedForm(mode) == Form::text)
         ASC_write_rawdata(stream, bytes, n);
     else if (writesRawBytes(mode) && bytes && n > 0)
-        std::fwrite(bytes, 1, size_t(n), f);
+        fileio_Put(stream, bytes, n);
 }
 
 long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n) {
@@ -230,31 +230,44 @@ void FILEIO_read_end(long stream, char mode) {
 }
 
 long FILEIO_GetDataPos(long stream, char mode) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return 0;
-    long position = std::ftell(f);
-    if (mode == 1)
-        std::fprintf(f, "%*s\n", int(TEXT_SIZE_FIELD), "");
-    else if (mode == 2)
+    if (!fileOf(stream)) return 0;
+    const long position = FILEIO_Tell(stream);
+    if (mode == 1) {
+        char field[TEXT_SIZE_FIELD + 1];
+        std::memset(field, ' ', TEXT_SIZE_FIELD);
+        field[TEXT_SIZE_FIELD] = '\n';
+        fileio_Put(stream, field, TEXT_SIZE_FIELD + 1);
+    } else if (mode == 2) {
         BIN_write_long(stream, 0);
+    }
     return position;
 }
 
 void FILEIO_SetDataSize(long stream, char mode, long position) {
     std::FILE* f = fileOf(stream);
     if (!f || (mode != 1 && mode != 2) || position < 0) return;
-    long end = std::ftell(f);
+    const long end = FILEIO_Tell(stream);
     if (end < 0) return;
-    long size = end - position;
+    const long size = end - position;
     char field[32];
-    if (mode == 1 && std::snprintf(field, sizeof field, "%11ld\n", size) != TEXT_SIZE_FIELD + 1)
-        return; // would not fit the placeholder
+    long n = 4;
+    if (mode == 1) {
+        if (std::snprintf(field, sizeof field, "%11ld\n", size) != TEXT_SIZE_FIELD + 1)
+            return; // would not fit the placeholder
+        n = TEXT_SIZE_FIELD + 1;
+    } else {
+        const auto bits = static_cast<uint32_t>(static_cast<int32_t>(size));
+        for (int i = 0; i < 4; ++i)
+            field[i] = static_cast<char>(bits >> (8 * (3 - i)));
+    }
+    // The record is still in the write buffer, as a rule: its size is put in place there.
+    if (StreamBuffer* b = fileio_Buffer(stream)) {
+        b->Patch(position, field, n);
+        return;
+    }
     // A position the stream cannot go to must not make the size land on the record's data.
     if (std::fseek(f, position, SEEK_SET) != 0) return;
-    if (mode == 1)
-        std::fputs(field, f);
-    else
-        BIN_write_long(stream, static_cast<int32_t>(size));
+    std::fwrite(field, 1, size_t(n), f);
     std::fseek(f, end, SEEK_SET);
 }
 
@@ -272,18 +285,43 @@ long FILEIO_GetDataSize(long stream, char mode) {
     return size;
 }
 
+long FILEIO_Tell(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Tell();
+    std::FILE* f = fileOf(stream);
+    return f ? std::ftell(f) : -1;
+}
+
+long FILEIO_Remaining(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Writing() ? 0 : b->Remaining();
+    std::FILE* f = fileOf(stream);
+    if (!f) return 0;
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return end > here ? end - here : 0;
+}
+
+void FILEIO_ClearError(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) b->ClearFlags();
+    if (std::FILE* f = fileOf(stream)) std::clearerr(f);
+}
+
 int FILEIO_Seek(long stream, char mode, long position) {
     std::FILE* f = fileOf(stream);
     if (!f) return -1;
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Seek(position) ? 0 : -1;
     return std::fseek(f, position, SEEK_SET) == 0 ? 0 : -1;
 }
 
 void FILEIO_flush(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream); b && b->Writing()) b->Drain();
     if (std::FILE* f = fileOf(stream)) std::fflush(f);
 }
 
 void FILEIO_close_file(long stream, char mode) {
     if (!stream) return;
+    fileio_DetachBuffer(stream);
     switch (mode) {
     case 1:
         ASC_close_file(stream);
