@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <string>
 
 int8_t asc_Start = 0;
 char asc_buf[ASC_LINE_MAX + 1];
@@ -57,27 +56,33 @@ void writeIndent(long stream) {
         fileio_Put(stream, "  ", 2);
 }
 
-template <class T> void writeValue(long stream, const char* format, T value) {
+// A value's text followed by its separator. Numbers are formatted by std::to_chars, which gives
+// printf's digits in the C locale ("%hd", "%d", "%ld"; "%W.Pf" padded to its width).
+void writeText(long stream, char* text, long n) {
+    text[n] = asc_Start > 0 ? ' ' : '\n';
+    fileio_Put(stream, text, n + 1);
+}
+
+void writeInteger(long stream, long value) {
     if (!fileOf(stream)) return;
-    char text[128];
-    int n;
-    {
-        CLocaleScope c;
-        n = std::snprintf(text, sizeof text, format, value);
-    }
-    if (n < 0) return;
-    if (size_t(n) < sizeof text) {
-        text[n] = asc_Start > 0 ? ' ' : '\n';
-        fileio_Put(stream, text, n + 1);
-        return;
-    }
-    std::string longer(size_t(n) + 1, '\0'); // a huge number printed in full
-    {
-        CLocaleScope c;
-        std::snprintf(longer.data(), longer.size(), format, value);
-    }
-    longer.back() = asc_Start > 0 ? ' ' : '\n';
-    fileio_Put(stream, longer.data(), long(longer.size()));
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
+    writeText(stream, text, long(end - text));
+}
+
+void writeFixed(long stream, double value, int width, int precision) {
+    if (!fileOf(stream)) return;
+    // The widest fixed form of a double: 309 digits, the point, the decimals and the sign.
+    char digits[400];
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    if (error != std::errc()) return;
+    const long n = long(end - digits);
+    const long pad = width > n ? width - n : 0;
+    char text[sizeof digits + 1];
+    std::memset(text, ' ', size_t(pad));
+    std::memcpy(text + pad, digits, size_t(n));
+    writeText(stream, text, pad + n);
 }
 
 bool isBlank(char c) {
@@ -136,28 +141,59 @@ template <class T> long parseNumber(const char* p, const char* end, Kind kind, T
 // Inside a block a value is taken straight from the stream (white space and line ends are
 // skipped); outside a block it is parsed from the whole next line. A value that does not parse
 // reads as 0.
+// Through a stream's buffer, inside a block: the number after the blanks, parsed in the window.
+template <class T> long scanInWindow(StreamBuffer& b, Kind kind, T& value) {
+    for (;;) {
+        const long available = b.Ensure(StreamBuffer::kLookahead);
+        if (available == 0) {
+            b.Getc(); // notes the end of the file
+            return 0;
+        }
+        const char* p = b.Here();
+        long i = 0;
+        while (i < available && isBlank(p[i]))
+            ++i;
+        b.Advance(i);
+        if (i == available) continue;
+        const long n = b.Ensure(StreamBuffer::kLookahead);
+        const long taken = parseNumber(b.Here(), b.Here() + n, kind, value);
+        b.Advance(taken);
+        return taken;
+    }
+}
+
+// Through a stream's buffer, outside a block: a value line the window holds whole is parsed
+// where it stands, as asc_ReadString would have taken it. False, with nothing taken, for a line
+// without its end in reach (a long line, the file's last line), which the line reader takes.
+template <class T> bool lineInWindow(StreamBuffer& b, Kind kind, T& value, long& taken) {
+    if (b.AtEnd()) return false;
+    const long available = b.Ensure(ASC_LINE_MAX + 2);
+    const char* p = b.Here();
+    const long limit = available < ASC_LINE_MAX + 1 ? available : ASC_LINE_MAX + 1;
+    long i = 0;
+    while (i < limit && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    if (i == limit) return false;
+    taken = parseNumber(p, p + i, kind, value);
+    long skip = i + 1; // the line end, and the other half of a two-character one
+    if (skip < available && p[skip] == (p[i] == '\r' ? '\n' : '\r')) ++skip;
+    b.Advance(skip);
+    return true;
+}
+
 template <class T> T readValue(long stream, Kind kind) {
     std::FILE* f = fileOf(stream);
     if (!f) return T{};
     T value{};
     long taken = 0;
-    if (asc_Start > 0) {
-        if (StreamBuffer* b = fileio_Buffer(stream)) {
-            for (;;) {
-                if (b->Ensure(1) < 1) break;
-                if (!isBlank(*b->Here())) {
-                    const long n = b->Ensure(StreamBuffer::kLookahead);
-                    taken = parseNumber(b->Here(), b->Here() + n, kind, value);
-                    b->Advance(taken);
-                    break;
-                }
-                b->Advance(1);
-            }
-        } else {
-            static const char* const formats[] = {"%ld", "%lX", "%f", "%lf"};
-            CLocaleScope c;
-            taken = std::fscanf(f, formats[int(kind)], &value) == 1 ? 1 : 0;
-        }
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (b && asc_Start > 0) {
+        taken = scanInWindow(*b, kind, value);
+    } else if (b && lineInWindow(*b, kind, value, taken)) {
+    } else if (asc_Start > 0) {
+        static const char* const formats[] = {"%ld", "%lX", "%f", "%lf"};
+        CLocaleScope c;
+        taken = std::fscanf(f, formats[int(kind)], &value) == 1 ? 1 : 0;
     } else if (asc_ReadString(stream, asc_buf, ASC_LINE_MAX)) {
         taken = parseNumber(asc_buf, asc_buf + std::strlen(asc_buf), kind, value);
     }
@@ -196,9 +232,12 @@ bool readLine(StreamBuffer& b, char* buffer, long length) {
         }
         const char* p = b.Here();
         const long available = b.Available();
+        const long limit = available < length - count ? available : length - count;
         long i = 0;
-        while (i < available && count < length && p[i] != '\n' && p[i] != '\r')
-            buffer[count++] = p[i++];
+        while (i < limit && p[i] != '\n' && p[i] != '\r')
+            ++i;
+        std::memcpy(buffer + count, p, size_t(i));
+        count += i;
         b.Advance(i);
         if (i == available) continue;
         // A line end, or a full buffer whose next character is dropped.
@@ -254,25 +293,30 @@ void ASC_close_file(long stream) {
 }
 
 void ASC_write_char(long stream, char value) {
-    writeValue(stream, "%hd", short(static_cast<signed char>(value)));
+    writeInteger(stream, static_cast<signed char>(value));
 }
 void ASC_write_short(long stream, short value) {
-    writeValue(stream, "%hd", value);
+    writeInteger(stream, value);
 }
 void ASC_write_int(long stream, int32_t value) {
-    writeValue(stream, "%d", int(value));
+    writeInteger(stream, value);
 }
 void ASC_write_long(long stream, int32_t value) {
-    writeValue(stream, "%ld", long(value));
+    writeInteger(stream, value);
 }
 void ASC_write_float(long stream, float value) {
-    writeValue(stream, "%18.8f", double(value));
+    writeFixed(stream, double(value), 18, 8);
 }
 void ASC_write_double(long stream, double value) {
-    writeValue(stream, "%26.16lf", value);
+    writeFixed(stream, value, 26, 16);
 }
 void ASC_write_pointer(long stream, uint32_t value) {
-    writeValue(stream, "%08X", unsigned(value));
+    if (!fileOf(stream)) return;
+    static const char digits[] = "0123456789ABCDEF";
+    char text[9];
+    for (int i = 0; i < 8; ++i)
+        text[i] = digits[(value >> (4 * (7 - i))) & 15];
+    writeText(stream, text, 8);
 }
 
 char ASC_read_char(long stream) {

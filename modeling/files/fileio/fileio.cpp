@@ -7,6 +7,8 @@
 #include "modeling/files/fileio/stream_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -75,15 +77,35 @@ void readCountedChars(long stream, Form form, char* buffer, short n) {
     }
 }
 
+// The binary form straight through the stream's buffer: a value the window holds, or one that
+// goes into the output buffer. False where the back end has to do it.
+template <int n> bool takeBinary(long stream, char mode, uint64_t& bits) {
+    if (typedForm(mode) != Form::binary) return false;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || b->Available() < n) return false;
+    bits = b->TakeBits<n>();
+    return true;
+}
+
+template <int n> bool putBinary(long stream, char mode, uint64_t bits) {
+    if (typedForm(mode) != Form::binary) return false;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || !b->Writing()) return false;
+    b->PutBits<n>(bits);
+    return true;
+}
+
 constexpr long TEXT_SIZE_FIELD = 11;
 constexpr long STRING_BUFFER = 6144;
 
 } // namespace
 
 void FILEIO_write_char(long stream, char mode, char value) {
+    if (putBinary<1>(stream, mode, static_cast<unsigned char>(value))) return;
     writeTyped(stream, mode, value, ASC_write_char, BIN_write_char);
 }
 char FILEIO_read_char(long stream, char mode) {
+    if (uint64_t bits; takeBinary<1>(stream, mode, bits)) return static_cast<char>(bits);
     return readTyped(stream, mode, ASC_read_char, BIN_read_char);
 }
 void FILEIO_write_bool(long stream, char mode, bool value) {
@@ -93,39 +115,52 @@ bool FILEIO_read_bool(long stream, char mode) {
     return FILEIO_read_char(stream, mode) == 'T';
 }
 void FILEIO_write_short(long stream, char mode, short value) {
+    if (putBinary<2>(stream, mode, static_cast<uint16_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_short, BIN_write_short);
 }
 short FILEIO_read_short(long stream, char mode) {
+    if (uint64_t bits; takeBinary<2>(stream, mode, bits)) return static_cast<short>(bits);
     return readTyped(stream, mode, ASC_read_short, BIN_read_short);
 }
 void FILEIO_write_int(long stream, char mode, int32_t value) {
+    if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_int, BIN_write_int);
 }
 int32_t FILEIO_read_int(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_int, BIN_read_int);
 }
 void FILEIO_write_long(long stream, char mode, int32_t value) {
+    if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_long, BIN_write_long);
 }
 int32_t FILEIO_read_long(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_long, BIN_read_long);
 }
 void FILEIO_write_float(long stream, char mode, float value) {
+    if (putBinary<4>(stream, mode, std::bit_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_float, BIN_write_float);
 }
 float FILEIO_read_float(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits))
+        return std::bit_cast<float>(static_cast<uint32_t>(bits));
     return readTyped(stream, mode, ASC_read_float, BIN_read_float);
 }
 void FILEIO_write_double(long stream, char mode, double value) {
+    if (putBinary<8>(stream, mode, std::bit_cast<uint64_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_double, BIN_write_double);
 }
 double FILEIO_read_double(long stream, char mode) {
+    if (uint64_t bits; takeBinary<8>(stream, mode, bits)) return std::bit_cast<double>(bits);
     return readTyped(stream, mode, ASC_read_double, BIN_read_double);
 }
 void FILEIO_write_pointer(long stream, char mode, uint32_t value) {
+    if (putBinary<4>(stream, mode, value)) return;
     writeTyped(stream, mode, value, ASC_write_pointer, BIN_write_pointer);
 }
 uint32_t FILEIO_read_pointer(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<uint32_t>(bits);
     return readTyped(stream, mode, ASC_read_pointer, BIN_read_pointer);
 }
 
@@ -277,8 +312,9 @@ long FILEIO_GetDataSize(long stream, char mode) {
     if (mode != 1) return 0;
     char line[TEXT_SIZE_FIELD + 2];
     long size = 0;
-    if (!asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1) ||
-        std::sscanf(line, "%ld", &size) != 1) {
+    char* end = line;
+    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) size = std::strtol(line, &end, 10);
+    if (end == line) {
         fileio_NoteReadFailure();
         return 0;
     }

@@ -19,10 +19,11 @@ std::vector<std::unique_ptr<StreamBuffer>>& Buffers() {
     return buffers;
 }
 
-// The buffer found last: a drawing is read or written through one stream at a time.
-StreamBuffer* gLast = nullptr;
-
 } // namespace
+
+// A drawing is read or written through one stream at a time.
+StreamBuffer* fileio_lastBuffer = nullptr;
+int fileio_bufferCount = 0;
 
 StreamBuffer::StreamBuffer(long stream, bool writing)
     : stream_(stream), file_(fileOf(stream)), fd_(fileno(file_)), writing_(writing),
@@ -74,13 +75,15 @@ bool StreamBuffer::Refill() {
     return length_ > before;
 }
 
-long StreamBuffer::Ensure(long want) {
+long StreamBuffer::EnsureMore(long want) {
+    if (writing_) return 0;
     want = std::min(want, kWindow);
     if (length_ - pos_ < want) Refill();
     return std::min(want, length_ - pos_);
 }
 
 long StreamBuffer::Read(void* out, long n) {
+    if (writing_) return 0;
     auto* to = static_cast<char*>(out);
     long done = 0;
     while (done < n) {
@@ -97,6 +100,7 @@ long StreamBuffer::Read(void* out, long n) {
 }
 
 int StreamBuffer::Getc() {
+    if (writing_) return EOF;
     if (pos_ == length_ && !Refill()) {
         atEnd_ = true;
         return EOF;
@@ -105,7 +109,7 @@ int StreamBuffer::Getc() {
 }
 
 void StreamBuffer::Ungetc(int c) {
-    if (c == EOF || pos_ == 0) return;
+    if (writing_ || c == EOF || pos_ == 0) return;
     bytes_[size_t(--pos_)] = static_cast<char>(c);
     atEnd_ = false;
 }
@@ -147,10 +151,9 @@ void StreamBuffer::Drain() {
     length_ = 0;
 }
 
-StreamBuffer* fileio_Buffer(long stream) {
-    if (gLast && gLast->Stream() == stream) return gLast;
+StreamBuffer* fileio_FindBuffer(long stream) {
     for (auto& b : Buffers())
-        if (b->Stream() == stream) return gLast = b.get();
+        if (b->Stream() == stream) return fileio_lastBuffer = b.get();
     return nullptr;
 }
 
@@ -162,6 +165,7 @@ void fileio_AttachBuffer(long stream, bool writing) {
     // pread and pwrite need a file they can address; a pipe or device keeps its FILE*.
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::ftell(f) < 0) return;
     Buffers().push_back(std::make_unique<StreamBuffer>(stream, writing));
+    fileio_bufferCount = int(Buffers().size());
 }
 
 void fileio_DetachBuffer(long stream) {
@@ -171,8 +175,9 @@ void fileio_DetachBuffer(long stream) {
         b->Drain();
     else
         std::fseek(b->File(), b->Tell(), SEEK_SET); // the FILE* goes on where the reads ended
-    gLast = nullptr;
+    fileio_lastBuffer = nullptr;
     std::erase_if(Buffers(), [b](auto const& each) { return each.get() == b; });
+    fileio_bufferCount = int(Buffers().size());
 }
 
 int fileio_Getc(long stream) {

@@ -5,7 +5,11 @@
 // write. Streams opened elsewhere have none and are read and written through their FILE*.
 // Internal to the typed file stream: other code goes through the FILEIO_ calls.
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 class StreamBuffer {
@@ -24,15 +28,22 @@ public:
     // past the end reads nothing. Writing: what is pending goes out first. Clears the end flag.
     bool Seek(long position);
 
-    // ---- reading
+    // ---- reading (a stream being written reads nothing)
     // Bytes from the position to the file's end, as the size learnt at the start tells.
     long Remaining() const;
     // Makes up to `want` bytes at the position contiguous (no more than the window holds) and
     // answers how many there are: fewer only at the end of the file or on a read error.
-    long Ensure(long want);
+    long Ensure(long want) { return !writing_ && length_ - pos_ >= want ? want : EnsureMore(want); }
     const char* Here() const { return bytes_.data() + pos_; }
-    long Available() const { return length_ - pos_; }
+    long Available() const { return writing_ ? 0 : length_ - pos_; }
     void Advance(long n) { pos_ += n; }
+    // The big-endian value of the next n bytes (1, 2, 4 or 8), which the window holds.
+    template <int n> uint64_t TakeBits() {
+        WordOf<n> w;
+        std::memcpy(&w, bytes_.data() + pos_, n);
+        pos_ += n;
+        return Order(w);
+    }
     // Up to n bytes; fewer at the end of the file, which sets the end flag as fread would.
     long Read(void* out, long n);
     int Getc();
@@ -43,6 +54,13 @@ public:
 
     // ---- writing
     void Put(const void* bytes, long n);
+    // A value's n bytes (1, 2, 4 or 8), most significant first.
+    template <int n> void PutBits(uint64_t bits) {
+        if (length_ + n > long(bytes_.size())) Drain();
+        const WordOf<n> w = Order(static_cast<WordOf<n>>(bits));
+        std::memcpy(bytes_.data() + length_, &w, n);
+        length_ += n;
+    }
     void Put(char c) {
         if (length_ == long(bytes_.size())) Drain();
         bytes_[size_t(length_++)] = c;
@@ -59,7 +77,24 @@ public:
     static constexpr long kLookahead = 4096;
 
 private:
+    template <int n>
+    using WordOf = std::conditional_t<
+        n == 1, uint8_t,
+        std::conditional_t<n == 2, uint16_t, std::conditional_t<n == 4, uint32_t, uint64_t>>>;
+
     bool Refill();
+    long EnsureMore(long want);
+    // Between the file's order (most significant byte first) and the host's.
+    template <class Word> static Word Order(Word w) {
+        if constexpr (sizeof(Word) == 1 || std::endian::native == std::endian::big)
+            return w;
+        else if constexpr (sizeof(Word) == 2)
+            return __builtin_bswap16(w);
+        else if constexpr (sizeof(Word) == 4)
+            return __builtin_bswap32(w);
+        else
+            return __builtin_bswap64(w);
+    }
 
     long stream_;
     std::FILE* file_;
@@ -74,8 +109,16 @@ private:
     bool failed_ = false;
 };
 
-// The buffer of a stream, or null when it is read and written through its FILE*.
-StreamBuffer* fileio_Buffer(long stream);
+// The buffer of a stream, or null when it is read and written through its FILE*. Asked for
+// every value: the buffer found last and the number of buffers are at hand inline.
+extern StreamBuffer* fileio_lastBuffer;
+extern int fileio_bufferCount;
+StreamBuffer* fileio_FindBuffer(long stream);
+inline StreamBuffer* fileio_Buffer(long stream) {
+    if (fileio_bufferCount == 0) return nullptr;
+    StreamBuffer* b = fileio_lastBuffer;
+    return b && b->Stream() == stream ? b : fileio_FindBuffer(stream);
+}
 // Gives a regular file's stream its buffer at the current position (reading only for a file
 // whose size can be learnt); detaching sends a write buffer's pending bytes to the FILE*.
 void fileio_AttachBuffer(long stream, bool writing);
