@@ -7,7 +7,8 @@
 // The same record code therefore writes and reads both drawing file forms. Any other mode makes
 // the typed calls do nothing (reads give 0). A drawing's stream from FILEIO_open_file is read
 // through a window and written through a buffer of its own: code that works on such a stream
-// finds its place, seeks and passes raw bytes with the calls here, never on its FILE*.
+// finds its place, seeks and passes raw bytes with the calls here, never on its FILE*, and
+// closes it with FILEIO_close_file.
 
 #include <cstdint>
 #include <cstdio>

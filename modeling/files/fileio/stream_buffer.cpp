@@ -19,6 +19,8 @@ std::vector<std::unique_ptr<StreamBuffer>>& Buffers() {
     return buffers;
 }
 
+void Drop(StreamBuffer* b);
+
 } // namespace
 
 // A drawing is read or written through one stream at a time.
@@ -159,7 +161,10 @@ StreamBuffer* fileio_FindBuffer(long stream) {
 
 void fileio_AttachBuffer(long stream, bool writing) {
     std::FILE* f = fileOf(stream);
-    if (!f || fileio_Buffer(stream)) return;
+    if (!f) return;
+    // A buffer left on this handle belonged to a FILE* that was closed without the stream's
+    // close: this one is another file.
+    if (StreamBuffer* old = fileio_Buffer(stream)) Drop(old);
     const int fd = fileno(f);
     struct stat info;
     // pread and pwrite need a file they can address; a pipe or device keeps its FILE*.
@@ -175,9 +180,7 @@ void fileio_DetachBuffer(long stream) {
         b->Drain();
     else
         std::fseek(b->File(), b->Tell(), SEEK_SET); // the FILE* goes on where the reads ended
-    fileio_lastBuffer = nullptr;
-    std::erase_if(Buffers(), [b](auto const& each) { return each.get() == b; });
-    fileio_bufferCount = int(Buffers().size());
+    Drop(b);
 }
 
 int fileio_Getc(long stream) {
@@ -219,3 +222,13 @@ long fileio_Read(long stream, void* out, long n) {
     std::FILE* f = fileOf(stream);
     return f ? long(std::fread(out, 1, size_t(n), f)) : 0;
 }
+
+namespace {
+
+void Drop(StreamBuffer* b) {
+    fileio_lastBuffer = nullptr;
+    std::erase_if(Buffers(), [b](auto const& each) { return each.get() == b; });
+    fileio_bufferCount = int(Buffers().size());
+}
+
+} // namespace
