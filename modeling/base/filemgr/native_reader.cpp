@@ -349,8 +349,7 @@ short DrawingReader::Fail(std::string const& reason) {
 }
 
 short DrawingReader::ReadRecord(short type) {
-    std::FILE* f = FILEIO_File(stream_);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream_);
     const int8_t level = asc_Start;
     EntData* e = nullptr;
     short result = ENT_READ_DROP;
@@ -375,8 +374,8 @@ short DrawingReader::ReadRecord(short type) {
     if (result != ENT_READ_DROP) return ENT_READ_FAILED;
     // Declined: the record is kept as it stands in the file.
     if (at < 0) return ENT_READ_FAILED;
-    std::clearerr(f);
-    std::fseek(f, at, SEEK_SET);
+    FILEIO_ClearError(stream_);
+    FILEIO_Seek(stream_, mode_, at);
     asc_Start = level;
     return ReadGenerics(stream_, mode_);
 }
@@ -419,8 +418,7 @@ DrawingReader::Section DrawingReader::ReadModelerData(EntData* previousLast) {
     if (fileio_ReadFailed()) return Section::soft;
     if (marker == kNoModelerData) return Section::done;
     if (marker != kEmbeddedModelerData) return Section::hard;
-    std::FILE* f = FILEIO_File(stream_);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream_);
     const long size = FILEIO_GetDataSize(stream_, mode_);
     if (fileio_ReadFailed() || at < 0) return Section::soft;
     NativeModelerHooks const& modeler = NATIVE_ModelerHooks();
@@ -430,10 +428,9 @@ DrawingReader::Section DrawingReader::ReadModelerData(EntData* previousLast) {
                    ? Section::done
                    : Section::soft;
     // No binding yet: the block is passed over by its size.
-    std::fseek(f, 0, SEEK_END);
-    const long end = std::ftell(f);
+    const long end = FILEIO_Tell(stream_) + FILEIO_Remaining(stream_);
     if (size < 0 || at + size > end) return Section::soft;
-    std::fseek(f, at + size, SEEK_SET);
+    FILEIO_Seek(stream_, mode_, at + size);
     return Section::done;
 }
 

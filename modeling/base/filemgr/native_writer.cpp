@@ -34,8 +34,10 @@ bool StreamFailed(std::FILE* f) {
 
 // What the buffers still hold goes to the file and the file to the disk: a write error that
 // only shows when the buffers are emptied still fails the save.
-bool FlushToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0 || StreamFailed(f)) return false;
+bool FlushToDisk(long stream) {
+    std::FILE* f = FILEIO_File(stream);
+    FILEIO_flush(stream);
+    if (StreamFailed(f)) return false;
     const int fd = fileno(f);
     if (fd < 0) return true;
     return fsync(fd) == 0 || errno == EINVAL; // EINVAL: a pipe or socket, nothing to sync
@@ -213,7 +215,7 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     const long count = ENTU_Counts(selectionOnly ? -2 : -1, &list);
     bool ok = WriteEntities(list, count, selectionOnly != 0, stream, mode, flavour) &&
               WriteSections(selectionOnly != 0, stream, mode, flavour, master, fileMode) &&
-              FlushToDisk(f);
+              FlushToDisk(stream);
     list.FreeList(0);
     // A failed write may stop before the layers are written back from the older numbering.
     LAYER_DiscardOldTable();

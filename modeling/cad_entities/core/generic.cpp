@@ -53,12 +53,11 @@ short GenericClass::ReadCurveBlock(long file, char mode) {
     m_curveData = nullptr;
     m_curveSize = -1;
     if (mode != 1 && mode != 2) return 0;
-    std::FILE* f = FILEIO_File(file);
-    if (!f) return 0;
+    if (!FILEIO_File(file)) return 0;
     fileio_ClearReadFailure();
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(file);
     const long size = FILEIO_GetDataSize(file, mode);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file);
     if (fileio_ReadFailed() || at < 0 || here < at) return 0;
     const long n = size - (here - at); // the size counts its own field
     if (n < 0 || n > INT32_MAX || n > ENTU_StreamRemaining(file)) return 0;
@@ -117,19 +116,18 @@ short GenericClass::ReadOther(long file, char mode) {
     if (!HasOwnRecord(m_sourceType)) return ENT_READ_KEEP;
 
     fileio_ClearReadFailure();
-    std::FILE* f = FILEIO_File(file);
-    if (IsFramedText(mode)) return ReadFramedText(file, f);
+    if (IsFramedText(mode)) return ReadFramedText(file);
     int32_t size = FILEIO_read_long(file, mode);
     if (fileio_ReadFailed()) return ENT_READ_FAILED;
 
     int32_t second = 0;
     if (m_sourceType == ENT_MODELRENDERPROPS && size == kSplitFirstBlock && IsBinary(mode)) {
-        const long at = std::ftell(f);
+        const long at = FILEIO_Tell(file);
         const long firstRest = kSplitFirstBlock - kSizeField;
         if (at < 0 || ENTU_StreamRemaining(file) < firstRest + kSizeField) return ENT_READ_FAILED;
-        std::fseek(f, at + firstRest, SEEK_SET);
+        FILEIO_Seek(file, mode, at + firstRest);
         second = FILEIO_read_long(file, mode);
-        std::fseek(f, at, SEEK_SET);
+        FILEIO_Seek(file, mode, at);
         if (fileio_ReadFailed() || second < 0 || second > INT32_MAX - kSplitFirstBlock)
             return ENT_READ_FAILED;
         size = kSplitFirstBlock + second;
@@ -154,10 +152,10 @@ short GenericClass::ReadOther(long file, char mode) {
     return ENT_READ_KEEP;
 }
 
-short GenericClass::ReadFramedText(long file, std::FILE* f) {
-    const long at = std::ftell(f);
+short GenericClass::ReadFramedText(long file) {
+    const long at = FILEIO_Tell(file);
     const long size = FILEIO_GetDataSize(file, 1);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file);
     if (fileio_ReadFailed() || at < 0 || here < at) return ENT_READ_FAILED;
     const long n = size - (here - at); // the size counts its own line
     if (size == 0) return ENT_READ_KEEP;

@@ -44,5 +44,5 @@ public:
     short WriteCurveBlock(long file, char mode) const;
 
 private:
-    short ReadFramedText(long file, std::FILE* f);
+    short ReadFramedText(long file);
 };
