@@ -33,6 +33,7 @@ protected:
     ToolkitDoubleDialog* Open(uint32_t flags = 0) {
         dialog = std::make_unique<ToolkitDoubleDialog>(kvoRect{100, 100, 499, 399}, flags);
         dialog->Show();
+        Drain();
         dialog->events.clear();
         return dialog.get();
     }
@@ -49,7 +50,13 @@ protected:
         backend->queue.PostKeyDown(ch, 0, mods);
         backend->queue.PostKeyUp(ch, 0, mods);
     }
-    std::vector<unsigned short> Reasons() const { return dialog->Reasons(); }
+    // The reasons the dialog received, without mouse moves and repaint notices.
+    std::vector<unsigned short> Reasons() const {
+        std::vector<unsigned short> out;
+        for (unsigned short r : dialog->Reasons())
+            if (r != kEvDlgRepaint && r != kEvPushPaint && r != kEvOwnerDraw) out.push_back(r);
+        return out;
+    }
 
     std::unique_ptr<ToolkitDoubleDialog> dialog;
 };
