@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 void SYSMENU_CheckDeskAccessories(short menu, short item);
@@ -138,7 +139,7 @@ Rect ItemRect(const Open& o, short item) {
     int y = o.rect.top + 2;
     for (short i = 1; m && i <= static_cast<short>(m->items.size()); ++i) {
         const short h = ItemHeight(m->items[i - 1]);
-        if (i == item) return SYS_MakeRect(o.rect.left + 1, y, o.rect.right - 1, y + h);
+        if (i == item) return SYS_MakeRect(o.rect.left, y, o.rect.right, y + h);
         y += h;
     }
     return Rect();
@@ -405,6 +406,17 @@ private:
 };
 
 } // namespace
+
+bool SYS_MenuTitleRect(uint32_t menu, Rect* out) {
+    const std::vector<uint32_t> bar = Bar();
+    const std::vector<Rect> titles = TitleRects();
+    for (size_t i = 0; i < bar.size(); ++i)
+        if (bar[i] == menu) {
+            if (out) *out = titles[i];
+            return true;
+        }
+    return false;
+}
 
 SysMenuLayer* SYS_NativeMenuLayer() {
     static NativeMenus layer;
