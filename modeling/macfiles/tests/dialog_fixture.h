@@ -9,6 +9,40 @@
 #include "modeling/macfiles/testing/toolkit_double.h"
 #include "modeling/macfiles/tests/layer_fixture.h"
 
+#include <functional>
+
+// A queue that, when it runs dry while a dialog waits, runs a script once: the script sees the
+// open dialog and posts what the user does in it.
+class ScriptQueue : public SysEventQueue {
+public:
+    std::function<void()> whenOpen;
+    bool Exhausted() const override { return !whenOpen && SysEventQueue::Exhausted(); }
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (Pending() == 0 && whenOpen) {
+            auto script = whenOpen;
+            whenOpen = nullptr;
+            script();
+        }
+        return SysEventQueue::Next(e, sleepTicks);
+    }
+    // A click in the middle of an item of the front resource dialog.
+    void ClickItem(short item) {
+        const uint32_t d = SYS_FrontResourceDialog();
+        ControlClass* c = SYS_ControlRecord(SYS_DialogItemHandle(d, item));
+        if (!c || !c->window) return;
+        const short x =
+            static_cast<short>(c->window->content.left + (c->native.left + c->native.right) / 2);
+        const short y =
+            static_cast<short>(c->window->content.top + (c->native.top + c->native.bottom) / 2);
+        PostMouseDown(x, y);
+        PostMouseUp(x, y);
+    }
+    void Key(unsigned char ch, unsigned short mods = 0) {
+        PostKeyDown(ch, 0, mods);
+        PostKeyUp(ch, 0, mods);
+    }
+};
+
 class DialogTest : public LayerTest {
 protected:
     void SetUp() override {
