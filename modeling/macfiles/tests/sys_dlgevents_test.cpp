@@ -375,3 +375,17 @@ TEST_F(DialogEvents, AHandlerMayCloseItsDialogWhileAnEventIsSent) {
         EXPECT_EQ(SYS_ModelessCount(), 0);
     }
 }
+
+TEST_F(DialogEvents, AModalDialogOnTopHearsThePointerOverItsControls) {
+    Open(kDlgModal);
+    ToolkitDoubleControl* c = dialog->Add(kCtlOwnerDraw, 9, kvoRect{20, 60, 100, 100});
+    SYS_PushModalDialog(dialog->Handle());
+    Move(50, 80);
+    Move(300, 250);
+    Drain();
+    const auto over = Of(kEvDlgOver);
+    ASSERT_EQ(over.size(), 1u) << "only over a control";
+    EXPECT_EQ(over[0].targetId, c->id);
+    EXPECT_TRUE(Of(kEvMouseMove).empty()) << "no modeless notices under a modal dialog";
+    SYS_PopModalDialog(dialog->Handle());
+}
