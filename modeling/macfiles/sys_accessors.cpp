@@ -152,7 +152,6 @@ short SYS_GetText(uint32_t control, char* buffer, short size) {
     default:
         break;
     }
-    s = SYS_MacRomanToUTF8(s);
     CopyOut(s, buffer, static_cast<size_t>(size));
     return static_cast<short>(std::strlen(buffer));
 }
@@ -180,7 +179,7 @@ short SYS_GetTextLength(uint32_t control) {
     default:
         break;
     }
-    return static_cast<short>(std::min<size_t>(SYS_MacRomanToUTF8(s).size(), 32767));
+    return static_cast<short>(std::min<size_t>(s.size(), 32767));
 }
 
 void SYS_SetWindowTitle(uint32_t dialog, const char* title) {

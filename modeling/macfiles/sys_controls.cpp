@@ -126,15 +126,9 @@ void SetControlFont(ControlClass* c, short align, const char* fontName, short fo
     SYSDLG_ClearMemory();
 }
 
-// The length of the longest prefix of text (at most limit bytes) that ends on a character
-// boundary: Mac Roman texts are single bytes, UTF-8 texts never split a sequence.
+// The length of text cut at limit bytes: texts are Mac Roman, one byte a character.
 size_t CutAt(const char* text, size_t limit) {
-    size_t n = strnlen(text, limit + 1);
-    if (n <= limit) return n;
-    n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
+    return strnlen(text, limit);
 }
 
 } // namespace
@@ -630,8 +624,6 @@ void sys_StripChars(const char* src, char* dst, size_t dstSize) {
         if (n + 1 >= dstSize) break;
         dst[n++] = *p;
     }
-    // Never leave half a UTF-8 sequence at the cut.
-    if (src && n + 1 >= dstSize) n = CutAt(dst, n);
     dst[n] = 0;
 }
 

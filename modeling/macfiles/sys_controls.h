@@ -147,7 +147,8 @@ short SYS_ModelessCount();
 // ---- Control lookup
 SysToolkitControl* FastFindControl(uint32_t dialog, uint32_t id);
 
-// ---- String helpers. Texts are cut at the destination's size on a character boundary.
+// ---- String helpers. Texts (here and in every call of this header) are the system's Mac Roman
+// bytes, one byte a character; copies are cut at the destination's size.
 void sys_StripChars(const char* src, char* dst, size_t dstSize = 256);
 char* KVO_CtoPstr(char* text);
 char* KVO_PtoCstr(char* text);

@@ -40,8 +40,9 @@ uint32_t SYS_MenuOfId(short id);
 uint32_t SYS_NewMenu(short id, const char* title);
 // Frees every menu and forgets the bars (start-up and tests).
 void SYS_ResetMenus();
-// The menus of the bar, left to right.
+// The menus of the bar, left to right, and the global rectangle of a menu's title in the strip.
 std::vector<uint32_t> SYS_MenuBarMenus();
+bool SYS_MenuTitleRect(uint32_t menu, Rect* out);
 
 // ---- Menu bar
 uint32_t SYS_CreateMenuBar();

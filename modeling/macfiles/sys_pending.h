@@ -1,8 +1,7 @@
 #pragma once
 // LEAST FORMS of the platform services that the event core, the start-up and the file commands
-// call but that are built on top of them (native dialogs, the file dialogs, Apple events,
-// text-edit boxes, the scrap, the event journal). Each does what the system needs while its part
-// is missing.
+// call but that are built on top of them (the file dialogs, Apple events, the scrap, the event
+// journal). Each does what the system needs while its part is missing.
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/dialogs/msgbox.h"
@@ -11,6 +10,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_resdialogs.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_types.h"
 
@@ -43,13 +43,6 @@ inline bool JOURN_TakeEventValue(short kind, long* value) {
 inline void JOURN_SaveEventValue(short kind, long value) {
     (void)kind;
     (void)value;
-}
-
-// The quick bar's text-edit boxes: none take events.
-inline short SYS_HandleTextEdit(EventRecord* e, kvoWindowClass* w) {
-    (void)e;
-    (void)w;
-    return 0;
 }
 
 // The scrap: whether the system clipboard holds something the program can paste (set by the
