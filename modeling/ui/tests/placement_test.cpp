@@ -4,6 +4,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/macfiles/sys_screen.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <string>
@@ -159,4 +160,27 @@ TEST_F(Placement, PlacingAgainstTheScreenArea) {
     p.GetBounds(d, 0);
     EXPECT_NEAR(d.right, r, 1) << "the right edge on the screen area's right edge";
     EXPECT_NEAR(d.top - t, b - d.bottom, 2) << "centred vertically";
+}
+
+TEST_F(Placement, NothingIsSavedWhenThePreferenceIsOff) {
+    PREFS_Init();
+    prefs->m_general->m_saveDlgPos = 0;
+    {
+        Palette p("P", "NotSaved");
+        EXPECT_EQ(p.SavePosition(), 0);
+    }
+    IniFile ini(FILE_BuildIniFile(2, 1), false);
+    EXPECT_FALSE(ini.LookupSection("NotSaved"));
+    PREFS_CleanUp();
+}
+
+TEST_F(Placement, ADialogOffTheScreenIsBroughtBack) {
+    Palette p("P", "Offscreen", 0, kvoRect(700, 100, 900, 200));
+    ASSERT_EQ(p.ForceOnScreen(), 1);
+    kvoRect r;
+    p.GetBounds(r, 0);
+    short l = 0, t = 0, rr = 0, b = 0, ok = 0;
+    SYS_GetScreenSize(l, t, rr, b, ok, 2, 0);
+    EXPECT_LE(r.right, rr + 1);
+    EXPECT_EQ(r.right - r.left, 200) << "the size is kept when it fits";
 }
