@@ -110,6 +110,8 @@ short SYS_SetText(uint32_t control, const char* text) {
             e.source = control;
             e.target = tk;
             SYSDLG_Send(SYSDLG_DialogOf(c), c->id, e);
+            // The toolkit may have closed the dialog meanwhile.
+            if (!SYS_ControlRecord(control)) return 1;
             if (tk && tk->QryAPISetText()) tk->ClrAPISetText();
         }
         SYSDLG_PaintControl(c);

@@ -3,6 +3,7 @@
 // started afresh, a toolkit double for dialogs, and clicks and keys posted at the event seam.
 
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_textedit.h"
@@ -47,6 +48,7 @@ class DialogTest : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
+        G2D_initpatterns(); // the glyphs are painted with the black pattern
         SYS_ResetInterface();
         SYS_InitInterface();
         SYS_ResetMenus();
