@@ -21,7 +21,7 @@ TEST_F(MessageBoxEvents, ARealBoxEndsWithTheButtonPressed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.left ? " left" : " right"));
         RegenSizes("Go on?");
-        kvoMessageBoxDlgC box(nullptr, "Go on?", "Title", c.code, 0, kvoFlagModal);
+        kvoMessageBoxDlgC box(nullptr, "Go on?", nullptr, c.code, 0, kvoFlagModal);
         // The box places itself when shown; the click is scripted for where it will be.
         box.MoveCenter(0);
         Click(*box.FindControl(c.left ? kvoIdOK : kvoIdCancel));
@@ -61,7 +61,7 @@ public:
 
 TEST_F(MessageBoxEvents, TheBoxIsCentredAndShowsItsTextAndButtons) {
     RegenSizes("Replace the file?");
-    WatchedBox box(nullptr, "Replace the file?", "Saving", 2, 0, kvoFlagModal);
+    WatchedBox box(nullptr, "Replace the file?", nullptr, 2, 0, kvoFlagModal);
     box.MoveCenter(0);
     kvoRect frame;
     ASSERT_TRUE(box.GetBounds(frame, 0));

@@ -19,7 +19,7 @@ namespace {
 
 class Host : public kvoDialog {
 public:
-    Host() : kvoDialog(kvoIdDialog, "Host", kvoRect(50, 50, 450, 350), 0, 0, "Host") {}
+    Host() : kvoDialog(kvoIdDialog, "", kvoRect(50, 50, 450, 350), 0, 0, "Host") {}
     short DispatchEvent(unsigned id, kvoEvent& e) override {
         seen.push_back(std::to_string(id) + ":" + std::to_string(e.m_reason));
         return kvoDialog::DispatchEvent(id, e);

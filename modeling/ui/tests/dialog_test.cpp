@@ -16,7 +16,7 @@ namespace {
 class RecordingDlg : public kvoDialog {
 public:
     explicit RecordingDlg(unsigned flags = kvoFlagModal, bool withField = false)
-        : kvoDialog(kvoIdDialog, "Recording", kvoRect(100, 100, 400, 300), flags, 0, "Recording") {
+        : kvoDialog(kvoIdDialog, "", kvoRect(100, 100, 400, 300), flags, 0, "Recording") {
         if (withField) AddControl(new kvoEditControl(this, 20, 0, "", kvoRect(10, 10, 200, 31)));
         ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, "OK", kvoRect(200, 150, 275, 173));
         cancel = new kvoPushBtnControl(this, kvoIdCancel, 0, "Cancel", kvoRect(110, 150, 185, 173));
