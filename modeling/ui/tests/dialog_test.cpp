@@ -215,3 +215,35 @@ TEST_F(DialogRoad, ProgramDrawnButtonsGetPressAndReleaseAsAClick) {
         dlg.Unmanage();
     }
 }
+
+namespace {
+// A set that completes a value at once, and one that ends its dialog when asked for input.
+class CompletingSet : public kvoInputSet {
+public:
+    short GetInputData() override { return 1; }
+};
+class EndingSet : public kvoInputSet {
+public:
+    explicit EndingSet(kvoDialog& d) : dlg(d) {}
+    short GetInputData() override {
+        ++asked;
+        dlg.Terminate(4);
+        return 0;
+    }
+    kvoDialog& dlg;
+    int asked = 0;
+};
+} // namespace
+
+TEST_F(DialogRoad, AModalDialogWithInputSetsRunsTheirInputLoop) {
+    RecordingDlg dlg;
+    CompletingSet first;
+    first.SetAdvance(1);
+    EndingSet second(dlg);
+    dlg.AddInputSet(&first, 0);
+    dlg.AddInputSet(&second, 0);
+    NewOption = 0;
+    EXPECT_EQ(dlg.Manage(), 4);
+    EXPECT_EQ(second.asked, 1) << "the completed set advanced to the next";
+    EXPECT_EQ(NewOption, 0) << "the flag raised by the termination is taken back";
+}
