@@ -441,8 +441,6 @@ void SYSDLG_PaintControl(ControlClass* c) {
     if (port && WM_IsPort(port)) WM_SetPort(port);
 }
 
-void SYSDLG_DrawOpenPopup(ControlClass*) {}
-
 // ---- Geometry
 
 kvoRect SYSDLG_TabRect(const ControlClass* c, int tab) {

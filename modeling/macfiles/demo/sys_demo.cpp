@@ -25,9 +25,11 @@
 #include "modeling/macfiles/testing/toolkit_double.h"
 
 #include <cairo.h>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 #ifdef QM_DEMO_XTEST
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -212,9 +214,11 @@ private:
     SysEventSource* m_inner;
 };
 
-// Polls a number of times, so that X input has time to arrive.
+// Polls a number of times, 5 ms apart, so that X input has time to arrive (the poll does not
+// wait while an edit field has the keyboard).
 void PumpX(int polls) {
     for (int i = 0; i < polls; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         short x, y, button, win;
         char key;
         SYS_GetEvent(&x, &y, &key, &button, &win, 0);
@@ -291,11 +295,19 @@ int CheckWithX(const std::string& folder, ToolkitDoubleDialog& dialog, ToolkitDo
     const int itemX = title.left + 30, itemY = kMenuBarStrip + 2 + 2 * 18 + 9;
     const std::string shot = folder + "/menu_open.png";
     bool shotTaken = false;
+    bool moved = false;
     int seenThere = 0;
+    // While the layer tracks the press, the pointer goes to item 3, the screen is taken once the
+    // menu shows the item highlighted, and the button is released.
     source.whileDown = [&] {
+        if (!moved) {
+            moved = true;
+            moveTo(itemX, itemY);
+            XFlush(dpy);
+            return;
+        }
         const Point p = source.Mouse();
         if (shotTaken || p.h != itemX || p.v != itemY) return;
-        // The menu follows the pointer after this wait: the next wait shows the highlight.
         if (++seenThere < 2) return;
         WM_Flush();
         shotTaken = SYS_WriteScreenshot(shot.c_str());
@@ -304,12 +316,13 @@ int CheckWithX(const std::string& folder, ToolkitDoubleDialog& dialog, ToolkitDo
     };
     moveTo(title.left + 10, 8);
     XFlush(dpy);
-    PumpX(5);
+    PumpX(10);
     button1(true);
-    moveTo(itemX, itemY);
     XFlush(dpy);
     PumpX(30);
     source.whileDown = nullptr;
+    std::printf("menu: %zu picks, the open menu seen %d times at the item\n", menus.picks.size(),
+                seenThere);
     Expect(menus.picks.size() == 1 && menus.picks[0] == ((129L << 16) | 3),
            "the release on item 3 picks it", menus.picks.empty() ? 0u : uint32_t(menus.picks[0]));
     Image open;
