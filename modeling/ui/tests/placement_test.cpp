@@ -184,3 +184,23 @@ TEST_F(Placement, ADialogOffTheScreenIsBroughtBack) {
     EXPECT_LE(r.right, rr + 1);
     EXPECT_EQ(r.right - r.left, 200) << "the size is kept when it fits";
 }
+
+TEST_F(Placement, ThePlatformCollapsesEveryPaletteButTheOneItSpares) {
+    Palette a("", "CollapseA"), b("", "CollapseB", 0, kvoRect(450, 50, 700, 300));
+    a.Manage();
+    b.Manage();
+    a.SetCollapseModes('L', 0);
+    b.SetCollapseModes(0, 'T');
+    DLGC_CollapseDialogs(&b);
+    EXPECT_TRUE(a.IsCollapsed());
+    EXPECT_FALSE(b.IsCollapsed());
+    DLGC_CollapseDialogs(nullptr);
+    EXPECT_TRUE(b.IsCollapsed());
+    // A pointer move over a palette unrolls it.
+    kvoEvent move(1, 0, nullptr);
+    move.m_fromSysObj = a.GetSysObj();
+    kvoDialog::SysDispatchEvent(&a, a.GetId(), move);
+    EXPECT_FALSE(a.IsCollapsed());
+    a.Unmanage();
+    b.Unmanage();
+}
