@@ -82,7 +82,7 @@ TEST_F(FileOpenWithDrawing, AMissingDrawingIsOfferedBackFromItsSetAsideCopy) {
     FileNameSpec f = Three();
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].code, 2) << "a question";
+    EXPECT_EQ(boxes[0].code, 260) << "a Yes/No question";
     EXPECT_NE(boxes[0].text.find("\"three.vq3A\""), std::string::npos) << boxes[0].text;
     EXPECT_EQ(boxes[0].title, FILECMD_String(813));
     EXPECT_TRUE(testfolders::Exists(Path("three.vq3A")));

@@ -91,7 +91,9 @@ TEST_F(CurveFitTest, ArcsOfEverySizeAndSweepStayWithinTheTolerance) {
                       fitted, [r](Pt3D const& p) { return std::fabs(p.length() - r); }, 1000),
                   0.001);
         // Eleven seeds cannot hold a large full circle: it is refined beyond them.
-        if (r >= 10 && c.sweep == 360.0) EXPECT_GT(fitted->NumDefPts, 11 + 2);
+        if (r >= 10 && c.sweep == 360.0) {
+            EXPECT_GT(fitted->NumDefPts, 11 + 2);
+        }
     }
 }
 
