@@ -77,8 +77,8 @@ void report_line(std::FILE* report, const char* kind, int place, const std::stri
 outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* report) {
     return run_api("api_check_entity", [&] {
         require_entity(entity);
-        const Topology* t =
-            is_BODY(entity) ? &rep_of(static_cast<BODY*>(entity))->state.topo : topology_of(entity);
+        const Topology* t = is_BODY(entity) ? rep_of(static_cast<BODY*>(entity))->state.topo.get()
+                                            : topology_of(entity);
         const TopoDS_Shape shape = shape_of(entity);
         if (!t || shape.IsNull()) fail(WRONG_ENTITY_TYPE, "nothing to check", entity);
         const BRepCheck_Analyzer analyzer(shape);

@@ -1,7 +1,7 @@
 // The topology table of a body: which entities a shape lists, in which order, under which keys.
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <BRepTools_WireExplorer.hxx>
@@ -19,6 +19,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_history.h"
 
 namespace kernel {
 
@@ -27,17 +28,33 @@ TopoDS_Shape key_shape(const TopoDS_Shape& s) {
     return s.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
 }
 
-bool KeyLess::operator()(const Key& x, const Key& y) const {
-    return std::make_tuple(x.kind, x.a.TShape().get(), x.b.TShape().get(), x.n) <
-           std::make_tuple(y.kind, y.a.TShape().get(), y.b.TShape().get(), y.n);
+size_t KeyIdHash::operator()(const KeyId& k) const {
+    auto mix = [](size_t h, size_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    };
+    size_t h = reinterpret_cast<size_t>(k.a) * 0x9e3779b97f4a7c15ull;
+    h = mix(h, reinterpret_cast<size_t>(k.b) * 0xc2b2ae3d27d4eb4full);
+    return mix(h, static_cast<size_t>(k.kind) << 24 ^ static_cast<size_t>(k.n));
 }
 
-int Topology::find(const Key& k) const {
+KeyId key_id(const Key& k) {
+    return KeyId{k.kind, k.a.TShape().get(), k.b.TShape().get(), k.n};
+}
+
+int Topology::find(const KeyId& k) const {
     auto it = index.find(k);
     return it == index.end() ? -1 : it->second;
 }
 
-namespace {
+int Topology::find(const Key& k) const {
+    return find(key_id(k));
+}
+
+std::shared_ptr<const Topology> BodyState::empty_topology() {
+    static const auto* empty = new std::shared_ptr<const Topology>(std::make_shared<Topology>());
+    return *empty;
+}
 
 bool is_normalised(const TopoDS_Shape& s) {
     if (s.ShapeType() != TopAbs_COMPOUND) return false;
@@ -49,6 +66,8 @@ bool is_normalised(const TopoDS_Shape& s) {
     }
     return true;
 }
+
+namespace {
 
 struct Parts {
     std::vector<TopoDS_Shape> tops; // solids, shells, wires
@@ -82,51 +101,56 @@ void collect(const TopoDS_Shape& s, Parts& parts) {
     }
 }
 
-// The edges of a wire as they are used (orientation composed down from the body), in the order
-// the wire stores them, head to tail. The listing keeps that order, so it does not change when a
-// reflection turns the faces round.
-std::vector<TopoDS_Shape> edges_of(const TopoDS_Shape& wire) {
-    std::vector<TopoDS_Shape> edges;
-    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
-        if (it.Value().ShapeType() == TopAbs_EDGE) edges.push_back(it.Value());
-    }
-    return edges;
+// An edge as a wire uses it (orientation composed down from the body), with the shared
+// vertices it runs from and to.
+struct Use {
+    TopoDS_Shape edge;
+    const void* from;
+    const void* to;
+};
+
+Use use_of(const TopoDS_Shape& e) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e);
+    return Use{e, TopExp::FirstVertex(edge, Standard_True).TShape().get(),
+               TopExp::LastVertex(edge, Standard_True).TShape().get()};
 }
 
-const void* start_of(const TopoDS_Shape& e) {
-    return TopExp::FirstVertex(TopoDS::Edge(e), Standard_True).TShape().get();
-}
-const void* end_of(const TopoDS_Shape& e) {
-    return TopExp::LastVertex(TopoDS::Edge(e), Standard_True).TShape().get();
+// The edges of a wire in the order the wire stores them, head to tail. The listing keeps that
+// order, so it does not change when a reflection turns the faces round.
+void edges_of(const TopoDS_Shape& wire, std::vector<Use>& uses) {
+    uses.clear();
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() == TopAbs_EDGE) uses.push_back(use_of(it.Value()));
+    }
 }
 
 // Whether the edges, as used, run head to tail through the order (1), tail to head (-1) or
 // neither (0). Wires are stored either way round.
-int chain_direction(const std::vector<TopoDS_Shape>& edges, bool ring) {
+int chain_direction(const std::vector<Use>& edges, bool ring) {
     const size_t n = edges.size();
     const size_t pairs = ring ? n : (n ? n - 1 : 0);
     bool forward = true, backward = true;
-    for (size_t i = 0; i < pairs; ++i) {
-        const TopoDS_Shape& a = edges[i];
-        const TopoDS_Shape& b = edges[(i + 1) % n];
-        forward = forward && end_of(a) == start_of(b);
-        backward = backward && end_of(b) == start_of(a);
+    for (size_t i = 0; i < pairs && (forward || backward); ++i) {
+        const Use& a = edges[i];
+        const Use& b = edges[(i + 1) % n];
+        forward = forward && a.to == b.from;
+        backward = backward && b.to == a.from;
     }
     return forward ? 1 : backward ? -1 : 0;
 }
 
 // The edges of a face's wire in an order that runs round the wire; `backwards` tells which way.
-std::vector<TopoDS_Shape> ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face,
-                                  bool& backwards) {
-    std::vector<TopoDS_Shape> edges = edges_of(wire);
+void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>& edges,
+             bool& backwards) {
+    edges_of(wire, edges);
     int dir = chain_direction(edges, true);
     if (dir == 0) {
         // Not stored head to tail: take the order of a walk round the wire.
-        std::vector<TopoDS_Shape> walked;
+        std::vector<Use> walked;
         std::vector<bool> taken(edges.size(), false);
         for (BRepTools_WireExplorer we(TopoDS::Wire(wire), face); we.More(); we.Next()) {
             for (size_t i = 0; i < edges.size(); ++i) {
-                if (!taken[i] && edges[i].IsSame(we.Current())) {
+                if (!taken[i] && edges[i].edge.IsSame(we.Current())) {
                     taken[i] = true;
                     walked.push_back(edges[i]);
                     break;
@@ -139,7 +163,6 @@ std::vector<TopoDS_Shape> ring_of(const TopoDS_Shape& wire, const TopoDS_Face& f
         }
     }
     backwards = dir < 0;
-    return edges;
 }
 
 class Scanner {
@@ -149,7 +172,7 @@ public:
     void root(const TopoDS_Shape& c) {
         switch (c.ShapeType()) {
         case TopAbs_SOLID: {
-            const int lump = add(K_LUMP, Key{K_LUMP, key_shape(c), {}, 0}, c, -1);
+            const int lump = add(K_LUMP, c, {}, 0, c, -1);
             if (lump < 0) return;
             add_root(lump);
             for (TopoDS_Iterator it(c); it.More(); it.Next()) {
@@ -158,29 +181,30 @@ public:
             break;
         }
         case TopAbs_SHELL: {
-            const int lump = add(K_LUMP, Key{K_LUMP, key_shape(c), {}, 1}, c, -1);
+            const int lump = add(K_LUMP, c, {}, 1, c, -1);
             if (lump < 0) return;
             add_root(lump);
             shell(c, lump);
             break;
         }
         case TopAbs_WIRE: {
-            const int w = add(K_WIRE, Key{K_WIRE, key_shape(c), {}, 0}, c, -1);
+            const int w = add(K_WIRE, c, {}, 0, c, -1);
             if (w < 0) return;
             add_root(w);
-            t_.slots[w].closed = BRep_Tool::IsClosed(c);
-            const std::vector<TopoDS_Shape> edges = edges_of(c);
-            t_.slots[w].backwards = chain_direction(edges, t_.slots[w].closed) < 0;
-            for (const TopoDS_Shape& e : edges) {
-                if (!BRep_Tool::Degenerated(TopoDS::Edge(e))) coedge(e, c, w);
+            const bool closed = BRep_Tool::IsClosed(c);
+            std::vector<Use> edges;
+            edges_of(c, edges);
+            t_.slots[w].closed = closed;
+            t_.slots[w].backwards = chain_direction(edges, closed) < 0;
+            for (const Use& u : edges) {
+                if (!BRep_Tool::Degenerated(TopoDS::Edge(u.edge))) coedge(u.edge, c, w);
             }
             break;
         }
         case TopAbs_VERTEX: {
             // A lone vertex; one its body's edges already use is listed with them.
-            const Key key{K_VERTEX, key_shape(c), {}, 0};
-            if (t_.find(key) >= 0) return;
-            const int v = add(K_VERTEX, key, c.Oriented(TopAbs_FORWARD), -1);
+            if (t_.find(KeyId{K_VERTEX, c.TShape().get(), nullptr, 0}) >= 0) return;
+            const int v = add(K_VERTEX, c, {}, 0, c.Oriented(TopAbs_FORWARD), -1);
             if (v >= 0) add_root(v);
             break;
         }
@@ -195,26 +219,32 @@ private:
         t_.roots.push_back(i);
     }
 
-    int add(int kind, Key key, const TopoDS_Shape& shape, int parent) {
-        if (t_.index.count(key)) return -1; // the same topology met twice: listed once
+    // A new slot keyed by (kind, a, b, n), or -1 when that key is listed already (the same
+    // topology met twice is listed once).
+    int add(int kind, const TopoDS_Shape& a, const TopoDS_Shape& b, int n,
+            const TopoDS_Shape& shape, int parent) {
         const int i = static_cast<int>(t_.slots.size());
-        Slot s;
+        const KeyId id{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
+        if (!t_.index.try_emplace(id, i).second) return -1;
+        Slot& s = t_.slots.emplace_back();
         s.kind = kind;
-        s.key = key;
+        s.key.kind = kind;
+        s.key.a = key_shape(a);
+        if (!b.IsNull()) s.key.b = key_shape(b);
+        s.key.n = n;
         s.shape = shape;
         s.parent = parent;
-        t_.slots.push_back(std::move(s));
-        t_.index.emplace(std::move(key), i);
         t_.by_kind[kind].push_back(i);
         if (parent >= 0) {
-            t_.slots[i].pos = static_cast<int>(t_.slots[parent].children.size());
-            t_.slots[parent].children.push_back(i);
+            Slot& p = t_.slots[parent];
+            s.pos = static_cast<int>(p.children.size());
+            p.children.push_back(i);
         }
         return i;
     }
 
     void shell(const TopoDS_Shape& sh, int lump) {
-        const int s = add(K_SHELL, Key{K_SHELL, key_shape(sh), {}, 0}, sh, lump);
+        const int s = add(K_SHELL, sh, {}, 0, sh, lump);
         if (s < 0) return;
         for (TopoDS_Iterator it(sh); it.More(); it.Next()) {
             if (it.Value().ShapeType() == TopAbs_FACE) face(it.Value(), s);
@@ -222,75 +252,72 @@ private:
     }
 
     void face(const TopoDS_Shape& f, int shell) {
-        const int fs = add(K_FACE, Key{K_FACE, key_shape(f), {}, 0}, f, shell);
+        const int fs = add(K_FACE, f, {}, 0, f, shell);
         if (fs < 0) return;
         const TopoDS_Face& face = TopoDS::Face(f);
         // A seam is an edge the face runs along twice. The surface's own record of closed
         // curves is not enough: an edge that lay on the seam of the surface it was cut from keeps
         // that record, though this face uses it once, and a copy of the geometry drops it.
-        std::map<const void*, int> uses_in_face;
+        in_face_.clear();
         for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
             for (TopoDS_Iterator ei(wi.Value()); ei.More(); ei.Next())
-                ++uses_in_face[ei.Value().TShape().get()];
+                in_face_.push_back(ei.Value().TShape().get());
         }
+        std::sort(in_face_.begin(), in_face_.end());
+        auto used_twice = [&](const void* e) {
+            auto r = std::equal_range(in_face_.begin(), in_face_.end(), e);
+            return r.second - r.first > 1;
+        };
         for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
             const TopoDS_Shape& w = wi.Value();
             if (w.ShapeType() != TopAbs_WIRE) continue;
             bool backwards = false;
-            std::vector<TopoDS_Shape> uses = ring_of(w, face, backwards);
-            std::vector<bool> dropped;
-            for (const TopoDS_Shape& e : uses) {
-                const TopoDS_Edge& edge = TopoDS::Edge(e);
+            ring_of(w, face, uses_, backwards);
+            dropped_.clear();
+            for (const Use& u : uses_) {
+                const TopoDS_Edge& edge = TopoDS::Edge(u.edge);
                 const bool seam =
-                    uses_in_face[edge.TShape().get()] > 1 && BRep_Tool::IsClosed(edge, face);
-                dropped.push_back(BRep_Tool::Degenerated(edge) || seam);
+                    used_twice(edge.TShape().get()) && BRep_Tool::IsClosed(edge, face);
+                dropped_.push_back(BRep_Tool::Degenerated(edge) || seam);
             }
             // A loop is a run of listed coedges between dropped ones (seams cut a periodic
             // face's wire into its real boundaries); runs are read from the first coedge after
             // the first dropped one, round the wire.
-            const int m = static_cast<int>(uses.size());
+            const int m = static_cast<int>(uses_.size());
             int first_dropped = -1;
             for (int i = 0; i < m; ++i) {
-                if (dropped[i]) {
+                if (dropped_[i]) {
                     first_dropped = i;
                     break;
                 }
             }
-            std::vector<std::vector<int>> runs;
-            if (first_dropped < 0) {
-                runs.emplace_back();
-                for (int i = 0; i < m; ++i)
-                    runs.back().push_back(i);
-            } else {
-                bool open = false;
-                for (int k = 1; k <= m; ++k) {
-                    const int i = (first_dropped + k) % m;
-                    if (dropped[i]) {
-                        open = false;
-                        continue;
-                    }
-                    if (!open) runs.emplace_back();
-                    open = true;
-                    runs.back().push_back(i);
-                }
-            }
+            const int begin = first_dropped < 0 ? 0 : first_dropped + 1;
             int n = 0;
-            for (const auto& run : runs) {
-                if (run.empty()) continue;
-                const int loop = add(K_LOOP, Key{K_LOOP, key_shape(f), key_shape(w), n++}, w, fs);
-                if (loop < 0) continue;
-                t_.slots[loop].backwards = backwards;
-                for (int i : run)
-                    coedge(uses[i], f, loop);
+            bool open = false;
+            int loop = -1;
+            for (int k = 0; k < m; ++k) {
+                const int i = (begin + k) % m;
+                if (dropped_[i]) {
+                    open = false;
+                    continue;
+                }
+                if (!open) {
+                    loop = add(K_LOOP, f, w, n++, w, fs);
+                    if (loop >= 0) t_.slots[loop].backwards = backwards;
+                    open = true;
+                }
+                if (loop >= 0) coedge(uses_[i].edge, f, loop);
             }
         }
     }
 
     void coedge(const TopoDS_Shape& e, const TopoDS_Shape& in, int parent) {
-        const TopoDS_Shape ek = key_shape(e);
-        const TopoDS_Shape ik = key_shape(in);
-        const int n = occurrences_[{ek.TShape().get(), ik.TShape().get()}]++;
-        const int c = add(K_COEDGE, Key{K_COEDGE, ek, ik, n}, e, parent);
+        // The occurrence of this edge in this face or wire: the first number not taken yet.
+        int n = 0;
+        const KeyId probe{K_COEDGE, e.TShape().get(), in.TShape().get(), 0};
+        for (KeyId id = probe; t_.find(id) >= 0; id.n = ++n) {
+        }
+        const int c = add(K_COEDGE, e, in, n, e, parent);
         if (c < 0) return;
         const int ed = edge(e);
         t_.slots[c].edge = ed;
@@ -298,29 +325,36 @@ private:
     }
 
     int edge(const TopoDS_Shape& e) {
-        const Key key{K_EDGE, key_shape(e), {}, 0};
-        const int found = t_.find(key);
+        const int found = t_.find(KeyId{K_EDGE, e.TShape().get(), nullptr, 0});
         if (found >= 0) return found;
         const TopoDS_Shape forward = e.Oriented(TopAbs_FORWARD);
-        const int ed = add(K_EDGE, key, forward, -1);
+        const int ed = add(K_EDGE, e, {}, 0, forward, -1);
         TopoDS_Vertex v0, v1;
         TopExp::Vertices(TopoDS::Edge(forward), v0, v1);
-        if (!v0.IsNull()) t_.slots[ed].v0 = vertex(v0, ed);
-        if (!v1.IsNull()) t_.slots[ed].v1 = vertex(v1, ed);
+        if (!v0.IsNull()) {
+            const int v = vertex(v0, ed);
+            t_.slots[ed].v0 = v;
+        }
+        if (!v1.IsNull()) {
+            const int v = vertex(v1, ed);
+            t_.slots[ed].v1 = v;
+        }
         return ed;
     }
 
     int vertex(const TopoDS_Shape& v, int ed) {
-        const Key key{K_VERTEX, key_shape(v), {}, 0};
-        int vs = t_.find(key);
-        if (vs < 0) vs = add(K_VERTEX, key, v.Oriented(TopAbs_FORWARD), -1);
+        int vs = t_.find(KeyId{K_VERTEX, v.TShape().get(), nullptr, 0});
+        if (vs < 0) vs = add(K_VERTEX, v, {}, 0, v.Oriented(TopAbs_FORWARD), -1);
         auto& uses = t_.slots[vs].uses;
         if (uses.empty() || uses.back() != ed) uses.push_back(ed);
         return vs;
     }
 
     Topology& t_;
-    std::map<std::pair<const void*, const void*>, int> occurrences_;
+    // Scratch space reused from face to face.
+    std::vector<const void*> in_face_;
+    std::vector<Use> uses_;
+    std::vector<bool> dropped_;
 };
 
 } // namespace
@@ -361,9 +395,47 @@ Topology scan_topology(const TopoDS_Shape& root) {
     return t;
 }
 
+bool map_topology(const Topology& from, const ShapeHistory& history, const TopLoc_Location& moved,
+                  Topology& out) {
+    out = Topology();
+    out.slots.reserve(from.slots.size());
+    out.index.reserve(from.slots.size());
+    TopoDS_Shape a, b, own;
+    for (const Slot& s : from.slots) {
+        if (!history.sole_image(s.key.a, a) || !history.sole_image(s.shape, own)) return false;
+        if (!s.key.b.IsNull() && !history.sole_image(s.key.b, b)) return false;
+        Slot& n = out.slots.emplace_back(s);
+        n.entity = nullptr;
+        n.key.a = key_shape(a);
+        if (!s.key.b.IsNull()) n.key.b = key_shape(b);
+        n.shape = own.Located(moved * s.shape.Location()).Oriented(s.shape.Orientation());
+        const int i = static_cast<int>(out.slots.size()) - 1;
+        if (!out.index.try_emplace(key_id(n.key), i).second) return false;
+    }
+    out.roots = from.roots;
+    for (int k = 0; k < K_COUNT; ++k)
+        out.by_kind[k] = from.by_kind[k];
+    return true;
+}
+
+void move_body(BodyRep& rep, const gp_Trsf& t) {
+    const TopLoc_Location before = rep.state.shape.Location();
+    gp_Trsf placed = t;
+    placed.Multiply(before.Transformation());
+    const TopLoc_Location after(placed);
+    // Composing with the inverse cancels the old placement at the head of every shape's
+    // location, so each ends as a scan of the moved root would give it.
+    const TopLoc_Location moved = after * before.Inverted();
+    auto topo = std::make_shared<Topology>(*rep.state.topo);
+    for (Slot& s : topo->slots)
+        s.shape.Move(moved);
+    rep.state.shape.Location(after);
+    rep.state.topo = std::move(topo);
+}
+
 const Topology* topology_of(const ENTITY* e) {
     const BodyRep* rep = e ? EntityAccess::rep(e) : nullptr;
-    return rep ? &rep->state.topo : nullptr;
+    return rep ? rep->state.topo.get() : nullptr;
 }
 
 const Slot* slot_of(const ENTITY* e) {

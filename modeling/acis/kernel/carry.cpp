@@ -17,31 +17,32 @@ struct Pred {
     ENTITY* entity;
 };
 
-std::vector<TopoDS_Shape> images_of(const ShapeHistory& h, const TopoDS_Shape& s) {
+const std::vector<TopoDS_Shape>& images_of(const ShapeHistory& h, const TopoDS_Shape& s) {
+    static const std::vector<TopoDS_Shape> none;
     const std::vector<TopoDS_Shape>* v = s.IsNull() ? nullptr : h.images(s);
-    return v ? *v : std::vector<TopoDS_Shape>();
+    return v ? *v : none;
 }
 
 // The slots of `nt` that an old slot became.
-std::vector<int> image_slots(const Slot& old, const ShapeHistory& h, const Topology& nt) {
-    std::vector<int> out;
-    auto add = [&](const Key& k) {
-        const int i = nt.find(k);
+void image_slots(const Slot& old, const ShapeHistory& h, const Topology& nt,
+                 std::vector<int>& out) {
+    out.clear();
+    auto add = [&](const void* a, const void* b) {
+        const int i = nt.find(KeyId{old.kind, a, b, old.key.n});
         if (i >= 0 && std::find(out.begin(), out.end(), i) == out.end()) out.push_back(i);
     };
-    const std::vector<TopoDS_Shape> as = images_of(h, old.key.a);
+    const std::vector<TopoDS_Shape>& as = images_of(h, old.key.a);
     if (old.kind == K_LOOP || old.kind == K_COEDGE) {
         // Keyed by two shapes: what both became.
-        const std::vector<TopoDS_Shape> bs = images_of(h, old.key.b);
+        const std::vector<TopoDS_Shape>& bs = images_of(h, old.key.b);
         for (const TopoDS_Shape& a : as) {
             for (const TopoDS_Shape& b : bs)
-                add(Key{old.kind, key_shape(a), key_shape(b), old.key.n});
+                add(a.TShape().get(), b.TShape().get());
         }
-        return out;
+        return;
     }
     for (const TopoDS_Shape& a : as)
-        add(Key{old.kind, key_shape(a), {}, old.key.n});
-    return out;
+        add(a.TShape().get(), nullptr);
 }
 
 std::vector<ATTRIB*> attribs_copy(ENTITY* e) {
@@ -50,22 +51,24 @@ std::vector<ATTRIB*> attribs_copy(ENTITY* e) {
 
 } // namespace
 
-void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
-             const std::vector<Source>& sources) {
+namespace {
+
+// Gives `target` the shape `shape` (normalised) and its table `nt`: the rest of install().
+void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt,
+                   const ShapeHistory& history, const std::vector<Source>& sources) {
     journal_touch(&target);
     for (const Source& s : sources) {
         if (s.role == Role::consumed) journal_touch(s.rep);
     }
-
-    const TopoDS_Shape shape = normalise_body_shape(result);
-    Topology nt = scan_topology(shape);
     const int n = static_cast<int>(nt.slots.size());
 
     // What each new slot came from, in the order of the sources and of their listing.
     std::vector<std::vector<Pred>> preds(n);
+    std::vector<int> images;
     for (int si = 0; si < static_cast<int>(sources.size()); ++si) {
-        for (const Slot& old : sources[si].rep->state.topo.slots) {
-            for (int k : image_slots(old, history, nt)) {
+        for (const Slot& old : sources[si].rep->state.topo->slots) {
+            image_slots(old, history, nt, images);
+            for (int k : images) {
                 auto& p = preds[k];
                 const bool seen = std::any_of(
                     p.begin(), p.end(), [&](const Pred& q) { return q.entity == old.entity; });
@@ -113,17 +116,19 @@ void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& hi
 
     // Install the new table.
     std::vector<ENTITY*> old_entities;
-    for (const Slot& s : target.state.topo.slots)
+    old_entities.reserve(target.state.topo->slots.size());
+    for (const Slot& s : target.state.topo->slots)
         old_entities.push_back(s.entity);
     target.state.shape = shape;
-    target.state.topo = std::move(nt);
+    target.state.topo = std::make_shared<const Topology>(std::move(nt));
     for (ENTITY* e : target.owned)
         EntityAccess::slot(e) = -1;
+    target.owned.reserve(target.owned.size() + made.size());
     for (ENTITY* e : made) {
         EntityAccess::rep(e) = &target;
         target.owned.push_back(e);
     }
-    const Topology& t = target.state.topo;
+    const Topology& t = *target.state.topo;
     for (int k = 0; k < n; ++k)
         EntityAccess::slot(t.slots[k].entity) = k;
 
@@ -165,20 +170,55 @@ void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& hi
     }
 }
 
+} // namespace
+
+void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
+             const std::vector<Source>& sources) {
+    const TopoDS_Shape shape = normalise_body_shape(result);
+    install_table(target, shape, scan_topology(shape), history, sources);
+}
+
+void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, const BodyRep& from,
+                     const ShapeHistory& history, const std::vector<Source>& sources) {
+    Topology nt;
+    const TopLoc_Location moved = result.Location() * from.state.shape.Location().Inverted();
+    if (is_normalised(result) && map_topology(*from.state.topo, history, moved, nt)) {
+        install_table(target, result, std::move(nt), history, sources);
+    } else {
+        install(target, result, history, sources);
+    }
+}
+
 std::vector<BodyRep*>& all_bodies() {
     static auto* bodies = new std::vector<BodyRep*>;
     return *bodies;
 }
 
-BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history,
-                  const std::vector<Source>& sources) {
+namespace {
+
+BodyRep* new_body() {
     auto* rep = new BodyRep;
     rep->body = EntityAccess::make_body();
     EntityAccess::rep(rep->body) = rep;
     all_bodies().push_back(rep);
     journal_created(rep);
+    return rep;
+}
+
+} // namespace
+
+BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history,
+                  const std::vector<Source>& sources) {
+    BodyRep* rep = new_body();
     const ShapeHistory none;
     install(*rep, shape, history ? *history : none, history ? sources : std::vector<Source>{});
+    return rep->body;
+}
+
+BODY* create_rebuilt_body(const TopoDS_Shape& shape, const BodyRep& from,
+                          const ShapeHistory& history, const std::vector<Source>& sources) {
+    BodyRep* rep = new_body();
+    install_rebuilt(*rep, shape, from, history, sources);
     return rep->body;
 }
 

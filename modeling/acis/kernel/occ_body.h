@@ -4,10 +4,14 @@
 // topology (the TShape, ignoring orientation and location). Operations change a body only
 // through install(), which carries entities and attributes through the operation's history.
 
-#include <map>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 
 #include "modeling/acis/kernel/attrib.h"
 #include "modeling/acis/kernel/entity.h"
@@ -31,9 +35,20 @@ struct Key {
     TopoDS_Shape a, b;
     int n = 0;
 };
-struct KeyLess {
-    bool operator()(const Key& x, const Key& y) const;
+// What the index looks a key up by: the shared topologies alone, no handles to count.
+struct KeyId {
+    int kind;
+    const void* a;
+    const void* b;
+    int n;
+    bool operator==(const KeyId& o) const {
+        return kind == o.kind && a == o.a && b == o.b && n == o.n;
+    }
 };
+struct KeyIdHash {
+    size_t operator()(const KeyId& k) const;
+};
+KeyId key_id(const Key& k);
 TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 
 struct Slot {
@@ -56,16 +71,19 @@ struct Topology {
     std::vector<Slot> slots;
     std::vector<int> roots;            // lumps and body wires, in order
     std::vector<int> by_kind[K_COUNT]; // listing order per kind
-    std::map<Key, int, KeyLess> index;
+    std::unordered_map<KeyId, int, KeyIdHash> index;
     int find(const Key& k) const;
+    int find(const KeyId& k) const;
 };
 
-// Everything a failed bracket puts back.
+// Everything a failed bracket puts back. The table is shared with the snapshots that hold it
+// and never changed in place: an operation installs a new one.
 struct BodyState {
     TopoDS_Shape shape;
     SPAtransf transf;
     bool has_transf = false;
-    Topology topo;
+    std::shared_ptr<const Topology> topo = empty_topology();
+    static std::shared_ptr<const Topology> empty_topology();
 };
 
 struct BodyRep {
@@ -104,7 +122,18 @@ const TopoDS_Shape& body_shape(const BODY* b);
 // The root shape a body keeps: a compound of solids, shells and wires (loose faces are put into
 // one shell, loose edges into one wire).
 TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s);
+bool is_normalised(const TopoDS_Shape& s);
+// The table of a normalised root shape, in listing order.
 Topology scan_topology(const TopoDS_Shape& root);
+// The table of a shape an algorithm rebuilt piece for piece (a copy, a conformal transform),
+// without a scan: `from`'s table with every piece replaced by its image, its place composed
+// with `moved` (the change of the root's location). False when some piece did not become one
+// shape in the same place and orientation: then the result must be scanned.
+bool map_topology(const Topology& from, const ShapeHistory& history, const TopLoc_Location& moved,
+                  Topology& out);
+// Moves a body rigidly by `t`: the shared topology stays, only the root's location changes
+// (composed into one placement) and with it the place of every listed shape.
+void move_body(BodyRep& rep, const gp_Trsf& t);
 
 // How an input of an operation relates to its result.
 enum class Role {
@@ -123,10 +152,18 @@ struct Source {
 void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
              const std::vector<Source>& sources);
 
+// install() for a result rebuilt piece for piece from `from` (see map_topology): the table is
+// mapped where it can be, scanned where it cannot, with the same outcome either way.
+void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, const BodyRep& from,
+                     const ShapeHistory& history, const std::vector<Source>& sources);
+
 // A new body on `shape` (recorded by the open bracket); its entities carry attributes from
 // `sources` through `history` when given.
 BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history = nullptr,
                   const std::vector<Source>& sources = {});
+// create_body() for a shape rebuilt piece for piece from `from` (see install_rebuilt).
+BODY* create_rebuilt_body(const TopoDS_Shape& shape, const BodyRep& from,
+                          const ShapeHistory& history, const std::vector<Source>& sources);
 
 // Every body alive, for api_stop_modeller.
 std::vector<BodyRep*>& all_bodies();

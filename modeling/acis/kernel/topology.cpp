@@ -69,7 +69,7 @@ bool free_carrier(const ENTITY* e) {
 }
 
 template <class T> T* root_of_kind(const BODY* b, int kind) {
-    const Topology& t = kernel::rep_of(b)->state.topo;
+    const Topology& t = *kernel::rep_of(b)->state.topo;
     for (int i : t.roots) {
         if (t.slots[i].kind == kind) return entity_at<T>(t, i);
     }

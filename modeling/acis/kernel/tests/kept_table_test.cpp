@@ -1,0 +1,191 @@
+// Tables kept through rigid moves and mapped through copies and scales equal a fresh scan.
+
+#include <functional>
+#include <string>
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <TopLoc_Location.hxx>
+
+#include "modeling/acis/kernel/occ_history.h"
+
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+using namespace kernel;
+using KeptTableTest = KernelTest;
+
+// Every field of two tables, slot by slot; shapes must be equal (the same shared topology,
+// location and orientation), not only alike.
+void expect_same_table(const Topology& kept, const Topology& scanned) {
+    ASSERT_EQ(kept.slots.size(), scanned.slots.size());
+    EXPECT_EQ(kept.roots, scanned.roots);
+    for (int k = 0; k < K_COUNT; ++k)
+        EXPECT_EQ(kept.by_kind[k], scanned.by_kind[k]) << "kind " << k;
+    for (size_t i = 0; i < kept.slots.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const Slot& a = kept.slots[i];
+        const Slot& b = scanned.slots[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_TRUE(key_id(a.key) == key_id(b.key));
+        EXPECT_TRUE(a.shape.IsEqual(b.shape));
+        EXPECT_EQ(kept.find(a.key), static_cast<int>(i));
+        EXPECT_EQ(a.parent, b.parent);
+        EXPECT_EQ(a.children, b.children);
+        EXPECT_EQ(a.pos, b.pos);
+        EXPECT_EQ(a.uses, b.uses);
+        EXPECT_EQ(a.edge, b.edge);
+        EXPECT_EQ(a.v0, b.v0);
+        EXPECT_EQ(a.v1, b.v1);
+        EXPECT_EQ(a.closed, b.closed);
+        EXPECT_EQ(a.backwards, b.backwards);
+    }
+}
+
+const Topology& table_of(BODY* b) {
+    return *rep_of(b)->state.topo;
+}
+
+std::vector<ENTITY*> entities_of(BODY* b) {
+    std::vector<ENTITY*> out;
+    for (const Slot& s : table_of(b).slots)
+        out.push_back(s.entity);
+    return out;
+}
+
+// Gives every listed entity a test value: its slot's index plus `base`.
+void number_all(BODY* b, int base) {
+    const Topology& t = table_of(b);
+    for (size_t i = 0; i < t.slots.size(); ++i)
+        new ATTRIB_TEST(t.slots[i].entity, base + static_cast<int>(i));
+}
+
+struct Shape {
+    const char* name;
+    std::function<BODY*()> make;
+    // A copy rebuilds the vertices of a placed solid (a cylinder's) in place of their
+    // placement: those bodies are scanned again, the others must map.
+    bool maps = true;
+};
+
+std::vector<Shape> shapes() {
+    return {
+        {"block", [] { return make_block(4, 5, 6); }},
+        {"cylinder", [] { return make_cylinder(1, -2, 3, 1, 1); }, false},
+        {"cone",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(1, 2, 3), 2, 1,
+                                                 0.5, nullptr, b)
+                             .ok());
+             return b;
+         },
+         false},
+        {"sphere",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_sphere(SPAposition(1, 2, 3), 2, b).ok());
+             return b;
+         }},
+        {"block with a hole",
+         [] {
+             BODY* b = make_block(10, 10, 10);
+             EXPECT_TRUE(api_subtract(make_cylinder(2, -10, 10, 1, 0), b).ok());
+             return b;
+         }},
+        {"moved block",
+         [] {
+             BODY* b = make_block(1, 2, 3);
+             EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(5, 0, 0))).ok());
+             return b;
+         }},
+        {"wire",
+         [] {
+             const SPAposition pts[] = {SPAposition(0, 0, 0), SPAposition(1, 0, 0),
+                                        SPAposition(1, 1, 0), SPAposition(0, 0, 0)};
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_make_wire(nullptr, 4, pts, b).ok());
+             return b;
+         }},
+    };
+}
+
+TEST_F(KeptTableTest, MovesAndUniformScalesKeepEntitiesAttributesAndAFreshScansTable) {
+    struct Case {
+        const char* name;
+        SPAtransf t;
+    };
+    const Case cases[] = {
+        {"translate", translate_transf(SPAvector(1, -2, 3))},
+        {"rotate and translate",
+         rotate_transf(0.7, SPAvector(1, 1, 0)) * translate_transf(SPAvector(0, 0, 4))},
+        {"scale", scale_transf(2.5)},
+        {"scale and rotate", scale_transf(0.5) * rotate_transf(1.1, SPAvector(0, 0, 1))},
+    };
+    for (const Shape& shape : shapes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + c.name);
+            BODY* b = shape.make();
+            number_all(b, 1);
+            const std::vector<ENTITY*> before = entities_of(b);
+            // Twice, so the second starts from a placed root.
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_TRUE(api_apply_transf(b, c.t).ok());
+                expect_same_table(table_of(b), scan_topology(body_shape(b)));
+            }
+            EXPECT_EQ(entities_of(b), before);
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(value_of(before[i]), int(i) + 1);
+                EXPECT_EQ(test_attrib(before[i])->transforms, 2);
+            }
+            // The placement stays one transform however often the body moves.
+            const TopLoc_Location& placed = body_shape(b).Location();
+            if (!placed.IsIdentity()) {
+                EXPECT_EQ(placed.FirstPower(), 1);
+                EXPECT_TRUE(placed.NextLocation().IsIdentity());
+            }
+            api_del_entity(b);
+        }
+    }
+}
+
+TEST_F(KeptTableTest, CopiesCarryEveryAttributeAndAFreshScansTable) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        BODY* b = shape.make();
+        number_all(b, 1);
+        BODY* copy = nullptr;
+        ASSERT_TRUE(api_copy_body(b, copy).ok());
+        expect_same_table(table_of(copy), scan_topology(body_shape(copy)));
+        const std::vector<ENTITY*> was = entities_of(b), now = entities_of(copy);
+        ASSERT_EQ(now.size(), was.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NE(now[i], was[i]);
+            EXPECT_EQ(value_of(now[i]), int(i) + 1);
+            EXPECT_NE(test_attrib(now[i]), test_attrib(was[i]));
+        }
+        api_del_entity(copy);
+        api_del_entity(b);
+    }
+}
+
+// Guards the fast path itself: a copy's table maps through its history, no scan needed.
+TEST_F(KeptTableTest, ACopysTableMapsThroughItsHistory) {
+    for (const Shape& shape : shapes()) {
+        if (!shape.maps) continue;
+        SCOPED_TRACE(shape.name);
+        BODY* b = shape.make();
+        const TopoDS_Shape root = body_shape(b);
+        const TopoDS_Shape bare = root.Located(TopLoc_Location());
+        BRepBuilderAPI_Copy copier(bare, Standard_True, Standard_False);
+        ShapeHistory history;
+        history.add_input(bare);
+        history.step_all_types(copier);
+        Topology mapped;
+        ASSERT_TRUE(map_topology(table_of(b), history, TopLoc_Location(), mapped));
+        expect_same_table(mapped, scan_topology(copier.Shape().Located(root.Location())));
+        api_del_entity(b);
+    }
+}
+
+} // namespace
