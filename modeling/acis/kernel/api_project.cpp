@@ -189,7 +189,7 @@ outcome api_project_wire(BODY* wire, BODY* target, const SPAunit_vector& dir, do
         b.MakeCompound(landed);
         int count = 0;
         for (int fi : trep->state.topo->by_kind[K_FACE]) {
-            const TopoDS_Face face = TopoDS::Face(trep->state.topo->slots[fi].shape);
+            const TopoDS_Face face = TopoDS::Face(placed_shape(*trep, trep->state.topo->slots[fi]));
             BRepAdaptor_Surface surf(face, Standard_False);
             if (surf.GetType() != GeomAbs_Plane) continue;
             const gp_Pln pln = surf.Plane();
@@ -251,7 +251,7 @@ outcome api_silhouette_edges(FACE* face, const SPAtransf& transf, const SPAposit
         if (projection == 0 && view.Magnitude() <= SPAresabs)
             fail(BAD_ARGUMENT, "no view direction");
         // The face in the space the caller asks for: its body's space mapped by transf.
-        TopoDS_Shape shape = slot->shape;
+        TopoDS_Shape shape = placed_shape(*EntityAccess::rep(face), *slot);
         const SPAtransf body = transf_of(face);
         const SPAtransf change = body.inverse() * transf;
         if (!change.identity()) {

@@ -390,13 +390,12 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
     Scanner scanner(t);
-    for (TopoDS_Iterator it(root); it.More(); it.Next())
+    for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());
     return t;
 }
 
-bool map_topology(const Topology& from, const ShapeHistory& history, const TopLoc_Location& moved,
-                  Topology& out) {
+bool map_topology(const Topology& from, const ShapeHistory& history, Topology& out) {
     out = Topology();
     out.slots.reserve(from.slots.size());
     out.index.reserve(from.slots.size());
@@ -408,7 +407,7 @@ bool map_topology(const Topology& from, const ShapeHistory& history, const TopLo
         n.entity = nullptr;
         n.key.a = key_shape(a);
         if (!s.key.b.IsNull()) n.key.b = key_shape(b);
-        n.shape = own.Located(moved * s.shape.Location()).Oriented(s.shape.Orientation());
+        n.shape = own.Located(s.shape.Location()).Oriented(s.shape.Orientation());
         const int i = static_cast<int>(out.slots.size()) - 1;
         if (!out.index.try_emplace(key_id(n.key), i).second) return false;
     }
@@ -419,18 +418,14 @@ bool map_topology(const Topology& from, const ShapeHistory& history, const TopLo
 }
 
 void move_body(BodyRep& rep, const gp_Trsf& t) {
-    const TopLoc_Location before = rep.state.shape.Location();
     gp_Trsf placed = t;
-    placed.Multiply(before.Transformation());
-    const TopLoc_Location after(placed);
-    // Composing with the inverse cancels the old placement at the head of every shape's
-    // location, so each ends as a scan of the moved root would give it.
-    const TopLoc_Location moved = after * before.Inverted();
-    auto topo = std::make_shared<Topology>(*rep.state.topo);
-    for (Slot& s : topo->slots)
-        s.shape.Move(moved);
-    rep.state.shape.Location(after);
-    rep.state.topo = std::move(topo);
+    placed.Multiply(rep.state.shape.Location().Transformation());
+    rep.state.shape.Location(TopLoc_Location(placed));
+}
+
+TopoDS_Shape placed_shape(const BodyRep& rep, const Slot& s) {
+    const TopLoc_Location& root = rep.state.shape.Location();
+    return root.IsIdentity() || s.shape.IsNull() ? s.shape : s.shape.Moved(root);
 }
 
 const Topology* topology_of(const ENTITY* e) {
@@ -448,7 +443,7 @@ const Slot* slot_of(const ENTITY* e) {
 TopoDS_Shape shape_of(const ENTITY* e) {
     if (is_BODY(e)) return EntityAccess::rep(e)->state.shape;
     const Slot* s = slot_of(e);
-    return s ? s->shape : TopoDS_Shape();
+    return s ? placed_shape(*EntityAccess::rep(e), *s) : TopoDS_Shape();
 }
 
 BodyRep* rep_of(const BODY* b) {

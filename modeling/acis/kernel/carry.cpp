@@ -181,8 +181,7 @@ void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& hi
 void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, const BodyRep& from,
                      const ShapeHistory& history, const std::vector<Source>& sources) {
     Topology nt;
-    const TopLoc_Location moved = result.Location() * from.state.shape.Location().Inverted();
-    if (is_normalised(result) && map_topology(*from.state.topo, history, moved, nt)) {
+    if (is_normalised(result) && map_topology(*from.state.topo, history, nt)) {
         install_table(target, result, std::move(nt), history, sources);
     } else {
         install(target, result, history, sources);

@@ -54,7 +54,10 @@ TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 struct Slot {
     int kind = -1;
     Key key;
-    TopoDS_Shape shape; // as reached from the body's root (location and orientation composed)
+    // As reached from the body's root shape with the root's own location left out (location and
+    // orientation composed below it), so that moving the body leaves the table as it is;
+    // placed_shape() gives it in model space.
+    TopoDS_Shape shape;
     ENTITY* entity = nullptr;
     int parent = -1;           // lump for a shell, shell for a face, face for a loop, loop or
                                // wire for a coedge; -1 for lumps and body wires
@@ -116,6 +119,8 @@ const Topology* topology_of(const ENTITY* e);
 
 // The shape of a listed entity as it lies in model space (null when stale).
 TopoDS_Shape shape_of(const ENTITY* e);
+// A slot's shape in model space: placed by its body's root location.
+TopoDS_Shape placed_shape(const BodyRep& rep, const Slot& s);
 BodyRep* rep_of(const BODY* b);
 const TopoDS_Shape& body_shape(const BODY* b);
 
@@ -123,16 +128,16 @@ const TopoDS_Shape& body_shape(const BODY* b);
 // one shell, loose edges into one wire).
 TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s);
 bool is_normalised(const TopoDS_Shape& s);
-// The table of a normalised root shape, in listing order.
+// The table of a normalised root shape, in listing order; its shapes leave out the root's
+// own location (see Slot::shape).
 Topology scan_topology(const TopoDS_Shape& root);
-// The table of a shape an algorithm rebuilt piece for piece (a copy, a conformal transform),
-// without a scan: `from`'s table with every piece replaced by its image, its place composed
-// with `moved` (the change of the root's location). False when some piece did not become one
-// shape in the same place and orientation: then the result must be scanned.
-bool map_topology(const Topology& from, const ShapeHistory& history, const TopLoc_Location& moved,
-                  Topology& out);
-// Moves a body rigidly by `t`: the shared topology stays, only the root's location changes
-// (composed into one placement) and with it the place of every listed shape.
+// The table of a shape an algorithm rebuilt piece for piece below its root (a copy, a
+// conformal transform), without a scan: `from`'s table with every piece replaced by its image.
+// False when some piece did not become one shape in the same place: then the result must be
+// scanned.
+bool map_topology(const Topology& from, const ShapeHistory& history, Topology& out);
+// Moves a body rigidly by `t`: the shared topology and its table stay, only the root's
+// location changes (composed into one placement).
 void move_body(BodyRep& rep, const gp_Trsf& t);
 
 // How an input of an operation relates to its result.

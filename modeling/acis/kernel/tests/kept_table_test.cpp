@@ -4,7 +4,9 @@
 #include <string>
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include "modeling/acis/kernel/occ_history.h"
 
@@ -44,6 +46,14 @@ void expect_same_table(const Topology& kept, const Topology& scanned) {
 
 const Topology& table_of(BODY* b) {
     return *rep_of(b)->state.topo;
+}
+
+// Every listed shape, placed in model space, is the very shape the body's root holds there.
+void expect_placed_in_root(BODY* b) {
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(body_shape(b), all);
+    for (const Slot& s : table_of(b).slots)
+        EXPECT_TRUE(all.Contains(placed_shape(*rep_of(b), s))) << "kind " << s.kind;
 }
 
 std::vector<ENTITY*> entities_of(BODY* b) {
@@ -132,6 +142,7 @@ TEST_F(KeptTableTest, MovesAndUniformScalesKeepEntitiesAttributesAndAFreshScansT
             for (int round = 0; round < 2; ++round) {
                 ASSERT_TRUE(api_apply_transf(b, c.t).ok());
                 expect_same_table(table_of(b), scan_topology(body_shape(b)));
+                expect_placed_in_root(b);
             }
             EXPECT_EQ(entities_of(b), before);
             for (size_t i = 0; i < before.size(); ++i) {
@@ -157,6 +168,7 @@ TEST_F(KeptTableTest, CopiesCarryEveryAttributeAndAFreshScansTable) {
         BODY* copy = nullptr;
         ASSERT_TRUE(api_copy_body(b, copy).ok());
         expect_same_table(table_of(copy), scan_topology(body_shape(copy)));
+        expect_placed_in_root(copy);
         const std::vector<ENTITY*> was = entities_of(b), now = entities_of(copy);
         ASSERT_EQ(now.size(), was.size());
         for (size_t i = 0; i < now.size(); ++i) {
@@ -182,7 +194,7 @@ TEST_F(KeptTableTest, ACopysTableMapsThroughItsHistory) {
         history.add_input(bare);
         history.step_all_types(copier);
         Topology mapped;
-        ASSERT_TRUE(map_topology(table_of(b), history, TopLoc_Location(), mapped));
+        ASSERT_TRUE(map_topology(table_of(b), history, mapped));
         expect_same_table(mapped, scan_topology(copier.Shape().Located(root.Location())));
         api_del_entity(b);
     }
