@@ -38,10 +38,7 @@ outcome api_copy_body(BODY* body, BODY*& copy) {
         const TopoDS_Shape bare = shape.Located(TopLoc_Location());
         BRepBuilderAPI_Copy copier(bare, Standard_True, Standard_False);
         require_done(copier, "copy");
-        ShapeHistory history;
-        history.add_input(bare);
-        history.step_all_types(copier);
-        made = create_rebuilt_body(copier.Shape().Located(shape.Location()), *rep, history,
+        made = create_rebuilt_body(copier.Shape().Located(shape.Location()), copier,
                                    {Source{rep, Role::kept}});
         BodyRep* out = rep_of(made);
         out->state.transf = rep->state.transf;
@@ -71,25 +68,27 @@ outcome api_apply_transf(ENTITY* entity, const SPAtransf& t) {
             // Scale, reflection and shear go into the geometry of a rebuilt shape.
             const TopoDS_Shape bare = shape.Located(TopLoc_Location());
             const gp_Trsf placed = shape.Location().Transformation();
-            ShapeHistory history;
-            history.add_input(bare);
             if (kind == TransfKind::conformal) {
                 gp_Trsf tr = to_gp_trsf(t);
                 tr.Multiply(placed);
                 BRepBuilderAPI_Transform op(bare, tr, Standard_True);
                 require_done(op, "transform");
-                history.step_all_types(op);
                 if (t.reflect()) {
                     // A reflection turns faces round: their loops are read again.
+                    ShapeHistory history;
+                    history.add_input(bare);
+                    history.step_all_types(op);
                     install(*rep, op.Shape(), history, {Source{rep, Role::target}});
                 } else {
-                    install_rebuilt(*rep, op.Shape(), *rep, history, {Source{rep, Role::target}});
+                    install_rebuilt(*rep, op.Shape(), op, {Source{rep, Role::target}});
                 }
             } else {
                 gp_GTrsf g = to_gp_gtrsf(t);
                 g.Multiply(gp_GTrsf(placed));
                 BRepBuilderAPI_GTransform op(bare, g, Standard_True);
                 require_done(op, "transform");
+                ShapeHistory history;
+                history.add_input(bare);
                 history.step_all_types(op);
                 install(*rep, op.Shape(), history, {Source{rep, Role::target}});
             }

@@ -4,9 +4,11 @@
 #include <memory>
 #include <utility>
 
+#include <BRepBuilderAPI_ModifyShape.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -19,7 +21,6 @@
 #include <TopoDS_Wire.hxx>
 
 #include "modeling/acis/kernel/occ_body.h"
-#include "modeling/acis/kernel/occ_history.h"
 
 namespace kernel {
 
@@ -203,7 +204,11 @@ public:
         }
         case TopAbs_VERTEX: {
             // A lone vertex; one its body's edges already use is listed with them.
-            if (t_.find(KeyId{K_VERTEX, c.TShape().get(), nullptr, 0}) >= 0) return;
+            const int known = t_.find(KeyId{K_VERTEX, c.TShape().get(), nullptr, 0});
+            if (known >= 0) {
+                met_again(known, c);
+                return;
+            }
             const int v = add(K_VERTEX, c, {}, 0, c.Oriented(TopAbs_FORWARD), -1);
             if (v >= 0) add_root(v);
             break;
@@ -214,6 +219,11 @@ public:
     }
 
 private:
+    // A shared topology met again: the table is uniform while it is met at the same place.
+    void met_again(int i, const TopoDS_Shape& shape) {
+        if (!t_.slots[size_t(i)].shape.Location().IsEqual(shape.Location())) t_.uniform = false;
+    }
+
     void add_root(int i) {
         t_.slots[i].pos = static_cast<int>(t_.roots.size());
         t_.roots.push_back(i);
@@ -225,7 +235,11 @@ private:
             const TopoDS_Shape& shape, int parent) {
         const int i = static_cast<int>(t_.slots.size());
         const KeyId id{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
-        if (!t_.index.try_emplace(id, i).second) return -1;
+        const auto [it, fresh] = t_.index.try_emplace(id, i);
+        if (!fresh) {
+            met_again(it->second, shape);
+            return -1;
+        }
         Slot& s = t_.slots.emplace_back();
         s.kind = kind;
         s.key.kind = kind;
@@ -326,7 +340,10 @@ private:
 
     int edge(const TopoDS_Shape& e) {
         const int found = t_.find(KeyId{K_EDGE, e.TShape().get(), nullptr, 0});
-        if (found >= 0) return found;
+        if (found >= 0) {
+            met_again(found, e);
+            return found;
+        }
         const TopoDS_Shape forward = e.Oriented(TopAbs_FORWARD);
         const int ed = add(K_EDGE, e, {}, 0, forward, -1);
         TopoDS_Vertex v0, v1;
@@ -344,7 +361,11 @@ private:
 
     int vertex(const TopoDS_Shape& v, int ed) {
         int vs = t_.find(KeyId{K_VERTEX, v.TShape().get(), nullptr, 0});
-        if (vs < 0) vs = add(K_VERTEX, v, {}, 0, v.Oriented(TopAbs_FORWARD), -1);
+        if (vs >= 0) {
+            met_again(vs, v);
+        } else {
+            vs = add(K_VERTEX, v, {}, 0, v.Oriented(TopAbs_FORWARD), -1);
+        }
         auto& uses = t_.slots[vs].uses;
         if (uses.empty() || uses.back() != ed) uses.push_back(ed);
         return vs;
@@ -395,21 +416,46 @@ Topology scan_topology(const TopoDS_Shape& root) {
     return t;
 }
 
-bool map_topology(const Topology& from, const ShapeHistory& history, Topology& out) {
+bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, Topology& out) {
+    // With every shared topology at one place, each piece has one image, found from the shape
+    // of its own slot (slot shapes are placed as in the unplaced root the algorithm was given).
+    if (!from.uniform) return false;
+    const size_t n = from.slots.size();
+    std::vector<TopoDS_Shape> images(n);
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            images[i] = algo.ModifiedShape(from.slots[i].shape);
+            if (images[i].IsNull()) return false;
+        }
+    } catch (const Standard_Failure&) {
+        return false;
+    }
     out = Topology();
-    out.slots.reserve(from.slots.size());
-    out.index.reserve(from.slots.size());
-    TopoDS_Shape a, b, own;
-    for (const Slot& s : from.slots) {
-        if (!history.sole_image(s.key.a, a) || !history.sole_image(s.shape, own)) return false;
-        if (!s.key.b.IsNull() && !history.sole_image(s.key.b, b)) return false;
-        Slot& n = out.slots.emplace_back(s);
-        n.entity = nullptr;
-        n.key.a = key_shape(a);
-        if (!s.key.b.IsNull()) n.key.b = key_shape(b);
-        n.shape = own.Located(s.shape.Location()).Oriented(s.shape.Orientation());
-        const int i = static_cast<int>(out.slots.size()) - 1;
-        if (!out.index.try_emplace(key_id(n.key), i).second) return false;
+    out.slots.reserve(n);
+    out.index.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Slot& s = from.slots[i];
+        // The shapes a key names are the slot's own, its face's (a loop's, a loop coedge's) or
+        // its wire's (a wire coedge's).
+        int a = static_cast<int>(i), b = -1;
+        if (s.kind == K_LOOP) {
+            a = s.parent;
+            b = static_cast<int>(i);
+        } else if (s.kind == K_COEDGE) {
+            const Slot& p = from.slots[size_t(s.parent)];
+            b = p.kind == K_LOOP ? p.parent : s.parent;
+        }
+        if (a < 0 || s.key.a.TShape() != from.slots[size_t(a)].shape.TShape() ||
+            (b >= 0) != !s.key.b.IsNull() ||
+            (b >= 0 && s.key.b.TShape() != from.slots[size_t(b)].shape.TShape())) {
+            return false;
+        }
+        Slot& m = out.slots.emplace_back(s);
+        m.entity = nullptr;
+        m.shape = images[i].Oriented(s.shape.Orientation());
+        m.key.a = key_shape(images[size_t(a)]);
+        if (b >= 0) m.key.b = key_shape(images[size_t(b)]);
+        if (!out.index.try_emplace(key_id(m.key), static_cast<int>(i)).second) return false;
     }
     out.roots = from.roots;
     for (int k = 0; k < K_COUNT; ++k)

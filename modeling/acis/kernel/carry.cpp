@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <BRepBuilderAPI_ModifyShape.hxx>
+#include <TopLoc_Location.hxx>
+
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
@@ -53,17 +56,12 @@ std::vector<ATTRIB*> attribs_copy(ENTITY* e) {
 
 namespace {
 
-// Gives `target` the shape `shape` (normalised) and its table `nt`: the rest of install().
-void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt,
-                   const ShapeHistory& history, const std::vector<Source>& sources) {
-    journal_touch(&target);
-    for (const Source& s : sources) {
-        if (s.role == Role::consumed) journal_touch(s.rep);
-    }
-    const int n = static_cast<int>(nt.slots.size());
+using Preds = std::vector<std::vector<Pred>>;
 
-    // What each new slot came from, in the order of the sources and of their listing.
-    std::vector<std::vector<Pred>> preds(n);
+// What each new slot came from, in the order of the sources and of their listing.
+Preds preds_through(const ShapeHistory& history, const Topology& nt,
+                    const std::vector<Source>& sources) {
+    Preds preds(nt.slots.size());
     std::vector<int> images;
     for (int si = 0; si < static_cast<int>(sources.size()); ++si) {
         for (const Slot& old : sources[si].rep->state.topo->slots) {
@@ -76,6 +74,18 @@ void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt,
             }
         }
     }
+    return preds;
+}
+
+// Gives `target` the shape `shape` (normalised) and its table `nt`, whose slots came from
+// `preds`: the rest of install().
+void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt, const Preds& preds,
+                   const std::vector<Source>& sources) {
+    journal_touch(&target);
+    for (const Source& s : sources) {
+        if (s.role == Role::consumed) journal_touch(s.rep);
+    }
+    const int n = static_cast<int>(nt.slots.size());
 
     // Choose each new slot's entity. `home` maps an old entity to the new entity that now holds
     // its attributes (itself when the target's entity is reused).
@@ -175,17 +185,28 @@ void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt,
 void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
              const std::vector<Source>& sources) {
     const TopoDS_Shape shape = normalise_body_shape(result);
-    install_table(target, shape, scan_topology(shape), history, sources);
+    Topology nt = scan_topology(shape);
+    const Preds preds = preds_through(history, nt, sources);
+    install_table(target, shape, std::move(nt), preds, sources);
 }
 
-void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, const BodyRep& from,
-                     const ShapeHistory& history, const std::vector<Source>& sources) {
+void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, BRepBuilderAPI_ModifyShape& algo,
+                     const std::vector<Source>& sources) {
+    const BodyRep& from = *sources.front().rep;
     Topology nt;
-    if (is_normalised(result) && map_topology(*from.state.topo, history, nt)) {
-        install_table(target, result, std::move(nt), history, sources);
-    } else {
-        install(target, result, history, sources);
+    if (is_normalised(result) && map_topology(*from.state.topo, algo, nt)) {
+        // Each slot came from the same slot of the source alone.
+        const Topology& old = *from.state.topo;
+        Preds preds(old.slots.size());
+        for (size_t k = 0; k < old.slots.size(); ++k)
+            preds[k].push_back(Pred{0, old.slots[k].entity});
+        install_table(target, result, std::move(nt), preds, sources);
+        return;
     }
+    ShapeHistory history;
+    history.add_input(from.state.shape.Located(TopLoc_Location()));
+    history.step_all_types(algo);
+    install(target, result, history, sources);
 }
 
 std::vector<BodyRep*>& all_bodies() {
@@ -214,10 +235,10 @@ BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history,
     return rep->body;
 }
 
-BODY* create_rebuilt_body(const TopoDS_Shape& shape, const BodyRep& from,
-                          const ShapeHistory& history, const std::vector<Source>& sources) {
+BODY* create_rebuilt_body(const TopoDS_Shape& shape, BRepBuilderAPI_ModifyShape& algo,
+                          const std::vector<Source>& sources) {
     BodyRep* rep = new_body();
-    install_rebuilt(*rep, shape, from, history, sources);
+    install_rebuilt(*rep, shape, algo, sources);
     return rep->body;
 }
 

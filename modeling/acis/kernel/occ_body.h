@@ -18,6 +18,8 @@
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 
+class BRepBuilderAPI_ModifyShape;
+
 namespace kernel {
 
 class ShapeHistory;
@@ -74,6 +76,7 @@ struct Topology {
     std::vector<Slot> slots;
     std::vector<int> roots;            // lumps and body wires, in order
     std::vector<int> by_kind[K_COUNT]; // listing order per kind
+    bool uniform = true;               // no shared topology is met at two places
     std::unordered_map<KeyId, int, KeyIdHash> index;
     int find(const Key& k) const;
     int find(const KeyId& k) const;
@@ -131,11 +134,11 @@ bool is_normalised(const TopoDS_Shape& s);
 // The table of a normalised root shape, in listing order; its shapes leave out the root's
 // own location (see Slot::shape).
 Topology scan_topology(const TopoDS_Shape& root);
-// The table of a shape an algorithm rebuilt piece for piece below its root (a copy, a
-// conformal transform), without a scan: `from`'s table with every piece replaced by its image.
-// False when some piece did not become one shape in the same place: then the result must be
-// scanned.
-bool map_topology(const Topology& from, const ShapeHistory& history, Topology& out);
+// The table of a shape `algo` rebuilt piece for piece below its root (a copy, a conformal
+// transform) from the root `from` was scanned from, without a scan: `from`'s table with every
+// piece replaced by its image. False when that cannot be known (a piece met at two places, an
+// image missing or shared): then the result must be scanned.
+bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, Topology& out);
 // Moves a body rigidly by `t`: the shared topology and its table stay, only the root's
 // location changes (composed into one placement).
 void move_body(BodyRep& rep, const gp_Trsf& t);
@@ -157,18 +160,19 @@ struct Source {
 void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
              const std::vector<Source>& sources);
 
-// install() for a result rebuilt piece for piece from `from` (see map_topology): the table is
-// mapped where it can be, scanned where it cannot, with the same outcome either way.
-void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, const BodyRep& from,
-                     const ShapeHistory& history, const std::vector<Source>& sources);
+// install() for a result `algo` rebuilt piece for piece from the unplaced root of
+// sources[0] (see map_topology): the table is mapped where it can be, scanned where it cannot
+// (through the algorithm's history), with the same outcome either way.
+void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, BRepBuilderAPI_ModifyShape& algo,
+                     const std::vector<Source>& sources);
 
 // A new body on `shape` (recorded by the open bracket); its entities carry attributes from
 // `sources` through `history` when given.
 BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history = nullptr,
                   const std::vector<Source>& sources = {});
-// create_body() for a shape rebuilt piece for piece from `from` (see install_rebuilt).
-BODY* create_rebuilt_body(const TopoDS_Shape& shape, const BodyRep& from,
-                          const ShapeHistory& history, const std::vector<Source>& sources);
+// create_body() for a shape rebuilt piece for piece (see install_rebuilt).
+BODY* create_rebuilt_body(const TopoDS_Shape& shape, BRepBuilderAPI_ModifyShape& algo,
+                          const std::vector<Source>& sources);
 
 // Every body alive, for api_stop_modeller.
 std::vector<BodyRep*>& all_bodies();

@@ -49,9 +49,6 @@ public:
 
     // The shapes an input sub-shape became, or null when it was not followed.
     const std::vector<TopoDS_Shape>* images(const TopoDS_Shape& input) const;
-    // The one shape an input sub-shape became, when it became exactly one in the place the
-    // input had.
-    bool sole_image(const TopoDS_Shape& input, TopoDS_Shape& image) const;
 
 private:
     struct Entry {

@@ -40,14 +40,4 @@ const std::vector<TopoDS_Shape>* ShapeHistory::images(const TopoDS_Shape& input)
     return it == entries_.end() ? nullptr : &it->second.images;
 }
 
-bool ShapeHistory::sole_image(const TopoDS_Shape& input, TopoDS_Shape& image) const {
-    auto it = entries_.find(input.TShape().get());
-    if (it == entries_.end() || it->second.images.size() != 1) return false;
-    // Images come back oriented on their own; only the place must not have changed.
-    const TopoDS_Shape& im = it->second.images.front();
-    if (im.IsNull() || !im.Location().IsEqual(it->second.original.Location())) return false;
-    image = im;
-    return true;
-}
-
 } // namespace kernel

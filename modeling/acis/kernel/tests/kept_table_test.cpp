@@ -8,8 +8,6 @@
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
-#include "modeling/acis/kernel/occ_history.h"
-
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -73,15 +71,12 @@ void number_all(BODY* b, int base) {
 struct Shape {
     const char* name;
     std::function<BODY*()> make;
-    // A copy rebuilds the vertices of a placed solid (a cylinder's) in place of their
-    // placement: those bodies are scanned again, the others must map.
-    bool maps = true;
 };
 
 std::vector<Shape> shapes() {
     return {
         {"block", [] { return make_block(4, 5, 6); }},
-        {"cylinder", [] { return make_cylinder(1, -2, 3, 1, 1); }, false},
+        {"cylinder", [] { return make_cylinder(1, -2, 3, 1, 1); }},
         {"cone",
          [] {
              BODY* b = nullptr;
@@ -89,8 +84,7 @@ std::vector<Shape> shapes() {
                                                  0.5, nullptr, b)
                              .ok());
              return b;
-         },
-         false},
+         }},
         {"sphere",
          [] {
              BODY* b = nullptr;
@@ -181,20 +175,15 @@ TEST_F(KeptTableTest, CopiesCarryEveryAttributeAndAFreshScansTable) {
     }
 }
 
-// Guards the fast path itself: a copy's table maps through its history, no scan needed.
-TEST_F(KeptTableTest, ACopysTableMapsThroughItsHistory) {
+// Guards the fast path itself: a copy's table maps through the copy, no scan needed.
+TEST_F(KeptTableTest, ACopysTableMapsThroughTheCopy) {
     for (const Shape& shape : shapes()) {
-        if (!shape.maps) continue;
         SCOPED_TRACE(shape.name);
         BODY* b = shape.make();
         const TopoDS_Shape root = body_shape(b);
-        const TopoDS_Shape bare = root.Located(TopLoc_Location());
-        BRepBuilderAPI_Copy copier(bare, Standard_True, Standard_False);
-        ShapeHistory history;
-        history.add_input(bare);
-        history.step_all_types(copier);
+        BRepBuilderAPI_Copy copier(root.Located(TopLoc_Location()), Standard_True, Standard_False);
         Topology mapped;
-        ASSERT_TRUE(map_topology(table_of(b), history, mapped));
+        ASSERT_TRUE(map_topology(table_of(b), copier, mapped));
         expect_same_table(mapped, scan_topology(copier.Shape().Located(root.Location())));
         api_del_entity(b);
     }
