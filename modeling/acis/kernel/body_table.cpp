@@ -26,17 +26,57 @@ namespace kernel {
 
 TopoDS_Shape key_shape(const TopoDS_Shape& s) {
     if (s.IsNull()) return s;
-    return s.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+    TopoDS_Shape k;
+    k.TShape(s.TShape());
+    k.Orientation(TopAbs_FORWARD);
+    return k;
 }
 
-size_t KeyIdHash::operator()(const KeyId& k) const {
+size_t KeyIndex::home(const KeyId& k) const {
     auto mix = [](size_t h, size_t v) {
         h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
         return h;
     };
     size_t h = reinterpret_cast<size_t>(k.a) * 0x9e3779b97f4a7c15ull;
     h = mix(h, reinterpret_cast<size_t>(k.b) * 0xc2b2ae3d27d4eb4full);
-    return mix(h, static_cast<size_t>(k.kind) << 24 ^ static_cast<size_t>(k.n));
+    h = mix(h, static_cast<size_t>(k.kind) << 24 ^ static_cast<size_t>(k.n));
+    return (h ^ h >> 29) & (table_.size() - 1);
+}
+
+int KeyIndex::find(const KeyId& k) const {
+    if (table_.empty()) return -1;
+    for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
+        const Entry& e = table_[i];
+        if (e.slot < 0) return -1;
+        if (e.key == k) return e.slot;
+    }
+}
+
+int KeyIndex::insert(const KeyId& k, int slot) {
+    if (2 * (count_ + 1) > table_.size()) reserve(count_ + 1);
+    for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
+        Entry& e = table_[i];
+        if (e.slot < 0) {
+            e.key = k;
+            e.slot = slot;
+            ++count_;
+            return slot;
+        }
+        if (e.key == k) return e.slot;
+    }
+}
+
+void KeyIndex::reserve(size_t n) {
+    size_t size = 64; // a block's table fits after one doubling
+    while (size < 2 * n)
+        size *= 2;
+    if (size <= table_.size()) return;
+    std::vector<Entry> old(size);
+    old.swap(table_);
+    count_ = 0;
+    for (const Entry& e : old) {
+        if (e.slot >= 0) insert(e.key, e.slot);
+    }
 }
 
 KeyId key_id(const Key& k) {
@@ -44,8 +84,7 @@ KeyId key_id(const Key& k) {
 }
 
 int Topology::find(const KeyId& k) const {
-    auto it = index.find(k);
-    return it == index.end() ? -1 : it->second;
+    return index.find(k);
 }
 
 int Topology::find(const Key& k) const {
@@ -111,9 +150,9 @@ struct Use {
 };
 
 Use use_of(const TopoDS_Shape& e) {
-    const TopoDS_Edge& edge = TopoDS::Edge(e);
-    return Use{e, TopExp::FirstVertex(edge, Standard_True).TShape().get(),
-               TopExp::LastVertex(edge, Standard_True).TShape().get()};
+    TopoDS_Vertex from, to;
+    TopExp::Vertices(TopoDS::Edge(e), from, to, Standard_True);
+    return Use{e, from.TShape().get(), to.TShape().get()};
 }
 
 // The edges of a wire in the order the wire stores them, head to tail. The listing keeps that
@@ -235,9 +274,9 @@ private:
             const TopoDS_Shape& shape, int parent) {
         const int i = static_cast<int>(t_.slots.size());
         const KeyId id{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
-        const auto [it, fresh] = t_.index.try_emplace(id, i);
-        if (!fresh) {
-            met_again(it->second, shape);
+        const int filed = t_.index.insert(id, i);
+        if (filed != i) {
+            met_again(filed, shape);
             return -1;
         }
         Slot& s = t_.slots.emplace_back();
@@ -455,7 +494,9 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
         m.shape = images[i].Oriented(s.shape.Orientation());
         m.key.a = key_shape(images[size_t(a)]);
         if (b >= 0) m.key.b = key_shape(images[size_t(b)]);
-        if (!out.index.try_emplace(key_id(m.key), static_cast<int>(i)).second) return false;
+        if (out.index.insert(key_id(m.key), static_cast<int>(i)) != static_cast<int>(i)) {
+            return false;
+        }
     }
     out.roots = from.roots;
     for (int k = 0; k < K_COUNT; ++k)

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <TopLoc_Location.hxx>
@@ -47,10 +46,25 @@ struct KeyId {
         return kind == o.kind && a == o.a && b == o.b && n == o.n;
     }
 };
-struct KeyIdHash {
-    size_t operator()(const KeyId& k) const;
-};
 KeyId key_id(const Key& k);
+
+// Slot numbers by key, in one open-addressed array: no allocation per slot.
+class KeyIndex {
+public:
+    int find(const KeyId& k) const; // -1 when absent
+    // Files `slot` under `k` unless the key is taken; returns the slot now filed under it.
+    int insert(const KeyId& k, int slot);
+    void reserve(size_t n);
+
+private:
+    struct Entry {
+        KeyId key;
+        int slot = -1; // -1: free
+    };
+    size_t home(const KeyId& k) const;
+    std::vector<Entry> table_; // a power of two long, at most half full
+    size_t count_ = 0;
+};
 TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 
 struct Slot {
@@ -70,6 +84,12 @@ struct Slot {
     int v0 = -1, v1 = -1;      // edge: start and end vertex
     bool closed = false;       // wire: its coedges form a ring
     bool backwards = false;    // loop, wire: next() runs backwards through `children`
+    // Moved, not copied, when the table grows.
+    Slot() = default;
+    Slot(const Slot&) = default;
+    Slot(Slot&&) noexcept = default;
+    Slot& operator=(const Slot&) = default;
+    Slot& operator=(Slot&&) noexcept = default;
 };
 
 struct Topology {
@@ -77,7 +97,7 @@ struct Topology {
     std::vector<int> roots;            // lumps and body wires, in order
     std::vector<int> by_kind[K_COUNT]; // listing order per kind
     bool uniform = true;               // no shared topology is met at two places
-    std::unordered_map<KeyId, int, KeyIdHash> index;
+    KeyIndex index;
     int find(const Key& k) const;
     int find(const KeyId& k) const;
 };
