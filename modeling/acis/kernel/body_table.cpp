@@ -287,6 +287,10 @@ private:
         s.key.n = n;
         s.shape = shape;
         s.parent = parent;
+        // Room for what most such slots hold, in one allocation.
+        if (kind == K_LOOP) s.children.reserve(4);
+        if (kind == K_EDGE) s.uses.reserve(2);
+        if (kind == K_VERTEX) s.uses.reserve(4);
         t_.by_kind[kind].push_back(i);
         if (parent >= 0) {
             Slot& p = t_.slots[parent];
@@ -449,6 +453,9 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
 
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
+    // Room for a simple solid's table, so that it grows at most once or twice.
+    t.slots.reserve(32);
+    t.index.reserve(32);
     Scanner scanner(t);
     for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());
