@@ -470,11 +470,19 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
     std::vector<TopoDS_Shape> images(n);
     try {
         for (size_t i = 0; i < n; ++i) {
-            images[i] = algo.ModifiedShape(from.slots[i].shape);
+            const Slot& s = from.slots[i];
+            if (s.kind == K_COEDGE) continue; // its edge's image, taken below
+            images[i] = algo.ModifiedShape(s.shape);
             if (images[i].IsNull()) return false;
         }
     } catch (const Standard_Failure&) {
         return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Slot& s = from.slots[i];
+        if (s.kind != K_COEDGE) continue;
+        if (s.edge < 0 || images[size_t(s.edge)].IsNull()) return false;
+        images[i] = images[size_t(s.edge)];
     }
     out = Topology();
     out.slots.reserve(n);
