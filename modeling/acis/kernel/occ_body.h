@@ -1,8 +1,10 @@
 #pragma once
 // Inside the modeler layer only (includes Open CASCADE): a body is an Open CASCADE shape in
 // model space plus a table of its topology, one slot per listed entity, keyed by the shared
-// topology (the TShape, ignoring orientation and location). Operations change a body only
-// through install(), which carries entities and attributes through the operation's history.
+// topology (the TShape, ignoring orientation and location). Operations change a body's
+// topology only through install() (or install_rebuilt()), which carries entities and
+// attributes through the operation's history; a rigid move changes only the root's placement,
+// which the table leaves out, so the table stays as it is.
 
 #include <cstddef>
 #include <memory>
