@@ -1,6 +1,7 @@
 // The topology table of a body: which entities a shape lists, in which order, under which keys.
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -145,14 +146,13 @@ void collect(const TopoDS_Shape& s, Parts& parts) {
 // vertices it runs from and to.
 struct Use {
     TopoDS_Shape edge;
-    const void* from;
-    const void* to;
+    TopoDS_Vertex from, to;
 };
 
 Use use_of(const TopoDS_Shape& e) {
-    TopoDS_Vertex from, to;
-    TopExp::Vertices(TopoDS::Edge(e), from, to, Standard_True);
-    return Use{e, from.TShape().get(), to.TShape().get()};
+    Use u{e, {}, {}};
+    TopExp::Vertices(TopoDS::Edge(e), u.from, u.to, Standard_True);
+    return u;
 }
 
 // The edges of a wire in the order the wire stores them, head to tail. The listing keeps that
@@ -173,8 +173,8 @@ int chain_direction(const std::vector<Use>& edges, bool ring) {
     for (size_t i = 0; i < pairs && (forward || backward); ++i) {
         const Use& a = edges[i];
         const Use& b = edges[(i + 1) % n];
-        forward = forward && a.to == b.from;
-        backward = backward && b.to == a.from;
+        forward = forward && a.to.TShape() == b.from.TShape();
+        backward = backward && b.to.TShape() == a.from.TShape();
     }
     return forward ? 1 : backward ? -1 : 0;
 }
@@ -237,7 +237,7 @@ public:
             t_.slots[w].closed = closed;
             t_.slots[w].backwards = chain_direction(edges, closed) < 0;
             for (const Use& u : edges) {
-                if (!BRep_Tool::Degenerated(TopoDS::Edge(u.edge))) coedge(u.edge, c, w);
+                if (!BRep_Tool::Degenerated(TopoDS::Edge(u.edge))) coedge(u, c, w);
             }
             break;
         }
@@ -315,24 +315,34 @@ private:
         // A seam is an edge the face runs along twice. The surface's own record of closed
         // curves is not enough: an edge that lay on the seam of the surface it was cut from keeps
         // that record, though this face uses it once, and a copy of the geometry drops it.
-        in_face_.clear();
+        // Every wire's ring first: the seams are known only from all of them.
+        rings_.clear();
+        face_uses_.clear();
         for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
-            for (TopoDS_Iterator ei(wi.Value()); ei.More(); ei.Next())
-                in_face_.push_back(ei.Value().TShape().get());
+            const TopoDS_Shape& w = wi.Value();
+            if (w.ShapeType() != TopAbs_WIRE) continue;
+            Ring r{w, false, face_uses_.size(), 0};
+            ring_of(w, face, uses_, r.backwards);
+            face_uses_.insert(face_uses_.end(), std::make_move_iterator(uses_.begin()),
+                              std::make_move_iterator(uses_.end()));
+            r.end = face_uses_.size();
+            rings_.push_back(std::move(r));
         }
+        in_face_.clear();
+        for (const Use& u : face_uses_)
+            in_face_.push_back(u.edge.TShape().get());
         std::sort(in_face_.begin(), in_face_.end());
         auto used_twice = [&](const void* e) {
             auto r = std::equal_range(in_face_.begin(), in_face_.end(), e);
             return r.second - r.first > 1;
         };
-        for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
-            const TopoDS_Shape& w = wi.Value();
-            if (w.ShapeType() != TopAbs_WIRE) continue;
-            bool backwards = false;
-            ring_of(w, face, uses_, backwards);
+        for (const Ring& r : rings_) {
+            const TopoDS_Shape& w = r.wire;
+            const Use* uses = face_uses_.data() + r.begin;
+            const int m = static_cast<int>(r.end - r.begin);
             dropped_.clear();
-            for (const Use& u : uses_) {
-                const TopoDS_Edge& edge = TopoDS::Edge(u.edge);
+            for (int i = 0; i < m; ++i) {
+                const TopoDS_Edge& edge = TopoDS::Edge(uses[i].edge);
                 const bool seam =
                     used_twice(edge.TShape().get()) && BRep_Tool::IsClosed(edge, face);
                 dropped_.push_back(BRep_Tool::Degenerated(edge) || seam);
@@ -340,7 +350,6 @@ private:
             // A loop is a run of listed coedges between dropped ones (seams cut a periodic
             // face's wire into its real boundaries); runs are read from the first coedge after
             // the first dropped one, round the wire.
-            const int m = static_cast<int>(uses_.size());
             int first_dropped = -1;
             for (int i = 0; i < m; ++i) {
                 if (dropped_[i]) {
@@ -360,15 +369,16 @@ private:
                 }
                 if (!open) {
                     loop = add(K_LOOP, f, w, n++, w, fs);
-                    if (loop >= 0) t_.slots[loop].backwards = backwards;
+                    if (loop >= 0) t_.slots[loop].backwards = r.backwards;
                     open = true;
                 }
-                if (loop >= 0) coedge(uses_[i].edge, f, loop);
+                if (loop >= 0) coedge(uses[i], f, loop);
             }
         }
     }
 
-    void coedge(const TopoDS_Shape& e, const TopoDS_Shape& in, int parent) {
+    void coedge(const Use& u, const TopoDS_Shape& in, int parent) {
+        const TopoDS_Shape& e = u.edge;
         // The occurrence of this edge in this face or wire: the first number not taken yet.
         int n = 0;
         const KeyId probe{K_COEDGE, e.TShape().get(), in.TShape().get(), 0};
@@ -376,12 +386,13 @@ private:
         }
         const int c = add(K_COEDGE, e, in, n, e, parent);
         if (c < 0) return;
-        const int ed = edge(e);
+        const int ed = edge(u);
         t_.slots[c].edge = ed;
         t_.slots[ed].uses.push_back(c);
     }
 
-    int edge(const TopoDS_Shape& e) {
+    int edge(const Use& u) {
+        const TopoDS_Shape& e = u.edge;
         const int found = t_.find(KeyId{K_EDGE, e.TShape().get(), nullptr, 0});
         if (found >= 0) {
             met_again(found, e);
@@ -389,8 +400,17 @@ private:
         }
         const TopoDS_Shape forward = e.Oriented(TopAbs_FORWARD);
         const int ed = add(K_EDGE, e, {}, 0, forward, -1);
+        // The edge's own start and end: the use's, turned back when the use runs against it.
         TopoDS_Vertex v0, v1;
-        TopExp::Vertices(TopoDS::Edge(forward), v0, v1);
+        if (e.Orientation() == TopAbs_FORWARD) {
+            v0 = u.from;
+            v1 = u.to;
+        } else if (e.Orientation() == TopAbs_REVERSED) {
+            v0 = u.to;
+            v1 = u.from;
+        } else {
+            TopExp::Vertices(TopoDS::Edge(forward), v0, v1);
+        }
         if (!v0.IsNull()) {
             const int v = vertex(v0, ed);
             t_.slots[ed].v0 = v;
@@ -416,8 +436,14 @@ private:
 
     Topology& t_;
     // Scratch space reused from face to face.
+    struct Ring {
+        TopoDS_Shape wire;
+        bool backwards;
+        size_t begin, end; // its uses in face_uses_
+    };
+    std::vector<Ring> rings_;
+    std::vector<Use> face_uses_, uses_;
     std::vector<const void*> in_face_;
-    std::vector<Use> uses_;
     std::vector<bool> dropped_;
 };
 
