@@ -160,44 +160,122 @@ const SPAtransf& turn() {
     return t;
 }
 
+// Each iteration's work is one out-of-line step, so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*step_*').
+#define STEP [[gnu::noinline]] void
+
+STEP step_layer_cuboid() {
+    api_del_entity(layer_cuboid());
+}
+STEP step_raw_cuboid() {
+    ids_of(raw_cuboid(4, 5, 6));
+}
+STEP step_layer_cylinder() {
+    api_del_entity(layer_cylinder());
+}
+STEP step_raw_cylinder() {
+    ids_of(raw_cylinder());
+}
+STEP step_layer_copy(BODY* part) {
+    BODY* copy = nullptr;
+    api_copy_body(part, copy);
+    api_del_entity(copy);
+}
+STEP step_raw_copy(const TopoDS_Shape& shape) {
+    BRepBuilderAPI_Copy copier(shape.Located(TopLoc_Location()), Standard_True, Standard_False);
+    ids_of(copier.Shape().Located(shape.Location()));
+}
+STEP step_layer_move(BODY* part, const SPAtransf& t) {
+    api_apply_transf(part, t);
+}
+STEP step_raw_move(TopoDS_Shape& shape, const SPAtransf& t) {
+    // One placement, as the layer keeps it, so the location does not grow move by move.
+    gp_Trsf placed = rigid(t);
+    placed.Multiply(shape.Location().Transformation());
+    shape.Location(TopLoc_Location(placed));
+    ids_of(shape);
+}
+STEP step_layer_scale(BODY* part, const SPAtransf& t) {
+    api_apply_transf(part, t);
+}
+STEP step_raw_scale(TopoDS_Shape& shape, double factor) {
+    gp_Trsf tr;
+    tr.SetScale(gp_Pnt(0, 0, 0), factor);
+    tr.Multiply(shape.Location().Transformation());
+    BRepBuilderAPI_Transform op(shape.Located(TopLoc_Location()), tr, Standard_True);
+    shape = op.Shape();
+    ids_of(shape);
+}
+template <class Algo> STEP step_raw_boolean(const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(blank);
+    tools.Append(tool);
+    Algo algo;
+    algo.SetArguments(arguments);
+    algo.SetTools(tools);
+    algo.SetRunParallel(Standard_False);
+    algo.SetNonDestructive(Standard_True);
+    algo.SetToFillHistory(Standard_True);
+    algo.Build();
+    algo.SimplifyResult(Standard_True, Standard_True);
+    ids_of(algo.Shape());
+}
+STEP step_layer_cut(BODY* tool, BODY* blank) {
+    api_subtract(tool, blank);
+}
+STEP step_layer_unite(BODY* tool, BODY* blank) {
+    api_unite(tool, blank);
+}
+STEP step_layer_mass(BODY* part) {
+    mass_props props;
+    api_body_mass_pr(part, SPAposition(), SPAunit_vector(0, 0, 1), 0, 0.0, props);
+    benchmark::DoNotOptimize(props.volume);
+}
+STEP step_raw_mass(const TopoDS_Shape& shape) {
+    GProp_GProps total;
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(it.Value(), g, 1e-7);
+        total.Add(g);
+    }
+    const GProp_PrincipalProps pp = total.PrincipalProperties();
+    benchmark::DoNotOptimize(total.Mass());
+    benchmark::DoNotOptimize(total.CentreOfMass());
+    benchmark::DoNotOptimize(total.MatrixOfInertia());
+    benchmark::DoNotOptimize(pp.FirstAxisOfInertia());
+}
+
 void BM_LayerCuboid(benchmark::State& state) {
     start();
-    for (auto _ : state) {
-        BODY* b = layer_cuboid();
-        api_del_entity(b);
-    }
+    for (auto _ : state)
+        step_layer_cuboid();
 }
 BENCHMARK(BM_LayerCuboid)->Unit(benchmark::kMicrosecond);
 
 void BM_RawCuboid(benchmark::State& state) {
     for (auto _ : state)
-        ids_of(raw_cuboid(4, 5, 6));
+        step_raw_cuboid();
 }
 BENCHMARK(BM_RawCuboid)->Unit(benchmark::kMicrosecond);
 
 void BM_LayerCylinder(benchmark::State& state) {
     start();
-    for (auto _ : state) {
-        BODY* b = layer_cylinder();
-        api_del_entity(b);
-    }
+    for (auto _ : state)
+        step_layer_cylinder();
 }
 BENCHMARK(BM_LayerCylinder)->Unit(benchmark::kMicrosecond);
 
 void BM_RawCylinder(benchmark::State& state) {
     for (auto _ : state)
-        ids_of(raw_cylinder());
+        step_raw_cylinder();
 }
 BENCHMARK(BM_RawCylinder)->Unit(benchmark::kMicrosecond);
 
 void BM_LayerCopy(benchmark::State& state) {
     start();
     BODY* part = layer_part();
-    for (auto _ : state) {
-        BODY* copy = nullptr;
-        api_copy_body(part, copy);
-        api_del_entity(copy);
-    }
+    for (auto _ : state)
+        step_layer_copy(part);
     api_del_entity(part);
 }
 BENCHMARK(BM_LayerCopy)->Unit(benchmark::kMicrosecond);
@@ -206,10 +284,8 @@ void BM_RawCopy(benchmark::State& state) {
     start();
     BODY* part = layer_part();
     const TopoDS_Shape shape = kernel::body_shape(part);
-    for (auto _ : state) {
-        BRepBuilderAPI_Copy copier(shape.Located(TopLoc_Location()), Standard_True, Standard_False);
-        ids_of(copier.Shape().Located(shape.Location()));
-    }
+    for (auto _ : state)
+        step_raw_copy(shape);
     api_del_entity(part);
 }
 BENCHMARK(BM_RawCopy)->Unit(benchmark::kMicrosecond);
@@ -220,7 +296,7 @@ void BM_LayerRigidMove(benchmark::State& state) {
     const SPAtransf there = turn(), back = turn().inverse();
     bool out = false;
     for (auto _ : state) {
-        api_apply_transf(part, out ? back : there);
+        step_layer_move(part, out ? back : there);
         out = !out;
     }
     api_del_entity(part);
@@ -234,11 +310,7 @@ void BM_RawRigidMove(benchmark::State& state) {
     const SPAtransf there = turn(), back = turn().inverse();
     bool out = false;
     for (auto _ : state) {
-        // One placement, as the layer keeps it, so the location does not grow move by move.
-        gp_Trsf placed = rigid(out ? back : there);
-        placed.Multiply(shape.Location().Transformation());
-        shape.Location(TopLoc_Location(placed));
-        ids_of(shape);
+        step_raw_move(shape, out ? back : there);
         out = !out;
     }
     api_del_entity(part);
@@ -251,7 +323,7 @@ void BM_LayerScale(benchmark::State& state) {
     const SPAtransf up = scale_transf(2.0), down = scale_transf(0.5);
     bool grown = false;
     for (auto _ : state) {
-        api_apply_transf(part, grown ? down : up);
+        step_layer_scale(part, grown ? down : up);
         grown = !grown;
     }
     api_del_entity(part);
@@ -264,12 +336,7 @@ void BM_RawScale(benchmark::State& state) {
     TopoDS_Shape shape = kernel::body_shape(part);
     bool grown = false;
     for (auto _ : state) {
-        gp_Trsf tr;
-        tr.SetScale(gp_Pnt(0, 0, 0), grown ? 0.5 : 2.0);
-        tr.Multiply(shape.Location().Transformation());
-        BRepBuilderAPI_Transform op(shape.Located(TopLoc_Location()), tr, Standard_True);
-        shape = op.Shape();
-        ids_of(shape);
+        step_raw_scale(shape, grown ? 0.5 : 2.0);
         grown = !grown;
     }
     api_del_entity(part);
@@ -278,76 +345,56 @@ BENCHMARK(BM_RawScale)->Unit(benchmark::kMicrosecond);
 
 // Booleans take fresh inputs each time: the layer's are made while the clock is stopped, the raw
 // side reuses the same shapes (its algorithm leaves them as they are).
-template <class Algo>
-void raw_boolean(benchmark::State& state, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
-    for (auto _ : state) {
-        TopTools_ListOfShape arguments, tools;
-        arguments.Append(blank);
-        tools.Append(tool);
-        Algo algo;
-        algo.SetArguments(arguments);
-        algo.SetTools(tools);
-        algo.SetRunParallel(Standard_False);
-        algo.SetNonDestructive(Standard_True);
-        algo.SetToFillHistory(Standard_True);
-        algo.Build();
-        algo.SimplifyResult(Standard_True, Standard_True);
-        ids_of(algo.Shape());
-    }
-}
-
-template <class Op> void layer_boolean(benchmark::State& state, Op op) {
+template <class Step> void layer_boolean(benchmark::State& state, Step step) {
     start();
     for (auto _ : state) {
         state.PauseTiming();
         BODY* blank = layer_cuboid();
         BODY* tool = layer_cylinder();
         state.ResumeTiming();
-        op(tool, blank);
+        step(tool, blank);
         state.PauseTiming();
         api_del_entity(blank);
         state.ResumeTiming();
     }
 }
 
+template <class Algo> void raw_boolean(benchmark::State& state) {
+    start();
+    BODY* blank = layer_cuboid();
+    BODY* tool = layer_cylinder();
+    const TopoDS_Shape b = kernel::body_shape(blank), t = kernel::body_shape(tool);
+    for (auto _ : state)
+        step_raw_boolean<Algo>(b, t);
+    api_del_entity(blank);
+    api_del_entity(tool);
+}
+
 void BM_LayerCut(benchmark::State& state) {
-    layer_boolean(state, [](BODY* tool, BODY* blank) { api_subtract(tool, blank); });
+    layer_boolean(state, step_layer_cut);
 }
 BENCHMARK(BM_LayerCut)->Unit(benchmark::kMillisecond);
 
 void BM_RawCut(benchmark::State& state) {
-    start();
-    BODY* blank = layer_cuboid();
-    BODY* tool = layer_cylinder();
-    raw_boolean<BRepAlgoAPI_Cut>(state, kernel::body_shape(blank), kernel::body_shape(tool));
-    api_del_entity(blank);
-    api_del_entity(tool);
+    raw_boolean<BRepAlgoAPI_Cut>(state);
 }
 BENCHMARK(BM_RawCut)->Unit(benchmark::kMillisecond);
 
 void BM_LayerUnite(benchmark::State& state) {
-    layer_boolean(state, [](BODY* tool, BODY* blank) { api_unite(tool, blank); });
+    layer_boolean(state, step_layer_unite);
 }
 BENCHMARK(BM_LayerUnite)->Unit(benchmark::kMillisecond);
 
 void BM_RawUnite(benchmark::State& state) {
-    start();
-    BODY* blank = layer_cuboid();
-    BODY* tool = layer_cylinder();
-    raw_boolean<BRepAlgoAPI_Fuse>(state, kernel::body_shape(blank), kernel::body_shape(tool));
-    api_del_entity(blank);
-    api_del_entity(tool);
+    raw_boolean<BRepAlgoAPI_Fuse>(state);
 }
 BENCHMARK(BM_RawUnite)->Unit(benchmark::kMillisecond);
 
 void BM_LayerMassProps(benchmark::State& state) {
     start();
     BODY* part = layer_part();
-    for (auto _ : state) {
-        mass_props props;
-        api_body_mass_pr(part, SPAposition(), SPAunit_vector(0, 0, 1), 0, 0.0, props);
-        benchmark::DoNotOptimize(props.volume);
-    }
+    for (auto _ : state)
+        step_layer_mass(part);
     api_del_entity(part);
 }
 BENCHMARK(BM_LayerMassProps)->Unit(benchmark::kMicrosecond);
@@ -356,17 +403,8 @@ void BM_RawMassProps(benchmark::State& state) {
     start();
     BODY* part = layer_part();
     const TopoDS_Shape shape = kernel::body_shape(part);
-    for (auto _ : state) {
-        GProp_GProps total;
-        for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
-            GProp_GProps g;
-            BRepGProp::VolumeProperties(it.Value(), g, 1e-7);
-            total.Add(g);
-        }
-        const GProp_PrincipalProps pp = total.PrincipalProperties();
-        benchmark::DoNotOptimize(total.Mass());
-        benchmark::DoNotOptimize(pp.FirstAxisOfInertia());
-    }
+    for (auto _ : state)
+        step_raw_mass(shape);
     api_del_entity(part);
 }
 BENCHMARK(BM_RawMassProps)->Unit(benchmark::kMicrosecond);
