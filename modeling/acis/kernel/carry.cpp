@@ -2,7 +2,6 @@
 // attributes are told.
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <BRepBuilderAPI_ModifyShape.hxx>
 #include <TopLoc_Location.hxx>
@@ -17,6 +16,7 @@ namespace {
 
 struct Pred {
     int source;
+    int slot; // in the source's table
     ENTITY* entity;
 };
 
@@ -56,23 +56,51 @@ std::vector<ATTRIB*> attribs_copy(ENTITY* e) {
 
 namespace {
 
-using Preds = std::vector<std::vector<Pred>>;
+// What each new slot came from, slot by slot (all in one array, no allocation per slot).
+struct Preds {
+    std::vector<int> start; // slot k's are list[start[k]] up to list[start[k + 1]]
+    std::vector<Pred> list;
+    int count(int k) const { return start[size_t(k) + 1] - start[size_t(k)]; }
+    const Pred& at(int k, int i) const { return list[size_t(start[size_t(k)] + i)]; }
+};
 
-// What each new slot came from, in the order of the sources and of their listing.
+// Each new slot's predecessors in the order of the sources and of their listing, each old
+// entity once.
 Preds preds_through(const ShapeHistory& history, const Topology& nt,
                     const std::vector<Source>& sources) {
-    Preds preds(nt.slots.size());
+    const size_t n = nt.slots.size();
+    std::vector<std::pair<int, Pred>> found;
     std::vector<int> images;
     for (int si = 0; si < static_cast<int>(sources.size()); ++si) {
-        for (const Slot& old : sources[si].rep->state.topo->slots) {
-            image_slots(old, history, nt, images);
-            for (int k : images) {
-                auto& p = preds[k];
-                const bool seen = std::any_of(
-                    p.begin(), p.end(), [&](const Pred& q) { return q.entity == old.entity; });
-                if (!seen) p.push_back(Pred{si, old.entity});
-            }
+        const std::vector<Slot>& old = sources[si].rep->state.topo->slots;
+        for (int j = 0; j < static_cast<int>(old.size()); ++j) {
+            image_slots(old[size_t(j)], history, nt, images);
+            for (int k : images)
+                found.push_back({k, Pred{si, j, old[size_t(j)].entity}});
         }
+    }
+    // Grouped by new slot, keeping the order found within each.
+    std::vector<int> at(n + 1, 0);
+    for (const auto& f : found)
+        ++at[size_t(f.first) + 1];
+    for (size_t k = 0; k < n; ++k)
+        at[k + 1] += at[k];
+    std::vector<Pred> grouped(found.size());
+    std::vector<int> fill(at.begin(), at.end() - 1);
+    for (const auto& f : found)
+        grouped[size_t(fill[size_t(f.first)]++)] = f.second;
+    Preds preds;
+    preds.start.assign(n + 1, 0);
+    preds.list.reserve(grouped.size());
+    for (size_t k = 0; k < n; ++k) {
+        const size_t first = preds.list.size();
+        for (int i = at[k]; i < at[k + 1]; ++i) {
+            const Pred& p = grouped[size_t(i)];
+            const bool seen = std::any_of(preds.list.begin() + long(first), preds.list.end(),
+                                          [&](const Pred& q) { return q.entity == p.entity; });
+            if (!seen) preds.list.push_back(p);
+        }
+        preds.start[k + 1] = static_cast<int>(preds.list.size());
     }
     return preds;
 }
@@ -95,20 +123,27 @@ void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt, cons
         ENTITY* from;
         ENTITY* to;
     };
-    std::unordered_map<ENTITY*, ENTITY*> home;
+    // home[source][slot], null while the old entity has none.
+    std::vector<std::vector<ENTITY*>> home(sources.size());
+    for (size_t si = 0; si < sources.size(); ++si)
+        home[si].assign(sources[si].rep->state.topo->slots.size(), nullptr);
+    auto home_of = [&](const Pred& p) -> ENTITY*& {
+        return home[size_t(p.source)][size_t(p.slot)];
+    };
     std::vector<Plan> plans;
     std::vector<ENTITY*> made;
     for (int k = 0; k < n; ++k) {
         Slot& s = nt.slots[k];
-        if (preds[k].empty()) {
+        if (preds.count(k) == 0) {
             s.entity = EntityAccess::make(s.kind);
             made.push_back(s.entity);
             continue;
         }
-        const Pred& p = preds[k].front();
+        const Pred& p = preds.at(k, 0);
         const Role role = sources[p.source].role;
-        if (role == Role::target && !home.count(p.entity)) {
-            home[p.entity] = p.entity;
+        ENTITY*& h = home_of(p);
+        if (role == Role::target && !h) {
+            h = p.entity;
             s.entity = p.entity;
             continue;
         }
@@ -116,19 +151,27 @@ void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt, cons
         made.push_back(s.entity);
         if (role == Role::kept) {
             plans.push_back({Action::copy, p.entity, s.entity});
-        } else if (!home.count(p.entity)) {
-            home[p.entity] = s.entity;
+        } else if (!h) {
+            h = s.entity;
             plans.push_back({Action::move, p.entity, s.entity});
         } else {
-            plans.push_back({Action::split, home[p.entity], s.entity});
+            plans.push_back({Action::split, h, s.entity});
         }
     }
 
     // Install the new table.
-    std::vector<ENTITY*> old_entities;
-    old_entities.reserve(target.state.topo->slots.size());
-    for (const Slot& s : target.state.topo->slots)
-        old_entities.push_back(s.entity);
+    // The target's old entities, with whether each kept a home.
+    std::vector<std::pair<ENTITY*, bool>> old_entities;
+    int target_source = -1;
+    for (size_t si = 0; si < sources.size(); ++si) {
+        if (sources[si].rep == &target) target_source = static_cast<int>(si);
+    }
+    const std::vector<Slot>& old_slots = target.state.topo->slots;
+    old_entities.reserve(old_slots.size());
+    for (size_t j = 0; j < old_slots.size(); ++j) {
+        const bool housed = target_source >= 0 && home[size_t(target_source)][j] != nullptr;
+        old_entities.emplace_back(old_slots[j].entity, housed);
+    }
     target.state.shape = shape;
     target.state.topo = std::make_shared<const Topology>(std::move(nt));
     for (ENTITY* e : target.owned)
@@ -161,19 +204,20 @@ void install_table(BodyRep& target, const TopoDS_Shape& shape, Topology nt, cons
     }
     for (int k = 0; k < n; ++k) {
         ENTITY* survivor = t.slots[k].entity;
-        for (size_t i = 1; i < preds[k].size(); ++i) {
-            const Pred& p = preds[k][i];
+        for (int i = 1; i < preds.count(k); ++i) {
+            const Pred& p = preds.at(k, i);
             if (sources[p.source].role == Role::kept) continue;
-            const bool gone = !home.count(p.entity);
-            ENTITY* holder = gone ? p.entity : home[p.entity];
+            ENTITY* h = home_of(p);
+            const bool gone = h == nullptr;
+            ENTITY* holder = gone ? p.entity : h;
             if (holder == survivor) continue;
             for (ATTRIB* a : attribs_copy(holder)) {
                 if (a->entity() == holder) a->merge_owner(survivor, gone);
             }
         }
     }
-    for (ENTITY* e : old_entities) {
-        if (home.count(e)) continue;
+    for (const auto& [e, housed] : old_entities) {
+        if (housed) continue;
         for (ATTRIB* a : attribs_copy(e)) {
             if (a->entity() == e) a->lose();
         }
@@ -196,10 +240,15 @@ void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, BRepBuilderAPI
     Topology nt;
     if (is_normalised(result) && map_topology(*from.state.topo, algo, nt)) {
         // Each slot came from the same slot of the source alone.
-        const Topology& old = *from.state.topo;
-        Preds preds(old.slots.size());
-        for (size_t k = 0; k < old.slots.size(); ++k)
-            preds[k].push_back(Pred{0, old.slots[k].entity});
+        const std::vector<Slot>& old = from.state.topo->slots;
+        Preds preds;
+        preds.start.resize(old.size() + 1);
+        preds.list.reserve(old.size());
+        for (size_t k = 0; k < old.size(); ++k) {
+            preds.start[k] = static_cast<int>(k);
+            preds.list.push_back(Pred{0, static_cast<int>(k), old[k].entity});
+        }
+        preds.start[old.size()] = static_cast<int>(old.size());
         install_table(target, result, std::move(nt), preds, sources);
         return;
     }
