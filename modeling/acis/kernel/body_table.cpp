@@ -281,10 +281,7 @@ private:
         }
         Slot& s = t_.slots.emplace_back();
         s.kind = kind;
-        s.key.kind = kind;
-        s.key.a = key_shape(a);
-        if (!b.IsNull()) s.key.b = key_shape(b);
-        s.key.n = n;
+        s.key = id;
         s.shape = shape;
         s.parent = parent;
         // Room for what most such slots hold, in one allocation.
@@ -525,17 +522,17 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
             const Slot& p = from.slots[size_t(s.parent)];
             b = p.kind == K_LOOP ? p.parent : s.parent;
         }
-        if (a < 0 || s.key.a.TShape() != from.slots[size_t(a)].shape.TShape() ||
-            (b >= 0) != !s.key.b.IsNull() ||
-            (b >= 0 && s.key.b.TShape() != from.slots[size_t(b)].shape.TShape())) {
+        if (a < 0 || s.key.a != from.slots[size_t(a)].shape.TShape().get() ||
+            (b >= 0) != (s.key.b != nullptr) ||
+            (b >= 0 && s.key.b != from.slots[size_t(b)].shape.TShape().get())) {
             return false;
         }
         Slot& m = out.slots.emplace_back(s);
         m.entity = nullptr;
         m.shape = images[i].Oriented(s.shape.Orientation());
-        m.key.a = key_shape(images[size_t(a)]);
-        if (b >= 0) m.key.b = key_shape(images[size_t(b)]);
-        if (out.index.insert(key_id(m.key), static_cast<int>(i)) != static_cast<int>(i)) {
+        m.key.a = images[size_t(a)].TShape().get();
+        m.key.b = b >= 0 ? images[size_t(b)].TShape().get() : nullptr;
+        if (out.index.insert(m.key, static_cast<int>(i)) != static_cast<int>(i)) {
             return false;
         }
     }

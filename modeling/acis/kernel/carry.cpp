@@ -20,9 +20,9 @@ struct Pred {
     ENTITY* entity;
 };
 
-const std::vector<TopoDS_Shape>& images_of(const ShapeHistory& h, const TopoDS_Shape& s) {
+const std::vector<TopoDS_Shape>& images_of(const ShapeHistory& h, const void* tshape) {
     static const std::vector<TopoDS_Shape> none;
-    const std::vector<TopoDS_Shape>* v = s.IsNull() ? nullptr : h.images(s);
+    const std::vector<TopoDS_Shape>* v = tshape ? h.images(tshape) : nullptr;
     return v ? *v : none;
 }
 

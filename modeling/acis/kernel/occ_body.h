@@ -71,7 +71,9 @@ TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 
 struct Slot {
     int kind = -1;
-    Key key;
+    // The slot's key (see Key) by its shared topologies, which this slot, its face or its wire
+    // hold alive.
+    KeyId key{-1, nullptr, nullptr, 0};
     // As reached from the body's root shape with the root's own location left out (location and
     // orientation composed below it), so that moving the body leaves the table as it is;
     // placed_shape() gives it in model space.

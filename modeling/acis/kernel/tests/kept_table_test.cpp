@@ -27,7 +27,7 @@ void expect_same_table(const Topology& kept, const Topology& scanned) {
         const Slot& a = kept.slots[i];
         const Slot& b = scanned.slots[i];
         EXPECT_EQ(a.kind, b.kind);
-        EXPECT_TRUE(key_id(a.key) == key_id(b.key));
+        EXPECT_TRUE(a.key == b.key);
         EXPECT_TRUE(a.shape.IsEqual(b.shape));
         EXPECT_EQ(kept.find(a.key), static_cast<int>(i));
         EXPECT_EQ(a.parent, b.parent);
