@@ -160,9 +160,9 @@ const SPAtransf& turn() {
     return t;
 }
 
-// Each iteration's work is one out-of-line step, so that a profiler can count it alone
-// (valgrind --tool=callgrind --toggle-collect='*step_*').
-#define STEP [[gnu::noinline]] void
+// Each iteration's work is one step kept whole and apart (no inlining, no folding of twins), so
+// that a profiler counts it alone: valgrind --tool=callgrind --toggle-collect='*step_*'.
+#define STEP [[gnu::noipa]] void
 
 STEP step_layer_cuboid() {
     api_del_entity(layer_cuboid());
