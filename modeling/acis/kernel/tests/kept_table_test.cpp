@@ -4,9 +4,13 @@
 #include <string>
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <gp_Trsf.hxx>
 
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
@@ -187,6 +191,38 @@ TEST_F(KeptTableTest, ACopysTableMapsThroughTheCopy) {
         expect_same_table(mapped, scan_topology(copier.Shape().Located(root.Location())));
         api_del_entity(b);
     }
+}
+
+// A piece met at two places (the same solid placed twice) cannot be mapped: the copy and the
+// scale scan their result instead, with the same table a fresh scan gives.
+TEST_F(KeptTableTest, PiecesMetTwiceAreScannedAgain) {
+    BODY* block = make_block(1, 1, 1);
+    const TopoDS_Shape solid = body_shape(block);
+    gp_Trsf aside;
+    aside.SetTranslation(gp_Vec(5, 0, 0));
+    BRep_Builder builder;
+    TopoDS_Compound twice;
+    builder.MakeCompound(twice);
+    for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
+        builder.Add(twice, it.Value());
+        builder.Add(twice, it.Value().Moved(TopLoc_Location(aside)));
+    }
+    BODY* b = create_body(twice);
+    EXPECT_FALSE(table_of(b).uniform);
+    BRepBuilderAPI_Copy copier(body_shape(b), Standard_True, Standard_False);
+    Topology mapped;
+    EXPECT_FALSE(map_topology(table_of(b), copier, mapped));
+
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_copy_body(b, copy).ok());
+    expect_same_table(table_of(copy), scan_topology(body_shape(copy)));
+    expect_placed_in_root(copy);
+    ASSERT_TRUE(api_apply_transf(b, scale_transf(2.0)).ok());
+    expect_same_table(table_of(b), scan_topology(body_shape(b)));
+    expect_placed_in_root(b);
+    api_del_entity(copy);
+    api_del_entity(b);
+    api_del_entity(block);
 }
 
 } // namespace
