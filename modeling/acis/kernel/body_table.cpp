@@ -288,7 +288,6 @@ private:
         if (kind == K_LOOP) s.children.reserve(4);
         if (kind == K_EDGE) s.uses.reserve(2);
         if (kind == K_VERTEX) s.uses.reserve(4);
-        t_.by_kind[kind].push_back(i);
         if (parent >= 0) {
             Slot& p = t_.slots[parent];
             s.pos = static_cast<int>(p.children.size());
@@ -482,6 +481,14 @@ Topology scan_topology(const TopoDS_Shape& root) {
     Scanner scanner(t);
     for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());
+    // The listing per kind, in slot order, each list made at its size.
+    size_t counts[K_COUNT] = {};
+    for (const Slot& s : t.slots)
+        ++counts[s.kind];
+    for (int k = 0; k < K_COUNT; ++k)
+        t.by_kind[k].reserve(counts[k]);
+    for (int i = 0; i < static_cast<int>(t.slots.size()); ++i)
+        t.by_kind[t.slots[size_t(i)].kind].push_back(i);
     return t;
 }
 
