@@ -44,39 +44,39 @@ size_t KeyIndex::home(const KeyId& k) const {
     return (h ^ h >> 29) & (table_.size() - 1);
 }
 
-int KeyIndex::find(const KeyId& k) const {
+int KeyIndex::find(const KeyId& k, const std::vector<Slot>& slots) const {
     if (table_.empty()) return -1;
     for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
-        const Entry& e = table_[i];
-        if (e.slot < 0) return -1;
-        if (e.key == k) return e.slot;
+        const int at = table_[i];
+        if (at < 0) return -1;
+        if (slots[size_t(at)].key == k) return at;
     }
 }
 
-int KeyIndex::insert(const KeyId& k, int slot) {
-    if (2 * (count_ + 1) > table_.size()) reserve(count_ + 1);
+int KeyIndex::insert(int slot, const std::vector<Slot>& slots) {
+    if (2 * (count_ + 1) > table_.size()) reserve(count_ + 1, slots);
+    const KeyId& k = slots[size_t(slot)].key;
     for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
-        Entry& e = table_[i];
-        if (e.slot < 0) {
-            e.key = k;
-            e.slot = slot;
+        int& at = table_[i];
+        if (at < 0) {
+            at = slot;
             ++count_;
             return slot;
         }
-        if (e.key == k) return e.slot;
+        if (slots[size_t(at)].key == k) return at;
     }
 }
 
-void KeyIndex::reserve(size_t n) {
-    size_t size = 64; // a block's table fits after one doubling
+void KeyIndex::reserve(size_t n, const std::vector<Slot>& slots) {
+    size_t size = 64;
     while (size < 2 * n)
         size *= 2;
     if (size <= table_.size()) return;
-    std::vector<Entry> old(size);
+    std::vector<int> old(size, -1);
     old.swap(table_);
     count_ = 0;
-    for (const Entry& e : old) {
-        if (e.slot >= 0) insert(e.key, e.slot);
+    for (int at : old) {
+        if (at >= 0) insert(at, slots);
     }
 }
 
@@ -85,7 +85,7 @@ KeyId key_id(const Key& k) {
 }
 
 int Topology::find(const KeyId& k) const {
-    return index.find(k);
+    return index.find(k, slots);
 }
 
 int Topology::find(const Key& k) const {
@@ -273,15 +273,16 @@ private:
     int add(int kind, const TopoDS_Shape& a, const TopoDS_Shape& b, int n,
             const TopoDS_Shape& shape, int parent) {
         const int i = static_cast<int>(t_.slots.size());
-        const KeyId id{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
-        const int filed = t_.index.insert(id, i);
+        t_.slots.emplace_back().key =
+            KeyId{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
+        const int filed = t_.index.insert(i, t_.slots);
         if (filed != i) {
+            t_.slots.pop_back();
             met_again(filed, shape);
             return -1;
         }
-        Slot& s = t_.slots.emplace_back();
+        Slot& s = t_.slots.back();
         s.kind = kind;
-        s.key = id;
         s.shape = shape;
         s.parent = parent;
         // Room for what most such slots hold, in one allocation.
@@ -477,7 +478,7 @@ Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
     // Room for a simple solid's table, so that it grows at most once or twice.
     t.slots.reserve(32);
-    t.index.reserve(32);
+    t.index.reserve(32, t.slots);
     Scanner scanner(t);
     for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());
@@ -516,7 +517,7 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
     }
     out = Topology();
     out.slots.reserve(n);
-    out.index.reserve(n);
+    out.index.reserve(n, out.slots);
     for (size_t i = 0; i < n; ++i) {
         const Slot& s = from.slots[i];
         // The shapes a key names are the slot's own, its face's (a loop's, a loop coedge's) or
@@ -539,7 +540,7 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
         m.shape = images[i].Oriented(s.shape.Orientation());
         m.key.a = images[size_t(a)].TShape().get();
         m.key.b = b >= 0 ? images[size_t(b)].TShape().get() : nullptr;
-        if (out.index.insert(m.key, static_cast<int>(i)) != static_cast<int>(i)) {
+        if (out.index.insert(static_cast<int>(i), out.slots) != static_cast<int>(i)) {
             return false;
         }
     }

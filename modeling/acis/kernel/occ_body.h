@@ -50,24 +50,24 @@ struct KeyId {
 };
 KeyId key_id(const Key& k);
 
-// Slot numbers by key, in one open-addressed array: no allocation per slot.
+TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
+
+struct Slot;
+
+// Slot numbers by their slots' keys, in one open-addressed array of numbers: no allocation per
+// slot, and the keys themselves stay in the slots.
 class KeyIndex {
 public:
-    int find(const KeyId& k) const; // -1 when absent
-    // Files `slot` under `k` unless the key is taken; returns the slot now filed under it.
-    int insert(const KeyId& k, int slot);
-    void reserve(size_t n);
+    int find(const KeyId& k, const std::vector<Slot>& slots) const; // -1 when absent
+    // Files slot `i` under its key unless the key is taken; returns the slot now filed there.
+    int insert(int i, const std::vector<Slot>& slots);
+    void reserve(size_t n, const std::vector<Slot>& slots);
 
 private:
-    struct Entry {
-        KeyId key;
-        int slot = -1; // -1: free
-    };
     size_t home(const KeyId& k) const;
-    std::vector<Entry> table_; // a power of two long, at most half full
+    std::vector<int> table_; // a power of two long, at most half full; -1: free
     size_t count_ = 0;
 };
-TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 
 struct Slot {
     int kind = -1;
