@@ -33,6 +33,52 @@ TopoDS_Shape key_shape(const TopoDS_Shape& s) {
     return k;
 }
 
+void SlotList::push_back(int v) {
+    if (size_ == capacity_) {
+        const unsigned grown = capacity_ * 2;
+        int* more = new int[grown];
+        std::copy(data(), data() + size_, more);
+        delete[] heap_;
+        heap_ = more;
+        capacity_ = grown;
+    }
+    (heap_ ? heap_ : local_)[size_++] = v;
+}
+
+bool SlotList::operator==(const SlotList& o) const {
+    return size_ == o.size_ && std::equal(begin(), end(), o.begin());
+}
+
+void SlotList::copy_from(const SlotList& o) {
+    size_ = o.size_;
+    if (o.size_ <= kLocal) {
+        heap_ = nullptr;
+        capacity_ = kLocal;
+        std::copy(o.begin(), o.end(), local_);
+    } else {
+        heap_ = new int[o.size_];
+        capacity_ = o.size_;
+        std::copy(o.begin(), o.end(), heap_);
+    }
+}
+
+void SlotList::take(SlotList& o) noexcept {
+    size_ = o.size_;
+    capacity_ = o.capacity_;
+    heap_ = o.heap_;
+    if (!heap_) std::copy(o.local_, o.local_ + o.size_, local_);
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.capacity_ = kLocal;
+}
+
+void SlotList::release() noexcept {
+    delete[] heap_;
+    heap_ = nullptr;
+    size_ = 0;
+    capacity_ = kLocal;
+}
+
 size_t KeyIndex::home(const KeyId& k) const {
     auto mix = [](size_t h, size_t v) {
         h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -285,10 +331,6 @@ private:
         s.kind = kind;
         s.shape = shape;
         s.parent = parent;
-        // Room for what most such slots hold, in one allocation.
-        if (kind == K_LOOP) s.children.reserve(4);
-        if (kind == K_EDGE) s.uses.reserve(2);
-        if (kind == K_VERTEX) s.uses.reserve(4);
         if (parent >= 0) {
             Slot& p = t_.slots[parent];
             s.pos = static_cast<int>(p.children.size());

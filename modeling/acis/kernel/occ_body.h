@@ -54,6 +54,54 @@ TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
 
 struct Slot;
 
+// A list of slot numbers held in place up to four (most slots' children and uses), on the heap
+// beyond: a table of many small lists allocates little.
+class SlotList {
+public:
+    using value_type = int;
+    using iterator = const int*;
+    using const_iterator = const int*;
+
+    SlotList() = default;
+    SlotList(const SlotList& o) { copy_from(o); }
+    SlotList(SlotList&& o) noexcept { take(o); }
+    SlotList& operator=(const SlotList& o) {
+        if (this != &o) {
+            release();
+            copy_from(o);
+        }
+        return *this;
+    }
+    SlotList& operator=(SlotList&& o) noexcept {
+        if (this != &o) {
+            release();
+            take(o);
+        }
+        return *this;
+    }
+    ~SlotList() { release(); }
+
+    const int* data() const { return heap_ ? heap_ : local_; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int operator[](size_t i) const { return data()[i]; }
+    int front() const { return data()[0]; }
+    int back() const { return data()[size_ - 1]; }
+    void push_back(int v);
+    bool operator==(const SlotList& o) const;
+
+private:
+    void copy_from(const SlotList& o);
+    void take(SlotList& o) noexcept;
+    void release() noexcept;
+    int* heap_ = nullptr;
+    unsigned size_ = 0, capacity_ = kLocal;
+    static constexpr unsigned kLocal = 4;
+    int local_[kLocal] = {};
+};
+
 // Slot numbers by their slots' keys, in one open-addressed array of numbers: no allocation per
 // slot, and the keys themselves stay in the slots.
 class KeyIndex {
@@ -79,15 +127,15 @@ struct Slot {
     // placed_shape() gives it in model space.
     TopoDS_Shape shape;
     ENTITY* entity = nullptr;
-    int parent = -1;           // lump for a shell, shell for a face, face for a loop, loop or
-                               // wire for a coedge; -1 for lumps and body wires
-    std::vector<int> children; // in order
-    int pos = -1;              // index in the parent's children (or the roots)
-    std::vector<int> uses;     // edge: its coedges; vertex: its edges
-    int edge = -1;             // coedge: its edge
-    int v0 = -1, v1 = -1;      // edge: start and end vertex
-    bool closed = false;       // wire: its coedges form a ring
-    bool backwards = false;    // loop, wire: next() runs backwards through `children`
+    int parent = -1;        // lump for a shell, shell for a face, face for a loop, loop or
+                            // wire for a coedge; -1 for lumps and body wires
+    SlotList children;      // in order
+    int pos = -1;           // index in the parent's children (or the roots)
+    SlotList uses;          // edge: its coedges; vertex: its edges
+    int edge = -1;          // coedge: its edge
+    int v0 = -1, v1 = -1;   // edge: start and end vertex
+    bool closed = false;    // wire: its coedges form a ring
+    bool backwards = false; // loop, wire: next() runs backwards through `children`
     // Moved, not copied, when the table grows.
     Slot() = default;
     Slot(const Slot&) = default;
