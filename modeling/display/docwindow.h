@@ -63,7 +63,8 @@ public:
     bool DocumentIsCurrent() const;
 
     FileNameSpec file;
-    // The drawing's views (a new window has the one view "Top") and the window's own view.
+    // The drawing's views (a new window has the standard views, Top current) and the window's
+    // own view.
     ViewListClass viewlist;
     ViewClass* drawView = nullptr;
     CPClass plane;
