@@ -7,6 +7,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/evt.h"
@@ -75,6 +76,18 @@ short Command(ViewClass* view, short command) {
         return 1;
     case 26:
         ZoomWindow(view);
+        return 1;
+    case 51:
+        VIEWUIO_Translate(2);
+        return 1;
+    case 52:
+        VIEWUIO_Zoom(2);
+        return 1;
+    case 53:
+        VIEWUIO_PageZoom(1);
+        return 1;
+    case 54:
+        VIEWUIO_PageZoom(2);
         return 1;
     case 110:
         VIEW_ChangeAllSizes();

@@ -10,19 +10,24 @@
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/hideshow.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -182,6 +187,78 @@ TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
     for (size_t i = 0; i < golden.size(); ++i)
         differ += (golden[i] | 0xFF000000u) != pixels[i];
     EXPECT_EQ(differ, 0);
+}
+
+// The tools through the platform's event seam, on the drawing zoomed to its extents.
+class ViewTools : public Repaint2D {
+protected:
+    void SetUp() override {
+        Repaint2D::SetUp();
+        Drawing();
+        curDrawView->Change(25);
+        SYS_SetEventSource(&queue_);
+        NewOption = 0;
+    }
+    void TearDown() override {
+        SYS_SetEventSource(nullptr);
+        Repaint2D::TearDown();
+    }
+    // Window pixels to the screen's.
+    Point Global(short x, short y) {
+        SYS_LocalToGlobal(window_->id, &x, &y);
+        Point p;
+        p.h = x;
+        p.v = y;
+        return p;
+    }
+    void Click(short x, short y) {
+        const Point g = Global(x, y);
+        queue_.PostMouseDown(g.h, g.v);
+        queue_.PostMouseUp(g.h, g.v);
+    }
+    SysEventQueue queue_;
+};
+
+TEST_F(ViewTools, DynPanMovesTheDrawingWithThePointer) {
+    short x0, y0;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+    const Point from = Global(200, 200), to = Global(240, 225);
+    queue_.PostMouseDown(from.h, from.v);
+    queue_.PostMove(static_cast<short>(from.h + 15), static_cast<short>(from.v + 10));
+    queue_.PostMove(to.h, to.v);
+    queue_.PostMouseUp(to.h, to.v);
+    VIEWUIO_UIO(-VIEWTOOL_DYN_PAN);
+    short x1, y1;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x1, &y1);
+    EXPECT_NEAR(x1 - x0, 40, 1);
+    EXPECT_NEAR(y1 - y0, 25, 1);
+}
+
+TEST_F(ViewTools, ZoomUpClickDoublesTheScale) {
+    const double scale = curDrawView->GetScale();
+    Click(300, 200);
+    VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
+    EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9);
+}
+
+TEST_F(ViewTools, HideAClickedLineThenUndo) {
+    short x, y;
+    curDrawView->ModToWin(Pt3D(5, 0, 0), &x, &y);
+    EntData* bottom = thelist->GetFirst()->Data();
+    Click(x, y);
+    BLANK_uio(BLANK_HIDE);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
+    char field[32] = "abc";
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(std::atof(field), curDrawView->GetScale() / 100, 1e-4);
+    std::snprintf(field, sizeof field, "-2");
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(curDrawView->GetScale(), 200, 1e-6);
 }
 
 } // namespace
