@@ -29,6 +29,21 @@ public:
         (void)item;
         (void)text;
     }
+    // Whether the bar has the menu; removes its items from item on; appends an item with its
+    // command number (menu << 8 | item).
+    virtual bool HasMenu(short menu) const {
+        (void)menu;
+        return false;
+    }
+    virtual void DeleteToEnd(short menu, short item) {
+        (void)menu;
+        (void)item;
+    }
+    virtual void AppendItem(short menu, const char* text, long command) {
+        (void)menu;
+        (void)text;
+        (void)command;
+    }
 };
 
 // The full menu bar and the bar shown without a drawing; null until built.

@@ -2,6 +2,8 @@
 // extents and the wireframe repaint of lines, an arc, a dashed pen with arrowheads and a display
 // list, compared pixel for pixel with tests/golden/repaint2d.png. After a deliberate change of
 // the drawing run the test once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -15,12 +17,15 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +34,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -187,6 +194,55 @@ TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
     for (size_t i = 0; i < golden.size(); ++i)
         differ += (golden[i] | 0xFF000000u) != pixels[i];
     EXPECT_EQ(differ, 0);
+}
+
+// Remembers the user-view items appended to its menus.
+class MenuItems : public kvoMenuBar {
+public:
+    bool HasMenu(short menu) const override { return menu == 140 || menu == 148; }
+    void DeleteToEnd(short menu, short) override { items[menu].clear(); }
+    void AppendItem(short menu, const char* text, long) override { items[menu].push_back(text); }
+    std::map<short, std::vector<std::string>> items;
+};
+
+TEST_F(Repaint2D, NamedViewsAndTheImageComeBackWithTheDrawing) {
+    MenuItems menus;
+    menuBar = &menus;
+    thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    thelist->Insert(new LineClass(Pt3D(10, 0, 0), Pt3D(10, 6, 0)));
+    thelist->Insert(new LineClass(Pt3D(2, 5, 0), Pt3D(8, 1, 0)));
+    curDrawView->Change(25);
+    VIEW_AddNewView(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Plan");
+    VIEW_AddNewView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0), VIEW_ID_USER, "Above");
+    curDrawView->Change(25);
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = Pixels(&w, &h);
+    const std::string path = ::testing::TempDir() + "views_" + std::to_string(::getpid()) + ".vq3";
+    ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+
+    // Reopened in a new drawing window.
+    ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+    window_ = WINDOW_CurDrawWindow();
+    menus.items.clear();
+    double version = FILEIO_PROGRAM_VERSION;
+    FileNameSpec spec(path.c_str());
+    spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+    ASSERT_NE(spec.stream, 0);
+    FileFlags flags;
+    ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+        << NATIVE_LastReadReport();
+    VIEW_UpdateUserMenu();
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    EXPECT_EQ(menus.items[148], (std::vector<std::string>{"Plan", "Above"}));
+    ASSERT_NE(curDrawView, nullptr);
+    EXPECT_STREQ(curDrawView->name, "Above");
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w2 = 0, h2 = 0;
+    EXPECT_EQ(Pixels(&w2, &h2), before);
+    menuBar = nullptr;
+    std::remove(path.c_str());
 }
 
 // The tools through the platform's event seam, on the drawing zoomed to its extents.
