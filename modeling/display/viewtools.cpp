@@ -47,7 +47,7 @@ bool WaitPress(Poll& p) {
 }
 
 void RepaintDynamic(ViewClass* v) {
-    v->Repaint(RenderOptions.renderMode, 1, 0, nullptr);
+    v->Repaint(RenderOptions.dynamicMode, 1, 0, nullptr);
 }
 
 // The drag frame shared by pan and zoom: step is called for every event while the button is
