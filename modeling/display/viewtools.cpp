@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/display/activeview.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
@@ -53,6 +54,13 @@ void RepaintDynamic(ViewClass* v) {
 // The drag frame shared by pan and zoom: step is called for every event while the button is
 // held.
 template <class Step> void Drag(short kind, Step step) {
+    // A drawing view being edited is set aside: the tools move the sheet's view.
+    struct Restore {
+        bool aside = VIEW_SetActiveView(3) != 0;
+        ~Restore() {
+            if (aside) VIEW_SetActiveView(4);
+        }
+    } restore;
     ViewClass* v = curDrawView;
     if (!v || CurWindow() < 0) return;
     Poll p;
