@@ -25,7 +25,10 @@ kvoDrawWindowClass* DrawWindowOfId(short id) {
 
 kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
     : kvoWindowClass(kWinDrawing, l, t, r, b), m_list(std::make_unique<EntListClass>()),
-      m_undo(std::make_unique<UndoList>()), m_layers(std::make_unique<LayerClass>(1, nullptr)) {}
+      m_undo(std::make_unique<UndoList>()), m_layers(std::make_unique<LayerClass>(1, nullptr)) {
+    drawView = VIEW_MakeStandardViews(viewlist, 0, 0, static_cast<short>(r - l - VIEW_SCROLL_BAND),
+                                      static_cast<short>(b - t - VIEW_SCROLL_BAND), 0);
+}
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {
     if (DocumentIsCurrent()) {
@@ -54,8 +57,14 @@ void kvoDrawWindowClass::ReleaseCurrentDocument() {
     layerlist = nullptr;
     VAR_FreeList(varList);
     varList = nullptr;
-    if (curview == &view) curview = nullptr;
-    if (curDrawView == &view) curDrawView = nullptr;
+    ForgetViews();
+}
+
+void kvoDrawWindowClass::ForgetViews() {
+    if (curDrawView && viewlist.Contains(curDrawView)) drawView = curDrawView;
+    if (curview && viewlist.Contains(curview)) curview = nullptr;
+    if (curDrawView && viewlist.Contains(curDrawView)) curDrawView = nullptr;
+    if (::viewlist == &viewlist) ::viewlist = nullptr;
     if (cp == &plane) cp = nullptr;
 }
 
@@ -69,9 +78,7 @@ void kvoDrawWindowClass::KeepDocument() {
     m_vars = varList;
     varList = nullptr;
     m_changed = WINDOW_fileChangedState;
-    if (curview == &view) curview = nullptr;
-    if (curDrawView == &view) curDrawView = nullptr;
-    if (cp == &plane) cp = nullptr;
+    ForgetViews();
 }
 
 void kvoDrawWindowClass::MakeDocumentCurrent() {
@@ -81,7 +88,9 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
     varList = m_vars;
     m_vars = nullptr;
     WINDOW_fileChangedState = m_changed;
-    curview = curDrawView = &view;
+    ::viewlist = &viewlist;
+    if (!viewlist.Contains(drawView)) drawView = viewlist[0];
+    curview = curDrawView = drawView;
     cp = &plane;
 }
 

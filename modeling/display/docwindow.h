@@ -6,7 +6,7 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/cplane.h"
-#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
 
 #include <memory>
@@ -38,12 +38,13 @@ inline void WINDOW_GetDrawLimits(short window, short* left, short* top, short* r
 }
 
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
-// equation variables, the changed flag, its view and its work plane, and its file record. While
-// the window's document is the current one it lives in the current-document globals (thelist,
-// undo, layerlist, varList, WINDOW_fileChangedState; curview, curDrawView and cp point at the
-// window's view and plane), which own it then: the file commands replace and release those
-// objects there. Once another drawing window's document becomes current the window keeps its
-// own again. Destroying the window releases its document wherever it is.
+// equation variables, the changed flag, its views with the current one and its work plane, and
+// its file record. While the window's document is the current one it lives in the
+// current-document globals (thelist, undo, layerlist, varList, WINDOW_fileChangedState;
+// viewlist, curview, curDrawView and cp point at the window's views and plane), which own it then:
+// the file commands replace and release those objects there. Once another drawing window's document
+// becomes current the window keeps its own again. Destroying the window releases its document
+// wherever it is.
 class kvoDrawWindowClass : public kvoWindowClass {
 public:
     // A window with a new empty document (the default layers, no entities, an empty undo list).
@@ -62,13 +63,17 @@ public:
     bool DocumentIsCurrent() const;
 
     FileNameSpec file;
-    ViewClass view;
+    // The drawing's views (a new window has the standard views, Top current) and the window's
+    // own view.
+    ViewListClass viewlist;
+    ViewClass* drawView = nullptr;
     CPClass plane;
     // Refresh requests of WINDOW_Update.
     long updateRequests = 0;
 
 private:
     void KeepDocument();
+    void ForgetViews();
     void MakeDocumentCurrent();
     void ReleaseCurrentDocument();
 

@@ -174,7 +174,7 @@ short GrowShort(short v, int d) {
 
 void EntData::CalcExtents(short what) {
     ViewClass* view = nullptr;
-    if (m_flags.ownerViewId != 0 && !(curview && curview->isAuxView))
+    if (m_flags.ownerViewId != 0 && !(curview && curview->auxView))
         view = AUXVIEW_GetViewClass(this);
     CurrentViewScope scope(view);
 
@@ -213,7 +213,20 @@ void EntData::GetExtents(short mode, Pt3D* min, Pt3D* max) {
     const bool hasDisplay = m_dpts && m_numDPts > 0;
     if ((m_flags.displayBits & ENT_SHOW_POINTS) || !hasDisplay)
         V3GetDExtents(m_pts, NumDefPts, 0, mode, min, max);
-    if (hasDisplay) V3GetSExtents(m_dpts, m_numDPts, 0, mode, min, max);
+    if (hasDisplay && m_dptKind == 5) {
+        // A display list: its polylines' points, not their headers nor the unused room.
+        const long lines = static_cast<long>(m_dpts[0].x);
+        long at = 1;
+        for (long l = 0; l < lines && at < m_numDPts; ++l) {
+            const long n = static_cast<long>(m_dpts[at].x);
+            ++at;
+            if (n < 0 || n > m_numDPts - at) break;
+            V3GetSExtents(m_dpts + at, n, 0, mode, min, max);
+            at += n;
+        }
+    } else if (hasDisplay) {
+        V3GetSExtents(m_dpts, m_numDPts, 0, mode, min, max);
+    }
 }
 
 short EntData::CursorSelect(short x, short y, short tolerance) {
@@ -281,6 +294,8 @@ void EntData::Draw(short mode) {
                 }
             }
         }
+    } else if (m_dptKind == 5) {
+        DSP_DrawDisplayList(5, m_dpts, m_numDPts);
     } else if (m_dptKind == 2 || m_dptKind == 6) {
         Pt3D seg[2];
         for (long i = 0; i + 1 < m_numDPts; i += 2) {
@@ -326,7 +341,7 @@ void EraseExtents(EntData* ent) {
     }
     short r[4];
     if ((ent->m_flags.displayBits & (ENT_SHOW_CURVATURE | ENT_SHOW_DIRECTION)) && curview) {
-        std::copy(curview->winRect, curview->winRect + 4, r);
+        curview->WinRect(r);
     } else {
         const short w = PixelMargin(ent);
         short const* e = ent->m_extents->winRect;
@@ -431,8 +446,8 @@ void ENTU_DrawSelectMarkers(EntData* ent, short mode) {
         if (mode == 1 || mode == 2 || mode == -2 || mode == 10) {
             G2D_setRGBcolor(PREFS_DisplayPrefs().m_selectColor);
             if (curview) {
-                const double lift = 0.0075 * std::fabs(curview->depth[1] - curview->depth[0]);
-                Pt3D d = curview->viewDirection;
+                const double lift = 0.0075 * std::fabs(curview->viewMax.z - curview->viewMin.z);
+                Pt3D d = curview->viewNorm.neg(); // towards the viewer
                 if (d.normalize()) p = Pt3D(p.x + d.x * lift, p.y + d.y * lift, p.z + d.z * lift);
             }
             DSP_DrawMarker(&p, 10);

@@ -106,7 +106,7 @@ int pw_PolyLine(Pt3D* first, long* n, LineClass* line) {
 
 int pw_ConstructionLine(Pt3D const& a, Pt3D const& b, LineClass** out) {
     if (!out) return -1;
-    const double width = curview ? curview->limits[2] - curview->limits[0] : 0.0;
+    const double width = curview ? curview->viewMax.x - curview->viewMin.x : 0.0;
     Pt3D d = b - a;
     d.scale(2.0 * width);
     auto* line = new (std::nothrow) LineClass(a - d, b + d);
@@ -479,6 +479,21 @@ int pw_ArbPoly(Pt3D* pts, long* n, PolyClass* poly) {
     if (*n != 4 || !poly->m_pts) return -1;
     for (int i = 0; i < 4; ++i)
         pts[i] = poly->m_pts[i];
+    return 0;
+}
+
+int pw_View(char const* name, Pt3D const& a, Pt3D const& b, Pt3D const& c, ViewClass** out) {
+    if (!out) return -1;
+    auto* view = new (std::nothrow) ViewClass;
+    *out = view;
+    if (!view) return -1;
+    view->SetSubType(20);
+    if (name) {
+        char cut[255] = {};
+        std::strncpy(cut, name, sizeof cut - 1);
+        view->SetName(cut);
+    }
+    view->MakeView(a, b, c);
     return 0;
 }
 

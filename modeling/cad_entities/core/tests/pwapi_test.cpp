@@ -307,8 +307,8 @@ TEST_F(PwApiTest, PointsAndCircleLimits) {
 }
 
 TEST_F(PwApiTest, ConstructionLineReachesBeyondTheView) {
-    curview->limits[0] = 0;
-    curview->limits[2] = 10;
+    curview->viewMin.x = 0;
+    curview->viewMax.x = 10;
     LineClass* line = nullptr;
     ASSERT_EQ(pw_ConstructionLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
     Pt3D a, b;
@@ -466,6 +466,18 @@ TEST_F(PwApiTest, SplinesAndPolygons) {
     EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -10)));
     EXPECT_EQ(light->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
     delete light;
+}
+
+TEST_F(PwApiTest, UserViewsLookFromTheFirstPoint) {
+    const std::string longName(300, 'v');
+    ViewClass* view = nullptr;
+    ASSERT_EQ(pw_View(longName.c_str(), Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0), &view), 0);
+    EXPECT_EQ(view->IsSubType(255), 20);
+    EXPECT_EQ(std::strlen(view->name), 254u);
+    EXPECT_TRUE(Near(view->viewNorm, Pt3D(0, 0, -1)));
+    EXPECT_TRUE(Near(view->upPt, Pt3D(0, 1, 0)));
+    delete view;
+    EXPECT_EQ(pw_View("x", Pt3D(), Pt3D(), Pt3D(), nullptr), -1);
 }
 
 TEST_F(PwApiTest, SymbolInstances) {

@@ -1,0 +1,320 @@
+// A drawing window repainted through its views, end to end: the standard views, a zoom to the
+// extents and the wireframe repaint of lines, an arc, a dashed pen with arrowheads and a display
+// list, compared pixel for pixel with tests/golden/repaint2d.png. After a deliberate change of
+// the drawing run the test once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/hideshow.h"
+#include "modeling/display/rgbtable.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/display/viewtools.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/testing/headless_screen.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/undo/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+std::string GoldenPath() {
+    return std::string(QM_DISPLAY_TEST_DIR) + "/golden/repaint2d.png";
+}
+
+class Repaint2D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SYSTEST_StartHeadlessScreen(800, 600);
+        G2D_initpatterns();
+        WINDOW_Init();
+        PREFS_Init();
+        rgbTable = new RGBTableClass;
+        app_ = std::make_unique<GlobalClass>();
+        globals = app_.get();
+        globals->m_pageProps = &page_;
+        VIEW_InstallServices();
+        short status = -1;
+        ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1); // with its standard views
+        window_ = WINDOW_CurDrawWindow();
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override {
+        for (short id = 100; id >= 0; --id)
+            WINDOW_Destroy(id);
+        VIEW_SetServices(ViewServices());
+        globals = nullptr;
+        app_.reset();
+        delete rgbTable;
+        rgbTable = nullptr;
+        PREFS_CleanUp();
+        WM_Reset();
+        SYS_SetBackend(nullptr);
+    }
+
+    void Drawing() {
+        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+        thelist->Insert(new LineClass(Pt3D(10, 0, 0), Pt3D(10, 6, 0)));
+        // An arc as its display polyline (arc entities regenerate through the modeler, which
+        // this test does without).
+        auto* arc = new EntData;
+        arc->m_flags.SetType(ENT_BASE);
+        std::vector<Pt3D> along;
+        for (int i = 0; i <= 48; ++i) {
+            const double a = 1.5 * 3.141592653589793 * i / 48;
+            along.push_back(Pt3D(3 + 2 * std::cos(a), 3 + 2 * std::sin(a), 0));
+        }
+        arc->AssignPts(along.data(), static_cast<long>(along.size()));
+        thelist->Insert(arc);
+        // A dashed line with an arrowhead at each end.
+        LineFontEntry dashes;
+        dashes.count = 2;
+        dashes.values[0] = 0.5;
+        dashes.values[1] = -0.25;
+        LFM_Table().push_back(dashes);
+        auto* dashed = new LineClass(Pt3D(1, 5, 0), Pt3D(8, 5, 0));
+        dashed->m_flags.pen.SetLineStyle(static_cast<unsigned char>(LFM_Table().size() - 1));
+        dashed->m_flags.pen.SetArrowStart(1).ShowArrowStart(1).SetArrowEnd(3).ShowArrowEnd(1);
+        dashed->m_flags.pen.SetArrowLength(0.6f).SetArrowWidth(0.3f);
+        thelist->Insert(dashed);
+        // A zigzag kept as a display list.
+        auto* zigzag = new EntData;
+        zigzag->m_flags.SetType(ENT_BASE);
+        Pt3D corners[2] = {Pt3D(6, 1, 0), Pt3D(9, 3, 0)};
+        zigzag->AssignPts(corners, 2);
+        Pt3D head(0, 0, 0);
+        zigzag->AssignDPts(&head, 5, 1);
+        Pt3D zig[5] = {Pt3D(6, 1, 0), Pt3D(7, 3, 0), Pt3D(8, 1, 0), Pt3D(9, 3, 0), Pt3D(9, 1, 0)};
+        DSP_AddMultiList(zigzag, zig, 5);
+        thelist->Insert(zigzag);
+    }
+
+    // The window's content pixels.
+    std::vector<uint32_t> Pixels(int* w, int* h) {
+        SysWindow* port = SYS_WindowOfId(window_->id);
+        SysPortPixels px;
+        std::vector<uint32_t> out;
+        if (!WM_BeginPixels(port, &px)) return out;
+        *w = curDrawView->SMaxX - curDrawView->SMinX;
+        *h = curDrawView->SMaxY - curDrawView->SMinY;
+        for (int y = 0; y < *h; ++y)
+            for (int x = 0; x < *w; ++x)
+                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] |
+                              0xFF000000u);
+        WM_EndPixels(port);
+        return out;
+    }
+
+    TestStringTable strings_{{{563, "Dynamic"},
+                              {565, "Top"},
+                              {566, "Front"},
+                              {567, "Isometric"},
+                              {568, "Trimetric"},
+                              {2139, "Bottom"},
+                              {4012, "Left"},
+                              {4013, "Right"},
+                              {4014, "Back"}}};
+    std::unique_ptr<GlobalClass> app_;
+    DrawSizeProps page_;
+    kvoDrawWindowClass* window_ = nullptr;
+};
+
+TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
+    Drawing();
+    VIEW_InitViews(0);
+    ASSERT_NE(curDrawView, nullptr);
+    EXPECT_EQ(curDrawView->IsSubType(255), 3);
+    EXPECT_EQ(viewlist->Qty(), 8);
+    curDrawView->Change(25);
+    curDrawView->Repaint(1, 1, 1, nullptr);
+
+    int w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Pixels(&w, &h);
+    ASSERT_FALSE(pixels.empty());
+    // The drawn pixels fill the extents fitted with 5 % margins.
+    const uint32_t background = pixels[0];
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[size_t(y) * w + x] != background) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    short ex0, ey0, ex1, ey1;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &ex0, &ey1);
+    curDrawView->ModToWin(Pt3D(10, 6, 0), &ex1, &ey0);
+    EXPECT_NEAR(x0, ex0, 1);
+    EXPECT_NEAR(x1, ex1, 1);
+    EXPECT_NEAR(y0, ey0, 1);
+    EXPECT_NEAR(y1, ey1, 1);
+    // The width spans 10 units plus two margins of 0.5.
+    EXPECT_NEAR(curDrawView->viewMax.x - curDrawView->viewMin.x, 11, 1e-9);
+
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(SYS_WritePNG(GoldenPath().c_str(), pixels.data(), w, h));
+        GTEST_SKIP() << "wrote " << GoldenPath();
+    }
+    std::vector<uint32_t> golden;
+    int gw = 0, gh = 0;
+    ASSERT_TRUE(SYS_ReadPNG(GoldenPath().c_str(), &golden, &gw, &gh)) << GoldenPath();
+    ASSERT_EQ(gw, w);
+    ASSERT_EQ(gh, h);
+    long differ = 0;
+    for (size_t i = 0; i < golden.size(); ++i)
+        differ += (golden[i] | 0xFF000000u) != pixels[i];
+    EXPECT_EQ(differ, 0);
+}
+
+// Remembers the user-view items appended to its menus.
+class MenuItems : public kvoMenuBar {
+public:
+    bool HasMenu(short menu) const override { return menu == 140 || menu == 148; }
+    void DeleteToEnd(unsigned menu, unsigned) override { items[static_cast<short>(menu)].clear(); }
+    void AppendItem(short menu, const char* text, long) override { items[menu].push_back(text); }
+    std::map<short, std::vector<std::string>> items;
+};
+
+TEST_F(Repaint2D, NamedViewsAndTheImageComeBackWithTheDrawing) {
+    MenuItems menus;
+    menuBar = &menus;
+    thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    thelist->Insert(new LineClass(Pt3D(10, 0, 0), Pt3D(10, 6, 0)));
+    thelist->Insert(new LineClass(Pt3D(2, 5, 0), Pt3D(8, 1, 0)));
+    curDrawView->Change(25);
+    VIEW_AddNewView(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Plan");
+    VIEW_AddNewView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0), VIEW_ID_USER, "Above");
+    curDrawView->Change(25);
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = Pixels(&w, &h);
+    const std::string path = ::testing::TempDir() + "views_" + std::to_string(::getpid()) + ".vq3";
+    ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+
+    // Reopened in a new drawing window.
+    ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+    window_ = WINDOW_CurDrawWindow();
+    menus.items.clear();
+    double version = FILEIO_PROGRAM_VERSION;
+    FileNameSpec spec(path.c_str());
+    spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+    ASSERT_NE(spec.stream, 0);
+    FileFlags flags;
+    ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+        << NATIVE_LastReadReport();
+    VIEW_UpdateUserMenu();
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    EXPECT_EQ(menus.items[148], (std::vector<std::string>{"Plan", "Above"}));
+    ASSERT_NE(curDrawView, nullptr);
+    EXPECT_STREQ(curDrawView->name, "Above");
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w2 = 0, h2 = 0;
+    EXPECT_EQ(Pixels(&w2, &h2), before);
+    menuBar = nullptr;
+    std::remove(path.c_str());
+}
+
+// The tools through the platform's event seam, on the drawing zoomed to its extents.
+class ViewTools : public Repaint2D {
+protected:
+    void SetUp() override {
+        Repaint2D::SetUp();
+        Drawing();
+        curDrawView->Change(25);
+        SYS_SetEventSource(&queue_);
+        NewOption = 0;
+    }
+    void TearDown() override {
+        SYS_SetEventSource(nullptr);
+        Repaint2D::TearDown();
+    }
+    // Window pixels to the screen's.
+    Point Global(short x, short y) {
+        SYS_LocalToGlobal(window_->id, &x, &y);
+        Point p;
+        p.h = x;
+        p.v = y;
+        return p;
+    }
+    void Click(short x, short y) {
+        const Point g = Global(x, y);
+        queue_.PostMouseDown(g.h, g.v);
+        queue_.PostMouseUp(g.h, g.v);
+    }
+    SysEventQueue queue_;
+};
+
+TEST_F(ViewTools, DynPanMovesTheDrawingWithThePointer) {
+    short x0, y0;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+    const Point from = Global(200, 200), to = Global(240, 225);
+    queue_.PostMouseDown(from.h, from.v);
+    queue_.PostMove(static_cast<short>(from.h + 15), static_cast<short>(from.v + 10));
+    queue_.PostMove(to.h, to.v);
+    queue_.PostMouseUp(to.h, to.v);
+    VIEWUIO_UIO(-VIEWTOOL_DYN_PAN);
+    short x1, y1;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x1, &y1);
+    EXPECT_NEAR(x1 - x0, 40, 1);
+    EXPECT_NEAR(y1 - y0, 25, 1);
+}
+
+TEST_F(ViewTools, ZoomUpClickDoublesTheScale) {
+    const double scale = curDrawView->GetScale();
+    Click(300, 200);
+    VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
+    EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9);
+}
+
+TEST_F(ViewTools, HideAClickedLineThenUndo) {
+    short x, y;
+    curDrawView->ModToWin(Pt3D(5, 0, 0), &x, &y);
+    EntData* bottom = thelist->GetFirst()->Data();
+    Click(x, y);
+    BLANK_uio(BLANK_HIDE);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
+    char field[32] = "abc";
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(std::atof(field), curDrawView->GetScale() / 100, 1e-4);
+    std::snprintf(field, sizeof field, "-2");
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(curDrawView->GetScale(), 200, 1e-6);
+}
+
+} // namespace
