@@ -9,6 +9,8 @@ struct RenderOptionsStruct {
     unsigned char surfaceAnalysis = 0;   // surface-analysis display on
     short rayX = 0, rayY = 0;            // window position of the software shading's ray
     short pixelDepth = 32;               // bits per pixel of the screen
+    unsigned char antiAlias = 0;         // smooth 3D lines
+    unsigned char useClipPlanes = 0;     // frames switch on the recorded clip planes
 };
 
 inline RenderOptionsStruct RenderOptions;

@@ -36,6 +36,9 @@ public:
     virtual void ScreenDPI(double* horizontal, double* vertical) = 0;
     virtual short PixelDepth() = 0;
     virtual SysEventSource* Events() = 0;
+    // Makes the process's one GL context current, making it on the first call (compatibility
+    // profile, drawing into framebuffer objects); false when the backend offers no GL.
+    virtual bool MakeGLCurrent() { return false; }
 };
 
 // Installs the backend (owned by the layer), replacing the one before.
