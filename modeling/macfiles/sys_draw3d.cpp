@@ -482,12 +482,13 @@ void End3DDraw() {
     const int rw = x2 - x1;
     const int rh = y2 - y1;
     static std::vector<uint32_t> rows;
-    rows.resize(size_t(rw) * rh);
+    rows.resize(size_t(W) * rh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fb.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    // BGRA as 8-8-8-8-rev words is Cairo's native ARGB: no byte reversal.
-    glReadPixels(x1, H - y2, rw, rh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // Whole rows take the driver's fast path. BGRA as 8-8-8-8-rev words is Cairo's native
+    // ARGB: no byte reversal.
+    glReadPixels(0, H - y2, W, rh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         Fail("reading the framebuffer back");
@@ -497,7 +498,7 @@ void End3DDraw() {
     if (!WM_BeginPixels(w, &px)) return;
     for (int r = 0; r < rh; ++r) {
         // GL's rows run bottom up.
-        const uint32_t* src = &rows[size_t(rh - 1 - r) * rw];
+        const uint32_t* src = &rows[size_t(rh - 1 - r) * W + x1];
         uint32_t* dst = px.data + size_t(px.originY + y1 + r) * px.stride + px.originX + x1;
         for (int c = 0; c < rw; ++c)
             dst[c] = src[c] | 0xFF000000u;
