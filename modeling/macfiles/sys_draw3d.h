@@ -126,6 +126,9 @@ short SYS_Draw3D(const Pt3D* points, long count);
 short SYS_Draw3D(const DPt3D* points, long count);
 // One point of size pixels; 1 (0 without 3D).
 short SYS_DrawPoint3D(short size, Pt3D const& point);
+// The work plane's grid dots: count dots of 2 pixels from start (moved onto its pixel's centre)
+// by step, none when start lies left or right of the window; start ends after the last dot.
+void SYS_DrawDotLine(short count, Pt3D& start, Pt3D const& step);
 // The bitmap of marker kinds 10-13 at the point (others only move the raster position); 1.
 short SYS_DrawPointBitMap(short kind, Pt3D const& point);
 // count corners as count / 3 triangles from packed arrays; colours (r, g, b bytes a corner)

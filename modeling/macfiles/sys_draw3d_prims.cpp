@@ -115,6 +115,31 @@ short SYS_DrawPoint3D(short size, Pt3D const& point) {
     return 1;
 }
 
+void SYS_DrawDotLine(short count, Pt3D& start, Pt3D const& step) {
+    if (!Ready() || count <= 0) return;
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx = 0, wy = 0, wz = 0;
+    if (!gluProject(start.x, start.y, start.z, model, projection, viewport, &wx, &wy, &wz)) return;
+    if (wx < viewport[0] || wx > viewport[0] + viewport[2]) return;
+    // The dots sit on pixel centres.
+    GLdouble mx = 0, my = 0, mz = 0;
+    if (gluUnProject(std::floor(wx) + 0.5, std::floor(wy) + 0.5, wz, model, projection, viewport,
+                     &mx, &my, &mz))
+        start = Pt3D(mx, my, mz);
+    glPointSize(2);
+    glBegin(GL_POINTS);
+    for (short i = 0; i < count; ++i) {
+        Vertex(start);
+        start = start + step;
+    }
+    glEnd();
+    glPointSize(3);
+}
+
 short SYS_DrawPointBitMap(short kind, Pt3D const& point) {
     if (!Ready()) return 1;
     kxGL_Disable(GL_LIGHTING);

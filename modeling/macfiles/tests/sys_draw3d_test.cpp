@@ -492,3 +492,96 @@ TEST_F(Draw3D, WindowsShareTheContextAndKeepTheirOwnFramebuffers) {
     EXPECT_EQ(ent.DisplayList(), 0u);
     EXPECT_FALSE(glIsList(list));
 }
+
+TEST_F(Draw3D, GridDotsSitOnPixelCentresAndStopOutsideTheWindow) {
+    ASSERT_EQ(Open(), 1);
+    SYS_Set3DColor(RGB8(0, 0, 0));
+    Pt3D start = AtPixel(100, 100) + Pt3D(0.004, -0.003, 0); // off the centre
+    SYS_DrawDotLine(5, start, Pt3D(0.1, 0, 0));              // 8 pixels apart
+    Pt3D outside(-5, 0, 0);
+    SYS_DrawDotLine(5, outside, Pt3D(0.1, 0, 0));
+    EXPECT_EQ(outside.x, -5.0) << "left of the window: nothing, start kept";
+    End3DDraw();
+    const Pt3D after = AtPixel(140, 100);
+    EXPECT_NEAR(start.x, after.x, 1e-6);
+    EXPECT_NEAR(start.y, after.y, 1e-6);
+    std::vector<int> dark;
+    for (int x = 90; x < 150; ++x)
+        if (Pixel(x, 100) == 0 || Pixel(x, 99) == 0) dark.push_back(x);
+    EXPECT_EQ(dark.size(), 10u) << "five dots of 2 pixels";
+    for (int y = 0; y < kHeight - 15; y += 5)
+        EXPECT_EQ(Pixel(5, y), 0xFFFFFFu);
+}
+
+TEST_F(Draw3D, StateSwitchesTakeEffect) {
+    short lightCalls = 0;
+    static short* calls = nullptr;
+    calls = &lightCalls;
+    SYS_Set3DLightsHook([](short) -> short { return ++*calls; });
+    struct Case {
+        short mode;
+        short lightCalls; // after the frame
+    } modes[] = {{9, 0}, {7, 0}, {2, 1}, {3, 2}};
+    for (const Case& c : modes) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(Open(c.mode), 1);
+        EXPECT_EQ(lightCalls, c.lightCalls);
+        GLint shade = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &shade);
+        EXPECT_EQ(shade, c.mode == 2 || c.mode == 7 ? GL_FLAT : GL_SMOOTH);
+        End3DDraw();
+    }
+    SYS_Set3DLightsHook(nullptr);
+
+    ASSERT_EQ(Open(), 1);
+    SYS_3D_SetLineWidth(1);
+    EXPECT_EQ(SYS_3D_SetLineWidth(4), 1);
+    EXPECT_EQ(SYS_3D_SetLineWidth(2), 4) << "the previous width";
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 2.0f);
+
+    SYS_ZMask(0);
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_FALSE(depthWrites);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    SYS_ZMask(1);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    SYS_ZBuffer(0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    SYS_ZBuffer(1);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    // Anti-aliasing only when the render options ask for it; the colour keeps its alpha apart.
+    SYS_SetTransparencyFactor(50);
+    SYS_Set3DColor(RGB8(10, 20, 30));
+    SetAntiAlias(1);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    RenderOptions.antiAlias = 1;
+    SetAntiAlias(1);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[3], 1.0f);
+    SetAntiAlias(0);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_NEAR(colour[3], 127 / 255.0, 1e-4);
+    EXPECT_NEAR(colour[2], 30 / 255.0, 1e-4);
+
+    // The wireframe offset moves the transform forward or back.
+    GLdouble before[16], after[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, before);
+    SYS_PushMatrix();
+    EXPECT_EQ(SYS_3DSetWireframeDepth(0, Pt3D(0, 0, 0.5), 1), 1);
+    SYS_3DSetWireframeDepth(0, Pt3D(0, 0, 0.25), 0);
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    EXPECT_NEAR(after[14] - before[14], 0.25, 1e-9);
+    SYS_PopMatrix();
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    EXPECT_EQ(after[14], before[14]);
+    End3DDraw();
+}
