@@ -6,6 +6,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw3d_state.h"
@@ -812,5 +813,65 @@ short SYS_Add3DLight(LightClass const& light) {
         break;
     }
     kxGL_Enable(GL_LIGHTING);
+    return 1;
+}
+
+// ---- Environment map
+
+namespace {
+
+struct EnvTexture {
+    bool (*find)(short, Sys3DPicture*) = nullptr;
+    GLuint name = 0;
+    uint64_t key = 0;
+    const unsigned char* pixels = nullptr;
+};
+
+EnvTexture& Env() {
+    static EnvTexture e;
+    return e;
+}
+
+} // namespace
+
+void SYS_Set3DEnvironmentSource(bool (*find)(short windowId, Sys3DPicture* out)) {
+    Env().find = find;
+}
+
+short EnableEnvironmentMap2() {
+    EnvTexture& e = Env();
+    const SysAppStateRefs* state = SYS_AppState();
+    if (!Ready() || !e.find || !state || !state->curWindow || *state->curWindow < 0) return 0;
+    Sys3DPicture picture;
+    if (!e.find(*state->curWindow, &picture) || !picture.rgba || picture.width <= 0 ||
+        picture.height <= 0)
+        return 0;
+    if (!e.name) glGenTextures(1, &e.name);
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    // Loaded again only when the picture changed.
+    if (e.key != picture.key || e.pixels != picture.rgba) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.rgba);
+        e.key = picture.key;
+        e.pixels = picture.rgba;
+    }
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    kxGL_Enable(GL_TEXTURE_GEN_S);
+    kxGL_Enable(GL_TEXTURE_GEN_T);
+    kxGL_Enable(GL_TEXTURE_2D);
+    return 1;
+}
+
+short DisableEnvironmentMap2() {
+    if (!Ready()) return 1;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    kxGL_Disable(GL_TEXTURE_GEN_S);
+    kxGL_Disable(GL_TEXTURE_GEN_T);
+    kxGL_Disable(GL_TEXTURE_2D);
     return 1;
 }

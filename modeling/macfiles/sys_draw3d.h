@@ -119,6 +119,22 @@ void SYS_Reset3DLights();
 // 1 added; 0 for no slot left, an unknown kind or too few definition points (needs 3D).
 short SYS_Add3DLight(LightClass const& light);
 
+// ---- Environment map
+
+// A picture as RGBA bytes, rows from the top; key changes whenever the pixels do.
+struct Sys3DPicture {
+    const unsigned char* rgba = nullptr;
+    int width = 0, height = 0;
+    uint64_t key = 0;
+};
+// The shell's finder of a drawing window's environment picture: true with the picture.
+void SYS_Set3DEnvironmentSource(bool (*find)(short windowId, Sys3DPicture* out));
+// With the current drawing window's environment picture: sphere-mapped decal texturing on, 1;
+// 0 without window or picture.
+short EnableEnvironmentMap2();
+// Texturing off again; 1.
+short DisableEnvironmentMap2();
+
 // ---- Primitives (inside a frame; geometry in model coordinates)
 
 // One line strip through the points (nothing for fewer than two); 1.

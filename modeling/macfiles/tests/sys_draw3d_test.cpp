@@ -585,3 +585,37 @@ TEST_F(Draw3D, StateSwitchesTakeEffect) {
     EXPECT_EQ(after[14], before[14]);
     End3DDraw();
 }
+
+TEST_F(Draw3D, EnvironmentMapTexturesWithTheWindowsPicture) {
+    static const unsigned char green[2 * 2 * 4] = {0, 200, 0, 255, 0, 200, 0, 255,
+                                                   0, 200, 0, 255, 0, 200, 0, 255};
+    SYS_Set3DEnvironmentSource([](short id, Sys3DPicture* out) {
+        if (id != 3) return false;
+        out->rgba = green;
+        out->width = 2;
+        out->height = 2;
+        out->key = 1;
+        return true;
+    });
+    ASSERT_EQ(Open(), 1);
+    fields.curWindow = -1;
+    EXPECT_EQ(EnableEnvironmentMap2(), 0) << "no drawing window";
+    fields.curWindow = 4;
+    EXPECT_EQ(EnableEnvironmentMap2(), 0) << "a window without a picture";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    fields.curWindow = 3;
+    EXPECT_EQ(EnableEnvironmentMap2(), 1);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
+    SYS_3DSetRenderMethod(1);
+    SYS_Set3DColor(RGB8(200, 0, 0));
+    const Pt3D n(0, 0, 1);
+    SYS_drawUnculledQuad(AtPixel(100, 100), AtPixel(200, 100), AtPixel(200, 200), AtPixel(100, 200),
+                         &n);
+    EXPECT_EQ(DisableEnvironmentMap2(), 1);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    SYS_drawUnculledTriangle(AtPixel(300, 100), AtPixel(400, 100), AtPixel(300, 200), &n);
+    End3DDraw();
+    EXPECT_EQ(Pixel(150, 150), 0x00C800u) << "the picture's colour";
+    EXPECT_EQ(Pixel(320, 120), 0xC80000u) << "untextured again";
+    SYS_Set3DEnvironmentSource(nullptr);
+}
