@@ -619,3 +619,31 @@ TEST_F(Draw3D, EnvironmentMapTexturesWithTheWindowsPicture) {
     EXPECT_EQ(Pixel(320, 120), 0xC80000u) << "untextured again";
     SYS_Set3DEnvironmentSource(nullptr);
 }
+
+TEST_F(Draw3D, PerspectiveLooksAtTheCentreOfTheExtents) {
+    struct Case {
+        double left, right; // the window's extents in x; y from -3 to 3
+        Pt3D centre;        // the model point that should land mid-window
+    } cases[] = {{-4, 4, Pt3D(0, 0, 0)}, {0, 8, Pt3D(4, 0, 0)}, {-10, -2, Pt3D(-6, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Sys3DCamera camera = Camera(kWidth, kHeight);
+        camera.perspective = 1;
+        camera.fieldOfView = 0.6;
+        camera.winExtents[0] = c.left;
+        camera.winExtents[2] = c.right;
+        ASSERT_EQ(Init3DDraw(camera, 9), 1);
+        SYS_Set3DColor(RGB8(0, 0, 0));
+        SYS_DrawPoint3D(1, c.centre);
+        End3DDraw();
+        int found = 0;
+        for (int y = 230; y < 250; ++y)
+            for (int x = 310; x < 330; ++x)
+                if (Pixel(x, y) == 0) {
+                    ++found;
+                    EXPECT_LE(std::abs(x - 320), 1);
+                    EXPECT_LE(std::abs(y - 240), 1);
+                }
+        EXPECT_EQ(found, 1);
+    }
+}
