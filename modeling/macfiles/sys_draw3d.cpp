@@ -312,7 +312,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     f.portRect = w->content;
     f.lastWindow = w->handle;
 
-    // Step 5: the fixed state of every frame.
+    // The fixed state of every frame.
     glDepthFunc(GL_LEQUAL);
     kxGL_Enable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -329,7 +329,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
 
     s.eyeDir = view.target - view.eye;
 
-    // Step 8: projection extents and viewport.
+    // Projection extents and viewport.
     double left, right, top, bottom;
     f.fractions = Sys3DFractions{0, 1, 0, 1};
     if (!f.useClip) {
@@ -387,7 +387,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     }
     glViewport(f.viewport[0], f.viewport[1], f.viewport[2], f.viewport[3]);
 
-    // Steps 9 to 11: projection and camera.
+    // Projection and camera.
     f.fore = view.nearDepth;
     f.aft = view.farDepth;
     Pt3D eye = view.eye;
@@ -411,7 +411,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     glLoadIdentity();
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, view.up.x, view.up.y, view.up.z);
 
-    // Steps 12 and 13: shading, lights and specular by mode.
+    // Shading, lights and specular by mode.
     if (mode == 9) {
         glShadeModel(GL_SMOOTH);
     } else if (mode == 7) {
@@ -429,7 +429,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
         glMaterialf(GL_FRONT, GL_SHININESS, 0);
     }
 
-    // Step 14: the background.
+    // The background.
     if (!view.ownedByDrawingView) {
         const kvoColorPrefsGroup* colours = prefs ? prefs->m_color : nullptr;
         const RGB8 back = colours ? colours->m_background : RGB8(255, 255, 255);
@@ -439,7 +439,7 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
             DrawGradientBackground(colours->m_background, colours->m_background2);
     }
 
-    // Step 15.
+    // Points, lines, anti-aliasing and clip planes start afresh.
     glPointSize(3);
     glLineWidth(1);
     kxGL_Disable(GL_LINE_STIPPLE);
