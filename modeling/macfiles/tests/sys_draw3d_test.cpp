@@ -3,6 +3,7 @@
 
 #include "draw3d_fixture.h"
 
+#include "kxlog/log.h"
 #include "modeling/display/light.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/facet.h"
@@ -24,6 +25,19 @@ uint32_t Draw3DTestPixel(SysWindow* port, int x, int y) {
     if (!WM_BeginPixels(port, &px)) return 0xFF000000u;
     return px.data[size_t(y + px.originY) * px.stride + x + px.originX] & 0xFFFFFFu;
 }
+
+// Keeps the error messages of the log (for the whole program: the log owns its targets).
+class ErrorList : public Log::IAppender {
+public:
+    void SetThreshold(Log::Level::Value) override {}
+    void Append(Log::ILayout&, const Log::Message& message) override {
+        if (message.GetLevel() == Log::Level::Error) Errors().push_back(message.GetText());
+    }
+    static std::vector<std::string>& Errors() {
+        static std::vector<std::string> errors;
+        return errors;
+    }
+};
 
 } // namespace
 
@@ -646,4 +660,18 @@ TEST_F(Draw3D, PerspectiveLooksAtTheCentreOfTheExtents) {
                 }
         EXPECT_EQ(found, 1);
     }
+}
+
+TEST_F(Draw3D, AFailedFrameSaysWhichStepFailed) {
+    Log::LogManager::GetInstance().AddTarget(new Log::Target(new ErrorList, new Log::LogLayout));
+    ErrorList::Errors().clear();
+    WM_SetPort(nullptr);
+    EXPECT_EQ(Open(), 0);
+    ASSERT_EQ(ErrorList::Errors().size(), 1u);
+    EXPECT_NE(ErrorList::Errors()[0].find("finding the window of the port"), std::string::npos);
+    EXPECT_NE(ErrorList::Errors()[0].find("GL error"), std::string::npos);
+    WM_SetPort(window);
+    EXPECT_EQ(Open(), 1) << "the next frame opens again";
+    End3DDraw();
+    EXPECT_EQ(ErrorList::Errors().size(), 1u);
 }
