@@ -17,6 +17,7 @@ struct RenderOptionsStruct {
     bool eyeClip = false;                   // "EyeClip": clip at the eye and by depth
     bool useTransparency = false;           // "UseTransparency"
     bool useClipPlanes = false;             // "UseClipPlanes"
+    unsigned char antiAlias = 0;            // smooth 3D lines
 };
 
 inline RenderOptionsStruct RenderOptions;

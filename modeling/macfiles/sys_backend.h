@@ -47,6 +47,9 @@ public:
         (void)utf8;
         return false;
     }
+    // Makes the process's one GL context current, making it on the first call (compatibility
+    // profile, drawing into framebuffer objects); false when the backend offers no GL.
+    virtual bool MakeGLCurrent() { return false; }
 };
 
 // Installs the backend (owned by the layer), replacing the one before.

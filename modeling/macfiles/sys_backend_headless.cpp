@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+// The EGL context of the process (sys_gl_egl.cpp).
+bool SYS_EGLMakeCurrent();
+
 bool SysHeadlessBackend::OpenScreen(short width, short height, const char*) {
     if (width > 0) m_width = width;
     if (height > 0) m_height = height;
@@ -40,6 +43,10 @@ void SysHeadlessBackend::SetCursor(const SysCursorImage* image) {
 void SysHeadlessBackend::ScreenDPI(double* horizontal, double* vertical) {
     if (horizontal) *horizontal = dpiH;
     if (vertical) *vertical = dpiV;
+}
+
+bool SysHeadlessBackend::MakeGLCurrent() {
+    return glEnabled && SYS_EGLMakeCurrent();
 }
 
 std::unique_ptr<SysBackend> SYS_MakeHeadlessBackend(short width, short height) {

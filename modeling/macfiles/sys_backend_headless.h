@@ -17,6 +17,8 @@ public:
     void ScreenDPI(double* horizontal, double* vertical) override;
     short PixelDepth() override { return 32; }
     SysEventSource* Events() override { return &queue; }
+    // An EGL context on Mesa's surfaceless platform; glEnabled false plays a machine without GL.
+    bool MakeGLCurrent() override;
 
     SysEventQueue queue;
     double dpiH = 72.0;
@@ -24,6 +26,7 @@ public:
     int cursorChanges = 0;
     const SysCursorImage* cursor = nullptr;
     int presents = 0;
+    bool glEnabled = true;
 
 private:
     short m_width;

@@ -493,6 +493,30 @@ public:
         return true;
     }
 
+    // The GL context lives in a hidden window of its own (the screen window shows a software
+    // surface) and is kept for the whole process, so display-list ids never go stale.
+    bool MakeGLCurrent() override {
+        static SDL_Window* glWindow = nullptr;
+        static SDL_GLContext context = nullptr;
+        static bool tried = false;
+        if (!tried) {
+            tried = true;
+            // A reference of its own on the video subsystem keeps the context past this backend.
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            glWindow = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (glWindow) context = SDL_GL_CreateContext(glWindow);
+            if (!context)
+                MSGLOG_AddErrorMsg((std::string("SDL GL: ") + SDL_GetError()).c_str(), __FILE__,
+                                   __LINE__);
+        }
+        if (!context) return false;
+        if (SDL_GL_GetCurrentContext() == context) return true;
+        return SDL_GL_MakeCurrent(glWindow, context) == 0;
+    }
+
 private:
     SDL_Window* m_window = nullptr;
     bool m_started = false;

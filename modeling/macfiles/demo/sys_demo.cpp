@@ -6,8 +6,10 @@
 // the layer's own screenshot code, and checks that both frames and title strips are there and
 // that the window moved; where the X test extension is there it then clicks and types into the
 // dialog and picks from the menu bar with real X input, and checks the toolkit events, the pick
-// and a screenshot of the open menu.
+// and a screenshot of the open menu. The drawing window shows a lit cube drawn by the 3D
+// layer, with 2D markers drawn on top of it.
 
+#include "modeling/display/light.h"
 #include "modeling/display/window/kvowindowclass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
@@ -15,6 +17,7 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -23,6 +26,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/toolkit_double.h"
+#include "modeling/preferences/prefs.h"
 
 #include <cairo.h>
 #include <chrono>
@@ -40,6 +44,52 @@
 #include <vector>
 
 namespace {
+
+// The rectangle of the drawing window's content that shows the cube, and the marker colour.
+constexpr short kCube[4] = {150, 30, 390, 270};
+constexpr uint32_t kMarkerColour = 0x0040FF;
+short g_has3D = 0;
+
+Sys3DCamera CubeCamera() {
+    Sys3DCamera c;
+    c.eye = Pt3D(6, 4.5, 7.5);
+    c.limits[0] = -2.2;
+    c.limits[1] = -2.2;
+    c.limits[2] = 2.2;
+    c.limits[3] = 2.2;
+    c.nearDepth = 1;
+    c.farDepth = 30;
+    return c;
+}
+
+void DrawCube() {
+    struct Face {
+        float normal[3];
+        float corners[4][3]; // counter-clockwise seen from outside
+    };
+    static const Face faces[6] = {
+        {{0, 0, 1}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+        {{0, 0, -1}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}},
+        {{1, 0, 0}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}},
+        {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
+        {{0, 1, 0}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
+        {{0, -1, 0}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
+    };
+    std::vector<float> v, n;
+    for (const Face& f : faces)
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            v.insert(v.end(), f.corners[k], f.corners[k] + 3);
+            n.insert(n.end(), f.normal, f.normal + 3);
+        }
+    SYS_Reset3DLights();
+    LightClass sun(0, Pt3D(0, 0, 0), Pt3D(-0.4, -1, -0.6), 0.9);
+    LightClass fill(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0.25);
+    SYS_Add3DLight(sun);
+    SYS_Add3DLight(fill);
+    SYS_3DSetRenderMethod(3);
+    SYS_Set3DColor(RGB8(200, 60, 40));
+    SYS_DrawFacetPtr(long(v.size() / 3), v.data(), n.data(), nullptr, 0, nullptr);
+}
 
 // A window that fills its content with one colour and a few lines.
 class DemoWindow : public kvoWindowClass {
@@ -62,6 +112,29 @@ public:
         }
         cairo_stroke(cr);
         WM_EndDraw(w, cr);
+        if (kind == kWinDrawing && g_has3D) {
+            SysWindow* saved = WM_GetPort();
+            WM_SetPort(w);
+            SYS_Set3DWindowClip(kCube[0], kCube[1], kCube[2], kCube[3]);
+            if (Init3DDraw(CubeCamera(), 3)) {
+                DrawCube();
+                End3DDraw();
+            }
+            SYS_Set3DWindowClip(-1, 0, 0, 0);
+            WM_SetPort(saved);
+            // 2D markers on top of the 3D image.
+            cr = WM_BeginDraw(w);
+            if (cr) {
+                cairo_set_source_rgb(cr, 0, 0.25, 1);
+                for (int i = 0; i < 3; ++i) {
+                    const double x = kCube[0] + 60 + 60 * i;
+                    const double y = kCube[1] + 120;
+                    cairo_rectangle(cr, x - 4, y - 4, 8, 8);
+                }
+                cairo_fill(cr);
+                WM_EndDraw(w, cr);
+            }
+        }
         if (kind == kWinDrawing) SYS_DrawControls(id, 0); // the scroll bars and the grow box
     }
 
@@ -164,6 +237,17 @@ int Check(const std::string& folder, short drawingId, short paletteId) {
     CheckFrame(a, outer0, strip0, content0, kDrawingColour, "drawing window before");
     CheckFrame(a, WM_OuterRect(palette), WM_StripRect(palette), palette->content, kPaletteColour,
                "palette");
+    if (g_has3D) {
+        const uint32_t cube = a.At(content0.left + (kCube[0] + kCube[2]) / 2,
+                                   content0.top + (kCube[1] + kCube[3]) / 2 - 40);
+        const uint32_t red = cube >> 16, green = (cube >> 8) & 0xFF;
+        Expect(red > green + 40 && cube != kDrawingColour, "the drawing window shows a shaded cube",
+               cube);
+        const uint32_t marker = a.At(content0.left + kCube[0] + 120, content0.top + kCube[1] + 120);
+        Expect(marker == kMarkerColour, "a 2D marker lies on top of the cube", marker);
+    } else {
+        std::printf("no GL: the cube is not drawn\n");
+    }
     Expect(drawing->content.left == content0.left + dx && drawing->content.top == content0.top + dy,
            "the drag moved the drawing window", uint32_t(drawing->content.left));
     CheckFrame(b, WM_OuterRect(drawing), WM_StripRect(drawing), drawing->content, kDrawingColour,
@@ -363,6 +447,9 @@ int main(int argc, char** argv) {
     SYS_SetWinName(paletteId, "Tools");
     state.curWindow = drawingId;
     SYS_SetCurrentWindow(drawingId, 5);
+    PREFS_Init();
+    prefs->m_color->m_background = RGB8(255, 248, 224);
+    g_has3D = SYS_3DLibInit(CubeCamera());
     SYS_SetCurrentWindow(paletteId, 2);
     // The menu bar and a dialog of native controls.
     SYS_InitInterface();
@@ -401,6 +488,7 @@ int main(int argc, char** argv) {
     SYS_SetMenuLayer(nullptr);
     WINDOW_Destroy(paletteId);
     WINDOW_Destroy(drawingId);
+    SYS_3DLibExit();
     SYS_SetAppState(nullptr);
     SYS_CloseUniverse();
     return status;

@@ -5,7 +5,9 @@
 
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_offscreen.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -46,6 +48,13 @@ protected:
         return px.data[size_t(y + px.originY) * px.stride + x + px.originX] & 0xFFFFFFu;
     }
     uint32_t Pixel(int x, int y) const { return PixelOf(world, x, y); }
+
+    // Opens the 3D layer on the headless backend's GL (the port stays current); true when GL
+    // is there.
+    static bool Start3D() {
+        if (!SYS_Backend()) SYS_SetBackend(SYS_MakeHeadlessBackend(640, 480));
+        return SYS_3DLibInit(Sys3DCamera{}) == 1;
+    }
 
     std::vector<uint32_t> Snapshot() const {
         std::vector<uint32_t> out;

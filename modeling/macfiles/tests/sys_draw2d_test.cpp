@@ -257,8 +257,10 @@ TEST_F(Draw2D, ColourMappingForScreensAndPrinting) {
     // While a 3D view is drawn the colour goes to the 3D layer.
     G2D_setRGBcolor(RGB8(1, 1, 1));
     fields.draw3D = 1;
+    EXPECT_EQ(G2D_setRGBcolor(RGB8(9, 8, 7)), 0) << "no 3D layer yet";
+    ASSERT_TRUE(Start3D());
     EXPECT_EQ(G2D_setRGBcolor(RGB8(9, 8, 7)), 1);
-    EXPECT_TRUE(sysDrawState.color3D == RGB8(9, 8, 7));
+    EXPECT_TRUE(SYS_3DLastColor() == RGB8(9, 8, 7));
     EXPECT_TRUE(Fore(world) == RGB8(1, 1, 1));
     fields.draw3D = 0;
 
@@ -293,8 +295,9 @@ TEST_F(Draw2D, ColourTableIndices) {
     EXPECT_TRUE(Fore(world) == RGB8(0, 0, 0)) << "without render options only white stays";
     RenderOptionsExist = true;
     fields.draw3D = 1;
+    ASSERT_TRUE(Start3D());
     EXPECT_EQ(G2D_setcolor(4), 1);
-    EXPECT_TRUE(sysDrawState.color3D == RGB8(0, 255, 0));
+    EXPECT_TRUE(SYS_3DLastColor() == RGB8(0, 255, 0));
     fields.draw3D = 0;
 }
 
