@@ -441,8 +441,7 @@ void DSP_DrawLine(long count, Pt3D* pts, pwLineFont* pen, short mode) {
 
 void DSP_DrawDashedVector(Pt3D const& a, Pt3D const& b) {
     if (!curview) return;
-    const short saved = sysDrawState.lineWidth3D;
-    SYS_3D_SetLineWidth(1);
+    const short saved = SYS_3D_SetLineWidth(1);
     Pt3D m0, m3;
     curview->WinToMod(static_cast<short>(0), static_cast<short>(0), &m0.x, &m0.y, &m0.z);
     curview->WinToMod(static_cast<short>(3), static_cast<short>(0), &m3.x, &m3.y, &m3.z);
@@ -458,7 +457,7 @@ void DSP_DrawDashedVector(Pt3D const& a, Pt3D const& b) {
             DSP_DrawLine(2, piece, nullptr, 2);
         }
     }
-    SYS_3D_SetLineWidth(saved);
+    if (saved > 0) SYS_3D_SetLineWidth(saved);
 }
 
 void DSP_DrawDisplayList(short kind, const DPt3D* list, long capacity) {
