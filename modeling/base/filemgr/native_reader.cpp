@@ -506,23 +506,20 @@ void DrawingReader::PutUnknownLayersOnWork() {
 }
 
 void DrawingReader::HandOver() {
-    std::vector<EntData*> read;
-    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
-        if (el->Data()) read.push_back(el->Data());
-    staging_.FreeList(0);
-    delete standIn_;
-    standIn_ = nullptr;
+    if (standIn_) {
+        staging_.Remove(standIn_);
+        delete standIn_;
+        standIn_ = nullptr;
+    }
     End();
-    long lost = 0;
-    for (EntData* e : read) {
-        if (document_ && document_->Insert(e)) continue;
-        delete e;
-        ++lost;
-    }
-    if (lost) {
-        if (!missing_.empty()) missing_ += ", ";
-        missing_ += Format("%ld entities (out of memory)", lost);
-    }
+    // The elements move as they are (Run does not start without a document): nothing is
+    // allocated, so nothing can be lost.
+    document_->TakeAll(staging_);
+}
+
+// Whether PrepareDisplay made the display points and extents of a shown entity.
+bool PreparedForDisplay(EntData const* e) {
+    return e->m_flags.layerId != kOldFormLayer;
 }
 
 void DrawingReader::PrepareDisplay(EntData* previousLast) {
