@@ -603,8 +603,13 @@ short DrawingReader::Run() {
     PrepareDisplay(documentLast_);
     PROMPT_Message(5, 0, nullptr);
     double box[6];
+    // Stale extents are made again on the way, in the drawing's view: then all are redone.
+    const bool stale = globals && globals->m_extentsStale;
     ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
-    LAYER_NotifyChange(1, 1);
+    if (stale)
+        LAYER_NotifyChange(1, 1);
+    else
+        LAYER_NotifyAdded(documentLast_, PreparedForDisplay, 1);
     CP_DoAfterReadFile();
     PROMPT_ClearStatus(1);
     if (missing_.empty() && unreadable == 0) return 1;
