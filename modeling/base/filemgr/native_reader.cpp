@@ -506,23 +506,20 @@ void DrawingReader::PutUnknownLayersOnWork() {
 }
 
 void DrawingReader::HandOver() {
-    std::vector<EntData*> read;
-    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
-        if (el->Data()) read.push_back(el->Data());
-    staging_.FreeList(0);
-    delete standIn_;
-    standIn_ = nullptr;
+    if (standIn_) {
+        staging_.Remove(standIn_);
+        delete standIn_;
+        standIn_ = nullptr;
+    }
     End();
-    long lost = 0;
-    for (EntData* e : read) {
-        if (document_ && document_->Insert(e)) continue;
-        delete e;
-        ++lost;
-    }
-    if (lost) {
-        if (!missing_.empty()) missing_ += ", ";
-        missing_ += Format("%ld entities (out of memory)", lost);
-    }
+    // The elements move as they are (Run does not start without a document): nothing is
+    // allocated, so nothing can be lost.
+    document_->TakeAll(staging_);
+}
+
+// Whether PrepareDisplay made the display points and extents of a shown entity.
+bool PreparedForDisplay(EntData const* e) {
+    return e->m_flags.layerId != kOldFormLayer;
 }
 
 void DrawingReader::PrepareDisplay(EntData* previousLast) {
@@ -606,8 +603,13 @@ short DrawingReader::Run() {
     PrepareDisplay(documentLast_);
     PROMPT_Message(5, 0, nullptr);
     double box[6];
+    // Stale extents are made again on the way, in the drawing's view: then all are redone.
+    const bool stale = globals && globals->m_extentsStale;
     ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
-    LAYER_NotifyChange(1, 1);
+    if (stale)
+        LAYER_NotifyChange(1, 1);
+    else
+        LAYER_NotifyAdded(documentLast_, PreparedForDisplay, 1);
     CP_DoAfterReadFile();
     PROMPT_ClearStatus(1);
     if (missing_.empty() && unreadable == 0) return 1;

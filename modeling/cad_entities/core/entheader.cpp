@@ -225,7 +225,8 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
 
     if (ent->ClassType() == ENT_CLASS_CURVE) {
         auto* curve = IsCurveType(ownType) ? dynamic_cast<CurveClass*>(ent) : nullptr;
-        auto* generic = dynamic_cast<GenericClass*>(ent);
+        // A curve is no generic entity: the second cast only for what is not a curve.
+        auto* generic = curve ? nullptr : dynamic_cast<GenericClass*>(ent);
         if (SkipEmptyCurveBlock(file, mode)) {
             // Written by an entity that keeps no curve data: nothing to read.
         } else if (curve) {

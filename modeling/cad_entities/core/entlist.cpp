@@ -106,6 +106,19 @@ void EntListClass::Unlink(EntListElement* el) {
     el->m_next = el->m_prev = nullptr;
 }
 
+void EntListClass::TakeAll(EntListClass& from) {
+    if (&from == this || !from.m_first) return;
+    for (EntListElement* el = from.m_first; el; el = el->m_next)
+        el->m_owner = this;
+    from.m_first->m_prev = m_last;
+    if (m_last)
+        m_last->m_next = from.m_first;
+    else
+        m_first = from.m_first;
+    m_last = from.m_last;
+    from.m_first = from.m_last = nullptr;
+}
+
 EntListElement* EntListClass::Remove(EntListElement* element) {
     if (!element || !element->IsOwner(this)) {
         MSGLOG_AddErrorMsg("EntListClass::Remove -- not (cur && cur->IsOwner(this))", kSourceName,

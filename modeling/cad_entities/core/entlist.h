@@ -45,6 +45,9 @@ public:
     // Links e directly ahead of the first element holding before; appends when there is none.
     // 1 when e is in the list.
     short InsertBefore(EntData* before, EntData* e);
+    // Moves every element of from, in order, to the end of this list, without allocating; from
+    // is empty afterwards.
+    void TakeAll(EntListClass& from);
     // Unlinks and frees the element (not its entity); the element before it, null for the first.
     // An element of another list is refused: logged, and returned unchanged.
     EntListElement* Remove(EntListElement* element);

@@ -131,7 +131,8 @@ short ENTLIST_Delete(EntData* after) {
         purged.insert(e);
     }
     if (undo) undo->ForgetEntities(purged);
-    for (EntListElement* el = Start(after); el;) {
+    // Links go without touching any entity's deleted mark: nothing marked, nothing to free.
+    for (EntListElement* el = purged.empty() ? nullptr : Start(after); el;) {
         EntData* e = el->Data();
         if (!e || e->m_flags.deleted != 1) {
             el = el->Next();
@@ -148,20 +149,18 @@ short ENTLIST_Delete(EntData* after) {
 
 void ENTLIST_CompactPart(short full, EntData* after) {
     if (!thelist) return;
+    // Each entity's marks depend on itself only: one pass sets both.
     for (EntListElement* el = Start(after); el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e || e->m_links || e->m_flags.membership == 0) continue;
-        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) e->m_flags.deleted = 1;
-    }
-    if (full == 1) {
-        for (EntListElement* el = Start(after); el; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!e) continue;
-            if (e->m_flags.deleted != 0) e->m_flags.deleted = 1;
-            if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubHistoryContainer &&
-                !e->m_links)
-                e->m_flags.deleted = 1;
-        }
+        if (!e) continue;
+        if (!e->m_links && e->m_flags.membership != 0 &&
+            (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF))
+            e->m_flags.deleted = 1;
+        if (full != 1) continue;
+        if (e->m_flags.deleted != 0) e->m_flags.deleted = 1;
+        if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubHistoryContainer &&
+            !e->m_links)
+            e->m_flags.deleted = 1;
     }
     ENTLIST_Delete(after);
 }

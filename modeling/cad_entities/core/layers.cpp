@@ -960,17 +960,36 @@ void LayerClass::UpdateSelection() {
 
 void LAYER_Init() {}
 
-void LAYER_NotifyChange(unsigned kind, short full) {
+namespace {
+
+void UpdateExtentsOf(EntData* e) {
+    if (!e || !e->CheckFlags()) return;
+    if (e->ClassType() == ENT_CLASS_CURVE && (!e->m_dpts || e->m_numDPts <= 0))
+        e->CalcDisplayPts(1, 0);
+    e->CalcExtents(17);
+}
+
+// Without current, every entity's extents are made again.
+void UpdateExtents(EntData const* last, bool (*current)(EntData const*)) {
+    bool added = !last;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!current || !added || !e || !current(e)) UpdateExtentsOf(e);
+        if (e && e == last) added = true;
+    }
+}
+
+void NotifyChange(unsigned kind, short full, EntData const* last, bool (*current)(EntData const*)) {
     const unsigned m = full ? 8 : 0;
     switch (kind) {
     case 1:
-        UpdateLayerExtents();
+        UpdateExtents(last, current);
         DLG_SelectMaskUpdate(m | 2);
         DLG_EntEditUpdate(1);
         WINDOW_SetFileChanged(1);
         break;
     case 2:
-        UpdateLayerExtents();
+        UpdateExtents(last, current);
         DLG_SelectMaskUpdate(m | 7);
         DLG_EntEditUpdate(0);
         WINDOW_SetFileChanged(1);
@@ -982,7 +1001,7 @@ void LAYER_NotifyChange(unsigned kind, short full) {
         break;
     case 8:
         if (layerlist) layerlist->UpdateSelection();
-        UpdateLayerExtents();
+        UpdateExtents(last, current);
         DLG_EntEditUpdate(0);
         DLG_SelectMaskUpdate(m | 7);
         WINDOW_SetFileChanged(1);
@@ -1001,12 +1020,16 @@ void LAYER_NotifyChange(unsigned kind, short full) {
     WINDOW_DrawPopups();
 }
 
+} // namespace
+
+void LAYER_NotifyChange(unsigned kind, short full) {
+    NotifyChange(kind, full, nullptr, nullptr);
+}
+
+void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full) {
+    NotifyChange(1, full, last, current);
+}
+
 void UpdateLayerExtents() {
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || !e->CheckFlags()) continue;
-        if (e->ClassType() == ENT_CLASS_CURVE && (!e->m_dpts || e->m_numDPts <= 0))
-            e->CalcDisplayPts(1, 0);
-        e->CalcExtents(17);
-    }
+    UpdateExtents(nullptr, nullptr);
 }

@@ -322,5 +322,9 @@ void LAYER_Init();
 // Informs the rest of the system after a layer change of a kind (1 added, 2 deleted, 8
 // visibility, 16/32/64 lock, 512 selectable, ...).
 void LAYER_NotifyChange(unsigned kind, short full);
+// LAYER_NotifyChange(1, full) after entities were added to thelist behind last (all of it for a
+// null last) and had their display points and extents made: of those, only the ones for which
+// current is false are done again.
+void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full);
 // Display points and extents of the drawable entities of thelist.
 void UpdateLayerExtents();

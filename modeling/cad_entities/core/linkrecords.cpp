@@ -20,9 +20,12 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,7 +264,9 @@ bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*
 
 // The id lookup of the relinking pass, with the candidates it remembers: consecutive records
 // usually point at the same or at neighbouring entities, and parents usually come before their
-// children.
+// children. A child record looks forward from its owner first, a parent record backward, then
+// the whole list from its start; once a few records have needed such a search, the ids are
+// sorted once and searched by halves.
 class Relinker {
 public:
     explicit Relinker(std::vector<EntData*> const& read) : read_(read) {}
@@ -272,6 +277,7 @@ public:
         for (EntData* c : {lastParent_, lastChild_, lastView_, AfterLast()})
             if (c && c->m_flags.entityId == id) return c;
         if (id == -1) return nullptr;
+        if (++searches_ > kPlainSearches) return Indexed(r, at);
         if (r.direction == LINK_DIR_CHILD) {
             for (size_t k = at; k < read_.size(); ++k)
                 if (read_[k]->m_flags.entityId == id) return Remember(r, k);
@@ -285,6 +291,30 @@ public:
     }
 
 private:
+    static constexpr long kPlainSearches = 16;
+    using IdAt = std::pair<int32_t, size_t>;
+
+    // The same answer as the searches above, from the sorted ids.
+    EntData* Indexed(SmartStruct const& r, size_t at) {
+        if (byId_.empty()) {
+            byId_.reserve(read_.size());
+            for (size_t k = 0; k < read_.size(); ++k)
+                byId_.emplace_back(read_[k]->m_flags.entityId, k);
+            std::sort(byId_.begin(), byId_.end());
+        }
+        const int32_t id = r.targetId;
+        if (r.direction == LINK_DIR_CHILD) {
+            auto it = std::lower_bound(byId_.begin(), byId_.end(), IdAt(id, at));
+            if (it != byId_.end() && it->first == id) return Remember(r, it->second);
+        } else {
+            auto it = std::upper_bound(byId_.begin(), byId_.end(), IdAt(id, at));
+            if (it != byId_.begin() && std::prev(it)->first == id)
+                return Remember(r, std::prev(it)->second);
+        }
+        auto it = std::lower_bound(byId_.begin(), byId_.end(), IdAt(id, 0));
+        if (it != byId_.end() && it->first == id) return Remember(r, it->second);
+        return nullptr;
+    }
     EntData* AfterLast() const {
         return havePos_ && lastPos_ + 1 < read_.size() ? read_[lastPos_ + 1] : nullptr;
     }
@@ -301,6 +331,8 @@ private:
     }
 
     std::vector<EntData*> const& read_;
+    std::vector<IdAt> byId_;
+    long searches_ = 0;
     EntData* lastParent_ = nullptr;
     EntData* lastChild_ = nullptr;
     EntData* lastView_ = nullptr;
@@ -386,29 +418,84 @@ void MakeInstanceMatrices(std::vector<EntData*> const& read) {
 
 // ---- validation
 
-// Whether target has a record of the other direction pointing back at owner.
-bool HasPartner(EntData const* owner, SmartStruct const& r) {
-    const unsigned char other = r.direction == LINK_DIR_CHILD ? LINK_DIR_PARENT : LINK_DIR_CHILD;
-    for (SmartStruct const* q = r.target->m_links; q; q = q->next)
-        if (q->target == owner && q->direction == other) return true;
-    return false;
-}
+// Whether a record's target has the record of the other direction pointing back at its owner.
+// The records of an entity holding many (a group of many members) are counted in a table the
+// first time one of them is looked for, so that checking every member stays linear. A record
+// that goes had no partner, so it is no record's partner either: the table needs no update.
+class PartnerCheck {
+public:
+    bool HasPartner(EntData const* owner, SmartStruct const& r) {
+        const unsigned char other =
+            r.direction == LINK_DIR_CHILD ? LINK_DIR_PARENT : LINK_DIR_CHILD;
+        EntData const* target = r.target;
+        if (!indexed_.empty() && indexed_.count(target)) return Counted(target, owner, other);
+        long seen = 0;
+        for (SmartStruct const* q = target->m_links; q; q = q->next, ++seen) {
+            if (seen == kLongChain) {
+                Index(target);
+                return Counted(target, owner, other);
+            }
+            if (q->target == owner && q->direction == other) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr long kLongChain = 32;
+    struct Key {
+        EntData const* holder;
+        EntData const* target;
+        unsigned char direction;
+        bool operator==(Key const&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(Key const& k) const {
+            const size_t a = std::hash<EntData const*>()(k.holder);
+            const size_t b = std::hash<EntData const*>()(k.target);
+            return a * 0x9E3779B97F4A7C15ull ^ (b + k.direction);
+        }
+    };
+
+    bool Counted(EntData const* holder, EntData const* target, unsigned char direction) const {
+        auto it = counts_.find(Key{holder, target, direction});
+        return it != counts_.end() && it->second > 0;
+    }
+    void Index(EntData const* holder) {
+        for (SmartStruct const* q = holder->m_links; q; q = q->next)
+            ++counts_[Key{holder, q->target, q->direction}];
+        indexed_.insert(holder);
+    }
+
+    std::unordered_map<Key, long, KeyHash> counts_;
+    std::unordered_set<EntData const*> indexed_;
+};
 
 // Removes every record whose partner record is missing. A removal can only take the partner
-// of a record of the two entities involved, so only they are looked at again.
+// of a record of the two entities involved, so only they are looked at again. Entities without
+// records have nothing to check: only those with records are queued at first, and the set of the
+// scope is made only when a record goes.
 void RemoveOneSidedLinks(std::vector<EntData*> const& scope) {
-    std::unordered_set<EntData const*> inScope(scope.begin(), scope.end());
-    std::deque<EntData*> work(scope.begin(), scope.end());
-    std::unordered_set<EntData const*> queued(scope.begin(), scope.end());
+    std::deque<EntData*> work;
+    for (EntData* e : scope)
+        if (e->m_links) work.push_back(e);
+    if (work.empty()) return;
+    std::unordered_set<EntData const*> queued(work.begin(), work.end());
+    std::unordered_set<EntData const*> inScope;
+    bool scopeKnown = false;
+    PartnerCheck partners;
     while (!work.empty()) {
         EntData* e = work.front();
         work.pop_front();
         queued.erase(e);
         for (SmartStruct* r = e->m_links; r;) {
             SmartStruct* next = r->next;
-            if (r->target && !HasPartner(e, *r)) {
+            if (r->target && !partners.HasPartner(e, *r)) {
                 EntData* other = r->target;
                 RemoveLinkFromObj(e, r);
+                if (!scopeKnown) {
+                    inScope.insert(scope.begin(), scope.end());
+                    scopeKnown = true;
+                }
                 if (inScope.count(other) && queued.insert(other).second) work.push_back(other);
             }
             r = next;
@@ -424,9 +511,8 @@ SmartStruct* ParentRecordTo(EntData* e, EntData const* target, short kind) {
 
 // One change to a group that is its own member or a member of a group that is its member; false
 // when there is none left.
-bool BreakOneGroupCycle(std::vector<EntData*> const& all) {
-    for (EntData* g : all) {
-        if (g->m_flags.type != ENT_GROUP) continue;
+bool BreakOneGroupCycle(std::vector<EntData*> const& groups) {
+    for (EntData* g : groups) {
         if (SmartStruct* self = ParentRecordTo(g, g, LINK_GROUP)) {
             // Its child record of the pair goes too: it would point at nothing once the
             // membership is gone.
@@ -489,6 +575,64 @@ void BecomePlain(EntData* e, unsigned char subtype, short withUndo) {
     e->m_flags.regenDue = 0;
 }
 
+// LINK_UpdateNoParents over the entities of scope; the passes after a read share one scope.
+void UpdateNoParents(std::vector<EntData*> const& scope, short withUndo) {
+    for (EntData* e : scope) {
+        if (e->m_flags.deleted != 0) continue;
+        const unsigned char sub = e->m_flags.subtype;
+        if (e->m_flags.type == ENT_SOLID) {
+            auto* solid = dynamic_cast<SolidClass*>(e);
+            if (!solid) continue;
+            if (sub == kSubPlainSolid) {
+                // A solid whose data could not be read, or whose body is still to come from an
+                // older file's block, has not lost its body.
+                if (!solid->m_body && !solid->m_bodyFollows && solid->m_status != kUnreadable) {
+                    solid->m_flags.deleted = 2;
+                    LINK_SetChildDeletePending(solid, 0, 0);
+                }
+                continue;
+            }
+            if (!solid->IsPrimitive() && sub != kSubNoConstruction && LostFirstParent(e))
+                BecomePlain(e, kSubPlainSolid, withUndo);
+        } else if (e->m_flags.type == ENT_ASURF) {
+            if (sub != kSubPlainSurface && sub != kSubSurfaceWithoutConstruction &&
+                LostFirstParent(e))
+                BecomePlain(e, kSubPlainSurface, withUndo);
+        }
+    }
+}
+
+// The check after reading over scope, the entities after before in list order.
+void Validate(EntData* before, std::vector<EntData*> const& scope, double fileVersion) {
+    SetRegenState(1);
+    RemoveOneSidedLinks(scope);
+
+    // Without before the scope is the whole list.
+    std::vector<EntData*> groups;
+    auto sweep = [&groups](EntData* e) {
+        if (!e->m_links && (e->m_flags.type == ENT_GROUP || e->m_flags.membership == 2))
+            e->m_flags.deleted = 1;
+        if (e->m_flags.type == ENT_GROUP) groups.push_back(e);
+    };
+    if (before)
+        for (EntData* e : WholeList())
+            sweep(e);
+    else
+        for (EntData* e : scope)
+            sweep(e);
+    while (BreakOneGroupCycle(groups)) {
+    }
+
+    if (fileVersion <= kLastOldVersion) RepairOldHistories(scope);
+    UpdateNoParents(scope, 0);
+    for (EntData* e : scope) {
+        if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
+        // A generated entity whose drawing view is gone is dropped.
+        if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
+    }
+    SetRegenState(0);
+}
+
 } // namespace
 
 void LINK_SetWrittenTest(LINK_WrittenTestFn test) {
@@ -530,55 +674,15 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     if (mode == 4) MakeInstanceMatrices(read);
     if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
     SetRegenState(0);
-    LINK_ValidateLinks(before, fileVersion);
+    Validate(before, read, fileVersion);
     return ok ? 1 : 0;
 }
 
 void LINK_ValidateLinks(EntData* before, double fileVersion) {
     if (!thelist) return;
-    SetRegenState(1);
-    const std::vector<EntData*> scope = EntitiesAfter(before);
-    RemoveOneSidedLinks(scope);
-
-    const std::vector<EntData*> all = WholeList();
-    for (EntData* e : all)
-        if (!e->m_links && (e->m_flags.type == ENT_GROUP || e->m_flags.membership == 2))
-            e->m_flags.deleted = 1;
-    while (BreakOneGroupCycle(all)) {
-    }
-
-    if (fileVersion <= kLastOldVersion) RepairOldHistories(scope);
-    LINK_UpdateNoParents(before, 0);
-    for (EntData* e : scope) {
-        if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
-        // A generated entity whose drawing view is gone is dropped.
-        if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
-    }
-    SetRegenState(0);
+    Validate(before, EntitiesAfter(before), fileVersion);
 }
 
 void LINK_UpdateNoParents(EntData* before, short withUndo) {
-    for (EntData* e : EntitiesAfter(before)) {
-        if (e->m_flags.deleted != 0) continue;
-        const unsigned char sub = e->m_flags.subtype;
-        if (e->m_flags.type == ENT_SOLID) {
-            auto* solid = dynamic_cast<SolidClass*>(e);
-            if (!solid) continue;
-            if (sub == kSubPlainSolid) {
-                // A solid whose data could not be read, or whose body is still to come from an
-                // older file's block, has not lost its body.
-                if (!solid->m_body && !solid->m_bodyFollows && solid->m_status != kUnreadable) {
-                    solid->m_flags.deleted = 2;
-                    LINK_SetChildDeletePending(solid, 0, 0);
-                }
-                continue;
-            }
-            if (!solid->IsPrimitive() && sub != kSubNoConstruction && LostFirstParent(e))
-                BecomePlain(e, kSubPlainSolid, withUndo);
-        } else if (e->m_flags.type == ENT_ASURF) {
-            if (sub != kSubPlainSurface && sub != kSubSurfaceWithoutConstruction &&
-                LostFirstParent(e))
-                BecomePlain(e, kSubPlainSurface, withUndo);
-        }
-    }
+    UpdateNoParents(EntitiesAfter(before), withUndo);
 }

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -330,7 +331,11 @@ short CircleClass::Regen() {
 void CircleClass::CalcDisplayPts(short, double) {
     const short n = GetResolution();
     if (n <= 0 || m_circle.Radius < 0.0) return;
-    std::vector<Pt3D> pts(static_cast<size_t>(n));
+    // The usual resolutions fit on the stack: no allocation per arc while a drawing is read.
+    Pt3D local[256];
+    std::vector<Pt3D> large;
+    if (n > short(std::size(local))) large.resize(static_cast<size_t>(n));
+    Pt3D* pts = large.empty() ? local : large.data();
     pts[0] = StartPt();
     if (n > 1) {
         Matrix4 step;
@@ -341,7 +346,7 @@ void CircleClass::CalcDisplayPts(short, double) {
         }
         if (IsFull(m_circle.Angle)) pts[size_t(n - 1)] = pts[0];
     }
-    AssignDPts(pts.data(), 1, n);
+    AssignDPts(pts, 1, n);
 }
 
 void CircleClass::GetExtents(short how, Pt3D* min, Pt3D* max) {

@@ -66,6 +66,36 @@ TEST_F(EntListTest, RemoveAndCurrent) {
     delete c;
 }
 
+// Into an empty and into a filled list: the order kept, the links both ways, the elements now
+// this list's own (removable through it), the source empty and usable again.
+TEST_F(EntListTest, TakeAllMovesEveryElementToTheEnd) {
+    for (int already : {0, 2}) {
+        SCOPED_TRACE(already);
+        EntListClass target, source;
+        EntData e[5];
+        std::vector<EntData*> expected;
+        for (int i = 0; i < 5; ++i) {
+            e[i].m_flags.SetType(ENT_BASE);
+            (i < already ? target : source).Insert(&e[i]);
+            expected.push_back(&e[i]);
+        }
+        target.TakeAll(source);
+        target.TakeAll(source); // nothing more to take
+        EXPECT_EQ(Order(target), expected);
+        EXPECT_EQ(source.GetFirst(), nullptr);
+        EXPECT_EQ(source.GetLast(), nullptr);
+        std::vector<EntData*> backwards;
+        for (EntListElement* el = target.GetLast(); el; el = el->Prev())
+            backwards.push_back(el->Data());
+        EXPECT_EQ(backwards, std::vector<EntData*>(expected.rbegin(), expected.rend()));
+        EXPECT_EQ(target.Remove(&e[4])->Data(), &e[3]) << "a moved element is the target's";
+        EXPECT_EQ(source.Insert(&e[4]), 1);
+        EXPECT_EQ(Order(source), std::vector<EntData*>{&e[4]});
+        target.FreeList(0);
+        source.FreeList(0);
+    }
+}
+
 TEST_F(EntListTest, RemovingAnotherListsElementIsRefused) {
     EntListClass other;
     EntData e;

@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_deletelayer.h"
 
 #include "entity_fixture.h"
@@ -31,6 +32,52 @@ public:
     };
     std::vector<Call> calls;
 };
+
+// Counts how often its extents are made.
+class Measured : public EntData {
+public:
+    Measured() { m_flags.SetType(ENT_BASE); }
+    void CalcExtents(short what) override {
+        ++made;
+        EntData::CalcExtents(what);
+    }
+    int made = 0;
+};
+
+// After entities were added behind last: those up to last, the hidden ones never, and of the
+// added ones only those not current have their extents made again; without a last all were
+// added. The notice itself goes out as for an added layer.
+TEST_F(LayersTest, NotifyAddedRedoesOnlyTheExtentsNotCurrent) {
+    struct Case {
+        int last; // index of last, -1 for none
+        std::vector<int> made;
+    };
+    // Entity 3 is hidden; entities 1 and 4 are current.
+    const Case cases[] = {
+        {1, {1, 1, 1, 0, 0, 1}}, {-1, {1, 0, 1, 0, 0, 1}}, {4, {1, 1, 1, 0, 1, 1}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.last);
+        thelist->FreeList(1);
+        std::vector<Measured*> e;
+        for (int i = 0; i < 6; ++i)
+            e.push_back(Add<Measured>(ENT_BASE));
+        e[3]->m_flags.shown = 0;
+        e[1]->m_sourceId = e[4]->m_sourceId = 1;
+        WINDOW_fileChangedState = 0;
+        LAYER_NotifyAdded(
+            c.last < 0 ? nullptr : e[size_t(c.last)],
+            [](EntData const* x) { return x->m_sourceId == 1; }, 1);
+        std::vector<int> made;
+        for (Measured* x : e)
+            made.push_back(x->made);
+        EXPECT_EQ(made, c.made);
+        EXPECT_NE(WINDOW_fileChangedState, 0) << "the drawing is marked changed";
+    }
+    thelist->FreeList(1);
+    std::vector<Measured*> e = {Add<Measured>(ENT_BASE), Add<Measured>(ENT_BASE)};
+    LAYER_NotifyChange(1, 1);
+    EXPECT_EQ(e[0]->made + e[1]->made, 2) << "a plain notice makes all again";
+}
 
 TEST_F(LayersTest, NewDrawingHasTheDefaultLayers) {
     EXPECT_EQ(Name(0), "ROOT");

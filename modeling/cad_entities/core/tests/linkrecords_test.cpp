@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -242,6 +243,109 @@ TEST_F(LinkRecords, ADamagedSectionFailsWithoutReadingPastItsEnd) {
         small.Rewind();
         EXPECT_EQ(LINK_ReadLinks(small.Handle(), mode, nullptr, 5, 10.0), 0);
         EXPECT_EQ(f[0]->m_links, nullptr);
+    }
+}
+
+// Targets found by id whether few or many records need a search: records to far entities in
+// shuffled order, and a damaged file whose two entities share an id, where a child record takes
+// the one after its owner and a parent record the one before.
+TEST_F(LinkRecords, RelinkingFindsEveryTargetHoweverManyRecordsNeedASearch) {
+    for (int scattered : {0, 40}) {
+        SCOPED_TRACE(scattered);
+        EmptyList();
+        constexpr int kCount = 100;
+        std::vector<TestEnt*> w;
+        for (int i = 0; i < kCount; ++i) {
+            w.push_back(Ent());
+            w.back()->m_flags.entityId = 100 + i;
+        }
+        w[50]->m_flags.entityId = w[90]->m_flags.entityId = 5;
+        auto pair = [&](int parent, int child) {
+            Append(w[size_t(parent)], w[size_t(child)], LINK_DIR_CHILD, LINK_PROFILE);
+            Append(w[size_t(child)], w[size_t(parent)], LINK_DIR_PARENT, LINK_PROFILE);
+        };
+        for (int i = 0; i < scattered; ++i)
+            if (int j = i * 17 % scattered; j != i) pair(j, i);
+        pair(50, 55); // 55's parent record: the 5 before it
+        pair(0, 57);  // moves the remembered parent away from the 5s
+        pair(60, 90); // 60's child record: the 5 after it
+        TempStream s;
+        const std::vector<Written> section = WriteSection(s, 2, 10);
+        std::vector<std::vector<int>> expected;
+        for (TestEnt* x : w) {
+            expected.emplace_back();
+            for (SmartStruct const* r = x->m_links; r; r = r->next)
+                expected.back().push_back(
+                    int(std::find(w.begin(), w.end(), r->target) - w.begin()));
+        }
+        s.Rewind();
+
+        EmptyList();
+        std::vector<EntData*> e = ReadEntities(section);
+        ASSERT_EQ(LINK_ReadLinks(s.Handle(), 2, nullptr, 5, 10.0), 1);
+        for (size_t i = 0; i < e.size(); ++i) {
+            std::vector<int> got;
+            for (SmartStruct const* r = e[i]->m_links; r; r = r->next)
+                got.push_back(int(std::find(e.begin(), e.end(), r->target) - e.begin()));
+            EXPECT_EQ(got, expected[i]) << "entity " << i;
+        }
+    }
+}
+
+// However the records around entities holding many are damaged, validation keeps exactly the
+// records whose partner was there, in their order.
+TEST_F(LinkRecords, ValidationAroundBigHubsKeepsExactlyTheRecordsWithPartners) {
+    EmptyList();
+    std::vector<TestEnt*> all;
+    for (int i = 0; i < 120; ++i)
+        all.push_back(Ent());
+    TestEnt* hubs[2] = {all[0], all[60]};
+    for (int i = 1; i < 120; ++i) {
+        if (i == 60) continue;
+        TestEnt* hub = hubs[i % 2];
+        TestEnt* x = all[size_t(i)];
+        switch (i % 5) {
+        case 0: // a whole pair
+            Append(hub, x, LINK_DIR_CHILD, LINK_GROUP);
+            Append(x, hub, LINK_DIR_PARENT, LINK_GROUP);
+            break;
+        case 1: // the hub's half only
+            Append(hub, x, LINK_DIR_CHILD, LINK_GROUP);
+            break;
+        case 2: // the member's half only
+            Append(x, hub, LINK_DIR_PARENT, LINK_GROUP);
+            break;
+        case 3: // two records of the same direction: neither is the other's partner
+            Append(hub, x, LINK_DIR_CHILD, LINK_GROUP);
+            Append(x, hub, LINK_DIR_CHILD, LINK_PROFILE);
+            break;
+        default: // a pair with a second record of the same direction
+            Append(x, hub, LINK_DIR_PARENT, LINK_GROUP);
+            Append(hub, x, LINK_DIR_CHILD, LINK_GROUP);
+            Append(x, hub, LINK_DIR_PARENT, LINK_PROFILE);
+            break;
+        }
+    }
+    auto hasPartner = [](EntData const* owner, SmartStruct const* r) {
+        const unsigned char other =
+            r->direction == LINK_DIR_CHILD ? LINK_DIR_PARENT : LINK_DIR_CHILD;
+        for (SmartStruct const* q = r->target->m_links; q; q = q->next)
+            if (q->target == owner && q->direction == other) return true;
+        return false;
+    };
+    EXPECT_GT(LINK_CountLinks(hubs[0]), 32) << "the hubs hold many records";
+    std::vector<std::vector<SmartStruct*>> kept;
+    for (TestEnt* x : all) {
+        kept.emplace_back();
+        for (SmartStruct* r = x->m_links; r; r = r->next)
+            if (hasPartner(x, r)) kept.back().push_back(r);
+    }
+    LINK_ValidateLinks(nullptr, 10.0);
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::vector<SmartStruct*> got;
+        for (SmartStruct* r = all[i]->m_links; r; r = r->next)
+            got.push_back(r);
+        EXPECT_EQ(got, kept[i]) << "entity " << i;
     }
 }
 
