@@ -1,10 +1,10 @@
 #include "modeling/display/docwindow.h"
 
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
-#include "modeling/base/filemgr/filesave.h"
-#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/dialogs/msgbox.h"
@@ -207,7 +207,6 @@ short WINDOW_CountDrawings() {
 }
 
 short WINDOW_AddDrawing(short startup) {
-    WINDOW_fileChangedHook = FileChanged;
     const short previous = CurrentId();
     kvoDrawWindowClass* before = DrawWindowOfId(previous);
     if (globals && globals->m_menuId < 0) {
@@ -231,7 +230,12 @@ short WINDOW_AddDrawing(short startup) {
         }
     }
 
+    // Making the new document's layers marks whichever drawing is current; it is unchanged.
+    const short changedBefore = WINDOW_fileChangedState;
+    WINDOW_fileChangedHook = nullptr;
     auto* window = new kvoDrawWindowClass(l, t, r, b);
+    WINDOW_fileChangedState = changedBefore;
+    WINDOW_fileChangedHook = FileChanged;
     window->background = RGB8{255, 255, 255};
     short id = -1;
     if (!WINDOW_Adopt(window, &id)) {

@@ -7,9 +7,9 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/dialogs/drawsize.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/dialogs/drawsize.h"
 
 #include <memory>
 #include <string>

@@ -40,8 +40,7 @@ short WINDOW_CurDrawWinClass(kvoWindowClass** window);
 short WINDOW_Count();
 kvoWindowClass* WINDOW_AtSlot(short slot);
 // Bounds and slot of the first drawing window in the table; 0 when there is none.
-short WINDOW_FindFirstDrawWindow(short* left, short* top, short* right, short* bottom,
-                                 short* slot);
+short WINDOW_FindFirstDrawWindow(short* left, short* top, short* right, short* bottom, short* slot);
 // The status window along the bottom of the screen (screen bottom - 42 to the bottom).
 short WINDOW_CreateStatusWindow();
 // The drawing area of a window, inside its scroll bars: 0, 0, width - 16, height - 16; 0, 0,
