@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SysEventSource;
@@ -36,6 +37,16 @@ public:
     virtual void ScreenDPI(double* horizontal, double* vertical) = 0;
     virtual short PixelDepth() = 0;
     virtual SysEventSource* Events() = 0;
+    // The text of the system clipboard (UTF-8); false when the backend has no clipboard, and the
+    // layer keeps the text in-process.
+    virtual bool SetClipboardText(const std::string& utf8) {
+        (void)utf8;
+        return false;
+    }
+    virtual bool GetClipboardText(std::string* utf8) {
+        (void)utf8;
+        return false;
+    }
 };
 
 // Installs the backend (owned by the layer), replacing the one before.

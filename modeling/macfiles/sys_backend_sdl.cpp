@@ -479,6 +479,19 @@ public:
     }
 
     SysEventSource* Events() override { return &m_events; }
+    // The X clipboard (or the desktop's) through SDL, once the screen is open.
+    bool SetClipboardText(const std::string& utf8) override {
+        if (!m_window) return false;
+        return SDL_SetClipboardText(utf8.c_str()) == 0;
+    }
+    bool GetClipboardText(std::string* utf8) override {
+        if (!m_window || !utf8) return false;
+        char* text = SDL_GetClipboardText();
+        if (!text) return false;
+        *utf8 = text;
+        SDL_free(text);
+        return true;
+    }
 
 private:
     SDL_Window* m_window = nullptr;

@@ -1,71 +1,80 @@
 #include "modeling/macfiles/sys_dialoglayer.h"
 
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_menus.h"
+
 namespace {
-SysDialogLayer g_noDialogs;
-SysMenuLayer g_noMenus;
-SysDialogLayer* g_dialogs = &g_noDialogs;
-SysMenuLayer* g_menus = &g_noMenus;
+SysDialogLayer* g_installedDialogs = nullptr;
+SysMenuLayer* g_installedMenus = nullptr;
+
+SysDialogLayer* Dialogs() {
+    return g_installedDialogs ? g_installedDialogs : SYS_NativeDialogLayer();
+}
+
+SysMenuLayer* Menus() {
+    return g_installedMenus ? g_installedMenus : SYS_NativeMenuLayer();
+}
 } // namespace
 
 void SYS_SetDialogLayer(SysDialogLayer* layer) {
-    g_dialogs = layer ? layer : &g_noDialogs;
+    g_installedDialogs = layer;
 }
 
 void SYS_SetMenuLayer(SysMenuLayer* layer) {
-    g_menus = layer ? layer : &g_noMenus;
+    g_installedMenus = layer;
 }
 
 short SYS_IsModalDialog(short* passClicks) {
     short pass = 0;
-    const short modal = g_dialogs->IsModalDialog(&pass);
+    const short modal = Dialogs()->IsModalDialog(&pass);
     if (passClicks) *passClicks = pass;
     return modal;
 }
 
 short SYS_ProcessDialogEvent(const EventRecord& e, WindowRef w) {
-    return g_dialogs->ProcessDialogEvent(e, w);
+    return Dialogs()->ProcessDialogEvent(e, w);
 }
 
 short SYS_FocusInDlg(const EventRecord& e) {
-    return g_dialogs->FocusInDlg(e);
+    return Dialogs()->FocusInDlg(e);
 }
 
 short SYS_CheckDLGKeyDown(const EventRecord& e) {
-    return g_dialogs->CheckDLGKeyDown(e);
+    return Dialogs()->CheckDLGKeyDown(e);
 }
 
 void SYS_ResetLastCursor() {
-    g_dialogs->ResetLastCursor();
+    Dialogs()->ResetLastCursor();
 }
 
 void SYS_HiliteNonModals() {
-    g_dialogs->HiliteNonModals();
+    Dialogs()->HiliteNonModals();
 }
 
 void SYS_CheckDialogScroll(short direction, WindowRef w) {
-    g_dialogs->CheckDialogScroll(direction, w);
+    Dialogs()->CheckDialogScroll(direction, w);
 }
 
 long SYS_MenuKey(unsigned char ch) {
-    return g_menus->MenuKey(ch);
+    return Menus()->MenuKey(ch);
 }
 
 long SYS_MenuSelect(Point where) {
-    return g_menus->MenuSelect(where);
+    return Menus()->MenuSelect(where);
 }
 
 void SYS_HiliteMenu(short menu) {
-    g_menus->HiliteMenu(menu);
+    Menus()->HiliteMenu(menu);
 }
 
 void SYS_CheckDeskAssesories(short menu, short item) {
-    g_menus->CheckDeskAccessories(menu, item);
+    Menus()->CheckDeskAccessories(menu, item);
 }
 
 void SYS_HandleHelp(long pick) {
-    g_menus->HandleHelp(pick);
+    Menus()->HandleHelp(pick);
 }
 
 void SYS_HandleOSXHelp(long pick) {
-    g_menus->HandleOSXHelp(pick);
+    Menus()->HandleOSXHelp(pick);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the event core asks of the parts of the platform layer that stand on it: the native
-// dialogs with their modal stack and dialog events, and the menus. Each part installs its
-// answers here; until one is installed the event core behaves as if it had nothing to do: no
-// modal dialog is up, no dialog takes an event, no menu is hit.
+// dialogs with their modal stack and dialog events, and the menus. The layer's own dialogs and
+// menus answer unless a test installs its own; the defaults of the classes below answer as if
+// there were nothing to do (no modal dialog, no dialog takes an event, no menu is hit).
 
 #include "modeling/macfiles/sys_types.h"
 
@@ -66,7 +66,7 @@ public:
     virtual void HandleOSXHelp(long pick) { (void)pick; }
 };
 
-// Install (not owned); null goes back to the defaults above.
+// Install (not owned); null goes back to the layer's own dialogs and menus.
 void SYS_SetDialogLayer(SysDialogLayer* layer);
 void SYS_SetMenuLayer(SysMenuLayer* layer);
 

@@ -30,6 +30,8 @@ public:
     virtual void KeyMap(unsigned char keys[16]) = 0;
     // Discards every waiting event.
     virtual void Flush() = 0;
+    // Whether the source can give nothing more (a script that ran dry); a device never is.
+    virtual bool Exhausted() const { return false; }
 };
 
 // The active source: the one installed, else the backend's.
@@ -68,6 +70,7 @@ public:
     unsigned short Modifiers() override;
     void KeyMap(unsigned char keys[16]) override;
     void Flush() override { m_events.clear(); }
+    bool Exhausted() const override { return m_events.empty(); }
 
 private:
     void Apply(EventRecord* e);

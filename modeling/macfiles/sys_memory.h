@@ -36,6 +36,9 @@ long SYS_HandleSize(char* block);
 // Tells the user that memory is running low (until there is a dialog toolkit: on standard error
 // and in the application log).
 void SYS_LowMemoryDialog();
+// The low-memory dialog on the screen, installed once the window system runs; without one the
+// warning goes to the standard error and the log.
+void SYS_SetLowMemoryDialog(void (*dialog)());
 
 // The platform layer's memory start-up: starts checked allocation and measures the free memory.
 void SYS_InitMemory();

@@ -1,8 +1,7 @@
 #pragma once
 // LEAST FORMS of the platform services that the event core, the start-up and the file commands
-// call but that are built on top of them (native dialogs, the file dialogs, Apple events,
-// text-edit boxes, the scrap, the event journal). Each does what the system needs while its part
-// is missing.
+// call but that are built on top of them (the file dialogs, Apple events, the scrap, the event
+// journal). Each does what the system needs while its part is missing.
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/dialogs/msgbox.h"
@@ -10,6 +9,8 @@
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_resdialogs.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_types.h"
 
@@ -18,8 +19,6 @@
 
 class kvoWindowClass;
 
-// The dialog toolbox: nothing to set up yet.
-inline void SYS_InitToolsPlus() {}
 // The handlers of the open, print and quit requests; the quit request is answered by
 // DoHighLevelEvent below.
 inline void InitAEVTStuff() {}
@@ -27,12 +26,23 @@ inline void InitAEVTStuff() {}
 // The event journal: there is no playback, so there is no delay to suspend.
 inline void JOURN_SetNoDelay() {}
 inline void JOURN_RestoreDelay() {}
-
-// The quick bar's text-edit boxes: none take events.
-inline short SYS_HandleTextEdit(EventRecord* e, kvoWindowClass* w) {
-    (void)e;
-    (void)w;
+// Whether a journal is being played back or recorded: neither yet.
+inline short JOURN_RecallEvents() {
     return 0;
+}
+inline short JOURN_RecordEvents() {
+    return 0;
+}
+// The stored value of the next journal event when it has the kind; false when none.
+inline bool JOURN_TakeEventValue(short kind, long* value) {
+    (void)kind;
+    (void)value;
+    return false;
+}
+// Saves a journal event of the kind with a 32-bit value.
+inline void JOURN_SaveEventValue(short kind, long value) {
+    (void)kind;
+    (void)value;
 }
 
 // The scrap: whether the system clipboard holds something the program can paste (set by the
@@ -57,8 +67,9 @@ inline short DoHighLevelEvent(EventRecord* e) {
     return 0;
 }
 
-// ---- The file dialogs and the stop alert: answered by a responder (a test's script) until the
-// toolkit draws them; without one every dialog is cancelled.
+// ---- The file dialogs: answered by a responder (a test's script) until the toolkit draws
+// them; without one every dialog is cancelled. The save-changes and revert questions are the
+// platform's own dialogs (sys_resdialogs.h); a responder set here answers them instead.
 struct SysFileDialogResponder {
     // The open-file dialog: fills the record (folder and name); non-zero when a file was chosen.
     std::function<short(FileNameSpec* file, short kind)> openFile;
@@ -94,21 +105,4 @@ inline short SYS_OpenFile(FileNameSpec* file, short kind) {
 inline short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
     auto const& ask = SYS_FileDialogResponder().saveFile;
     return file && ask ? ask(fileType, file) : 0;
-}
-
-// Asks whether to save the changes of the file: *answer 1 Save, 2 Don't save, 4 Cancel.
-inline void SYS_SaveChanges(unsigned char* answer, FileNameSpec const& file) {
-    auto const& ask = SYS_FileDialogResponder().saveChanges;
-    if (answer) *answer = ask ? ask(file) : 4;
-}
-
-// Asks to confirm Revert: 1 confirmed, 0 not.
-inline short SYS_RevertFileDialog() {
-    auto const& ask = SYS_FileDialogResponder().revertFile;
-    return ask ? ask() : 0;
-}
-
-// A modal stop alert with the text and an OK button.
-inline void SYS_StopDialog(const char* text) {
-    DLG_MessageBox(text ? text : "", "", 1);
 }

@@ -1,8 +1,4 @@
 #pragma once
-// LEAST FORM of the point-symbol dialog, until the platform's dialogs are built: the symbol is
-// left as it is, as when the user cancels.
+// The point-symbol dialog is one of the platform's resource dialogs.
 
-// The modal dialog that picks the point symbol; *symbol is the current one on entry.
-inline void SYS_PointDialog(short* symbol) {
-    (void)symbol;
-}
+#include "modeling/macfiles/sys_resdialogs.h"

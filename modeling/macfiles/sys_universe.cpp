@@ -3,12 +3,14 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -59,6 +61,7 @@ void OpenScreen() {
 void SYS_InitUniverse(double) {
     OpenScreen();
     SYS_InitToolsPlus();
+    SYS_SetLowMemoryDialog(SYS_ShowLowMemoryDialog);
     SYS_InitWindows();
     SYS_InstallIdleTimer(kCaretTicks);
     SYS_InitWindows();
@@ -96,7 +99,5 @@ short SYS_ModalMessageBox(const char* explanation, const char* message, const ch
             return answer;
         return 1;
     }
-    MSGLOG_AddWarningMsg(("Alert: " + alert.message + " " + alert.explanation).c_str(), nullptr,
-                         -1);
-    return alert.hasCancel ? 2 : 1;
+    return SYS_RunAlert(alert);
 }

@@ -26,7 +26,6 @@ struct SysAlert {
     bool hasCancel = false;
     bool hasOther = false;
 };
-// Installs the answerer of alerts (tests script their answers); null removes it. Without one,
-// until the toolkit can show alerts on the screen, an alert is written to the application log
-// and answered with its cancel button when it has one, else its default button.
+// Installs the answerer of alerts (tests script their answers); null removes it. Without one
+// the alert is drawn and answered on the screen.
 void SYS_SetAlertResponder(short (*responder)(const SysAlert& alert));

@@ -25,6 +25,7 @@ struct State {
     bool dirty = true;
     bool outlineOn = false;
     Rect outline;
+    void (*overlay)(cairo_t*) = nullptr; // the menu layers, above every window
 };
 
 State& S() {
@@ -117,6 +118,7 @@ void Compose() {
         cairo_set_source_surface(cr, w->surface, outer.left, outer.top);
         cairo_paint(cr);
     }
+    if (s.overlay) s.overlay(cr);
     if (s.outlineOn) {
         cairo_set_line_width(cr, 1.0);
         const double dash[] = {3.0, 3.0};
@@ -495,6 +497,11 @@ void WM_ScreenResized(short width, short height) {
 
 void WM_MarkScreenDirty() {
     S().dirty = true;
+}
+
+void WM_SetOverlayPainter(void (*painter)(cairo_t* cr)) {
+    S().overlay = painter;
+    WM_MarkScreenDirty();
 }
 
 void WM_Flush() {

@@ -207,6 +207,9 @@ void WM_DrawGrowIcon(SysWindow* w);
 void WM_ScreenResized(short width, short height);
 // Something on the screen changed since the last composite.
 void WM_MarkScreenDirty();
+// What is drawn over every window when the screen is composed (the menu bar and open menus),
+// in screen coordinates; null for nothing.
+void WM_SetOverlayPainter(void (*painter)(cairo_t* cr));
 // Composites the windows into the screen image and gives it to the backend when something
 // changed since the last time.
 void WM_Flush();

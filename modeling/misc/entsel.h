@@ -16,6 +16,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_textedit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,10 @@ public:
 };
 
 inline SelectClass gSelect;
+// Lets Escape in the quick bar deselect everything (called at start-up).
+inline void ENTSEL_InstallDeselect() {
+    SYS_SetDeselectAll([](short redraw) { gSelect.DeSelect(redraw); });
+}
 
 // The nesting depth of the selection-change brackets.
 inline long ENTSEL_notifyDepth = 0;

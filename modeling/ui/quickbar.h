@@ -2,8 +2,25 @@
 // LEAST FORM of the quick input bar, until input is built: there is no bar to redraw, so redraws
 // and resets are only counted.
 
-class QuickBarClass {
+#include "modeling/macfiles/sys_textedit.h"
+
+class QuickBarClass : public SysQuickBar {
 public:
+    // The bar's text-edit boxes as the platform routes clicks and keys to them: this form takes
+    // no input and has no boxes.
+    bool GetActive() override { return false; }
+    long MacTextEdit(short, short, short* kind) override {
+        if (kind) *kind = 0;
+        return 0;
+    }
+    void SetCurrentEdit(long box) override { m_current = box == -1 ? 0 : box; }
+    void SetHiliteEdit(long box) override { m_current = box; }
+    long GetCurrentEdit(short) override { return m_current; }
+    void Scroll(short) override {}
+    void ReturnKey(short) override {}
+    void TabKey() override {}
+    void HandleEdit(long) override {}
+
     // Redraws the quick bar.
     static void Draw(short mode) {
         (void)mode;
@@ -13,7 +30,17 @@ public:
         static long count = 0;
         return count;
     }
+
+private:
+    long m_current = 0;
 };
+
+// The quick bar; start-up hands it to the platform's text-edit boxes (QBAR_InstallBoxes).
+inline QuickBarClass gQBarObject;
+inline QuickBarClass* gQBar = &gQBarObject;
+inline void QBAR_InstallBoxes() {
+    SYS_SetQuickBar(gQBar);
+}
 
 // Resets the quick input bar (counted) and shows or hides its deselect button.
 struct QBAR_State {

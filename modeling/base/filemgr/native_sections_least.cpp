@@ -473,10 +473,3 @@ short DLG_EQU_ReadVarRelations(long stream, char mode) {
     }
     return ReadOk() ? std::max<short>(count, 0) : -1;
 }
-
-// ---- the file-error alert
-
-void SYS_FileErrorDialog(const char* text) {
-    MSGLOG_AddErrorMsg(text ? text : "", __FILE__, __LINE__);
-    DLG_MessageBox(text ? text : "", nullptr, 1);
-}

@@ -14,7 +14,6 @@
 //   pen styles       STYLEMGR_Write, STYLEMGR_Read          text and drafting objects: StyleMgr
 //   equations        DCM_WriteEquations, DCM_ReadEquations  sketch mode
 //   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
-//   file-error alert SYS_FileErrorDialog                    platform layer
 //
 // Readers answer what their owners answer: 1 (or 101) when the section was read, 0 (or 102)
 // when it could not be; a stream that ran out counts as a failure.
@@ -92,6 +91,5 @@ short DCM_ReadEquations(long stream, char mode, EntData* previousLast);
 void DLG_EQU_WriteVarRelations(long stream, char mode);
 short DLG_EQU_ReadVarRelations(long stream, char mode);
 
-// ---- The platform's file-error alert (LEAST FORM): a message box with one button, and the
-// text in the log.
-void SYS_FileErrorDialog(const char* text);
+// The platform's file-error alert.
+#include "modeling/macfiles/sys_resdialogs.h"

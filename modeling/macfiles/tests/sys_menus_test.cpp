@@ -1,0 +1,230 @@
+// Menus: item limits and labels, the menu bar strip, picks by pointer and by key, context
+// menus and the help menu.
+
+#include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/tests/dialog_fixture.h"
+
+#include <string>
+
+namespace {
+
+class Menus : public DialogTest {
+protected:
+    // The title rectangle of the n-th menu of the bar (from 0), found by the strip's pixels:
+    // titles start at 8 and follow each other.
+    std::string Label(uint32_t menu, short item) {
+        const SysMenu* m = SYS_MenuRecord(menu);
+        return m && item >= 1 && item <= static_cast<short>(m->items.size())
+                   ? m->items[item - 1].text
+                   : "<none>";
+    }
+};
+
+std::vector<std::pair<short, short>> g_commands;
+void RecordCommand(short command, short menu) {
+    g_commands.push_back({command, menu});
+}
+
+} // namespace
+
+TEST_F(Menus, ItemsHaveTheirLimitsAndLabels) {
+    const uint32_t m = SYS_CreatePopupMenu("&Edit", 131 * 256, 0);
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(SYS_MenuRecord(m)->id, 131);
+    EXPECT_EQ(SYS_MenuRecord(m)->title, "Edit");
+    struct Case {
+        const char* name;
+        const char* text;
+        char key;
+        const char* shown;
+    } cases[] = {
+        {"meta characters verbatim", "Scale (x/y)", 0, "Scale (x/y)"},
+        {"marker keeps what follows", "ignored<O<OLabel", 0, "Label"},
+        {"ellipsis becomes a blank", "Open\xC9", 'O', "Open "},
+        {"mnemonic stripped", "&Paste\n", 'V', "Paste"},
+    };
+    short item = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SYS_AddMenuItem(m, 0, c.text, c.key), 1);
+        ++item;
+        EXPECT_EQ(Label(m, item), c.shown);
+        EXPECT_TRUE(SYS_MenuRecord(m)->items[item - 1].enabled);
+        EXPECT_EQ(SYS_MenuRecord(m)->items[item - 1].key, c.key);
+    }
+    while (SYS_CountMenuItems(m) < 255)
+        SYS_AddMenuSeparator(m);
+    EXPECT_EQ(SYS_AddMenuItem(m, 0, "256th", 0), 1) << "nothing appended, still 1";
+    EXPECT_EQ(SYS_CountMenuItems(m), 255);
+    EXPECT_EQ(SYS_CheckMenuItem(m, 255, 1), 0);
+    EXPECT_EQ(SYS_CheckMenuItem(m, 1, 1), 1);
+    EXPECT_EQ(SYS_EnableMenuItem(m, 2, 0), 1);
+    EXPECT_FALSE(SYS_MenuRecord(m)->items[1].enabled);
+    EXPECT_EQ(SYS_SetMenuItemString(m, 1, std::string(50, 'L').c_str()), 1);
+    EXPECT_EQ(Label(m, 1), std::string(50, 'L'));
+    EXPECT_EQ(SYS_SetMenuItemString(m, 1, std::string(51, 'L').c_str()), 1);
+    EXPECT_EQ(Label(m, 1), "strings out of sync! ");
+    EXPECT_EQ(SYS_SetMenuItemString(m, 1, ""), 1);
+    EXPECT_EQ(Label(m, 1), "strings out of sync! ");
+    EXPECT_EQ(SYS_SetMenuItemString(m, 255, "x"), 0);
+    EXPECT_EQ(SYS_DeleteMenuItem(m, 1), 1);
+    EXPECT_EQ(SYS_CountMenuItems(m), 254);
+    EXPECT_EQ(SYS_AddMenuItem(0, 0, "x", 0), 0);
+    EXPECT_EQ(SYS_AddMenuItem(m, 0, nullptr, 0), 0);
+}
+
+TEST_F(Menus, SubmenusGoUnderMenusButNotUnderTheBar) {
+    const uint32_t bar = SYS_CreateMenuBar();
+    const uint32_t file = SYS_CreatePopupMenu("File", 129 * 256, 1);
+    const uint32_t recent = SYS_CreatePopupMenu("Recent", 140 * 256, 0);
+    EXPECT_EQ(SYS_AddSubMenu(bar, recent, 0, "Recent"), 1);
+    EXPECT_EQ(SYS_CountMenuItems(bar), 1) << "the application menu's own item only";
+    EXPECT_EQ(SYS_AddSubMenu(file, recent, 0, "Open &Recent"), 1);
+    EXPECT_EQ(SYS_MenuRecord(file)->items[0].submenu, 140);
+    EXPECT_EQ(Label(file, 1), "Open Recent");
+    EXPECT_EQ(SYS_AddSubMenu(file, 0, 0, "x"), 0);
+    EXPECT_EQ(SYS_MenuBarMenus().size(), 2u);
+    EXPECT_EQ(SYS_MenuBarHeight(), kMenuBarStrip);
+    const uint32_t saved = SYS_GetMenuBar(0);
+    SYS_DestroyPopupMenu(file, 129 * 256);
+    EXPECT_EQ(SYS_MenuBarMenus().size(), 1u);
+    EXPECT_EQ(SYS_SetMenuBar(saved), 1);
+    EXPECT_EQ(SYS_MenuBarMenus().size(), 1u) << "the destroyed menu stays gone";
+    EXPECT_EQ(SYS_DestroyMenuBar(saved), 1);
+    EXPECT_EQ(SYS_MenuBarHeight(), 0);
+}
+
+TEST_F(Menus, APressOnATitleAndAReleaseOnAnItemPicksIt) {
+    SYS_CreateMenuBar();
+    const uint32_t file = SYS_CreatePopupMenu("File", 129 * 256, 1);
+    for (const char* t : {"New", "Open", "Close", "Save"})
+        SYS_AddMenuItem(file, 0, t, 0);
+    SYS_EnableMenuItem(file, 4, 0);
+    struct Case {
+        const char* name;
+        short item; // released on, 0 beside the menu
+        long pick;
+    } cases[] = {{"item 3", 3, (129L << 16) | 3},
+                 {"item 1", 1, (129L << 16) | 1},
+                 {"a disabled item", 4, 0},
+                 {"beside the menu", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rect title;
+        ASSERT_TRUE(SYS_MenuTitleRect(file, &title));
+        Point at;
+        at.h = static_cast<short>(title.left + 5);
+        at.v = 10;
+        const short y = static_cast<short>(kMenuBarStrip + 2 + (c.item - 1) * 18 + 9);
+        backend->queue.PostMouseDown(at.h, at.v);
+        backend->queue.PostMove(static_cast<short>(at.h + 20), y);
+        backend->queue.PostMouseUp(c.item ? static_cast<short>(at.h + 20) : 700, c.item ? y : 500);
+        EventRecord down;
+        SYS_GetEvent(&down);
+        ASSERT_EQ(down.what, kEvtMouseDown);
+        EXPECT_EQ(SYS_MenuSelect(down.where), c.pick);
+        backend->queue.Flush();
+    }
+}
+
+TEST_F(Menus, TheApplicationMenusFirstItemRunsItsCommand) {
+    g_commands.clear();
+    SYS_SetCommandHandler(RecordCommand);
+    SYS_CreateMenuBar();
+    backend->queue.PostMouseDown(20, 10);
+    backend->queue.PostMove(30, kMenuBarStrip + 10);
+    backend->queue.PostMouseUp(30, kMenuBarStrip + 10);
+    Drain();
+    ASSERT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(g_commands[0], (std::pair<short, short>{142, 128}));
+    SYS_SetCommandHandler(nullptr);
+}
+
+TEST_F(Menus, KeyEquivalentsFindTheirItem) {
+    SYS_CreateMenuBar();
+    const uint32_t edit = SYS_CreatePopupMenu("Edit", 130 * 256, 1);
+    SYS_AddMenuItem(edit, 0, "Cut", 'X');
+    SYS_AddMenuItem(edit, 0, "Copy", 'C');
+    const uint32_t sub = SYS_CreatePopupMenu("More", 141 * 256, 0);
+    SYS_AddMenuItem(sub, 0, "Select All", 'A');
+    SYS_AddSubMenu(edit, sub, 0, "More");
+    EXPECT_EQ(SYS_MenuKey('c'), (130L << 16) | 2);
+    EXPECT_EQ(SYS_MenuKey('a'), (141L << 16) | 1);
+    SYS_EnableMenuItem(edit, 2, 0);
+    EXPECT_EQ(SYS_MenuKey('c'), 0) << "disabled";
+    EXPECT_EQ(SYS_MenuKey('q'), 0);
+}
+
+TEST_F(Menus, AContextMenuPutsTheAskedItemUnderThePointer) {
+    const uint32_t m = SYS_CreatePopupMenu("", 150 * 256, 0);
+    for (const char* t : {"One", "Two", "Three", "Four", "Five"})
+        SYS_AddMenuItem(m, 0, t, 0);
+    struct Case {
+        short item, picked;
+    } cases[] = {{-1, 5}, {2, 2}, {1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        backend->queue.PostMouseDown(300, 300, kModControl);
+        backend->queue.PostMouseUp(300, 300, kModControl);
+        EventRecord down;
+        SYS_GetEvent(&down);
+        short menuId = 0;
+        EXPECT_EQ(SYS_TrackPopupMenu(0, m, 300, 300, c.item, &menuId), c.picked);
+        EXPECT_EQ(menuId, 150);
+    }
+    short id = 0;
+    EXPECT_EQ(SYS_TrackPopupMenu(0, 0, 10, 10, 1, &id), -1);
+}
+
+TEST_F(Menus, TheHelpMenuOpensItsDocuments) {
+    SYS_AddHelpMenu();
+    EXPECT_EQ(SYS_MenuOfId(kMenuHelp), 0u) << "only with a main bar";
+    SYS_CreateMenuBar();
+    SYS_AddHelpMenu();
+    const uint32_t help = SYS_MenuOfId(kMenuHelp);
+    ASSERT_NE(help, 0u);
+    EXPECT_EQ(SYS_CountMenuItems(help), 7);
+    EXPECT_EQ(Label(help, 3), "Translation Help Center");
+    EXPECT_TRUE(SYS_MenuRecord(help)->items[3].separator);
+    SYS_LaunchRecord() = {};
+    SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 6);
+    SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 4);
+    SYS_HandleOSXHelp((long(131) << 16) | 6);
+    ASSERT_EQ(SYS_LaunchRecord().documents.size(), 1u);
+    const std::string doc = SYS_LaunchRecord().documents[0];
+    EXPECT_EQ(doc.substr(doc.size() - 15), "Users Guide.pdf");
+    // No system Help menu exists: its picks do nothing.
+    SYS_HandleHelp(long(short(-16490)) << 16 | 7);
+    EXPECT_EQ(SYS_LaunchRecord().documents.size(), 1u);
+}
+
+TEST_F(Menus, TheOpenMenuIsDrawnOverTheWindows) {
+    SYS_CreateMenuBar();
+    Make(1, 0, 0, 400, 300); // a window under the menu
+    EXPECT_EQ(ScreenPixel(600, 5), 0xF2F2F2u) << "the strip";
+    const uint32_t m = SYS_CreatePopupMenu("", 150 * 256, 0);
+    SYS_AddMenuItem(m, 0, "Only", 0);
+    // While the menu is open its white face covers the window.
+    struct Peek : SysEventQueue {
+        uint32_t seen = 0;
+        bool StillDown() override {
+            if (!seen) {
+                std::vector<uint32_t> px;
+                int w = 0, h = 0;
+                WM_ScreenPixels(&px, &w, &h);
+                seen = (px[std::size_t(205) * w + 250] & 0xFFFFFF) | 0x1000000;
+            }
+            return SysEventQueue::StillDown();
+        }
+    } peek;
+    SYS_SetEventSource(&peek);
+    peek.PostMouseDown(200, 200);
+    peek.PostMouseUp(200, 200);
+    EventRecord down;
+    SYS_GetEvent(&down);
+    short id = 0;
+    SYS_TrackPopupMenu(0, m, 200, 200, 1, &id);
+    SYS_SetEventSource(nullptr);
+    EXPECT_EQ(peek.seen & 0xFFFFFF, 0x3875D7u) << "the highlighted item";
+}
