@@ -13,6 +13,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
@@ -216,7 +217,6 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     }
 
     MENUBAR_BuildMenus();
-    MENUBAR_InstallMenuKeys();
     WINDOW_Init();
     WINDOW_ReserveSlotZero();
     SYS_SetMenuBarHeight(kMenuStrip);
@@ -224,6 +224,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_CreateStatusWindow();
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
+    SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
@@ -285,7 +286,6 @@ int SHELL_ShutDown() {
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);
     PromptWindowId = StatusWindowId = -1;
-    MENUBAR_RemoveMenuKeys();
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();

@@ -4,6 +4,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/mbar.h"
@@ -227,10 +228,13 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
         menuBar->Action(129, 3); // a separator
         EXPECT_TRUE(commands.empty());
 
-        kvoMenu* view = menuBar->FindMenu(132);
-        EXPECT_EQ(view->EntryEnabled(18), 0);
+        kvoMenu* view = menuBar->Menu()->FindMenu(132);
+        const auto enabled = [view](int position) {
+            return SYS_MenuRecord(view->Handle())->items[std::size_t(position - 1)].enabled;
+        };
+        EXPECT_FALSE(enabled(18));
         menuBar->EnableItem(132, 18, 1);
-        EXPECT_EQ(view->EntryEnabled(18), 1) << "no item 18: the sub-menu at position 18";
+        EXPECT_TRUE(enabled(18)) << "no item 18: the sub-menu at position 18";
         EXPECT_EQ(view->SubmenuAt(18)->Cmd(), 140u * 256);
         EXPECT_EQ(menuBar->Menu()->FindItem(129 * 256 + 7)->IsEnabled(), 0) << "Revert";
         globals->SetExecuteInstreamCmd(nullptr);

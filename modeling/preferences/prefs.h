@@ -52,6 +52,7 @@ struct kvoGeneralPrefsGroup {
     short m_autoRegen = 1;           // "AutoRegen": regenerate dependants at once
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
+    short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
 };
 
 // Section "Filing".

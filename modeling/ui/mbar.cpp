@@ -1,7 +1,6 @@
 #include "modeling/ui/mbar.h"
 
 #include "modeling/base/istring/istring.h"
-#include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/ui/instream.h"
 
@@ -108,17 +107,6 @@ kvoMenu* TitleOnly(unsigned id, unsigned title) {
     return NewMenu(id, title, 1);
 }
 
-class MenuKeys : public SysMenuLayer {
-public:
-    long MenuKey(unsigned char ch) override {
-        kvoMenuBar* bar = menuBar && menuBar->Active()             ? menuBar
-                          : menuBarSmall && menuBarSmall->Active() ? menuBarSmall
-                                                                   : nullptr;
-        return bar ? bar->MenuKey(static_cast<char>(ch)) : 0;
-    }
-};
-MenuKeys gMenuKeys;
-
 } // namespace
 
 short menu_action(unsigned menuId, unsigned item) {
@@ -215,10 +203,3 @@ void MENUBAR_ReleaseMenus() {
     menuBarSmall = nullptr;
 }
 
-void MENUBAR_InstallMenuKeys() {
-    SYS_SetMenuLayer(&gMenuKeys);
-}
-
-void MENUBAR_RemoveMenuKeys() {
-    SYS_SetMenuLayer(nullptr);
-}

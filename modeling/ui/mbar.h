@@ -24,7 +24,3 @@ kvoMenu* mbar_Help();
 // The item callback: runs (menu id, item) through the command table; 1.
 short menu_action(unsigned menuId, unsigned item);
 
-// LEAST FORM of the platform's menu strip, until it draws the bars: the Command-key equivalents
-// of the active bar's items reach the event poll through the platform's menu layer.
-void MENUBAR_InstallMenuKeys();
-void MENUBAR_RemoveMenuKeys();

@@ -1,48 +1,62 @@
 #pragma once
-// LEAST FORM of the toolkit's menus, until the toolkit builds them over the platform's menus:
-// menu bars, menus and items held as data (positions, item numbers, commands, key equivalents,
-// callbacks, enabled and checked states), with the toolkit's searches, but nothing drawn.
+// Menus over the platform's menu calls: every menu keeps one record per platform position, so a
+// picked position turns back into its item, whose own command and callback run. The menu bars
+// (menuBar, menuBarSmall) and the pop-up menus of dialogs and palettes stand on it. Header-only:
+// the platform layer and the lower libraries call the bars without linking the toolkit.
 
-#include <memory>
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/uobj.h"
+
+#include <cstring>
 #include <string>
 #include <vector>
 
 class kvoMenu;
 
-// A menu item: its command is menu id x 256 + item number; choosing it runs the callback with
-// the two callback data (the menu id and the item number by convention).
+using kvoMenuCallback = short (*)(unsigned, unsigned);
+
 class kvoMenuItem {
 public:
-    using Callback_t = short (*)(unsigned, unsigned);
-    kvoMenuItem(const char* label, unsigned command, char key, char modifiers, Callback_t callback,
-                unsigned data1, unsigned data2)
-        : m_command(command), m_data1(data1), m_data2(data2), m_callback(callback),
-          m_label(label ? label : ""), m_modifiers(modifiers), m_key(key) {}
+    kvoMenuItem(const char* label, unsigned command, char key, char modifiers,
+                kvoMenuCallback callback, unsigned data1, unsigned data2)
+        : m_cmd(command), m_data1(data1), m_data2(data2), m_callback(callback),
+          m_hasLabel(label != nullptr), m_label(label ? label : ""), m_modifiers(modifiers),
+          m_key(key) {}
+    kvoMenuItem(kvoMenu* sub, unsigned command);
     virtual ~kvoMenuItem() = default;
+    kvoMenuItem(const kvoMenuItem&) = delete;
+    kvoMenuItem& operator=(const kvoMenuItem&) = delete;
 
-    virtual void SetEnabled(short on) { m_enabled = on; }
-    virtual void SetChecked(short on) { m_checked = on; }
-    virtual void SetLabel(const char* text) {
-        if (m_menu) m_label = text ? text : "";
-    }
+    virtual void SetEnabled(short on);
+    virtual void SetLabel(const char* text);
+    virtual void SetChecked(short on);
+    virtual void SetShortcut(char, char) {}
+
     short IsEnabled() const { return m_enabled; }
     short IsChecked() const { return m_checked; }
-    char Shortcut(char* modifiers = nullptr) const {
-        if (modifiers) *modifiers = m_modifiers;
+    char Shortcut(char* modifiersOut) const {
+        if (modifiersOut) *modifiersOut = m_modifiers;
         return m_key;
     }
-    unsigned Cmd() const { return m_command; }
-    const char* Label() const { return m_label.c_str(); }
+    unsigned Cmd() const { return m_cmd; }
+    const char* Label() const { return m_hasLabel ? m_label.c_str() : nullptr; }
     kvoMenu* Menu() const { return m_menu; }
-    // Runs the callback; 0 when there is none.
+    kvoMenu* Submenu() const { return m_sub; }
     short Callback() const { return m_callback ? m_callback(m_data1, m_data2) : 0; }
+    void SetOwnerDraw();
 
-private:
+protected:
     friend class kvoMenu;
-    unsigned m_command;
-    unsigned m_data1, m_data2;
-    Callback_t m_callback;
+    unsigned m_cmd;
+    unsigned m_data1;
+    unsigned m_data2;
+    kvoMenuCallback m_callback;
+    bool m_hasLabel;
     std::string m_label;
+    kvoMenu* m_sub = nullptr;
     kvoMenu* m_menu = nullptr;
     char m_modifiers;
     char m_key;
@@ -50,187 +64,415 @@ private:
     short m_enabled = 1;
 };
 
-// A separator: a position without number or command.
+class kvoBitmapItem : public kvoMenuItem {
+public:
+    kvoBitmapItem(unsigned pictureId, unsigned command, kvoMenuCallback callback, unsigned data1,
+                  unsigned data2)
+        : kvoMenuItem("bitmap", command, 0, 0, callback, data1, data2), m_picId(pictureId),
+          m_bitmap(static_cast<unsigned>(SYS_LoadBitmap(static_cast<long>(pictureId)))) {}
+    ~kvoBitmapItem() override {
+        if (m_bitmap) SYS_FreeBitmap(static_cast<long>(m_bitmap));
+    }
+    unsigned BmpHandle() const { return m_bitmap; }
+
+private:
+    unsigned m_picId;
+    unsigned m_bitmap;
+};
+
 class kvoSeparatorItem : public kvoMenuItem {
 public:
-    kvoSeparatorItem() : kvoMenuItem("-", 0, 0, 0, nullptr, 0, 0) { kvoMenuItem::SetEnabled(0); }
+    kvoSeparatorItem() : kvoMenuItem("-", 0, 0, 0, nullptr, 0, 0) { m_enabled = 0; }
     void SetEnabled(short) override {}
 };
 
-// A menu: its entries by position (items, separators and sub-menus); command = menu id x 256.
 class kvoMenu {
 public:
-    // The root menu of a bar.
-    explicit kvoMenu(unsigned barId) : m_command(barId), m_root(true) {}
+    // The root menu of a bar: a new platform menu bar holding only the application menu.
+    explicit kvoMenu(unsigned barId)
+        : m_handle(SYS_CreateMenuBar()), m_cmd(barId), m_isRoot(true) {}
     kvoMenu(const char* label, unsigned command, short inBar)
-        : m_command(command), m_label(label ? label : "") {
-        (void)inBar;
+        : m_handle(SYS_CreatePopupMenu(label ? label : "", command, inBar)), m_cmd(command),
+          m_label(label ? label : "") {}
+    virtual ~kvoMenu() {
+        for (Entry& e : m_entries)
+            Free(e);
+        m_entries.clear();
+        if (m_isRoot) {
+            if (m_handle) SYS_DestroyMenuBar(m_handle);
+        } else if (m_handle) {
+            SYS_DestroyPopupMenu(m_handle, m_cmd);
+        }
     }
-    virtual ~kvoMenu() = default;
     kvoMenu(const kvoMenu&) = delete;
     kvoMenu& operator=(const kvoMenu&) = delete;
 
+    // Each add records the entry only when the platform appended it, so records and platform
+    // positions stay in step (a full menu refuses with 0).
     short AddItem(kvoMenuItem* item) {
-        item->m_menu = this;
-        m_entries.push_back(Entry{std::unique_ptr<kvoMenuItem>(item), nullptr, 0, 0});
-        return 1;
+        if (!item) return 0;
+        char mods = 0;
+        const char key = item->Shortcut(&mods);
+        return Append(1, item, nullptr, [&] {
+            return SYS_AddMenuItem(m_handle, item->Cmd(), item->Label() ? item->Label() : "", key);
+        });
     }
-    short AddSeparatorItem() { return AddItem(new kvoSeparatorItem()); }
+    short AddItem(kvoBitmapItem* item) {
+        if (!item) return 0;
+        return Append(2, item, nullptr, [&] {
+            return SYS_AddBitmapMenuItem(m_handle, item->Cmd(),
+                                         static_cast<short>(item->BmpHandle()));
+        });
+    }
+    short AddSeparatorItem() {
+        auto* sep = new kvoSeparatorItem;
+        return Append(3, sep, nullptr, [&] { return SYS_AddMenuSeparator(m_handle); });
+    }
     short AddItem(kvoMenu* sub) {
-        sub->m_super = this;
-        m_entries.push_back(Entry{nullptr, std::unique_ptr<kvoMenu>(sub), 1, 0});
-        return 1;
+        if (!sub) return 0;
+        return Append(4, nullptr, sub, [&] {
+            return SYS_AddSubMenu(m_handle, sub->m_handle, sub->m_cmd, sub->m_label.c_str());
+        });
     }
-    short CountItems() const { return static_cast<short>(m_entries.size()); }
-    // The item (or separator) at a 1-based position; null for a sub-menu or outside the menu.
+
+    short CountItems() const { return static_cast<short>(SYS_CountMenuItems(m_handle)); }
+    int IndexOf(const kvoMenuItem* item) const {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].kind >= 1 && m_entries[i].kind <= 3 && m_entries[i].item == item)
+                return static_cast<int>(i + 1);
+        return -1;
+    }
+    int IndexOf(const kvoMenu* sub) const {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].kind == 4 && m_entries[i].sub == sub) return static_cast<int>(i + 1);
+        return -1;
+    }
     kvoMenuItem* ItemAt(int position) const {
-        if (position < 1 || position > CountItems()) return nullptr;
-        return m_entries[std::size_t(position - 1)].item.get();
+        if (position < 1 || position > static_cast<int>(m_entries.size())) return nullptr;
+        const Entry& e = m_entries[static_cast<size_t>(position - 1)];
+        return e.kind >= 1 && e.kind <= 3 ? e.item : nullptr;
     }
     kvoMenu* SubmenuAt(int position) const {
-        if (position < 1 || position > CountItems()) return nullptr;
-        return m_entries[std::size_t(position - 1)].sub.get();
+        if (position < 1 || position > static_cast<int>(m_entries.size())) return nullptr;
+        const Entry& e = m_entries[static_cast<size_t>(position - 1)];
+        return e.kind == 4 ? e.sub : nullptr;
     }
-    // Depth first in entry order.
+    long Records() const { return static_cast<long>(m_entries.size()); }
+
     kvoMenuItem* FindItem(unsigned command) const {
         for (const Entry& e : m_entries) {
-            if (e.item && e.item->Cmd() == command) return e.item.get();
-            if (e.sub)
+            if (e.kind >= 1 && e.kind <= 3 && e.item->Cmd() == command) return e.item;
+            if (e.kind == 4)
                 if (kvoMenuItem* hit = e.sub->FindItem(command)) return hit;
+        }
+        return nullptr;
+    }
+    kvoMenuItem* FindItem(const char* label) const {
+        if (!label) return nullptr;
+        for (const Entry& e : m_entries) {
+            if (e.kind >= 1 && e.kind <= 3 && e.item->Label() &&
+                std::strcmp(e.item->Label(), label) == 0)
+                return e.item;
+            if (e.kind == 4)
+                if (kvoMenuItem* hit = e.sub->FindItem(label)) return hit;
+        }
+        return nullptr;
+    }
+    kvoMenuItem* FindChecked() const {
+        for (const Entry& e : m_entries) {
+            if (e.kind >= 1 && e.kind <= 3 && e.item->IsChecked()) return e.item;
+            if (e.kind == 4)
+                if (kvoMenuItem* hit = e.sub->FindChecked()) return hit;
         }
         return nullptr;
     }
     kvoMenu* FindMenu(unsigned menuId) const {
         for (const Entry& e : m_entries) {
-            if (!e.sub) continue;
-            if (e.sub->m_command == menuId * 256) return e.sub.get();
+            if (e.kind != 4) continue;
+            if (e.sub->m_cmd == menuId * 256) return e.sub;
             if (kvoMenu* hit = e.sub->FindMenu(menuId)) return hit;
         }
         return nullptr;
     }
-    // The first enabled item with the key equivalent (any case), depth first; its menu id and
-    // position through the outputs.
-    kvoMenuItem* FindKey(char key, unsigned* menuId, short* position) const {
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            const Entry& e = m_entries[i];
-            if (e.item && e.item->Shortcut() && upper(e.item->Shortcut()) == upper(key)) {
-                if (menuId) *menuId = m_command / 256;
-                if (position) *position = static_cast<short>(i + 1);
-                return e.item.get();
-            }
-            if (e.sub)
-                if (kvoMenuItem* hit = e.sub->FindKey(key, menuId, position)) return hit;
-        }
-        return nullptr;
-    }
-    // The enable and check marks of a position (a sub-menu's entry among them).
-    short SetEnabled(int position, short on) {
-        if (position < 1 || position > CountItems() || position > 254) return 0;
-        m_entries[std::size_t(position - 1)].enabled = on;
-        if (kvoMenuItem* item = ItemAt(position)) item->SetEnabled(on);
+
+    short RemoveItem(int position) {
+        if (position < 1 || position > static_cast<int>(m_entries.size())) return 0;
+        Entry e = m_entries[static_cast<size_t>(position - 1)];
+        if (e.kind < 1 || e.kind > 4) return 0;
+        Free(e);
+        m_entries.erase(m_entries.begin() + (position - 1));
+        SYS_DeleteMenuItem(m_handle, static_cast<unsigned>(position));
         return 1;
+    }
+    short SetEnabled(int position, short on) {
+        return SYS_EnableMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
     short SetChecked(int position, short on) {
-        if (position < 1 || position > CountItems() || position > 254) return 0;
-        m_entries[std::size_t(position - 1)].checked = on;
-        return 1;
+        return SYS_CheckMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
-    // The enable mark of a sub-menu's entry.
-    short EntryEnabled(int position) const {
-        if (position < 1 || position > CountItems()) return 0;
-        const Entry& e = m_entries[std::size_t(position - 1)];
-        return e.item ? e.item->IsEnabled() : e.enabled;
-    }
-    short RemoveItem(int position) {
-        if (position < 1 || position > CountItems()) return 0;
-        m_entries.erase(m_entries.begin() + (position - 1));
-        return 1;
-    }
+    // Retitles this menu's own position in the menu that holds it.
     virtual void SetLabel(const char* text) {
-        if (m_super) m_label = text ? text : "";
+        if (!m_super) return;
+        if (!m_super->m_isRoot) {
+            const int pos = m_super->IndexOf(this);
+            if (pos > 0)
+                SYS_SetMenuItemString(m_super->m_handle, static_cast<unsigned>(pos),
+                                      text ? text : "");
+        }
+        m_label = text ? text : "";
     }
-    unsigned Cmd() const { return m_command; }
-    const char* Label() const { return m_label.c_str(); }
+
+    unsigned Handle() const { return m_handle; }
+    unsigned Cmd() const { return m_cmd; }
+    const char* Label() const { return m_isRoot ? nullptr : m_label.c_str(); }
     kvoMenu* Supermenu() const { return m_super; }
+    unsigned Superitem() const { return 0; }
+    short IsEnabled() const { return 1; }
+    bool IsRoot() const { return m_isRoot; }
+    void SetHandle(short replace) { m_handle = SYS_GetMenuBar(replace ? m_handle : 0); }
+    void SetOwnerDraw(int position) { SYS_SetOwnerDraw(m_handle, static_cast<unsigned>(position)); }
 
 private:
     struct Entry {
-        std::unique_ptr<kvoMenuItem> item;
-        std::unique_ptr<kvoMenu> sub;
-        short enabled;
-        short checked;
+        char kind;
+        kvoMenuItem* item;
+        kvoMenu* sub;
     };
-    unsigned m_command;
+
+    template <class PlatformAdd>
+    short Append(char kind, kvoMenuItem* item, kvoMenu* sub, PlatformAdd add) {
+        const short before = CountItems();
+        const short result = static_cast<short>(add());
+        // A bar's root holds the bar's menus, which the platform placed when they were made.
+        const bool appended = m_isRoot ? result != 0 : CountItems() > before;
+        if (!result || !appended) {
+            if (kind == 3) delete item;
+            return 0;
+        }
+        if (item) item->m_menu = this;
+        if (sub) sub->m_super = this;
+        m_entries.push_back(Entry{kind, item, sub});
+        return result;
+    }
+    static void Free(Entry& e) {
+        if (e.kind == 4)
+            delete e.sub;
+        else if (e.kind >= 1 && e.kind <= 3)
+            delete e.item;
+        e.item = nullptr;
+        e.sub = nullptr;
+    }
+
+    unsigned m_handle;
+    unsigned m_cmd;
+    std::vector<Entry> m_entries;
     std::string m_label;
     kvoMenu* m_super = nullptr;
-    bool m_root = false;
-    std::vector<Entry> m_entries;
+    bool m_isRoot = false;
 };
 
-// A menu bar of the toolkit: its root menu holds the bar's menus.
+inline kvoMenuItem::kvoMenuItem(kvoMenu* sub, unsigned command)
+    : kvoMenuItem(sub ? sub->Label() : nullptr, command, 0, 0, nullptr, 0, 0) {
+    m_sub = sub;
+}
+
+inline void kvoMenuItem::SetEnabled(short on) {
+    if (m_menu) {
+        const int pos = m_menu->IndexOf(this);
+        if (pos > 0) SYS_EnableMenuItem(m_menu->Handle(), static_cast<unsigned>(pos), on);
+    }
+    m_enabled = on;
+}
+
+inline void kvoMenuItem::SetChecked(short on) {
+    if (m_menu) {
+        const int pos = m_menu->IndexOf(this);
+        if (pos > 0) SYS_CheckMenuItem(m_menu->Handle(), static_cast<unsigned>(pos), on);
+    }
+    m_checked = on;
+}
+
+inline void kvoMenuItem::SetLabel(const char* text) {
+    if (!m_menu) return;
+    const int pos = m_menu->IndexOf(this);
+    if (pos > 0)
+        SYS_SetMenuItemString(m_menu->Handle(), static_cast<unsigned>(pos), text ? text : "");
+    m_hasLabel = true;
+    m_label = text ? text : "";
+}
+
+inline void kvoMenuItem::SetOwnerDraw() {
+    if (!m_menu) return;
+    const int pos = m_menu->IndexOf(this);
+    if (pos > 0) SYS_SetOwnerDraw(m_menu->Handle(), static_cast<unsigned>(pos));
+}
+
+// A menu bar: its root menu holds the bar's menus. The default bar has no menus (a stand-in
+// that answers nothing); the application's bars are built with their id.
 class kvoMenuBar {
 public:
-    explicit kvoMenuBar(unsigned barId = 0) : m_root(barId) {}
-    virtual ~kvoMenuBar() = default;
-    kvoMenu* Menu() { return &m_root; }
-    const kvoMenu* Menu() const { return &m_root; }
-    void Finalize() {}
-    // Installs (on) or takes down the bar.
-    void SetMenuBar(short on) { m_active = on ? 1 : 0; }
-    // Whether this bar is the one installed.
-    virtual bool Active() const { return m_active != 0; }
-    // Runs the item at a 1-based position of the menu with the id (what a pick reports).
-    virtual void Action(short menu, short position) {
-        if (kvoMenu* m = FindMenu(static_cast<unsigned>(menu)))
-            if (kvoMenuItem* item = m->ItemAt(position)) item->Callback();
+    kvoMenuBar() = default;
+    explicit kvoMenuBar(unsigned barId) : m_barId(barId), m_root(new kvoMenu(barId)) {}
+    virtual ~kvoMenuBar() { delete m_root; }
+    kvoMenuBar(const kvoMenuBar&) = delete;
+    kvoMenuBar& operator=(const kvoMenuBar&) = delete;
+
+    kvoMenu* Menu() const { return m_root; }
+    void Finalize() {
+        if (m_root) m_root->SetHandle(0);
     }
-    // Runs the item with the command anywhere in the bar; 0 when there is none (or it has no
-    // callback).
+    void SetMenuBar(short on) {
+        if (!m_root) return;
+        if (!on) {
+            m_active = 0;
+            m_root->SetHandle(1);
+        } else {
+            m_active = 1;
+            SYS_SetMenuBar(m_root->Handle());
+        }
+    }
+    virtual bool Active() const { return m_active != 0; }
+    void Draw() { SYS_DrawMenuBar(); }
+
+    // The item with that command anywhere in the bar; its callback's result, 0 when none.
     short Action(unsigned command) {
-        kvoMenuItem* item = m_root.FindItem(command);
+        kvoMenuItem* item = m_root ? m_root->FindItem(command) : nullptr;
         return item ? item->Callback() : 0;
     }
-    // The item with command menu x 256 + item, else the position item of the menu.
-    virtual void EnableItem(short menu, short item, short on) {
-        if (kvoMenuItem* it = m_root.FindItem(Command(menu, item)))
-            it->SetEnabled(on);
-        else if (kvoMenu* m = FindMenu(static_cast<unsigned>(menu)))
-            m->SetEnabled(item, on);
+    // A pick of the platform: the menu with that id, then the item at the position.
+    virtual void Action(short menuId, short position) { ActionAt(menuId, position); }
+    short ActionAt(unsigned short menuId, unsigned short position) {
+        kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
+        kvoMenuItem* item = menu ? menu->ItemAt(position) : nullptr;
+        return item ? item->Callback() : 0;
     }
-    virtual void CheckItem(short menu, short item, short on) {
-        if (kvoMenuItem* it = m_root.FindItem(Command(menu, item)))
+    virtual void CheckItem(short menuId, short item, short on) {
+        if (!m_root) return;
+        const unsigned m = static_cast<unsigned short>(menuId),
+                       n = static_cast<unsigned short>(item);
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
             it->SetChecked(on);
-        else if (kvoMenu* m = FindMenu(static_cast<unsigned>(menu)))
-            m->SetChecked(item, on);
+        else if (kvoMenu* menu = m_root->FindMenu(m))
+            menu->SetChecked(static_cast<int>(n), on);
     }
-    // Sets the label of an item (or, without such an item, the title of the menu).
-    virtual void SetString(short menu, short item, const char* text) {
-        if (kvoMenuItem* it = m_root.FindItem(Command(menu, item)))
+    virtual void EnableItem(short menuId, short item, short on) {
+        if (!m_root) return;
+        const unsigned m = static_cast<unsigned short>(menuId),
+                       n = static_cast<unsigned short>(item);
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
+            it->SetEnabled(on);
+        else if (kvoMenu* menu = m_root->FindMenu(m))
+            menu->SetEnabled(static_cast<int>(n), on);
+    }
+    virtual void SetString(short menuId, short item, const char* text) {
+        if (!m_root) return;
+        const unsigned m = static_cast<unsigned short>(menuId),
+                       n = static_cast<unsigned short>(item);
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
             it->SetLabel(text);
-        else if (kvoMenu* m = FindMenu(static_cast<unsigned>(menu)))
-            m->SetLabel(text);
+        else if (kvoMenu* menu = m_root->FindMenu(m))
+            menu->SetLabel(text);
     }
-    // The menu with the id: one of the bar's menus or a sub-menu, depth first.
-    kvoMenu* FindMenu(unsigned menuId) const { return m_root.FindMenu(menuId); }
-    // The pick (menu id << 16 | position) of the item whose key equivalent is key; 0 when none
-    // or it is disabled.
-    long MenuKey(char key) const {
-        unsigned menuId = 0;
-        short position = 0;
-        const kvoMenuItem* item = m_root.FindKey(key, &menuId, &position);
-        if (!item || !item->IsEnabled()) return 0;
-        return static_cast<long>(menuId) << 16 | position;
+    void GetString(unsigned menuId, unsigned item, char* buffer, unsigned size) const {
+        if (!buffer || !size) return;
+        buffer[0] = 0;
+        kvoMenuItem* it = m_root ? m_root->FindItem(menuId * 256 + item) : nullptr;
+        if (it && it->Label()) {
+            std::strncpy(buffer, it->Label(), size - 1);
+            buffer[size - 1] = 0;
+        }
     }
+    void UnCheckAll(unsigned menuId) {
+        kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
+        if (!menu) return;
+        const int n = menu->CountItems();
+        for (int p = 1; p <= n; ++p)
+            if (kvoMenuItem* it = menu->ItemAt(p)) it->SetChecked(0);
+    }
+    void DeleteToEnd(unsigned menuId, unsigned fromPosition) {
+        kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
+        if (!menu) return;
+        for (long p = menu->Records(); p >= static_cast<long>(fromPosition) && p >= 1; --p)
+            menu->RemoveItem(static_cast<int>(p));
+    }
+    void DeleteLastItem(unsigned menuId) {
+        kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
+        if (menu) menu->RemoveItem(static_cast<int>(menu->Records()));
+    }
+    unsigned BarId() const { return m_barId; }
 
 private:
-    static unsigned Command(short menu, short item) {
-        return static_cast<unsigned>(menu) * 256 + static_cast<unsigned>(item);
-    }
-    kvoMenu m_root;
+    unsigned m_barId = 0;
     short m_active = 0;
+    kvoMenu* m_root = nullptr;
 };
 
 // The full menu bar and the bar shown without a drawing; null until built.
 inline kvoMenuBar* menuBar = nullptr;
 inline kvoMenuBar* menuBarSmall = nullptr;
+
+// A context menu built on the fly and shown at the mouse.
+class kvoPopupMenu {
+public:
+    explicit kvoPopupMenu(unsigned menuId)
+        : m_root(new kvoMenu("popup", menuId * 256, 0)), m_menuId(menuId) {}
+    ~kvoPopupMenu() { delete m_root; }
+    kvoPopupMenu(const kvoPopupMenu&) = delete;
+    kvoPopupMenu& operator=(const kvoPopupMenu&) = delete;
+
+    kvoMenuItem* AddItem(unsigned item, const char* label) {
+        auto* it = new kvoMenuItem(label, m_menuId * 256 + item, 0, 0, nullptr, 0, 0);
+        if (!m_root->AddItem(it)) {
+            delete it;
+            return nullptr;
+        }
+        return it;
+    }
+    short AddItem(kvoMenu* sub) { return m_root->AddItem(sub); }
+    short AddSeparator(unsigned) { return m_root->AddSeparatorItem(); }
+    void EnableItem(int position, short on) {
+        if (kvoMenuItem* it = m_root->ItemAt(position)) it->SetEnabled(on);
+    }
+    void CheckItem(int position, short on) {
+        if (kvoMenuItem* it = m_root->ItemAt(position)) it->SetChecked(on);
+    }
+    void GetString(int position, char* buffer, unsigned size) const {
+        if (!buffer || !size) return;
+        buffer[0] = 0;
+        kvoMenuItem* it = m_root->ItemAt(position);
+        if (it && it->Label()) {
+            std::strncpy(buffer, it->Label(), size - 1);
+            buffer[size - 1] = 0;
+        }
+    }
+    short CountItems() const { return m_root->CountItems(); }
+    kvoMenu* Menu() const { return m_root; }
+
+    // Shows the menu over a window at the global point; the chosen item's number, 0 for none.
+    int Manage(const kvoUserObj* dialog, int x, int y, int position, unsigned* menuIdOut) {
+        return _Manage(dialog ? dialog->GetSysObj() : 0, x, y, position, menuIdOut);
+    }
+    int Manage(short windowId, int x, int y, int position, unsigned* menuIdOut) {
+        long handle = 0;
+        if (!SYS_GetOSWinId(windowId, handle) || !handle) return -1;
+        return _Manage(static_cast<unsigned>(handle), x, y, position, menuIdOut);
+    }
+
+private:
+    int _Manage(unsigned window, int x, int y, int position, unsigned* menuIdOut) {
+        POPUP_HideToolTip(1);
+        short id = 0;
+        const int chosen =
+            SYS_TrackPopupMenu(window, m_root->Handle(), static_cast<short>(x),
+                               static_cast<short>(y), static_cast<short>(position), &id);
+        const unsigned menuId = static_cast<unsigned short>(id);
+        if (menuIdOut) *menuIdOut = menuId;
+        kvoMenu* menu = menuId == m_menuId ? m_root : m_root->FindMenu(menuId);
+        if (!menu) return chosen;
+        kvoMenuItem* it = menu->ItemAt(chosen);
+        return it ? static_cast<int>(it->Cmd() & 0xFF) : 0;
+    }
+
+    kvoMenu* m_root;
+    unsigned m_menuId;
+};

@@ -2,6 +2,8 @@
 // LEAST FORM of the palettes, until the toolkit builds them: a palette is a shown flag and a
 // current selection, found by its id among the palettes that registered.
 
+#include "modeling/ui/btnface.h"
+
 #include <map>
 
 class PopUpClass {
@@ -55,15 +57,17 @@ inline void POPUP_SnapToPosition(short paletteId, short* x, short* y, short widt
     (void)height;
 }
 
-// LEAST FORM of the palette button painter: the registered painter (the toolkit installs it)
-// draws one button face in the current port; without one nothing is drawn.
-using POPUP_ButtonPainter = void (*)(short x1, short y1, short x2, short y2, short state);
-inline POPUP_ButtonPainter& POPUP_ButtonPainterSlot() {
-    static POPUP_ButtonPainter painter = nullptr;
-    return painter;
+// LEAST FORM of the tool tips, until they are built: no tip is shown.
+inline void POPUP_ShowToolTip(unsigned source, unsigned stringId, short x, short y,
+                              const char* text) {
+    (void)source;
+    (void)stringId;
+    (void)x;
+    (void)y;
+    (void)text;
 }
-inline void POPUP_DrawButton(short x1, short y1, short x2, short y2, short state) {
-    if (POPUP_ButtonPainter p = POPUP_ButtonPainterSlot()) p(x1, y1, x2, y2, state);
+inline void POPUP_HideToolTip(short how) {
+    (void)how;
 }
 
 // The tools palette; null until built.

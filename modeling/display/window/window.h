@@ -63,6 +63,10 @@ inline void WINDOW_Suspend() {
 inline void WINDOW_Resume() {
     NewOption = 1;
 }
+// LEAST FORM of the collapsing of the window table's floating windows: none float yet.
+inline void WINDOW_CheckCollapse(short kind) {
+    (void)kind;
+}
 // Offers the layout menu of a palette (Control-drag on its title strip): no palettes yet.
 inline void WINDOW_DoFlip(short id, short h, short v) {
     (void)id;

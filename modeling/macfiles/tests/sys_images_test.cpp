@@ -274,30 +274,15 @@ TEST_F(Offscreen, WorldsAreCopiedBackScaled) {
 TEST_F(Offscreen, PaletteButtonsAreCopiedWithoutTheirWhite) {
     G2D_setRGBcolor(RGB8(0, 200, 0));
     G2D_rect(2, 0, 0, kWidth, kHeight, 0);
-    const auto before = Snapshot();
+    // The face is drawn at (0, 0, x2 - x1, y2 - y1) of the buffer and copied to (x1, y1).
     SYS_DrawButton(5, 5, 25, 25, 0);
-    EXPECT_EQ(Snapshot(), before) << "no painter: a white button leaves the port";
-    static short painted[4];
-    POPUP_ButtonPainterSlot() = [](short x1, short y1, short x2, short y2, short state) {
-        painted[0] = x1;
-        painted[1] = y1;
-        painted[2] = x2;
-        painted[3] = y2;
-        G2D_setRGBcolor(state ? RGB8(0, 0, 0) : RGB8(90, 90, 90));
-        G2D_rect(2, 0, 0, 10, 10, 0);
-    };
-    SYS_DrawButton(5, 5, 25, 25, 1);
-    EXPECT_EQ(painted[0], 0);
-    EXPECT_EQ(painted[1], 0);
-    EXPECT_EQ(painted[2], 20) << "drawn at (0, 0, x2 - x1, y2 - y1) of the buffer";
-    EXPECT_EQ(painted[3], 20);
     EXPECT_EQ(WM_GetPort(), world);
-    EXPECT_EQ(Pixel(5, 5), 0x000000u);
-    EXPECT_EQ(Pixel(14, 14), 0x000000u);
-    EXPECT_EQ(Pixel(15, 15), 0x00C800u) << "white pixels of the button leave the port";
-    SYS_DrawButton(30, 30, 40, 40, 0);
-    EXPECT_EQ(Pixel(30, 30), 0x5A5A5Au) << "the buffer is reused";
-    POPUP_ButtonPainterSlot() = nullptr;
+    EXPECT_EQ(Pixel(5, 5), 0x000000u) << "the frame";
+    EXPECT_EQ(Pixel(6, 6), 0x00C800u)
+        << "white pixels of the button (its light edge) leave the port";
+    EXPECT_EQ(Pixel(14, 14), 0xC0C0C0u) << "the face";
+    SYS_DrawButton(30, 30, 50, 50, 10);
+    EXPECT_EQ(Pixel(40, 40), 0x808080u) << "the buffer is reused; a pressed face is darker";
 }
 
 TEST_F(Offscreen, ImagesIntoThePort) {

@@ -61,7 +61,7 @@ TEST_F(WindowTable, WindowRectAddsTheFrameOnTheTitleSide) {
     r.left = 5;
     SYS_GetWindowRect(99, r);
     EXPECT_EQ(r.left, 0);
-    EXPECT_EQ(r.right, 0);
+    EXPECT_EQ(r.right, -1) << "an unknown window gives the empty rectangle";
 }
 
 TEST_F(WindowTable, OSWindowIdsAndHandles) {

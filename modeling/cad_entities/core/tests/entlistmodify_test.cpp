@@ -245,7 +245,7 @@ TEST_F(ModifyTest, DrivenChildIsRefusedWithAnAlert) {
     ENTLIST_Modify();
     EXPECT_TRUE(Near(poly->m_pts[0], Pt3D(100, 100, 0)));
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].kind, 1);
+    EXPECT_EQ(boxes_[0].kind, 769) << "an alert with one OK button";
     EXPECT_EQ(undo->UndoCount(), 0);
     EXPECT_EQ(ENTLIST_ObjectIsChild(poly, 0), 1);
     parent->m_flags.deleted = 2;
