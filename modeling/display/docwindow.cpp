@@ -101,8 +101,12 @@ void SwitchBars(bool full) {
 kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
     : kvoWindowClass(kWinDrawing, l, t, r, b), m_list(std::make_unique<EntListClass>()),
       m_undo(std::make_unique<UndoList>()), m_layers(std::make_unique<LayerClass>(1, nullptr)) {
-    const std::string top = Text(1758);
-    viewName = top.empty() ? "Top" : top;
+    auto top = std::make_unique<ViewClass>();
+    top->SetSubType(3);
+    top->MakeView(3, 0);
+    top->SetWinLimits(0, 0, static_cast<short>(r - l), static_cast<short>(b - t));
+    top->Home(1.0);
+    drawView = viewlist.Add(std::move(top));
 }
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {
@@ -136,8 +140,14 @@ void kvoDrawWindowClass::ReleaseCurrentDocument() {
     layerlist = nullptr;
     VAR_FreeList(varList);
     varList = nullptr;
-    if (curview == &view) curview = nullptr;
-    if (curDrawView == &view) curDrawView = nullptr;
+    ForgetViews();
+}
+
+void kvoDrawWindowClass::ForgetViews() {
+    if (curDrawView && viewlist.Contains(curDrawView)) drawView = curDrawView;
+    if (curview && viewlist.Contains(curview)) curview = nullptr;
+    if (curDrawView && viewlist.Contains(curDrawView)) curDrawView = nullptr;
+    if (::viewlist == &viewlist) ::viewlist = nullptr;
     if (cp == &plane) cp = nullptr;
 }
 
@@ -151,9 +161,7 @@ void kvoDrawWindowClass::KeepDocument() {
     m_vars = varList;
     varList = nullptr;
     m_changed = WINDOW_fileChangedState;
-    if (curview == &view) curview = nullptr;
-    if (curDrawView == &view) curDrawView = nullptr;
-    if (cp == &plane) cp = nullptr;
+    ForgetViews();
 }
 
 void kvoDrawWindowClass::MakeDocumentCurrent() {
@@ -163,7 +171,9 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
     varList = m_vars;
     m_vars = nullptr;
     WINDOW_fileChangedState = m_changed;
-    curview = curDrawView = &view;
+    ::viewlist = &viewlist;
+    if (!viewlist.Contains(drawView)) drawView = viewlist[0];
+    curview = curDrawView = drawView;
     cp = &plane;
 }
 
@@ -290,8 +300,9 @@ void WINDOW_DrawName(short id) {
     if (!w) return;
     const std::string readOnly = w->file.readOnly ? Text(604) : std::string();
     char title[600];
+    const ViewClass* shown = w->DocumentIsCurrent() && curDrawView ? curDrawView : w->drawView;
     std::snprintf(title, sizeof title, "%s%s--%s%s", w->file.Name(), w->Changed() ? "*" : "",
-                  w->viewName.c_str(), readOnly.c_str());
+                  shown ? shown->name : "", readOnly.c_str());
     SYS_SetWinName(id, title);
 }
 
@@ -316,6 +327,7 @@ void WINDOW_CloseWindow(short id) {
     SetCurrentId(-1);
     thelist = nullptr;
     curview = curDrawView = nullptr;
+    viewlist = nullptr;
     layerlist = nullptr;
     varList = nullptr;
     cp = nullptr;

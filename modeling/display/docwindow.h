@@ -8,7 +8,7 @@
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/dialogs/drawsize.h"
-#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
 
 #include <memory>
@@ -35,8 +35,8 @@ inline void WINDOW_SetFileChanged(short changed) {
 inline void WINDOW_DrawPopups() {}
 
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
-// equation variables, the changed flag, its view and its work plane, its file record and its
-// page settings. While the window's document is the current one it lives in the
+// equation variables, the changed flag, its views with the current one and its work plane, its
+// file record and its page settings. While the window's document is the current one it lives in the
 // current-document globals, which own it then: the file commands replace and release those
 // objects there. Once another drawing window's document becomes current the window keeps its
 // own again. Destroying the window releases its document wherever it is.
@@ -63,16 +63,18 @@ public:
     short Changed() const;
 
     FileNameSpec file;
-    ViewClass view;
+    // The drawing's views (a new window has the standard views, Top current) and the window's
+    // own view.
+    ViewListClass viewlist;
+    ViewClass* drawView = nullptr;
     CPClass plane;
     DrawSizeProps pageSettings;
-    // The name of the current drawing view, shown in the title.
-    std::string viewName;
     // Refresh requests of WINDOW_Update.
     long updateRequests = 0;
 
 private:
     void KeepDocument();
+    void ForgetViews();
     void MakeDocumentCurrent();
     void ReleaseCurrentDocument();
 

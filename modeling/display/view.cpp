@@ -1,74 +1,329 @@
+// The view's data, its mappings between model, view and window coordinates and its orientation.
 #include "modeling/display/view.h"
 
+#include "kxmath/coordinateframe.h"
+#include "kxmath/orient.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/math/mat.h"
+#include "modeling/math/mathu.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ViewClass* curview = nullptr;
 ViewClass* curDrawView = nullptr;
+double ratio = 2.0;
 
 namespace {
 
-short ToPixel(double v) {
-    if (!(v == v)) return 0; // NaN
-    v = std::round(v);
-    return static_cast<short>(std::clamp(v, -32768.0, 32767.0));
+ViewServices gServices;
+
+bool Printing() {
+    return globals && globals->m_printing;
 }
 
-double Span(double a, double b) {
-    double d = b - a;
-    return std::fabs(d) < 1e-12 ? 1.0 : d;
+// Steps 1 and 2 of the pixel conversion: half-up rounding, then the 16-bit range, truncating.
+short ToShort(double v) {
+    if (!(v == v)) return 0;
+    if (v > 32735) return 32735;
+    if (v < -32736) return -32736;
+    return static_cast<short>(v);
 }
+
+short ClampDrawn(short v) {
+    const short lim = Printing() ? 32700 : 16000;
+    return std::clamp<short>(v, static_cast<short>(-lim), lim);
+}
+
+Pt3D Unit(Pt3D v) {
+    const double l = v.length();
+    return l > 0 ? Pt3D(v.x / l, v.y / l, v.z / l) : Pt3D(0, 0, 0);
+}
+
+double Dot(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Pt3D Cross(Pt3D const& a, Pt3D const& b) {
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+// View id to orientation of the standard views.
+struct OrientEntry {
+    int id;
+    Orient::ViewEnum orient;
+};
+constexpr OrientEntry kOrientations[] = {
+    {1, Orient::Right},
+    {2, Orient::Front},
+    {3, Orient::Top},
+    {4, Orient::Left},
+    {5, Orient::Back},
+    {6, Orient::Bottom},
+    {7, Orient::TopFrontRight},
+    {31, Orient::TopFrontRight},
+    {8, Orient::Oblique},
+    {39, Orient::Oblique},
+    {30, Orient::TopBackRight},
+    {32, Orient::BottomBackRight},
+    {33, Orient::BottomFrontRight},
+    {34, Orient::TopBackLeft},
+    {35, Orient::TopFrontLeft},
+    {36, Orient::BottomBackLeft},
+    {37, Orient::BottomFrontLeft},
+};
 
 } // namespace
 
-void ViewClass::ModToView(long n, Pt3D* pts, unsigned char) const {
-    Mat_MultPtsW(n, pts, matrix_);
+void VIEW_SetServices(ViewServices const& services) {
+    gServices = services;
 }
 
-void ViewClass::ViewToMod(double x, double y, double z, double* mx, double* my, double* mz) const {
-    Matrix4 inv;
-    Pt3D p(x, y, z);
-    if (MAT_InverseMatrix(matrix_, &inv)) Mat_MultPtsW(1, &p, inv);
-    if (mx) *mx = p.x;
-    if (my) *my = p.y;
-    if (mz) *mz = p.z;
+ViewServices const& VIEW_Services() {
+    return gServices;
 }
 
-void ViewClass::ViewToWin(double x, double y, double, short* wx, short* wy) const {
-    const double sx = (winRect[2] - winRect[0]) / Span(limits[0], limits[2]);
-    const double sy = (winRect[3] - winRect[1]) / Span(limits[1], limits[3]);
-    if (wx) *wx = ToPixel(winRect[0] + (x - limits[0]) * sx);
-    if (wy) *wy = ToPixel(winRect[3] - (y - limits[1]) * sy);
+ViewClass::ViewClass() {
+    if (SS) {
+        if (const char* s = SS->Str(563)) {
+            SetName(s);
+            SS->Release(563);
+        }
+    }
 }
 
-void ViewClass::ModToWin(double x, double y, double z, short* wx, short* wy) const {
-    Pt3D p(x, y, z);
-    ModToView(1, &p, 0);
-    ViewToWin(p.x, p.y, p.z, wx, wy);
-}
-
-void ViewClass::WinToMod(short wx, short wy, double* x, double* y, double* z) const {
-    const double sx = Span(limits[0], limits[2]) / Span(winRect[0], winRect[2]);
-    const double sy = Span(limits[1], limits[3]) / Span(winRect[1], winRect[3]);
-    const double vx = limits[0] + (wx - winRect[0]) * sx;
-    const double vy = limits[1] + (winRect[3] - wy) * sy;
-    ViewToMod(vx, vy, 0.0, x, y, z);
-}
-
-void ViewClass::Change(short) {
-    ++changeCount_;
-}
-
-void ViewClass::SetWinLimits(short left, short top, short right, short bottom) {
-    winRect[0] = left;
-    winRect[1] = top;
-    winRect[2] = right;
-    winRect[3] = bottom;
+void ViewClass::SetName(const char* text) {
+    std::memset(name, 0, sizeof name);
+    if (text) std::strncpy(name, text, VIEW_NAME_SIZE - 1);
 }
 
 unsigned char ViewClass::IsSubType(unsigned char s) const {
     if (s == 255) return subType_;
     return subType_ == s ? s : 0;
+}
+
+ViewClass* ViewClass::Perspective(short on) {
+    if (on ? eyeDistance < 0 : eyeDistance > 0) eyeDistance = -eyeDistance;
+    return this;
+}
+
+double ViewClass::FocalLength() {
+    if (eyeDistance == 0) eyeDistance = -100;
+    return std::fabs(eyeDistance);
+}
+
+ViewClass* ViewClass::FocalLength(double f) {
+    if (Perspective()) {
+        eyeDistance = f < 0 ? -f : f;
+    } else {
+        eyeDistance = f >= 0 ? -f : f;
+    }
+    return this;
+}
+
+void ViewClass::ModToView(long n, Pt3D* pts, unsigned char) const {
+    if (!pts || n <= 0) return;
+    Mat_MultPtsW(n, pts, viewMatrix);
+    if (eyeDistance <= 0) return;
+    const double d = eyeDistance;
+    const double cx = (viewMin.x + viewMax.x) / 2, cy = (viewMin.y + viewMax.y) / 2;
+    for (long i = 0; i < n; ++i) {
+        Pt3D& p = pts[i];
+        const double zd = p.z - d;
+        if (zd < -0.001) {
+            p.x = (cx * p.z - d * p.x) / zd;
+            p.y = (cy * p.z - d * p.y) / zd;
+        }
+    }
+}
+
+void ViewClass::ViewToMod(double x, double y, double z, double* mx, double* my, double* mz) const {
+    Pt3D p(x, y, z);
+    MAT_MultPts(1, &p, viewMatrixInverse);
+    if (mx) *mx = p.x;
+    if (my) *my = p.y;
+    if (mz) *mz = p.z;
+}
+
+// The distances from the left and bottom edges are rounded half up, then placed: so a pixel taken
+// back to the view and out again lands on itself in both directions.
+void ViewClass::ViewToWin(double x, double y, double, short* wx, short* wy) const {
+    const double fx = SMinX + std::trunc((x - viewMin.x) * xScale + 0.5);
+    const double fy = SMaxY - std::trunc((y - viewMin.y) * yScale + 0.5);
+    if (wx) *wx = ClampDrawn(ToShort(fx));
+    if (wy) *wy = ClampDrawn(ToShort(fy));
+}
+
+void ViewClass::ViewToWin(double x, double y, double, double* wx, double* wy) const {
+    if (wx) *wx = SMinX + (x - viewMin.x) * xScale;
+    if (wy) *wy = SMaxY - (y - viewMin.y) * yScale;
+}
+
+void ViewClass::WinToView(double wx, double wy, double* x, double* y, double* z) const {
+    const double sx = xScale != 0 ? xScale : 1.0, sy = yScale != 0 ? yScale : 1.0;
+    if (x) *x = (wx - SMinX) / sx + viewMin.x;
+    if (y) *y = (SMaxY - wy) / sy + viewMin.y;
+    if (z) *z = 0;
+}
+
+void ViewClass::WinToView(short wx, short wy, double* x, double* y, double* z) const {
+    WinToView(static_cast<double>(wx), static_cast<double>(wy), x, y, z);
+}
+
+void ViewClass::ModToWin(Pt3D p, short* wx, short* wy) const {
+    ModToView(1, &p, 0);
+    const double fx = SMinX + std::trunc((p.x - viewMin.x) * xScale + 0.5);
+    const double fy = SMaxY - std::trunc((p.y - viewMin.y) * yScale + 0.5);
+    if (wx) *wx = ToShort(fx);
+    if (wy) *wy = ToShort(fy);
+}
+
+void ViewClass::ModToWin(double x, double y, double z, short* wx, short* wy) const {
+    ModToWin(Pt3D(x, y, z), wx, wy);
+}
+
+void ViewClass::ModToWin(double x, double y, double z, double* wx, double* wy) const {
+    Pt3D p(x, y, z);
+    ModToView(1, &p, 0);
+    ViewToWin(p.x, p.y, p.z, wx, wy);
+}
+
+void ViewClass::WinToMod(double wx, double wy, double* mx, double* my, double* mz) const {
+    Pt3D v;
+    WinToView(wx, wy, &v.x, &v.y, &v.z);
+    Pt3D m;
+    if (Perspective()) {
+        m = ViewPerpXform(const_cast<ViewClass*>(this), v);
+    } else {
+        m = v;
+        MAT_MultPts(1, &m, viewMatrixInverse);
+    }
+    if (mx) *mx = m.x;
+    if (my) *my = m.y;
+    if (mz) *mz = m.z;
+}
+
+void ViewClass::WinToMod(short wx, short wy, double* mx, double* my, double* mz) const {
+    WinToMod(static_cast<double>(wx), static_cast<double>(wy), mx, my, mz);
+}
+
+Pt3D ViewPerpXform(ViewClass* view, Pt3D& p) {
+    if (!view) return p;
+    const double d = view->FocalLength();
+    const double cx = (view->viewMin.x + view->viewMax.x) / 2;
+    const double cy = (view->viewMin.y + view->viewMax.y) / 2;
+    Pt3D q((cx * p.z - p.x * (p.z - d)) / d, (cy * p.z - p.y * (p.z - d)) / d, p.z);
+    MAT_MultPts(1, &q, view->viewMatrixInverse);
+    return q;
+}
+
+double ViewClass::GetScale() const {
+    const double w = SMaxX - SMinX;
+    if (w < 1e-6) return 0;
+    const float dpi = static_cast<float>(gServices.screenDpi ? gServices.screenDpi() : 72.0);
+    const double span = viewMax.x - viewMin.x;
+    if (span == 0 || dpi == 0) return 0;
+    return 100.0 * w / (dpi * span);
+}
+
+double ViewClass::ZoomFieldOfView(short smaller) {
+    const double b = Perspective() ? FocalLength() : (eyePt - refPt).length();
+    if (b == 0) return 0;
+    const double ax = 2 * MATHU_atan((viewMax.x - viewMin.x) / 2 / b);
+    const double ay = 2 * MATHU_atan((viewMax.y - viewMin.y) / 2 / b);
+    return smaller ? std::min(ax, ay) : ay;
+}
+
+void ViewClass::SetViewMatrix(Matrix4 const& m) {
+    viewMatrix = m;
+    if (!MAT_InverseMatrix(m, &viewMatrixInverse)) viewMatrixInverse = Matrix4();
+}
+
+void ViewClass::MakeView(Pt3D const& eye, Pt3D const& ref, Pt3D const& up) {
+    const Pt3D f = Unit(ref - eye);
+    Pt3D u = Unit(up);
+    // Either sense of an up along the viewing direction leaves no up across it.
+    if (std::fabs(Dot(f, u)) > 0.99) {
+        u = Pt3D(1, 0, 0);
+        if (std::fabs(Dot(f, u)) > 0.99) u = Pt3D(0, 1, 0);
+    }
+    const double fu = Dot(f, u);
+    u = Unit(Pt3D(u.x - fu * f.x, u.y - fu * f.y, u.z - fu * f.z));
+    const Pt3D right = Cross(f, u);
+    const float dist = static_cast<float>((ref - eye).length());
+    refPt = ref;
+    eyePt = Pt3D(ref.x - f.x * dist, ref.y - f.y * dist, ref.z - f.z * dist);
+    upPt = u;
+    viewNorm = f;
+    // Columns right, up, back: p x R gives the view coordinates of p.
+    Matrix4 r;
+    const Pt3D back(-f.x, -f.y, -f.z);
+    const Pt3D cols[3] = {right, u, back};
+    for (int c = 0; c < 3; ++c) {
+        r(0, c) = cols[c].x;
+        r(1, c) = cols[c].y;
+        r(2, c) = cols[c].z;
+    }
+    Matrix4 t;
+    t.translate(-ref.x, -ref.y, -ref.z);
+    SetViewMatrix(t * r);
+}
+
+short ViewClass::MakeView(int viewId, short aero) {
+    const OrientEntry* entry = nullptr;
+    for (const OrientEntry& e : kOrientations)
+        if (e.id == viewId) entry = &e;
+    if (!entry) return 0;
+    CoordinateFrame frame;
+    if (aero)
+        Orient::SetViewAero(frame, entry->orient);
+    else
+        Orient::SetView(frame, entry->orient);
+    const Vec3<double> look = frame.GetLookVector();
+    const Vec3<double> up = frame.orientation.GetCol(1);
+    MakeView(Pt3D(-look.x, -look.y, -look.z), Pt3D(0, 0, 0), Pt3D(up.x, up.y, up.z));
+    return 1;
+}
+
+void ViewClass::SetWinLimits(short left, short top, short right, short bottom) {
+    SMinX = left;
+    SMinY = top;
+    SMaxX = right;
+    SMaxY = bottom;
+}
+
+void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD, double& farD,
+                            double, short perspective) {
+    if (!v) return;
+    const double dist = (v->eyePt - v->refPt).length();
+    eye = v->eyePt;
+    target = v->refPt;
+    nearD = 0.001;
+    farD = dist;
+    if (!globals) return;
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    if (gServices.extents) gServices.extents(2, &lo, &hi);
+    double zmin = lo.z, zmax = hi.z;
+    if (zmin > zmax) zmin = zmax = 0;
+    const double dz = std::fabs(zmax - zmin);
+    const double grow = dz < 1 ? 10 : dz, back = dz < 1 ? 2.5 : 0.25 * dz;
+    zmax += grow * 0.1;
+    zmin -= back;
+    const Pt3D dir = Unit(v->refPt - v->eyePt);
+    if (perspective) {
+        const double d = v->FocalLength();
+        eye = v->refPt - Pt3D(dir.x * d, dir.y * d, dir.z * d);
+        nearD = d - zmax;
+        farD = d - zmin;
+        if (zmax > dist) nearD = d - dist;
+        if (zmin > dist) farD = nearD + 1;
+    } else {
+        nearD = dist - zmax;
+        farD = dist - zmin;
+    }
+    if (nearD > 1e-7 && farD > 0) return;
+    if (nearD <= 0.001) nearD = 0.01;
+    if (farD <= 0.001) farD = nearD + 1;
 }

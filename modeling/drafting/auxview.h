@@ -16,7 +16,7 @@ class AuxViewClass : public EntData {
 public:
     AuxViewClass() {
         m_flags.SetType(ENT_AUXVIEW);
-        m_view.isAuxView = 1;
+        m_view.auxView = 1;
     }
     // Appends the drawing view's children of a link kind.
     void GetChildren(short linkKind, kvoList* children) {

@@ -46,3 +46,15 @@ inline void SYS_enableClipPlane(short i) {
 inline void SYS_disableClipPlane(short i) {
     if (i >= 0 && i < 6) sysDrawState.clipPlanes[i] = false;
 }
+
+// A polyline of model points and a point of a pixel size drawn by the 3D layer; only counted.
+inline long sysDraw3DLines = 0;
+inline void SYS_Draw3D(const Pt3D* pts, long n) {
+    (void)pts;
+    if (n > 0) ++sysDraw3DLines;
+}
+inline void SYS_DrawPoint3D(short size, Pt3D const& at) {
+    (void)size;
+    (void)at;
+    ++sysDrawState.pointBitmaps;
+}

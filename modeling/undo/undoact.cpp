@@ -15,7 +15,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surf.h"
-#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/smartcursor.h"

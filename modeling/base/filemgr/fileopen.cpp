@@ -15,7 +15,7 @@
 #include "modeling/dialogs/selectmask.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/folder_c.h"

@@ -130,25 +130,6 @@ void ReadEnvMap(long stream, char mode) {
 
 } // namespace
 
-// ---- named views
-
-void VIEW_WriteViews(long stream, char mode) {
-    FILEIO_write_short(stream, mode, 0);
-}
-
-short VIEW_ReadViews(long stream, char mode, short apply) {
-    (void)apply;
-    if (mode == 4) return 100;
-    fileio_ClearReadFailure();
-    const auto count = static_cast<unsigned short>(FILEIO_read_short(stream, mode));
-    if (!ReadOk() || count > 10000) return 0;
-    for (unsigned short i = 0; i < count; ++i) {
-        GenericClass view;
-        if (view.ReadHeader(stream, mode) != ENT_READ_KEEP) return 0;
-    }
-    return 1;
-}
-
 // ---- PDF options and surface analysis
 
 void WINDOW_WritePdfOpts(long stream, char mode) {

@@ -5,7 +5,6 @@
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
 // drop. Every function here is replaced by its owner:
 //
-//   named views      VIEW_WriteViews, VIEW_ReadViews        views (display)
 //   PDF options      WINDOW_WritePdfOpts, _ReadPdfOpts      application shell
 //   surface analysis WINDOW_WriteSurfAnalsOpts, _Read...    application shell
 //   line fonts       LFM_Write, LFM_Read                    text and drafting objects
@@ -27,10 +26,8 @@ class LayerClass;
 // ---- Links: the owner's link section (cad_entities/core/linkrecords.h): LINK_WriteLinks and
 // LINK_ReadLinks, which also validates the links read.
 
-// ---- Named views (LEAST FORM). Without view entities the section is the count 0; reading
-// skips the view records of a file (kept raw and dropped).
-void VIEW_WriteViews(long stream, char mode);
-short VIEW_ReadViews(long stream, char mode, short apply);
+// ---- Named views: the owner's views block (display/viewsblock.h).
+#include "modeling/display/viewsblock.h"
 
 // ---- Layers: the owner's layer records (LayerClass::WriteLayers and ReadLayers,
 // cad_entities/core/layerrecords.h), called for the document's table; 0 without one. A write

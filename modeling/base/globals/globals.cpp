@@ -236,7 +236,6 @@ void GlobalClass::RestoreTextFontSettings() {
     m_textData.SetTextType(family[0] ? TEXT_GetFontID(family) : SYS_GetTrueTypeFont());
     m_textData.SetStyle(static_cast<unsigned char>(ini.GetINT16(kTextSection, "TextFontStyle", 0)));
     float height = 1.0f;
-    if (curview)
-        height = static_cast<float>(0.05 * (curview->modelWindow[1].x - curview->modelWindow[0].x));
+    if (curview) height = static_cast<float>(0.05 * (curview->viewMax.x - curview->viewMin.x));
     m_textData.SetHeight(ini.GetSFLOAT(kTextSection, "TextFontHeight", height), 1.0f);
 }

@@ -272,7 +272,8 @@ short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
             break;
         case 20: {
             if (!curview) continue;
-            const double* l = curview->limits;
+            const double l[4] = {curview->viewMin.x, curview->viewMin.y, curview->viewMax.x,
+                                 curview->viewMax.y};
             if (x.viewMax.x < l[0] || x.viewMin.x > l[2] || x.viewMax.y < l[1] ||
                 x.viewMin.y > l[3])
                 continue;

@@ -677,8 +677,7 @@ void GetModifyExtents(kvoList* list, short rect[4]) {
     for (long i = 0; i < list->Qty(); ++i)
         if (EntData* e = At(*list, i);
             e && (e->m_flags.displayBits & (ENT_SHOW_CURVATURE | ENT_SHOW_DIRECTION))) {
-            for (int k = 0; k < 4; ++k)
-                rect[k] = curview->winRect[k];
+            curview->WinRect(rect);
             return;
         }
     double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;

@@ -174,7 +174,7 @@ short GrowShort(short v, int d) {
 
 void EntData::CalcExtents(short what) {
     ViewClass* view = nullptr;
-    if (m_flags.ownerViewId != 0 && !(curview && curview->isAuxView))
+    if (m_flags.ownerViewId != 0 && !(curview && curview->auxView))
         view = AUXVIEW_GetViewClass(this);
     CurrentViewScope scope(view);
 
@@ -326,7 +326,7 @@ void EraseExtents(EntData* ent) {
     }
     short r[4];
     if ((ent->m_flags.displayBits & (ENT_SHOW_CURVATURE | ENT_SHOW_DIRECTION)) && curview) {
-        std::copy(curview->winRect, curview->winRect + 4, r);
+        curview->WinRect(r);
     } else {
         const short w = PixelMargin(ent);
         short const* e = ent->m_extents->winRect;
@@ -431,8 +431,8 @@ void ENTU_DrawSelectMarkers(EntData* ent, short mode) {
         if (mode == 1 || mode == 2 || mode == -2 || mode == 10) {
             G2D_setRGBcolor(PREFS_DisplayPrefs().m_selectColor);
             if (curview) {
-                const double lift = 0.0075 * std::fabs(curview->depth[1] - curview->depth[0]);
-                Pt3D d = curview->viewDirection;
+                const double lift = 0.0075 * std::fabs(curview->viewMax.z - curview->viewMin.z);
+                Pt3D d = curview->viewNorm.neg(); // towards the viewer
                 if (d.normalize()) p = Pt3D(p.x + d.x * lift, p.y + d.y * lift, p.z + d.z * lift);
             }
             DSP_DrawMarker(&p, 10);

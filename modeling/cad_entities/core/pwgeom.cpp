@@ -106,7 +106,7 @@ int pw_PolyLine(Pt3D* first, long* n, LineClass* line) {
 
 int pw_ConstructionLine(Pt3D const& a, Pt3D const& b, LineClass** out) {
     if (!out) return -1;
-    const double width = curview ? curview->limits[2] - curview->limits[0] : 0.0;
+    const double width = curview ? curview->viewMax.x - curview->viewMin.x : 0.0;
     Pt3D d = b - a;
     d.scale(2.0 * width);
     auto* line = new (std::nothrow) LineClass(a - d, b + d);

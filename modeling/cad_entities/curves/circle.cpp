@@ -27,8 +27,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -436,7 +436,7 @@ void CircleClass::Draw(short mode) {
     const pwLineFont& pen = m_flags.pen;
     bool trueCircle = globals && globals->m_postScript && m_circle.StartAngle == 0.0 &&
                       m_circle.EndAngle == 360.0 && m_flags.ownerViewId == 0 && curview &&
-                      std::fabs(CRV_Dot(m_circle.Normal, curview->viewDirection)) >= 0.999 &&
+                      std::fabs(CRV_Dot(m_circle.Normal, curview->viewNorm)) >= 0.999 &&
                       pen.GetLineStyle() == 0 &&
                       (!pen.QryShowArrowStart() || pen.GetArrowStart() == 4) &&
                       (!pen.QryShowArrowEnd() || pen.GetArrowEnd() == 4);

@@ -165,7 +165,7 @@ short CircleClass::Direction(short mode) {
 
 short CircleClass::DirectionShow() {
     G2D_pendrawmode(1, 1, 1);
-    const double length = curview ? 0.04 * (curview->limits[2] - curview->limits[0]) : 0.0;
+    const double length = curview ? 0.04 * (curview->viewMax.x - curview->viewMin.x) : 0.0;
     Pt3D first;
     for (int i = 0; i < 10; ++i) {
         Pt3D point, tangent;

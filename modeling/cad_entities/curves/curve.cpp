@@ -57,7 +57,7 @@ long WorkBufferCapacity() {
 
 // The width of the current view in model units; 0 without a view.
 double ViewWidth() {
-    return curview ? curview->limits[2] - curview->limits[0] : 0.0;
+    return curview ? curview->viewMax.x - curview->viewMin.x : 0.0;
 }
 
 // The foot of p on the unbounded line a-b and its parameter (0 at a, 1 at b).
@@ -603,7 +603,7 @@ void CurveClass::SetTrimArrowsOn(short on, Pt3D const* direction) {
         d = *direction;
     } else if (curview) {
         // From the eye towards the reference point: against the direction towards the viewer.
-        d = curview->viewDirection.neg();
+        d = curview->viewNorm;
     } else {
         return;
     }

@@ -508,7 +508,7 @@ void EllipseClass::Break(Pt3D* at, long count, kvoList* pieces) {
 short EllipseClass::Direction(short mode) {
     if (mode == 1) {
         G2D_pendrawmode(1, 1, 1);
-        const double size = curview ? 0.04 * (curview->limits[2] - curview->limits[0]) : 1.0;
+        const double size = curview ? 0.04 * (curview->viewMax.x - curview->viewMin.x) : 1.0;
         for (int i = 0; i <= 9; ++i) {
             Pt3D p, tan;
             CalcOnePoint(2, i / 9.0, &p, &tan);

@@ -170,7 +170,8 @@ void PointClass::Draw(short mode) {
             l = static_cast<short>(l * (globals->m_dotsPerPoint > 0 ? globals->m_dotsPerPoint : 1));
         short x = 0, y = 0;
         curview->ModToWin(m_pts[0].x, m_pts[0].y, m_pts[0].z, &x, &y);
-        const short* r = curview->winRect;
+        short r[4];
+        curview->WinRect(r);
         if (!(x - l > r[0] && x + l < r[2] && y - l > r[1] && y + l < r[3])) return;
         if (globals) globals->m_drawn = 1;
         ENTU_SetColor(this, effective, nullptr);

@@ -13,7 +13,7 @@ inline short gCurveFlip = 0;
 // curve's tangent, flipped by gCurveFlip (the other way round for circles and ellipses).
 inline void DrawTrimCurve(CurveClass* curve, Pt3D& direction) {
     if (!curve || !curview) return;
-    const double length = 0.04 * (curview->limits[2] - curview->limits[0]);
+    const double length = 0.04 * (curview->viewMax.x - curview->viewMin.x);
     const bool round = curve->m_flags.type == ENT_CIRCLE || curve->m_flags.type == ENT_ELLIPSE;
     const bool flip = round ? gCurveFlip == 0 : gCurveFlip != 0;
     for (int i = 0; i < 10; ++i) {

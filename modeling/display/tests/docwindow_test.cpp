@@ -67,7 +67,7 @@ TEST_F(DocWindow, EachWindowKeepsItsOwnDocument) {
     ASSERT_NE(firstList, nullptr);
     EXPECT_NE(undo, nullptr);
     EXPECT_NE(layerlist, nullptr);
-    EXPECT_EQ(curview, &first->view);
+    EXPECT_EQ(curview, first->drawView);
     first->file = FileNameSpec("/tmp/first.vq3");
     first->file.untitled = 0;
     WINDOW_SetFileChanged(1);
@@ -86,7 +86,7 @@ TEST_F(DocWindow, EachWindowKeepsItsOwnDocument) {
     EXPECT_EQ(WINDOW_fileChangedState, 1) << "the changed flag travels with the document";
     EXPECT_EQ(std::string(prefs->m_filing->m_curFile.name), "first.vq3");
     EXPECT_EQ(prefs->m_filing->m_untitled, 0);
-    EXPECT_EQ(curview, &first->view);
+    EXPECT_EQ(curview, first->drawView);
     EXPECT_EQ(cp, &first->plane);
     EXPECT_EQ(globals->m_curWindow, first->id);
 }

@@ -13,6 +13,8 @@
 #include "modeling/undo/tests/doccompare.h"
 #include "modeling/undo/undo.h"
 
+#include "modeling/display/viewlist.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -202,7 +204,7 @@ protected:
         }
         case 10: // the view
             undo->SaveView();
-            curDrawView->SetSubType(static_cast<unsigned char>(1 + Rand(7)));
+            VIEW_SetCurview(1, 1 + Rand(7), nullptr);
             break;
         case 11: // a curve's data replaced
             undo->SaveACurveCopy(e);
@@ -264,6 +266,21 @@ protected:
         ASSERT_EQ(pairs, "") << when;
     }
 
+    // The drawing's standard views 1 to 8; the view steps make one of them current.
+    void MakeViews() {
+        for (unsigned char id = 1; id <= 8; ++id) {
+            ViewClass* v = views_.Add(std::make_unique<ViewClass>());
+            v->SetSubType(id);
+        }
+        viewlist = &views_;
+        VIEW_SetCurviewPtr(views_[2]);
+    }
+    void TearDown() override {
+        viewlist = nullptr;
+        DocumentTest::TearDown();
+    }
+
+    ViewListClass views_;
     std::mt19937 rng_{20261221};
     std::vector<unsigned short> layers_;
     std::vector<EntData*> groups_;
@@ -274,6 +291,8 @@ struct Step {
 };
 
 TEST_F(UndoPropertyTest, EveryUndoAndRedoLandsWhereItShould) {
+    ViewClass* fixtureView = curDrawView;
+    MakeViews();
     Populate();
     prefs->m_general->m_autoRegen = 1;
     const DocState start = State();
@@ -338,6 +357,7 @@ TEST_F(UndoPropertyTest, EveryUndoAndRedoLandsWhereItShould) {
     EXPECT_TRUE(undo->RedoStackIsEmpty());
     EXPECT_EQ(CompareStates(State(), end), "") << "redone completely";
     ExpectConsistent("at the end");
+    curview = curDrawView = fixtureView;
 }
 
 } // namespace

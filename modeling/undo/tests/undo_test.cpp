@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/core/undohooks.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
@@ -307,17 +308,27 @@ TEST_F(UndoListTest, MiscDataComesBackThroughItsCallbackAndCannotBeRedone) {
 }
 
 TEST_F(UndoListTest, AViewRecordSwapsTheViewAndAsksForARepaint) {
-    curDrawView->SetSubType(3);
+    // The drawing's top and isometric views; the command turned top into isometric.
+    ViewClass* fixtureView = curDrawView;
+    ViewListClass views;
+    viewlist = &views;
+    ViewClass* top = views.Add(std::make_unique<ViewClass>());
+    top->SetSubType(3);
+    ViewClass* iso = views.Add(std::make_unique<ViewClass>());
+    iso->SetSubType(7);
+    VIEW_SetCurviewPtr(top);
     ASSERT_EQ(undo->InitList("View", 1), 1);
     undo->SaveView();
-    curDrawView->SetSubType(7);
+    VIEW_SetCurviewPtr(iso);
     undo->CloseList();
-    const long repaints = curDrawView->RepaintCount();
+    const long repaints = top->RepaintCount();
     UNDO_UndoCmd(0);
-    EXPECT_EQ(curDrawView->IsSubType(255), 3);
-    EXPECT_EQ(curDrawView->RepaintCount(), repaints + 1);
+    EXPECT_EQ(curDrawView, top);
+    EXPECT_EQ(top->RepaintCount(), repaints + 1);
     UNDO_RedoCmd(0);
-    EXPECT_EQ(curDrawView->IsSubType(255), 7);
+    EXPECT_EQ(curDrawView, iso);
+    viewlist = nullptr;
+    curview = curDrawView = fixtureView;
 }
 
 TEST_F(UndoListTest, TheBoxDragsTransformGoesToTheOpenCommand) {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/testing/pixelview.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -155,7 +156,7 @@ public:
     std::unique_ptr<GlobalClass> app_;
     std::unique_ptr<EntListClass> list_;
     std::unique_ptr<LayerClass> layers_;
-    ViewClass view_;
+    TestPixelView view_;
     CPClass plane_;
     std::string dir_;
     std::vector<ShownBox> boxes_;

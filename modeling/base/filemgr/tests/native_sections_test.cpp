@@ -5,6 +5,7 @@
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/display/viewlist.h"
 
 #include <functional>
 
@@ -185,12 +186,19 @@ TEST_F(NativeSections, OlderRecordsOfTheOwnersFormatsArePassedOver) {
         FILEIO_write_short(s, mode, 2);
         for (const char* name : {"a", "b", "b", "c"})
             FILEIO_write_nstring(s, mode, name);
-        // Views: two view records, kept raw and dropped.
-        FILEIO_write_short(s, mode, 2);
-        for (int i = 0; i < 2; ++i) {
-            TestPoint view(1);
-            view.m_flags.SetType(ENT_VIEW);
-            view.WriteHeader(s, mode, 10);
+        // Views: a named view and the current view.
+        {
+            ViewListClass views;
+            ViewListClass* savedList = viewlist;
+            ViewClass* savedView = curDrawView;
+            viewlist = &views;
+            ViewClass* plan = views.Add(std::make_unique<ViewClass>());
+            plan->SetSubType(VIEW_ID_USER);
+            plan->SetName("Plan");
+            curDrawView = &view_;
+            VIEW_WriteViews(s, mode);
+            viewlist = savedList;
+            curDrawView = savedView;
         }
         FILEIO_write_short(s, mode, 12345);
 

@@ -198,8 +198,8 @@ TEST_F(GlobalTest, TextSettingsAreStoredAndRestored) {
         EXPECT_STREQ(family, "Courier New");
     }
     ViewClass view;
-    view.modelWindow[0] = Pt3D(0, 0, 0);
-    view.modelWindow[1] = Pt3D(60, 40, 0);
+    view.viewMin = Pt3D(0, 0, -1000);
+    view.viewMax = Pt3D(60, 40, 1000);
     curview = &view;
     GlobalClass g;
     g.RestoreTextFontSettings();

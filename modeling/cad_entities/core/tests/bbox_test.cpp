@@ -207,10 +207,11 @@ TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
     long count = 0;
     SmartCursor.GetSCPoints(g->m_scData, 22, nullptr, &count);
     EXPECT_EQ(count, 14);
-    // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (pixel 379.5).
+    // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (21 pixels up from
+    // the bottom edge once the distance is rounded: row 379).
     EXPECT_EQ(g->m_bbox.winRect[0], 10);
     EXPECT_EQ(g->m_bbox.winRect[2], 21);
-    EXPECT_EQ(g->m_bbox.winRect[1], 380);
+    EXPECT_EQ(g->m_bbox.winRect[1], 379);
     EXPECT_EQ(g->m_bbox.winRect[3], 390);
     EXPECT_TRUE(g->CursorSelect(15, 385, 1));
 }

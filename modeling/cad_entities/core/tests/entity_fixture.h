@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/testing/pixelview.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -77,7 +78,7 @@ protected:
     std::unique_ptr<GlobalClass> app_;
     std::unique_ptr<EntListClass> list_;
     std::unique_ptr<LayerClass> layers_;
-    ViewClass view_;
+    TestPixelView view_;
 };
 
 // A temporary file used as a stream of the file layer.

@@ -127,8 +127,8 @@ TEST_F(ListExtentsTest, WindowRectangleBorders) {
 TEST_F(ListExtentsTest, StaleWindowExtentsAreRefreshed) {
     EntData* e = Add(ENT_BASE, {Pt3D(10, 10, 0), Pt3D(20, 20, 0)});
     e->CalcExtents(17);
-    view_.limits[0] = -10; // the view scrolls by 10 units
-    view_.limits[2] = 390;
+    view_.viewMin.x = -10; // the view scrolls by 10 units
+    view_.viewMax.x = 390;
     ENTLIST_AssignObjectUpdate(1);
     Extents x = Of(2);
     EXPECT_EQ(globals->m_extentsStale, 0);

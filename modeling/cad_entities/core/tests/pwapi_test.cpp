@@ -307,8 +307,8 @@ TEST_F(PwApiTest, PointsAndCircleLimits) {
 }
 
 TEST_F(PwApiTest, ConstructionLineReachesBeyondTheView) {
-    curview->limits[0] = 0;
-    curview->limits[2] = 10;
+    curview->viewMin.x = 0;
+    curview->viewMax.x = 10;
     LineClass* line = nullptr;
     ASSERT_EQ(pw_ConstructionLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
     Pt3D a, b;

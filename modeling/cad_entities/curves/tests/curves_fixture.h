@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/display/testing/pixelview.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -63,7 +64,7 @@ protected:
 
     std::unique_ptr<EntListClass> list_;
     std::unique_ptr<LayerClass> layers_;
-    ViewClass view_;
+    TestPixelView view_;
     std::vector<EntData*> owned_;
 };
 

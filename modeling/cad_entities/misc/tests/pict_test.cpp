@@ -1,6 +1,6 @@
 #include "modeling/cad_entities/misc/pict.h"
 
-#include "modeling/display/view.h"
+#include "modeling/display/testing/pixelview.h"
 #include "modeling/macfiles/sys_offscreen.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -74,7 +74,7 @@ TEST(PictLeastForm, DrawsIntoTheBoxOfItsPointsInTheView) {
     WM_Reset();
     GWorldPtr world = SYS_MakeOffscreen(40, 30);
     ASSERT_NE(world, nullptr);
-    ViewClass view;
+    TestPixelView view;
     curview = &view;
     PictClass plain(0, 200, 0);
     // The view maps model x, y onto window pixels one to one, y downwards.

@@ -1,0 +1,181 @@
+// The repaint dispatch by render mode, the 2D path, and the services the views use from above.
+#include "modeling/display/viewrepaint.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/evt.h"
+#include "modeling/ui/prompt.h"
+
+namespace {
+
+short CurWindow() {
+    return globals ? globals->m_curWindow : -1;
+}
+
+void Extents(short mode, Pt3D* lo, Pt3D* hi) {
+    ENTLIST_Extents(mode == 4 ? 4 : 2, &lo->x, &lo->y, &lo->z, &hi->x, &hi->y, &hi->z, 1);
+}
+
+bool DrawLimits(short* l, short* t, short* r, short* b) {
+    const short id = CurWindow();
+    if (id < 0) return false;
+    short w = 0, h = 0;
+    SYS_GetWinWidthHeight(id, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    *l = 0;
+    *t = 0;
+    *r = w;
+    *b = h;
+    return true;
+}
+
+void ScrollValues(short horizontal, short vertical) {
+    const short id = CurWindow();
+    if (id < 0) return;
+    SYS_SetScrollValues(id, 1, horizontal);
+    SYS_SetScrollValues(id, 2, vertical);
+}
+
+void AfterCommand(short what) {
+    if ((what & 8) && CurWindow() >= 0) SYS_2DWinClip(CurWindow(), -1, -1, -1, -1);
+}
+
+// The rubber-band window zoom: the picked rectangle fills the window.
+void ZoomWindow(ViewClass* view) {
+    short x1 = 0, y1 = 0, x2 = 0, y2 = 0, cancel = 0;
+    const short saved = globals ? globals->m_auxViewState : 0;
+    if (globals) globals->m_auxViewState = 0;
+    PROMPT_Message(4, 0, "");
+    if (EVT_GetArea(&x1, &y1, &x2, &y2, 1, &cancel) && !cancel && !NewOption) {
+        Pt3D p, q;
+        view->WinToView(x1, y1, &p.x, &p.y, &p.z);
+        view->WinToView(x2, y2, &q.x, &q.y, &q.z);
+        view->UpdateExtents(p, q);
+        view->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    }
+    PROMPT_Message(5, 0, nullptr);
+    if (globals) globals->m_auxViewState = saved;
+}
+
+short Command(ViewClass* view, short command) {
+    switch (command) {
+    case 12:
+        View_ConPlane();
+        return 1;
+    case 13:
+        View_ConPlane();
+        return 1;
+    case 26:
+        ZoomWindow(view);
+        return 1;
+    case 110:
+        VIEW_ChangeAllSizes();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SetStandard(short id) {
+    VIEW_SetCurview(1, id, nullptr);
+}
+
+void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
+    if (globals && !globals->m_repaintOn) return;
+    if (status && (mode == 1 || mode == 12)) mode = 16;
+    ViewClass* saved = curview;
+    curview = view;
+    if (globals) globals->m_auxViewState = 0;
+    RenderOptions.renderMode = static_cast<unsigned char>(mode);
+    switch (mode) {
+    case 1:
+    case 12:
+    case 33:
+    case 34:
+        OldRepaint(view, mode, 1);
+        break;
+    default:
+        if (mode >= 21 && mode <= 27) break; // no photo-realistic renderer
+        // Without the 3D layer shaded modes paint as wireframe. The status repaint of a
+        // wireframe (mode 16) is a wireframe too, not a wireframe and a shaded pass.
+        if (mode == 16) {
+            OldRepaint(view, 1, 1);
+        } else if (mode <= 12 && ((0x1182 >> mode) & 1)) {
+            OldRepaint(view, mode, 1);
+        } else {
+            OldRepaint(view, 1, 1);
+            OldRepaint(view, 2, 0);
+        }
+        break;
+    }
+    curview = saved;
+}
+
+} // namespace
+
+void OldRepaint(ViewClass* view, short mode, short clear) {
+    if (!globals || !view) return;
+    ViewClass* saved = curview;
+    if (curDrawView) curview = curDrawView;
+    const short id = CurWindow();
+    if (clear && id >= 0) {
+        SYS_2DWinClip(id, -1, -1, -1, -1);
+        G2D_rect(1, curview->SMinX, curview->SMinY, static_cast<short>(curview->SMaxX + 1),
+                 static_cast<short>(curview->SMaxY + 1), 0);
+    }
+    switch (mode) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 33:
+    case 34:
+        break; // the software renderer is not here yet
+    case 7:
+    case 8:
+        HIDDEN_Lines(mode);
+        ENTLIST_Repaint(1);
+        break;
+    case 12:
+        ENTLIST_Repaint(3);
+        break;
+    case 13:
+        ENTLIST_Repaint(2);
+        break;
+    case 14: {
+        double x0, y0, z0, x1, y1, z1;
+        ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 1);
+        DSP_DrawBoxExtents(Pt3D(x0, y0, z0), Pt3D(x1, y1, z1));
+        break;
+    }
+    default:
+        ENTLIST_Repaint(1);
+        break;
+    }
+    curview = saved;
+    G2D_setcolor(0);
+    G2D_pendrawmode(1, 1, 1);
+}
+
+void VIEW_InstallServices() {
+    ViewServices s;
+    s.screenDpi = [] { return SYS_GetScreenDPI(); };
+    s.markChanged = [] { ENTLIST_AssignObjectUpdate(1); };
+    s.extents = Extents;
+    s.repaint = RepaintView;
+    s.drawLimits = DrawLimits;
+    s.setScrollValues = ScrollValues;
+    s.afterCommand = AfterCommand;
+    s.command = Command;
+    s.setStandardView = SetStandard;
+    s.dynamicView = VIEW_GetDynamicView;
+    VIEW_SetServices(s);
+}
