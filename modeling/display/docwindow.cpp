@@ -101,12 +101,8 @@ void SwitchBars(bool full) {
 kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
     : kvoWindowClass(kWinDrawing, l, t, r, b), m_list(std::make_unique<EntListClass>()),
       m_undo(std::make_unique<UndoList>()), m_layers(std::make_unique<LayerClass>(1, nullptr)) {
-    auto top = std::make_unique<ViewClass>();
-    top->SetSubType(3);
-    top->MakeView(3, 0);
-    top->SetWinLimits(0, 0, static_cast<short>(r - l), static_cast<short>(b - t));
-    top->Home(1.0);
-    drawView = viewlist.Add(std::move(top));
+    drawView = VIEW_MakeStandardViews(viewlist, 0, 0, static_cast<short>(r - l - VIEW_SCROLL_BAND),
+                                      static_cast<short>(b - t - VIEW_SCROLL_BAND), 0);
 }
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {

@@ -22,6 +22,8 @@ inline constexpr int VIEW_NAME_SIZE = 256;
 inline constexpr double VIEW_SCROLL_PAGE_SIZE = 0.1;
 inline constexpr double VIEW_SCROLL_STEP_SIZE = 0.02;
 inline constexpr double VIEW_SCROLL_TRACK = 1000;
+// The width of a drawing window's scroll bars, outside the drawing area.
+inline constexpr short VIEW_SCROLL_BAND = 15;
 
 // The plain data of a view; other code copies it whole to save a view and put it back.
 struct ViewStruct {

@@ -70,9 +70,13 @@ unsigned StandardUi(unsigned char id) {
 }
 
 ViewClass* InitStandard(unsigned char id, short aero) {
+    // Found by its name; a view of another kind that carries the name does not count.
     const std::string name = UiText(StandardUi(id));
-    if (ViewClass* v = VIEW_FindViewName(name.c_str())) {
-        if (v->IsSubType(255) == id) {
+    for (long i = 0; viewlist && i < viewlist->Qty(); ++i) {
+        ViewClass* v = (*viewlist)[i];
+        if (v->IsLive() && v->IsSubType(255) == id &&
+            ICompare(v->name, name.c_str(), VIEW_NAME_SIZE) &&
+            std::strlen(v->name) == name.size()) {
             v->MakeView(id, aero);
             return v;
         }
@@ -276,6 +280,22 @@ void VIEW_InitViews(short aero) {
     InitIsometricView(aero);
     InitStandard(8, aero);
     InitTopView(aero);
+}
+
+ViewClass* VIEW_MakeStandardViews(ViewListClass& list, short left, short top, short right,
+                                  short bottom, short aero) {
+    ViewClass* made = nullptr;
+    for (unsigned char id : {1, 2, 4, 5, 6, 7, 8, 3}) {
+        auto v = std::make_unique<ViewClass>();
+        v->SetSubType(id);
+        v->SetName(UiText(StandardUi(id)).c_str());
+        v->MakeView(id, aero);
+        v->SetWinLimits(left, top, right, bottom);
+        v->Home(HomeScale());
+        made = list.Add(std::move(v));
+    }
+    if (viewlist == &list) VIEW_SetCurviewPtr(made);
+    return made;
 }
 
 short VIEW_DeleteUserView(const char* name) {

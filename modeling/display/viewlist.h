@@ -73,6 +73,10 @@ ViewClass* InitBackView(short aero);
 ViewClass* InitBottomView(short aero);
 ViewClass* InitIsometricView(short aero);
 void VIEW_InitViews(short aero);
+// Fills an empty list with the standard views of a drawing area (Top last, and current when
+// the list is viewlist); the Top view.
+ViewClass* VIEW_MakeStandardViews(ViewListClass& list, short left, short top, short right,
+                                  short bottom, short aero);
 // Deletes the user view of that name (the text of its item in the user-view menu); refuses the
 // current view. 1 when one was deleted.
 short VIEW_DeleteUserView(const char* name);

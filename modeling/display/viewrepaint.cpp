@@ -19,6 +19,7 @@ short CurWindow() {
 }
 
 void Extents(short mode, Pt3D* lo, Pt3D* hi) {
+    ENTLIST_UpdateWindowExtents(0);
     ENTLIST_Extents(mode == 4 ? 4 : 2, &lo->x, &lo->y, &lo->z, &hi->x, &hi->y, &hi->z, 1);
 }
 
@@ -30,8 +31,9 @@ bool DrawLimits(short* l, short* t, short* r, short* b) {
     if (w <= 0 || h <= 0) return false;
     *l = 0;
     *t = 0;
-    *r = w;
-    *b = h;
+    // The drawing area leaves out the scroll-bar bands.
+    *r = static_cast<short>(w - VIEW_SCROLL_BAND);
+    *b = static_cast<short>(h - VIEW_SCROLL_BAND);
     return true;
 }
 
@@ -92,7 +94,6 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
     ViewClass* saved = curview;
     curview = view;
     if (globals) globals->m_auxViewState = 0;
-    RenderOptions.renderMode = static_cast<unsigned char>(mode);
     switch (mode) {
     case 1:
     case 12:

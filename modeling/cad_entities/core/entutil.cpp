@@ -281,6 +281,8 @@ void EntData::Draw(short mode) {
                 }
             }
         }
+    } else if (m_dptKind == 5) {
+        DSP_DrawDisplayList(5, m_dpts, m_numDPts);
     } else if (m_dptKind == 2 || m_dptKind == 6) {
         Pt3D seg[2];
         for (long i = 0; i + 1 < m_numDPts; i += 2) {

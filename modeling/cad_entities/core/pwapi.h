@@ -15,6 +15,7 @@ class EllipseClass;
 class EntData;
 class GroupClass;
 class LightClass;
+class ViewClass;
 class LineClass;
 class MeshClass;
 class PointClass;
@@ -128,6 +129,9 @@ int pw_ArbPoly(Pt3D* pts, long n, PolyClass** out);
 int pw_ArbPoly(Pt3D* pts, long* n, PolyClass* poly);
 int pw_Light(Pt3D const& position, Pt3D const& target, unsigned char kind, double r, double g,
              double b, double intensity, LightClass** out);
+// A new user view (subtype 20) named with at most 254 characters of name, looking from a at b
+// with c as the up direction; the caller owns it. -1 when it cannot be made.
+int pw_View(char const* name, Pt3D const& a, Pt3D const& b, Pt3D const& c, ViewClass** out);
 
 // Symbols and groups.
 int pw_Symbol(Pt3D const& at, char const* name, SymbolClass** out);

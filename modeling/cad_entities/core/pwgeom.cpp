@@ -482,6 +482,21 @@ int pw_ArbPoly(Pt3D* pts, long* n, PolyClass* poly) {
     return 0;
 }
 
+int pw_View(char const* name, Pt3D const& a, Pt3D const& b, Pt3D const& c, ViewClass** out) {
+    if (!out) return -1;
+    auto* view = new (std::nothrow) ViewClass;
+    *out = view;
+    if (!view) return -1;
+    view->SetSubType(20);
+    if (name) {
+        char cut[255] = {};
+        std::strncpy(cut, name, sizeof cut - 1);
+        view->SetName(cut);
+    }
+    view->MakeView(a, b, c);
+    return 0;
+}
+
 int pw_Light(Pt3D const& position, Pt3D const& target, unsigned char kind, double r, double g,
              double b, double intensity, LightClass** out) {
     if (!out) return -1;

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/geomu_entity.h"
@@ -630,4 +631,14 @@ long CURVE_GetPoints(CurveClass* c, long* count, Pt3D** points) {
     *points = out;
     *count = n;
     return n;
+}
+
+CurveClass* CURVE_ProjectIntoBezier(CurveClass* c, short) {
+    if (!c || !curview) return nullptr;
+    EntData* projected = c->ProjectCurve(curview->refPt, curview->viewNorm, 0);
+    auto* curve = dynamic_cast<CurveClass*>(projected);
+    CurveClass* fitted = nullptr;
+    if (curve) CRVFit_BezierCurve(curve, &fitted);
+    delete projected;
+    return fitted;
 }

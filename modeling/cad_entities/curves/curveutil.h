@@ -59,3 +59,8 @@ void CURVE_MinDistance(CurveClass* a, CurveClass* b, Pt3D* pa, Pt3D* pb, double*
 // A line's defining points, any other curve's display points, in a new array of the checked
 // allocator that the caller frees (SafeFree); the count, 0 when it cannot be allocated.
 long CURVE_GetPoints(CurveClass* c, long* count, Pt3D** points);
+
+// The curve projected onto the current view's plane (through its reference point, normal its
+// viewing direction) and fitted with a Bezier spline, for the vector writers; null without a
+// current view or when the projection or the fit fails.
+CurveClass* CURVE_ProjectIntoBezier(CurveClass* c, short unused);

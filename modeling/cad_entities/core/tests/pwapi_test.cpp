@@ -468,6 +468,18 @@ TEST_F(PwApiTest, SplinesAndPolygons) {
     delete light;
 }
 
+TEST_F(PwApiTest, UserViewsLookFromTheFirstPoint) {
+    const std::string longName(300, 'v');
+    ViewClass* view = nullptr;
+    ASSERT_EQ(pw_View(longName.c_str(), Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0), &view), 0);
+    EXPECT_EQ(view->IsSubType(255), 20);
+    EXPECT_EQ(std::strlen(view->name), 254u);
+    EXPECT_TRUE(Near(view->viewNorm, Pt3D(0, 0, -1)));
+    EXPECT_TRUE(Near(view->upPt, Pt3D(0, 1, 0)));
+    delete view;
+    EXPECT_EQ(pw_View("x", Pt3D(), Pt3D(), Pt3D(), nullptr), -1);
+}
+
 TEST_F(PwApiTest, SymbolInstances) {
     SymbolClass* def = nullptr;
     char name[] = "Bolt";

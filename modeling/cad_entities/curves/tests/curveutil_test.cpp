@@ -18,6 +18,20 @@ std::vector<void*> Items(kvoList& l) {
     return out;
 }
 
+TEST_F(CurveUtilTest, ProjectionIntoABezierFollowsTheViewPlane) {
+    auto* line = Own(new LineClass(Pt3D(0, 0, 5), Pt3D(10, 4, -3)));
+    curview = nullptr;
+    EXPECT_EQ(CURVE_ProjectIntoBezier(line, 0), nullptr);
+    curview = &view_;
+    view_.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0)); // the top view: z = 0
+    CurveClass* fitted = CURVE_ProjectIntoBezier(line, 0);
+    ASSERT_NE(fitted, nullptr);
+    Own(fitted);
+    ASSERT_GT(fitted->GetNumDefPts(), 0);
+    for (long i = 0; i < fitted->GetNumDefPts(); ++i)
+        EXPECT_NEAR(fitted->GetPts(i).z, 0, 1e-9);
+}
+
 TEST_F(CurveUtilTest, SortListStartsAtAnOpenEnd) {
     LineClass* l1 = Own(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
     LineClass* l2 = Own(new LineClass(Pt3D(2, 0, 0), Pt3D(1, 0, 0)));
