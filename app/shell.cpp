@@ -123,8 +123,15 @@ void OpenDocuments(const std::vector<std::string>& files) {
             SYS_AlertDialog(1, text.c_str(), "Open");
             continue;
         }
+        const short before = WINDOW_CountDrawings();
         FILE_LoadCmdLineFile(path.parent_path().string().c_str(), path.filename().string().c_str(),
                              0);
+        // A file that could not be read leaves no empty window behind.
+        kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+        if (w && WINDOW_CountDrawings() > before && w->file.untitled) {
+            WINDOW_SetFileChanged(0);
+            WINDOW_CloseWindow(w->id);
+        }
     }
 }
 

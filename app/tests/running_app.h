@@ -36,6 +36,13 @@ public:
     bool armed = false;
     bool forced = false;
 
+    // Ready for another run of the application.
+    void Reset() {
+        armed = forced = false;
+        m_idle = m_waits = 0;
+        m_quitSent = false;
+    }
+
     bool Next(EventRecord* e, unsigned sleepTicks) override {
         if (SysEventQueue::Next(e, sleepTicks)) return true;
         if (!armed || ++m_idle < 3) return false;
@@ -109,6 +116,7 @@ protected:
     // Starts the application with the files, runs the script to its end and shuts down; the
     // exit status.
     int Run(std::vector<std::string> files = {}) {
+        script.Reset();
         int status = 0;
         if (!SHELL_StartUp(files, &status)) return status;
         started = true;

@@ -202,4 +202,3 @@ void MENUBAR_ReleaseMenus() {
     delete menuBarSmall;
     menuBarSmall = nullptr;
 }
-

@@ -23,4 +23,3 @@ kvoMenu* mbar_Window();
 kvoMenu* mbar_Help();
 // The item callback: runs (menu id, item) through the command table; 1.
 short menu_action(unsigned menuId, unsigned item);
-
