@@ -19,6 +19,7 @@
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
+#include "modeling/ui/dialogc.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
@@ -223,6 +224,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return false;
     }
 
+    // The toolkit draws message boxes from here on.
+    DLGC_Init();
     MENUBAR_BuildMenus();
     WINDOW_Init();
     WINDOW_ReserveSlotZero();
