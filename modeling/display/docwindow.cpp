@@ -110,7 +110,8 @@ kvoDrawWindowClass::~kvoDrawWindowClass() {
         ReleaseCurrentDocument();
         gDocumentOwner = nullptr;
         if (CurrentId() == id) SetCurrentId(-1);
-        if (globals && globals->m_pageProps == &pageSettings) globals->m_pageProps = nullptr;
+        if (globals && globals->m_pageProps == &settings.page) globals->m_pageProps = nullptr;
+        if (WINDOW_CurrentSettings() == &settings) WINDOW_SetCurrentSettings(nullptr);
     }
     // The undo records refer to the entities: they go first.
     m_undo.reset();
@@ -182,9 +183,12 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     }
     if (globals) {
         globals->m_fileChanged = WINDOW_fileChangedState ? 1 : 0;
-        globals->m_pageProps = &pageSettings;
+        globals->m_pageProps = &settings.page;
     }
+    WINDOW_SetCurrentSettings(&settings);
     if (prefs && prefs->m_filing) prefs->m_filing->SetCurrentFile(file);
+    // Another document: the extents known are not its.
+    if (!wasCurrent && globals) globals->m_extentsStale = 1;
     if (!activate) return;
     if (!wasCurrent) NewOption = 1;
     SetCurrentId(id);
@@ -351,6 +355,7 @@ void WINDOW_CloseWindow(short id) {
         globals->m_fileChanged = 0;
         globals->m_pageProps = nullptr;
     }
+    WINDOW_SetCurrentSettings(nullptr);
     if (!Quitting) SwitchBars(false);
 }
 

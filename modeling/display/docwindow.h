@@ -7,8 +7,8 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/cplane.h"
-#include "modeling/dialogs/drawsize.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
 
 #include <memory>
@@ -68,7 +68,8 @@ public:
     ViewListClass viewlist;
     ViewClass* drawView = nullptr;
     CPClass plane;
-    DrawSizeProps pageSettings;
+    // The page settings, PDF options and surface-analysis options of the drawing.
+    DrawingSettings settings;
     // Refresh requests of WINDOW_Update.
     long updateRequests = 0;
 
