@@ -7,6 +7,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/undo/undo.h"
 
@@ -278,6 +279,52 @@ TEST_F(Shell, FilesNamedAtStartOpenEachInItsWindow) {
               0);
     ASSERT_EQ(boxes.size(), 2u) << "the missing and the damaged file are each told";
     EXPECT_NE(boxes[0].text.find("missing.vq3"), std::string::npos);
+}
+
+TEST_F(Shell, TheStartUpDrawingFillsEveryNewWindowUnchangedAndUnlisted) {
+    MakeDrawings({"start.vq3"});
+    fs::copy_file(root + "docs/start.vq3", root + "install/StartUP.dat");
+    onStarted = [this] {
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
+        EXPECT_EQ(Entities(), 1);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    };
+    CommandKey('n');
+    Step([this] {
+        EXPECT_EQ(Title(CurrentId()), "Untitled 2--Top");
+        EXPECT_EQ(Entities(), 1);
+        for (const std::string& path : prefs->m_filing->m_recentFiles)
+            EXPECT_EQ(path.find("StartUP.dat"), std::string::npos) << path;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
+    MakeDrawings({"a.vq3", "gone.vq3"});
+    Step([this] { OpenPicks("a.vq3"); });
+    CommandKey('o');
+    CommandKey('n');
+    Step([this] {
+        std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
+        ASSERT_FALSE(recent.empty());
+        EXPECT_NE(recent[0].find("a.vq3"), std::string::npos);
+        // The same file by another path.
+        recent[0] = root + "docs/../docs/a.vq3";
+        const std::size_t windows = DrawingTitles().size();
+        instream_options(129, 24);
+        EXPECT_EQ(Title(CurrentId()), "a.vq3--Top") << "the open drawing comes to the front";
+        EXPECT_EQ(DrawingTitles().size(), windows);
+
+        fs::remove(root + "docs/gone.vq3");
+        recent.insert(recent.begin(), root + "docs/gone.vq3");
+        answers = {0, 1}; // keep it the first time, drop it the second
+        instream_options(129, 24);
+        EXPECT_EQ(recent.size(), 2u);
+        instream_options(129, 24);
+        EXPECT_EQ(recent.size(), 1u);
+        EXPECT_EQ(boxes.size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(Shell, WithoutTheStringsFileTheProgramSaysSoAndEnds) {
