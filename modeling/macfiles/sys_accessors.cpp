@@ -110,6 +110,8 @@ short SYS_SetText(uint32_t control, const char* text) {
             e.source = control;
             e.target = tk;
             SYSDLG_Send(SYSDLG_DialogOf(c), c->id, e);
+            // The toolkit may have closed the dialog meanwhile.
+            if (!SYS_ControlRecord(control)) return 1;
             if (tk && tk->QryAPISetText()) tk->ClrAPISetText();
         }
         SYSDLG_PaintControl(c);
@@ -207,7 +209,8 @@ short SYS_Show(uint32_t control, short show) {
         }
         break;
     case kCtlEdit:
-        if (!show && SYSDLG_Focus().control == control) {
+        if (!show && (SYSDLG_Focus().control == control ||
+                      (SYSDLG_DialogOf(c) && SYSDLG_DialogOf(c)->focus == control))) {
             if (ControlClass* d = SYSDLG_DialogOf(c)) d->focus = 0;
             SYSDLG_ClearMemory();
         }
@@ -308,8 +311,9 @@ short SYS_Enable(uint32_t control, short on) {
                 ControlClass* o = Rec(h);
                 if (o && o->kind == kCtlEdit && o->nativeActive && o->nativeVisible) prev = h;
             }
-            d->focus = prev;
-            if (!prev) SYSDLG_ClearMemory();
+            d->focus = 0;
+            SYSDLG_ClearMemory();
+            if (prev) SYS_SetFocus(prev, 1);
         }
         SYSDLG_PaintControl(c);
         break;

@@ -254,9 +254,8 @@ short SYS_DestroyDialog(uint32_t dialog) {
     for (WindowRef& slot : l.modeless)
         if (slot == d->window) slot = nullptr;
     Recount();
-    // A destroyed dialog leaves the modal stack as a pop would.
-    for (uint32_t& m : l.modal)
-        if (m == dialog) m = 0;
+    // A destroyed dialog leaves the modal stack as a pop would, so that no slot names it.
+    SYS_PopModalDialog(dialog);
     if (WM_GetPort() == d->window) WM_SetPort(nullptr);
     if (WM_IsWindow(d->window)) WM_DisposeWindow(d->window);
     std::vector<uint32_t> children = d->children;

@@ -75,7 +75,6 @@ public:
     std::vector<uint32_t> children;   // dialog: its controls in creation order
     SysToolkitDialog* data = nullptr; // dialog: the toolkit dialog
     uint32_t focus = 0;               // dialog: the control with the keyboard focus
-    uint32_t popupOpen = 0;           // dialog: the drop-down whose menu is open
 };
 
 // The record behind a handle; null for 0, a freed or a foreign handle.

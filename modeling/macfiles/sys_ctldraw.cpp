@@ -1,6 +1,7 @@
 // Drawing the native controls of dialogs into their windows with Cairo and the layer's glyphs,
 // and the geometry that drawing and hit-testing share (parts of sliders, lists and tabs).
 
+#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -305,13 +306,20 @@ void Draw(SysWindow* w, ControlClass* c, bool focused) {
     // The glyphs come after the shapes.
     switch (c->kind) {
     case kCtlText: {
-        const int tw = Width(w, c, c->title);
-        const int x = c->alignRight ? r.right + 1 - tw : r.left;
-        Text(w, c, x,
-             Baseline(w, c,
-                      kvoRect{r.left, r.top, r.right,
-                              static_cast<short>(std::min<int>(r.bottom, r.top + 15))}),
-             c->title, ink);
+        // Static texts wrap at word ends inside their rectangle.
+        TextData font;
+        font.fontId = c->fontNumber;
+        font.pixelSize = c->fontSize;
+        std::string text = c->title;
+        w->port.foreColor[0] = static_cast<unsigned short>(((ink >> 16) & 0xFF) * 257);
+        w->port.foreColor[1] = static_cast<unsigned short>(((ink >> 8) & 0xFF) * 257);
+        w->port.foreColor[2] = static_cast<unsigned short>((ink & 0xFF) * 257);
+        w->port.txMode = 1;
+        WM_SetPort(w);
+        SYS_DrawBoxText(-1, font, c->alignRight ? 2 : 0, r.left, static_cast<short>(r.top + 1),
+                        static_cast<short>(r.right + 1), static_cast<short>(r.bottom + 1),
+                        text.data());
+        w->port.foreColor[0] = w->port.foreColor[1] = w->port.foreColor[2] = 0;
         break;
     }
     case kCtlEdit:
@@ -432,8 +440,6 @@ void SYSDLG_PaintControl(ControlClass* c) {
     w->clip = saved;
     if (port && WM_IsPort(port)) WM_SetPort(port);
 }
-
-void SYSDLG_DrawOpenPopup(ControlClass*) {}
 
 // ---- Geometry
 

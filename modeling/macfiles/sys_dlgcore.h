@@ -52,8 +52,6 @@ void SYSDLG_Paint(ControlClass* dialog, const Rect* area, bool erase);
 void SYSDLG_PaintControl(ControlClass* c);
 // Paints the native controls of a dialog into its window (no erase, no toolkit events).
 void SYSDLG_DrawNative(ControlClass* dialog);
-// The open drop-down list of a dialog, drawn over its controls.
-void SYSDLG_DrawOpenPopup(ControlClass* dialog);
 
 // ---- Native parts
 // The part of a native control under a local point: sliders 20-23 and 129, buttons 10, edit

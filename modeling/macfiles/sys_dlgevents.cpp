@@ -44,6 +44,11 @@ ControlClass* Rec(uint32_t h) {
     return SYS_ControlRecord(h);
 }
 
+// Whether a dialog is still there: a toolkit handler may destroy it while an event is sent.
+bool Alive(uint32_t dialog) {
+    return SYS_ControlRecord(dialog) != nullptr;
+}
+
 bool ToolkitDrawnButton(const ControlClass* c) {
     return c && c->kind == kCtlPushBtn && c->extra1 == -1;
 }
@@ -234,9 +239,10 @@ void DoScroll(ControlClass* c, ControlClass* d, SysToolkitControl* tk, short par
         SYSDLG_PaintControl(c);
         SendSlider(d, c, tk, reason);
     } else {
+        const uint32_t dh = d->handle;
         SendSlider(d, c, tk, kEvValDrag);
-        SendSlider(d, c, tk, kEvPageValDrop);
-        SendSlider(d, c, tk, kEvValChange);
+        if (Alive(dh)) SendSlider(d, c, tk, kEvPageValDrop);
+        if (Alive(dh)) SendSlider(d, c, tk, kEvValChange);
     }
     if (port && WM_IsPort(port)) WM_SetPort(port);
 }
@@ -359,13 +365,14 @@ short HandleMouseDownControl(ControlClass* d, ControlClass* c, const EventRecord
         SYS_SetFocus(c->handle, 1);
         Remember(c, tk);
     }
+    const uint32_t dh = d->handle;
     State& s = S();
-    s.trackDialog = d->handle;
+    s.trackDialog = dh;
     s.trackId = c->id;
     s.trackHandle = c->handle;
     s.trackControl = tk;
     const short part = Track(c, SYSDLG_PartAt(c, local.h, local.v), local);
-    if (!d->data || !tk) return 1;
+    if (!Alive(dh) || !d->data || !tk) return 1;
     const short type = tk->GetType();
     auto send = [&](SysEventClass cls, short group, unsigned short reason) {
         SysToolkitEvent e = Make(cls, group, reason, c->handle, tk);
@@ -421,8 +428,9 @@ short HandleMouseDownControl(ControlClass* d, ControlClass* c, const EventRecord
         SYSDLG_PaintControl(c);
         ClearFocus(d);
         send(SysEventClass::TabSet, 3, kEvTabChanging);
+        if (!Alive(dh)) break;
         send(SysEventClass::TabSet, 3, kEvTabChanged);
-        SYS_FlushDlgEvents(0);
+        if (Alive(dh)) SYS_FlushDlgEvents(0);
         break;
     case kCtlDropList:
         if (part) send(SysEventClass::DropDown, 14, kEvSelChange);
@@ -439,6 +447,7 @@ short HandleMouseDownControl(ControlClass* d, ControlClass* c, const EventRecord
 
 void MouseDown(ControlClass* d, const EventRecord& ev, ControlClass* under, Point local) {
     SysWindow* w = d->window;
+    const uint32_t dh = d->handle;
     if (SYS_CheckDialogGrow(w, ev)) return;
     SysWindow* hit = nullptr;
     const short part = WM_FindWindow(ev.where, &hit);
@@ -448,9 +457,10 @@ void MouseDown(ControlClass* d, const EventRecord& ev, ControlClass* under, Poin
         return;
     }
     if (part == kPartGoAway) {
-        SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgClose, d->handle, nullptr);
+        const uint32_t dh = d->handle;
+        SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgClose, dh, nullptr);
         SYSDLG_Send(d, d->id, e);
-        if (SYS_ControlRecord(d->handle)) WM_HideWindow(w);
+        if (Alive(dh)) WM_HideWindow(w);
         return;
     }
     if (part != kPartContent) return;
@@ -479,18 +489,21 @@ void MouseDown(ControlClass* d, const EventRecord& ev, ControlClass* under, Poin
             }
         }
     }
-    if (!SYS_ControlRecord(d->handle)) return;
+    if (!Alive(dh)) return;
     if (HandleMouseDownControl(d, under, ev, local)) return;
+    if (!Alive(dh)) return;
     SysToolkitControl* tk = CtlIterSelect(d, local.h, local.v);
     if (tk) {
-        SendPlain(d, ev, kEvMouseBtn, tk->GetSysObj(), tk, tk->GetId());
-        if (ToolkitDrawnButton(Rec(tk->GetSysObj()))) {
+        const uint32_t th = tk->GetSysObj();
+        const uint32_t tid = tk->GetId();
+        SendPlain(d, ev, kEvMouseBtn, th, tk, tid);
+        if (Alive(dh) && ToolkitDrawnButton(Rec(th))) {
             SysToolkitEvent e = Make(SysEventClass::PushBtn, 5, kEvPushClick, tk->GetSysObj(), tk);
-            SYSDLG_Send(d, tk->GetId(), e);
+            SYSDLG_Send(d, tid, e);
         }
     } else {
-        SendPlain(d, ev, kEvMouseBtn, d->handle, nullptr, d->id);
-        ClearFocus(d);
+        SendPlain(d, ev, kEvMouseBtn, dh, nullptr, d->id);
+        if (Alive(dh)) ClearFocus(d);
     }
 }
 
@@ -551,12 +564,14 @@ short HandleKeyDownControl(ControlClass* d, const EventRecord& ev, ControlClass*
             break;
         case 'x':
             SYS_TextBoxCut(c->edit);
+            SYSDLG_PaintControl(c);
             change(kEvTextChange);
-            break;
+            return 1;
         case 'v':
             SYS_TextBoxPaste(c->edit);
+            SYSDLG_PaintControl(c);
             change(kEvTextChange);
-            break;
+            return 1;
         default:
             break;
         }
@@ -609,6 +624,7 @@ public:
     short ProcessDialogEvent(const EventRecord& ev, WindowRef w) override {
         ControlClass* d = Rec(SYS_DialogOfWindow(w));
         if (!d) return 0;
+        const uint32_t dh = d->handle;
         SysWindow* port = WM_GetPort();
         WM_SetPort(w);
         const Point local = Local(d, ev.where);
@@ -660,7 +676,7 @@ public:
         default:
             break;
         }
-        if (isKey || ev.what == kEvtUpdate || !SYS_ControlRecord(d->handle)) {
+        if (isKey || ev.what == kEvtUpdate || !Alive(dh)) {
             restore();
             return result;
         }
@@ -716,6 +732,7 @@ public:
 
 private:
     void PointerNotices(ControlClass* d, const EventRecord& ev) {
+        const uint32_t dh = d->handle;
         const short top = SYS_ModalTop();
         if (top >= 0 && SYS_ModalSlot(top)) {
             ControlClass* m = Rec(SYS_ModalSlot(top));
@@ -748,7 +765,7 @@ private:
             e.x = ev.where.h;
             e.y = ev.where.v;
             SYSDLG_Send(d, id, e);
-            if (!SYS_ControlRecord(d->handle)) return;
+            if (!Alive(dh)) return;
         }
     }
 };
@@ -806,9 +823,10 @@ short RefreshOurStuff(WindowRef window) {
     if (!d || !d->data) return 0;
     S().repainted = true;
     WM_SetPort(window);
-    SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgRepaint, d->handle, nullptr);
+    const uint32_t dh = d->handle;
+    SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgRepaint, dh, nullptr);
     SYSDLG_Send(d, d->id, e);
-    if (!SYS_ControlRecord(d->handle)) return 0;
+    if (!Alive(dh)) return 0;
     window->port.txSize = 10;
     DrawIter it(d);
     d->data->IterateControls(it);
@@ -848,11 +866,12 @@ short SYS_CheckDialogGrow(WindowRef window, const EventRecord& ev) {
     ControlClass* d = Rec(SYS_DialogOfWindow(window));
     if (!d || ev.what != kEvtMouseDown || !(d->flagsOrMenu & kDlgResizable)) return 0;
     if (!SYS_CheckFakeGrow(window, ev, nullptr)) return 0;
-    SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgSizing, d->handle, nullptr);
+    const uint32_t dh = d->handle;
+    SysToolkitEvent e = Make(SysEventClass::Dlg, 1, kEvDlgSizing, dh, nullptr);
     e.edge = 10;
     e.rect1 = SYSDLG_Kvo(window->content);
     SYSDLG_Send(d, d->id, e);
-    if (!SYS_ControlRecord(d->handle)) return 1;
+    if (!Alive(dh)) return 1;
     kvoRect r = SYSDLG_Kvo(window->content);
     if (e.handled) {
         r = e.rect1;
@@ -862,11 +881,11 @@ short SYS_CheckDialogGrow(WindowRef window, const EventRecord& ev) {
     WM_ValidRect(window, MacGetWinBounds(window));
     State& s = S();
     s.repainted = false;
-    SysToolkitEvent size = Make(SysEventClass::Dlg, 1, kEvDlgSize, d->handle, nullptr);
+    SysToolkitEvent size = Make(SysEventClass::Dlg, 1, kEvDlgSize, dh, nullptr);
     size.width = static_cast<short>(r.right - r.left + 1);
     size.height = static_cast<short>(r.bottom - r.top + 1);
     SYSDLG_Send(d, d->id, size);
-    if (SYS_ControlRecord(d->handle) && !s.repainted) SYSDLG_Paint(d, nullptr, true);
+    if (Alive(dh) && !s.repainted) SYSDLG_Paint(d, nullptr, true);
     return 1;
 }
 

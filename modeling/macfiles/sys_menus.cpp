@@ -2,7 +2,6 @@
 // the application menu 128 and the help menu. Drawing and tracking are in sys_menudraw.cpp.
 
 #include "modeling/macfiles/sys_menus.h"
-#include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"

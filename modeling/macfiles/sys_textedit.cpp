@@ -118,9 +118,30 @@ std::vector<Line> Layout(SysWindow* port, const SysTextBox* b) {
 int LineX(SysWindow* port, const SysTextBox* b, const Line& l) {
     const int w = Width(port, b->text.substr(l.start, l.end - l.start));
     const int room = SYS_RectWidth(b->dest);
+    if (!b->wrap && w > room - 2) return b->dest.left + 1 - b->scrollX;
     if (b->align == -1 || b->align == 2) return b->dest.left + std::max(0, room - w - 1);
     if (b->align == 1) return b->dest.left + std::max(0, (room - w) / 2);
     return b->dest.left + 1;
+}
+
+// A one-line box wider than its text scrolls so that the caret (the selection's end) shows.
+void KeepCaretInView(SysWindow* port, SysTextBox* b) {
+    if (b->wrap || b->text.find_first_of("\r\n") != std::string::npos) {
+        b->scrollX = 0;
+        return;
+    }
+    const int room = SYS_RectWidth(b->dest) - 2;
+    const int total = Width(port, b->text);
+    if (total <= room) {
+        b->scrollX = 0;
+        return;
+    }
+    const int caret =
+        Width(port, b->text.substr(0, static_cast<size_t>(std::max<short>(0, b->selEnd))));
+    int scroll = b->scrollX;
+    if (caret - scroll > room) scroll = caret - room;
+    if (caret - scroll < 0) scroll = caret;
+    b->scrollX = static_cast<short>(std::clamp(scroll, 0, std::max(0, total - room)));
 }
 
 void ClampSelection(SysTextBox* b) {
@@ -358,11 +379,12 @@ void SYS_TextBoxDraw(long box) {
     SysWindow* port = PortOf(b);
     if (!port || !WM_IsPort(port)) return;
     UseFont(port, b);
+    ClampSelection(b);
+    KeepCaretInView(port, b);
     const std::vector<Line> lines = Layout(port, b);
     const int lh = LineHeight(port);
     int ascent = 9, descent = 3;
     sys2d::FontMetrics(port, &ascent, &descent);
-    ClampSelection(b);
     // Background and selection with Cairo, then the glyphs.
     const Rect saveClip = port->clip;
     port->clip = b->view;

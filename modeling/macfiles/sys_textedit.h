@@ -30,7 +30,8 @@ struct SysTextBox {
     short font = 3, size = 10, face = 0;
     short align = 0; // 0 left, 1 centre, -1 right
     bool wrap = true;
-    short anchor = 0; // the fixed end of a drag selection
+    short anchor = 0;  // the fixed end of a drag selection
+    short scrollX = 0; // pixels a one-line box is scrolled by, so that the caret stays in view
 };
 
 // The record behind a box handle; null for 0 or a freed one.

@@ -1,22 +1,40 @@
-// A small program of the platform layer: the screen with two overlapping framed windows, a
-// drawing window and a tool palette. Run it as it is to try the window system (drag the title
-// strips, grow, zoom, close the screen window to quit). With --check FOLDER it drags the drawing
+// A small program of the platform layer: the screen with a menu bar, two overlapping framed
+// windows (a drawing window and a tool palette) and a dialog of native controls. Run it as it is
+// to try the window system (drag the title strips, grow, zoom, pick from the menus, click and
+// type in the dialog, close the screen window to quit). With --check FOLDER it drags the drawing
 // window by its title strip with injected events, takes a screenshot before and after through
 // the layer's own screenshot code, and checks that both frames and title strips are there and
-// that the window moved.
+// that the window moved; where the X test extension is there it then clicks and types into the
+// dialog and picks from the menu bar with real X input, and checks the toolkit events, the pick
+// and a screenshot of the open menu.
 
 #include "modeling/display/window/kvowindowclass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_backend.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/testing/toolkit_double.h"
 
 #include <cairo.h>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#ifdef QM_DEMO_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +173,171 @@ int Check(const std::string& folder, short drawingId, short paletteId) {
     return g_failures == 0 ? 0 : 1;
 }
 
+// The layer's own menus, with the picks written down.
+class RecordingMenus : public SysMenuLayer {
+public:
+    std::vector<long> picks;
+    long MenuKey(unsigned char ch) override { return SYS_NativeMenuLayer()->MenuKey(ch); }
+    long MenuSelect(Point where) override {
+        const long pick = SYS_NativeMenuLayer()->MenuSelect(where);
+        picks.push_back(pick);
+        return pick;
+    }
+    void HiliteMenu(short menu) override { SYS_NativeMenuLayer()->HiliteMenu(menu); }
+    void CheckDeskAccessories(short menu, short item) override {
+        SYS_NativeMenuLayer()->CheckDeskAccessories(menu, item);
+    }
+    void HandleHelp(long pick) override { SYS_NativeMenuLayer()->HandleHelp(pick); }
+    void HandleOSXHelp(long pick) override { SYS_NativeMenuLayer()->HandleOSXHelp(pick); }
+};
+
+#ifdef QM_DEMO_XTEST
+// The backend's input, with a hook run whenever the layer waits for the release.
+class WatchedSource : public SysEventSource {
+public:
+    explicit WatchedSource(SysEventSource* inner) : m_inner(inner) {}
+    std::function<void()> whileDown;
+    bool Next(EventRecord* e, unsigned sleepTicks) override { return m_inner->Next(e, sleepTicks); }
+    bool PeekKeyDown(EventRecord* e) override { return m_inner->PeekKeyDown(e); }
+    bool TakeKeyDown(EventRecord* e) override { return m_inner->TakeKeyDown(e); }
+    bool StillDown() override {
+        if (whileDown) whileDown();
+        return m_inner->StillDown();
+    }
+    Point Mouse() override { return m_inner->Mouse(); }
+    bool Button() override { return m_inner->Button(); }
+    unsigned short Modifiers() override { return m_inner->Modifiers(); }
+    void KeyMap(unsigned char keys[16]) override { m_inner->KeyMap(keys); }
+    void Flush() override { m_inner->Flush(); }
+
+private:
+    SysEventSource* m_inner;
+};
+
+// Polls a number of times, 5 ms apart, so that X input has time to arrive (the poll does not
+// wait while an edit field has the keyboard).
+void PumpX(int polls) {
+    for (int i = 0; i < polls; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        short x, y, button, win;
+        char key;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    }
+    WM_Flush();
+}
+
+std::vector<unsigned short> Reasons(const ToolkitDoubleDialog& d) {
+    std::vector<unsigned short> out;
+    for (unsigned short r : d.Reasons())
+        if (r != kEvDlgRepaint && r != kEvPushPaint && r != kEvOwnerDraw && r != kEvMouseBtn)
+            out.push_back(r);
+    return out;
+}
+
+int CheckWithX(const std::string& folder, ToolkitDoubleDialog& dialog, ToolkitDoubleControl* button,
+               ToolkitDoubleControl* edit, uint32_t fileMenu, RecordingMenus& menus) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::printf("FAIL no X display for the X test extension\n");
+        return 1;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) {
+        std::printf("skip the X server has no test extension\n");
+        XCloseDisplay(dpy);
+        return 0;
+    }
+    WatchedSource source(SYS_Backend()->Events());
+    SYS_SetEventSource(&source);
+    // Where the screen window lies on the X screen.
+    XTestFakeMotionEvent(dpy, -1, 300, 300, 0);
+    XFlush(dpy);
+    PumpX(10);
+    const Point at = source.Mouse();
+    const int dx = 300 - at.h, dy = 300 - at.v;
+    auto moveTo = [&](int x, int y) { XTestFakeMotionEvent(dpy, -1, x + dx, y + dy, 0); };
+    auto button1 = [&](bool down) { XTestFakeButtonEvent(dpy, 1, down ? True : False, 0); };
+    auto centre = [&](ToolkitDoubleControl* c, int* x, int* y) {
+        kvoRect r;
+        SYS_GetBounds(c->handle, &r, 0);
+        *x = (r.left + r.right) / 2;
+        *y = (r.top + r.bottom) / 2;
+    };
+    int x = 0, y = 0;
+    dialog.events.clear();
+    centre(button, &x, &y);
+    moveTo(x, y);
+    button1(true);
+    button1(false);
+    XFlush(dpy);
+    PumpX(20);
+    centre(edit, &x, &y);
+    moveTo(x, y);
+    button1(true);
+    button1(false);
+    for (KeySym k : {XK_a, XK_b}) {
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, k), True, 0);
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, k), False, 0);
+    }
+    XFlush(dpy);
+    PumpX(30);
+    const std::vector<unsigned short> expected{kEvPushClick, kEvTextChange, kEvTextChange,
+                                               kEvTextChange};
+    Expect(Reasons(dialog) == expected, "X clicks and keys give the toolkit events",
+           uint32_t(Reasons(dialog).size()));
+    char text[64] = {};
+    SYS_GetText(edit->handle, text, sizeof text);
+    Expect(std::string(text) == "ab", "the typed text is in the field", uint32_t(text[0]));
+
+    // A press on the File title, a move to item 3 and a release there.
+    Rect title;
+    SYS_MenuTitleRect(fileMenu, &title);
+    const int itemX = title.left + 30, itemY = kMenuBarStrip + 2 + 2 * 18 + 9;
+    const std::string shot = folder + "/menu_open.png";
+    bool shotTaken = false;
+    bool moved = false;
+    int seenThere = 0;
+    // While the layer tracks the press, the pointer goes to item 3, the screen is taken once the
+    // menu shows the item highlighted, and the button is released.
+    source.whileDown = [&] {
+        if (!moved) {
+            moved = true;
+            moveTo(itemX, itemY);
+            XFlush(dpy);
+            return;
+        }
+        const Point p = source.Mouse();
+        if (shotTaken || p.h != itemX || p.v != itemY) return;
+        if (++seenThere < 2) return;
+        WM_Flush();
+        shotTaken = SYS_WriteScreenshot(shot.c_str());
+        button1(false);
+        XFlush(dpy);
+    };
+    moveTo(title.left + 10, 8);
+    XFlush(dpy);
+    PumpX(10);
+    button1(true);
+    XFlush(dpy);
+    PumpX(30);
+    source.whileDown = nullptr;
+    std::printf("menu: %zu picks, the open menu seen %d times at the item\n", menus.picks.size(),
+                seenThere);
+    Expect(menus.picks.size() == 1 && menus.picks[0] == ((129L << 16) | 3),
+           "the release on item 3 picks it", menus.picks.empty() ? 0u : uint32_t(menus.picks[0]));
+    Image open;
+    Expect(shotTaken && SYS_ReadPNG(shot.c_str(), &open.pixels, &open.width, &open.height),
+           "a screenshot of the open menu", 0);
+    // The highlighted item and the menu's face lie under the pointer's column.
+    Expect(open.At(itemX, itemY) == 0x3875D7, "the open menu shows item 3 highlighted",
+           open.At(itemX, itemY));
+    Expect(open.At(itemX + 20, kMenuBarStrip + 2 + 4) == 0xFFFFFF,
+           "the menu's face covers what lies under it", open.At(itemX + 20, kMenuBarStrip + 2 + 4));
+    SYS_SetEventSource(nullptr);
+    XCloseDisplay(dpy);
+    return g_failures == 0 ? 0 : 1;
+}
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,11 +364,31 @@ int main(int argc, char** argv) {
     state.curWindow = drawingId;
     SYS_SetCurrentWindow(drawingId, 5);
     SYS_SetCurrentWindow(paletteId, 2);
+    // The menu bar and a dialog of native controls.
+    SYS_InitInterface();
+    RecordingMenus menus;
+    SYS_SetMenuLayer(&menus);
+    SYS_CreateMenuBar();
+    const uint32_t file = SYS_CreatePopupMenu("File", 129 * 256, 1);
+    for (const char* item : {"New", "Open\xC9", "Close", "Save"})
+        SYS_AddMenuItem(file, 0, item, 0);
+    auto dialog = std::make_unique<ToolkitDoubleDialog>(kvoRect{600, 470, 899, 629}, 0, "Dialog");
+    ToolkitDoubleControl* button = dialog->Add(kCtlPushBtn, 1, kvoRect{20, 110, 120, 134}, "Press");
+    ToolkitDoubleControl* edit = dialog->Add(kCtlEdit, 2, kvoRect{20, 20, 280, 44}, "");
+    dialog->Add(kCtlCheckBtn, 3, kvoRect{20, 60, 200, 76}, "Check");
+    dialog->Show();
     Pump(50);
 
     int status = 0;
     if (!checkFolder.empty()) {
         status = Check(checkFolder, drawingId, paletteId);
+#ifdef QM_DEMO_XTEST
+        if (status == 0) status = CheckWithX(checkFolder, *dialog, button, edit, file, menus);
+#else
+        (void)button;
+        (void)edit;
+        std::printf("skip no X test extension in this build\n");
+#endif
     } else {
         while (state.closeRequest != 2) {
             short x, y, button, win;
@@ -194,6 +397,8 @@ int main(int argc, char** argv) {
             if (state.closeRequest == 1) state.closeRequest = 0; // the drawing window stays
         }
     }
+    dialog.reset();
+    SYS_SetMenuLayer(nullptr);
     WINDOW_Destroy(paletteId);
     WINDOW_Destroy(drawingId);
     SYS_SetAppState(nullptr);

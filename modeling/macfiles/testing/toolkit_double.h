@@ -161,6 +161,8 @@ public:
         r.height = e.height;
         r.value = e.value;
         events.push_back(r);
+        // A toolkit that closes its dialog from a handler.
+        if (destroyOn && e.reason == destroyOn) SYS_DestroyDialog(self.handle);
         if (e.reason == kEvDlgSizing && handleSizing) {
             e.rect1.right = std::min<short>(e.rect1.right, static_cast<short>(e.rect1.left + 400));
             e.handled = true;
@@ -194,5 +196,6 @@ public:
     const void* activeInputSet = nullptr;
     bool managed = false;
     bool handleSizing = false;
+    unsigned short destroyOn = 0; // the reason on which a handler destroys the dialog
     int finds = 0;
 };

@@ -69,6 +69,13 @@ TEST_F(DialogTest, AHandleUsedAfterItsDialogIsDestroyedAnswersNothing) {
     const uint32_t again = SYS_CreateDialog(0, "T", kvoRect{10, 10, 200, 200}, 0);
     EXPECT_NE(again, d);
     EXPECT_EQ(SYS_ControlRecord(d), nullptr);
+    // A dialog destroyed while on the modal stack leaves it as a pop would.
+    const uint32_t modal = SYS_CreateDialog(0, "M", kvoRect{10, 10, 200, 200}, kDlgModal);
+    SYS_PushModalDialog(modal);
+    SYS_DestroyDialog(modal);
+    EXPECT_EQ(SYS_ModalTop(), -1);
+    SYS_PopModalDialog(modal);
+    EXPECT_EQ(SYS_ModalTop(), -1);
     SYS_DestroyDialog(again);
 }
 
@@ -385,4 +392,37 @@ TEST_F(DialogTest, TextsOfEveryKindAndTheirWholeLength) {
     SYS_TextBoxSetText(SYS_ControlRecord(e->handle)->edit, std::string(600, 'z').c_str());
     EXPECT_EQ(SYS_GetTextLength(e->handle), 600);
     EXPECT_EQ(SYS_SetText(e->handle, nullptr), 0);
+}
+
+TEST_F(DialogTest, VisibilityEnablingAndRedrawByKind) {
+    ToolkitDoubleDialog* d = Open();
+    ToolkitDoubleControl* list = d->Add(kCtlList, 1, kvoRect{10, 10, 100, 100});
+    ToolkitDoubleControl* drawn = d->Add(kCtlPushBtn, 2, kvoRect{10, 110, 100, 130}, "D", 0x4);
+    ToolkitDoubleControl* owner = d->Add(kCtlOwnerDraw, 3, kvoRect{10, 140, 100, 180});
+    ToolkitDoubleControl* a = d->Add(kCtlEdit, 4, kvoRect{120, 10, 300, 34}, "");
+    ToolkitDoubleControl* b = d->Add(kCtlEdit, 5, kvoRect{120, 50, 300, 74}, "");
+    // Redrawing off hides a shown list; on shows it again.
+    SYS_SetRedraw(list->handle, 0);
+    EXPECT_EQ(SYS_IsVisible(list->handle), 0);
+    SYS_SetRedraw(list->handle, 1);
+    EXPECT_EQ(SYS_IsVisible(list->handle), 1);
+    SYS_Show(list->handle, 0);
+    SYS_SetRedraw(list->handle, 0);
+    SYS_SetRedraw(list->handle, 1);
+    EXPECT_EQ(SYS_IsVisible(list->handle), 0) << "hidden before stays hidden";
+    SYS_Show(drawn->handle, 0);
+    EXPECT_EQ(SYS_IsVisible(drawn->handle), 0);
+    EXPECT_EQ(SYS_ControlRecord(drawn->handle)->visible, 0);
+    SYS_Enable(owner->handle, 0);
+    EXPECT_EQ(SYS_ControlRecord(owner->handle)->enabled, 0);
+    // Disabling the focused field moves the focus back to the one before.
+    SYS_SetFocus(a->handle, 1);
+    SYS_SetFocus(b->handle, 1);
+    EXPECT_EQ(SYS_GetFocus(), b->handle);
+    SYS_Enable(b->handle, 0);
+    EXPECT_EQ(SYS_GetFocus(), a->handle);
+    // Hiding the focused field takes the focus away.
+    SYS_Show(a->handle, 0);
+    EXPECT_EQ(SYS_GetFocus(), 0u);
+    EXPECT_EQ(SYS_SetFocus(a->handle, 0), 0);
 }

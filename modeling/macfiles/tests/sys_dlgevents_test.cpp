@@ -345,3 +345,47 @@ TEST_F(DialogEvents, ModelessPointerNoticesComeInPairs) {
     EXPECT_EQ(moves[0].targetId, c->id);
     EXPECT_EQ(moves[2].meta & kMetaNonClient, kMetaNonClient) << "on the frame margin";
 }
+
+TEST_F(DialogEvents, AHandlerMayCloseItsDialogWhileAnEventIsSent) {
+    struct Case {
+        const char* name;
+        unsigned short reason;
+        short x, y;
+    } cases[] = {{"push button", kEvPushClick, 50, 30},
+                 {"slider drag", kEvValDrag, 25, 60},
+                 {"close box", kEvDlgClose, -1, -1},
+                 {"a press on nothing", kEvMouseBtn, 300, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        dialog->Add(kCtlPushBtn, 1, kvoRect{20, 20, 100, 40}, "Close");
+        dialog->Add(kCtlSlider, 2, kvoRect{20, 50, 220, 70});
+        dialog->destroyOn = c.reason;
+        if (c.x < 0) {
+            const Rect box = WM_CloseBoxRect(SYS_GetDialogPort(dialog->Handle()));
+            backend->queue.PostMouseDown(static_cast<short>(box.left + 2),
+                                         static_cast<short>(box.top + 2));
+            backend->queue.PostMouseUp(static_cast<short>(box.left + 2),
+                                       static_cast<short>(box.top + 2));
+        } else {
+            Click(c.x, c.y);
+        }
+        Drain();
+        EXPECT_EQ(SYS_ControlRecord(dialog->Handle()), nullptr);
+        EXPECT_EQ(SYS_ModelessCount(), 0);
+    }
+}
+
+TEST_F(DialogEvents, AModalDialogOnTopHearsThePointerOverItsControls) {
+    Open(kDlgModal);
+    ToolkitDoubleControl* c = dialog->Add(kCtlOwnerDraw, 9, kvoRect{20, 60, 100, 100});
+    SYS_PushModalDialog(dialog->Handle());
+    Move(50, 80);
+    Move(300, 250);
+    Drain();
+    const auto over = Of(kEvDlgOver);
+    ASSERT_EQ(over.size(), 1u) << "only over a control";
+    EXPECT_EQ(over[0].targetId, c->id);
+    EXPECT_TRUE(Of(kEvMouseMove).empty()) << "no modeless notices under a modal dialog";
+    SYS_PopModalDialog(dialog->Handle());
+}

@@ -2,6 +2,7 @@
 // and the item conversions.
 
 #include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
@@ -185,4 +186,73 @@ TEST_F(ResDialogs, TheStandardAlertIsAnsweredOnScreen) {
     script.whenOpen = [&] { script.ClickItem(2); };
     SYS_SaveChanges(&choice, file);
     EXPECT_EQ(choice, 2);
+}
+
+TEST_F(ResDialogs, TheLowMemoryAndFileErrorDialogsAreShownAndDismissed) {
+    SYS_SetLowMemoryDialog(SYS_ShowLowMemoryDialog);
+    bool shown = false;
+    script.whenOpen = [&] {
+        shown = SYS_FrontResourceDialog() != 0 && SYS_IsVisible(SYS_FrontResourceDialog());
+        script.ClickItem(2); // any item ends it
+    };
+    SYS_LowMemoryDialog();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(SYS_FrontResourceDialog(), 0u);
+    SYS_SetLowMemoryDialog(nullptr);
+    script.whenOpen = [&] {
+        shown = SYS_FrontResourceDialog() != 0;
+        script.Key(13);
+    };
+    shown = false;
+    SYS_FileErrorDialog("The drawing ends early.");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(SYS_FrontResourceDialog(), 0u);
+}
+
+TEST_F(ResDialogs, ModelessDialogsHideAndShowTogether) {
+    ToolkitDoubleDialog* d = Open();
+    ToolkitDoubleDialog other(kvoRect{10, 10, 100, 100});
+    other.managed = false; // not shown by the toolkit: left alone
+    SYS_ShowNonModals(0);
+    EXPECT_EQ(SYS_IsVisible(d->Handle()), 0);
+    SYS_ShowNonModals(1);
+    EXPECT_EQ(SYS_IsVisible(d->Handle()), 1);
+    EXPECT_EQ(SYS_IsVisible(other.Handle()), 0);
+    EXPECT_EQ(SYS_ModelessCount(), 2);
+}
+
+TEST_F(ResDialogs, OneValueDialogsShowWhatTheyAreGivenAndReturnTheEdit) {
+    char label[256] = "Old";
+    std::string prompt, low, high, stop;
+    script.whenOpen = [&] {
+        char text[256];
+        SYS_GetDialogItem(SYS_FrontResourceDialog(), 3, kItemText, nullptr, nullptr, text);
+        prompt = text;
+        script.Key('a', kModCmd);
+        for (char ch : std::string("Sky blue"))
+            script.Key(static_cast<unsigned char>(ch));
+        script.ClickItem(1);
+    };
+    EXPECT_EQ(SYS_LabelDialog("Colour name:", label, 0), 1);
+    EXPECT_EQ(prompt, "Colour name:");
+    EXPECT_STREQ(label, "Sky blue");
+    script.whenOpen = [&] {
+        char text[256];
+        SYS_GetDialogItem(SYS_FrontResourceDialog(), 5, kItemText, nullptr, nullptr, text);
+        low = text;
+        SYS_GetDialogItem(SYS_FrontResourceDialog(), 6, kItemText, nullptr, nullptr, text);
+        high = text;
+        script.ClickItem(2);
+    };
+    EXPECT_EQ(SYS_RangeErrorDialog(1, 9.5, 0), 0);
+    EXPECT_EQ(low, "1.00");
+    EXPECT_EQ(high, "9.50");
+    script.whenOpen = [&] {
+        char text[256];
+        SYS_GetDialogItem(SYS_FrontResourceDialog(), 3, kItemText, nullptr, nullptr, text);
+        stop = text;
+        script.Key(3); // Enter
+    };
+    EXPECT_EQ(SYS_StopDialog("Disk full."), 1);
+    EXPECT_EQ(stop, "Disk full.");
 }

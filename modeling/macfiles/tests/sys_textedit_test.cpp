@@ -234,3 +234,20 @@ TEST_F(TextEdit, TheEngineEditsAndSelects) {
     SYS_DestroyEditText(box);
     EXPECT_EQ(SYS_TextBox(box), nullptr);
 }
+
+TEST_F(TextEdit, AOneLineFieldScrollsToKeepTheCaretInView) {
+    SYS_SetEditBox(field, "", kBoxField);
+    ClickStatus(110, 18);
+    for (int i = 0; i < 40; ++i)
+        Type('8');
+    Drain();
+    SysTextBox* b = SYS_TextBox(field);
+    EXPECT_GT(b->scrollX, 0);
+    Point end;
+    end.h = static_cast<short>(b->dest.right - 1);
+    end.v = static_cast<short>(b->dest.top + 5);
+    EXPECT_GE(SYS_TextBoxOffsetAt(field, end), 38) << "the right edge shows the end";
+    Type(30); // to the start
+    Drain();
+    EXPECT_EQ(b->scrollX, 0);
+}
