@@ -105,14 +105,10 @@ short kvoProgressDlgC::LabelWidth(unsigned id) const {
     return static_cast<short>(r.right - 1 - r.left + 1);
 }
 
-void kvoProgressDlgC::UpdateBar(double& cur, double v, const kvoRect& R) {
-    if (!(v >= 0)) v = 0;
-    if (v > 1) v = 1;
-    const int w = R.right - R.left + 1;
-    const int oldPx = static_cast<int>(w * cur);
-    const int newPx = static_cast<int>(w * v);
-    if (oldPx == newPx) return;
+void kvoProgressDlgC::UpdateBar(double& cur, int& px, double v, int newPx, const kvoRect& R) {
+    const int oldPx = px;
     cur = v;
+    px = newPx;
     ++m_paints;
     SYS_SetDialogPort(m_sysObj);
     if (newPx > oldPx) {

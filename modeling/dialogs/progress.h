@@ -19,8 +19,8 @@ public:
     void SetLabel2Width(short w) { SetLabelWidth(103, w); }
     short GetLabel1Width() const { return LabelWidth(101); }
     short GetLabel2Width() const { return LabelWidth(103); }
-    void SetProgressVal1(double v) { UpdateBar(m_value1, v, ProgRect1); }
-    void SetProgressVal2(double v) { UpdateBar(m_value2, v, ProgRect2); }
+    void SetProgressVal1(double v) { Step(m_value1, m_px1, v, ProgRect1); }
+    void SetProgressVal2(double v) { Step(m_value2, m_px2, v, ProgRect2); }
     short CancelBtnHit() const { return m_cancel; }
     double Value1() const { return m_value1; }
     double Value2() const { return m_value2; }
@@ -34,7 +34,14 @@ private:
     void SetLabel(unsigned id, char* stored, const char* text, short force);
     void SetLabelWidth(unsigned id, short w);
     short LabelWidth(unsigned id) const;
-    void UpdateBar(double& cur, double v, const kvoRect& R);
+    // Jobs call this on every item: nothing but the pixel count is worked out unless it changes.
+    void Step(double& cur, int& px, double v, const kvoRect& R) {
+        v = v > 1 ? 1 : (v >= 0 ? v : 0); // NaN as 0
+        const int n = static_cast<int>((R.right - R.left + 1) * v);
+        if (n != px) [[unlikely]]
+            UpdateBar(cur, px, v, n, R);
+    }
+    void UpdateBar(double& cur, int& px, double v, int newPx, const kvoRect& R);
     void PaintBars();
 
     unsigned m_options;
@@ -42,6 +49,8 @@ private:
     double m_value1 = 0;
     char m_label2[256] = {};
     double m_value2 = 0;
+    int m_px1 = 0; // the pixels each bar covers
+    int m_px2 = 0;
     short m_cancel = 0;
     long m_paints = 0;
 };

@@ -531,7 +531,7 @@ short kvoDialog::RunModalEvents() {
     while (!m_done) {
         short x = 0, y = 0, button = 0, win = -1;
         char key = 0;
-        SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
         if (m_done) break;
         if (win == -1) {
             if (NewOption) m_done = 1;

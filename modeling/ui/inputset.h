@@ -2,6 +2,8 @@
 // LEAST FORM of the input sets, until point input from the drawing is built: a set knows the
 // controls it uses, whether it is enabled and advances, and a subclass answers its input.
 
+#include "modeling/macfiles/sys_getevent.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,8 +21,14 @@ public:
         m_activeControl = id;
         return 1;
     }
-    // Collects input; non-zero when a value was completed. Without input, nothing completes.
-    virtual short GetInputData() { return 0; }
+    // Collects input; non-zero when a value was completed. This form takes no points: it lets
+    // one event through (so the dialog stays alive) and completes nothing.
+    virtual short GetInputData() {
+        short x = 0, y = 0, button = 0, win = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+        return 0;
+    }
     virtual short GetType() const { return m_type; }
 
     short UsesControl(const kvoControl* c) const {

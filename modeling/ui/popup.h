@@ -47,7 +47,7 @@ inline short POPUP_GetPopup(short id, PopUpClass** out) {
     return p != nullptr;
 }
 
-// LEAST FORM of the palette geometry and button painting: a proposed palette position is kept
+// LEAST FORM of the palette geometry: a proposed palette position is kept
 // as it is (no snapping to screen edges or other palettes yet).
 inline void POPUP_SnapToPosition(short paletteId, short* x, short* y, short width, short height) {
     (void)paletteId;

@@ -11,6 +11,7 @@
 #include "modeling/macfiles/sys_backend_headless.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -38,6 +39,7 @@ protected:
         DLGTEST_Folders();
         backend = SYSTEST_StartHeadlessScreen();
         WINDOW_Init();
+        G2D_initpatterns(); // glyphs are painted with the black pattern
         SYS_ResetInterface();
         SYS_InitInterface();
         SYS_ResetMenus();

@@ -2,6 +2,7 @@
 // sliders, check boxes and radio sets, list binding and tab pages. User input is given as the
 // platform gives it: the native state changes, then the control's event arrives.
 
+#include "modeling/dialogs/popupmgr.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
@@ -18,7 +19,7 @@ namespace {
 
 class Host : public kvoDialog {
 public:
-    Host() : kvoDialog(kvoIdDialog, "Host", kvoRect(50, 50, 450, 350), 0, 0, "Host") {}
+    Host() : kvoDialog(kvoIdDialog, "", kvoRect(50, 50, 450, 350), 0, 0, "Host") {}
     short DispatchEvent(unsigned id, kvoEvent& e) override {
         seen.push_back(std::to_string(id) + ":" + std::to_string(e.m_reason));
         return kvoDialog::DispatchEvent(id, e);
@@ -292,4 +293,42 @@ TEST_F(Controls, PageControlsArePlacedInTheClientArea) {
     EXPECT_EQ(mgr.ActivatePage(1), p);
     p->SetTagLine(std::string(70, 'a').c_str());
     EXPECT_EQ(std::string(p->GetTagLine(nullptr, 0)).size(), 63u);
+}
+
+TEST_F(Controls, APopBoxDismissedWithoutAChoiceOnlyOpensAndCloses) {
+    kvoPopupMgrDlg grid(100, 100, 2, 1, nullptr, 0, kvoFlagModal);
+    kvoPicPopupItem a(10, 0, 0, 0, nullptr), b(20, 0, 0, 0, nullptr);
+    grid.AddItem(&a);
+    grid.AddItem(&b);
+    grid.SetSelCmdId(10);
+    auto* box = H().Add(new kvoPopBoxControl(&H(), 60, grid, kvoRect(300, 200, 330, 230), 0, 0));
+    EXPECT_EQ(box->GetCmdId(), 10u);
+    allowUnscripted = true; // nobody picks a cell: the grid waits, then ends without a choice
+    kvoEventPushBtn click(0x500, box);
+    Send(*box, click);
+    EXPECT_EQ(std::count(H().seen.begin(), H().seen.end(), "60:2561"), 1);
+    EXPECT_EQ(std::count(H().seen.begin(), H().seen.end(), "60:2560"), 0);
+    EXPECT_EQ(std::count(H().seen.begin(), H().seen.end(), "60:2562"), 1);
+    EXPECT_EQ(box->GetCmdId(), 10u);
+    box->SetCmdId(20);
+    EXPECT_EQ(box->GetCmdId(), 20u);
+    box->SetCmdId(99);
+    EXPECT_EQ(box->GetCmdId(), 0u) << "the grid has no such cell: it selects none";
+}
+
+TEST_F(Controls, ListPagesNumberThemselvesAndBitmapButtonsKeepAPositivePicture) {
+    auto* pages = H().Add(new kvoListPgMgrControl(&H(), 70, 0, kvoRect(10, 10, 100, 200),
+                                                  kvoRect(110, 10, 390, 200), 0));
+    ASSERT_EQ(pages->AddItem("General", 0), 1);
+    ASSERT_EQ(pages->AddItem("Units", 0), 1);
+    EXPECT_NE(pages->PageMgr().FindPage(1u), nullptr);
+    EXPECT_NE(pages->PageMgr().FindPage(2u), nullptr);
+    EXPECT_EQ(pages->RevertSettings(0), 0) << "no page shown yet";
+    EXPECT_EQ(pages->SetCurItem("Units"), 1);
+    EXPECT_EQ(pages->PageMgr().ActivePage()->GetId(), 2u);
+    kvoBitmapBtnControl pic(&H(), 71, 500, 0, kvoRect(10, 220, 40, 250));
+    EXPECT_EQ(pic.SetPicId(0), 0);
+    EXPECT_EQ(pic.SetPicId(-3), 0);
+    EXPECT_EQ(pic.GetPicId(), 500);
+    EXPECT_EQ(pic.SetPicId(501), 1);
 }

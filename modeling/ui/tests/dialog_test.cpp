@@ -15,8 +15,9 @@ namespace {
 // A modal dialog with OK (the default) and Cancel that writes down what reaches its handler.
 class RecordingDlg : public kvoDialog {
 public:
-    explicit RecordingDlg(unsigned flags = kvoFlagModal)
-        : kvoDialog(kvoIdDialog, "Recording", kvoRect(100, 100, 400, 300), flags, 0, "Recording") {
+    explicit RecordingDlg(unsigned flags = kvoFlagModal, bool withField = false)
+        : kvoDialog(kvoIdDialog, "", kvoRect(100, 100, 400, 300), flags, 0, "Recording") {
+        if (withField) AddControl(new kvoEditControl(this, 20, 0, "", kvoRect(10, 10, 200, 31)));
         ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, "OK", kvoRect(200, 150, 275, 173));
         cancel = new kvoPushBtnControl(this, kvoIdCancel, 0, "Cancel", kvoRect(110, 150, 185, 173));
         AddControl(ok);
@@ -60,6 +61,22 @@ TEST_F(DialogRoad, ATerminationWhileBeingShownReturnsAtOnceUnmapped) {
     EXPECT_EQ(dlg.Manage(), 5);
     EXPECT_FALSE(dlg.wasVisibleAt257);
     EXPECT_FALSE(dlg.IsVisible()) << "the window was never shown";
+}
+
+TEST_F(DialogRoad, ReturnPressesTheDefaultButton) {
+    RecordingDlg dlg(kvoFlagModal, true); // the field takes the focus when the dialog is shown
+    PressReturn();
+    EXPECT_EQ(dlg.Manage(), 1);
+    EXPECT_TRUE(dlg.Saw("98:1280"));
+}
+
+TEST_F(DialogRoad, CancelEndsTheModalLoopThroughTheBaseHandler) {
+    RecordingDlg dlg;
+    SYS_Show(dlg.GetSysObj(), 1);
+    Click(*dlg.cancel);
+    EXPECT_EQ(dlg.Manage(), 0);
+    EXPECT_TRUE(dlg.Saw("99:1280"));
+    EXPECT_FALSE(dlg.IsManaged());
 }
 
 namespace {
@@ -197,4 +214,36 @@ TEST_F(DialogRoad, ProgramDrawnButtonsGetPressAndReleaseAsAClick) {
         EXPECT_TRUE(dlg.Saw("40:1280")) << "the release over it is a click";
         dlg.Unmanage();
     }
+}
+
+namespace {
+// A set that completes a value at once, and one that ends its dialog when asked for input.
+class CompletingSet : public kvoInputSet {
+public:
+    short GetInputData() override { return 1; }
+};
+class EndingSet : public kvoInputSet {
+public:
+    explicit EndingSet(kvoDialog& d) : dlg(d) {}
+    short GetInputData() override {
+        ++asked;
+        dlg.Terminate(4);
+        return 0;
+    }
+    kvoDialog& dlg;
+    int asked = 0;
+};
+} // namespace
+
+TEST_F(DialogRoad, AModalDialogWithInputSetsRunsTheirInputLoop) {
+    RecordingDlg dlg;
+    CompletingSet first;
+    first.SetAdvance(1);
+    EndingSet second(dlg);
+    dlg.AddInputSet(&first, 0);
+    dlg.AddInputSet(&second, 0);
+    NewOption = 0;
+    EXPECT_EQ(dlg.Manage(), 4);
+    EXPECT_EQ(second.asked, 1) << "the completed set advanced to the next";
+    EXPECT_EQ(NewOption, 0) << "the flag raised by the termination is taken back";
 }

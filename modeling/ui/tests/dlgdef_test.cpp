@@ -15,7 +15,7 @@ namespace {
 class Laid : public kvoDialog {
 public:
     explicit Laid(const char* ini)
-        : kvoDialog(kvoIdDialog, "Laid", kvoRect(100, 100, 400, 300), 0, 0, ini) {
+        : kvoDialog(kvoIdDialog, "", kvoRect(100, 100, 400, 300), 0, 0, ini) {
         AddControl(new kvoTextControl(this, 101, 0, "Label", kvoRect(10, 10, 100, 25)));
         AddControl(new kvoTextControl(this, 102, 0, "Other", kvoRect(10, 30, 100, 45)));
         AddControl(new kvoPushBtnControl(this, 40000, 0, "Far", kvoRect(10, 50, 100, 73)));

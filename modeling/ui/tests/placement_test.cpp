@@ -4,6 +4,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/macfiles/sys_screen.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <string>
@@ -59,7 +60,7 @@ TEST_F(Placement, CollapseModesAreReadByTheirFirstAllowedLetter) {
             if (c.lr) ini.PutStr(section.c_str(), "LRCollapseMode", c.lr);
             if (c.tb) ini.PutStr(section.c_str(), "TBCollapseMode", c.tb);
         }
-        Palette p("P", section.c_str());
+        Palette p("", section.c_str());
         p.RestorePosition(0, 0);
         EXPECT_EQ(p.LRCollapseMode(), c.lrMode);
         EXPECT_EQ(p.TBCollapseMode(), c.tbMode);
@@ -68,13 +69,13 @@ TEST_F(Placement, CollapseModesAreReadByTheirFirstAllowedLetter) {
 
 TEST_F(Placement, PositionsRoundTripThroughTheSettingsFile) {
     {
-        Palette p("P", "RoundTrip");
+        Palette p("", "RoundTrip");
         p.kvoUserObj::Move(kvoPoint(123, 77), 0);
         p.SetCollapseModes('L', 'B');
         p.AllowCollapse(0);
         EXPECT_EQ(p.SavePosition(), 1);
     }
-    Palette q("P", "RoundTrip");
+    Palette q("", "RoundTrip");
     q.RestorePosition(0x10000000u, 0);
     kvoRect r;
     ASSERT_TRUE(q.GetBounds(r, 0));
@@ -90,7 +91,7 @@ TEST_F(Placement, MovesNearTheScreenEdgeSnapToIt) {
         short left;
         bool snapped;
     } cases[] = {{7, true}, {-9, true}, {10, false}};
-    Palette p("P", "Snap");
+    Palette p("", "Snap");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
         kvoEventDlg move(263);
@@ -106,7 +107,7 @@ TEST_F(Placement, SizeLimitsMoveTheEdgeThatIsDragged) {
         unsigned edges;
         kvoRect expect;
     } cases[] = {{0x1, kvoRect(101, 10, 300, 100)}, {0x2 | 0x8, kvoRect(150, 10, 349, 100)}};
-    Palette p("P", "Limits", kvoFlagSizable);
+    Palette p("", "Limits", kvoFlagSizable);
     p.m_minWidth = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edges);
@@ -123,7 +124,7 @@ TEST_F(Placement, SizeLimitsMoveTheEdgeThatIsDragged) {
 TEST_F(Placement, CollapsingKeepsAStripAtTheChosenEdges) {
     // Reported bounds run one past the last pixel: (100, 50, 399, 349) is remembered for a
     // dialog reported at (100, 50, 400, 350).
-    Palette p("P", "Collapse");
+    Palette p("", "Collapse");
     p.Manage();
     kvoRect before;
     ASSERT_TRUE(p.GetBounds(before, 0));
@@ -151,7 +152,7 @@ TEST_F(Placement, CollapsingKeepsAStripAtTheChosenEdges) {
 }
 
 TEST_F(Placement, PlacingAgainstTheScreenArea) {
-    Palette p("P", "Place", 0, kvoRect(10, 100, 110, 200));
+    Palette p("", "Place", 0, kvoRect(10, 100, 110, 200));
     ASSERT_EQ(p.Move(0x10000080u, 0), 1);
     short l = 0, t = 0, r = 0, b = 0, ok = 0;
     SYS_GetScreenSize(l, t, r, b, ok, 1, 1);
@@ -159,4 +160,47 @@ TEST_F(Placement, PlacingAgainstTheScreenArea) {
     p.GetBounds(d, 0);
     EXPECT_NEAR(d.right, r, 1) << "the right edge on the screen area's right edge";
     EXPECT_NEAR(d.top - t, b - d.bottom, 2) << "centred vertically";
+}
+
+TEST_F(Placement, NothingIsSavedWhenThePreferenceIsOff) {
+    PREFS_Init();
+    prefs->m_general->m_saveDlgPos = 0;
+    {
+        Palette p("", "NotSaved");
+        EXPECT_EQ(p.SavePosition(), 0);
+    }
+    IniFile ini(FILE_BuildIniFile(2, 1), false);
+    EXPECT_FALSE(ini.LookupSection("NotSaved"));
+    PREFS_CleanUp();
+}
+
+TEST_F(Placement, ADialogOffTheScreenIsBroughtBack) {
+    Palette p("", "Offscreen", 0, kvoRect(700, 100, 900, 200));
+    ASSERT_EQ(p.ForceOnScreen(), 1);
+    kvoRect r;
+    p.GetBounds(r, 0);
+    short l = 0, t = 0, rr = 0, b = 0, ok = 0;
+    SYS_GetScreenSize(l, t, rr, b, ok, 2, 0);
+    EXPECT_LE(r.right, rr + 1);
+    EXPECT_EQ(r.right - r.left, 200) << "the size is kept when it fits";
+}
+
+TEST_F(Placement, ThePlatformCollapsesEveryPaletteButTheOneItSpares) {
+    Palette a("", "CollapseA"), b("", "CollapseB", 0, kvoRect(450, 50, 700, 300));
+    a.Manage();
+    b.Manage();
+    a.SetCollapseModes('L', 0);
+    b.SetCollapseModes(0, 'T');
+    DLGC_CollapseDialogs(&b);
+    EXPECT_TRUE(a.IsCollapsed());
+    EXPECT_FALSE(b.IsCollapsed());
+    DLGC_CollapseDialogs(nullptr);
+    EXPECT_TRUE(b.IsCollapsed());
+    // A pointer move over a palette unrolls it.
+    kvoEvent move(1, 0, nullptr);
+    move.m_fromSysObj = a.GetSysObj();
+    kvoDialog::SysDispatchEvent(&a, a.GetId(), move);
+    EXPECT_FALSE(a.IsCollapsed());
+    a.Unmanage();
+    b.Unmanage();
 }
