@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -82,9 +83,9 @@ void ToWin(Pt3D const& v, short* x, short* y) {
     curview->ViewToWin(v.x, v.y, v.z, x, y);
 }
 
-// Depth clipping follows the render settings; not switched on in this system yet.
+// The z bits of the clipper follow the eye-clip switch of the render settings.
 bool DepthClip() {
-    return false;
+    return RenderOptions.eyeClip;
 }
 
 unsigned OutCode(Pt3D const& p) {

@@ -9,6 +9,14 @@ struct RenderOptionsStruct {
     unsigned char surfaceAnalysis = 0;   // surface-analysis display on
     short rayX = 0, rayY = 0;            // window position of the software shading's ray
     short pixelDepth = 32;               // bits per pixel of the screen
+    // What the views read, with the defaults of the render settings.
+    unsigned char dynamicMode = 1;          // "DynamicMode": while a view is dragged
+    unsigned char userShadedStaticMode = 6; // "UserShadedStaticMode"
+    bool doubleBuffer = true;               // "DoubleBuffer"
+    bool zBufCurves = false;                // "ZBufCurves": depth-buffered curves
+    bool eyeClip = false;                   // "EyeClip": clip at the eye and by depth
+    bool useTransparency = false;           // "UseTransparency"
+    bool useClipPlanes = false;             // "UseClipPlanes"
 };
 
 inline RenderOptionsStruct RenderOptions;

@@ -5,6 +5,7 @@
 #include "kxmath/orient.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/mathu.h"
 
@@ -309,7 +310,7 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     if (zmin > zmax) zmin = zmax = 0;
     const double dz = std::fabs(zmax - zmin);
     const double grow = dz < 1 ? 10 : dz, back = dz < 1 ? 2.5 : 0.25 * dz;
-    zmax += grow * 0.1;
+    zmax += grow * (RenderOptions.eyeClip ? 0.1 : 0.25);
     zmin -= back;
     const Pt3D dir = Unit(v->refPt - v->eyePt);
     if (perspective) {
@@ -317,13 +318,23 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
         eye = v->refPt - Pt3D(dir.x * d, dir.y * d, dir.z * d);
         nearD = d - zmax;
         farD = d - zmin;
-        if (zmax > dist) nearD = d - dist;
-        if (zmin > dist) farD = nearD + 1;
+        if (RenderOptions.eyeClip) {
+            if (zmax > dist) nearD = d - dist;
+            if (zmin > dist) farD = nearD + 1;
+        }
     } else {
         nearD = dist - zmax;
         farD = dist - zmin;
     }
     if (nearD > 1e-7 && farD > 0) return;
-    if (nearD <= 0.001) nearD = 0.01;
-    if (farD <= 0.001) farD = nearD + 1;
+    if (RenderOptions.eyeClip || perspective) {
+        if (nearD <= 0.001) nearD = 0.01;
+        if (farD <= 0.001) farD = nearD + 1;
+        return;
+    }
+    // Parallel without eye clipping: the eye moves back in front of the whole box.
+    const double m = std::fabs(zmax) * 1.05;
+    eye = v->refPt - Pt3D(dir.x * m, dir.y * m, dir.z * m);
+    nearD = 0.01;
+    farD = m - zmin;
 }

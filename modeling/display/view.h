@@ -168,6 +168,15 @@ public:
     short Change(short command);
     short Repaint(short mode, short setWindow, short status, PictClass* picture);
 
+    // ---- Decorations (drawn with the display primitives, defined beside them)
+    // The world axes at the origin with their X, Y and Z letters: mode 1 draws, others erase.
+    void DrawAxis(short mode);
+    // The ten model points of the sun compass centred at a window point (-1: the default
+    // place); the radius in model units.
+    double GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north = Pt3D(0, 1, 0),
+                            Pt3D up = Pt3D(0, 0, 1));
+    void DrawTriad(short, short, short) {}
+
     // ---- Identity
     // With 255 the stored subtype (the view id); otherwise s when the subtype equals s, else 0.
     unsigned char IsSubType(unsigned char s) const;

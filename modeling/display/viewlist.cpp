@@ -379,22 +379,38 @@ short VIEW_GetViewIdName(Pt3D& eye, Pt3D& ref, Pt3D& up, short* id, char* name) 
     return 1;
 }
 
+// The one view every interactive rotation turns, so rotating never changes a standard or named
+// view: made (once) from the drawing window's view, or reset to it, and made current with its
+// window.
 ViewClass* VIEW_GetDynamicView() {
-    if (!viewlist) return nullptr;
-    const std::string name = UiText(563);
-    for (long i = 0; i < viewlist->Qty(); ++i) {
+    if (!viewlist || !curDrawView) return nullptr;
+    ViewClass* from = curDrawView;
+    const Pt3D eye = from->eyePt, ref = from->refPt, up = from->upPt;
+    const Pt3D lo = from->viewMin, hi = from->viewMax;
+    const std::string name = UiText(586);
+    ViewClass* dyn = nullptr;
+    for (long i = 0; i < viewlist->Qty() && !dyn; ++i) {
         ViewClass* v = (*viewlist)[i];
-        if (v->IsLive() && v->IsSubType(VIEW_ID_USER) && v->name == name) return v;
+        if (v->IsLive() && v->IsSubType(VIEW_ID_USER) && name == v->name) dyn = v;
     }
-    auto v = std::make_unique<ViewClass>();
-    v->SetSubType(VIEW_ID_USER);
-    v->SetName(name.c_str());
-    if (curDrawView) static_cast<ViewStruct&>(*v) = static_cast<ViewStruct const&>(*curDrawView);
-    v->SetName(name.c_str());
-    v->auxView = 0;
-    ViewClass* added = viewlist->Add(std::move(v));
-    VIEW_UpdateUserMenu();
-    return added;
+    if (dyn) {
+        dyn->MakeView(eye, ref, up);
+        VIEW_SetCurviewPtr(dyn);
+    } else {
+        auto v = std::make_unique<ViewClass>();
+        v->SetSubType(VIEW_ID_USER);
+        v->SetName(name.c_str());
+        v->MakeView(eye, ref, up);
+        v->SetWinLimits(from->SMinX, from->SMinY, from->SMaxX, from->SMaxY);
+        v->eyeDistance = from->eyeDistance;
+        dyn = viewlist->Add(std::move(v));
+        VIEW_SetCurviewPtr(dyn);
+        VIEW_UpdateUserMenu();
+        VIEW_UpdateMenu();
+    }
+    dyn->SetViewLimits(lo.x, lo.y, 0, hi.x, hi.y, 0, 0);
+    ViewChanged();
+    return curview;
 }
 
 void View_ConPlane() {

@@ -363,8 +363,7 @@ void TurnOver(ViewClass* self, bool mirror) {
     if (opposite && s.setStandardView) {
         s.setStandardView(opposite);
     } else {
-        ViewClass* dyn = s.dynamicView ? s.dynamicView() : nullptr;
-        if (!dyn) dyn = self;
+        // The eye is computed from this view before the dynamic view takes its place.
         Pt3D eye;
         if (mirror) {
             eye = Pt3D(2 * self->refPt.x - self->eyePt.x, 2 * self->refPt.y - self->eyePt.y,
@@ -376,10 +375,8 @@ void TurnOver(ViewClass* self, bool mirror) {
             MAT_MultPts(1, &eye, r);
         }
         const Pt3D ref = self->refPt, up = self->upPt;
-        if (dyn != self) {
-            dyn->SetWinLimits(self->SMinX, self->SMinY, self->SMaxX, self->SMaxY);
-            dyn->eyeDistance = self->eyeDistance;
-        }
+        ViewClass* dyn = s.dynamicView ? s.dynamicView() : nullptr;
+        if (!dyn) dyn = self;
         dyn->MakeView(eye, ref, up);
         curDrawView = dyn;
         if (!curview || !curview->auxView) curview = dyn;

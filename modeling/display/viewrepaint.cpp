@@ -2,15 +2,23 @@
 #include "modeling/display/viewrepaint.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/evt.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +83,18 @@ short Command(ViewClass* view, short command) {
         return 1;
     case 26:
         ZoomWindow(view);
+        return 1;
+    case 51:
+        VIEWUIO_Translate(2);
+        return 1;
+    case 52:
+        VIEWUIO_Zoom(2);
+        return 1;
+    case 53:
+        VIEWUIO_PageZoom(1);
+        return 1;
+    case 54:
+        VIEWUIO_PageZoom(2);
         return 1;
     case 110:
         VIEW_ChangeAllSizes();
@@ -179,4 +199,33 @@ void VIEW_InstallServices() {
     s.setStandardView = SetStandard;
     s.dynamicView = VIEW_GetDynamicView;
     VIEW_SetServices(s);
+
+    ViewListServices l;
+    l.checkStandard = [](unsigned char id) {
+        if (!menuBar) return;
+        for (short i = 0; i < 8; ++i)
+            menuBar->CheckItem(132, static_cast<short>(i + 3), id == i + 1);
+    };
+    l.userMenu = [](std::vector<const char*> const& names) {
+        if (!menuBar) return;
+        for (short menu : {140, 148, 165}) {
+            if (!menuBar->HasMenu(menu)) continue;
+            menuBar->DeleteToEnd(menu, 1);
+            long n = 0;
+            for (const char* name : names)
+                menuBar->AppendItem(menu, name, (static_cast<long>(menu) << 8) | ++n);
+        }
+        menuBar->EnableItem(132, 18, !names.empty());
+        menuBar->EnableItem(132, 19, !names.empty());
+    };
+    l.cannotDeleteCurrent = [] {
+        std::string text, title;
+        if (SS) {
+            if (const char* t = SS->Str(574)) text = t, SS->Release(574);
+            if (const char* t = SS->Str(575)) title = t, SS->Release(575);
+        }
+        SYS_AlertDialog(1, text.c_str(), title.c_str());
+    };
+    l.fileChanged = [] { WINDOW_SetFileChanged(1); };
+    VIEW_SetListServices(l);
 }

@@ -188,9 +188,12 @@ void buildMenuBar(kvoMenuBar* bar) {
 void MENUBAR_BuildMenus() {
     if (menuBar || menuBarSmall) return;
     menuBar = new kvoMenuBar(1);
+    // Items added later (user views, recent files) run through the command table too.
+    menuBar->SetAppendCallback(menu_action);
     buildMenuBar(menuBar);
     menuBar->Finalize();
     menuBarSmall = new kvoMenuBar(2);
+    menuBarSmall->SetAppendCallback(menu_action);
     menuBarSmall->Menu()->AddItem(FileMenu(true));
     menuBarSmall->Menu()->AddItem(mbar_Help());
     menuBarSmall->Finalize();

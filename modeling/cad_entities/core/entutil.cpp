@@ -213,7 +213,20 @@ void EntData::GetExtents(short mode, Pt3D* min, Pt3D* max) {
     const bool hasDisplay = m_dpts && m_numDPts > 0;
     if ((m_flags.displayBits & ENT_SHOW_POINTS) || !hasDisplay)
         V3GetDExtents(m_pts, NumDefPts, 0, mode, min, max);
-    if (hasDisplay) V3GetSExtents(m_dpts, m_numDPts, 0, mode, min, max);
+    if (hasDisplay && m_dptKind == 5) {
+        // A display list: its polylines' points, not their headers nor the unused room.
+        const long lines = static_cast<long>(m_dpts[0].x);
+        long at = 1;
+        for (long l = 0; l < lines && at < m_numDPts; ++l) {
+            const long n = static_cast<long>(m_dpts[at].x);
+            ++at;
+            if (n < 0 || n > m_numDPts - at) break;
+            V3GetSExtents(m_dpts + at, n, 0, mode, min, max);
+            at += n;
+        }
+    } else if (hasDisplay) {
+        V3GetSExtents(m_dpts, m_numDPts, 0, mode, min, max);
+    }
 }
 
 short EntData::CursorSelect(short x, short y, short tolerance) {

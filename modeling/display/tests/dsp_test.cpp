@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -309,6 +310,34 @@ TEST_F(Dsp, AppendingToDisplayLists) {
     EXPECT_FLOAT_EQ(list[7].y, 5);
     DSP_DrawDisplayList(5, list, e.m_numDPts);
     EXPECT_EQ(out.segments.size(), 3u);
+}
+
+TEST_F(Dsp, AxesAreAFifthOfTheViewLongWithTheirLetters) {
+    view.viewMin = Pt3D(-500, -250, -1000);
+    view.viewMax = Pt3D(500, 250, 1000);
+    view.xScale = view.yScale = 0.4; // 1000 x 500 units in 400 x 200 pixels
+    view.SetWinLimits(0, 0, 400, 200);
+    view.DrawAxis(1);
+    // Z points at the viewer: its axis is a point at the origin; X and Y are 100 units (40 px).
+    const Seg z{200, 100, 200, 100}, x{200, 100, 240, 100}, y{200, 100, 200, 60};
+    EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), z), out.segments.end());
+    EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), x), out.segments.end());
+    EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), y), out.segments.end());
+    EXPECT_EQ(out.segments.size(), 3u + 3 + 2 + 5); // axes, Z, X and Y strokes
+    out.Clear();
+    g.m_printing = 1;
+    view.DrawAxis(1);
+    EXPECT_TRUE(out.segments.empty());
+    g.m_printing = 0;
+}
+
+TEST_F(Dsp, CompassPointsMakeAStarAroundTheCentre) {
+    Pt3D pts[10];
+    const double r = view.GetCompassPoints(100, 100, pts);
+    EXPECT_NEAR(r, 90, 1e-9); // from pixel 0 to pixel 90 in a one-unit-per-pixel view
+    EXPECT_NEAR(pts[2].y - pts[0].y, r, 1e-9); // north up the screen
+    EXPECT_NEAR(pts[4].x - pts[0].x, r, 1e-9); // east to the right
+    EXPECT_TRUE(pts[9] == pts[1]);
 }
 
 } // namespace

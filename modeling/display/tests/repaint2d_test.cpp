@@ -2,6 +2,8 @@
 // extents and the wireframe repaint of lines, an arc, a dashed pen with arrowheads and a display
 // list, compared pixel for pixel with tests/golden/repaint2d.png. After a deliberate change of
 // the drawing run the test once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -10,22 +12,32 @@
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/hideshow.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/display/viewtools.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -185,6 +197,127 @@ TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
     for (size_t i = 0; i < golden.size(); ++i)
         differ += (golden[i] | 0xFF000000u) != pixels[i];
     EXPECT_EQ(differ, 0);
+}
+
+// Remembers the user-view items appended to its menus.
+class MenuItems : public kvoMenuBar {
+public:
+    bool HasMenu(short menu) const override { return menu == 140 || menu == 148; }
+    void DeleteToEnd(short menu, short) override { items[menu].clear(); }
+    void AppendItem(short menu, const char* text, long) override { items[menu].push_back(text); }
+    std::map<short, std::vector<std::string>> items;
+};
+
+TEST_F(Repaint2D, NamedViewsAndTheImageComeBackWithTheDrawing) {
+    MenuItems menus;
+    menuBar = &menus;
+    thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    thelist->Insert(new LineClass(Pt3D(10, 0, 0), Pt3D(10, 6, 0)));
+    thelist->Insert(new LineClass(Pt3D(2, 5, 0), Pt3D(8, 1, 0)));
+    curDrawView->Change(25);
+    VIEW_AddNewView(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Plan");
+    VIEW_AddNewView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0), VIEW_ID_USER, "Above");
+    curDrawView->Change(25);
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = Pixels(&w, &h);
+    const std::string path = ::testing::TempDir() + "views_" + std::to_string(::getpid()) + ".vq3";
+    ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+
+    // Reopened in a new drawing window.
+    ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+    window_ = WINDOW_CurDrawWindow();
+    menus.items.clear();
+    double version = FILEIO_PROGRAM_VERSION;
+    FileNameSpec spec(path.c_str());
+    spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+    ASSERT_NE(spec.stream, 0);
+    FileFlags flags;
+    ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+        << NATIVE_LastReadReport();
+    VIEW_UpdateUserMenu();
+    EXPECT_EQ(menus.items[140], (std::vector<std::string>{"Plan", "Above"}));
+    EXPECT_EQ(menus.items[148], (std::vector<std::string>{"Plan", "Above"}));
+    ASSERT_NE(curDrawView, nullptr);
+    EXPECT_STREQ(curDrawView->name, "Above");
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    int w2 = 0, h2 = 0;
+    EXPECT_EQ(Pixels(&w2, &h2), before);
+    menuBar = nullptr;
+    std::remove(path.c_str());
+}
+
+// The tools through the platform's event seam, on the drawing zoomed to its extents.
+class ViewTools : public Repaint2D {
+protected:
+    void SetUp() override {
+        Repaint2D::SetUp();
+        Drawing();
+        curDrawView->Change(25);
+        SYS_SetEventSource(&queue_);
+        NewOption = 0;
+    }
+    void TearDown() override {
+        SYS_SetEventSource(nullptr);
+        Repaint2D::TearDown();
+    }
+    // Window pixels to the screen's.
+    Point Global(short x, short y) {
+        SYS_LocalToGlobal(window_->id, &x, &y);
+        Point p;
+        p.h = x;
+        p.v = y;
+        return p;
+    }
+    void Click(short x, short y) {
+        const Point g = Global(x, y);
+        queue_.PostMouseDown(g.h, g.v);
+        queue_.PostMouseUp(g.h, g.v);
+    }
+    SysEventQueue queue_;
+};
+
+TEST_F(ViewTools, DynPanMovesTheDrawingWithThePointer) {
+    short x0, y0;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+    const Point from = Global(200, 200), to = Global(240, 225);
+    queue_.PostMouseDown(from.h, from.v);
+    queue_.PostMove(static_cast<short>(from.h + 15), static_cast<short>(from.v + 10));
+    queue_.PostMove(to.h, to.v);
+    queue_.PostMouseUp(to.h, to.v);
+    VIEWUIO_UIO(-VIEWTOOL_DYN_PAN);
+    short x1, y1;
+    curDrawView->ModToWin(Pt3D(0, 0, 0), &x1, &y1);
+    EXPECT_NEAR(x1 - x0, 40, 1);
+    EXPECT_NEAR(y1 - y0, 25, 1);
+}
+
+TEST_F(ViewTools, ZoomUpClickDoublesTheScale) {
+    const double scale = curDrawView->GetScale();
+    Click(300, 200);
+    VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
+    EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9);
+}
+
+TEST_F(ViewTools, HideAClickedLineThenUndo) {
+    short x, y;
+    curDrawView->ModToWin(Pt3D(5, 0, 0), &x, &y);
+    EntData* bottom = thelist->GetFirst()->Data();
+    Click(x, y);
+    BLANK_uio(BLANK_HIDE);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
+    char field[32] = "abc";
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(std::atof(field), curDrawView->GetScale() / 100, 1e-4);
+    std::snprintf(field, sizeof field, "-2");
+    QBModifyViewScale(field, sizeof field);
+    EXPECT_NEAR(curDrawView->GetScale(), 200, 1e-6);
 }
 
 } // namespace

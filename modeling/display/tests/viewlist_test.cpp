@@ -26,6 +26,8 @@ protected:
             *b = 300;
             return true;
         };
+        s.dynamicView = VIEW_GetDynamicView;
+        s.setStandardView = [](short id) { VIEW_SetCurview(1, id, nullptr); };
         VIEW_SetServices(s);
     }
     void TearDown() override {
@@ -48,7 +50,8 @@ protected:
                              {4013, "Right"},
                              {4014, "Back"},
                              {4015, "Iso (+X -Y +Z)"},
-                             {4016, "Iso (+X +Y +Z)"}}};
+                             {4016, "Iso (+X +Y +Z)"},
+                             {586, "Dynamic View"}}};
     ViewListClass list;
 };
 
@@ -68,6 +71,24 @@ TEST_F(ViewList, StandardViewsAreMadeOnceAndReset) {
     EXPECT_EQ(curview, before);
     EXPECT_DOUBLE_EQ(front->viewMax.x - front->viewMin.x, width); // the window is kept
     EXPECT_NEAR(front->eyePt.y, -500, 1e-3);                      // the orientation is reset
+}
+
+TEST_F(ViewList, TurningAViewOverUsesTheOneDynamicView) {
+    VIEW_InitViews(0);
+    VIEW_SetCurview(1, 3, nullptr);
+    curDrawView->Flip(); // top and bottom are standard opposites
+    EXPECT_EQ(curDrawView->IsSubType(255), 6);
+    VIEW_SetCurview(1, 7, nullptr); // isometric has none: the dynamic view turns
+    ViewClass* iso = curDrawView;
+    const Pt3D eye = iso->eyePt;
+    curDrawView->Flip();
+    ASSERT_EQ(list.Qty(), 9);
+    EXPECT_STREQ(curDrawView->name, "Dynamic View");
+    EXPECT_NEAR(curDrawView->eyePt.x, -eye.x, 1e-3);
+    EXPECT_NEAR(curDrawView->eyePt.z, -eye.z, 1e-3);
+    EXPECT_NEAR(iso->eyePt.x, eye.x, 1e-9); // the isometric view is left as it was
+    curDrawView->Rotate();
+    EXPECT_EQ(list.Qty(), 9);
 }
 
 TEST_F(ViewList, NamesAreFoundIgnoringCaseInListOrder) {

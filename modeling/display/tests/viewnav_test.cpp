@@ -1,3 +1,4 @@
+#include "modeling/base/globals/globals.h"
 #include "modeling/display/view.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,40 @@ TEST_F(ViewNav, FieldOfViewSetsTheWindow) {
     view.SetFieldOfView(2 * std::atan(0.5)); // half of the height is 50
     EXPECT_NEAR(view.viewMax.y - view.viewMin.y, 100, 1e-4);
     EXPECT_NEAR(view.ZoomFieldOfView(0), 2 * std::atan(0.5), 1e-6);
+}
+
+TEST_F(ViewNav, EyePointAndDepthRangeFollowTheDrawing) {
+    GlobalClass g;
+    globals = &g;
+    view.MakeView(Pt3D(0, 0, 500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    Drawing(Pt3D(-10, -10, -5), Pt3D(10, 10, 5)); // 10 deep: grown by 2.5 on each side
+    struct Case {
+        const char* name;
+        double eyeDistance;
+        short perspective;
+        double nearD, farD;
+    };
+    const Case cases[] = {{"parallel", -100, 0, 492.5, 507.5},
+                          {"perspective", 100, 1, 92.5, 107.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.eyeDistance = c.eyeDistance;
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(&view, eye, target, nearD, farD, 0, c.perspective);
+        EXPECT_NEAR(nearD, c.nearD, 1e-9);
+        EXPECT_NEAR(farD, c.farD, 1e-9);
+        EXPECT_NEAR(eye.z, c.perspective ? 100 : 500, 1e-3);
+    }
+    // A drawing behind the eye of a parallel view moves the eye back in front of it.
+    Drawing(Pt3D(-10, -10, 600), Pt3D(10, 10, 700));
+    view.eyeDistance = -100;
+    Pt3D eye, target;
+    double nearD = 0, farD = 0;
+    VIEW_GetEyePtAndLimits(&view, eye, target, nearD, farD, 0, 0);
+    EXPECT_DOUBLE_EQ(nearD, 0.01);
+    EXPECT_GT(eye.z, 700);
+    globals = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+// The interactive view tools, reading the platform's event poll.
+#include "modeling/display/viewtools.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/display/activeview.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/evt.h"
+#include "modeling/ui/prompt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+short CurWindow() {
+    return globals ? globals->m_curWindow : -1;
+}
+
+// An injected script that has run dry ends a wait, as a real user's next choice would.
+bool InputDry() {
+    auto* queue = dynamic_cast<SysEventQueue*>(SYS_EventSource());
+    return queue && queue->Pending() == 0;
+}
+
+struct Poll {
+    short x = 0, y = 0, button = 0, win = -1;
+    char key = '~';
+    void Next() { SYS_GetEvent(&x, &y, &key, &button, &win, 0); }
+};
+
+// Waits for a press in the drawing window; false when a tool option came first.
+bool WaitPress(Poll& p) {
+    while (!NewOption) {
+        if (InputDry()) return false;
+        p.Next();
+        if (p.button && p.win == CurWindow()) return true;
+    }
+    return false;
+}
+
+void RepaintDynamic(ViewClass* v) {
+    v->Repaint(RenderOptions.dynamicMode, 1, 0, nullptr);
+}
+
+// The drag frame shared by pan and zoom: step is called for every event while the button is
+// held.
+template <class Step> void Drag(short kind, Step step) {
+    // A drawing view being edited is set aside: the tools move the sheet's view.
+    struct Restore {
+        bool aside = VIEW_SetActiveView(3) != 0;
+        ~Restore() {
+            if (aside) VIEW_SetActiveView(4);
+        }
+    } restore;
+    ViewClass* v = curDrawView;
+    if (!v || CurWindow() < 0) return;
+    Poll p;
+    if (kind == 10) {
+        p.Next();
+    } else if (!WaitPress(p)) {
+        PROMPT_Message(5, 0, nullptr);
+        return;
+    }
+    SYS_2DWinClip(CurWindow(), -1, -1, -1, -1);
+    short lastX = p.x, lastY = p.y;
+    while (!NewOption && p.button) {
+        p.Next();
+        if (p.win == CurWindow() && (p.x != lastX || p.y != lastY)) {
+            step(v, lastX, lastY, p.x, p.y);
+            RepaintDynamic(v);
+            lastX = p.x;
+            lastY = p.y;
+        }
+        if (InputDry() && p.button) break;
+    }
+    PROMPT_Message(5, 0, nullptr);
+}
+
+} // namespace
+
+void VIEWUIO_Translate(short kind) {
+    PROMPT_Message(4, 0, "");
+    Drag(kind, [](ViewClass* v, short lx, short ly, short x, short y) {
+        // The drawing follows the pointer: the view moves by the opposite of the move.
+        double ax, ay, bx, by, z;
+        v->WinToView(lx, ly, &ax, &ay, &z);
+        v->WinToView(x, y, &bx, &by, &z);
+        const double dx = ax - bx, dy = ay - by;
+        v->SetViewLimits(v->viewMin.x + dx, v->viewMin.y + dy, v->fitMinZ, v->viewMax.x + dx,
+                         v->viewMax.y + dy, v->fitMaxZ, 0);
+    });
+}
+
+void VIEWUIO_Zoom(short kind) {
+    PROMPT_Message(4, 0, "");
+    Drag(kind, [](ViewClass* v, short lx, short, short x, short) {
+        if (x == lx) return;
+        const double w = std::fabs(v->viewMax.x - v->viewMin.x) * 0.025;
+        const double h = std::fabs(v->viewMax.y - v->viewMin.y) * 0.025;
+        const double s = x - lx >= 0 ? 1 : -1; // right: out, left: in
+        v->SetViewLimits(v->viewMin.x - s * w, v->viewMin.y - s * h, v->fitMinZ,
+                         v->viewMax.x + s * w, v->viewMax.y + s * h, v->fitMaxZ, 0);
+    });
+}
+
+void VIEWUIO_PageZoom(short kind) {
+    ViewClass* v = curDrawView;
+    if (!v || CurWindow() < 0) return;
+    const bool zoomIn = kind == 1;
+    PROMPT_Message(4, 0, "");
+    Poll p;
+    if (!WaitPress(p)) {
+        PROMPT_Message(5, 0, nullptr);
+        return;
+    }
+    short x2 = p.x, y2 = p.y;
+    G2D_TrackMarquee(p.x, p.y, &x2, &y2);
+    const short left = std::min(p.x, x2), right = std::max(p.x, x2);
+    const short top = std::min(p.y, y2), bottom = std::max(p.y, y2);
+    if (right - left <= 4 || bottom - top <= 4) {
+        // A click: the pick box's top-left corner becomes the centre, then the zoom by 2.
+        const short half = 4;
+        Pt3D c;
+        v->WinToView(static_cast<short>(p.x - half), static_cast<short>(p.y - half), &c.x, &c.y,
+                     &c.z);
+        const double w = v->viewMax.x - v->viewMin.x, h = v->viewMax.y - v->viewMin.y;
+        v->UpdateExtents(Pt3D(c.x - w / 2, c.y - h / 2, v->fitMinZ),
+                         Pt3D(c.x + w / 2, c.y + h / 2, v->fitMaxZ));
+        v->Scale(3, zoomIn ? 2.0 : 0.5);
+    } else {
+        Pt3D a, b;
+        v->WinToView(left, top, &a.x, &a.y, &a.z);
+        v->WinToView(right, bottom, &b.x, &b.y, &b.z);
+        if (zoomIn)
+            v->UpdateExtents(a, b);
+        else
+            v->UpdateExtents(Pt3D(2 * v->viewMin.x - a.x, 2 * v->viewMax.y - a.y, 0),
+                             Pt3D(2 * v->viewMax.x - b.x, 2 * v->viewMin.y - b.y, 0));
+    }
+    SYS_2DWinClip(CurWindow(), -1, -1, -1, -1);
+    v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    PROMPT_Message(5, 0, nullptr);
+}
+
+void VIEWUIO_SetPerspective(short) {
+    if (curDrawView) VIEW_SetPerspective(curDrawView->Perspective() ? 0 : 1);
+}
+
+void QBModifyViewScale(char* field, unsigned size) {
+    if (!field || !curview) return;
+    char* end = nullptr;
+    const double v = std::fabs(std::strtod(field, &end));
+    if (end != field && v >= 1e-6) {
+        curview->Scale(4, v);
+        return;
+    }
+    // Not a number, or too small: the field shows the current scale again.
+    std::snprintf(field, size, "%g", curview->GetScale() / 100);
+}
+
+void VIEWUIO_UIO(short item) {
+    if (item < 0) item = static_cast<short>(-item);
+    ViewClass* v = curDrawView;
+    if (!v) return;
+    switch (item) {
+    case VIEWTOOL_ZOOM_UP:
+        v->Change(53);
+        break;
+    case VIEWTOOL_DYN_PAN:
+        v->Change(51);
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        break;
+    case VIEWTOOL_DYN_ZOOM:
+        v->Change(52);
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        break;
+    case VIEWTOOL_WIREFRAME:
+    case VIEWTOOL_HIDDEN_DIMMED:
+    case VIEWTOOL_HIDDEN: {
+        const unsigned char modes[3] = {1, 8, 7};
+        RenderOptions.renderMode = modes[item - VIEWTOOL_WIREFRAME];
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        break;
+    }
+    case VIEWTOOL_PERSPECTIVE:
+        VIEWUIO_SetPerspective(3);
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        break;
+    default:
+        break; // Dyn Rotate is the arcball's; the shaded buttons need the 3D layer
+    }
+    ENTLIST_AssignObjectUpdate(1);
+}

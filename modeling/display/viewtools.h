@@ -1,0 +1,31 @@
+#pragma once
+// The view tools: the drag pan and drag zoom, the window and click zoom with its scale field,
+// the render-mode and perspective buttons, and the palette items that run them. All work on the
+// drawing window's own view through the events of the platform's event poll.
+
+// The view tool palette's items, in order.
+enum ViewToolItem : short {
+    VIEWTOOL_ZOOM_UP = 0,
+    VIEWTOOL_DYN_PAN = 1,
+    VIEWTOOL_DYN_ZOOM = 2,
+    VIEWTOOL_DYN_ROTATE = 3,
+    VIEWTOOL_WIREFRAME = 4,
+    VIEWTOOL_HIDDEN_DIMMED = 5,
+    VIEWTOOL_HIDDEN = 6,
+    VIEWTOOL_SHADED = 7,
+    VIEWTOOL_ENVMAP = 8,
+    VIEWTOOL_PERSPECTIVE = 9,
+};
+
+// Runs a palette item once (drag tools: one drag).
+void VIEWUIO_UIO(short item);
+// Drag pan and drag zoom (kind 10: the button is already down).
+void VIEWUIO_Translate(short kind);
+void VIEWUIO_Zoom(short kind);
+// Window and click zoom: 1 in, 2 out.
+void VIEWUIO_PageZoom(short kind);
+// Toggles the perspective of the drawing window's view.
+void VIEWUIO_SetPerspective(short unused);
+// The scale field of the quick bar: the typed scale (its magnitude) applied to the current view;
+// a value that is not a number or is below 1e-6 puts the current scale back into the field.
+void QBModifyViewScale(char* field, unsigned size);
