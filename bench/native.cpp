@@ -1,13 +1,16 @@
-// Writing and reading a drawing of 100,000 lines as a native file in each form, against a plain
-// read of the same file's bytes. Argument 0 is the binary form, 1 the text form.
+// Writing and reading a drawing of lines, arcs and B-splines as a native file in each form, each
+// against a plain read() of the same file's bytes in the same run. The first argument is the
+// form (0 binary, 1 text), the second the number of entities.
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
-#include "modeling/base/filemgr/tests/native_test_entities.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -17,23 +20,53 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kLines = 100000;
-
 long FileSize(std::string const& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fclose(f);
-    return size;
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? long(info.st_size) : 0;
 }
+
+// Eight lines, one arc and one B-spline in every ten entities.
+EntData* MakeEntity(long i) {
+    const double x = double(i % 1000), y = double(i / 1000);
+    switch (i % 10) {
+    case 8:
+        return new CircleClass(Pt3D(x, y, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5 + 0.001 * i, 15,
+                               300);
+    case 9: {
+        const Pt3D through[5] = {
+            {x, y, 0}, {x + 1, y + 2, 0}, {x + 3, y + 1, 1}, {x + 4, y + 3, 0}, {x + 6, y, 2}};
+        return new BSplClass(through, 5, 3);
+    }
+    default:
+        return new LineClass(Pt3D(x, y, 0.5 * i), Pt3D(x + 1.25, y - 0.5, 3));
+    }
+}
+
+// One drawing of a given size and its two files.
+struct Drawing {
+    explicit Drawing(long count) : count(count) {
+        for (long i = 0; i < count; ++i)
+            entities.Insert(MakeEntity(i));
+    }
+    ~Drawing() {
+        for (std::string const& p : paths)
+            if (!p.empty()) std::remove(p.c_str());
+        entities.FreeList(1);
+    }
+    long count;
+    EntListClass entities;
+    std::string paths[2];
+};
 
 struct Environment {
     Environment() {
@@ -42,37 +75,43 @@ struct Environment {
         globals = app.get();
         curview = curDrawView = &view;
         cp = &plane;
-        NATIVE_SetEntityMaker(ENT_LINE, TestLine::Make);
-        thelist = &drawing;
         layerlist = &layers;
-        for (int i = 0; i < kLines; ++i)
-            drawing.Insert(new TestLine(Pt3D(i, 0.5 * i, 0), Pt3D(i + 1.25, -0.5 * i, 3)));
-        for (char mode : {char(2), char(1)}) {
-            paths.push_back("/tmp/qm-bench-native-" + std::to_string(getpid()) +
-                            (mode == 2 ? ".vq3" : ".txt"));
-            Write(mode);
-        }
     }
     ~Environment() {
-        for (std::string const& p : paths)
-            std::remove(p.c_str());
+        drawings.clear();
         thelist = nullptr;
         layerlist = nullptr;
     }
-    long Write(char mode) {
+
+    // The drawing of `count` entities, made once, with its file of the form written once.
+    Drawing& Get(long count, int form) {
+        if (!drawings.count(count)) {
+            drawings.clear(); // one drawing at a time keeps the largest within memory
+            drawings[count] = std::make_unique<Drawing>(count);
+        }
+        std::unique_ptr<Drawing>& d = drawings[count];
+        if (d->paths[form].empty()) {
+            d->paths[form] = "/tmp/qm-bench-native-" + std::to_string(getpid()) + "-" +
+                             std::to_string(count) + (form == 0 ? ".vq3" : ".txt");
+            Write(*d, form);
+        }
+        return *d;
+    }
+
+    long Write(Drawing& d, int form) {
+        thelist = &d.entities;
         asc_Start = 0;
-        std::string const& path = paths[mode == 2 ? 0 : 1];
-        const long s = FILEIO_open_file(mode, FILEIO_WRITE, path.c_str(), nullptr, 1);
+        const char mode = form == 0 ? 2 : 1;
+        const long s = FILEIO_open_file(mode, FILEIO_WRITE, d.paths[form].c_str(), nullptr, 1);
         if (!s || writedatabase(nullptr, 0, s, mode) != 1) return 0;
-        return FileSize(path);
+        return FileSize(d.paths[form]);
     }
 
     std::unique_ptr<GlobalClass> app;
     ViewClass view;
     CPClass plane;
-    EntListClass drawing;
     LayerClass layers{1, nullptr};
-    std::vector<std::string> paths;
+    std::map<long, std::unique_ptr<Drawing>> drawings;
 };
 
 Environment& Env() {
@@ -80,29 +119,39 @@ Environment& Env() {
     return env;
 }
 
-char ModeOf(benchmark::State const& state) {
-    return state.range(0) == 0 ? 2 : 1;
+int FormOf(benchmark::State const& state) {
+    return state.range(0) == 0 ? 0 : 1;
+}
+
+void Report(benchmark::State& state, long count, long bytes) {
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    // Seconds per entity: flat over the sizes when the cost is linear.
+    state.counters["per_entity"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_WriteDrawing(benchmark::State& state) {
     Environment& env = Env();
+    Drawing& d = env.Get(state.range(1), FormOf(state));
     long bytes = 0;
     for (auto _ : state)
-        bytes = env.Write(ModeOf(state));
+        bytes = env.Write(d, FormOf(state));
     if (!bytes) state.SkipWithError("the drawing could not be written");
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetBytesProcessed(state.iterations() * bytes);
+    Report(state, d.count, bytes);
 }
 
 void BM_ReadDrawing(benchmark::State& state) {
     Environment& env = Env();
-    const char mode = ModeOf(state);
-    std::string const& path = env.paths[mode == 2 ? 0 : 1];
+    const int form = FormOf(state);
+    Drawing& d = env.Get(state.range(1), form);
+    std::string const& path = d.paths[form];
+    const char mode = form == 0 ? 2 : 1;
     for (auto _ : state) {
         state.PauseTiming();
-        EntListClass document;
+        auto document = std::make_unique<EntListClass>();
         LayerClass layers(1, nullptr);
-        thelist = &document;
+        thelist = document.get();
         layerlist = &layers;
         state.ResumeTiming();
         asc_Start = 0;
@@ -113,35 +162,53 @@ void BM_ReadDrawing(benchmark::State& state) {
         if (readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1) != 1)
             state.SkipWithError("the drawing could not be read");
         state.PauseTiming();
-        document.FreeList(1);
-        thelist = &env.drawing;
+        long read = 0;
+        for (EntListElement* el = document->GetFirst(); el; el = el->Next())
+            ++read;
+        if (read != d.count) state.SkipWithError("entities were lost");
+        document->FreeList(1);
+        document.reset();
+        thelist = &d.entities;
         layerlist = &env.layers;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetBytesProcessed(state.iterations() * FileSize(path));
+    Report(state, d.count, FileSize(path));
 }
 
-// The plain read of the same file's bytes, the floor the reader's throughput is measured
-// against.
+// The plain read() of the same file's bytes: the floor the reader is measured against.
 void BM_PlainRead(benchmark::State& state) {
     Environment& env = Env();
-    std::string const& path = env.paths[ModeOf(state) == 2 ? 0 : 1];
+    const int form = FormOf(state);
+    Drawing& d = env.Get(state.range(1), form);
     std::vector<char> buffer(1 << 16);
     long bytes = 0;
     for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
+        const int fd = open(d.paths[form].c_str(), O_RDONLY);
         bytes = 0;
-        for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;)
+        for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
             bytes += long(got);
         benchmark::DoNotOptimize(buffer.data());
-        std::fclose(f);
+        close(fd);
     }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    Report(state, d.count, bytes);
 }
 
-} // namespace
+// Size by size, so that each drawing is made once: the plain read, the reader and the writer of
+// each form side by side.
+const bool registered = [] {
+    for (long count : {10000L, 100000L, 1000000L})
+        for (long form : {0L, 1L}) {
+            benchmark::RegisterBenchmark("BM_PlainRead", BM_PlainRead)
+                ->Args({form, count})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_ReadDrawing", BM_ReadDrawing)
+                ->Args({form, count})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_WriteDrawing", BM_WriteDrawing)
+                ->Args({form, count})
+                ->Unit(benchmark::kMillisecond);
+        }
+    return true;
+}();
 
-BENCHMARK(BM_WriteDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

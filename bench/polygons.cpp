@@ -45,8 +45,9 @@ BENCHMARK(BM_PolygonToFacetsConvex)->Arg(200)->Arg(2000)->Unit(benchmark::kMilli
 void BM_PolygonToFacetsRippled(benchmark::State& state) {
     Triangulate(state, -0.02);
 }
-// Concave corners make the ear search try many candidates per edge: cubic growth.
-BENCHMARK(BM_PolygonToFacetsRippled)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+// A concave corner at every other point: the ears are tested against the concave corners near
+// them only, so the time grows about as fast as the corners do.
+BENCHMARK(BM_PolygonToFacetsRippled)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Many points against one polygon of 2000 corners, in a grid over its box.
 void BM_PtInPolygon(benchmark::State& state) {

@@ -35,8 +35,15 @@ namespace {
 constexpr unsigned char kBareBody = 16; // a solid that is only its body
 constexpr unsigned char kHistoryContainer = 53;
 constexpr short kUnreadable = 3;
+constexpr char kRawBytes = 4; // the stream mode of plain bytes
 
 std::unordered_set<const EntData*>& placeholders() {
+    static std::unordered_set<const EntData*> set;
+    return set;
+}
+
+// The entities marked unreadable since the reader last asked.
+std::unordered_set<const EntData*>& unreadable() {
     static std::unordered_set<const EntData*> set;
     return set;
 }
@@ -125,13 +132,14 @@ void add_entity(EntData* entity, SaveList& list, short curveMode, short solidMod
     }
 }
 
-bool write_bytes(std::FILE* f, const std::vector<unsigned char>& data) {
-    return std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::ferror(f) == 0;
+bool write_bytes(long file, const std::vector<unsigned char>& data) {
+    FILEIO_write_rawdata(file, kRawBytes, data.data(), long(data.size()));
+    return std::ferror(FILEIO_File(file)) == 0;
 }
 
 // Saves the list at the file's position. False when the save failed (reported; nothing is
 // written then) or the file would not take the data.
-bool save_list(std::FILE* f, const SaveList& list, EntData* entity) {
+bool save_list(long file, const SaveList& list, EntData* entity) {
     GEI_SetApplicationFileInfo();
     std::vector<unsigned char> data;
     const outcome r = api_save_entities(list, data);
@@ -139,27 +147,24 @@ bool save_list(std::FILE* f, const SaveList& list, EntData* entity) {
         ReportError(r, entity, nullptr);
         return false;
     }
-    return write_bytes(f, data);
+    return write_bytes(file, data);
 }
 
-// Bytes from the file's position to its end; -1 when the file cannot tell.
-long bytes_left(std::FILE* f) {
-    const long at = std::ftell(f);
-    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    if (std::fseek(f, at, SEEK_SET) != 0 || end < at) return -1;
-    return end - at;
+// Up to n bytes from the file's position; the count read.
+size_t read_bytes(long file, unsigned char* out, size_t n) {
+    const long got = n ? FILEIO_read_rawdata(file, kRawBytes, out, long(n)) : 0;
+    return got > 0 ? size_t(got) : 0;
 }
 
 // Reads saved data of the layer's own form from the file's position, at most `limit` bytes
 // (-1: up to the file's end), and restores it. Data of another form fails as unreadable.
-outcome restore_from(std::FILE* f, long limit, ENTITY_LIST& restored) {
-    long left = bytes_left(f);
-    if (left < 0) return outcome(API_FAILED, "the file cannot be read");
+outcome restore_from(long file, long limit, ENTITY_LIST& restored) {
+    if (FILEIO_Tell(file) < 0) return outcome(API_FAILED, "the file cannot be read");
+    long left = FILEIO_Remaining(file);
     if (limit >= 0 && limit < left) left = limit;
     unsigned char head[SAVED_DATA_HEAD];
     const size_t n =
-        std::fread(head, 1, size_t(left) < sizeof head ? size_t(left) : sizeof head, f);
+        read_bytes(file, head, size_t(left) < sizeof head ? size_t(left) : sizeof head);
     size_t size = 0;
     std::string why;
     switch (api_saved_form(head, n)) {
@@ -175,7 +180,7 @@ outcome restore_from(std::FILE* f, long limit, ENTITY_LIST& restored) {
     if (size > size_t(left)) return outcome(BAD_ARGUMENT, "the modeler data is cut short");
     std::vector<unsigned char> data(size);
     std::copy(head, head + n, data.begin());
-    if (std::fread(data.data() + n, 1, size - n, f) != size - n)
+    if (read_bytes(file, data.data() + n, size - n) != size - n)
         return outcome(BAD_ARGUMENT, "the modeler data is cut short");
     return api_restore_entity_list(data.data(), data.size(), restored);
 }
@@ -266,14 +271,14 @@ short GEI_WriteEntity(EntData* entity, long file, char mode) {
     add_entity(entity, list, 0, 1);
     if (list.empty()) return 0;
     // A failed save writes nothing, and says so: the record's flag becomes 0.
-    return save_list(FILEIO_File(file), list, entity) ? 1 : 0;
+    return save_list(file, list, entity) ? 1 : 0;
 }
 
 short GEI_ReadEntity(EntData* entity, long file, char mode) {
     (void)mode;
     if (!entity || !file) return 0;
     ENTITY_LIST restored;
-    const outcome r = restore_from(FILEIO_File(file), -1, restored);
+    const outcome r = restore_from(file, -1, restored);
     if (!r.ok() || restored.count() == 0) {
         if (gei_HasAcisData(entity)) GEI_SetEntity(entity, nullptr);
         return 0;
@@ -305,15 +310,15 @@ short GEI_CheckOnOpen() {
 }
 
 short GEI_WriteEntityData(EntData* entity, long file, char mode) {
-    std::FILE* f = FILEIO_File(file);
-    if (!f) return 0;
-    const long at = std::ftell(f);
+    if (!FILEIO_File(file)) return 0;
+    const long at = FILEIO_Tell(file);
     FILEIO_write_short(file, mode, 1);
     if (GEI_WriteEntity(entity, file, mode)) return 1;
     // Nothing followed the flag: say so in its place.
-    if (at >= 0 && std::fseek(f, at, SEEK_SET) == 0) {
+    const long end = FILEIO_Tell(file);
+    if (at >= 0 && end >= at && FILEIO_Seek(file, mode, at) == 0) {
         FILEIO_write_short(file, mode, 0);
-        std::fseek(f, 0, SEEK_END);
+        FILEIO_Seek(file, mode, end);
     }
     return 0;
 }
@@ -338,7 +343,9 @@ void GEI_WritePlaceholder(EntData* entity, long file, char mode, short fileMode)
 }
 
 void GEI_ReadPlaceholder(EntData* entity, long file, char mode) {
-    if (FILEIO_read_pointer(file, mode) != 0 && entity) placeholders().insert(entity);
+    if (FILEIO_read_pointer(file, mode) == 0 || !entity) return;
+    placeholders().insert(entity);
+    if (auto* solid = dynamic_cast<SolidClass*>(entity)) solid->m_bodyFollows = 1;
 }
 
 short GEI_HasPlaceholder(const EntData* entity) {
@@ -351,6 +358,7 @@ void GEI_ClearPlaceholders() {
 
 void GEI_MarkUnreadable(EntData* entity) {
     if (!entity) return;
+    unreadable().insert(entity);
     if (gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC)
         GEI_SetEntity(entity, nullptr);
     auto* solid = dynamic_cast<SolidClass*>(entity);
@@ -359,11 +367,20 @@ void GEI_MarkUnreadable(EntData* entity) {
     if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
 }
 
+long GEI_TakeUnreadable(EntData* lastBefore) {
+    long n = 0;
+    if (thelist && !unreadable().empty())
+        for (EntListElement* el = thelist->SetCurrent(lastBefore); el; el = el->Next())
+            n += long(unreadable().count(el->Data()));
+    unreadable().clear();
+    return n;
+}
+
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
     (void)major; // the layer's own form has no versions to choose between
     (void)minor;
-    std::FILE* f = FILEIO_File(file);
-    if (!f || !thelist) return 0;
+    if (!FILEIO_File(file)) return -1;
+    if (!thelist) return 0;
     // One saved body per entity, carrying the entity's id: two entities that share a body each
     // get theirs, so the reader can bind every entity.
     SaveList list;
@@ -374,7 +391,7 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
             s->records.push_back(id_record(e->m_flags.entityId));
     }
     if (list.empty()) return 0;
-    return save_list(f, list, nullptr) ? 1 : 0;
+    return save_list(file, list, nullptr) ? 1 : -1;
 }
 
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
@@ -394,7 +411,7 @@ short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore
     if (waiting.empty()) return 1;
 
     ENTITY_LIST restored;
-    const outcome r = restore_from(FILEIO_File(file), size, restored);
+    const outcome r = restore_from(file, size, restored);
     // The block holds one body per entity that wrote a placeholder, in the same order, so the
     // order binds them; a body whose id names another entity only beeps (ids may have been
     // renumbered on the way in).
@@ -415,6 +432,7 @@ short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore
     bool all = true;
     for (size_t k = 0; k < waiting.size(); ++k) {
         placeholders().erase(waiting[k]);
+        if (auto* solid = dynamic_cast<SolidClass*>(waiting[k])) solid->m_bodyFollows = 0;
         if (bound[k]) continue;
         all = false;
         GEI_MarkUnreadable(waiting[k]);

@@ -57,9 +57,13 @@ void GEI_ClearPlaceholders();
 // The entity's modeler data could not be read: a solid goes to state 3, and a parametric one
 // (anything but a bare body, subtype 16) is marked for regeneration, which rebuilds its body.
 void GEI_MarkUnreadable(EntData* entity);
+// How many entities behind lastBefore in the current list (all with null) were marked unreadable
+// since the last call; the marks are forgotten.
+long GEI_TakeUnreadable(EntData* lastBefore);
 
 // Writes the block of the drawing's modeler data at the file's position (a copy of each taken
-// entity's body, carrying the entity's id). 1 when anything was written.
+// entity's body, carrying the entity's id). 1 when anything was written, 0 when there was
+// nothing to write, -1 when the bodies could not be written (reported).
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode);
 
 // With a file: binds the block of `size` bytes at the file's position to the entities after

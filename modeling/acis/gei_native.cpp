@@ -17,13 +17,12 @@ long size_field_width(char mode) {
 
 short read_embedded(FileNameSpec& file, long stream, char mode, short textForm,
                     EntData* previousLast, long size) {
-    std::FILE* f = FILEIO_File(stream);
-    const long at = f ? std::ftell(f) : -1;
+    const long at = FILEIO_Tell(stream);
     const long data = size - size_field_width(mode);
     if (at < 0 || data < 0) return 0;
     const short read = GEI_ReadSAT(file, stream, textForm, previousLast, 0, data);
     // The reader goes on behind the block, whatever the binding took of it.
-    std::fseek(f, at + data, SEEK_SET);
+    FILEIO_Seek(stream, mode, at + data);
     return read;
 }
 
@@ -34,9 +33,10 @@ void GEI_InstallNativeHooks() {
     hooks.setFileMode = GEI_SetFileMode;
     hooks.getVersion = [](unsigned* major, unsigned* minor) { GEI_GetGEVersion(major, minor); };
     hooks.embedData = [](long stream, char, unsigned major, unsigned minor, short fileMode) {
-        return GEI_EmbedAcisData(stream, major, minor, fileMode) != 0;
+        return GEI_EmbedAcisData(stream, major, minor, fileMode) >= 0;
     };
     hooks.readEmbedded = read_embedded;
     hooks.readDone = GEI_ClearPlaceholders;
+    hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);
 }

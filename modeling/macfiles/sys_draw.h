@@ -8,5 +8,5 @@
 
 // Deletes the display list whose id the entity holds and sets the id to 0.
 inline void SYS_DeleteList(EntData* ent) {
-    if (ent) ent->m_displayList = 0;
+    if (ent) ent->DisplayList(0);
 }

@@ -107,26 +107,26 @@ void Line(SysWindow* port, int x1, int y1, int x2, int y2) {
     RasterRect reach = RAS_Normalise(x1, y1, x2, y2);
     reach.right += pen;
     reach.bottom += pen;
-    RasterMask m(Clip(port, reach));
-    RAS_Line(m, x1, y1, x2, y2, pen, pen);
-    PaintWith(port, m, RAS_PenPaint(port));
+    RasterPainter painter(port, RAS_PenPaint(port), reach);
+    RAS_Line(painter, x1, y1, x2, y2, pen, pen);
 }
 
 // One of the rectangle or oval kinds shared by G2D_rect and G2D_oval.
 enum class Shape { Rect, Oval, RoundRect };
 
-void FillShape(RasterMask& m, Shape shape, const RasterRect& r) {
-    switch (shape) {
-    case Shape::Rect:
-        RAS_Rect(m, r);
-        break;
-    case Shape::Oval:
-        RAS_Oval(m, r);
-        break;
-    case Shape::RoundRect:
+void FillShape(SysWindow* port, Shape shape, const RasterRect& r, const RasterPaint& paint) {
+    if (shape == Shape::RoundRect) {
+        RasterMask m(Clip(port, r));
         RAS_RoundRect(m, r, 10, 10);
-        break;
+        PaintWith(port, m, paint);
+        return;
     }
+    // Each pixel once, so the spans go straight into the port.
+    RasterPainter m(port, paint, r);
+    if (shape == Shape::Rect)
+        RAS_Rect(m, r);
+    else
+        RAS_Oval(m, r);
 }
 
 } // namespace
@@ -260,34 +260,31 @@ void DrawShape(Shape shape, short kind, short x1, short y1, short x2, short y2, 
     SysWindow* port = sys2d::Port();
     if (sys2d::Drawing3D() || !port) return;
     const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
-    RasterMask m(Clip(port, r));
     const int pen = port->port.penSize;
     switch (kind) {
     case 1:
-        FillShape(m, shape, r);
-        PaintWith(port, m, Erase(port));
+        FillShape(port, shape, r, Erase(port));
         break;
     case 2:
-        FillShape(m, shape, r);
-        PaintWith(port, m, RAS_PenPaint(port));
+        FillShape(port, shape, r, RAS_PenPaint(port));
         break;
     case 3:
-        FillShape(m, shape, r);
-        PaintWith(port, m, Invert());
+        FillShape(port, shape, r, Invert());
         break;
     case 4:
-        if (const Pattern* p = sys2d::TablePattern(pattern)) {
-            FillShape(m, shape, r);
-            PaintWith(port, m, FillWith(port, *p));
-        }
+        if (const Pattern* p = sys2d::TablePattern(pattern))
+            FillShape(port, shape, r, FillWith(port, *p));
         break;
     case 5:
         if (pen <= 0) break;
-        if (shape == Shape::Oval)
+        if (shape == Shape::Oval) {
+            RasterMask m(Clip(port, r));
             RAS_FrameOval(m, r, pen, pen);
-        else
+            PaintWith(port, m, RAS_PenPaint(port));
+        } else {
+            RasterPainter m(port, RAS_PenPaint(port), r);
             RAS_FrameRect(m, r, pen, pen);
-        PaintWith(port, m, RAS_PenPaint(port));
+        }
         break;
     default:
         break;
@@ -316,17 +313,15 @@ void G2D_rect(short kind, short x1, short y1, short x2, short y2, short pattern)
         break;
     case 7: {
         const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
-        RasterMask m(Clip(port, r));
+        RasterPainter m(port, FillWith(port, gPatWhite), r);
         RAS_Rect(m, r);
-        PaintWith(port, m, FillWith(port, gPatWhite));
         break;
     }
     case 9: {
         // A band 2 pixels wide inside the edges, each pixel once.
         const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
-        RasterMask m(Clip(port, r));
+        RasterPainter m(port, Invert(), r);
         RAS_FrameRect(m, r, 2, 2);
-        PaintWith(port, m, Invert());
         break;
     }
     default:
@@ -364,10 +359,12 @@ void G2D_DrawPoly(short pattern, short count, const short* xs, const short* ys, 
     } else {
         return;
     }
-    std::vector<int> x(xs, xs + count), y(ys, ys + count);
-    RasterMask m(Clip(port, Bounds(x.data(), y.data(), count)));
+    // Kept from call to call: a fill allocates only when it has more corners than any before.
+    thread_local std::vector<int> x, y;
+    x.assign(xs, xs + count);
+    y.assign(ys, ys + count);
+    RasterPainter m(port, paint, Bounds(x.data(), y.data(), count));
     RAS_Polygon(m, x.data(), y.data(), count);
-    PaintWith(port, m, paint);
 }
 
 void G2D_DrawTriangle(RGB8 const& colour, short x1, short y1, short x2, short y2, short x3,
@@ -379,20 +376,18 @@ void G2D_DrawTriangle(RGB8 const& colour, short x1, short y1, short x2, short y2
     port->port.foreColor[2] = static_cast<unsigned short>(colour.blue * 65535 / 255);
     const int xs[3] = {x1, x2, x3};
     const int ys[3] = {y1, y2, y3};
-    RasterMask m(Clip(port, Bounds(xs, ys, 3)));
+    RasterPainter m(port, FillWith(port, gPatBlack), Bounds(xs, ys, 3));
     RAS_Polygon(m, xs, ys, 3);
-    PaintWith(port, m, FillWith(port, gPatBlack));
 }
 
 short G2D_setpixel(short x, short y, int32_t r, int32_t g, int32_t b) {
     SysWindow* port = sys2d::Port();
     if (!SYS_AppState() || !port) return 1;
-    RasterMask m(Clip(port, RasterRect{x, y, x + 1, y + 1}));
-    m.Cover(x, y);
     RasterPaint paint = FillWith(port, gPatBlack);
     auto channel = [](int32_t v) { return static_cast<uint32_t>(std::clamp<int32_t>(v, 0, 255)); };
     paint.fore = channel(r) << 16 | channel(g) << 8 | channel(b);
-    PaintWith(port, m, paint);
+    RasterPainter m(port, paint, RasterRect{x, y, x + 1, y + 1});
+    m.Span(y, x, x + 1);
     return 1;
 }
 

@@ -29,12 +29,11 @@ short WindowIdOf(const SysWindow* w) {
 }
 
 void FrameXor(SysWindow* port, const RasterRect& r, int phase) {
-    RasterMask m(RAS_PortClip(port, r));
-    RAS_FrameRect(m, r, 1, 1);
     RasterPaint paint = RAS_PenPaint(port);
     std::memcpy(paint.pattern.pat, kMarching + phase, 8);
     paint.mode = patXor;
-    RAS_Paint(port, m, paint);
+    RasterPainter m(port, paint, r);
+    RAS_FrameRect(m, r, 1, 1);
 }
 
 } // namespace

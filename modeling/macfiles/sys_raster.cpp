@@ -73,13 +73,6 @@ RasterMask::RasterMask(const RasterRect& bounds)
                    0);
 }
 
-uint8_t RasterMask::At(int x, int y) const {
-    if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
-        return 0;
-    return m_cover[static_cast<size_t>(y - m_bounds.top) * (m_bounds.right - m_bounds.left) +
-                   (x - m_bounds.left)];
-}
-
 void RasterMask::Cover(int x, int y, uint8_t a) {
     if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
         return;
@@ -118,26 +111,31 @@ void RasterMask::Subtract(const RasterMask& other) {
             if (other.At(x, y) == 255) Clear(x, y);
 }
 
-void RAS_Rect(RasterMask& m, const RasterRect& r) {
-    m.Fill(r);
+namespace {
+
+template <class Sink> void RectSpans(Sink& m, const RasterRect& r) {
+    const RasterRect b = RAS_Intersect(m.Bounds(), r);
+    for (int y = b.top; y < b.bottom; ++y)
+        m.Span(y, b.left, b.right);
 }
 
-void RAS_FrameRect(RasterMask& m, const RasterRect& r, int penW, int penH) {
+// Four bands that do not overlap: top and bottom across, left and right between them.
+template <class Sink> void FrameRectSpans(Sink& m, const RasterRect& r, int penW, int penH) {
     if (r.Empty()) return;
     penW = std::max(penW, 1);
     penH = std::max(penH, 1);
     const RasterRect inner = Inset(r, penW, penH);
     if (inner.Empty()) {
-        m.Fill(r);
+        RectSpans(m, r);
         return;
     }
-    m.Fill(RasterRect{r.left, r.top, r.right, inner.top});
-    m.Fill(RasterRect{r.left, inner.bottom, r.right, r.bottom});
-    m.Fill(RasterRect{r.left, inner.top, inner.left, inner.bottom});
-    m.Fill(RasterRect{inner.right, inner.top, r.right, inner.bottom});
+    RectSpans(m, RasterRect{r.left, r.top, r.right, inner.top});
+    RectSpans(m, RasterRect{r.left, inner.bottom, r.right, r.bottom});
+    RectSpans(m, RasterRect{r.left, inner.top, inner.left, inner.bottom});
+    RectSpans(m, RasterRect{inner.right, inner.top, r.right, inner.bottom});
 }
 
-void RAS_Oval(RasterMask& m, const RasterRect& r) {
+template <class Sink> void OvalSpans(Sink& m, const RasterRect& r) {
     if (r.Empty()) return;
     const double cx = (r.left + r.right) / 2.0;
     const double cy = (r.top + r.bottom) / 2.0;
@@ -153,6 +151,32 @@ void RAS_Oval(RasterMask& m, const RasterRect& r) {
         const int x1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
         m.Span(y, std::max(x0, r.left), std::min(x1, r.right));
     }
+}
+
+} // namespace
+
+void RAS_Rect(RasterMask& m, const RasterRect& r) {
+    RectSpans(m, r);
+}
+
+void RAS_Rect(RasterPainter& m, const RasterRect& r) {
+    RectSpans(m, r);
+}
+
+void RAS_FrameRect(RasterMask& m, const RasterRect& r, int penW, int penH) {
+    FrameRectSpans(m, r, penW, penH);
+}
+
+void RAS_FrameRect(RasterPainter& m, const RasterRect& r, int penW, int penH) {
+    FrameRectSpans(m, r, penW, penH);
+}
+
+void RAS_Oval(RasterMask& m, const RasterRect& r) {
+    OvalSpans(m, r);
+}
+
+void RAS_Oval(RasterPainter& m, const RasterRect& r) {
+    OvalSpans(m, r);
 }
 
 void RAS_FrameOval(RasterMask& m, const RasterRect& r, int penW, int penH) {
@@ -221,7 +245,11 @@ void RAS_FrameArc(RasterMask& m, const RasterRect& r, int startAngle, int arcAng
         }
 }
 
-void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count) {
+namespace {
+
+// Even-odd by pixel centres: the spans of a row lie between pairs of sorted crossings, so they
+// never overlap.
+template <class Sink> void PolygonSpans(Sink& m, const int* xs, const int* ys, int count) {
     if (!xs || !ys || count < 3) return;
     int top = ys[0], bottom = ys[0];
     for (int i = 1; i < count; ++i) {
@@ -230,7 +258,8 @@ void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count) {
     }
     top = std::max(top, m.Bounds().top);
     bottom = std::min(bottom, m.Bounds().bottom);
-    std::vector<double> crossings;
+    // Kept from call to call: a fill allocates only when it has more crossings than any before.
+    thread_local std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
         const double yc = y + 0.5;
         crossings.clear();
@@ -249,44 +278,85 @@ void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count) {
     }
 }
 
-void RAS_Line(RasterMask& m, int x1, int y1, int x2, int y2, int penW, int penH) {
+// The pen's positions along the line, one per step of the walk; x and y both change
+// monotonically, so the positions on one row are a contiguous run [lo, hi], and row y is
+// covered by the pens of the rows y - penH + 1 .. y: one span from the first to the last of
+// them.
+template <class Sink> void LineSpans(Sink& m, int x1, int y1, int x2, int y2, int penW, int penH) {
     penW = std::max(penW, 1);
     penH = std::max(penH, 1);
-    // The pen's positions along the line, one per step; for each row the first and last x.
+    const RasterRect b = m.Bounds();
     const int yMin = std::min(y1, y2);
-    const int rows = std::abs(y2 - y1) + 1;
-    std::vector<int> lo(static_cast<size_t>(rows), std::numeric_limits<int>::max());
-    std::vector<int> hi(static_cast<size_t>(rows), std::numeric_limits<int>::min());
+    const int yMax = std::max(y1, y2);
+    if (b.Empty() || yMax + penH <= b.top || yMin >= b.bottom) return;
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (int x = x1, y = y1;;) {
-        const size_t row = static_cast<size_t>(y - yMin);
-        lo[row] = std::min(lo[row], x);
-        hi[row] = std::max(hi[row], x);
-        if (x == x2 && y == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+    // Calls f(y, lo, hi) once per row of the walk, in the walk's order.
+    auto walk = [&](auto f) {
+        int err = dx + dy;
+        int x = x1, y = y1, lo = x1, hi = x1;
+        for (;;) {
+            if (x == x2 && y == y2) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                f(y, lo, hi);
+                y += sy;
+                lo = hi = x;
+                continue;
+            }
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+        f(y, lo, hi);
+    };
+    if (penH == 1) {
+        walk([&](int y, int lo, int hi) { m.Span(y, lo, hi + penW); });
+        return;
     }
-    // Row y is covered by the pens of the rows y - penH + 1 .. y; x changes monotonically along
-    // the line, so their union is one span reaching from the first to the last of them.
-    const int first = std::max(yMin, m.Bounds().top);
-    const int last = std::min(yMin + rows - 1 + penH, m.Bounds().bottom);
+    const int rows = yMax - yMin + 1;
+    // Kept from call to call: a line allocates only when it has more rows than any before.
+    thread_local std::vector<int> los, his;
+    if (los.size() < static_cast<size_t>(rows)) {
+        los.resize(static_cast<size_t>(rows));
+        his.resize(static_cast<size_t>(rows));
+    }
+    walk([&](int y, int lo, int hi) {
+        los[size_t(y - yMin)] = lo;
+        his[size_t(y - yMin)] = hi;
+    });
+    const int first = std::max(yMin, b.top);
+    const int last = std::min(yMax + penH, b.bottom);
     for (int y = first; y < last; ++y) {
         const int a = std::max(yMin, y - penH + 1) - yMin;
-        const int b = std::min(yMin + rows - 1, y) - yMin;
-        if (a > b) continue;
-        const int x0 = std::min(lo[size_t(a)], lo[size_t(b)]);
-        const int x1 = std::max(hi[size_t(a)], hi[size_t(b)]) + penW;
-        m.Span(y, x0, x1);
+        const int c = std::min(yMax, y) - yMin;
+        if (a > c) continue;
+        const int x0 = std::min(los[size_t(a)], los[size_t(c)]);
+        const int xe = std::max(his[size_t(a)], his[size_t(c)]) + penW;
+        m.Span(y, x0, xe);
     }
+}
+
+} // namespace
+
+void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count) {
+    PolygonSpans(m, xs, ys, count);
+}
+
+void RAS_Polygon(RasterPainter& m, const int* xs, const int* ys, int count) {
+    PolygonSpans(m, xs, ys, count);
+}
+
+void RAS_Line(RasterMask& m, int x1, int y1, int x2, int y2, int penW, int penH) {
+    LineSpans(m, x1, y1, x2, y2, penW, penH);
+}
+
+void RAS_Line(RasterPainter& m, int x1, int y1, int x2, int y2, int penW, int penH) {
+    LineSpans(m, x1, y1, x2, y2, penW, penH);
 }
 
 uint32_t RAS_Pack16(const unsigned short rgb[3]) {
@@ -322,38 +392,134 @@ RasterPaint RAS_PenPaint(const SysWindow* port) {
     return p;
 }
 
-void RAS_Paint(SysWindow* port, const RasterMask& mask, const RasterPaint& paint) {
-    SysPortPixels px;
-    if (mask.Empty() || !WM_BeginPixels(port, &px)) return;
-    const RasterRect clip{px.clip.left, px.clip.top, px.clip.right, px.clip.bottom};
-    const RasterRect b = RAS_Intersect(mask.Bounds(), clip);
-    for (int y = b.top; y < b.bottom; ++y) {
-        uint32_t* row = px.data + static_cast<ptrdiff_t>(y + px.originY) * px.stride + px.originX;
-        const uint8_t bits = paint.pattern.pat[y & 7];
-        for (int x = b.left; x < b.right; ++x) {
-            const uint8_t a = mask.At(x, y);
-            if (!a) continue;
-            uint32_t& dst = row[x];
-            if (paint.kind == RasterPaint::Invert) {
-                if (a >= 128) dst ^= 0x00FFFFFFu;
-                continue;
-            }
-            const bool on = (bits >> (7 - (x & 7))) & 1;
-            switch (paint.mode) {
-            case patOr:
-                if (on) dst = Blend(dst, paint.fore, a);
-                break;
-            case patXor:
-                if (on && a >= 128) dst ^= 0x00FFFFFFu;
-                break;
-            case patBic:
-                if (on) dst = Blend(dst, paint.back, a);
-                break;
-            default:
-                dst = Blend(dst, on ? paint.fore : paint.back, a);
-                break;
-            }
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kInvert = 0x00FFFFFFu;
+
+// Whether pattern bit x of a pattern row is set (the leftmost bit is column 0).
+inline bool PatternOn(uint8_t bits, int x) {
+    return (bits >> (7 - (x & 7))) & 1;
+}
+
+// Full coverage of row[x0, x1): the run is filled or inverted whole where the pattern row is
+// solid or empty, pixel by pattern bit otherwise.
+void PaintFull(uint32_t* row, uint8_t bits, int x0, int x1, const RasterPaint& paint) {
+    uint32_t* const begin = row + x0;
+    uint32_t* const end = row + x1;
+    auto invertWhere = [&](bool all) {
+        if (all) {
+            for (uint32_t* p = begin; p != end; ++p)
+                *p ^= kInvert;
+        } else {
+            for (int x = x0; x < x1; ++x)
+                if (PatternOn(bits, x)) row[x] ^= kInvert;
         }
+    };
+    if (paint.kind == RasterPaint::Invert) {
+        invertWhere(true);
+        return;
     }
-    WM_EndPixels(port);
+    const uint32_t fore = kOpaque | paint.fore, back = kOpaque | paint.back;
+    switch (paint.mode) {
+    case patOr:
+    case patBic: {
+        const uint32_t c = paint.mode == patOr ? fore : back;
+        if (bits == 0xFF)
+            std::fill(begin, end, c);
+        else if (bits)
+            for (int x = x0; x < x1; ++x)
+                if (PatternOn(bits, x)) row[x] = c;
+        break;
+    }
+    case patXor:
+        if (bits) invertWhere(bits == 0xFF);
+        break;
+    default:
+        if (bits == 0xFF || bits == 0)
+            std::fill(begin, end, bits ? fore : back);
+        else
+            for (int x = x0; x < x1; ++x)
+                row[x] = PatternOn(bits, x) ? fore : back;
+        break;
+    }
+}
+
+// One pixel of partial coverage a (0 < a < 255): inverting modes take it from half coverage
+// on, the others blend.
+inline void PaintPartial(uint32_t& dst, bool on, uint8_t a, const RasterPaint& paint) {
+    if (paint.kind == RasterPaint::Invert) {
+        if (a >= 128) dst ^= kInvert;
+        return;
+    }
+    switch (paint.mode) {
+    case patOr:
+        if (on) dst = Blend(dst, paint.fore, a);
+        break;
+    case patXor:
+        if (on && a >= 128) dst ^= kInvert;
+        break;
+    case patBic:
+        if (on) dst = Blend(dst, paint.back, a);
+        break;
+    default:
+        dst = Blend(dst, on ? paint.fore : paint.back, a);
+        break;
+    }
+}
+
+} // namespace
+
+RasterPainter::RasterPainter(SysWindow* port, const RasterPaint& paint, const RasterRect& shape)
+    : m_paint(paint) {
+    SysPortPixels px;
+    if (shape.Empty() || !WM_BeginPixels(port, &px)) return;
+    m_bounds =
+        RAS_Intersect(RasterRect{px.clip.left, px.clip.top, px.clip.right, px.clip.bottom}, shape);
+    if (m_bounds.Empty()) return;
+    m_port = port;
+    m_stride = px.stride;
+    m_origin = px.data + static_cast<ptrdiff_t>(px.originY) * px.stride + px.originX;
+}
+
+RasterPainter::~RasterPainter() {
+    if (m_port) WM_EndPixels(m_port);
+}
+
+void RasterPainter::Span(int y, int x0, int x1) {
+    if (y < m_bounds.top || y >= m_bounds.bottom) return;
+    x0 = std::max(x0, m_bounds.left);
+    x1 = std::min(x1, m_bounds.right);
+    if (x1 <= x0) return;
+    PaintFull(m_origin + y * m_stride, m_paint.pattern.pat[y & 7], x0, x1, m_paint);
+}
+
+void RasterPainter::Row(int y, int left, int right, const uint8_t* cover) {
+    if (y < m_bounds.top || y >= m_bounds.bottom || !cover) return;
+    const int x0 = std::max(left, m_bounds.left);
+    const int x1 = std::min(right, m_bounds.right);
+    uint32_t* row = m_origin + y * m_stride;
+    const uint8_t bits = m_paint.pattern.pat[y & 7];
+    for (int x = x0; x < x1;) {
+        const uint8_t a = cover[x - left];
+        if (a == 255) {
+            int end = x + 1;
+            while (end < x1 && cover[end - left] == 255)
+                ++end;
+            PaintFull(row, bits, x, end, m_paint);
+            x = end;
+            continue;
+        }
+        if (a) PaintPartial(row[x], PatternOn(bits, x), a, m_paint);
+        ++x;
+    }
+}
+
+void RAS_Paint(SysWindow* port, const RasterMask& mask, const RasterPaint& paint) {
+    if (mask.Empty()) return;
+    RasterPainter painter(port, paint, mask.Bounds());
+    const RasterRect b = painter.Bounds();
+    const RasterRect& m = mask.Bounds();
+    for (int y = b.top; y < b.bottom; ++y)
+        painter.Row(y, m.left, m.right, mask.Row(y));
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The pixel engine of the 2D drawing calls. A shape is first rasterised into a coverage mask
-// (each pixel of the shape once, so an inverting shape drawn twice restores every pixel), then
-// the mask is painted into the port with a pattern and a transfer mode, the way QuickDraw
+// The pixel engine of the 2D drawing calls. A shape becomes row spans that cover each of its
+// pixels once (so an inverting shape drawn twice restores every pixel): lines, rectangles,
+// ovals and polygons paint their spans straight into the port, the other shapes gather them
+// in a coverage mask first. Pixels take a pattern and a transfer mode the way QuickDraw
 // draws: pixel centres decide what a filled shape covers, rectangles exclude their right and
 // bottom edges, and the pen hangs below and to the right of the point it is drawn at.
 
 #include "modeling/macfiles/sys_port.h"
 #include "modeling/macfiles/sys_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +33,16 @@ public:
     explicit RasterMask(const RasterRect& bounds);
     const RasterRect& Bounds() const { return m_bounds; }
     bool Empty() const { return m_bounds.Empty(); }
-    uint8_t At(int x, int y) const;
+    uint8_t At(int x, int y) const {
+        if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
+            return 0;
+        return Row(y)[x - m_bounds.left];
+    }
+    // The coverage of row y (top <= y < bottom) from the left edge of the bounds.
+    const uint8_t* Row(int y) const {
+        return m_cover.data() + static_cast<size_t>(y - m_bounds.top) *
+                                    static_cast<size_t>(m_bounds.right - m_bounds.left);
+    }
     // Coverage at least a (the larger of the old and the new value stays).
     void Cover(int x, int y, uint8_t a = 255);
     void Clear(int x, int y);
@@ -46,10 +57,47 @@ private:
     std::vector<uint8_t> m_cover;
 };
 
-// Shapes, in local pixels.
+// How the covered pixels change.
+struct RasterPaint {
+    enum Kind { Fill, Invert } kind = Fill;
+    Pattern pattern;
+    short mode = patCopy; // patCopy, patOr, patXor or patBic
+    uint32_t fore = 0x000000;
+    uint32_t back = 0xFFFFFF;
+};
+
+// Paints full-coverage row spans straight into a port, cut to the port's drawable pixels and
+// to the shape's bounds, with no mask in between. Only for shapes whose spans never overlap
+// (each pixel once), so that inverting twice still restores. The port's pixels are held from
+// construction to destruction; with nothing drawable, spans are dropped.
+class RasterPainter {
+public:
+    RasterPainter(SysWindow* port, const RasterPaint& paint, const RasterRect& shape);
+    ~RasterPainter();
+    RasterPainter(const RasterPainter&) = delete;
+    RasterPainter& operator=(const RasterPainter&) = delete;
+    const RasterRect& Bounds() const { return m_bounds; }
+    bool Empty() const { return m_bounds.Empty(); }
+    // Full coverage of [x0, x1) on row y.
+    void Span(int y, int x0, int x1);
+    // Row y of a mask: cover[i] is the coverage of pixel left + i, for left <= x < right.
+    void Row(int y, int left, int right, const uint8_t* cover);
+
+private:
+    SysWindow* m_port = nullptr;
+    RasterPaint m_paint;
+    RasterRect m_bounds;
+    uint32_t* m_origin = nullptr; // local pixel (0, 0)
+    ptrdiff_t m_stride = 0;
+};
+
+// Shapes, in local pixels. Those that take a painter as well draw each pixel once.
 void RAS_Rect(RasterMask& m, const RasterRect& r);
+void RAS_Rect(RasterPainter& m, const RasterRect& r);
 void RAS_FrameRect(RasterMask& m, const RasterRect& r, int penW, int penH);
+void RAS_FrameRect(RasterPainter& m, const RasterRect& r, int penW, int penH);
 void RAS_Oval(RasterMask& m, const RasterRect& r);
+void RAS_Oval(RasterPainter& m, const RasterRect& r);
 void RAS_FrameOval(RasterMask& m, const RasterRect& r, int penW, int penH);
 void RAS_RoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH);
 void RAS_FrameRoundRect(RasterMask& m, const RasterRect& r, int ovalW, int ovalH, int penW,
@@ -63,17 +111,10 @@ void RAS_FrameArc(RasterMask& m, const RasterRect& r, int startAngle, int arcAng
                   int penH);
 // The closed polygon, even-odd.
 void RAS_Polygon(RasterMask& m, const int* xs, const int* ys, int count);
+void RAS_Polygon(RasterPainter& m, const int* xs, const int* ys, int count);
 // A line drawn with a penW x penH pen from (x1, y1) to (x2, y2), both ends included.
 void RAS_Line(RasterMask& m, int x1, int y1, int x2, int y2, int penW, int penH);
-
-// How the covered pixels change.
-struct RasterPaint {
-    enum Kind { Fill, Invert } kind = Fill;
-    Pattern pattern;
-    short mode = patCopy; // patCopy, patOr, patXor or patBic
-    uint32_t fore = 0x000000;
-    uint32_t back = 0xFFFFFF;
-};
+void RAS_Line(RasterPainter& m, int x1, int y1, int x2, int y2, int penW, int penH);
 
 // The port's foreground and background colours (0xRRGGBB).
 uint32_t RAS_ForeColor(const SysWindow* port);

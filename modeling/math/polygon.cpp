@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -45,49 +47,176 @@ double WorkPlaneArea2(Pt3D const* pts, long n, short drop) {
     return s;
 }
 
-// Ear search over a polygon whose corners turn the positive way in the plane of work.
+// (c - a) against (b - a) in the plane of work: positive when c lies on the positive side of
+// the directed line a -> b (V3LineHalfPlane's measure).
+double Side(Pt3D const& a, Pt3D const& b, Pt3D const& c, short drop) {
+    return (U(c, drop) - U(a, drop)) * (V(b, drop) - V(a, drop)) -
+           (U(b, drop) - U(a, drop)) * (V(c, drop) - V(a, drop));
+}
+
+// Ear clipping over a polygon whose corners turn the positive way in the plane of work. Only a
+// corner that is not convex can lie in an ear (or on its sides), and clipping an ear only ever
+// makes its neighbours more convex; so those corners are bucketed once in a grid over the
+// polygon's box, and an ear is tested against the few of them near it.
 class Triangulator {
 public:
     Triangulator(Pt3D const* pts, long n, short drop, FacetStruct* facets, long capacity)
-        : pts_(pts), n_(n), drop_(drop), facets_(facets), capacity_(capacity) {}
+        : pts_(pts), n_(n), drop_(drop), facets_(facets), capacity_(capacity),
+          prev_(static_cast<size_t>(n)), next_(static_cast<size_t>(n)),
+          blocking_(static_cast<size_t>(n), 0), listAt_(static_cast<size_t>(n), -1) {}
 
     long Count() const { return count_; }
 
     void Run() {
-        // Along the boundary: an ear on every edge that has one.
-        for (long i = 0; i < n_ - 1;) {
-            long k;
-            if (FindFacet(i, i + 1, &k)) {
-                AddFacet(i, i + 1, k);
-                i += (k == i + 2) ? 2 : 1; // the ear's next edge is already covered
+        for (long i = 0; i < n_; ++i) {
+            prev_[i] = i > 0 ? i - 1 : n_ - 1;
+            next_[i] = i + 1 < n_ ? i + 1 : 0;
+        }
+        for (long i = 0; i < n_; ++i)
+            if (!Convex(i)) AddBlocking(i);
+        BuildGrid();
+
+        // Forward from the corner after the first, so that a convex polygon becomes the fan
+        // about its first corner; after each ear the walk goes on with the next corner.
+        long remaining = n_;
+        long v = n_ > 1 ? 1 : 0;
+        for (long misses = 0; remaining > 3 && misses < remaining;) {
+            if (IsEar(v)) {
+                const long p = prev_[v], q = next_[v];
+                AddEar(p, v, q);
+                next_[p] = q;
+                prev_[q] = p;
+                DropBlocking(v);
+                if (blocking_[p] && Convex(p)) DropBlocking(p);
+                if (blocking_[q] && Convex(q)) DropBlocking(q);
+                --remaining;
+                misses = 0;
+                v = q;
             } else {
-                ++i;
+                ++misses;
+                v = next_[v];
             }
         }
-        // Fill across the first-to-last diagonals of the facets of the previous pass until
-        // nothing is added.
-        long from = 0;
-        for (long to = count_; to > from; to = count_) {
-            for (long idx = from; idx < to; ++idx)
-                FillAcross(facets_[idx].vertex[0], facets_[idx].vertex[2]);
-            from = to;
-        }
-        // Those diagonals alone can leave a pocket between two facets unfilled (in U- and
-        // comb-shaped polygons): then every side of every facet is tried, until nothing is
-        // added. Where the first passes filled the polygon, this adds nothing.
-        for (long before = -1; before != count_;) {
-            before = count_;
-            for (long idx = 0; idx < count_; ++idx) {
-                const int32_t* v = facets_[idx].vertex;
-                long a = v[0], b = v[1], c = v[2];
-                FillAcross(b, a);
-                FillAcross(c, b);
-                FillAcross(a, c);
-            }
-        }
+        if (remaining == 3 && IsEar(v)) AddEar(prev_[v], v, next_[v]);
     }
 
 private:
+    bool Convex(long i) const { return Side(pts_[prev_[i]], pts_[i], pts_[next_[i]], drop_) > 0.0; }
+
+    void AddBlocking(long i) {
+        blocking_[i] = 1;
+        listAt_[i] = static_cast<long>(list_.size());
+        list_.push_back(i);
+    }
+    void DropBlocking(long i) {
+        if (!blocking_[i]) return;
+        blocking_[i] = 0;
+        const long at = listAt_[i], last = list_.back();
+        list_[at] = last;
+        listAt_[last] = at;
+        list_.pop_back();
+        listAt_[i] = -1;
+    }
+
+    // Square cells about twice as wide as the polygon's sides are long, so that a cell holds
+    // few corners even where the outline runs through a small part of its box: the blocking
+    // corners sorted by cell, row by row (only the cells that hold one take room).
+    void BuildGrid() {
+        if (list_.empty()) return;
+        lo_[0] = hi_[0] = U(pts_[0], drop_);
+        lo_[1] = hi_[1] = V(pts_[0], drop_);
+        double perimeter = 0.0;
+        for (long i = 0; i < n_; ++i) {
+            lo_[0] = std::min(lo_[0], U(pts_[i], drop_));
+            hi_[0] = std::max(hi_[0], U(pts_[i], drop_));
+            lo_[1] = std::min(lo_[1], V(pts_[i], drop_));
+            hi_[1] = std::max(hi_[1], V(pts_[i], drop_));
+            perimeter += std::hypot(U(pts_[next_[i]], drop_) - U(pts_[i], drop_),
+                                    V(pts_[next_[i]], drop_) - V(pts_[i], drop_));
+        }
+        const double extent = std::max(hi_[0] - lo_[0], hi_[1] - lo_[1]);
+        double cell = 2.0 * perimeter / static_cast<double>(n_);
+        // At most 2^20 cells a side, so that a cell's row and column make one key.
+        cell = std::max(cell, extent / static_cast<double>(kMaxSide));
+        scale_ = cell > 0.0 && std::isfinite(cell) ? 1.0 / cell : 0.0;
+        cells_.clear();
+        cells_.reserve(list_.size());
+        for (long i : list_)
+            cells_.push_back({Key(Row(pts_[i]), Column(pts_[i])), i});
+        std::sort(cells_.begin(), cells_.end());
+    }
+    static constexpr long kMaxSide = 1L << 20;
+    long Index(double x, double lo) const {
+        const double c = (x - lo) * scale_;
+        if (!(c > 0.0)) return 0; // also NaN
+        return c >= static_cast<double>(kMaxSide - 1) ? kMaxSide - 1 : static_cast<long>(c);
+    }
+    long Column(Pt3D const& p) const { return Index(U(p, drop_), lo_[0]); }
+    long Row(Pt3D const& p) const { return Index(V(p, drop_), lo_[1]); }
+    static long Key(long row, long column) { return row * kMaxSide + column; }
+
+    // Whether corner w keeps the ear (p, v, q) from being cut: a corner inside it or on one
+    // of its sides (a side through a corner would leave that corner's facets to overlap it).
+    // Corners at the ear's own points do not count.
+    bool Blocks(long w, long p, long v, long q, Pt3D* tri) const {
+        if (w == p || w == v || w == q || !blocking_[w]) return false;
+        Pt3D const& c = pts_[w];
+        // Clearly outside a side in the plane of work (twice the triangle test's area
+        // tolerance; the plane shows areas no larger than they are): not in the triangle.
+        constexpr double kOutside = -2e-4;
+        if (Side(tri[0], tri[1], c, drop_) < kOutside ||
+            Side(tri[1], tri[2], c, drop_) < kOutside || Side(tri[2], tri[0], c, drop_) < kOutside)
+            return false;
+        if (Coincide(c, tri[0]) || Coincide(c, tri[1]) || Coincide(c, tri[2])) return false;
+        return GEOMU_PtInTriangle(c, tri) != 0;
+    }
+
+    bool IsEar(long v) const {
+        const long p = prev_[v], q = next_[v];
+        if (p == q) return false;
+        Pt3D const &a = pts_[p], &b = pts_[v], &c = pts_[q];
+        if (!(Side(a, b, c, drop_) > 0.0) || TriArea3(a, b, c) < 0.001) return false;
+        if (list_.empty()) return true;
+        Pt3D tri[3] = {a, b, c};
+        // A corner counts as on a side within the triangle test's area tolerance: the box is
+        // widened by the distance that tolerance allows at the shortest side.
+        const double shortest = std::min({(a - b).length(), (b - c).length(), (c - a).length()});
+        const double margin = std::min(2e-4 / std::max(shortest, 1e-12), 1.0 / scale_);
+        const double u0 = std::min({U(a, drop_), U(b, drop_), U(c, drop_)}) - margin;
+        const double u1 = std::max({U(a, drop_), U(b, drop_), U(c, drop_)}) + margin;
+        const double v0 = std::min({V(a, drop_), V(b, drop_), V(c, drop_)}) - margin;
+        const double v1 = std::max({V(a, drop_), V(b, drop_), V(c, drop_)}) + margin;
+        const long c0 = Index(u0, lo_[0]), c1 = Index(u1, lo_[0]);
+        const long r0 = Index(v0, lo_[1]), r1 = Index(v1, lo_[1]);
+        // Each row of cells costs a search: for a tall ear the list itself is cheaper.
+        if ((r1 - r0 + 1) * 8 > static_cast<long>(list_.size())) {
+            for (long w : list_)
+                if (Blocks(w, p, v, q, tri)) return false;
+            return true;
+        }
+        for (long r = r0; r <= r1; ++r) {
+            const long last = Key(r, c1);
+            auto it = std::lower_bound(cells_.begin(), cells_.end(),
+                                       std::pair<long, long>(Key(r, c0), -1));
+            for (; it != cells_.end() && it->first <= last; ++it)
+                if (Blocks(it->second, p, v, q, tri)) return false;
+        }
+        return true;
+    }
+
+    // The ear as a facet that starts with a side of the polygon where it has one.
+    void AddEar(long p, long v, long q) {
+        auto boundary = [this](long a, long b) { return b == (a + 1 < n_ ? a + 1 : 0); };
+        if (boundary(p, v))
+            AddFacet(p, v, q);
+        else if (boundary(v, q))
+            AddFacet(v, q, p);
+        else if (boundary(q, p))
+            AddFacet(q, p, v);
+        else
+            AddFacet(p, v, q);
+    }
+
     void AddFacet(long a, long b, long c) {
         if (count_ >= capacity_) return;
         FacetStruct& f = facets_[count_++];
@@ -101,130 +230,18 @@ private:
         f.ray = nullptr;
     }
 
-    // A facet on the positive side of f -> l, when f-l is a diagonal with a facet on its other
-    // side only.
-    void FillAcross(long f, long l) {
-        if (!IsDiagonal(f, l) || EdgeUse(f, l) != 1) return;
-        long k;
-        if (FindFacet(f, l, &k)) AddFacet(f, l, k);
-    }
-
-    // 1 when segment a-b may coexist with segment c-d, 0 when they cross.
-    short CheckOneEdge(long a, long b, long c, long d) const {
-        if (a == c || b == d || a == d || b == c) return 1;
-        if (Coincide(pts_[a], pts_[c]) || Coincide(pts_[a], pts_[d]) ||
-            Coincide(pts_[b], pts_[c]) || Coincide(pts_[b], pts_[d]))
-            return 1;
-        Pt3D q[4] = {pts_[a], pts_[b], pts_[c], pts_[d]};
-        Pt3D at;
-        double par[2];
-        if (!V3Intersect(q, &at, par, drop_, 0, 0.0)) return 1;
-        bool inA = par[0] >= 0.001 && par[0] <= 0.999;
-        bool inB = par[1] >= 0.001 && par[1] <= 0.999;
-        return (inA && inB) ? 0 : 1;
-    }
-
-    long Next(long i) const { return i + 1 < n_ ? i + 1 : 0; }
-    long Prev(long i) const { return i > 0 ? i - 1 : n_ - 1; }
-
-    // 1 when segment a-b crosses no boundary edge (edges at a or b are skipped). The edge from
-    // the last corner back to the first is boundary too: a diagonal across it would fill a
-    // notch that the closing edge cuts off.
-    short CheckEdges(long a, long b) const {
-        for (long j = 0; j < n_; ++j) {
-            long k = Next(j);
-            if (j == a || j == b || k == a || k == b) continue;
-            if (!CheckOneEdge(a, b, j, k)) return 0;
-        }
-        return 1;
-    }
-
-    // 1 when segment a-b crosses no edge of the facets made so far; a facet with the directed
-    // edge a -> b ends the walk.
-    short CheckFacets(long a, long b) const {
-        for (long i = 0; i < count_; ++i) {
-            const int32_t* v = facets_[i].vertex;
-            if ((v[0] == a && v[1] == b) || (v[1] == a && v[2] == b) || (v[2] == a && v[0] == b))
-                return 1;
-            if (!CheckOneEdge(a, b, v[0], v[1]) || !CheckOneEdge(a, b, v[1], v[2]) ||
-                !CheckOneEdge(a, b, v[2], v[0]))
-                return 0;
-        }
-        return 1;
-    }
-
-    bool HasFacet(long a, long b, long c) const {
-        for (long i = 0; i < count_; ++i) {
-            const int32_t* v = facets_[i].vertex;
-            bool hasA = v[0] == a || v[1] == a || v[2] == a;
-            bool hasB = v[0] == b || v[1] == b || v[2] == b;
-            bool hasC = v[0] == c || v[1] == c || v[2] == c;
-            if (hasA && hasB && hasC) return true;
-        }
-        return false;
-    }
-
-    // Whether another corner lies inside the triangle or on one of its sides. A side through
-    // a corner would leave that corner's facets to overlap this one later.
-    bool PointInside(long a, long b, long c) const {
-        Pt3D tri[3] = {pts_[a], pts_[b], pts_[c]};
-        for (long j = 0; j < n_; ++j) {
-            if (j == a || j == b || j == c) continue;
-            if (Coincide(pts_[j], tri[0]) || Coincide(pts_[j], tri[1]) || Coincide(pts_[j], tri[2]))
-                continue;
-            if (GEOMU_PtInTriangle(pts_[j], tri) != 0) return true;
-        }
-        return false;
-    }
-
-    // The third corner of a facet on the directed edge a -> b: the lowest index that passes
-    // every test. The tests are pure, so the cheap ones run first.
-    bool FindFacet(long a, long b, long* out) const {
-        for (long i = 0; i < n_; ++i) {
-            if (i == a || i == b) continue;
-            if (V3LineHalfPlane(pts_[i], pts_[a], pts_[b], drop_) != 1) continue;
-            if (TriArea3(pts_[a], pts_[b], pts_[i]) < 0.001) continue;
-            if (HasFacet(a, b, i)) continue;
-            if (!CheckEdges(b, i) || !CheckEdges(a, i)) continue;
-            if (!CheckFacets(b, i) || !CheckFacets(a, i)) continue;
-            if (PointInside(a, b, i)) continue;
-            *out = i;
-            return true;
-        }
-        *out = -1;
-        return false;
-    }
-
-    // Whether f-l can be a diagonal: not a boundary edge, also not through a repeated point.
-    bool IsDiagonal(long f, long l) const {
-        if (Next(f) == l || Next(l) == f) return false;
-        if (Coincide(pts_[f], pts_[Next(l)]) || Coincide(pts_[Next(f)], pts_[l])) return false;
-        if (Coincide(pts_[f], pts_[Prev(l)]) || Coincide(pts_[l], pts_[Prev(f)])) return false;
-        return true;
-    }
-
-    // The number of facets with the edge f-l, either way round.
-    int EdgeUse(long f, long l) const {
-        int uses = 0;
-        for (long i = 0; i < count_; ++i) {
-            const int32_t* v = facets_[i].vertex;
-            for (int e = 0; e < 3; ++e) {
-                long p = v[e], q = v[(e + 1) % 3];
-                if ((p == f && q == l) || (p == l && q == f)) {
-                    ++uses;
-                    break;
-                }
-            }
-        }
-        return uses;
-    }
-
     Pt3D const* pts_;
     long n_;
     short drop_;
     FacetStruct* facets_;
     long capacity_;
     long count_ = 0;
+    std::vector<long> prev_, next_;
+    std::vector<unsigned char> blocking_; // not convex: may lie in an ear
+    std::vector<long> listAt_;            // the corner's place in list_, or -1
+    std::vector<long> list_;              // the blocking corners
+    double lo_[2] = {0, 0}, hi_[2] = {0, 0}, scale_ = 0.0;
+    std::vector<std::pair<long, long>> cells_; // (cell key, corner), sorted
 };
 
 // Area and moments of the trapezoid between the edge p0-p1 and the x axis: the rectangle of
@@ -272,9 +289,16 @@ short GEOMU_PolygonToFacets(Pt3D* pts, long n, Pt3D const& normal, FacetStruct**
         work = copy.get();
     }
 
-    Triangulator t(work, n, drop, out, capacity);
-    t.Run();
-    *count = t.Count();
+    try {
+        Triangulator t(work, n, drop, out, capacity);
+        t.Run();
+        *count = t.Count();
+    } catch (std::bad_alloc const&) {
+        SafeFree(reinterpret_cast<long*>(out));
+        *facets = nullptr;
+        *count = 0;
+        return 0;
+    }
     if (reversed) {
         for (long i = 0; i < *count; ++i)
             for (int c = 0; c < 3; ++c)

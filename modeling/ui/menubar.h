@@ -389,7 +389,23 @@ public:
         for (int p = 1; p <= n; ++p)
             if (kvoMenuItem* it = menu->ItemAt(p)) it->SetChecked(0);
     }
-    void DeleteToEnd(unsigned menuId, unsigned fromPosition) {
+    // Whether the bar holds the menu.
+    virtual bool HasMenu(short menuId) const {
+        return m_root && m_root->FindMenu(static_cast<unsigned short>(menuId));
+    }
+    // Appends an item with its command number (menu << 8 | item), run through the bar's item
+    // callback like every other item.
+    virtual void AppendItem(short menuId, const char* text, long command) {
+        kvoMenu* menu = m_root ? m_root->FindMenu(static_cast<unsigned short>(menuId)) : nullptr;
+        if (!menu || !text) return;
+        auto* item = new kvoMenuItem(text, static_cast<unsigned>(command), 0, 0, m_appendCallback,
+                                     static_cast<unsigned>(command >> 8),
+                                     static_cast<unsigned>(command & 0xFF));
+        if (!menu->AddItem(item)) delete item;
+    }
+    // The callback items appended at run time carry (menu id, item).
+    void SetAppendCallback(kvoMenuCallback callback) { m_appendCallback = callback; }
+    virtual void DeleteToEnd(unsigned menuId, unsigned fromPosition) {
         kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
         if (!menu) return;
         for (long p = menu->Records(); p >= static_cast<long>(fromPosition) && p >= 1; --p)
@@ -405,6 +421,7 @@ private:
     unsigned m_barId = 0;
     short m_active = 0;
     kvoMenu* m_root = nullptr;
+    kvoMenuCallback m_appendCallback = nullptr;
 };
 
 // The full menu bar and the bar shown without a drawing; null until built.

@@ -432,7 +432,7 @@ UndoAct* UndoAct::CreateSaveBBoxAction(UndoCmd* cmd, EntData* e) {
     UndoAct* act = CreateAction(UNDO_BBOX, cmd);
     if (!act) return nullptr;
     act->m_ent = e;
-    act->m_box = e->m_bbox;
+    act->m_box = e->BBox();
     return act;
 }
 
@@ -900,8 +900,8 @@ short UndoAct::RestoreBBox() {
     EntData* e = m_ent;
     if (!e) return 0;
     EraseIfShown(e);
-    const BBoxExtents now = e->m_bbox;
-    e->m_bbox = m_box;
+    const BBoxExtents now = e->BBox();
+    e->EditBBox() = m_box;
     m_box = now;
     SmartCursor.UpdateEntity(e);
     return 1;

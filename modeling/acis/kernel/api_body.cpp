@@ -38,11 +38,8 @@ outcome api_copy_body(BODY* body, BODY*& copy) {
         const TopoDS_Shape bare = shape.Located(TopLoc_Location());
         BRepBuilderAPI_Copy copier(bare, Standard_True, Standard_False);
         require_done(copier, "copy");
-        ShapeHistory history;
-        history.add_input(bare);
-        history.step_all_types(copier);
-        made = create_body(copier.Shape().Located(shape.Location()), &history,
-                           {Source{rep, Role::kept}});
+        made = create_rebuilt_body(copier.Shape().Located(shape.Location()), copier,
+                                   {Source{rep, Role::kept}});
         BodyRep* out = rep_of(made);
         out->state.transf = rep->state.transf;
         out->state.has_transf = rep->state.has_transf;
@@ -63,40 +60,45 @@ outcome api_apply_transf(ENTITY* entity, const SPAtransf& t) {
         if (kind == TransfKind::singular) fail(BAD_ARGUMENT, "the transform is singular");
 
         const TopoDS_Shape shape = rep->state.shape;
-        ShapeHistory history;
-        TopoDS_Shape result;
         if (kind == TransfKind::rigid) {
-            // A placement: the shared topology stays as it is.
-            history.add_input(shape);
-            result = shape.Moved(TopLoc_Location(to_gp_trsf(t)));
+            // A placement: the shared topology, its entities and their attributes stay.
+            journal_touch(rep);
+            move_body(*rep, to_gp_trsf(t));
         } else {
             // Scale, reflection and shear go into the geometry of a rebuilt shape.
             const TopoDS_Shape bare = shape.Located(TopLoc_Location());
             const gp_Trsf placed = shape.Location().Transformation();
-            history.add_input(bare);
             if (kind == TransfKind::conformal) {
                 gp_Trsf tr = to_gp_trsf(t);
                 tr.Multiply(placed);
                 BRepBuilderAPI_Transform op(bare, tr, Standard_True);
                 require_done(op, "transform");
-                history.step_all_types(op);
-                result = op.Shape();
+                if (t.reflect()) {
+                    // A reflection turns faces round: their loops are read again.
+                    ShapeHistory history;
+                    history.add_input(bare);
+                    history.step_all_types(op);
+                    install(*rep, op.Shape(), history, {Source{rep, Role::target}});
+                } else {
+                    install_rebuilt(*rep, op.Shape(), op, {Source{rep, Role::target}});
+                }
             } else {
                 gp_GTrsf g = to_gp_gtrsf(t);
                 g.Multiply(gp_GTrsf(placed));
                 BRepBuilderAPI_GTransform op(bare, g, Standard_True);
                 require_done(op, "transform");
+                ShapeHistory history;
+                history.add_input(bare);
                 history.step_all_types(op);
-                result = op.Shape();
+                install(*rep, op.Shape(), history, {Source{rep, Role::target}});
             }
         }
-        install(*rep, result, history, {Source{rep, Role::target}});
         rep->state.transf = rep->state.has_transf ? rep->state.transf * t : t;
         rep->state.has_transf = true;
 
         for (ATTRIB* a : attribs_of(body))
             a->trans_owner(t);
-        for (const Slot& s : rep->state.topo.slots) {
+        for (const Slot& s : rep->state.topo->slots) {
             for (ATTRIB* a : attribs_of(s.entity))
                 a->trans_owner(t);
         }

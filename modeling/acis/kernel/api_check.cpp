@@ -77,8 +77,8 @@ void report_line(std::FILE* report, const char* kind, int place, const std::stri
 outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* report) {
     return run_api("api_check_entity", [&] {
         require_entity(entity);
-        const Topology* t =
-            is_BODY(entity) ? &rep_of(static_cast<BODY*>(entity))->state.topo : topology_of(entity);
+        const Topology* t = is_BODY(entity) ? rep_of(static_cast<BODY*>(entity))->state.topo.get()
+                                            : topology_of(entity);
         const TopoDS_Shape shape = shape_of(entity);
         if (!t || shape.IsNull()) fail(WRONG_ENTITY_TYPE, "nothing to check", entity);
         const BRepCheck_Analyzer analyzer(shape);
@@ -93,8 +93,10 @@ outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* repor
             for (int i : t->by_kind[kind]) {
                 ++place;
                 const Slot& s = t->slots[size_t(i)];
-                if (!s.entity || !under.Contains(s.shape)) continue;
-                const std::string what = problems_of(analyzer, s.shape);
+                if (!s.entity) continue;
+                const TopoDS_Shape here = placed_shape(*EntityAccess::rep(s.entity), s);
+                if (!under.Contains(here)) continue;
+                const std::string what = problems_of(analyzer, here);
                 if (what.empty()) continue;
                 problems.add(s.entity);
                 report_line(report, kind_name(kind), place, what);

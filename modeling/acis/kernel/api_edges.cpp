@@ -219,7 +219,10 @@ outcome api_mk_ed_cubic(int count, const SPAposition* points, const SPAunit_vect
                 tangents(count) = d1;
                 flags->SetValue(count, Standard_True);
             }
-            interp.Load(tangents, flags, Standard_True);
+            // Unit tangents taken as they are: with chord-length parameters that is the
+            // curve's own speed. Rescaled by the interpolator, an end beside a long last span
+            // came out several times faster than the rest and the curve looped back before it.
+            interp.Load(tangents, flags, Standard_False);
         }
         interp.Perform();
         require_done(interp, "interpolating cubic");

@@ -43,10 +43,10 @@ outcome api_mk_ed_conic(const SPAposition& start, const SPAunit_vector& start_ta
                         EDGE*& edge);
 
 // The cubic B-spline through the points (at least 2) with chord-length parameters from 0. A
-// non-zero end direction fixes the tangent direction there; a zero one (SPAunit_vector(0, 0, 0):
-// the default unit vector is +z) leaves that end free. The curve runs through the points
-// exactly, so fit_tol is not needed. Consecutive points closer than SPAresabs make no curve
-// (callers drop duplicates first).
+// non-zero end direction fixes the tangent there, at unit speed; a zero one
+// (SPAunit_vector(0, 0, 0): the default unit vector is +z) leaves that end free. The curve runs
+// through the points exactly, so fit_tol is not needed. Consecutive points closer than
+// SPAresabs make no curve (callers drop duplicates first).
 outcome api_mk_ed_cubic(int count, const SPAposition* points, const SPAunit_vector& start_dir,
                         const SPAunit_vector& end_dir, double fit_tol, EDGE*& edge);
 

@@ -155,7 +155,7 @@ outcome api_mk_by_faces(BODY* in_body, int count, FACE* faces[], BODY*& body) {
         for (BodyRep* rep : reps)
             sources.push_back(Source{rep, Role::consumed});
         made = create_body(shell, &history, sources);
-        const Topology& t = rep_of(made)->state.topo;
+        const Topology& t = *rep_of(made)->state.topo;
         for (int i = 0; i < count; ++i) {
             const int k = t.find(Key{K_FACE, key_shape(shape_of(faces[i])), {}, 0});
             if (k < 0) fail(ALGORITHM_FAILED, "a face was lost in the sheet");
@@ -179,7 +179,7 @@ outcome api_project_wire(BODY* wire, BODY* target, const SPAunit_vector& dir, do
         if (wire == target) fail(BAD_ARGUMENT, "a wire cannot be projected onto itself");
         BodyRep* wrep = rep_of(wire);
         BodyRep* trep = rep_of(target);
-        if (!wrep->state.topo.by_kind[K_FACE].empty()) fail(WRONG_ENTITY_TYPE, "not a wire body");
+        if (!wrep->state.topo->by_kind[K_FACE].empty()) fail(WRONG_ENTITY_TYPE, "not a wire body");
         const gp_Vec d(dir.x(), dir.y(), dir.z());
         if (d.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no direction");
         if (!(dist > 0.0)) fail(BAD_ARGUMENT, "the distance must be positive");
@@ -188,8 +188,8 @@ outcome api_project_wire(BODY* wire, BODY* target, const SPAunit_vector& dir, do
         TopoDS_Compound landed;
         b.MakeCompound(landed);
         int count = 0;
-        for (int fi : trep->state.topo.by_kind[K_FACE]) {
-            const TopoDS_Face face = TopoDS::Face(trep->state.topo.slots[fi].shape);
+        for (int fi : trep->state.topo->by_kind[K_FACE]) {
+            const TopoDS_Face face = TopoDS::Face(placed_shape(*trep, trep->state.topo->slots[fi]));
             BRepAdaptor_Surface surf(face, Standard_False);
             if (surf.GetType() != GeomAbs_Plane) continue;
             const gp_Pln pln = surf.Plane();
@@ -251,7 +251,7 @@ outcome api_silhouette_edges(FACE* face, const SPAtransf& transf, const SPAposit
         if (projection == 0 && view.Magnitude() <= SPAresabs)
             fail(BAD_ARGUMENT, "no view direction");
         // The face in the space the caller asks for: its body's space mapped by transf.
-        TopoDS_Shape shape = slot->shape;
+        TopoDS_Shape shape = placed_shape(*EntityAccess::rep(face), *slot);
         const SPAtransf body = transf_of(face);
         const SPAtransf change = body.inverse() * transf;
         if (!change.identity()) {

@@ -113,7 +113,7 @@ outcome list_of(const char* name, ENTITY* entity, int kind, ENTITY_LIST& list) {
     return run_api(name, [&] {
         require_entity(entity);
         if (is_BODY(entity)) {
-            const Topology& t = rep_of(static_cast<BODY*>(entity))->state.topo;
+            const Topology& t = *rep_of(static_cast<BODY*>(entity))->state.topo;
             for (int i : t.by_kind[kind])
                 add_slot(t, i, list);
             return;

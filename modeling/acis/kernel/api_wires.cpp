@@ -39,7 +39,7 @@ namespace {
 using namespace kernel;
 
 bool has_faces(const BodyRep* rep) {
-    return !rep->state.topo.by_kind[K_FACE].empty();
+    return !rep->state.topo->by_kind[K_FACE].empty();
 }
 
 // The entity of `nt` (a body's table) an input shape became.
@@ -102,7 +102,7 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& body) {
         for (BodyRep* rep : reps)
             sources.push_back(Source{rep, Role::consumed});
         made = create_body(wire, &history, sources);
-        const Topology& t = rep_of(made)->state.topo;
+        const Topology& t = *rep_of(made)->state.topo;
         for (int i = 0; i < count; ++i) {
             auto* e = static_cast<EDGE*>(image_entity(t, history, model_edge(edges[i]), K_EDGE));
             if (!e) fail(ALGORITHM_FAILED, "an edge was lost in the wire");

@@ -1,12 +1,15 @@
 // The topology table of a body: which entities a shape lists, in which order, under which keys.
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <utility>
 
+#include <BRepBuilderAPI_ModifyShape.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -24,20 +27,121 @@ namespace kernel {
 
 TopoDS_Shape key_shape(const TopoDS_Shape& s) {
     if (s.IsNull()) return s;
-    return s.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+    TopoDS_Shape k;
+    k.TShape(s.TShape());
+    k.Orientation(TopAbs_FORWARD);
+    return k;
 }
 
-bool KeyLess::operator()(const Key& x, const Key& y) const {
-    return std::make_tuple(x.kind, x.a.TShape().get(), x.b.TShape().get(), x.n) <
-           std::make_tuple(y.kind, y.a.TShape().get(), y.b.TShape().get(), y.n);
+void SlotList::push_back(int v) {
+    if (size_ == capacity_) {
+        const unsigned grown = capacity_ * 2;
+        int* more = new int[grown];
+        std::copy(data(), data() + size_, more);
+        delete[] heap_;
+        heap_ = more;
+        capacity_ = grown;
+    }
+    (heap_ ? heap_ : local_)[size_++] = v;
+}
+
+bool SlotList::operator==(const SlotList& o) const {
+    return size_ == o.size_ && std::equal(begin(), end(), o.begin());
+}
+
+void SlotList::copy_from(const SlotList& o) {
+    size_ = o.size_;
+    if (o.size_ <= kLocal) {
+        heap_ = nullptr;
+        capacity_ = kLocal;
+        std::copy(o.begin(), o.end(), local_);
+    } else {
+        heap_ = new int[o.size_];
+        capacity_ = o.size_;
+        std::copy(o.begin(), o.end(), heap_);
+    }
+}
+
+void SlotList::take(SlotList& o) noexcept {
+    size_ = o.size_;
+    capacity_ = o.capacity_;
+    heap_ = o.heap_;
+    if (!heap_) std::copy(o.local_, o.local_ + o.size_, local_);
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.capacity_ = kLocal;
+}
+
+void SlotList::release() noexcept {
+    delete[] heap_;
+    heap_ = nullptr;
+    size_ = 0;
+    capacity_ = kLocal;
+}
+
+size_t KeyIndex::home(const KeyId& k) const {
+    auto mix = [](size_t h, size_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    };
+    size_t h = reinterpret_cast<size_t>(k.a) * 0x9e3779b97f4a7c15ull;
+    h = mix(h, reinterpret_cast<size_t>(k.b) * 0xc2b2ae3d27d4eb4full);
+    h = mix(h, static_cast<size_t>(k.kind) << 24 ^ static_cast<size_t>(k.n));
+    return (h ^ h >> 29) & (table_.size() - 1);
+}
+
+int KeyIndex::find(const KeyId& k, const std::vector<Slot>& slots) const {
+    if (table_.empty()) return -1;
+    for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
+        const int at = table_[i];
+        if (at < 0) return -1;
+        if (slots[size_t(at)].key == k) return at;
+    }
+}
+
+int KeyIndex::insert(int slot, const std::vector<Slot>& slots) {
+    if (2 * (count_ + 1) > table_.size()) reserve(count_ + 1, slots);
+    const KeyId& k = slots[size_t(slot)].key;
+    for (size_t i = home(k);; i = (i + 1) & (table_.size() - 1)) {
+        int& at = table_[i];
+        if (at < 0) {
+            at = slot;
+            ++count_;
+            return slot;
+        }
+        if (slots[size_t(at)].key == k) return at;
+    }
+}
+
+void KeyIndex::reserve(size_t n, const std::vector<Slot>& slots) {
+    size_t size = 64;
+    while (size < 2 * n)
+        size *= 2;
+    if (size <= table_.size()) return;
+    std::vector<int> old(size, -1);
+    old.swap(table_);
+    count_ = 0;
+    for (int at : old) {
+        if (at >= 0) insert(at, slots);
+    }
+}
+
+KeyId key_id(const Key& k) {
+    return KeyId{k.kind, k.a.TShape().get(), k.b.TShape().get(), k.n};
+}
+
+int Topology::find(const KeyId& k) const {
+    return index.find(k, slots);
 }
 
 int Topology::find(const Key& k) const {
-    auto it = index.find(k);
-    return it == index.end() ? -1 : it->second;
+    return find(key_id(k));
 }
 
-namespace {
+std::shared_ptr<const Topology> BodyState::empty_topology() {
+    static const auto* empty = new std::shared_ptr<const Topology>(std::make_shared<Topology>());
+    return *empty;
+}
 
 bool is_normalised(const TopoDS_Shape& s) {
     if (s.ShapeType() != TopAbs_COMPOUND) return false;
@@ -49,6 +153,8 @@ bool is_normalised(const TopoDS_Shape& s) {
     }
     return true;
 }
+
+namespace {
 
 struct Parts {
     std::vector<TopoDS_Shape> tops; // solids, shells, wires
@@ -82,51 +188,55 @@ void collect(const TopoDS_Shape& s, Parts& parts) {
     }
 }
 
-// The edges of a wire as they are used (orientation composed down from the body), in the order
-// the wire stores them, head to tail. The listing keeps that order, so it does not change when a
-// reflection turns the faces round.
-std::vector<TopoDS_Shape> edges_of(const TopoDS_Shape& wire) {
-    std::vector<TopoDS_Shape> edges;
-    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
-        if (it.Value().ShapeType() == TopAbs_EDGE) edges.push_back(it.Value());
-    }
-    return edges;
+// An edge as a wire uses it (orientation composed down from the body), with the shared
+// vertices it runs from and to.
+struct Use {
+    TopoDS_Shape edge;
+    TopoDS_Vertex from, to;
+};
+
+Use use_of(const TopoDS_Shape& e) {
+    Use u{e, {}, {}};
+    TopExp::Vertices(TopoDS::Edge(e), u.from, u.to, Standard_True);
+    return u;
 }
 
-const void* start_of(const TopoDS_Shape& e) {
-    return TopExp::FirstVertex(TopoDS::Edge(e), Standard_True).TShape().get();
-}
-const void* end_of(const TopoDS_Shape& e) {
-    return TopExp::LastVertex(TopoDS::Edge(e), Standard_True).TShape().get();
+// The edges of a wire in the order the wire stores them, head to tail. The listing keeps that
+// order, so it does not change when a reflection turns the faces round.
+void edges_of(const TopoDS_Shape& wire, std::vector<Use>& uses) {
+    uses.clear();
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() == TopAbs_EDGE) uses.push_back(use_of(it.Value()));
+    }
 }
 
 // Whether the edges, as used, run head to tail through the order (1), tail to head (-1) or
 // neither (0). Wires are stored either way round.
-int chain_direction(const std::vector<TopoDS_Shape>& edges, bool ring) {
+int chain_direction(const std::vector<Use>& edges, bool ring) {
     const size_t n = edges.size();
     const size_t pairs = ring ? n : (n ? n - 1 : 0);
     bool forward = true, backward = true;
-    for (size_t i = 0; i < pairs; ++i) {
-        const TopoDS_Shape& a = edges[i];
-        const TopoDS_Shape& b = edges[(i + 1) % n];
-        forward = forward && end_of(a) == start_of(b);
-        backward = backward && end_of(b) == start_of(a);
+    for (size_t i = 0; i < pairs && (forward || backward); ++i) {
+        const Use& a = edges[i];
+        const Use& b = edges[(i + 1) % n];
+        forward = forward && a.to.TShape() == b.from.TShape();
+        backward = backward && b.to.TShape() == a.from.TShape();
     }
     return forward ? 1 : backward ? -1 : 0;
 }
 
 // The edges of a face's wire in an order that runs round the wire; `backwards` tells which way.
-std::vector<TopoDS_Shape> ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face,
-                                  bool& backwards) {
-    std::vector<TopoDS_Shape> edges = edges_of(wire);
+void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>& edges,
+             bool& backwards) {
+    edges_of(wire, edges);
     int dir = chain_direction(edges, true);
     if (dir == 0) {
         // Not stored head to tail: take the order of a walk round the wire.
-        std::vector<TopoDS_Shape> walked;
+        std::vector<Use> walked;
         std::vector<bool> taken(edges.size(), false);
         for (BRepTools_WireExplorer we(TopoDS::Wire(wire), face); we.More(); we.Next()) {
             for (size_t i = 0; i < edges.size(); ++i) {
-                if (!taken[i] && edges[i].IsSame(we.Current())) {
+                if (!taken[i] && edges[i].edge.IsSame(we.Current())) {
                     taken[i] = true;
                     walked.push_back(edges[i]);
                     break;
@@ -139,7 +249,6 @@ std::vector<TopoDS_Shape> ring_of(const TopoDS_Shape& wire, const TopoDS_Face& f
         }
     }
     backwards = dir < 0;
-    return edges;
 }
 
 class Scanner {
@@ -149,7 +258,7 @@ public:
     void root(const TopoDS_Shape& c) {
         switch (c.ShapeType()) {
         case TopAbs_SOLID: {
-            const int lump = add(K_LUMP, Key{K_LUMP, key_shape(c), {}, 0}, c, -1);
+            const int lump = add(K_LUMP, c, {}, 0, c, -1);
             if (lump < 0) return;
             add_root(lump);
             for (TopoDS_Iterator it(c); it.More(); it.Next()) {
@@ -158,29 +267,34 @@ public:
             break;
         }
         case TopAbs_SHELL: {
-            const int lump = add(K_LUMP, Key{K_LUMP, key_shape(c), {}, 1}, c, -1);
+            const int lump = add(K_LUMP, c, {}, 1, c, -1);
             if (lump < 0) return;
             add_root(lump);
             shell(c, lump);
             break;
         }
         case TopAbs_WIRE: {
-            const int w = add(K_WIRE, Key{K_WIRE, key_shape(c), {}, 0}, c, -1);
+            const int w = add(K_WIRE, c, {}, 0, c, -1);
             if (w < 0) return;
             add_root(w);
-            t_.slots[w].closed = BRep_Tool::IsClosed(c);
-            const std::vector<TopoDS_Shape> edges = edges_of(c);
-            t_.slots[w].backwards = chain_direction(edges, t_.slots[w].closed) < 0;
-            for (const TopoDS_Shape& e : edges) {
-                if (!BRep_Tool::Degenerated(TopoDS::Edge(e))) coedge(e, c, w);
+            const bool closed = BRep_Tool::IsClosed(c);
+            std::vector<Use> edges;
+            edges_of(c, edges);
+            t_.slots[w].closed = closed;
+            t_.slots[w].backwards = chain_direction(edges, closed) < 0;
+            for (const Use& u : edges) {
+                if (!BRep_Tool::Degenerated(TopoDS::Edge(u.edge))) coedge(u, c, w);
             }
             break;
         }
         case TopAbs_VERTEX: {
             // A lone vertex; one its body's edges already use is listed with them.
-            const Key key{K_VERTEX, key_shape(c), {}, 0};
-            if (t_.find(key) >= 0) return;
-            const int v = add(K_VERTEX, key, c.Oriented(TopAbs_FORWARD), -1);
+            const int known = t_.find(KeyId{K_VERTEX, c.TShape().get(), nullptr, 0});
+            if (known >= 0) {
+                met_again(known, c);
+                return;
+            }
+            const int v = add(K_VERTEX, c, {}, 0, c.Oriented(TopAbs_FORWARD), -1);
             if (v >= 0) add_root(v);
             break;
         }
@@ -190,31 +304,43 @@ public:
     }
 
 private:
+    // A shared topology met again: the table is uniform while it is met at the same place.
+    void met_again(int i, const TopoDS_Shape& shape) {
+        if (!t_.slots[size_t(i)].shape.Location().IsEqual(shape.Location())) t_.uniform = false;
+    }
+
     void add_root(int i) {
         t_.slots[i].pos = static_cast<int>(t_.roots.size());
         t_.roots.push_back(i);
     }
 
-    int add(int kind, Key key, const TopoDS_Shape& shape, int parent) {
-        if (t_.index.count(key)) return -1; // the same topology met twice: listed once
+    // A new slot keyed by (kind, a, b, n), or -1 when that key is listed already (the same
+    // topology met twice is listed once).
+    int add(int kind, const TopoDS_Shape& a, const TopoDS_Shape& b, int n,
+            const TopoDS_Shape& shape, int parent) {
         const int i = static_cast<int>(t_.slots.size());
-        Slot s;
+        t_.slots.emplace_back().key =
+            KeyId{kind, a.TShape().get(), b.IsNull() ? nullptr : b.TShape().get(), n};
+        const int filed = t_.index.insert(i, t_.slots);
+        if (filed != i) {
+            t_.slots.pop_back();
+            met_again(filed, shape);
+            return -1;
+        }
+        Slot& s = t_.slots.back();
         s.kind = kind;
-        s.key = key;
         s.shape = shape;
         s.parent = parent;
-        t_.slots.push_back(std::move(s));
-        t_.index.emplace(std::move(key), i);
-        t_.by_kind[kind].push_back(i);
         if (parent >= 0) {
-            t_.slots[i].pos = static_cast<int>(t_.slots[parent].children.size());
-            t_.slots[parent].children.push_back(i);
+            Slot& p = t_.slots[parent];
+            s.pos = static_cast<int>(p.children.size());
+            p.children.push_back(i);
         }
         return i;
     }
 
     void shell(const TopoDS_Shape& sh, int lump) {
-        const int s = add(K_SHELL, Key{K_SHELL, key_shape(sh), {}, 0}, sh, lump);
+        const int s = add(K_SHELL, sh, {}, 0, sh, lump);
         if (s < 0) return;
         for (TopoDS_Iterator it(sh); it.More(); it.Next()) {
             if (it.Value().ShapeType() == TopAbs_FACE) face(it.Value(), s);
@@ -222,105 +348,142 @@ private:
     }
 
     void face(const TopoDS_Shape& f, int shell) {
-        const int fs = add(K_FACE, Key{K_FACE, key_shape(f), {}, 0}, f, shell);
+        const int fs = add(K_FACE, f, {}, 0, f, shell);
         if (fs < 0) return;
         const TopoDS_Face& face = TopoDS::Face(f);
         // A seam is an edge the face runs along twice. The surface's own record of closed
         // curves is not enough: an edge that lay on the seam of the surface it was cut from keeps
         // that record, though this face uses it once, and a copy of the geometry drops it.
-        std::map<const void*, int> uses_in_face;
-        for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
-            for (TopoDS_Iterator ei(wi.Value()); ei.More(); ei.Next())
-                ++uses_in_face[ei.Value().TShape().get()];
-        }
+        // Every wire's ring first: the seams are known only from all of them.
+        rings_.clear();
+        face_uses_.clear();
         for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
             const TopoDS_Shape& w = wi.Value();
             if (w.ShapeType() != TopAbs_WIRE) continue;
-            bool backwards = false;
-            std::vector<TopoDS_Shape> uses = ring_of(w, face, backwards);
-            std::vector<bool> dropped;
-            for (const TopoDS_Shape& e : uses) {
-                const TopoDS_Edge& edge = TopoDS::Edge(e);
+            Ring r{w, false, face_uses_.size(), 0};
+            ring_of(w, face, uses_, r.backwards);
+            face_uses_.insert(face_uses_.end(), std::make_move_iterator(uses_.begin()),
+                              std::make_move_iterator(uses_.end()));
+            r.end = face_uses_.size();
+            rings_.push_back(std::move(r));
+        }
+        in_face_.clear();
+        for (const Use& u : face_uses_)
+            in_face_.push_back(u.edge.TShape().get());
+        std::sort(in_face_.begin(), in_face_.end());
+        auto used_twice = [&](const void* e) {
+            auto r = std::equal_range(in_face_.begin(), in_face_.end(), e);
+            return r.second - r.first > 1;
+        };
+        for (const Ring& r : rings_) {
+            const TopoDS_Shape& w = r.wire;
+            const Use* uses = face_uses_.data() + r.begin;
+            const int m = static_cast<int>(r.end - r.begin);
+            dropped_.clear();
+            for (int i = 0; i < m; ++i) {
+                const TopoDS_Edge& edge = TopoDS::Edge(uses[i].edge);
                 const bool seam =
-                    uses_in_face[edge.TShape().get()] > 1 && BRep_Tool::IsClosed(edge, face);
-                dropped.push_back(BRep_Tool::Degenerated(edge) || seam);
+                    used_twice(edge.TShape().get()) && BRep_Tool::IsClosed(edge, face);
+                dropped_.push_back(BRep_Tool::Degenerated(edge) || seam);
             }
             // A loop is a run of listed coedges between dropped ones (seams cut a periodic
             // face's wire into its real boundaries); runs are read from the first coedge after
             // the first dropped one, round the wire.
-            const int m = static_cast<int>(uses.size());
             int first_dropped = -1;
             for (int i = 0; i < m; ++i) {
-                if (dropped[i]) {
+                if (dropped_[i]) {
                     first_dropped = i;
                     break;
                 }
             }
-            std::vector<std::vector<int>> runs;
-            if (first_dropped < 0) {
-                runs.emplace_back();
-                for (int i = 0; i < m; ++i)
-                    runs.back().push_back(i);
-            } else {
-                bool open = false;
-                for (int k = 1; k <= m; ++k) {
-                    const int i = (first_dropped + k) % m;
-                    if (dropped[i]) {
-                        open = false;
-                        continue;
-                    }
-                    if (!open) runs.emplace_back();
-                    open = true;
-                    runs.back().push_back(i);
-                }
-            }
+            const int begin = first_dropped < 0 ? 0 : first_dropped + 1;
             int n = 0;
-            for (const auto& run : runs) {
-                if (run.empty()) continue;
-                const int loop = add(K_LOOP, Key{K_LOOP, key_shape(f), key_shape(w), n++}, w, fs);
-                if (loop < 0) continue;
-                t_.slots[loop].backwards = backwards;
-                for (int i : run)
-                    coedge(uses[i], f, loop);
+            bool open = false;
+            int loop = -1;
+            for (int k = 0; k < m; ++k) {
+                const int i = (begin + k) % m;
+                if (dropped_[i]) {
+                    open = false;
+                    continue;
+                }
+                if (!open) {
+                    loop = add(K_LOOP, f, w, n++, w, fs);
+                    if (loop >= 0) t_.slots[loop].backwards = r.backwards;
+                    open = true;
+                }
+                if (loop >= 0) coedge(uses[i], f, loop);
             }
         }
     }
 
-    void coedge(const TopoDS_Shape& e, const TopoDS_Shape& in, int parent) {
-        const TopoDS_Shape ek = key_shape(e);
-        const TopoDS_Shape ik = key_shape(in);
-        const int n = occurrences_[{ek.TShape().get(), ik.TShape().get()}]++;
-        const int c = add(K_COEDGE, Key{K_COEDGE, ek, ik, n}, e, parent);
+    void coedge(const Use& u, const TopoDS_Shape& in, int parent) {
+        const TopoDS_Shape& e = u.edge;
+        // The occurrence of this edge in this face or wire: the first number not taken yet.
+        int n = 0;
+        const KeyId probe{K_COEDGE, e.TShape().get(), in.TShape().get(), 0};
+        for (KeyId id = probe; t_.find(id) >= 0; id.n = ++n) {
+        }
+        const int c = add(K_COEDGE, e, in, n, e, parent);
         if (c < 0) return;
-        const int ed = edge(e);
+        const int ed = edge(u);
         t_.slots[c].edge = ed;
         t_.slots[ed].uses.push_back(c);
     }
 
-    int edge(const TopoDS_Shape& e) {
-        const Key key{K_EDGE, key_shape(e), {}, 0};
-        const int found = t_.find(key);
-        if (found >= 0) return found;
+    int edge(const Use& u) {
+        const TopoDS_Shape& e = u.edge;
+        const int found = t_.find(KeyId{K_EDGE, e.TShape().get(), nullptr, 0});
+        if (found >= 0) {
+            met_again(found, e);
+            return found;
+        }
         const TopoDS_Shape forward = e.Oriented(TopAbs_FORWARD);
-        const int ed = add(K_EDGE, key, forward, -1);
+        const int ed = add(K_EDGE, e, {}, 0, forward, -1);
+        // The edge's own start and end: the use's, turned back when the use runs against it.
         TopoDS_Vertex v0, v1;
-        TopExp::Vertices(TopoDS::Edge(forward), v0, v1);
-        if (!v0.IsNull()) t_.slots[ed].v0 = vertex(v0, ed);
-        if (!v1.IsNull()) t_.slots[ed].v1 = vertex(v1, ed);
+        if (e.Orientation() == TopAbs_FORWARD) {
+            v0 = u.from;
+            v1 = u.to;
+        } else if (e.Orientation() == TopAbs_REVERSED) {
+            v0 = u.to;
+            v1 = u.from;
+        } else {
+            TopExp::Vertices(TopoDS::Edge(forward), v0, v1);
+        }
+        if (!v0.IsNull()) {
+            const int v = vertex(v0, ed);
+            t_.slots[ed].v0 = v;
+        }
+        if (!v1.IsNull()) {
+            const int v = vertex(v1, ed);
+            t_.slots[ed].v1 = v;
+        }
         return ed;
     }
 
     int vertex(const TopoDS_Shape& v, int ed) {
-        const Key key{K_VERTEX, key_shape(v), {}, 0};
-        int vs = t_.find(key);
-        if (vs < 0) vs = add(K_VERTEX, key, v.Oriented(TopAbs_FORWARD), -1);
+        int vs = t_.find(KeyId{K_VERTEX, v.TShape().get(), nullptr, 0});
+        if (vs >= 0) {
+            met_again(vs, v);
+        } else {
+            vs = add(K_VERTEX, v, {}, 0, v.Oriented(TopAbs_FORWARD), -1);
+        }
         auto& uses = t_.slots[vs].uses;
         if (uses.empty() || uses.back() != ed) uses.push_back(ed);
         return vs;
     }
 
     Topology& t_;
-    std::map<std::pair<const void*, const void*>, int> occurrences_;
+    // Scratch space reused from face to face.
+    struct Ring {
+        TopoDS_Shape wire;
+        bool backwards;
+        size_t begin, end; // its uses in face_uses_
+    };
+    std::vector<Ring> rings_;
+    std::vector<Use> face_uses_, uses_;
+    std::vector<const void*> in_face_;
+    std::vector<bool> dropped_;
 };
 
 } // namespace
@@ -355,15 +518,94 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
 
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
+    // Room for a simple solid's table, so that it grows at most once or twice.
+    t.slots.reserve(32);
+    t.index.reserve(32, t.slots);
     Scanner scanner(t);
-    for (TopoDS_Iterator it(root); it.More(); it.Next())
+    for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());
+    // The listing per kind, in slot order, each list made at its size.
+    size_t counts[K_COUNT] = {};
+    for (const Slot& s : t.slots)
+        ++counts[s.kind];
+    for (int k = 0; k < K_COUNT; ++k)
+        t.by_kind[k].reserve(counts[k]);
+    for (int i = 0; i < static_cast<int>(t.slots.size()); ++i)
+        t.by_kind[t.slots[size_t(i)].kind].push_back(i);
     return t;
+}
+
+bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, Topology& out) {
+    // With every shared topology at one place, each piece has one image, found from the shape
+    // of its own slot (slot shapes are placed as in the unplaced root the algorithm was given).
+    if (!from.uniform) return false;
+    const size_t n = from.slots.size();
+    std::vector<TopoDS_Shape> images(n);
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            const Slot& s = from.slots[i];
+            if (s.kind == K_COEDGE) continue; // its edge's image, taken below
+            images[i] = algo.ModifiedShape(s.shape);
+            if (images[i].IsNull()) return false;
+        }
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Slot& s = from.slots[i];
+        if (s.kind != K_COEDGE) continue;
+        if (s.edge < 0 || images[size_t(s.edge)].IsNull()) return false;
+        images[i] = images[size_t(s.edge)];
+    }
+    out = Topology();
+    out.slots.reserve(n);
+    out.index.reserve(n, out.slots);
+    for (size_t i = 0; i < n; ++i) {
+        const Slot& s = from.slots[i];
+        // The shapes a key names are the slot's own, its face's (a loop's, a loop coedge's) or
+        // its wire's (a wire coedge's).
+        int a = static_cast<int>(i), b = -1;
+        if (s.kind == K_LOOP) {
+            a = s.parent;
+            b = static_cast<int>(i);
+        } else if (s.kind == K_COEDGE) {
+            const Slot& p = from.slots[size_t(s.parent)];
+            b = p.kind == K_LOOP ? p.parent : s.parent;
+        }
+        if (a < 0 || s.key.a != from.slots[size_t(a)].shape.TShape().get() ||
+            (b >= 0) != (s.key.b != nullptr) ||
+            (b >= 0 && s.key.b != from.slots[size_t(b)].shape.TShape().get())) {
+            return false;
+        }
+        Slot& m = out.slots.emplace_back(s);
+        m.entity = nullptr;
+        m.shape = images[i].Oriented(s.shape.Orientation());
+        m.key.a = images[size_t(a)].TShape().get();
+        m.key.b = b >= 0 ? images[size_t(b)].TShape().get() : nullptr;
+        if (out.index.insert(static_cast<int>(i), out.slots) != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    out.roots = from.roots;
+    for (int k = 0; k < K_COUNT; ++k)
+        out.by_kind[k] = from.by_kind[k];
+    return true;
+}
+
+void move_body(BodyRep& rep, const gp_Trsf& t) {
+    gp_Trsf placed = t;
+    placed.Multiply(rep.state.shape.Location().Transformation());
+    rep.state.shape.Location(TopLoc_Location(placed));
+}
+
+TopoDS_Shape placed_shape(const BodyRep& rep, const Slot& s) {
+    const TopLoc_Location& root = rep.state.shape.Location();
+    return root.IsIdentity() || s.shape.IsNull() ? s.shape : s.shape.Moved(root);
 }
 
 const Topology* topology_of(const ENTITY* e) {
     const BodyRep* rep = e ? EntityAccess::rep(e) : nullptr;
-    return rep ? &rep->state.topo : nullptr;
+    return rep ? rep->state.topo.get() : nullptr;
 }
 
 const Slot* slot_of(const ENTITY* e) {
@@ -376,7 +618,7 @@ const Slot* slot_of(const ENTITY* e) {
 TopoDS_Shape shape_of(const ENTITY* e) {
     if (is_BODY(e)) return EntityAccess::rep(e)->state.shape;
     const Slot* s = slot_of(e);
-    return s ? s->shape : TopoDS_Shape();
+    return s ? placed_shape(*EntityAccess::rep(e), *s) : TopoDS_Shape();
 }
 
 BodyRep* rep_of(const BODY* b) {

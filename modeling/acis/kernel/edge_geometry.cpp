@@ -38,7 +38,8 @@ bool same_transf(const SPAtransf& a, const SPAtransf& b) {
 }
 
 struct EdgeGeometry {
-    TopoDS_Shape model; // what the entry was made from
+    TopoDS_Shape model; // what the entry was made from: the slot's shape and its body's place
+    TopLoc_Location root;
     SPAtransf transf;
     TopoDS_Edge body;
     std::unique_ptr<curve> geom;
@@ -83,13 +84,19 @@ EdgeGeometry* entry_of(const EDGE* e) {
     if (!s || s->shape.IsNull()) return nullptr;
     const BodyRep* rep = EntityAccess::rep(e);
     const SPAtransf t = rep->state.has_transf ? rep->state.transf : SPAtransf();
+    const TopLoc_Location& root = rep->state.shape.Location();
     EdgeGeometry& g = cache()[e];
-    if (!g.model.IsNull() && g.model.IsEqual(s->shape) && same_transf(g.transf, t)) return &g;
+    if (!g.model.IsNull() && g.model.IsEqual(s->shape) && g.root.IsEqual(root) &&
+        same_transf(g.transf, t)) {
+        return &g;
+    }
     g = EdgeGeometry();
     g.model = s->shape;
+    g.root = root;
     g.transf = t;
     try {
-        const TopoDS_Shape b = t.identity() ? s->shape : undo_transf(s->shape, t, nullptr);
+        const TopoDS_Shape placed = placed_shape(*rep, *s);
+        const TopoDS_Shape b = t.identity() ? placed : undo_transf(placed, t, nullptr);
         if (!b.IsNull() && b.ShapeType() == TopAbs_EDGE) g.body = TopoDS::Edge(b);
     } catch (const Standard_Failure&) {
         g.body = TopoDS_Edge();
@@ -102,7 +109,7 @@ EdgeGeometry* entry_of(const EDGE* e) {
 TopoDS_Edge model_edge(const EDGE* e) {
     const Slot* s = slot_of(e);
     if (!s || s->shape.IsNull() || s->shape.ShapeType() != TopAbs_EDGE) return TopoDS_Edge();
-    return TopoDS::Edge(s->shape);
+    return TopoDS::Edge(placed_shape(*EntityAccess::rep(e), *s));
 }
 
 const TopoDS_Edge& body_edge(const EDGE* e) {
@@ -239,7 +246,8 @@ double EDGE::length() const {
 SPAposition VERTEX::position() const {
     const kernel::Slot* s = kernel::slot_of(this);
     if (!s || s->shape.IsNull() || s->shape.ShapeType() != TopAbs_VERTEX) return SPAposition();
-    const SPAposition p = kernel::to_spa(BRep_Tool::Pnt(TopoDS::Vertex(s->shape)));
+    const SPAposition p = kernel::to_spa(
+        BRep_Tool::Pnt(TopoDS::Vertex(kernel::placed_shape(*kernel::EntityAccess::rep(this), *s))));
     const SPAtransf t = kernel::transf_of(this);
     return t.identity() ? p : p * t.inverse();
 }

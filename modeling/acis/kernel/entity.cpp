@@ -1,17 +1,75 @@
 #include "modeling/acis/kernel/entity.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "modeling/acis/kernel/occ_body.h"
 
 namespace {
 
+// The entities alive, in one open-addressed array (no allocation per entity); a removed one
+// leaves a mark so that later probes go on past it.
+class Registry {
+public:
+    void insert(const ENTITY* e) {
+        if (2 * (used_ + 1) > table_.size()) rehash(2 * (live_ + 1));
+        size_t i = home(e);
+        size_t mark = SIZE_MAX;
+        for (;; i = (i + 1) & (table_.size() - 1)) {
+            if (table_[i] == e) return;
+            if (table_[i] == removed() && mark == SIZE_MAX) mark = i;
+            if (table_[i] == nullptr) break;
+        }
+        if (mark != SIZE_MAX) {
+            i = mark;
+        } else {
+            ++used_;
+        }
+        table_[i] = e;
+        ++live_;
+    }
+    void erase(const ENTITY* e) {
+        const size_t i = at(e);
+        if (i == SIZE_MAX) return;
+        table_[i] = removed();
+        --live_;
+    }
+    bool contains(const ENTITY* e) const { return at(e) != SIZE_MAX; }
+
+private:
+    static const ENTITY* removed() { return reinterpret_cast<const ENTITY*>(alignof(ENTITY)); }
+    size_t home(const ENTITY* e) const {
+        size_t h = reinterpret_cast<size_t>(e) * 0x9e3779b97f4a7c15ull;
+        return (h ^ h >> 29) & (table_.size() - 1);
+    }
+    size_t at(const ENTITY* e) const {
+        if (table_.empty() || e == nullptr || e == removed()) return SIZE_MAX;
+        for (size_t i = home(e);; i = (i + 1) & (table_.size() - 1)) {
+            if (table_[i] == e) return i;
+            if (table_[i] == nullptr) return SIZE_MAX;
+        }
+    }
+    void rehash(size_t n) {
+        size_t size = 64;
+        while (size < 2 * n)
+            size *= 2;
+        std::vector<const ENTITY*> old(size, nullptr);
+        old.swap(table_);
+        used_ = live_ = 0;
+        for (const ENTITY* e : old) {
+            if (e != nullptr && e != removed()) insert(e);
+        }
+    }
+    std::vector<const ENTITY*> table_; // a power of two long; null: free
+    size_t used_ = 0;                  // slots not free (live or marked)
+    size_t live_ = 0;
+};
+
 // Never destroyed: entities may outlive static destruction at exit.
-std::unordered_set<const ENTITY*>& registry() {
-    static auto* live = new std::unordered_set<const ENTITY*>;
+Registry& registry() {
+    static auto* live = new Registry;
     return *live;
 }
 
@@ -46,7 +104,7 @@ int register_entity_type(const char* type_name) {
 namespace kernel {
 
 bool is_live(const ENTITY* e) {
-    return e != nullptr && registry().count(e) != 0;
+    return e != nullptr && registry().contains(e);
 }
 
 ENTITY* EntityAccess::make(int kind) {

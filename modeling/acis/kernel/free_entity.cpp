@@ -13,7 +13,7 @@ namespace {
 
 template <class T> T* carried(BODY* carrier, int kind, const char* what) {
     BodyRep* rep = rep_of(carrier);
-    const Topology& t = rep->state.topo;
+    const Topology& t = *rep->state.topo;
     if (t.by_kind[kind].size() != 1) fail(ALGORITHM_FAILED, what);
     T* top = static_cast<T*>(t.slots[t.by_kind[kind].front()].entity);
     rep->free_top = top;

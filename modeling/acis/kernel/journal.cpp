@@ -91,7 +91,7 @@ void rollback(Frame& f) {
         for_each_entity(rep, [](ENTITY* e) { EntityAccess::attribs(e).clear(); });
         for (ENTITY* e : rep->owned)
             EntityAccess::slot(e) = -1;
-        const auto& slots = rep->state.topo.slots;
+        const auto& slots = rep->state.topo->slots;
         for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
             EntityAccess::slot(slots[k].entity) = k;
         }

@@ -1,18 +1,25 @@
 #pragma once
 // Inside the modeler layer only (includes Open CASCADE): a body is an Open CASCADE shape in
 // model space plus a table of its topology, one slot per listed entity, keyed by the shared
-// topology (the TShape, ignoring orientation and location). Operations change a body only
-// through install(), which carries entities and attributes through the operation's history.
+// topology (the TShape, ignoring orientation and location). Operations change a body's
+// topology only through install() (or install_rebuilt()), which carries entities and
+// attributes through the operation's history; a rigid move changes only the root's placement,
+// which the table leaves out, so the table stays as it is.
 
-#include <map>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 
 #include "modeling/acis/kernel/attrib.h"
 #include "modeling/acis/kernel/entity.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
+
+class BRepBuilderAPI_ModifyShape;
 
 namespace kernel {
 
@@ -31,41 +38,130 @@ struct Key {
     TopoDS_Shape a, b;
     int n = 0;
 };
-struct KeyLess {
-    bool operator()(const Key& x, const Key& y) const;
+// What the index looks a key up by: the shared topologies alone, no handles to count.
+struct KeyId {
+    int kind;
+    const void* a;
+    const void* b;
+    int n;
+    bool operator==(const KeyId& o) const {
+        return kind == o.kind && a == o.a && b == o.b && n == o.n;
+    }
 };
+KeyId key_id(const Key& k);
+
 TopoDS_Shape key_shape(const TopoDS_Shape& s); // no location, FORWARD
+
+struct Slot;
+
+// A list of slot numbers held in place up to four (most slots' children and uses), on the heap
+// beyond: a table of many small lists allocates little.
+class SlotList {
+public:
+    using value_type = int;
+    using iterator = const int*;
+    using const_iterator = const int*;
+
+    SlotList() = default;
+    SlotList(const SlotList& o) { copy_from(o); }
+    SlotList(SlotList&& o) noexcept { take(o); }
+    SlotList& operator=(const SlotList& o) {
+        if (this != &o) {
+            release();
+            copy_from(o);
+        }
+        return *this;
+    }
+    SlotList& operator=(SlotList&& o) noexcept {
+        if (this != &o) {
+            release();
+            take(o);
+        }
+        return *this;
+    }
+    ~SlotList() { release(); }
+
+    const int* data() const { return heap_ ? heap_ : local_; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int operator[](size_t i) const { return data()[i]; }
+    int front() const { return data()[0]; }
+    int back() const { return data()[size_ - 1]; }
+    void push_back(int v);
+    bool operator==(const SlotList& o) const;
+
+private:
+    void copy_from(const SlotList& o);
+    void take(SlotList& o) noexcept;
+    void release() noexcept;
+    int* heap_ = nullptr;
+    unsigned size_ = 0, capacity_ = kLocal;
+    static constexpr unsigned kLocal = 4;
+    int local_[kLocal] = {};
+};
+
+// Slot numbers by their slots' keys, in one open-addressed array of numbers: no allocation per
+// slot, and the keys themselves stay in the slots.
+class KeyIndex {
+public:
+    int find(const KeyId& k, const std::vector<Slot>& slots) const; // -1 when absent
+    // Files slot `i` under its key unless the key is taken; returns the slot now filed there.
+    int insert(int i, const std::vector<Slot>& slots);
+    void reserve(size_t n, const std::vector<Slot>& slots);
+
+private:
+    size_t home(const KeyId& k) const;
+    std::vector<int> table_; // a power of two long, at most half full; -1: free
+    size_t count_ = 0;
+};
 
 struct Slot {
     int kind = -1;
-    Key key;
-    TopoDS_Shape shape; // as reached from the body's root (location and orientation composed)
+    // The slot's key (see Key) by its shared topologies, which this slot, its face or its wire
+    // hold alive.
+    KeyId key{-1, nullptr, nullptr, 0};
+    // As reached from the body's root shape with the root's own location left out (location and
+    // orientation composed below it), so that moving the body leaves the table as it is;
+    // placed_shape() gives it in model space.
+    TopoDS_Shape shape;
     ENTITY* entity = nullptr;
-    int parent = -1;           // lump for a shell, shell for a face, face for a loop, loop or
-                               // wire for a coedge; -1 for lumps and body wires
-    std::vector<int> children; // in order
-    int pos = -1;              // index in the parent's children (or the roots)
-    std::vector<int> uses;     // edge: its coedges; vertex: its edges
-    int edge = -1;             // coedge: its edge
-    int v0 = -1, v1 = -1;      // edge: start and end vertex
-    bool closed = false;       // wire: its coedges form a ring
-    bool backwards = false;    // loop, wire: next() runs backwards through `children`
+    int parent = -1;        // lump for a shell, shell for a face, face for a loop, loop or
+                            // wire for a coedge; -1 for lumps and body wires
+    SlotList children;      // in order
+    int pos = -1;           // index in the parent's children (or the roots)
+    SlotList uses;          // edge: its coedges; vertex: its edges
+    int edge = -1;          // coedge: its edge
+    int v0 = -1, v1 = -1;   // edge: start and end vertex
+    bool closed = false;    // wire: its coedges form a ring
+    bool backwards = false; // loop, wire: next() runs backwards through `children`
+    // Moved, not copied, when the table grows.
+    Slot() = default;
+    Slot(const Slot&) = default;
+    Slot(Slot&&) noexcept = default;
+    Slot& operator=(const Slot&) = default;
+    Slot& operator=(Slot&&) noexcept = default;
 };
 
 struct Topology {
     std::vector<Slot> slots;
     std::vector<int> roots;            // lumps and body wires, in order
     std::vector<int> by_kind[K_COUNT]; // listing order per kind
-    std::map<Key, int, KeyLess> index;
+    bool uniform = true;               // no shared topology is met at two places
+    KeyIndex index;
     int find(const Key& k) const;
+    int find(const KeyId& k) const;
 };
 
-// Everything a failed bracket puts back.
+// Everything a failed bracket puts back. The table is shared with the snapshots that hold it
+// and never changed in place: an operation installs a new one.
 struct BodyState {
     TopoDS_Shape shape;
     SPAtransf transf;
     bool has_transf = false;
-    Topology topo;
+    std::shared_ptr<const Topology> topo = empty_topology();
+    static std::shared_ptr<const Topology> empty_topology();
 };
 
 struct BodyRep {
@@ -98,13 +194,26 @@ const Topology* topology_of(const ENTITY* e);
 
 // The shape of a listed entity as it lies in model space (null when stale).
 TopoDS_Shape shape_of(const ENTITY* e);
+// A slot's shape in model space: placed by its body's root location.
+TopoDS_Shape placed_shape(const BodyRep& rep, const Slot& s);
 BodyRep* rep_of(const BODY* b);
 const TopoDS_Shape& body_shape(const BODY* b);
 
 // The root shape a body keeps: a compound of solids, shells and wires (loose faces are put into
 // one shell, loose edges into one wire).
 TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s);
+bool is_normalised(const TopoDS_Shape& s);
+// The table of a normalised root shape, in listing order; its shapes leave out the root's
+// own location (see Slot::shape).
 Topology scan_topology(const TopoDS_Shape& root);
+// The table of a shape `algo` rebuilt piece for piece below its root (a copy, a conformal
+// transform) from the root `from` was scanned from, without a scan: `from`'s table with every
+// piece replaced by its image. False when that cannot be known (a piece met at two places, an
+// image missing or shared): then the result must be scanned.
+bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, Topology& out);
+// Moves a body rigidly by `t`: the shared topology and its table stay, only the root's
+// location changes (composed into one placement).
+void move_body(BodyRep& rep, const gp_Trsf& t);
 
 // How an input of an operation relates to its result.
 enum class Role {
@@ -123,10 +232,19 @@ struct Source {
 void install(BodyRep& target, const TopoDS_Shape& result, const ShapeHistory& history,
              const std::vector<Source>& sources);
 
+// install() for a result `algo` rebuilt piece for piece from the unplaced root of
+// sources[0] (see map_topology): the table is mapped where it can be, scanned where it cannot
+// (through the algorithm's history), with the same outcome either way.
+void install_rebuilt(BodyRep& target, const TopoDS_Shape& result, BRepBuilderAPI_ModifyShape& algo,
+                     const std::vector<Source>& sources);
+
 // A new body on `shape` (recorded by the open bracket); its entities carry attributes from
 // `sources` through `history` when given.
 BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history = nullptr,
                   const std::vector<Source>& sources = {});
+// create_body() for a shape rebuilt piece for piece (see install_rebuilt).
+BODY* create_rebuilt_body(const TopoDS_Shape& shape, BRepBuilderAPI_ModifyShape& algo,
+                          const std::vector<Source>& sources);
 
 // Every body alive, for api_stop_modeller.
 std::vector<BodyRep*>& all_bodies();

@@ -49,6 +49,7 @@ public:
 
     // The shapes an input sub-shape became, or null when it was not followed.
     const std::vector<TopoDS_Shape>* images(const TopoDS_Shape& input) const;
+    const std::vector<TopoDS_Shape>* images(const void* tshape) const; // by shared topology
 
 private:
     struct Entry {

@@ -36,7 +36,11 @@ void ShapeHistory::step(const Handle(BRepTools_History) & history) {
 }
 
 const std::vector<TopoDS_Shape>* ShapeHistory::images(const TopoDS_Shape& input) const {
-    auto it = entries_.find(input.TShape().get());
+    return images(static_cast<const void*>(input.TShape().get()));
+}
+
+const std::vector<TopoDS_Shape>* ShapeHistory::images(const void* tshape) const {
+    auto it = entries_.find(tshape);
     return it == entries_.end() ? nullptr : &it->second.images;
 }
 

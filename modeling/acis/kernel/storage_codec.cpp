@@ -173,7 +173,7 @@ void write_records(Writer& w, const BodyRep& rep, ENTITY* top,
                    const std::vector<attrib_record>& replacing) {
     std::vector<std::pair<std::pair<unsigned, uint32_t>, attrib_record>> records;
     collect_records(rep.body, kBodyOwner, 0, records);
-    const Topology& t = rep.state.topo;
+    const Topology& t = *rep.state.topo;
     const unsigned top_kind = top == rep.body ? kBodyOwner : unsigned(kind_of(top));
     const uint32_t top_place = 0; // a free edge or face is the only one of its kind
     for (int k = 0; k < K_COUNT; ++k) {
@@ -303,7 +303,7 @@ attrib_record read_record(Reader& r) {
 
 void read_records(Reader& r, BodyRep& rep) {
     const uint32_t count = r.count(8);
-    const Topology& t = rep.state.topo;
+    const Topology& t = *rep.state.topo;
     for (uint32_t i = 0; i < count; ++i) {
         const unsigned kind = r.u8();
         const uint32_t place = r.u32();
@@ -334,7 +334,7 @@ ENTITY* read_entity(Reader& r) {
     rep->state.has_transf = has_transf != 0;
     ENTITY* top = body;
     if (kind != TOP_BODY) {
-        const Topology& t = rep->state.topo;
+        const Topology& t = *rep->state.topo;
         const int k = kind == TOP_EDGE ? K_EDGE : K_FACE;
         const bool single =
             t.by_kind[k].size() == 1 && (kind == TOP_FACE || t.by_kind[K_FACE].empty());

@@ -21,8 +21,9 @@ template <class T> T* sibling(const ENTITY* e, int kind, int step, bool ring) {
     const Slot* s = kernel::slot_of(e);
     if (!s) return nullptr;
     const Topology& t = *kernel::topology_of(e);
-    const std::vector<int>& list = s->parent >= 0 ? t.slots[s->parent].children : t.roots;
-    const int n = static_cast<int>(list.size());
+    const int* list = s->parent >= 0 ? t.slots[s->parent].children.data() : t.roots.data();
+    const int n =
+        static_cast<int>(s->parent >= 0 ? t.slots[s->parent].children.size() : t.roots.size());
     int pos = s->pos;
     for (int tries = 0; tries < n; ++tries) {
         pos += step;
@@ -69,7 +70,7 @@ bool free_carrier(const ENTITY* e) {
 }
 
 template <class T> T* root_of_kind(const BODY* b, int kind) {
-    const Topology& t = kernel::rep_of(b)->state.topo;
+    const Topology& t = *kernel::rep_of(b)->state.topo;
     for (int i : t.roots) {
         if (t.slots[i].kind == kind) return entity_at<T>(t, i);
     }
@@ -159,7 +160,7 @@ COEDGE* COEDGE::partner() const {
     const Slot* s = kernel::slot_of(this);
     if (!s || s->edge < 0) return nullptr;
     const Topology& t = *kernel::topology_of(this);
-    const std::vector<int>& uses = t.slots[s->edge].uses;
+    const kernel::SlotList& uses = t.slots[s->edge].uses;
     if (uses.size() < 2) return nullptr;
     const auto it = std::find(uses.begin(), uses.end(), EntityAccess::slot(this));
     if (it == uses.end()) return nullptr;

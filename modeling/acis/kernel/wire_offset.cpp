@@ -378,7 +378,7 @@ TopoDS_Wire offset_wire(const WIRE* wire, double d, const gp_Dir& normal, sg_gap
 BODY* offset_body(BODY* wire, double distance, const SPAunit_vector& normal, sg_gap_type gap) {
     require_body(wire);
     const BodyRep* rep = rep_of(wire);
-    if (!rep->state.topo.by_kind[K_FACE].empty()) fail(WRONG_ENTITY_TYPE, "not a wire body");
+    if (!rep->state.topo->by_kind[K_FACE].empty()) fail(WRONG_ENTITY_TYPE, "not a wire body");
     if (!std::isfinite(distance) || std::fabs(distance) <= SPAresabs) {
         fail(BAD_ARGUMENT, "the offset distance must not be zero");
     }

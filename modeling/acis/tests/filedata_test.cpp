@@ -273,6 +273,57 @@ TEST_F(FileDataTest, DamagedDataInARecordLeavesItsEntityUnreadable) {
     }
 }
 
+// A drawing whose solids' modeler data cannot be read opens with those solids unreadable and one
+// alert that says how many, in the records of the current form and in the block of the older
+// ones (whose loss is told in the same alert).
+TEST_F(FileDataTest, UnreadableSolidsAreToldInOneAlert) {
+    struct Case {
+        const char* name;
+        short flavour;
+        int solids, damaged;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"one of two records", 10, 2, 1, "1 object's modeler data could not be read"},
+        {"every record", 10, 3, 3, "3 objects' modeler data could not be read"},
+        {"the older block", 5, 2, 1, "2 objects' modeler data could not be read"},
+    };
+    for (char mode : {char(2), char(1)}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == 1 ? ", text" : ", binary"));
+            NewDocument();
+            for (int i = 0; i < c.solids; ++i)
+                AddBody(gei_test::Block(1 + i, 1, 1));
+            Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+            std::string bytes = Save("bad.vq3", mode, c.flavour);
+            size_t at = 0;
+            for (int i = 0; i < c.damaged; ++i, at += 8) {
+                at = bytes.find("QMBREP\r\n", at);
+                ASSERT_NE(at, std::string::npos);
+                bytes[at + 60] = char(bytes[at + 60] ^ 0x21);
+            }
+            Put(Path("bad.vq3"), bytes);
+
+            NewDocument();
+            boxes_.clear();
+            ASSERT_EQ(Open("bad.vq3", mode), 1) << NATIVE_LastReadReport();
+            EXPECT_EQ(Holders().size(), size_t(c.solids)) << "they stay";
+            ASSERT_EQ(boxes_.size(), 1u);
+            EXPECT_NE(boxes_[0].text.find(c.said), std::string::npos) << boxes_[0].text;
+            EXPECT_EQ(boxes_[0].text.find("are missing: modeler data") == std::string::npos,
+                      c.flavour > 5);
+        }
+    }
+    // A sound drawing says nothing.
+    NewDocument();
+    AddBody(gei_test::Block(1, 1, 1));
+    Save("good.vq3", 2);
+    NewDocument();
+    boxes_.clear();
+    ASSERT_EQ(Open("good.vq3", 2), 1);
+    EXPECT_TRUE(boxes_.empty());
+}
+
 // What the record framing does with data of each kind, read straight from a file.
 TEST_F(FileDataTest, RecordDataOfEveryKind) {
     BODY* block = gei_test::Block(1, 2, 2);

@@ -87,3 +87,11 @@ void FILECMD_ReleaseLock(FileNameSpec const& file) {
 FileNameSpec FILECMD_CurrentFile() {
     return prefs && prefs->m_filing ? prefs->m_filing->m_curFile : FileNameSpec();
 }
+
+std::string FILECMD_SetAsidePath(std::string const& path, std::size_t nameLength, char letter) {
+    if (path.empty()) return path;
+    // File names stay within 31 characters.
+    constexpr std::size_t kLongName = 31;
+    std::string aside = nameLength >= kLongName ? path.substr(0, path.size() - 1) : path;
+    return aside + letter;
+}

@@ -2,6 +2,7 @@
 // Internal to the file commands: their user-interface texts, their alerts, and the bookkeeping
 // that the save and the open commands share when a file becomes the drawing's file.
 
+#include <cstddef>
 #include <string>
 
 class FileNameSpec;
@@ -25,3 +26,8 @@ void FILECMD_ReleaseLock(FileNameSpec const& file);
 
 // The current file record (an untitled one while there are no preferences).
 FileNameSpec FILECMD_CurrentFile();
+
+// The name under which a save sets the file at path aside: the path with the letter appended,
+// or in place of its last character when the file's name (nameLength characters) has 31 or more.
+// Empty for an empty path.
+std::string FILECMD_SetAsidePath(std::string const& path, std::size_t nameLength, char letter);

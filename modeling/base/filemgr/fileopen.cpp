@@ -2,6 +2,8 @@
 
 #include "modeling/base/filemgr/filecmdutil.h"
 #include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -27,9 +29,13 @@
 #include "modeling/ui/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +69,50 @@ long OpenNative(const char* path, char* mode, double* version) {
     return stream;
 }
 
+// A drawing that is not there may have been left set aside by a save that was cut short (by a
+// crash of a program that renamed the old file away before writing). When its copy is there the
+// user is offered to put it back under the drawing's name. True when the drawing is back;
+// otherwise the user was told or declined.
+bool OfferSetAsideCopy(FileNameSpec const& file) {
+    char full[kFileNameSpecText + 1];
+    std::string copy;
+    if (file.FullName(full, sizeof full))
+        copy = FILECMD_SetAsidePath(full, strnlen(file.name, kFileNameSpecText), 'A');
+    struct stat st;
+    if (copy.empty() || stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        return false;
+    }
+    const std::string name = copy.substr(copy.rfind('/') + 1);
+    const std::string question = FILECMD_String(812) +
+                                 "\n\nA copy of it that a save set aside is there as \"" + name +
+                                 "\". Do you want to put it back under its own name and open it?";
+    if (!FILECMD_Ask(question, FILECMD_String(813))) return false;
+    // Never over a file that has appeared under the name meanwhile.
+    bool back = link(copy.c_str(), full) == 0 && unlink(copy.c_str()) == 0;
+    if (!back && errno != EEXIST && stat(full, &st) != 0)
+        back = std::rename(copy.c_str(), full) == 0;
+    if (!back) {
+        MSGLOG_AddErrorMsg(("Open: cannot put back " + copy).c_str(), __FILE__, __LINE__);
+        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+    }
+    return back;
+}
+
+constexpr const char* kNoSymbols = "A drawing cannot be inserted as one symbol yet.";
+
+// A drawing window made for an open that failed goes again, and the window that was current
+// before (when there was one) is current again with its document.
+void CloseFailedWindow(short previous) {
+    const short opened = globals ? globals->m_curWindow : -1;
+    if (opened != previous) WINDOW_Destroy(opened);
+    kvoWindowClass* window = nullptr;
+    if (WINDOW_IdToClass(previous, &window)) {
+        window->UpdateGlobalPtrs(1);
+        WINDOW_SetCurrentWindow(previous, 2);
+    }
+}
+
 // The refreshes that follow a read into the current drawing.
 void UpdateAfterRead() {
     DEDLG_Update();
@@ -71,19 +121,27 @@ void UpdateAfterRead() {
 }
 
 // Reads a native drawing of a file type into the current drawing. 1 when it was read.
-short ReadNative(FileNameSpec& file, short type, short openMode, bool symbol, bool hadEntities) {
+short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntities) {
     char full[kFileNameSpecText + 1];
-    if (!file.FullName(full, sizeof full)) return 0;
+    if (!file.FullName(full, sizeof full)) {
+        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        return 0;
+    }
     char mode = type == 2 ? 1 : 2;
     double version = FILEIO_PROGRAM_VERSION;
     file.stream = OpenNative(full, &mode, &version);
     if (!file.stream) {
         MSGLOG_AddErrorMsg((std::string("Open: cannot open ") + full).c_str(), __FILE__, __LINE__);
+        // A text drawing whose header is not one, or a file that cannot be opened at all.
+        if (type == 2 && access(full, R_OK) == 0)
+            SYS_FileErrorDialog(
+                NATIVE_String(5112, "The file is not a drawing of this program.").c_str());
+        else
+            FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
         return 0;
     }
     FileFlags flags;
-    if (!readdatabase(file, mode, flags, version, symbol ? FILE_OPEN_SYMBOL : openMode, 1))
-        return 0;
+    if (!readdatabase(file, mode, flags, version, openMode, 1)) return 0;
     const bool insert = openMode == FILE_OPEN_INSERT;
     if (!(insert && hadEntities)) FILECMD_SetDrawingFile(file);
     flags.ProcessFlags();
@@ -156,16 +214,16 @@ private:
 
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     AutoSaveDisable noBackups;
-    const bool symbol = openMode == FILE_OPEN_SYMBOL;
-    if (symbol) openMode = FILE_OPEN_INSERT;
+    if (openMode == FILE_OPEN_SYMBOL) {
+        // Symbols are not built yet: loose entities on new layers are not what was asked for.
+        FILECMD_Tell(kNoSymbols, FILECMD_String(770));
+        return 0;
+    }
     const bool insert = openMode == FILE_OPEN_INSERT;
 
     if (type == 1 || type == 59) {
         short locked = 0;
-        if (!file.Exists(&locked)) {
-            FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
-            return 0;
-        }
+        if (!file.Exists(&locked) && (!OfferSetAsideCopy(file) || !file.Exists(&locked))) return 0;
         if (locked && !insert) {
             if (!FILECMD_Ask(FILECMD_String(814) + "!!" + FILECMD_String(815), FILECMD_String(803)))
                 return 0;
@@ -181,11 +239,16 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
 
     bool newWindow = false;
     bool commandOpen = false;
+    const short previousWindow = globals ? globals->m_curWindow : -1;
+    // An empty drawing that is read into comes back as it was when the read fails.
+    std::optional<SetAsideDocument> reused;
     if (!insert) {
         if (!thelist || hadEntities) {
             if (!WINDOW_AddDrawing(0)) return 0;
             newWindow = true;
             last = nullptr;
+        } else if (IsNative(type)) {
+            reused.emplace();
         }
         if (layerlist) layerlist->Clear(0, nullptr);
     } else if (undo) {
@@ -199,7 +262,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     case 1:
     case 2:
     case 59:
-        result = ReadNative(file, type, openMode, symbol, hadEntities);
+        result = ReadNative(file, type, openMode, hadEntities);
         break;
     case 3:
     case 18:
@@ -236,7 +299,13 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         break;
     }
 
+    if (result && reused) reused->Keep();
+    reused.reset();
     SYS_CompactMem();
+    if (!result && newWindow) {
+        CloseFailedWindow(previousWindow);
+        return 0;
+    }
     if (!insert) {
         // Only a native drawing that was read becomes the drawing's file: a Save writes a
         // native drawing over the current file, which would destroy a file that was not read
@@ -251,7 +320,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
                 FILECMD_SetDrawingFile(file);
             }
         }
-        WINDOW_SetFileChanged(0);
+        if (result) WINDOW_SetFileChanged(0);
     } else {
         if (commandOpen) {
             // The entities behind the drawing's former last one are the inserted ones.
@@ -287,14 +356,17 @@ void FILE_Read(short openMode) {
 short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version) {
     AutoSaveDisable noBackups;
     if (!file.stream) return 0;
-    if (!thelist || newWindow) {
-        if (!WINDOW_AddDrawing(0)) {
-            FILEIO_close_file(file.stream, mode);
-            return 0;
-        }
+    const short previousWindow = globals ? globals->m_curWindow : -1;
+    const bool made = !thelist || newWindow;
+    if (made && !WINDOW_AddDrawing(0)) {
+        FILEIO_close_file(file.stream, mode);
+        return 0;
     }
     FileFlags flags;
-    if (!readdatabase(file, mode, flags, version, FILE_OPEN_FINDER, 1)) return 0;
+    if (!readdatabase(file, mode, flags, version, FILE_OPEN_FINDER, 1)) {
+        if (made) CloseFailedWindow(previousWindow);
+        return 0;
+    }
     file.untitled = 0;
     FILECMD_SetDrawingFile(file);
     if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);

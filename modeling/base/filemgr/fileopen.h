@@ -14,9 +14,12 @@
 // Reads a file of a file type (1, 2 and 59 native drawings; 3, 7, 8, 9, 10, 15, 16, 18, 32, 33,
 // 36, 43, 44, 45, 63, 98 the other types; any other id does nothing and answers 1) in an open
 // mode: 101 into a new window (the current one when its drawing is empty), 102 into the current
-// drawing, 103 from the desktop, a drag or the start-up drawing, 104 into the current drawing as
-// one symbol. An insert is one undo command. 1 when the file was read, 0 when it was not (after
-// an alert) or when its type has no installed reader.
+// drawing, 103 from the desktop, a drag or the start-up drawing. 104, into the current drawing as
+// one symbol, is refused with a message until symbols exist. An insert is one undo command. 1
+// when the file was read, 0 when it was not (after one alert) or when its type has no installed
+// reader. A window made for an open that fails goes again and the window current before is
+// current again. A native drawing that is missing while the copy a save set aside ("<name>A") is
+// there is offered back from that copy.
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode);
 
 // File > Open: asks for a file and reads it as a legacy family drawing (type 16) when that
@@ -27,7 +30,7 @@ void FILE_Read(short openMode);
 // native binary stream (mode 2) or, without the native magic, as a plain binary file (mode 4).
 // version is the header's version as FILEIO_open_file gave it, so that the reader refuses the
 // versions it does not read. A new drawing window is made when newWindow is set or no drawing is
-// open. 1 when the drawing was read.
+// open; it goes again when the read fails. 1 when the drawing was read.
 short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version);
 
 // File > Revert: after the user's confirmation, the drawing is replaced by the file as saved.

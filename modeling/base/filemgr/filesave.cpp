@@ -29,9 +29,12 @@
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -44,8 +47,6 @@ namespace {
 
 constexpr short kFileMenu = 129;
 constexpr short kRevertItem = 7;
-// A file name of this length or more gets its last character replaced when set aside.
-constexpr std::size_t kLongName = 31;
 // The backup name keeps at most this many characters, less the extension's length.
 constexpr std::size_t kBackupNameRoom = 26;
 
@@ -125,38 +126,124 @@ void ReportSaveFailure(FileNameSpec const& file, short kind) {
     SYS_Beep(1);
 }
 
+// Copies the file at from to the new file to (never over an existing one), synced to the disk.
+// False with errno set when it could not.
+bool CopyFile(const char* from, const char* to) {
+    const int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st;
+    if (fstat(in, &st) != 0) {
+        close(in);
+        return false;
+    }
+    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        errno = error;
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                ok = false;
+            else
+                done += w;
+        }
+        if (!ok) break;
+    }
+    const int error = errno;
+    if (ok && fsync(out) != 0) ok = false;
+    if (close(out) != 0) ok = false;
+    close(in);
+    if (!ok) {
+        unlink(to);
+        errno = error ? error : EIO;
+    }
+    return ok;
+}
+
+// Sets the file at path aside as aside without taking it from its own name: a hard link, or a
+// copy where the file system has no links. False (errno EEXIST) when aside is taken.
+bool SetAside(const char* path, const char* aside) {
+    if (link(path, aside) == 0) return true;
+    if (errno == EEXIST) return false;
+    return CopyFile(path, aside);
+}
+
+// Whether the two files hold the same bytes.
+bool SameContents(const char* a, const char* b, off_t size) {
+    std::FILE* fa = std::fopen(a, "rb");
+    std::FILE* fb = fa ? std::fopen(b, "rb") : nullptr;
+    bool same = fa && fb;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    for (off_t left = size; same && left > 0;) {
+        const size_t want = size_t(std::min<off_t>(left, off_t(ba.size())));
+        same = std::fread(ba.data(), 1, want, fa) == want &&
+               std::fread(bb.data(), 1, want, fb) == want &&
+               std::memcmp(ba.data(), bb.data(), want) == 0;
+        left -= off_t(want);
+    }
+    if (fa) std::fclose(fa);
+    if (fb) std::fclose(fb);
+    return same;
+}
+
+// A save cut short by a crash can leave its set-aside copy behind. Such a copy is removed when it
+// is the drawing's own file under a second name, or holds exactly what the drawing holds: nothing
+// is lost with it. Any other file of such a name is kept.
+void RemoveLeftoverCopies(std::string const& target, std::size_t nameLength) {
+    struct stat t;
+    if (stat(target.c_str(), &t) != 0) return;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string aside = FILECMD_SetAsidePath(target, nameLength, letter);
+        struct stat a;
+        if (aside == target || lstat(aside.c_str(), &a) != 0 || !S_ISREG(a.st_mode)) continue;
+        const bool linked = a.st_dev == t.st_dev && a.st_ino == t.st_ino;
+        if (linked ||
+            (a.st_size == t.st_size && SameContents(aside.c_str(), target.c_str(), t.st_size)))
+            unlink(aside.c_str());
+    }
+}
+
 // Writes a native drawing at path (mode 1 text, 2 binary). An existing file is set aside first
-// and stays aside until the new file is complete: then it is deleted, and after a failure it is
-// put back under its own name. 1 when the file was written.
+// (its name keeps holding it); the new file replaces it only when complete, and the copy goes.
+// After a failure the old file is as it was. 1 when the file was written.
 short WriteNativeFile(const char* path, char mode, unsigned char selectionOnly, short type) {
     std::string target;
     if (!path || !FileOfPath(path, &target)) {
         if (globals) globals->m_errorCode = -43;
         return 0;
     }
+    const FileNameSpec file(target.c_str());
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
     char aside[kFileNameSpecText + 2] = "";
-    if (exists &&
-        !RenameOldFile(FileNameSpec(target.c_str()), target.c_str(), aside, sizeof aside)) {
-        MSGLOG_AddErrorMsg(("Save: cannot set aside " + target).c_str(), __FILE__, __LINE__);
-        return 0;
-    }
-    const short ok = NATIVE_SaveDrawing(target.c_str(), mode, selectionOnly);
     if (exists) {
-        if (ok) {
-            // The new file takes the old one's permissions.
-            chmod(target.c_str(), old.st_mode & 07777);
-            if (unlink(aside) != 0)
-                MSGLOG_AddErrorMsg((std::string("Save: cannot delete ") + aside).c_str(), __FILE__,
-                                   __LINE__);
-        } else if (!SYS_FileRename(aside, target.c_str())) {
-            MSGLOG_AddErrorMsg(
-                ("Save: the old file could not be put back; it is kept as " + std::string(aside))
-                    .c_str(),
-                __FILE__, __LINE__);
+        RemoveLeftoverCopies(target, strnlen(file.name, kFileNameSpecText));
+        if (!RenameOldFile(file, target.c_str(), aside, sizeof aside)) {
+            MSGLOG_AddErrorMsg(("Save: cannot set aside " + target).c_str(), __FILE__, __LINE__);
+            return 0;
         }
     }
+    const short ok =
+        NATIVE_SaveDrawing(target.c_str(), mode, selectionOnly, exists ? aside : nullptr);
+    // The copy went just before the new file took the name; after a failure the old file never
+    // left its name and the copy goes now.
+    if (exists && unlink(aside) != 0 && errno != ENOENT)
+        MSGLOG_AddErrorMsg((std::string("Save: cannot delete ") + aside).c_str(), __FILE__,
+                           __LINE__);
     if (ok) SYS_SetResourceInfo(target, type);
     return ok;
 }
@@ -200,13 +287,12 @@ short RenameOldFile(FileNameSpec const& file, const char* path, char* buffer, un
     const std::size_t length = std::strlen(path);
     // A path cut to fit would name another file.
     if (length == 0 || length > size - 2) return 0;
-    std::memcpy(buffer, path, length);
-    const std::size_t at = strnlen(file.name, kFileNameSpecText) >= kLongName ? length - 1 : length;
-    buffer[at + 1] = '\0';
+    const std::size_t nameLength = strnlen(file.name, kFileNameSpecText);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        buffer[at] = letter;
-        if (std::strcmp(buffer, path) == 0) continue;
-        if (SYS_FileRename(path, buffer)) return 1;
+        const std::string aside = FILECMD_SetAsidePath(path, nameLength, letter);
+        if (aside == path) continue;
+        std::memcpy(buffer, aside.c_str(), aside.size() + 1);
+        if (SetAside(path, buffer)) return 1;
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The commands that write the current drawing to disk and close it: Save, Save As, saving the
 // selection, the automatic backup, writing any file type, and closing with the question whether
-// to save. A native drawing is never half-written over a good file: the old file is set aside
-// under a free name (its path and one letter), the new one is written beside the target and
-// renamed into place only when complete, and the set-aside copy is deleted only then; a failed
-// save puts the old file back under its own name.
+// to save. The drawing's name holds a whole drawing at every instant: the old file is set aside
+// under a free name (its path and one letter) by a hard link (a copy where links are impossible),
+// so that it never leaves its own name; the new one is written beside the target, synced and
+// renamed over it only when complete, and the set-aside copy is deleted then. A failed save
+// leaves the old file as it was. A save first clears away what a save of the same drawing cut
+// short by a crash left behind: its partial temporary files, and set-aside copies that hold
+// exactly what the drawing holds.
 //
 // Every command holds AutoSaveDisable while it runs and reports file-system failures through the
 // file-manager error code of the application state.
@@ -24,8 +27,9 @@ const char* fmgr_ReportError(short show);
 
 // Sets the existing file at path aside under the first free name of path with one letter 'A' to
 // 'Z' appended (replacing the path's last character when the file's name has 31 characters or
-// more), written into buffer (size bytes). 1 when the file was renamed; 0 when the path does not
-// fit the buffer with its letter, or no letter gave a free name.
+// more), written into buffer (size bytes): a hard link, or a copy where the file system has no
+// links, so that path keeps holding the file. 1 when the file was set aside; 0 when the path does
+// not fit the buffer with its letter, or no letter gave a free name.
 short RenameOldFile(FileNameSpec const& file, const char* path, char* buffer, unsigned size);
 
 // The record of the next backup copy of a drawing named name, in the backup folder: the name cut

@@ -20,7 +20,8 @@ struct NativeModelerHooks {
     // GEI_GetGEVersion: the SAT version to write for the current export flavour.
     void (*getVersion)(unsigned* major, unsigned* minor) = nullptr;
     // GEI_EmbedAcisData: the drawing's modeler bodies as one block at the stream's position;
-    // true when something was written. A stream error afterwards fails the save.
+    // false when they could not be written (no bodies to write is no failure), which fails the
+    // save, as a stream error afterwards does.
     bool (*embedData)(long stream, char mode, unsigned major, unsigned minor,
                       short fileMode) = nullptr;
     // GEI_ReadSAT: reads the embedded block of size bytes (counted from its size field, which
@@ -38,6 +39,11 @@ struct NativeModelerHooks {
     // Called once a read has ended, read or failed: what the binding kept for the entities of
     // that read (the placeholders of the older forms) is let go.
     void (*readDone)() = nullptr;
+    // How many of the entities behind previousLast in the current list the binding has set
+    // unreadable (their modeler data could not be read) since the last call; it forgets them.
+    // The reader calls it as a read starts and once its entities and sections are read, and
+    // tells the user how many.
+    long (*takeUnreadable)(EntData* previousLast) = nullptr;
 };
 
 // Installs the binding's hooks (and its SAT prefix writer with the file stream); a default

@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -311,6 +312,9 @@ void DrawingReader::Begin() {
         }
     }
     thelist = &staging_;
+    // Only what this read sets unreadable counts.
+    if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
+        modeler.takeUnreadable(standIn_);
     if (globals) {
         repaint_ = globals->m_repaintOn;
         globals->m_repaintOn = 0;
@@ -336,18 +340,16 @@ short DrawingReader::Fail(std::string const& reason) {
     CP_DiscardReadPlane();
     gReport = reason;
     MSGLOG_AddErrorMsg(("The drawing could not be read: " + reason).c_str(), __FILE__, __LINE__);
-    if (!documentLast_) {
-        const std::string text = NATIVE_String(3766, "The file could not be read.") + "\r" + reason;
-        DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
-    }
+    // An insert that fails says so as an open does: nothing of the file arrived.
+    const std::string text = NATIVE_String(3766, "The file could not be read.") + "\r" + reason;
+    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
     PROMPT_ClearStatus(1);
     PROMPT_Message(5, 0, nullptr);
     return 0;
 }
 
 short DrawingReader::ReadRecord(short type) {
-    std::FILE* f = FILEIO_File(stream_);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream_);
     const int8_t level = asc_Start;
     EntData* e = nullptr;
     short result = ENT_READ_DROP;
@@ -372,8 +374,8 @@ short DrawingReader::ReadRecord(short type) {
     if (result != ENT_READ_DROP) return ENT_READ_FAILED;
     // Declined: the record is kept as it stands in the file.
     if (at < 0) return ENT_READ_FAILED;
-    std::clearerr(f);
-    std::fseek(f, at, SEEK_SET);
+    FILEIO_ClearError(stream_);
+    FILEIO_Seek(stream_, mode_, at);
     asc_Start = level;
     return ReadGenerics(stream_, mode_);
 }
@@ -416,8 +418,7 @@ DrawingReader::Section DrawingReader::ReadModelerData(EntData* previousLast) {
     if (fileio_ReadFailed()) return Section::soft;
     if (marker == kNoModelerData) return Section::done;
     if (marker != kEmbeddedModelerData) return Section::hard;
-    std::FILE* f = FILEIO_File(stream_);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream_);
     const long size = FILEIO_GetDataSize(stream_, mode_);
     if (fileio_ReadFailed() || at < 0) return Section::soft;
     NativeModelerHooks const& modeler = NATIVE_ModelerHooks();
@@ -427,10 +428,9 @@ DrawingReader::Section DrawingReader::ReadModelerData(EntData* previousLast) {
                    ? Section::done
                    : Section::soft;
     // No binding yet: the block is passed over by its size.
-    std::fseek(f, 0, SEEK_END);
-    const long end = std::ftell(f);
+    const long end = FILEIO_Tell(stream_) + FILEIO_Remaining(stream_);
     if (size < 0 || at + size > end) return Section::soft;
-    std::fseek(f, at + size, SEEK_SET);
+    FILEIO_Seek(stream_, mode_, at + size);
     return Section::done;
 }
 
@@ -567,7 +567,13 @@ short DrawingReader::Run() {
         SYS_FileErrorDialog(gReport.c_str());
         return 0;
     }
-    if (openMode_ == FILE_OPEN_SYMBOL) openMode_ = FILE_OPEN_INSERT;
+    if (openMode_ == FILE_OPEN_SYMBOL) {
+        // Symbols are not built yet: loose entities on new layers are not what was asked for.
+        CloseStream();
+        gReport = "A drawing cannot be inserted as one symbol yet.";
+        DLG_MessageBox(gReport.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+        return 0;
+    }
     char refused[128];
     if (!FILE_VersionAccepted(version_, LayoutIsOpening, refused, sizeof refused)) {
         CloseStream();
@@ -588,10 +594,15 @@ short DrawingReader::Run() {
     if (sections == Section::hard)
         return Fail(Format("Its %s could not be read.", missing_.c_str()));
     CloseStream();
+    long unreadable = 0;
+    if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
+        unreadable = modeler.takeUnreadable(standIn_);
     PutUnknownLayersOnWork();
     HandOver();
 
     if (globals) globals->m_extValid = 0;
+    // What the file held delete-pending has no undo here to bring it back: it goes for good.
+    ENTLIST_CompactPart(1, documentLast_);
     PrepareDisplay(documentLast_);
     PROMPT_Message(5, 0, nullptr);
     double box[6];
@@ -599,14 +610,27 @@ short DrawingReader::Run() {
     LAYER_NotifyChange(1, 1);
     CP_DoAfterReadFile();
     PROMPT_ClearStatus(1);
-    if (missing_.empty()) return 1;
-    gReport = "Missing: " + missing_ + ".";
+    if (missing_.empty() && unreadable == 0) return 1;
+    // One alert for everything the drawing lacks.
+    std::string text;
+    if (!missing_.empty()) {
+        gReport = "Missing: " + missing_ + ".";
+        text = "The drawing was read, but not all of it: these parts of the file could not be read "
+               "and are missing: " +
+               missing_ + ".";
+    }
+    if (unreadable > 0) {
+        const std::string objects =
+            unreadable == 1 ? "1 object's modeler data could not be read; it stays in the drawing"
+                            : Format("%ld objects' modeler data could not be read; they stay in "
+                                     "the drawing",
+                                     unreadable);
+        const std::string note = objects + " without it, marked unreadable.";
+        gReport += (gReport.empty() ? "" : " ") + note;
+        text += (text.empty() ? "" : "\r") + note;
+    }
     MSGLOG_AddErrorMsg(("The drawing was read incompletely. " + gReport).c_str(), __FILE__,
                        __LINE__);
-    const std::string text =
-        "The drawing was read, but not all of it: these parts of the file could not be read "
-        "and are missing: " +
-        missing_ + ".";
     DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
     return 1;
 }

@@ -5,9 +5,12 @@
 //
 // A file that cannot be read completely changes nothing of the open document: its entities are
 // read into a list of their own and handed to the drawing only when everything needed was read;
-// layers added on the way are taken back. A drawing-wide section whose failure the file format
-// tolerates (links, named views, and the sections after the work planes) leaves the drawing
-// read, and the user is told which sections are missing.
+// layers added on the way are taken back. What a file holds delete-pending is purged once it is
+// read (nothing could undo its deletion), so only live entities arrive. A drawing-wide section
+// whose failure the file format tolerates (links, named views, and the sections after the work
+// planes) leaves the drawing read, and the user is told which sections are missing; so is the
+// number of objects whose modeler data could not be read (they stay, marked unreadable). Every
+// failed read, open or insert, is told in one alert.
 
 #include <string>
 
@@ -32,7 +35,8 @@ struct FileFlags {
     void ProcessFlags();
 };
 
-// Open modes.
+// Open modes. Inserting a drawing as one symbol (104) is refused with a message until symbols
+// exist.
 inline constexpr short FILE_OPEN_NEW_WINDOW = 101;
 inline constexpr short FILE_OPEN_INSERT = 102;
 inline constexpr short FILE_OPEN_FINDER = 103;

@@ -5,11 +5,13 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/files/fileio/fileio.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -51,6 +53,30 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Whether name is one of the temporary files that saving the file named drawing makes:
+// "." + drawing + "." and the six characters of mkstemp.
+bool IsTemporaryOf(const char* name, std::string const& drawing) {
+    const size_t n = std::strlen(name);
+    if (n != drawing.size() + 8 || name[0] != '.' || name[drawing.size() + 1] != '.') return false;
+    if (std::strncmp(name + 1, drawing.c_str(), drawing.size()) != 0) return false;
+    for (size_t i = n - 6; i < n; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// A save cut short leaves its temporary file beside the drawing: the next save clears it away.
+void RemoveLeftoverTemporaries(std::string const& folder, std::string const& drawing) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, drawing)) continue;
+        const std::string path = folder + entry->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 void SyncFolder(std::string const& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -60,7 +86,8 @@ void SyncFolder(std::string const& folder) {
 
 } // namespace
 
-short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly) {
+short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly,
+                         const char* setAside) {
     if (!path || !*path || (mode != 1 && mode != 2)) return Failed(EINVAL, "Save: no file name");
     const std::string target = Target(path);
     const size_t slash = target.rfind('/');
@@ -71,6 +98,7 @@ short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnl
 
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
+    RemoveLeftoverTemporaries(slash == std::string::npos ? "./" : folder, name);
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return Failed(errno, "Save: cannot create a file in " + folder);
     const int modeError =
@@ -91,6 +119,8 @@ short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnl
         unlink(temporary.c_str());
         return Failed(ENOSPC, "Save: writing " + target + " failed; the old file is kept");
     }
+    // The old file keeps its name until the rename: its set-aside copy is no longer needed.
+    if (setAside && *setAside) unlink(setAside);
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());

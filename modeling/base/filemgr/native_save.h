@@ -5,7 +5,12 @@
 
 // Writes the current drawing (only the selection when selectionOnly is not 0) as a native file
 // at path: mode 1 text, 2 binary, in the current export flavour. The old file's permissions are
-// kept (a new file gets the default ones); a symbolic link is followed, not replaced. 1 on
-// success; 0 on failure, with the file-manager error code of the application state set (-34 a
-// write error, -43 a folder that does not exist, -45 a file or folder that may not be written).
-short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly);
+// kept (a new file gets the default ones); a symbolic link is followed, not replaced. Temporary
+// files of the same drawing that an earlier save left when it was cut short are removed first.
+// setAside, when given, is a copy of the old file that has done its job once the new file is
+// complete: it is removed just before the new file replaces the old one, so that a crash never
+// leaves it beside a drawing that differs from it. 1 on success; 0 on failure, with the
+// file-manager error code of the application state set (-34 a write error, -43 a folder that
+// does not exist, -45 a file or folder that may not be written).
+short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly,
+                         const char* setAside = nullptr);

@@ -71,15 +71,14 @@ std::string ReadField(long stream, char mode, long n) {
 // Moves to the end of a record whose size field started at position at, when the size is one the
 // stream can hold; the record's own reader may have stopped early.
 void SkipToRecordEnd(long stream, char mode, long at, long size) {
-    std::FILE* f = FILEIO_File(stream);
-    if ((mode != 1 && mode != 2) || at < 0 || size <= 0 || !f) return;
-    const long here = std::ftell(f);
+    if ((mode != 1 && mode != 2) || at < 0 || size <= 0 || !FILEIO_File(stream)) return;
+    const long here = FILEIO_Tell(stream);
     if (here < 0 || at + size <= here) return;
     if (at + size - here > ENTU_StreamRemaining(stream)) {
         fileio_NoteReadFailure();
         return;
     }
-    std::fseek(f, at + size, SEEK_SET);
+    FILEIO_Seek(stream, mode, at + size);
 }
 
 // ---- work planes
@@ -202,8 +201,7 @@ short CP_Read(long stream, char mode) {
     }
     PlaneHeader header;
     if (ReadBinaryHeader(stream, mode, &*header.ent) != 1) return 0;
-    std::FILE* f = FILEIO_File(stream);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream);
     const long size = FILEIO_GetDataSize(stream, mode);
     const short version = FILEIO_read_short(stream, mode);
     if (!ReadOk()) return 0;
@@ -244,8 +242,7 @@ short STYLEMGR_Write(long stream, char mode, short flavour) {
 short STYLEMGR_Read(long stream, char mode, EntData* previousLast) {
     (void)previousLast;
     fileio_ClearReadFailure();
-    std::FILE* f = FILEIO_File(stream);
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(stream);
     const long size = FILEIO_GetDataSize(stream, mode);
     const short version = FILEIO_read_short(stream, mode);
     if (!ReadOk()) return 102;
@@ -254,7 +251,7 @@ short STYLEMGR_Read(long stream, char mode, EntData* previousLast) {
         constexpr long kStyleBytes = 4 + 2 + 64 + 3 + 4 + 1 + 4 + 1 + 1 + 4 + 4;
         if (!ReadOk() || !Fits(stream, mode, count, kStyleBytes)) return 102;
         for (int32_t i = 0; i < count && ReadOk(); ++i) {
-            const long styleAt = std::ftell(f);
+            const long styleAt = FILEIO_Tell(stream);
             const long styleSize = FILEIO_GetDataSize(stream, mode);
             FILEIO_read_short(stream, mode);
             ReadField(stream, mode, 64);
@@ -288,9 +285,8 @@ short DCM_ReadEquations(long stream, char mode, EntData* previousLast) {
     const short count = FILEIO_read_short(stream, mode);
     constexpr long kEquationBytes = 4 + 2 + 4 + 2 + 2 + 8 + 2 + 1 + 1 + 2 + 2;
     if (!ReadOk() || (count > 0 && !Fits(stream, mode, count, kEquationBytes))) return 102;
-    std::FILE* f = FILEIO_File(stream);
     for (short i = 0; i < count && ReadOk(); ++i) {
-        const long at = std::ftell(f);
+        const long at = FILEIO_Tell(stream);
         const long size = FILEIO_GetDataSize(stream, mode);
         if (FILEIO_read_short(stream, mode) == 1) {
             FILEIO_read_start(stream, mode);

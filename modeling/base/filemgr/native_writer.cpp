@@ -34,8 +34,10 @@ bool StreamFailed(std::FILE* f) {
 
 // What the buffers still hold goes to the file and the file to the disk: a write error that
 // only shows when the buffers are emptied still fails the save.
-bool FlushToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0 || StreamFailed(f)) return false;
+bool FlushToDisk(long stream) {
+    std::FILE* f = FILEIO_File(stream);
+    FILEIO_flush(stream);
+    if (StreamFailed(f)) return false;
     const int fd = fileno(f);
     if (fd < 0) return true;
     return fsync(fd) == 0 || errno == EINVAL; // EINVAL: a pipe or socket, nothing to sync
@@ -123,7 +125,7 @@ bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, sh
     const long at = FILEIO_GetDataPos(stream, mode);
     unsigned major = 0, minor = 0;
     if (modeler.getVersion) modeler.getVersion(&major, &minor);
-    if (modeler.embedData) modeler.embedData(stream, mode, major, minor, fileMode);
+    if (modeler.embedData && !modeler.embedData(stream, mode, major, minor, fileMode)) return false;
     if (!StreamFailed(f)) FILEIO_SetDataSize(stream, mode, at);
     return !StreamFailed(f);
 }
@@ -169,8 +171,10 @@ bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
 short NATIVE_TypeWord(EntData const* e, short flavour) {
     const bool typeOnly = flavour <= 4;
     uint32_t word = 0;
+    // A kept record keeps its subtype in the word as well, so that it is written back unchanged.
     if (auto const* kept = dynamic_cast<GenericClass const*>(e))
-        word = typeOnly ? kept->m_sourceType : uint32_t(kept->m_sourceType) << 8;
+        word = typeOnly ? kept->m_sourceType
+                        : uint32_t(kept->m_sourceType) << 8 | kept->m_flags.subtype;
     else
         word = typeOnly ? uint32_t(e->m_flags.type)
                         : uint32_t(e->m_flags.type) << 8 | e->m_flags.subtype;
@@ -211,7 +215,7 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     const long count = ENTU_Counts(selectionOnly ? -2 : -1, &list);
     bool ok = WriteEntities(list, count, selectionOnly != 0, stream, mode, flavour) &&
               WriteSections(selectionOnly != 0, stream, mode, flavour, master, fileMode) &&
-              FlushToDisk(f);
+              FlushToDisk(stream);
     list.FreeList(0);
     // A failed write may stop before the layers are written back from the older numbering.
     LAYER_DiscardOldTable();

@@ -37,7 +37,7 @@ short PrepareEntList(short flavour, EntListClass* list);
 bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly);
 
 // The type word of an entity for a flavour: the type up to flavour 4, else type x 256 +
-// subtype; a record kept raw writes the type it was read from (x 256 above flavour 4).
+// subtype; a record kept raw writes the type it was read from in its place.
 short NATIVE_TypeWord(EntData const* e, short flavour);
 
 // The raw-triangle export of the displayable entities (kind 3: the selected ones) into the file

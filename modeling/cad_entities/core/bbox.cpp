@@ -70,6 +70,12 @@ void Rotate(Pt3D* pts, int n, int axis, double degrees) {
     MAT_MultPts(n, pts, Rotation(axis, degrees));
 }
 
+// Groups and general solids.
+bool CarriesBBox(FlagData const& f) {
+    if (f.type == ENT_GROUP) return true;
+    return f.type == ENT_SOLID && (f.subtype == 16 || f.subtype == 255);
+}
+
 short Window() {
     return globals ? globals->m_curWindow : -1;
 }
@@ -119,22 +125,26 @@ void BBoxExtents::calcAngles() {
     angles = Pt3D(ax, ay, az);
 }
 
+BBoxExtents const& EntData::BBox() const {
+    static const BBoxExtents blank;
+    return m_rare ? m_rare->bbox : blank;
+}
+
+BBoxExtents& EntData::EditBBox() {
+    return Rare().bbox;
+}
+
 bool EntData::HasBBox() const {
-    if (!m_bbox.exists) return false;
-    if (m_flags.type == ENT_GROUP) return true;
-    return m_flags.type == ENT_SOLID && (m_flags.subtype == 16 || m_flags.subtype == 255);
+    return m_rare && m_rare->bbox.exists && CarriesBBox(m_flags);
 }
 
 short EntData::CreateBBox() {
-    if (!m_extents || m_bbox.exists) return 0;
-    m_bbox.exists = 1;
-    if (!HasBBox()) {
-        m_bbox.exists = 0;
-        return 0;
-    }
+    if (!m_extents || BBox().exists || !CarriesBBox(m_flags)) return 0;
+    BBoxExtents& box = EditBBox();
+    box.exists = 1;
     Pt3D m(1e12, 1e12, 1e12), M(-1e12, -1e12, -1e12);
     GetExtents(2, &m, &M);
-    Pt3D* p = m_bbox.pts;
+    Pt3D* p = m_rare->bbox.pts;
     p[0] = Pt3D((m.x + M.x) / 2, (m.y + M.y) / 2, (m.z + M.z) / 2);
     p[1] = Pt3D(m.x, m.y, m.z);
     p[2] = Pt3D(M.x, m.y, m.z);
@@ -146,9 +156,9 @@ short EntData::CreateBBox() {
     p[8] = Pt3D(M.x, M.y, M.z);
     p[9] = Pt3D(m.x, M.y, M.z);
     p[10] = p[6];
-    m_bbox.origin = p[0];
-    m_bbox.scale = Pt3D(1, 1, 1);
-    m_bbox.angles = Pt3D(0, 0, 0);
+    m_rare->bbox.origin = p[0];
+    m_rare->bbox.scale = Pt3D(1, 1, 1);
+    m_rare->bbox.angles = Pt3D(0, 0, 0);
     CreateRotBBPts(nullptr, nullptr, nullptr);
     UpdateBBoxExtents();
     return 1;
@@ -162,7 +172,7 @@ void EntData::CreateRotBBPts(Pt3D* x, Pt3D* y, Pt3D* z) {
         axes[1] = *y;
         axes[2] = *z;
     }
-    Pt3D* p = m_bbox.pts;
+    Pt3D* p = m_rare->bbox.pts;
     const Pt3D c = p[0];
     Pt3D g = Scaled(p[2] - p[1], 0.5), h = Scaled(p[6] - p[1], 0.5), l = Scaled(p[4] - p[1], 0.5);
     g = g * (BBOX_KOEF * g.length());
@@ -190,7 +200,7 @@ void EntData::GetBBoxExtents(Pt3D& min, Pt3D& max) const {
     if (!HasBBox()) return;
     min = Pt3D(1e12, 1e12, 1e12);
     max = Pt3D(-1e12, -1e12, -1e12);
-    for (Pt3D const& p : m_bbox.pts) {
+    for (Pt3D const& p : m_rare->bbox.pts) {
         min = Pt3D(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
         max = Pt3D(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
     }
@@ -199,7 +209,7 @@ void EntData::GetBBoxExtents(Pt3D& min, Pt3D& max) const {
 void EntData::DrawBBox(short mode) {
     if (!HasBBox() || !globals || !globals->m_draw3D) return;
     ENTU_SetColor(this, mode, nullptr);
-    Pt3D* p = m_bbox.pts;
+    Pt3D* p = m_rare->bbox.pts;
     pwLineFont* pen = &m_flags.pen;
     DSP_DrawLine(5, p + 1, pen, 2);
     DSP_DrawLine(5, p + 6, pen, 2);
@@ -223,21 +233,21 @@ void EntData::UpdateBBoxSCData(bool flag) {
     SCObjectData* data = SmartCursor.GetSCData(this, flag ? 0 : 1);
     if (!data) return;
     long one = 1, ten = 10, three = 3;
-    SmartCursor.GetSCPoints(data, 22, &m_bbox.pts[0], &one);
-    SmartCursor.GetSCPoints(data, 22, &m_bbox.pts[1], &ten);
-    SmartCursor.GetSCPoints(data, 22, &m_bbox.pts[11], &three);
+    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[0], &one);
+    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[1], &ten);
+    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[11], &three);
 }
 
 void EntData::UpdateBBoxExtents() {
     if (!HasBBox()) return;
     short left, top, right, bottom;
     WINDOW_GetDrawLimits(Window(), &left, &top, &right, &bottom);
-    short* r = m_bbox.winRect;
+    short* r = m_rare->bbox.winRect;
     r[0] = right;
     r[1] = bottom;
     r[2] = left;
     r[3] = top;
-    for (Pt3D const& p : m_bbox.pts) {
+    for (Pt3D const& p : m_rare->bbox.pts) {
         short wx, wy;
         ModToWin(p, &wx, &wy);
         r[0] = std::min(r[0], wx);
@@ -249,7 +259,7 @@ void EntData::UpdateBBoxExtents() {
 
 short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
     if (!HasBBox()) return 0;
-    BBoxExtents& box = m_bbox;
+    BBoxExtents& box = m_rare->bbox;
     Pt3D* p = box.pts;
     const int32_t handle = box.activeHandle;
 
@@ -349,8 +359,9 @@ short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
 }
 
 void EntData::CalcMatr(Pt3D& pt, int kind, Matrix4& m) {
-    const Pt3D o = m_bbox.origin;
-    const Pt3D a = m_bbox.angles;
+    BBoxExtents const& box = BBox();
+    const Pt3D o = box.origin;
+    const Pt3D a = box.angles;
     auto toFrame = [&] {
         return Translation(o.neg()) * Rotation(2, -a.z) * Rotation(1, -a.y) * Rotation(0, -a.x);
     };
@@ -370,9 +381,9 @@ void EntData::CalcMatr(Pt3D& pt, int kind, Matrix4& m) {
         auto factor = [](double target, double current) {
             return std::fabs(current) > 1e-12 ? target / current : 1.0;
         };
-        const double fx = factor(pt.x, m_bbox.scale.x);
+        const double fx = factor(pt.x, box.scale.x);
         Matrix4 s;
-        s.scale(fx, factor(pt.y, m_bbox.scale.y), factor(pt.z, m_bbox.scale.z));
+        s.scale(fx, factor(pt.y, box.scale.y), factor(pt.z, box.scale.z));
         s.Origin(Pt3D(0, 0, 0));
         s.Scale(fx);
         s.Type(MAT_TYPE_SCALE);
@@ -393,8 +404,9 @@ void EntData::CalcMatr(Pt3D& pt, int kind, Matrix4& m) {
 }
 
 void EntData::UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles) {
-    const int32_t saved = m_bbox.activeHandle;
-    m_bbox.activeHandle = -1;
+    BBoxExtents& box = EditBBox();
+    const int32_t saved = box.activeHandle;
+    box.activeHandle = -1;
     Pt3D zero(0, 0, 0);
     Pt3D* args[5] = {&position, &zero, &scale, &zero, &angles};
     for (int kind = 0; kind < 5; ++kind) {
@@ -404,7 +416,7 @@ void EntData::UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles) {
         Pt3D at = position; // a drag point, so that a box follows as a whole
         Modify(2, m, &at);
     }
-    m_bbox.activeHandle = saved;
-    m_bbox.scale = scale;
-    m_bbox.angles = angles;
+    box.activeHandle = saved;
+    box.scale = scale;
+    box.angles = angles;
 }

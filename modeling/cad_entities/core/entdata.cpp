@@ -125,10 +125,33 @@ EntData::~EntData() {
     Release(m_name);
     Release(m_selectPIds);
     m_numSelectPIds = 0;
-    delete m_dcmGeom;
-    m_dcmGeom = nullptr;
+    if (m_rare) delete m_rare->dcmGeom;
     SC_FreeSCData(m_scData);
     m_scData = nullptr;
+}
+
+EntData::RareParts& EntData::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareParts>();
+    return *m_rare;
+}
+
+DCMGEIClass* EntData::DcmGeom() const {
+    return m_rare ? m_rare->dcmGeom : nullptr;
+}
+
+void EntData::DcmGeom(DCMGEIClass* geometry) {
+    if (!m_rare && !geometry) return;
+    DCMGEIClass*& held = Rare().dcmGeom;
+    if (held != geometry) delete held;
+    held = geometry;
+}
+
+uint32_t EntData::DisplayList() const {
+    return m_rare ? m_rare->displayList : 0;
+}
+
+void EntData::DisplayList(uint32_t id) {
+    if (m_rare || id) Rare().displayList = id;
 }
 
 short EntData::Is3D() const {

@@ -1,9 +1,10 @@
 #pragma once
 // The base class of every drawing entity. It holds what all entities share (the flags with the
 // pen, the defining points, the miscellaneous bytes, the display points, the name, the links,
-// the selected sub-objects, the extents record and the rotated bounding box) and declares the
-// 52 virtual operations, in their slot order, through which the entity list, the file reader
-// and writer, undo, selection, snapping, drawing and regeneration treat all entities alike.
+// the selected sub-objects, the extents record and, made on first use, the rotated bounding
+// box, the constraint geometry and the display list) and declares the 52 virtual operations,
+// in their slot order, through which the entity list, the file reader and writer, undo,
+// selection, snapping, drawing and regeneration treat all entities alike.
 //
 // Entities are made with new and deleted through the virtual destructor; there is no copy
 // construction: the entity classes copy themselves through their Copy operations.
@@ -16,6 +17,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <memory>
 
 class DCMGEIClass;
 class FaceListClass;
@@ -134,7 +136,10 @@ public:
     // The same for the single-precision display points of the given kind.
     short AssignDPts(Pt3D const* src, short kind, long n);
 
-    // The rotated bounding box.
+    // The rotated bounding box. Only groups and general solids use it, so it is made on the
+    // first write: until then BBox() is a blank box (nothing exists) shared by all entities.
+    BBoxExtents const& BBox() const;
+    BBoxExtents& EditBBox();
     bool HasBBox() const;
     short CreateBBox();
     void GetBBoxExtents(Pt3D& min, Pt3D& max) const;
@@ -144,27 +149,46 @@ public:
     short ModifyBBox(short mode, Matrix4& m, Pt3D* pt);
     void UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles);
 
-    // Fields, in order. Every pointer is owned and released by the destructor.
+private:
+    // The parts few entities use, made on first write: the rotated bounding box, the
+    // constraint solver's geometry and the display list id.
+    struct RareParts {
+        BBoxExtents bbox;
+        DCMGEIClass* dcmGeom = nullptr;
+        uint32_t displayList = 0;
+    };
+    RareParts& Rare();
+
+    // Fields, packed (a drawing holds millions): pointers, then counts, then bytes, so that a
+    // derived class's first small member fills the end. Every pointer is owned and released by
+    // the destructor.
+    std::unique_ptr<RareParts> m_rare; // null until first written
+
+public:
     Pt3D* m_pts = nullptr;
-    int32_t NumDefPts = 0;
-    FlagData m_flags;
     EntExtents* m_extents = nullptr;
-    BBoxExtents m_bbox;
-    int32_t m_miscSize = 0;
     unsigned char* m_miscData = nullptr;
-    int32_t m_numDPts = 0;
-    int16_t m_dptKind = 0; // 1 one polyline, 2 and 6 pairs of points; others the class's own
     DPt3D* m_dpts = nullptr;
     SmartStruct* m_links = nullptr;
     char* m_name = nullptr;
     SCObjectData* m_scData = nullptr;
-    int32_t m_numSelectPIds = 0;
     SelectPId* m_selectPIds = nullptr;
+    int32_t NumDefPts = 0;
+    int32_t m_miscSize = 0;
+    int32_t m_numDPts = 0;
+    int32_t m_numSelectPIds = 0;
     int32_t m_sourceId = 0;
-    DCMGEIClass* m_dcmGeom = nullptr;
     int32_t m_fileId = 0;
+    FlagData m_flags;
+    int16_t m_dptKind = 0; // 1 one polyline, 2 and 6 pairs of points; others the class's own
     unsigned char m_transparent = 0;
-    uint32_t m_displayList = 0;
+
+    // The constraint solver's geometry of the entity (null when none), owned.
+    DCMGEIClass* DcmGeom() const;
+    void DcmGeom(DCMGEIClass* geometry);
+    // The id of the entity's display list, 0 when none.
+    uint32_t DisplayList() const;
+    void DisplayList(uint32_t id);
 
 private:
     void ReleaseDPts();

@@ -52,21 +52,20 @@ void WriteEmptyCurveBlock(long file, char mode) {
 // the stream's position holds no curve data and was skipped; otherwise false with the stream
 // where it was.
 bool SkipEmptyCurveBlock(long file, char mode) {
-    std::FILE* f = FILEIO_File(file);
-    const long at = f ? std::ftell(f) : -1;
+    const long at = FILEIO_Tell(file);
     if (at < 0) return false;
     long size = 0;
     bool framed = mode == 1 || mode == 2;
     if (framed) size = FILEIO_GetDataSize(file, mode);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file);
     bool empty =
         ReadOk() && here >= at &&
         (!framed || (size >= here - at && size - (here - at) <= ENTU_StreamRemaining(file)));
     if (empty) empty = FILEIO_read_short(file, mode) == 0 && ReadOk();
-    if (empty && framed) std::fseek(f, at + size, SEEK_SET);
+    if (empty && framed) FILEIO_Seek(file, mode, at + size);
     if (!empty) {
-        std::clearerr(f);
-        std::fseek(f, at, SEEK_SET);
+        FILEIO_ClearError(file);
+        FILEIO_Seek(file, mode, at);
         fileio_ClearReadFailure();
     }
     return empty;
@@ -75,13 +74,7 @@ bool SkipEmptyCurveBlock(long file, char mode) {
 } // namespace
 
 long ENTU_StreamRemaining(long file) {
-    std::FILE* f = FILEIO_File(file);
-    if (!f) return 0;
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return end > here ? end - here : 0;
+    return FILEIO_Remaining(file);
 }
 
 long ENTU_MinValueBytes(char mode, long binaryBytes) {

@@ -22,7 +22,7 @@ void PlaceAtDropPoint(GroupClass* group) {
     if (!globals || globals->m_pasteX == -1 || !curview) return;
     double x = 0, y = 0, z = 0;
     curview->WinToMod(globals->m_pasteX, globals->m_pasteY, &x, &y, &z);
-    Pt3D position(x, y, z), scale = group->m_bbox.scale, angles = group->m_bbox.angles;
+    Pt3D position(x, y, z), scale = group->BBox().scale, angles = group->BBox().angles;
     group->UpdateEntToBBox(position, scale, angles);
 }
 

@@ -238,7 +238,7 @@ short EntData::CursorSelect(short x, short y, short tolerance) {
     };
     // An entity without geometry has no area to hit.
     if (!m_extents->ModelEmpty() && inside(m_extents->winRect)) return 1;
-    if (HasBBox() && inside(m_bbox.winRect)) return 1;
+    if (HasBBox() && inside(BBox().winRect)) return 1;
     return 0;
 }
 

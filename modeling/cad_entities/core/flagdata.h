@@ -1,6 +1,6 @@
 #pragma once
 // The flag block every entity carries: type, subtype, states, layer, id, pen, display bits and
-// bit flags. The field order is the order of its "FlagData" file record.
+// bit flags, written as the "FlagData" file record.
 
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pen.h"
@@ -9,25 +9,26 @@
 
 class FlagData {
 public:
+    // Members packed (every entity holds one); the record's order is that of Write.
     int32_t type = 0;
+    int32_t ownerViewId = 0; // entity id of the drawing view the entity lives in; 0 model
+    int32_t entityId = 0;
+    uint32_t bitFlags = 0;
+    int16_t linkCount = 0; // number of link records when written; a scratch mark between
+    uint16_t layerId = 0;
     unsigned char subtype = 0;
     unsigned char resolution = 2; // display resolution level 0..5
     unsigned char groupKind = 0;  // the group's subtype for a group member, else 0
-    int32_t ownerViewId = 0;      // entity id of the drawing view the entity lives in; 0 model
     unsigned char regenDue = 0;
     unsigned char auxByte = 0;    // free for the entity class
     unsigned char membership = 0; // 0 free-standing, 1 held by another, 2 group-instance member
-    int32_t entityId = 0;
-    int16_t linkCount = 0; // number of link records when written; a scratch mark between
-    uint16_t layerId = 0;
     unsigned char shown = 1;
     unsigned char deleted = 0; // 0 live, 1 deleted, 2 deletion pending
     unsigned char selected = 0;
     unsigned char redrawMark = 1;
     unsigned char locked = 0;
-    pwLineFont pen;
     unsigned char displayBits = 0;
-    uint32_t bitFlags = 0;
+    pwLineFont pen;
 
     // IsType(0) is the type; IsType(t) is t when the type is t, else 0.
     int32_t IsType(EntType t) const { return t == ENT_ANY ? type : (type == t ? t : 0); }

@@ -26,6 +26,12 @@ bool IsFramedText(char mode) {
 // Raw bytes in and out, whatever the form of the stream.
 constexpr char kRawMode = 2;
 
+// Kinds whose record ends with the entity header (and, for the line, its curve block): points,
+// lines and plain entities. Every other kind frames a record of its own behind the header.
+bool HasOwnRecord(unsigned char type) {
+    return type != ENT_POINT && type != ENT_LINE && type != ENT_BASE;
+}
+
 // The bytes a raw block of n bytes takes in the stream (two hex digits each in text).
 long RawBytes(char mode, long n) {
     return IsBinary(mode) ? n : 2 * n;
@@ -47,12 +53,11 @@ short GenericClass::ReadCurveBlock(long file, char mode) {
     m_curveData = nullptr;
     m_curveSize = -1;
     if (mode != 1 && mode != 2) return 0;
-    std::FILE* f = FILEIO_File(file);
-    if (!f) return 0;
+    if (!FILEIO_File(file)) return 0;
     fileio_ClearReadFailure();
-    const long at = std::ftell(f);
+    const long at = FILEIO_Tell(file);
     const long size = FILEIO_GetDataSize(file, mode);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file);
     if (fileio_ReadFailed() || at < 0 || here < at) return 0;
     const long n = size - (here - at); // the size counts its own field
     if (n < 0 || n > INT32_MAX || n > ENTU_StreamRemaining(file)) return 0;
@@ -80,6 +85,7 @@ short GenericClass::WriteCurveBlock(long file, char mode) const {
 
 short GenericClass::WriteOther(long file, char mode, short) {
     if (!file) return 0;
+    if (!HasOwnRecord(m_sourceType)) return ENT_READ_KEEP;
     if (IsFramedText(mode)) {
         const long at = FILEIO_GetDataPos(file, mode);
         if (m_data && m_size > 0) FILEIO_write_rawdata(file, kRawMode, m_data, m_size);
@@ -107,21 +113,21 @@ short GenericClass::ReadOther(long file, char mode) {
     SafeFree(reinterpret_cast<long*>(m_data));
     m_data = nullptr;
     m_size = 0;
+    if (!HasOwnRecord(m_sourceType)) return ENT_READ_KEEP;
 
     fileio_ClearReadFailure();
-    std::FILE* f = FILEIO_File(file);
-    if (IsFramedText(mode)) return ReadFramedText(file, f);
+    if (IsFramedText(mode)) return ReadFramedText(file);
     int32_t size = FILEIO_read_long(file, mode);
     if (fileio_ReadFailed()) return ENT_READ_FAILED;
 
     int32_t second = 0;
     if (m_sourceType == ENT_MODELRENDERPROPS && size == kSplitFirstBlock && IsBinary(mode)) {
-        const long at = std::ftell(f);
+        const long at = FILEIO_Tell(file);
         const long firstRest = kSplitFirstBlock - kSizeField;
         if (at < 0 || ENTU_StreamRemaining(file) < firstRest + kSizeField) return ENT_READ_FAILED;
-        std::fseek(f, at + firstRest, SEEK_SET);
+        FILEIO_Seek(file, mode, at + firstRest);
         second = FILEIO_read_long(file, mode);
-        std::fseek(f, at, SEEK_SET);
+        FILEIO_Seek(file, mode, at);
         if (fileio_ReadFailed() || second < 0 || second > INT32_MAX - kSplitFirstBlock)
             return ENT_READ_FAILED;
         size = kSplitFirstBlock + second;
@@ -146,10 +152,10 @@ short GenericClass::ReadOther(long file, char mode) {
     return ENT_READ_KEEP;
 }
 
-short GenericClass::ReadFramedText(long file, std::FILE* f) {
-    const long at = std::ftell(f);
+short GenericClass::ReadFramedText(long file) {
+    const long at = FILEIO_Tell(file);
     const long size = FILEIO_GetDataSize(file, 1);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file);
     if (fileio_ReadFailed() || at < 0 || here < at) return ENT_READ_FAILED;
     const long n = size - (here - at); // the size counts its own line
     if (size == 0) return ENT_READ_KEEP;

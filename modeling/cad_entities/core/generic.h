@@ -15,10 +15,12 @@ public:
     ~GenericClass() override;
 
     // The record size, then the kept bytes raw (in the native text form: the stream's size line
-    // and the record's text as it was).
+    // and the record's text as it was). Nothing for the kinds without a record of their own
+    // behind the header (points, lines, plain entities).
     short WriteOther(long file, char mode, short flavour) override;
-    // Takes the type of the header just read as the source type and keeps the record's bytes;
-    // 102 when the record's size is impossible or the bytes are not all there.
+    // Takes the type of the header just read as the source type and keeps the record's bytes
+    // (none for the kinds without a record of their own); 102 when the record's size is
+    // impossible or the bytes are not all there.
     short ReadOther(long file, char mode) override;
     short EntSelect(SelectStruct const&, double*, SelectInfoStruct*) override { return 0; }
     short Regen() override { return 1; }
@@ -42,5 +44,5 @@ public:
     short WriteCurveBlock(long file, char mode) const;
 
 private:
-    short ReadFramedText(long file, std::FILE* f);
+    short ReadFramedText(long file);
 };

@@ -33,6 +33,7 @@ constexpr unsigned kRelinkingText = 925;
 constexpr unsigned kWritingText = 927;
 
 constexpr unsigned char kSubPlainSolid = 16;
+constexpr unsigned char kUnreadable = 3; // the solid state of data that could not be read
 constexpr unsigned char kSubHistoryContainer = 53;
 constexpr unsigned char kSubHistoryCopy = 220;
 constexpr unsigned char kSubSplitNode = 205;
@@ -564,7 +565,9 @@ void LINK_UpdateNoParents(EntData* before, short withUndo) {
             auto* solid = dynamic_cast<SolidClass*>(e);
             if (!solid) continue;
             if (sub == kSubPlainSolid) {
-                if (!solid->m_body) {
+                // A solid whose data could not be read, or whose body is still to come from an
+                // older file's block, has not lost its body.
+                if (!solid->m_body && !solid->m_bodyFollows && solid->m_status != kUnreadable) {
                     solid->m_flags.deleted = 2;
                     LINK_SetChildDeletePending(solid, 0, 0);
                 }

@@ -117,14 +117,15 @@ public:
     short Read(long file, char mode, short version);
 
 private:
+    // Packed: the bytes first, then the floats.
     unsigned char m_penStyle = 0;
     unsigned char m_lineStyle = 0;
     unsigned char m_arrowStart = 1;
     unsigned char m_arrowEnd = 1;
+    RGB8 m_color;
+    unsigned char m_arrowSizeFlags = 0;
     float m_arrowLength = 0.25f;
     float m_arrowWidth = 0.1f;
-    RGB8 m_color;
     float m_scale = 1.0f;
     float m_width = 1.0f;
-    unsigned char m_arrowSizeFlags = 0;
 };

@@ -693,10 +693,9 @@ short ACurveClass::ReadOther(long file, char mode) {
     // as a key only, and the placeholder is noted for the block's binding.
     uint32_t key = 0;
     if (version < 3) {
-        std::FILE* f = FILEIO_File(file);
-        const long at = f ? std::ftell(f) : -1;
+        const long at = FILEIO_Tell(file);
         key = FILEIO_read_pointer(file, mode);
-        if (at >= 0 && std::fseek(f, at, SEEK_SET) == 0) GEI_ReadPlaceholder(this, file, mode);
+        if (at >= 0 && FILEIO_Seek(file, mode, at) == 0) GEI_ReadPlaceholder(this, file, mode);
     } else {
         FILEIO_read_pointer(file, mode);
     }

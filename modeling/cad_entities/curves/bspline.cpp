@@ -121,7 +121,7 @@ short BSplClass::Regen() {
     }
     m_displayMethod &= static_cast<unsigned char>(~1u);
     if (subtype != 3) UpdateSlopes(0);
-    if (S4 != kDrawRegen) LINK_SetRegenDue(0, this);
+    if (!m_drawRegen) LINK_SetRegenDue(0, this);
     SmartCursor.UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
@@ -544,10 +544,9 @@ void BSplClass::GetExtents(short, Pt3D* min, Pt3D* max) {
 
 void BSplClass::Draw(short mode) {
     if (!(m_dpts && m_numDPts > 0) && m_pts && NumDefPts > 0 && !(m_displayMethod & 1)) {
-        const short s4 = S4;
-        S4 = kDrawRegen;
+        m_drawRegen = true;
         Regen();
-        S4 = s4;
+        m_drawRegen = false;
     }
     if (m_dpts && m_numDPts > 0) EntData::Draw(mode);
     if ((m_flags.displayBits & ENT_SHOW_POINTS) && m_pts) {
@@ -568,7 +567,7 @@ void BSplClass::Draw(short mode) {
     }
     if (m_flags.displayBits & ENT_SHOW_CURVATURE) DrawCurvature(mode);
     if (m_flags.displayBits & ENT_SHOW_DIRECTION) DrawDirection(mode);
-    if (m_trimArrows) _RepaintTrimArrows();
+    if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
 void BSplClass::Undo(UndoActionType action, UndoFlagType flag) {

@@ -38,7 +38,6 @@ public:
     short Direction(short mode) override;
 
     static constexpr short kExplicitNurbs = 10;
-    static constexpr short kDrawRegen = 12;
 
     double Tolerance() const { return R7; }
     void Tolerance(double tolerance) { R7 = tolerance; }
@@ -73,6 +72,9 @@ public:
     double R7 = 0.0005;
     unsigned char m_reverseNormals = 0;
     unsigned char m_displayMethod = 0; // bit 0: the last regeneration failed
+    // Set only while Draw regenerates: the dependants are then not marked. Kept apart from S4,
+    // which says whether the entity's own knots and weights make its curve.
+    bool m_drawRegen = false;
     short m_degree = 3;
     std::vector<double> m_knots;
     std::vector<double> m_weights; // empty: all 1

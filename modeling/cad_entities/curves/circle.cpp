@@ -454,7 +454,7 @@ void CircleClass::Draw(short mode) {
         if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, colour);
         if (m_flags.displayBits & 2) DrawCurvature(colour);
         if (m_flags.displayBits & 4) DrawDirection(colour);
-        if (m_trimArrows) _RepaintTrimArrows();
+        if (QryTrimArrowsOn()) _RepaintTrimArrows();
         return;
     }
     EntData::Draw(mode);

@@ -187,7 +187,18 @@ CurveClass::~CurveClass() {
     ENTITY* edge = m_kvo;
     m_kvo = nullptr;
     GEI_DeleteObject(edge);
-    delete m_trimDirection;
+}
+
+CurveClass::CurveRareParts& CurveClass::CurveRare() {
+    if (!m_curveRare) m_curveRare = std::make_unique<CurveRareParts>();
+    return *m_curveRare;
+}
+
+void CurveClass::FaceIds(int32_t first, int32_t second) {
+    if (!m_curveRare && first == 0 && second == 0) return;
+    CurveRareParts& rare = CurveRare();
+    rare.faceId1 = first;
+    rare.faceId2 = second;
 }
 
 short CurveClass::ReadHeader(long file, char mode) {
@@ -592,29 +603,29 @@ short CurveClass::QryEvenDistribution() const {
 }
 
 void CurveClass::SetTrimArrowsOn(short on, Pt3D const* direction) {
-    m_trimArrows = on;
     if (!on) {
-        delete m_trimDirection;
-        m_trimDirection = nullptr;
+        if (m_curveRare) {
+            m_curveRare->trimArrows = 0;
+            m_curveRare->hasTrimDirection = false;
+        }
         return;
     }
-    Pt3D d;
+    CurveRareParts& rare = CurveRare();
+    rare.trimArrows = on;
     if (direction) {
-        d = *direction;
+        rare.trimDirection = *direction;
     } else if (curview) {
         // From the eye towards the reference point: against the direction towards the viewer.
-        d = curview->viewNorm;
+        rare.trimDirection = curview->viewNorm;
     } else {
         return;
     }
-    if (m_trimDirection)
-        *m_trimDirection = d;
-    else
-        m_trimDirection = new Pt3D(d);
+    rare.hasTrimDirection = true;
 }
 
 void CurveClass::_RepaintTrimArrows() {
-    if (m_trimDirection) DrawTrimCurve(this, *m_trimDirection);
+    if (m_curveRare && m_curveRare->hasTrimDirection)
+        DrawTrimCurve(this, m_curveRare->trimDirection);
 }
 
 short CurveClass::GetDegree(short& degree) {

@@ -15,6 +15,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 class ENTITY;
@@ -87,7 +88,7 @@ public:
     short QryEvenDistribution() const;
     // Trim arrows: without a direction the current view's viewing direction is taken.
     void SetTrimArrowsOn(short on, Pt3D const* direction);
-    short QryTrimArrowsOn() const { return m_trimArrows; }
+    short QryTrimArrowsOn() const { return m_curveRare ? m_curveRare->trimArrows : 0; }
     void _RepaintTrimArrows();
     // 1 with the degree of the curve's polynomial form, 0 when the modeler cannot tell.
     short GetDegree(short& degree);
@@ -95,16 +96,9 @@ public:
     // The modeler edge the curve was extracted from (0 when none) and the faces beside it.
     int32_t EdgeId() const { return m_edgeId; }
     void EdgeId(int32_t id) { m_edgeId = id; }
-    int32_t FaceId1() const { return m_faceId1; }
-    int32_t FaceId2() const { return m_faceId2; }
-    void FaceIds(int32_t first, int32_t second) {
-        m_faceId1 = first;
-        m_faceId2 = second;
-    }
-
-    // The shadow edge (for modeler-backed curves and B-splines their own modeler object), owned
-    // by the curve; reached through GEI_GetEntity and GEI_SetEntity. Null until first needed.
-    ENTITY* m_kvo = nullptr;
+    int32_t FaceId1() const { return m_curveRare ? m_curveRare->faceId1 : 0; }
+    int32_t FaceId2() const { return m_curveRare ? m_curveRare->faceId2 : 0; }
+    void FaceIds(int32_t first, int32_t second);
 
 protected:
     // The start of a Copy: a new curve of class T with this curve's defining points; null when
@@ -130,11 +124,26 @@ protected:
     // misc-data actions, the entity's own recording for flags, removal and one flag.
     void RecordCurveUndo(UndoActionType action, UndoFlagType flag);
 
-    int32_t m_faceId1 = 0;
-    int32_t m_faceId2 = 0;
+    // Members packed: the id fills the end of the entity's own members.
     int32_t m_edgeId = 0;
-    short m_trimArrows = 0;
-    Pt3D* m_trimDirection = nullptr; // owned; only while the trim arrows are on
+
+public:
+    // The shadow edge (for modeler-backed curves and B-splines their own modeler object), owned
+    // by the curve; reached through GEI_GetEntity and GEI_SetEntity. Null until first needed.
+    ENTITY* m_kvo = nullptr;
+
+private:
+    // The parts few curves use, made on first write: the faces beside the modeler edge and the
+    // trim arrows with their direction (kept only while the arrows are on).
+    struct CurveRareParts {
+        int32_t faceId1 = 0;
+        int32_t faceId2 = 0;
+        short trimArrows = 0;
+        bool hasTrimDirection = false;
+        Pt3D trimDirection;
+    };
+    CurveRareParts& CurveRare();
+    std::unique_ptr<CurveRareParts> m_curveRare; // null until first written
 };
 
 // The two pieces made by the last EntBreak of any curve (slot 0 the first, slot 1 the second);

@@ -13,14 +13,6 @@ bool HasSizeField(char mode) {
     return mode == 1 || mode == 2;
 }
 
-long StreamEnd(std::FILE* f) {
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return end;
-}
-
 } // namespace
 
 CurveRecordWriter::CurveRecordWriter(long file, char mode)
@@ -32,19 +24,18 @@ void CurveRecordWriter::Finish() {
 
 CurveRecordReader::CurveRecordReader(long file, char mode) : file_(file), mode_(mode) {
     fileio_ClearReadFailure();
-    std::FILE* f = FILEIO_File(file);
-    if (!f) {
+    if (!FILEIO_File(file)) {
         damaged_ = true;
         return;
     }
     if (!HasSizeField(mode)) return;
     framed_ = true;
-    const long start = std::ftell(f);
+    const long start = FILEIO_Tell(file);
     const long size = FILEIO_GetDataSize(file, mode);
-    const long here = std::ftell(f);
-    const long end = StreamEnd(f);
+    const long here = FILEIO_Tell(file);
+    const long end = here + FILEIO_Remaining(file);
     // The size counts its own field.
-    if (fileio_ReadFailed() || start < 0 || here < start || end < 0 || size < here - start ||
+    if (fileio_ReadFailed() || start < 0 || here < start || size < here - start ||
         size > end - start) {
         damaged_ = true;
         return;
@@ -53,10 +44,9 @@ CurveRecordReader::CurveRecordReader(long file, char mode) : file_(file), mode_(
 }
 
 long CurveRecordReader::Remaining() const {
-    std::FILE* f = FILEIO_File(file_);
-    if (!f) return 0;
+    if (!FILEIO_File(file_)) return 0;
     if (!framed_) return ENTU_StreamRemaining(file_);
-    const long here = std::ftell(f);
+    const long here = FILEIO_Tell(file_);
     return here >= 0 && here <= end_ ? end_ - here : 0;
 }
 
@@ -69,12 +59,12 @@ bool CurveRecordReader::Holds(long n, long binaryBytes) const {
 bool CurveRecordReader::ReadOk() const {
     if (damaged_ || fileio_ReadFailed()) return false;
     if (!framed_) return true;
-    const long here = std::ftell(FILEIO_File(file_));
+    const long here = FILEIO_Tell(file_);
     return here >= 0 && here <= end_;
 }
 
 void CurveRecordReader::SkipToEnd() const {
-    if (framed_ && !damaged_) std::fseek(FILEIO_File(file_), end_, SEEK_SET);
+    if (framed_ && !damaged_) FILEIO_Seek(file_, mode_, end_);
 }
 
 bool CurveRecordReader::ReadVersion(short& version) const {

@@ -637,7 +637,7 @@ void EllipseClass::Draw(short mode) {
     EntData::Draw(mode);
     if (m_flags.displayBits & ENT_SHOW_CURVATURE) DrawCurvature(mode);
     if (m_flags.displayBits & ENT_SHOW_DIRECTION) DrawDirection(mode);
-    if (m_trimArrows) _RepaintTrimArrows();
+    if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
 void EllipseClass::Undo(UndoActionType action, UndoFlagType flag) {

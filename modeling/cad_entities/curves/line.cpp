@@ -216,7 +216,7 @@ void LineClass::Draw(short mode) {
     }
     if (m_flags.displayBits & 2) DrawCurvature(mode);
     if (m_flags.displayBits & 4) DrawDirection(mode);
-    if (m_trimArrows) _RepaintTrimArrows();
+    if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
 short LineClass::CalcOnePoint(short mode, double t, Pt3D* pt, Pt3D* dir) {

@@ -521,7 +521,7 @@ void SplineClass::Draw(short mode) {
     }
     if (m_flags.displayBits & ENT_SHOW_CURVATURE) DrawCurvature(mode);
     if (m_flags.displayBits & ENT_SHOW_DIRECTION) DrawDirection(mode);
-    if (m_trimArrows) _RepaintTrimArrows();
+    if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
 void SplineClass::Undo(UndoActionType action, UndoFlagType flag) {

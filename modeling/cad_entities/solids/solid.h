@@ -67,8 +67,10 @@ public:
     void FreeFacets() { m_facetsDue = 1; }
 
     SurfAnalData m_surfAnal;
-    ENTITY* m_body = nullptr; // the modeler body (GEI_GetEntity, GEI_SetEntity)
-    unsigned char m_status = 0;
+    ENTITY* m_body = nullptr;   // the modeler body (GEI_GetEntity, GEI_SetEntity)
+    unsigned char m_status = 0; // 3: its modeler data could not be read
+    // Read from an older drawing whose block of modeler data, behind the links, brings the body.
+    unsigned char m_bodyFollows = 0;
     unsigned char m_displayMethod = 0;
     short m_isoU = 0, m_isoV = 0;
     short m_preciseFacets = 0;
@@ -93,7 +95,7 @@ public:
     double m_u = 0, m_v = 0;
     unsigned char m_blendType = 0; // of subtype 236
     unsigned char m_regenInProgress = 0;
-    unsigned char m_isPrimitive = 0; // a primitive whatever its subtype
+    unsigned char m_isPrimitive = 0;        // a primitive whatever its subtype
     uint16_t m_sketchLayers[3] = {0, 0, 0}; // the layer ids a sketch (subtype 237) stores
 };
 

@@ -203,7 +203,7 @@ TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
 class MenuItems : public kvoMenuBar {
 public:
     bool HasMenu(short menu) const override { return menu == 140 || menu == 148; }
-    void DeleteToEnd(short menu, short) override { items[menu].clear(); }
+    void DeleteToEnd(unsigned menu, unsigned) override { items[static_cast<short>(menu)].clear(); }
     void AppendItem(short menu, const char* text, long) override { items[menu].push_back(text); }
     std::map<short, std::vector<std::string>> items;
 };

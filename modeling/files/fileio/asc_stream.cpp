@@ -1,9 +1,12 @@
 #include "modeling/files/fileio/asc_stream.h"
 
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/fileio/stream_buffer.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <locale.h>
 
@@ -18,6 +21,11 @@ std::FILE* fileOf(long stream) {
     return reinterpret_cast<std::FILE*>(stream);
 }
 
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
+
 // Makes one formatted call in the C locale on this thread only, so a user's LC_NUMERIC (a decimal
 // comma) never reaches a file and the process locale is never switched.
 class CLocaleScope {
@@ -28,10 +36,6 @@ public:
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
 private:
-    static locale_t cLocale() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return c;
-    }
     locale_t previous_;
 };
 
@@ -43,45 +47,167 @@ void lowerLevel() {
     if (asc_Start > INT8_MIN) --asc_Start;
 }
 
-void writeIndent(std::FILE* f) {
+void putText(long stream, const char* text) {
+    fileio_Put(stream, text, long(std::strlen(text)));
+}
+
+void writeIndent(long stream) {
     for (int i = 0; i < asc_Start; ++i)
-        std::fputs("  ", f);
+        fileio_Put(stream, "  ", 2);
 }
 
-template <class T> void writeValue(long stream, const char* format, T value) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
-    {
-        CLocaleScope c;
-        std::fprintf(f, format, value);
+// A value's text followed by its separator. Numbers are formatted by std::to_chars, which gives
+// printf's digits in the C locale ("%hd", "%d", "%ld"; "%W.Pf" padded to its width).
+void writeText(long stream, char* text, long n) {
+    text[n] = asc_Start > 0 ? ' ' : '\n';
+    fileio_Put(stream, text, n + 1);
+}
+
+void writeInteger(long stream, long value) {
+    if (!fileOf(stream)) return;
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
+    writeText(stream, text, long(end - text));
+}
+
+void writeFixed(long stream, double value, int width, int precision) {
+    if (!fileOf(stream)) return;
+    // The widest fixed form of a double: 309 digits, the point, the decimals and the sign.
+    char digits[400];
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    if (error != std::errc()) return;
+    const long n = long(end - digits);
+    const long pad = width > n ? width - n : 0;
+    char text[sizeof digits + 1];
+    std::memset(text, ' ', size_t(pad));
+    std::memcpy(text + pad, digits, size_t(n));
+    writeText(stream, text, pad + n);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The number that starts the text at p (which ends at end), blanks skipped first, parsed as
+// the C library's conversions do in the C locale: the characters taken, 0 when none parse.
+enum class Kind { integer, hex, single, real };
+
+template <class T> long parseNumber(const char* p, const char* end, Kind kind, T& value) {
+    const char* start = p;
+    while (p < end && isBlank(*p))
+        ++p;
+    if (p == end) return 0;
+    if constexpr (std::is_floating_point_v<T>) {
+        auto [next, error] = std::from_chars(p, end, value);
+        // The C conversion also takes a leading plus, hexadecimal digits and overflowing values.
+        if (error == std::errc() && !(next < end && (*next == 'x' || *next == 'X')) && *p != '+')
+            return long(next - start);
+    } else if (kind == Kind::integer) {
+        const char* q = p;
+        const bool negative = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        unsigned long magnitude = 0;
+        const char* digits = q;
+        while (q < end && *q >= '0' && *q <= '9' && q - digits < 18)
+            magnitude = magnitude * 10 + unsigned(*q++ - '0');
+        if (q > digits && !(q < end && *q >= '0' && *q <= '9')) {
+            value = negative ? -long(magnitude) : long(magnitude);
+            return long(q - start);
+        }
+        if (q == digits) return 0;
     }
-    std::putc(asc_Start > 0 ? ' ' : '\n', f);
+    // The rare forms: the token copied with its terminator for the C conversion.
+    char token[512];
+    long n = 0;
+    while (p + n < end && !isBlank(p[n]) && n < long(sizeof token) - 1) {
+        token[n] = p[n];
+        ++n;
+    }
+    token[n] = '\0';
+    char* stop = token;
+    if constexpr (std::is_same_v<T, float>)
+        value = strtof_l(token, &stop, cLocale());
+    else if constexpr (std::is_same_v<T, double>)
+        value = strtod_l(token, &stop, cLocale());
+    else if (kind == Kind::hex)
+        value = T(strtoul_l(token, &stop, 16, cLocale()));
+    else
+        value = T(strtol_l(token, &stop, 10, cLocale()));
+    if (stop == token) return 0;
+    return long(p - start) + long(stop - token);
 }
 
-// Inside a block a value is scanned straight from the file (white space and line ends are
+// Inside a block a value is taken straight from the stream (white space and line ends are
 // skipped); outside a block it is parsed from the whole next line. A value that does not parse
 // reads as 0.
-template <class T> T readValue(long stream, const char* format) {
+// Through a stream's buffer, inside a block: the number after the blanks, parsed in the window.
+template <class T> long scanInWindow(StreamBuffer& b, Kind kind, T& value) {
+    for (;;) {
+        const long available = b.Ensure(StreamBuffer::kLookahead);
+        if (available == 0) {
+            b.Getc(); // notes the end of the file
+            return 0;
+        }
+        const char* p = b.Here();
+        long i = 0;
+        while (i < available && isBlank(p[i]))
+            ++i;
+        b.Advance(i);
+        if (i == available) continue;
+        const long n = b.Ensure(StreamBuffer::kLookahead);
+        const long taken = parseNumber(b.Here(), b.Here() + n, kind, value);
+        b.Advance(taken);
+        return taken;
+    }
+}
+
+// Through a stream's buffer, outside a block: a value line the window holds whole is parsed
+// where it stands, as asc_ReadString would have taken it. False, with nothing taken, for a line
+// without its end in reach (a long line, the file's last line), which the line reader takes.
+template <class T> bool lineInWindow(StreamBuffer& b, Kind kind, T& value, long& taken) {
+    if (b.AtEnd()) return false;
+    const long available = b.Ensure(ASC_LINE_MAX + 2);
+    const char* p = b.Here();
+    const long limit = available < ASC_LINE_MAX + 1 ? available : ASC_LINE_MAX + 1;
+    long i = 0;
+    while (i < limit && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    if (i == limit) return false;
+    taken = parseNumber(p, p + i, kind, value);
+    long skip = i + 1; // the line end, and the other half of a two-character one
+    if (skip < available && p[skip] == (p[i] == '\r' ? '\n' : '\r')) ++skip;
+    b.Advance(skip);
+    return true;
+}
+
+template <class T> T readValue(long stream, Kind kind) {
     std::FILE* f = fileOf(stream);
     if (!f) return T{};
     T value{};
-    int parsed = 0;
-    CLocaleScope c;
-    if (asc_Start > 0)
-        parsed = std::fscanf(f, format, &value);
-    else if (asc_ReadString(stream, asc_buf, ASC_LINE_MAX))
-        parsed = std::sscanf(asc_buf, format, &value);
-    if (parsed != 1) {
+    long taken = 0;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (b && asc_Start > 0) {
+        taken = scanInWindow(*b, kind, value);
+    } else if (b && lineInWindow(*b, kind, value, taken)) {
+    } else if (asc_Start > 0) {
+        static const char* const formats[] = {"%ld", "%lX", "%f", "%lf"};
+        CLocaleScope c;
+        taken = std::fscanf(f, formats[int(kind)], &value) == 1 ? 1 : 0;
+    } else if (asc_ReadString(stream, asc_buf, ASC_LINE_MAX)) {
+        taken = parseNumber(asc_buf, asc_buf + std::strlen(asc_buf), kind, value);
+    }
+    if (taken <= 0) {
         fileio_NoteReadFailure();
         return T{};
     }
     return value;
 }
 
-// Integers are scanned at full width and then cut to their size, which gives the results of the
+// Integers are read at full width and then cut to their size, which gives the results of the
 // narrower conversions without their undefined overflow.
 long readInteger(long stream) {
-    return readValue<long>(stream, "%ld");
+    return readValue<long>(stream, Kind::integer);
 }
 
 int hexDigit(char c) {
@@ -91,11 +217,48 @@ int hexDigit(char c) {
     return -1;
 }
 
+// asc_ReadString through a stream's buffer: the line is taken a run of characters at a time.
+bool readLine(StreamBuffer& b, char* buffer, long length) {
+    if (b.AtEnd()) return false;
+    long count = 0;
+    for (;;) {
+        if (b.Ensure(1) == 0) {
+            b.Getc(); // notes the end of the file
+            if (count == 0) {
+                buffer[0] = '\0';
+                return false;
+            }
+            break;
+        }
+        const char* p = b.Here();
+        const long available = b.Available();
+        const long limit = available < length - count ? available : length - count;
+        long i = 0;
+        while (i < limit && p[i] != '\n' && p[i] != '\r')
+            ++i;
+        std::memcpy(buffer + count, p, size_t(i));
+        count += i;
+        b.Advance(i);
+        if (i == available) continue;
+        // A line end, or a full buffer whose next character is dropped.
+        const int c = b.Getc();
+        if (c == '\r' || c == '\n') {
+            const int next = b.Getc();
+            if (next != EOF && next != (c == '\r' ? '\n' : '\r')) b.Ungetc(next);
+        }
+        break;
+    }
+    buffer[count] = '\0';
+    return true;
+}
+
 } // namespace
 
 bool asc_ReadString(long stream, char* buffer, long length) {
     std::FILE* f = fileOf(stream);
-    if (!f || !buffer || length < 0 || std::feof(f)) return false;
+    if (!f || !buffer || length < 0) return false;
+    if (StreamBuffer* b = fileio_Buffer(stream)) return readLine(*b, buffer, length);
+    if (std::feof(f)) return false;
     long count = 0;
     for (;;) {
         int c = std::getc(f);
@@ -130,25 +293,30 @@ void ASC_close_file(long stream) {
 }
 
 void ASC_write_char(long stream, char value) {
-    writeValue(stream, "%hd", short(static_cast<signed char>(value)));
+    writeInteger(stream, static_cast<signed char>(value));
 }
 void ASC_write_short(long stream, short value) {
-    writeValue(stream, "%hd", value);
+    writeInteger(stream, value);
 }
 void ASC_write_int(long stream, int32_t value) {
-    writeValue(stream, "%d", int(value));
+    writeInteger(stream, value);
 }
 void ASC_write_long(long stream, int32_t value) {
-    writeValue(stream, "%ld", long(value));
+    writeInteger(stream, value);
 }
 void ASC_write_float(long stream, float value) {
-    writeValue(stream, "%18.8f", double(value));
+    writeFixed(stream, double(value), 18, 8);
 }
 void ASC_write_double(long stream, double value) {
-    writeValue(stream, "%26.16lf", value);
+    writeFixed(stream, value, 26, 16);
 }
 void ASC_write_pointer(long stream, uint32_t value) {
-    writeValue(stream, "%08X", unsigned(value));
+    if (!fileOf(stream)) return;
+    static const char digits[] = "0123456789ABCDEF";
+    char text[9];
+    for (int i = 0; i < 8; ++i)
+        text[i] = digits[(value >> (4 * (7 - i))) & 15];
+    writeText(stream, text, 8);
 }
 
 char ASC_read_char(long stream) {
@@ -164,20 +332,20 @@ int32_t ASC_read_long(long stream) {
     return static_cast<int32_t>(readInteger(stream));
 }
 float ASC_read_float(long stream) {
-    return readValue<float>(stream, "%f");
+    return readValue<float>(stream, Kind::single);
 }
 double ASC_read_double(long stream) {
-    return readValue<double>(stream, "%lf");
+    return readValue<double>(stream, Kind::real);
 }
 uint32_t ASC_read_pointer(long stream) {
-    return static_cast<uint32_t>(readValue<unsigned long>(stream, "%lX"));
+    return static_cast<uint32_t>(readValue<unsigned long>(stream, Kind::hex));
 }
 
 void ASC_write_string(long stream, const char* text, long length) {
-    std::FILE* f = fileOf(stream);
-    if (!f || !text || length <= 0) return;
+    if (!fileOf(stream) || !text || length <= 0) return;
     // Never more than the caller's buffer holds, even when it lacks a terminator.
-    std::fprintf(f, "%.*s\n", int(length < INT_MAX ? length : INT_MAX), text);
+    fileio_Put(stream, text, long(strnlen(text, size_t(length))));
+    fileio_PutChar(stream, '\n');
 }
 
 long ASC_read_string(long stream, char* buffer, long length) {
@@ -189,8 +357,7 @@ long ASC_read_string(long stream, char* buffer, long length) {
 }
 
 void ASC_write_rawdata(long stream, const void* bytes, long n) {
-    std::FILE* f = fileOf(stream);
-    if (!f || n < 0 || (n > 0 && !bytes)) return;
+    if (!fileOf(stream) || n < 0 || (n > 0 && !bytes)) return;
     static const char digits[] = "0123456789ABCDEF";
     const auto* in = static_cast<const unsigned char*>(bytes);
     char line[2 * RAW_BYTES_PER_LINE + 1];
@@ -203,15 +370,14 @@ void ASC_write_rawdata(long stream, const void* bytes, long n) {
             line[2 * i + 1] = digits[in[done + i] & 15];
         }
         line[2 * count] = '\n';
-        std::fwrite(line, 1, size_t(2 * count + 1), f);
+        fileio_Put(stream, line, 2 * count + 1);
         done += count;
         if (count < RAW_BYTES_PER_LINE) break;
     }
 }
 
 long ASC_read_rawdata(long stream, void* buffer, long n) {
-    std::FILE* f = fileOf(stream);
-    if (!f || !buffer || n < 0) return 0;
+    if (!fileOf(stream) || !buffer || n < 0) return 0;
     auto* out = static_cast<unsigned char*>(buffer);
     long filled = 0;
     bool garbled = false;
@@ -239,37 +405,35 @@ long ASC_read_rawdata(long stream, void* buffer, long n) {
         // get it instead.
         int c;
         do {
-            c = std::getc(f);
+            c = fileio_Getc(stream);
         } while (c == ' ' || c == '\t');
         if (c == '\r' || c == '\n') {
-            std::ungetc(c, f);
+            fileio_Ungetc(stream, c);
             asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
         } else if (c != EOF) {
-            std::ungetc(c, f);
+            fileio_Ungetc(stream, c);
         }
     }
     return filled;
 }
 
 void ASC_write_start(long stream, const char* name) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
-    std::putc('\n', f);
-    writeIndent(f);
-    std::fputs("# ", f);
-    std::fputs(name ? name : "#", f);
-    std::putc('\n', f);
-    writeIndent(f);
+    if (!fileOf(stream)) return;
+    fileio_PutChar(stream, '\n');
+    writeIndent(stream);
+    putText(stream, "# ");
+    putText(stream, name ? name : "#");
+    fileio_PutChar(stream, '\n');
+    writeIndent(stream);
     raiseLevel();
 }
 
 void ASC_write_end(long stream) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
+    if (!fileOf(stream)) return;
     lowerLevel();
-    std::putc('\n', f);
-    writeIndent(f);
-    std::fputs("#\n", f);
+    fileio_PutChar(stream, '\n');
+    writeIndent(stream);
+    putText(stream, "#\n");
 }
 
 void ASC_read_start(long stream) {

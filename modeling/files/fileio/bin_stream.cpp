@@ -1,6 +1,7 @@
 #include "modeling/files/fileio/bin_stream.h"
 
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/fileio/stream_buffer.h"
 
 #include <bit>
 #include <cstdio>
@@ -13,33 +14,42 @@ std::FILE* fileOf(long stream) {
 
 // Most significant byte first, from the value's bits: never the host's memory order.
 void writeBytes(long stream, uint64_t bits, int count) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
+    if (!fileOf(stream)) return;
     unsigned char bytes[8];
     for (int i = 0; i < count; ++i)
         bytes[i] = static_cast<unsigned char>(bits >> (8 * (count - 1 - i)));
-    std::fwrite(bytes, 1, size_t(count), f);
+    fileio_Put(stream, bytes, count);
 }
 
-// A value cut short by the end of the file reads as 0.
-uint64_t readBytes(long stream, int count) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return 0;
-    unsigned char bytes[8];
-    if (std::fread(bytes, 1, size_t(count), f) != size_t(count)) {
-        fileio_NoteReadFailure();
-        return 0;
-    }
+uint64_t bitsOf(const unsigned char* bytes, int count) {
     uint64_t bits = 0;
     for (int i = 0; i < count; ++i)
         bits = bits << 8 | bytes[i];
     return bits;
 }
 
+// A value cut short by the end of the file reads as 0.
+uint64_t readBytes(long stream, int count) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) {
+        if (b->Ensure(count) == count) {
+            const uint64_t bits = bitsOf(reinterpret_cast<const unsigned char*>(b->Here()), count);
+            b->Advance(count);
+            return bits;
+        }
+    }
+    if (!fileOf(stream)) return 0;
+    unsigned char bytes[8];
+    if (fileio_Read(stream, bytes, count) != count) {
+        fileio_NoteReadFailure();
+        return 0;
+    }
+    return bitsOf(bytes, count);
+}
+
 } // namespace
 
 void BIN_write_char(long stream, char value) {
-    if (std::FILE* f = fileOf(stream)) std::putc(static_cast<unsigned char>(value), f);
+    fileio_PutChar(stream, value);
 }
 void BIN_write_short(long stream, short value) {
     writeBytes(stream, static_cast<uint16_t>(value), 2);
@@ -61,9 +71,8 @@ void BIN_write_pointer(long stream, uint32_t value) {
 }
 
 void BIN_write_string(long stream, const char* text, long length) {
-    std::FILE* f = fileOf(stream);
-    if (!f || !text || length <= 0) return;
-    std::fwrite(text, 1, size_t(length), f);
+    if (!fileOf(stream) || !text || length <= 0) return;
+    fileio_Put(stream, text, length);
 }
 
 char BIN_read_char(long stream) {
@@ -92,10 +101,13 @@ long BIN_read_string(long stream, char* buffer, long length) {
     std::FILE* f = fileOf(stream);
     if (!f) return -1;
     if (!buffer || length <= 0) return 0;
-    size_t got = std::fread(buffer, 1, size_t(length), f);
-    if (got < size_t(length)) fileio_NoteReadFailure();
-    if (got == 0 && (std::feof(f) || std::ferror(f))) return -1;
-    return long(got);
+    const long got = fileio_Read(stream, buffer, length);
+    if (got < length) fileio_NoteReadFailure();
+    if (got == 0) {
+        const StreamBuffer* b = fileio_Buffer(stream);
+        if (b ? b->AtEnd() || b->Failed() : std::feof(f) || std::ferror(f)) return -1;
+    }
+    return got;
 }
 
 void BIN_close_file(long stream) {

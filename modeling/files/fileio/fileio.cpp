@@ -4,8 +4,11 @@
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/bin_stream.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/fileio/stream_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -74,15 +77,35 @@ void readCountedChars(long stream, Form form, char* buffer, short n) {
     }
 }
 
+// The binary form straight through the stream's buffer: a value the window holds, or one that
+// goes into the output buffer. False where the back end has to do it.
+template <int n> bool takeBinary(long stream, char mode, uint64_t& bits) {
+    if (typedForm(mode) != Form::binary) return false;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || b->Available() < n) return false;
+    bits = b->TakeBits<n>();
+    return true;
+}
+
+template <int n> bool putBinary(long stream, char mode, uint64_t bits) {
+    if (typedForm(mode) != Form::binary) return false;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || !b->Writing()) return false;
+    b->PutBits<n>(bits);
+    return true;
+}
+
 constexpr long TEXT_SIZE_FIELD = 11;
 constexpr long STRING_BUFFER = 6144;
 
 } // namespace
 
 void FILEIO_write_char(long stream, char mode, char value) {
+    if (putBinary<1>(stream, mode, static_cast<unsigned char>(value))) return;
     writeTyped(stream, mode, value, ASC_write_char, BIN_write_char);
 }
 char FILEIO_read_char(long stream, char mode) {
+    if (uint64_t bits; takeBinary<1>(stream, mode, bits)) return static_cast<char>(bits);
     return readTyped(stream, mode, ASC_read_char, BIN_read_char);
 }
 void FILEIO_write_bool(long stream, char mode, bool value) {
@@ -92,39 +115,52 @@ bool FILEIO_read_bool(long stream, char mode) {
     return FILEIO_read_char(stream, mode) == 'T';
 }
 void FILEIO_write_short(long stream, char mode, short value) {
+    if (putBinary<2>(stream, mode, static_cast<uint16_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_short, BIN_write_short);
 }
 short FILEIO_read_short(long stream, char mode) {
+    if (uint64_t bits; takeBinary<2>(stream, mode, bits)) return static_cast<short>(bits);
     return readTyped(stream, mode, ASC_read_short, BIN_read_short);
 }
 void FILEIO_write_int(long stream, char mode, int32_t value) {
+    if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_int, BIN_write_int);
 }
 int32_t FILEIO_read_int(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_int, BIN_read_int);
 }
 void FILEIO_write_long(long stream, char mode, int32_t value) {
+    if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_long, BIN_write_long);
 }
 int32_t FILEIO_read_long(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_long, BIN_read_long);
 }
 void FILEIO_write_float(long stream, char mode, float value) {
+    if (putBinary<4>(stream, mode, std::bit_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_float, BIN_write_float);
 }
 float FILEIO_read_float(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits))
+        return std::bit_cast<float>(static_cast<uint32_t>(bits));
     return readTyped(stream, mode, ASC_read_float, BIN_read_float);
 }
 void FILEIO_write_double(long stream, char mode, double value) {
+    if (putBinary<8>(stream, mode, std::bit_cast<uint64_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_double, BIN_write_double);
 }
 double FILEIO_read_double(long stream, char mode) {
+    if (uint64_t bits; takeBinary<8>(stream, mode, bits)) return std::bit_cast<double>(bits);
     return readTyped(stream, mode, ASC_read_double, BIN_read_double);
 }
 void FILEIO_write_pointer(long stream, char mode, uint32_t value) {
+    if (putBinary<4>(stream, mode, value)) return;
     writeTyped(stream, mode, value, ASC_write_pointer, BIN_write_pointer);
 }
 uint32_t FILEIO_read_pointer(long stream, char mode) {
+    if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<uint32_t>(bits);
     return readTyped(stream, mode, ASC_read_pointer, BIN_read_pointer);
 }
 
@@ -177,7 +213,7 @@ void FILEIO_read_nstring(long stream, char mode, char* buffer, long size) {
     short n = FILEIO_read_short(stream, mode);
     Form form = typedForm(mode);
     if (n <= 0 || form == Form::none) return;
-    if (form == Form::text && asc_Start > 0) std::getc(fileOf(stream)); // the length's separator
+    if (form == Form::text && asc_Start > 0) fileio_Getc(stream); // the length's separator
     if (n < size) {
         readCountedChars(stream, form, buffer, n);
         return;
@@ -201,12 +237,11 @@ std::string FILEIO_read_string(long stream, char mode) {
 }
 
 void FILEIO_write_rawdata(long stream, char mode, const void* bytes, long n) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return;
+    if (!fileOf(stream)) return;
     if (typedForm(mode) == Form::text)
         ASC_write_rawdata(stream, bytes, n);
     else if (writesRawBytes(mode) && bytes && n > 0)
-        std::fwrite(bytes, 1, size_t(n), f);
+        fileio_Put(stream, bytes, n);
 }
 
 long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n) {
@@ -230,31 +265,44 @@ void FILEIO_read_end(long stream, char mode) {
 }
 
 long FILEIO_GetDataPos(long stream, char mode) {
-    std::FILE* f = fileOf(stream);
-    if (!f) return 0;
-    long position = std::ftell(f);
-    if (mode == 1)
-        std::fprintf(f, "%*s\n", int(TEXT_SIZE_FIELD), "");
-    else if (mode == 2)
+    if (!fileOf(stream)) return 0;
+    const long position = FILEIO_Tell(stream);
+    if (mode == 1) {
+        char field[TEXT_SIZE_FIELD + 1];
+        std::memset(field, ' ', TEXT_SIZE_FIELD);
+        field[TEXT_SIZE_FIELD] = '\n';
+        fileio_Put(stream, field, TEXT_SIZE_FIELD + 1);
+    } else if (mode == 2) {
         BIN_write_long(stream, 0);
+    }
     return position;
 }
 
 void FILEIO_SetDataSize(long stream, char mode, long position) {
     std::FILE* f = fileOf(stream);
     if (!f || (mode != 1 && mode != 2) || position < 0) return;
-    long end = std::ftell(f);
+    const long end = FILEIO_Tell(stream);
     if (end < 0) return;
-    long size = end - position;
+    const long size = end - position;
     char field[32];
-    if (mode == 1 && std::snprintf(field, sizeof field, "%11ld\n", size) != TEXT_SIZE_FIELD + 1)
-        return; // would not fit the placeholder
+    long n = 4;
+    if (mode == 1) {
+        if (std::snprintf(field, sizeof field, "%11ld\n", size) != TEXT_SIZE_FIELD + 1)
+            return; // would not fit the placeholder
+        n = TEXT_SIZE_FIELD + 1;
+    } else {
+        const auto bits = static_cast<uint32_t>(static_cast<int32_t>(size));
+        for (int i = 0; i < 4; ++i)
+            field[i] = static_cast<char>(bits >> (8 * (3 - i)));
+    }
+    // The record is still in the write buffer, as a rule: its size is put in place there.
+    if (StreamBuffer* b = fileio_Buffer(stream)) {
+        b->Patch(position, field, n);
+        return;
+    }
     // A position the stream cannot go to must not make the size land on the record's data.
     if (std::fseek(f, position, SEEK_SET) != 0) return;
-    if (mode == 1)
-        std::fputs(field, f);
-    else
-        BIN_write_long(stream, static_cast<int32_t>(size));
+    std::fwrite(field, 1, size_t(n), f);
     std::fseek(f, end, SEEK_SET);
 }
 
@@ -264,26 +312,52 @@ long FILEIO_GetDataSize(long stream, char mode) {
     if (mode != 1) return 0;
     char line[TEXT_SIZE_FIELD + 2];
     long size = 0;
-    if (!asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1) ||
-        std::sscanf(line, "%ld", &size) != 1) {
+    char* end = line;
+    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) size = std::strtol(line, &end, 10);
+    if (end == line) {
         fileio_NoteReadFailure();
         return 0;
     }
     return size;
 }
 
+long FILEIO_Tell(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Tell();
+    std::FILE* f = fileOf(stream);
+    return f ? std::ftell(f) : -1;
+}
+
+long FILEIO_Remaining(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Writing() ? 0 : b->Remaining();
+    std::FILE* f = fileOf(stream);
+    if (!f) return 0;
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return end > here ? end - here : 0;
+}
+
+void FILEIO_ClearError(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) b->ClearFlags();
+    if (std::FILE* f = fileOf(stream)) std::clearerr(f);
+}
+
 int FILEIO_Seek(long stream, char mode, long position) {
     std::FILE* f = fileOf(stream);
     if (!f) return -1;
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Seek(position) ? 0 : -1;
     return std::fseek(f, position, SEEK_SET) == 0 ? 0 : -1;
 }
 
 void FILEIO_flush(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream); b && b->Writing()) b->Drain();
     if (std::FILE* f = fileOf(stream)) std::fflush(f);
 }
 
 void FILEIO_close_file(long stream, char mode) {
     if (!stream) return;
+    fileio_DetachBuffer(stream);
     switch (mode) {
     case 1:
         ASC_close_file(stream);

@@ -5,7 +5,10 @@
 //   2, 11   big-endian binary (2 with the drawing preamble and header)
 //   4       raw bytes only
 // The same record code therefore writes and reads both drawing file forms. Any other mode makes
-// the typed calls do nothing (reads give 0).
+// the typed calls do nothing (reads give 0). A drawing's stream from FILEIO_open_file is read
+// through a window and written through a buffer of its own: code that works on such a stream
+// finds its place, seeks and passes raw bytes with the calls here, never on its FILE*, and
+// closes it with FILEIO_close_file.
 
 #include <cstdint>
 #include <cstdio>
@@ -86,7 +89,12 @@ void FILEIO_read_PageSize(long stream, char mode, PageSize& page);
 void FILEIO_write_vector_PageSize(long stream, char mode, const std::vector<PageSize>& pages);
 void FILEIO_read_vector_PageSize(long stream, char mode, std::vector<PageSize>& pages);
 
-// Positioning and closing.
+// Positioning and closing. Tell gives -1 when the position cannot be told; Remaining is what is
+// left from the position to the end of the file being read (0 when it cannot be told); a seek
+// clears the end-of-file note, ClearError that and the error note.
+long FILEIO_Tell(long stream);
+long FILEIO_Remaining(long stream);
+void FILEIO_ClearError(long stream);
 int FILEIO_Seek(long stream, char mode, long position);
 void FILEIO_flush(long stream);
 void FILEIO_close_file(long stream, char mode);

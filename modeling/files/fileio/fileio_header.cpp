@@ -3,6 +3,7 @@
 
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/stream_buffer.h"
 
 #include <charconv>
 #include <cmath>
@@ -111,7 +112,7 @@ void WriteHeader(long stream, char mode) {
     WriteField(stream, mode, date, kDateWidth);
     WriteField(stream, mode, "MacOS", kPlatformWidth);
     countStream = stream;
-    countPosition = std::ftell(fileOf(stream));
+    countPosition = FILEIO_Tell(stream);
     char placeholder[kCountWidth] = {};
     std::memset(placeholder, ' ', kCountWidth - 1);
     FILEIO_write_string(stream, mode, placeholder, kCountWidth);
@@ -221,10 +222,12 @@ long FILEIO_open_file(char mode, char direction, const char* path, double* versi
     case 1:
         stream = ASC_open_file(path, write ? 0 : 4);
         if (stream && header) write ? WriteHeader(stream, mode) : ReadHeader(stream, mode, version);
+        if (stream) fileio_AttachBuffer(stream, write);
         return stream;
     case 2:
         stream = BIN_open_file(path, write);
         if (stream) write ? WriteHeader(stream, mode) : ReadHeader(stream, mode, version);
+        if (stream) fileio_AttachBuffer(stream, write);
         return stream;
     case 4:
     case 11:
@@ -265,14 +268,13 @@ const char* FILEIO_GetPlatform() {
 }
 
 void FILEIO_StoreEntityCount(long stream, char mode, long count) {
-    std::FILE* f = fileOf(stream);
-    if (!f || stream != countStream || countPosition < 0) return;
+    if (!fileOf(stream) || stream != countStream || countPosition < 0) return;
     char field[32];
     if (std::snprintf(field, sizeof field, "%11ld", count) != kCountWidth - 1) return;
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, countPosition, SEEK_SET) != 0) return;
+    const long here = FILEIO_Tell(stream);
+    if (here < 0 || FILEIO_Seek(stream, mode, countPosition) != 0) return;
     FILEIO_write_string(stream, mode, field, kCountWidth);
-    std::fseek(f, here, SEEK_SET);
+    FILEIO_Seek(stream, mode, here);
 }
 
 void FILE_SetExportFlavor(short flavour) {

@@ -4,9 +4,11 @@
 #include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_raster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -554,6 +556,148 @@ TEST_F(Draw2D, ShapesWaitWhileA3DViewIsDrawn) {
     G2D_Arc(0, 0, 20, 20, p, 180);
     EXPECT_EQ(Snapshot(), before);
     fields.draw3D = 0;
+}
+
+// The pixels a pen paints, worked out pixel by pixel: a paint applied once to every pixel of
+// covered inside clip, from the port's pixels before.
+std::vector<uint32_t> PaintedByHand(const std::vector<uint32_t>& before,
+                                    const std::vector<uint8_t>& covered, const RasterRect& clip,
+                                    const RasterPaint& paint, int width) {
+    std::vector<uint32_t> out = before;
+    auto blend = [](uint32_t d, uint32_t c, unsigned a) {
+        uint32_t o = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t dc = (d >> shift) & 0xFF, cc = (c >> shift) & 0xFF;
+            o |= ((cc * a + dc * (255u - a) + 127u) / 255u) << shift;
+        }
+        return o;
+    };
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int x = int(i) % width, y = int(i) / width;
+        const unsigned a = covered[i];
+        if (!a || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+        const bool on = (paint.pattern.pat[y & 7] >> (7 - (x & 7))) & 1;
+        uint32_t& d = out[i];
+        if (paint.kind == RasterPaint::Invert || paint.mode == patXor) {
+            if ((on || paint.kind == RasterPaint::Invert) && a >= 128) d ^= 0xFFFFFF;
+        } else if (paint.mode == patOr) {
+            if (on) d = blend(d, paint.fore, a);
+        } else if (paint.mode == patBic) {
+            if (on) d = blend(d, paint.back, a);
+        } else {
+            d = blend(d, on ? paint.fore : paint.back, a);
+        }
+    }
+    return out;
+}
+
+// A background of colours and a pattern over the whole port, so that every mode shows.
+void Background() {
+    G2D_setRGBcolor(RGB8(30, 90, 160));
+    G2D_rect(4, 0, 0, 64, 48, 24);
+    G2D_setRGBcolor(RGB8(200, 40, 10));
+    G2D_oval(2, 5, 5, 50, 40, 0);
+}
+
+TEST_F(Draw2D, LinesPaintTheUnionOfTheirPenPositionsOnce) {
+    struct Case {
+        short mode, width, pattern;
+        short clip[4]; // all 0: the whole port
+    };
+    const Case cases[] = {
+        {1, 1, 1, {0, 0, 0, 0}},     {1, 1, 1002, {0, 0, 0, 0}},     {1, 3, 13, {0, 0, 0, 0}},
+        {10, 2, 11, {0, 0, 0, 0}},   {2, 1, 1, {0, 0, 0, 0}},        {2, 4, 1, {0, 0, 0, 0}},
+        {-2, 5, 1003, {0, 0, 0, 0}}, {1, 2, 3, {7, 5, 41, 30}},      {2, 3, 1, {13, 9, 50, 40}},
+        {1, 1, 0, {0, 0, 0, 0}},     {10, 6, 1001, {0, 11, 64, 12}},
+    };
+    uint32_t seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " width " << c.width << " pattern "
+                                        << c.pattern << " clip " << c.clip[0]);
+        G2D_WinClip(0, 0, kWidth, kHeight);
+        Background();
+        G2D_setRGBcolor(RGB8(10, 150, 60));
+        G2D_pendrawmode(c.mode, c.width, c.pattern);
+        RasterRect clip{0, 0, kWidth, kHeight};
+        if (c.clip[2] > 0) {
+            G2D_WinClip(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+            clip = RAS_Intersect(clip, RasterRect{c.clip[0], c.clip[1], c.clip[2], c.clip[3]});
+        }
+        const int pen = world->port.penSize;
+        for (int k = 0; k < 60; ++k) {
+            // Short and long, in every direction, often reaching past the port.
+            const int x1 = next(-20, kWidth + 20), y1 = next(-20, kHeight + 20);
+            const int x2 = k % 3 ? x1 + next(-9, 9) : next(-20, kWidth + 20);
+            const int y2 = k % 3 ? y1 + next(-9, 9) : next(-20, kHeight + 20);
+            std::vector<uint8_t> covered(size_t(kWidth) * kHeight, 0);
+            const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+            const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+            for (int x = x1, y = y1, err = dx + dy;;) {
+                for (int py = y; py < y + pen; ++py)
+                    for (int px = x; px < x + pen; ++px)
+                        if (px >= 0 && px < kWidth && py >= 0 && py < kHeight)
+                            covered[size_t(py) * kWidth + px] = 255;
+                if (x == x2 && y == y2) break;
+                const int e2 = 2 * err;
+                if (e2 >= dy) err += dy, x += sx;
+                if (e2 <= dx) err += dx, y += sy;
+            }
+            const std::vector<uint32_t> expected =
+                PaintedByHand(Snapshot(), covered, clip, RAS_PenPaint(world), kWidth);
+            G2D_line2d(short(x1), short(y1), short(x2), short(y2));
+            ASSERT_EQ(Snapshot(), expected)
+                << "line " << k << ": " << x1 << "," << y1 << " to " << x2 << "," << y2;
+        }
+    }
+    G2D_WinClip(0, 0, kWidth, kHeight);
+}
+
+TEST_F(Draw2D, MasksPaintPartialCoverageAndRunsByEveryMode) {
+    // Runs of full coverage broken by partial and empty pixels, cut by the port's edges.
+    const RasterRect bounds{-3, 2, kWidth + 4, 9};
+    RasterMask mask(bounds);
+    for (int y = bounds.top; y < bounds.bottom; ++y)
+        for (int x = bounds.left; x < bounds.right; ++x) {
+            const int k = (x * 7 + y * 3) & 15;
+            mask.Cover(x, y, k < 9 ? 255 : k < 11 ? 0 : uint8_t(k * 16 - 60));
+        }
+    std::vector<uint8_t> covered(size_t(kWidth) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            covered[size_t(y) * kWidth + x] = mask.At(x, y);
+    struct Case {
+        RasterPaint::Kind kind;
+        short mode;
+        uint8_t pattern[8];
+    };
+    const Case cases[] = {
+        {RasterPaint::Fill, patCopy, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {RasterPaint::Fill, patCopy, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {RasterPaint::Fill, patCopy, {0x88, 0x44, 0x22, 0x11, 0xFF, 0x00, 0xAA, 0x55}},
+        {RasterPaint::Fill, patOr, {0x88, 0x44, 0x22, 0x11, 0xFF, 0x00, 0xAA, 0x55}},
+        {RasterPaint::Fill, patBic, {0xFF, 0xFF, 0x0F, 0x0F, 0xFF, 0x00, 0xAA, 0x55}},
+        {RasterPaint::Fill, patXor, {0xFF, 0xC3, 0x0F, 0x0F, 0xFF, 0x00, 0xAA, 0x55}},
+        {RasterPaint::Invert, patCopy, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << c.mode << " pattern "
+                                        << int(c.pattern[2]));
+        Background();
+        RasterPaint paint;
+        paint.kind = c.kind;
+        paint.mode = c.mode;
+        std::copy(c.pattern, c.pattern + 8, paint.pattern.pat);
+        paint.fore = 0x10C020;
+        paint.back = 0xE0E0A0;
+        const std::vector<uint32_t> expected =
+            PaintedByHand(Snapshot(), covered, RasterRect{0, 0, kWidth, kHeight}, paint, kWidth);
+        RAS_Paint(world, mask, paint);
+        EXPECT_EQ(Snapshot(), expected);
+    }
 }
 
 } // namespace

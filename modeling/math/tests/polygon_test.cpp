@@ -180,6 +180,58 @@ TEST(PolygonFacets, ConvexPolygonOfManyPoints) {
     EXPECT_NEAR(FacetArea(circle, facets), 150 * 10000 * std::sin(2 * M_PI / 300), 1e-6);
 }
 
+// Outlines of many corners, most of them concave: still n - 2 facets covering the area once.
+TEST(PolygonFacets, LargeConcaveOutlines) {
+    std::vector<Pt3D> rippled, comb;
+    for (long i = 0; i < 600; ++i) {
+        const double a = -2 * M_PI * i / 600, r = 1000.0 * ((i % 2) ? 0.98 : 1.0);
+        rippled.emplace_back(r * std::cos(a), r * std::sin(a), 0);
+    }
+    // A comb of 80 teeth, each 1 wide and 10 high with gaps of 1, on a base 2 high.
+    comb.emplace_back(0, 0, 0);
+    for (int t = 0; t < 80; ++t) {
+        comb.emplace_back(2 * t, 12, 0);
+        comb.emplace_back(2 * t + 1, 12, 0);
+        comb.emplace_back(2 * t + 1, 2, 0);
+        comb.emplace_back(2 * t + 2, 2, 0);
+    }
+    comb.back() = Pt3D(159, 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<Pt3D> pts;
+    } cases[] = {{"rippled", rippled}, {"rippled reversed", Reversed(rippled)}, {"comb", comb}};
+    Pt3D z = kZ;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long n = long(c.pts.size());
+        Pt3D cg;
+        const double area = std::fabs(GEOMU_CalcAreaCG(c.pts.data(), &z, n, &cg));
+        auto facets = Facets(c.pts, kZ);
+        EXPECT_EQ(long(facets.size()), n - 2);
+        EXPECT_NEAR(FacetArea(c.pts, facets), area, 1e-6 * area);
+    }
+}
+
+// A ring merged into one contour through its bridge: the facets cover the ring, not the hole.
+TEST(PolygonFacets, ContourWithAMergedHole) {
+    auto outer = XY({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+    auto hole = XY({{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}});
+    long n = 0;
+    Pt3D* merged = nullptr;
+    ASSERT_EQ(GEOMU_PolyAddHole(long(outer.size()), outer.data(), long(hole.size()), hole.data(),
+                                &n, &merged),
+              1);
+    std::vector<Pt3D> ring(merged, merged + n);
+    SafeFree(reinterpret_cast<long*>(merged));
+    auto facets = Facets(ring, kZ);
+    EXPECT_NEAR(FacetArea(ring, facets), 15.0, 1e-9);
+    for (Tri const& t : facets) {
+        const Pt3D centre = (ring[t[0]] + ring[t[1]] + ring[t[2]]) * (1.0 / 3);
+        EXPECT_FALSE(centre.x > 1 && centre.x < 2 && centre.y > 1 && centre.y < 2)
+            << "a facet over the hole";
+    }
+}
+
 TEST(PolygonTriangle, PtInTriangleTable) {
     Pt3D tri[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0)};
     struct {

@@ -92,8 +92,8 @@ inline DocState TakeState(EntListClass const* list, LayerClass const* layers, Vi
         for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
             x.points.push_back(e->m_pts[i]);
         if (e->HasBBox()) {
-            x.box.assign(e->m_bbox.pts, e->m_bbox.pts + BBOX_NUM_PTS);
-            x.box.push_back(e->m_bbox.origin);
+            x.box.assign(e->BBox().pts, e->BBox().pts + BBOX_NUM_PTS);
+            x.box.push_back(e->BBox().origin);
         }
         for (SmartStruct const* r = e->m_links; r; r = r->next) {
             LinkState l{r->kind, r->direction, r->linkClass, r->target, r->targetId, {}};

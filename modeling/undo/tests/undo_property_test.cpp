@@ -214,8 +214,8 @@ protected:
             e = groups_[static_cast<size_t>(Rand(int(groups_.size())))];
             if (!e->HasBBox()) return;
             undo->SaveBBox(e);
-            e->m_bbox.origin = Pt3D(Coord(), Coord(), Coord());
-            e->m_bbox.pts[Rand(BBOX_NUM_PTS)] = Pt3D(Coord(), Coord(), Coord());
+            e->EditBBox().origin = Pt3D(Coord(), Coord(), Coord());
+            e->EditBBox().pts[Rand(BBOX_NUM_PTS)] = Pt3D(Coord(), Coord(), Coord());
             break;
         }
     }

@@ -354,15 +354,15 @@ TEST_F(UndoActTest, ABoxRecordSwapsTheBox) {
     TestEnt* e = Ent({Pt3D(0, 0, 0), Pt3D(2, 2, 2)});
     e->m_flags.type = ENT_GROUP; // groups and general solids carry boxes
     ASSERT_EQ(e->CreateBBox(), 1);
-    const Pt3D origin = e->m_bbox.origin;
+    const Pt3D origin = e->BBox().origin;
     Command([&] {
         undo->SaveBBox(e);
-        e->m_bbox.origin = Pt3D(9, 9, 9);
+        e->EditBBox().origin = Pt3D(9, 9, 9);
     });
     UNDO_UndoCmd(0);
-    EXPECT_EQ(e->m_bbox.origin, origin);
+    EXPECT_EQ(e->BBox().origin, origin);
     UNDO_RedoCmd(0);
-    EXPECT_EQ(e->m_bbox.origin, Pt3D(9, 9, 9));
+    EXPECT_EQ(e->BBox().origin, Pt3D(9, 9, 9));
 }
 
 TEST_F(UndoActTest, LinkChainCopies) {

@@ -55,9 +55,10 @@ TEST_F(BooleanTest, RefusedBooleansLeaveTheirInputs) {
     BODY* blank = make_block(2, 2, 2);
     number(faces_of(blank), 1);
     const std::vector<ENTITY*> faces = faces_of(blank);
+    // Made before the deletion, so no new body can take the deleted one's address.
+    BODY* other = make_block(1, 1, 1);
     BODY* gone = make_block(1, 1, 1);
     ASSERT_TRUE(api_del_entity(gone).ok());
-    BODY* other = make_block(1, 1, 1);
 
     struct Case {
         const char* name;

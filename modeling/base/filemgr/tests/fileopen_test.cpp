@@ -2,8 +2,17 @@
 // window, an insert is one undo command, and the header's version decides what is read.
 #include "filecmd_fixture.h"
 
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/fileformats.h"
+#include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/spline.h"
+
 #include "modeling/dialogs/importexportdlg.h"
+#include <random>
 
 namespace {
 
@@ -65,11 +74,144 @@ TEST_F(FileOpenWithDrawing, AMissingFileIsReportedAndNothingChanges) {
     EXPECT_TRUE(FILECMD_CurrentFile().untitled);
 }
 
+// A drawing found only as the copy that a save set aside (a save cut short by an older program)
+// is offered back; declining changes nothing.
+TEST_F(FileOpenWithDrawing, AMissingDrawingIsOfferedBackFromItsSetAsideCopy) {
+    std::filesystem::rename(Path("three.vq3"), Path("three.vq3A"));
+    answers = {0};
+    FileNameSpec f = Three();
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].code, 260) << "a Yes/No question";
+    EXPECT_NE(boxes[0].text.find("\"three.vq3A\""), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].title, FILECMD_String(813));
+    EXPECT_TRUE(testfolders::Exists(Path("three.vq3A")));
+    EXPECT_FALSE(testfolders::Exists(Path("three.vq3")));
+    EXPECT_EQ(DrawingWindowCount(), 1);
+
+    boxes.clear();
+    answers = {1};
+    f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(Listing(docs), std::vector<std::string>{"three.vq3"});
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "three.vq3");
+}
+
+// The curves of a drawing are regenerated through the modeler as they are read.
+class FileOpenCurves : public FileCmdTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1); }
+    static void TearDownTestSuite() { GEI_CleanUp(); }
+};
+
+// Damaged copies of a drawing of lines, curves and a raw record (cut short, bytes changed,
+// blocks swapped), opened and inserted through the commands: each failure says so once, and the
+// drawing that was open stays exactly as it was and current; an open that failed leaves no
+// window behind.
+TEST_F(FileOpenCurves, DamagedDrawingsNeverTouchTheOpenDrawing) {
+    const unsigned short walls = layerlist->AddLayerUser("Walls", 0, 0);
+    TestLine* previous = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        TestLine* line = AddLine(i);
+        if (i % 3 == 0) line->ChangeLayer(walls, nullptr);
+        if (previous) LINK_AddPCLink(previous, line, 11, 0, LINK_CLASS_NORMAL);
+        previous = line;
+    }
+    const Pt3D through[4] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 0}};
+    for (CurveClass* c : std::initializer_list<CurveClass*>{
+             new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 30, 200),
+             new SplineClass(through, 4, 0), new BSplClass(through, 4, 1)}) {
+        c->Regen();
+        thelist->Insert(c);
+    }
+    auto* kept = new LaterOwnRecord<EntData>();
+    kept->m_flags.SetType(ENT_SOLID); // kept raw by its type
+    ASSERT_EQ(thelist->Insert(kept), 1);
+    WriteDirect(Path("whole.vq3"));
+    const std::string whole = testfolders::ReadText(Path("whole.vq3"));
+
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (int i = 0; i < 30; ++i) {
+        const size_t cut = whole.size() * size_t(i) / 30 + pick(whole.size() / 30);
+        variants.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+    }
+    for (int i = 0; i < 30; ++i) {
+        std::string flipped = whole;
+        const size_t at = pick(whole.size());
+        flipped[at] = char(flipped[at] ^ (1 + pick(255)));
+        variants.emplace_back("byte " + std::to_string(at) + " changed", flipped);
+    }
+    for (int i = 0; i < 30; ++i) {
+        std::string swapped = whole;
+        const size_t n = 2 + pick(40), a = pick(whole.size() - n), b = pick(whole.size() - n);
+        std::swap_ranges(swapped.begin() + long(a), swapped.begin() + long(a + n),
+                         swapped.begin() + long(b));
+        variants.emplace_back("blocks at " + std::to_string(a) + " and " + std::to_string(b),
+                              swapped);
+    }
+
+    const short first = globals->m_curWindow;
+    size_t failures = 0;
+    for (auto const& [name, bytes] : variants) {
+        for (short openMode : {FILE_OPEN_NEW_WINDOW, FILE_OPEN_INSERT}) {
+            SCOPED_TRACE(name + (openMode == FILE_OPEN_INSERT ? ", inserted" : ", opened"));
+            testfolders::WriteText(Path("damaged.vq3"), bytes);
+            // The open drawing: a window of its own with two lines, changed, with its history.
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            const short mine = globals->m_curWindow;
+            AddLine(100);
+            AddLine(101);
+            ASSERT_EQ(undo->InitList("edit", 1), 1);
+            undo->SavePts(thelist->GetFirstData());
+            undo->CloseList();
+            WINDOW_SetFileChanged(1);
+            EntListClass* list = thelist;
+            const std::vector<EntData*> entities = {thelist->GetFirstData(),
+                                                    thelist->GetLastData()};
+            const long commands = undo->UndoCount();
+            const short windows = DrawingWindowCount();
+            boxes.clear();
+
+            FileNameSpec f(Path("damaged.vq3").c_str());
+            f.untitled = 0;
+            const short result = FILE_ReadExplicit(f, 1, openMode);
+            if (result == 0) {
+                ++failures;
+                EXPECT_EQ(boxes.size(), 1u) << "one message";
+                EXPECT_EQ(globals->m_curWindow, mine);
+                EXPECT_EQ(DrawingWindowCount(), windows);
+                EXPECT_EQ(thelist, list);
+                EXPECT_EQ(Count(), 2);
+                EXPECT_EQ(thelist->GetFirstData(), entities[0]);
+                EXPECT_EQ(thelist->GetLastData(), entities[1]);
+                EXPECT_EQ(undo->UndoCount(), commands);
+                EXPECT_EQ(WINDOW_fileChangedState, 1);
+                EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+            } else {
+                EXPECT_LE(boxes.size(), 1u) << "a partial read says once what is missing";
+            }
+            for (short id = 1; id <= 100; ++id)
+                if (id != first && WINDOW_IdToClass(id, nullptr)) WINDOW_Destroy(id);
+        }
+    }
+    EXPECT_GT(failures, 60u);
+}
+
 TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
     testfolders::WriteText(Path("junk.vq3"), "not a drawing at all");
     FileNameSpec f(Path("junk.vq3").c_str());
     f.untitled = 0;
+    // The empty drawing it was to go into keeps its layers and its changed state.
+    const unsigned short mine = layerlist->AddLayerUser("Mine", 0, 0);
+    WINDOW_SetFileChanged(1);
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
+    EXPECT_TRUE(layerlist->LayerExists(mine));
+    EXPECT_EQ(WINDOW_fileChangedState, 1);
+    EXPECT_EQ(DrawingWindowCount(), 1);
     EXPECT_FALSE(boxes.empty()) << "the reader says why";
     EXPECT_TRUE(FILECMD_CurrentFile().untitled) << "a Save must not write over it";
     EXPECT_TRUE(WINDOW_CurDrawWindow()->file.untitled);
@@ -122,6 +264,62 @@ TEST_F(FileOpenWithDrawing, InsertingADrawingIsOneUndoCommand) {
     EXPECT_EQ(live, 2) << "undo takes back every inserted entity";
 }
 
+// A cut entity is delete-pending in the drawing and in the file saved from it; whatever reads
+// that file holds only the live entities, and the drawing's own pending ones stay undoable.
+TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
+    const std::string path = Path("cut.vq3");
+    testfolders::WriteText(path, "old");
+    UseFile(path);
+    AddLine(0);
+    TestLine* gone = AddLine(1);
+    AddLine(2);
+    gone->m_flags.selected = 1;
+    ENTLIST_Cut(0);
+    ASSERT_EQ(gone->m_flags.deleted, 2);
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+
+    FileNameSpec f(path.c_str());
+    f.untitled = 0;
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
+    EXPECT_EQ(Count(), 2);
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        EXPECT_EQ(el->Data()->m_flags.deleted, 0);
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+    EXPECT_EQ(EntitiesIn(path), 2) << "nor goes into a later file";
+
+    // Inserted into a drawing with a pending deletion of its own: that one stays.
+    TestLine* mine = AddLine(5);
+    mine->m_flags.selected = 1;
+    ENTLIST_Cut(0);
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_NE(thelist->Find(mine), nullptr);
+    EXPECT_EQ(mine->m_flags.deleted, 2);
+}
+
+// Symbols are not built yet: inserting a drawing as one symbol is refused with a message, by the
+// command and by the reader, and changes nothing.
+TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolIsRefusedUntilSymbolsExist) {
+    AddLine(10);
+    const long commands = undo->UndoCount();
+    FileNameSpec f = Three();
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("symbol"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(undo->UndoCount(), commands);
+
+    boxes.clear();
+    double version = FILEIO_PROGRAM_VERSION;
+    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("three.vq3").c_str(), &version, 1);
+    ASSERT_NE(f.stream, 0);
+    FileFlags flags;
+    EXPECT_EQ(readdatabase(f, 2, flags, version, FILE_OPEN_SYMBOL, 1), 0);
+    EXPECT_EQ(f.stream, 0) << "the stream is closed";
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {
     std::filesystem::copy_file(Path("three.vq3"), Path("averyveryverylongname.vq3"));
     FileNameSpec f(Path("averyveryverylongname.vq3").c_str());
@@ -145,7 +343,9 @@ TEST_F(FileOpenWithDrawing, ATextDrawingAnswersItsRealOutcome) {
     testfolders::WriteText(Path("bad.txt"), "9.07\nnonsense");
     FileNameSpec bad(Path("bad.txt").c_str());
     bad.untitled = 0;
+    boxes.clear();
     EXPECT_EQ(FILE_ReadExplicit(bad, 2, FILE_OPEN_NEW_WINDOW), 0);
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
 }
 
 TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
@@ -173,6 +373,26 @@ TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
             EXPECT_TRUE(FILECMD_CurrentFile().untitled);
         }
     }
+}
+
+// A file from the desktop that cannot be read takes back the window made for it.
+TEST_F(FileOpenWithDrawing, TheDesktopRoadTakesBackTheWindowOfAFailedRead) {
+    std::string cut = testfolders::ReadText(Path("three.vq3"));
+    cut.resize(cut.size() / 2);
+    testfolders::WriteText(Path("cut.vq3"), cut);
+    AddLine(7);
+    const short first = globals->m_curWindow;
+    EntListClass* list = thelist;
+    double version = FILEIO_PROGRAM_VERSION;
+    FileNameSpec f(Path("cut.vq3").c_str());
+    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("cut.vq3").c_str(), &version, 1);
+    ASSERT_NE(f.stream, 0);
+    EXPECT_EQ(FILE_OpenFromFinder(f, 2, 1, version), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(DrawingWindowCount(), 1);
+    EXPECT_EQ(globals->m_curWindow, first);
+    EXPECT_EQ(thelist, list);
+    EXPECT_EQ(Count(), 1);
 }
 
 TEST_F(FileOpenWithDrawing, RevertReadsTheSavedDrawingAndRefusesWhatItCannotRead) {

@@ -1,10 +1,18 @@
 // Save, Save As, saving the selection, backups and closing: a save over a file sets the old file
-// aside and deletes that copy only once the new file is complete; a failed save puts it back.
+// aside without taking it from its name and deletes that copy once the new file is complete; a
+// failed save leaves the old file as it was; a save killed at any moment leaves a whole drawing.
 #include "filecmd_fixture.h"
 
+#include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/ui/menubar.h"
 
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // The drawing windows' title strips are drawn with Cairo's text, whose font configuration keeps
@@ -64,9 +72,14 @@ TEST_F(FileSave, RenameOldFileTakesTheFirstFreeLetter) {
     char buffer[300];
     ASSERT_EQ(RenameOldFile(FileNameSpec(path.c_str()), path.c_str(), buffer, sizeof buffer), 1);
     EXPECT_EQ(std::string(buffer), path + "B");
-    EXPECT_FALSE(testfolders::Exists(path));
+    EXPECT_EQ(testfolders::ReadText(path), "old") << "the file keeps its own name";
     EXPECT_EQ(testfolders::ReadText(path + "A"), "someone's") << "an existing file is kept";
     EXPECT_EQ(testfolders::ReadText(path + "B"), "old");
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(stat(path.c_str(), &a), 0);
+    ASSERT_EQ(stat((path + "B").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "a second name of the same file";
 }
 
 TEST_F(FileSave, RenameOldFileReplacesTheLastCharacterOfALongName) {
@@ -133,14 +146,109 @@ TEST_F(FileSave, SavingOverADrawingKeepsTheSetAsideCopyUntilTheWriteSucceeds) {
 
     ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
     EXPECT_EQ(undo->UndoCount(), 0) << "ClearUndoOnSave";
-    EXPECT_EQ(ProbeLine::seen, (std::vector<bool>{true, false}))
-        << "while writing, the old file is aside and nothing is at its name";
+    EXPECT_EQ(ProbeLine::seen, (std::vector<bool>{true, true}))
+        << "while writing, the old file is set aside and still at its name";
     EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"}) << "the copy is gone";
     EXPECT_EQ(EntitiesIn(path), 2);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(WINDOW_fileChangedState, 0);
     ASSERT_FALSE(prefs->m_filing->m_recentFiles.empty());
     EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), path);
+}
+
+// Runs the Save command in a child process of its own, killed with SIGKILL after the delay when
+// one is given. How long the child ran, in seconds; whether it ended by itself with success in
+// *saved.
+double SaveInChild(std::optional<std::chrono::microseconds> killAfter, bool* saved = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) _exit(FILE_Write(1, FILE_SAVE) == 1 ? 0 : 1);
+    if (child < 0) return -1;
+    if (killAfter) {
+        std::this_thread::sleep_for(*killAfter);
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (saved) *saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A large drawing saved over a small one, the save killed at moments spread over twice its
+// length: the drawing's name always holds one of the two drawings whole, and the next save
+// clears away whatever the killed ones left beside it.
+TEST_F(FileSave, ASaveKilledAtAnyMomentLeavesAWholeDrawingUnderItsName) {
+    constexpr int kOldLines = 1000, kNewLines = 20000, kKills = 24;
+    const std::string path = Path("Big.vq3");
+    for (int i = 0; i < kOldLines; ++i)
+        AddLine(i);
+    WriteDirect(path);
+    const std::string oldFile = testfolders::ReadText(path);
+    const std::string kept = root + "old.vq3";
+    testfolders::WriteText(kept, oldFile);
+    for (int i = kOldLines; i < kNewLines; ++i)
+        AddLine(i);
+    UseFile(path);
+    // The bytes behind the header, whose date differs between saves.
+    auto body = [](std::string const& file) { return file.size() < 111 ? "" : file.substr(111); };
+    auto putOldBack = [&] {
+        std::filesystem::copy_file(kept, root + "restore.vq3",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(root + "restore.vq3", path);
+    };
+
+    bool saved = false;
+    const double whole = SaveInChild(std::nullopt, &saved);
+    ASSERT_TRUE(saved);
+    const std::string newBody = body(testfolders::ReadText(path));
+    ASSERT_NE(newBody, body(oldFile));
+
+    std::mt19937 random(20);
+    int old = 0, fresh = 0, interrupted = 0;
+    for (int k = 0; k < kKills; ++k) {
+        putOldBack();
+        // Stratified: one kill in each of kKills equal slices of twice the save's length.
+        const double at = 2 * whole * (k + std::uniform_real_distribution<>(0, 1)(random)) / kKills;
+        SaveInChild(std::chrono::microseconds(long(at * 1e6)));
+        const std::string now = body(testfolders::ReadText(path));
+        SCOPED_TRACE("kill " + std::to_string(k) + " at " + std::to_string(at) + " s");
+        if (now == body(oldFile))
+            ++old;
+        else if (now == newBody)
+            ++fresh;
+        else if (!testfolders::Exists(path))
+            ADD_FAILURE() << "nothing under the drawing's name";
+        else
+            ADD_FAILURE() << "the drawing's name holds " << now.size() << " bytes of neither";
+        if (Listing(docs).size() > 1) ++interrupted;
+    }
+    EXPECT_GT(interrupted, 0) << "some kills fell while the new file was written (old " << old
+                              << ", new " << fresh << ")";
+
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+    EXPECT_EQ(body(testfolders::ReadText(path)), newBody);
+    EXPECT_EQ(Listing(docs), std::vector<std::string>{"Big.vq3"}) << "nothing left beside it";
+}
+
+// What a crash left beside a drawing goes with its next save: the partial temporary file and the
+// set-aside copy that is the drawing itself or holds what it holds. Files of other drawings and
+// a file of a set-aside name that holds something else stay.
+TEST_F(FileSave, ASaveClearsAwayWhatACrashedSaveOfItsDrawingLeft) {
+    const std::string path = Path("Bracket.vq3");
+    testfolders::WriteText(path, "the drawing");
+    ASSERT_EQ(link(path.c_str(), (path + "A").c_str()), 0);
+    testfolders::WriteText(path + "B", "the drawing");
+    testfolders::WriteText(path + "C", "someone's");
+    testfolders::WriteText(Path(".Bracket.vq3.Ab12Cd"), "partial");
+    testfolders::WriteText(Path(".Bracket.vq3.Ab12C"), "not a temporary of it");
+    testfolders::WriteText(Path(".Other.vq3.Ab12Cd"), "another drawing's");
+    UseFile(path);
+    AddLine(0);
+    ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
+    EXPECT_EQ(Listing(docs), (std::vector<std::string>{".Bracket.vq3.Ab12C", ".Other.vq3.Ab12Cd",
+                                                       "Bracket.vq3", "Bracket.vq3C"}));
+    EXPECT_EQ(testfolders::ReadText(path + "C"), "someone's");
+    EXPECT_EQ(EntitiesIn(path), 1);
 }
 
 TEST_F(FileSave, AWriteErrorRestoresTheOldFileAndSaysWhy) {
@@ -163,6 +271,31 @@ TEST_F(FileSave, AWriteErrorRestoresTheOldFileAndSaysWhy) {
     EXPECT_EQ(boxes[0].title, FILECMD_String(3760));
     EXPECT_EQ(WINDOW_fileChangedState, 1) << "still unsaved";
     EXPECT_TRUE(prefs->m_filing->m_recentFiles.empty());
+}
+
+// The older forms carry the modeler data in one block at the end: when it cannot be written,
+// the save fails like any other write and the old file stays.
+TEST_F(FileSave, AFailedWriteOfTheModelerBlockFailsTheSave) {
+    const std::string path = Path("Bracket.vq3");
+    testfolders::WriteText(path, "the older drawing");
+    UseFile(path);
+    AddLine(0);
+    NativeModelerHooks failing;
+    failing.embedData = [](long, char, unsigned, unsigned, short) { return false; };
+    NATIVE_SetModelerHooks(failing);
+    for (short flavour = 0; flavour <= 5; ++flavour) {
+        SCOPED_TRACE(flavour);
+        boxes.clear();
+        FILE_SetExportFlavor(flavour);
+        EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
+        EXPECT_EQ(testfolders::ReadText(path), "the older drawing");
+        EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, FILECMD_String(3758) + " - " + FILECMD_String(793));
+    }
+    FILE_SetExportFlavor(6);
+    EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1) << "later forms carry no block";
+    NATIVE_SetModelerHooks(NativeModelerHooks{});
 }
 
 TEST_F(FileSave, AFileThatCannotBeSetAsideIsNotWritten) {

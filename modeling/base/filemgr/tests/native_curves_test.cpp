@@ -120,4 +120,102 @@ TEST_F(NativeCurves, EveryCurveKindRoundTripsAsItself) {
     }
 }
 
+template <class T> T* Helix() {
+    auto* helix = new T();
+    helix->m_flags.SetSubType(ACURVE_HELIX);
+    const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 3}};
+    helix->AssignPts(axis, 2);
+    helix->R1 = 1.0;
+    helix->R2 = 2.0;
+    helix->R4 = 3.0;
+    helix->S1 = 1;
+    return helix;
+}
+
+template <template <class> class Later>
+std::vector<std::pair<const char*, EntData* (*)()>> Curves() {
+    static const Pt3D through[4] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 3, 0}};
+    return {
+        {"circle",
+         []() -> EntData* {
+             return new Later<CircleClass>(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 30,
+                                           200);
+         }},
+        {"ellipse",
+         []() -> EntData* {
+             return new Later<EllipseClass>(Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2.0, 0.5,
+                                            30.0, 120.0, 2);
+         }},
+        {"conic",
+         []() -> EntData* {
+             return new Later<ConicClass>(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0), 0.6);
+         }},
+        {"spline", []() -> EntData* { return new Later<SplineClass>(through, 4, 0); }},
+        {"B-spline", []() -> EntData* { return new Later<BSplClass>(through, 4, 1); }},
+        {"Bezier B-spline", []() -> EntData* { return new Later<BSplClass>(through, 4, 3); }},
+        {"modeler curve", []() -> EntData* { return Helix<Later<ACurveClass>>(); }},
+    };
+}
+
+// A record of a version its class does not read is kept raw, whatever the kind, and the rest of
+// the drawing reads on; the raw record goes back into the file exactly as it came. A point has
+// nothing versioned in its record but the entity header, whose other versions fail the read.
+TEST_F(NativeCurves, ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged) {
+    struct Case {
+        std::string name;
+        EntData* (*make)();
+        unsigned char kind;
+    };
+    std::vector<Case> cases = {
+        {"line, curve block",
+         []() -> EntData* { return new LaterCurveBlock<LineClass>(Pt3D(0, 0, 0), Pt3D(4, 1, 0)); },
+         ENT_LINE},
+    };
+    for (auto const& [name, make] : Curves<LaterCurveBlock>())
+        cases.push_back({std::string(name) + ", curve block", make, 0});
+    for (auto const& [name, make] : Curves<LaterOwnRecord>())
+        cases.push_back({std::string(name) + ", own record", make, 0});
+    // Kinds without a class of their own yet are kept raw by their type.
+    for (EntType type : {ENT_SURF, ENT_SOLID, ENT_TEXT, ENT_POLY, ENT_MATERIAL, ENT_ASURF,
+                         ENT_SYMBOL, ENT_GROUP, ENT_DIMEN, ENT_HATCH, ENT_ATTRIBUTE})
+        cases.push_back(
+            {"type " + std::to_string(type), nullptr, static_cast<unsigned char>(type)});
+
+    for (char mode : {char(2), char(1)}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name + (mode == 1 ? ", text" : ", binary"));
+            NewDocument();
+            EntData* e = nullptr;
+            if (c.make) {
+                e = c.make();
+            } else {
+                e = new LaterOwnRecord<EntData>();
+                e->m_flags.SetType(EntType(c.kind));
+                e->m_flags.SetSubType(3);
+            }
+            if (auto* curve = dynamic_cast<CurveClass*>(e)) curve->Regen();
+            const unsigned char kind = static_cast<unsigned char>(e->m_flags.type);
+            const unsigned char subtype = e->m_flags.subtype;
+            thelist->Insert(e);
+            auto* behind = new LineClass(Pt3D(1, 1, 1), Pt3D(2, 2, 2));
+            thelist->Insert(behind);
+            const std::string first = Save("later.vq3", mode);
+
+            NewDocument();
+            ASSERT_EQ(Open("later.vq3", mode), 1) << NATIVE_LastReadReport();
+            const std::vector<EntData*> read = Entities();
+            ASSERT_EQ(read.size(), 2u);
+            auto* kept = dynamic_cast<GenericClass*>(read[0]);
+            ASSERT_NE(kept, nullptr) << "kept raw";
+            EXPECT_EQ(kept->m_sourceType, kind);
+            EXPECT_EQ(kept->m_flags.subtype, subtype);
+            EXPECT_NE(dynamic_cast<LineClass*>(read[1]), nullptr) << "the drawing reads on";
+            EXPECT_TRUE(boxes_.empty());
+
+            const std::string second = Save("again.vq3", mode);
+            EXPECT_EQ(Body(second, mode), Body(first, mode));
+        }
+    }
+}
+
 } // namespace

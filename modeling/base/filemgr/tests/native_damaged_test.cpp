@@ -77,10 +77,6 @@ TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
         NewDocument();
         Drawing(4);
         const std::string whole = Save("whole.vq3", mode);
-        size_t headerEnd = 111;
-        if (mode == 1)
-            for (int line = 0, at = 0; line < 6; ++line)
-                headerEnd = size_t(at = int(whole.find('\n', size_t(at)) + 1));
         for (bool insert : {false, true}) {
             size_t cleanFailures = 0, partial = 0;
             for (size_t cut = 0; cut < whole.size(); cut += mode == 2 ? 1 : 3) {
@@ -99,10 +95,8 @@ TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
                         << "cut at " << cut << " of " << whole.size() << ", mode " << int(mode);
                     EXPECT_EQ(result, 0);
                     EXPECT_FALSE(NATIVE_LastReadReport().empty());
-                    // An insert fails silently once the file is known to be a drawing.
-                    if (!insert || cut >= headerEnd) {
-                        EXPECT_EQ(boxes_.size(), insert ? 0u : 1u) << "cut at " << cut;
-                    }
+                    // One message for each failure, an insert's as an open's.
+                    EXPECT_EQ(boxes_.size(), 1u) << "cut at " << cut;
                     continue;
                 }
                 // Read with sections missing: every entity is there, the user was told, and no
@@ -142,7 +136,8 @@ TEST_F(NativeDamaged, AnInsertThatFailsAfterTenEntitiesLeavesTheDrawingAsItWas) 
     boxes_.clear();
     EXPECT_EQ(Open("ten.vq3", 2, FILE_OPEN_INSERT), 0);
     EXPECT_TRUE(DocumentState::Of(*this, Entities()) == before);
-    EXPECT_TRUE(boxes_.empty()) << "no alert for an insert";
+    ASSERT_EQ(boxes_.size(), 1u) << "a failed insert says so as a failed open does";
+    EXPECT_EQ(boxes_[0].text.find("The file could not be read."), 0u) << boxes_[0].text;
     EXPECT_NE(NATIVE_LastReadReport().find("Record 11"), std::string::npos)
         << NATIVE_LastReadReport();
 }

@@ -178,6 +178,15 @@ inline std::string RecordOf(EntData& e, char mode, short flavour) {
     return out;
 }
 
+// The file from behind its header (whose date differs between saves).
+inline std::string Body(std::string const& file, char mode) {
+    if (mode == 2) return file.substr(111);
+    size_t at = 0;
+    for (int line = 0; line < 6; ++line)
+        at = file.find('\n', at) + 1;
+    return file.substr(at);
+}
+
 // The offset of the first entity type word of a binary drawing without a SAT prefix: the
 // preamble (15 bytes), the header (96) and the eight header records (21).
 inline constexpr size_t kFirstTypeWord = 15 + 96 + 21;

@@ -4,6 +4,7 @@
 
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 
 #include <cstring>
 
@@ -28,22 +29,13 @@ public:
     }
 };
 
-// The file from behind its header (whose date differs between saves).
-std::string Body(std::string const& file, char mode) {
-    if (mode == 2) return file.substr(111);
-    size_t at = 0;
-    for (int line = 0; line < 6; ++line)
-        at = file.find('\n', at) + 1;
-    return file.substr(at);
-}
-
 TEST_F(NativeRoundTrip, RecordsTheReaderDeclinesComeBackRawAndByteIdentical) {
     for (char mode : {char(2), char(1)}) {
         NewDocument();
         Pt3D p(3, 4, 5);
         Add<Recorder>(EntType(35))->AssignPts(&p, 1); // kept raw by its type
         Add<Recorder>(ENT_TEXT)->SetName("no text class yet");
-        Add<TestPoint>(short(2)); // its class reads version 1 only
+        Add<LaterOwnRecord<CircleClass>>(Pt3D(0, 0, 0), 1.0); // its class declines it
         Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
         const std::string first = Save("raw.vq3", mode);
 
@@ -51,7 +43,7 @@ TEST_F(NativeRoundTrip, RecordsTheReaderDeclinesComeBackRawAndByteIdentical) {
         ASSERT_EQ(Open("raw.vq3", mode), 1) << NATIVE_LastReadReport();
         const auto read = Entities();
         ASSERT_EQ(read.size(), 4u);
-        const unsigned char sources[3] = {35, ENT_TEXT, ENT_POINT};
+        const unsigned char sources[3] = {35, ENT_TEXT, ENT_CIRCLE};
         for (int i = 0; i < 3; ++i) {
             auto* kept = dynamic_cast<GenericClass*>(read[size_t(i)]);
             ASSERT_NE(kept, nullptr) << i;

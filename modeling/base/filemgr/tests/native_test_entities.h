@@ -41,7 +41,8 @@ public:
 };
 
 // TEST FIXTURE: a point entity (type 8) whose record carries a version; the reader's class
-// reads version 1 only and declines others.
+// reads version 1 only and declines others. A real point has no record of its own, so a
+// declined one cannot be kept raw: the tests decline other kinds.
 class TestPoint : public EntData {
 public:
     explicit TestPoint(short version = 1) : m_version(version) { m_flags.SetType(ENT_POINT); }
@@ -65,4 +66,35 @@ public:
     }
     static EntData* Make() { return new TestPoint; }
     short m_version;
+};
+
+// TEST FIXTURE: a record of a later version than any class reads, in the frame every class's own
+// record and the shared curve block have: the size, the version 99 and a block of values.
+inline void WriteLaterRecord(long file, char mode) {
+    const long at = FILEIO_GetDataPos(file, mode);
+    FILEIO_write_short(file, mode, 99);
+    FILEIO_write_start(file, mode, "Later");
+    FILEIO_write_long(file, mode, 4711);
+    FILEIO_write_double(file, mode, 2.5);
+    FILEIO_write_end(file, mode);
+    FILEIO_SetDataSize(file, mode, at);
+}
+
+// TEST FIXTURE: an entity of a class whose own record, or whose shared curve block, is written
+// in that later version.
+template <class T> class LaterOwnRecord : public T {
+public:
+    using T::T;
+    short WriteOther(long file, char mode, short) override {
+        WriteLaterRecord(file, mode);
+        return ENT_READ_KEEP;
+    }
+};
+template <class T> class LaterCurveBlock : public T {
+public:
+    using T::T;
+    short WriteOtherCurve(long file, char mode, short) override {
+        WriteLaterRecord(file, mode);
+        return ENT_READ_KEEP;
+    }
 };

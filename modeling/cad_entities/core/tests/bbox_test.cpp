@@ -22,7 +22,7 @@ EntData* Box(EntityTest& t, Pt3D min, Pt3D max) {
 }
 
 Matrix4 Start(EntData* e, int handle) {
-    e->m_bbox.activeHandle = handle;
+    e->EditBBox().activeHandle = handle;
     SmartCursor.m_newDrag = 1;
     return Matrix4();
 }
@@ -40,9 +40,27 @@ TEST_F(BBoxTest, OnlyGroupsAndGeneralSolidsHaveABox) {
     EXPECT_EQ(solid->CreateBBox(), 0) << "already made";
 }
 
+TEST_F(BBoxTest, ABoxIsEachEntitysOwnAndMadeOnlyWhenWritten) {
+    EntData* a = Add(ENT_BASE, {Pt3D(0, 0, 0), Pt3D(1, 1, 1)});
+    EntData* b = Add(ENT_BASE, {Pt3D(2, 2, 2), Pt3D(3, 3, 3)});
+    EXPECT_EQ(&a->BBox(), &b->BBox()) << "both read the one blank box";
+    EXPECT_EQ(a->BBox().activeHandle, -1);
+    EXPECT_EQ(a->BBox().exists, 0);
+    a->EditBBox().origin = Pt3D(7, 8, 9);
+    a->EditBBox().exists = 1;
+    EXPECT_NE(&a->BBox(), &b->BBox());
+    EXPECT_TRUE(a->BBox().origin == Pt3D(7, 8, 9));
+    EXPECT_TRUE(b->BBox().origin == Pt3D(0, 0, 0)) << "the blank box is never written";
+    EXPECT_EQ(b->BBox().exists, 0);
+    EXPECT_FALSE(a->HasBBox()) << "only groups and general solids carry one";
+    EntData* g = Box(*this, Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+    EXPECT_TRUE(g->HasBBox());
+    EXPECT_TRUE(b->BBox().pts[8] == Pt3D(0, 0, 0));
+}
+
 TEST_F(BBoxTest, UnitCubeHandles) {
     EntData* g = Box(*this, Pt3D(0, 0, 0), Pt3D(1, 1, 1));
-    Pt3D const* p = g->m_bbox.pts;
+    Pt3D const* p = g->BBox().pts;
     EXPECT_TRUE(p[0] == Pt3D(0.5, 0.5, 0.5));
     EXPECT_TRUE(p[11] == Pt3D(1.05, 0.5, 0.5));
     EXPECT_TRUE(p[12] == Pt3D(0.5, 1.05, 0.5));
@@ -50,7 +68,7 @@ TEST_F(BBoxTest, UnitCubeHandles) {
     EXPECT_TRUE(p[8] == Pt3D(1, 1, 1));
     EXPECT_TRUE(p[5] == p[1]);
     EXPECT_TRUE(p[10] == p[6]);
-    EXPECT_TRUE(g->m_bbox.scale == Pt3D(1, 1, 1));
+    EXPECT_TRUE(g->BBox().scale == Pt3D(1, 1, 1));
     Pt3D min, max;
     g->GetBBoxExtents(min, max);
     EXPECT_TRUE(max == Pt3D(1.05, 1.05, 1.05));
@@ -59,7 +77,7 @@ TEST_F(BBoxTest, UnitCubeHandles) {
 
 TEST_F(BBoxTest, FlatBoxHandleStandsOneUnitOut) {
     EntData* g = Box(*this, Pt3D(0, 0, 0), Pt3D(2, 2, 0));
-    EXPECT_TRUE(g->m_bbox.pts[13] == Pt3D(1, 1, 1));
+    EXPECT_TRUE(g->BBox().pts[13] == Pt3D(1, 1, 1));
 }
 
 TEST_F(BBoxTest, CornerDragsScaleByTenPercentSteps) {
@@ -72,10 +90,10 @@ TEST_F(BBoxTest, CornerDragsScaleByTenPercentSteps) {
     for (Case c :
          {Case{Pt3D(3, 3, 3), 1.1}, Case{Pt3D(-0.1, -0.1, -0.1), 0.9}, Case{Pt3D(1, -1, 0), 1.0}}) {
         Matrix4 m = Start(g, 8);
-        const Pt3D scale = g->m_bbox.scale;
-        Pt3D to = g->m_bbox.pts[8] + c.by;
+        const Pt3D scale = g->BBox().scale;
+        Pt3D to = g->BBox().pts[8] + c.by;
         ASSERT_EQ(g->ModifyBBox(1, m, &to), 1);
-        EXPECT_NEAR(g->m_bbox.scale.x, scale.x * c.factor, 1e-12);
+        EXPECT_NEAR(g->BBox().scale.x, scale.x * c.factor, 1e-12);
         EXPECT_EQ(m.Type(), MAT_TYPE_SCALE);
         Pt3D centre(1, 1, 1);
         MAT_MultPts(1, &centre, m);
@@ -85,25 +103,25 @@ TEST_F(BBoxTest, CornerDragsScaleByTenPercentSteps) {
 
 TEST_F(BBoxTest, CentreDragMovesOnlyThePivotAndHandles) {
     EntData* g = Box(*this, Pt3D(0, 0, 0), Pt3D(2, 2, 2));
-    const Pt3D corner = g->m_bbox.pts[1];
+    const Pt3D corner = g->BBox().pts[1];
     Matrix4 m = Start(g, 0);
     m.translate(1, 0, 0);
     Pt3D to(2, 1, 1);
     g->ModifyBBox(1, m, &to);
-    EXPECT_TRUE(g->m_bbox.pts[0] == Pt3D(2, 1, 1));
-    EXPECT_TRUE(g->m_bbox.pts[11] == Pt3D(3.1, 1, 1));
-    EXPECT_TRUE(g->m_bbox.pts[1] == corner);
-    EXPECT_TRUE(g->m_bbox.origin == Pt3D(2, 1, 1));
+    EXPECT_TRUE(g->BBox().pts[0] == Pt3D(2, 1, 1));
+    EXPECT_TRUE(g->BBox().pts[11] == Pt3D(3.1, 1, 1));
+    EXPECT_TRUE(g->BBox().pts[1] == corner);
+    EXPECT_TRUE(g->BBox().origin == Pt3D(2, 1, 1));
     Pt3D p(5, 5, 5);
     MAT_MultPts(1, &p, m);
     EXPECT_TRUE(p == Pt3D(5, 5, 5)) << "the entity itself stays";
-    EXPECT_EQ(g->m_bbox.history.back(), 0);
+    EXPECT_EQ(g->BBox().history.back(), 0);
 
     // The undo step of a pivot move drops the command's saved transform.
     Matrix4 undo;
     undo.translate(3, 3, 3);
     EXPECT_EQ(g->ModifyBBox(1, undo, nullptr), 1);
-    EXPECT_TRUE(g->m_bbox.history.empty());
+    EXPECT_TRUE(g->BBox().history.empty());
     EXPECT_DOUBLE_EQ(undo(3, 0), 0.0);
     EXPECT_DOUBLE_EQ(UNDO_GetSavedXForm()(3, 0), 0.0);
 }
@@ -118,7 +136,7 @@ TEST_F(BBoxTest, RotationAlongTheViewRayFollowsTheWindowMovement) {
     for (Case c : {Case{0, 0}, Case{1, (1.0 / 300 + 1.0 / 14 + 0.5) * 1.5},
                    Case{28, 784.0 / 300 * 1.5 + 2.5 * 1.5}, Case{29, 3}, Case{-40, -3}}) {
         Matrix4 m = Start(g, 11);
-        Pt3D to = g->m_bbox.pts[11] + Pt3D(c.pixels, 0, 0);
+        Pt3D to = g->BBox().pts[11] + Pt3D(c.pixels, 0, 0);
         g->ModifyBBox(1, m, &to);
         EXPECT_NEAR(m.Angle(), c.degrees, 1e-9) << c.pixels;
     }
@@ -133,8 +151,8 @@ TEST_F(BBoxTest, RotationByTheRayIntersection) {
     Pt3D to(1, 1, 5);
     g->ModifyBBox(1, m, &to);
     EXPECT_NEAR(m.Angle(), -45.0, 1e-9);
-    EXPECT_TRUE(g->m_bbox.pts[12] == Pt3D(1.1 / std::sqrt(2.0), 1.1 / std::sqrt(2.0), 0));
-    EXPECT_NEAR(g->m_bbox.angles.z, -45.0, 1e-9);
+    EXPECT_TRUE(g->BBox().pts[12] == Pt3D(1.1 / std::sqrt(2.0), 1.1 / std::sqrt(2.0), 0));
+    EXPECT_NEAR(g->BBox().angles.z, -45.0, 1e-9);
 }
 
 TEST_F(BBoxTest, AnglesFromTheAxisHandles) {
@@ -181,7 +199,7 @@ TEST_F(BBoxTest, PlacementTransforms) {
     MAT_MultPts(1, &p, m);
     EXPECT_TRUE(p == Pt3D(2, 3, 4));
     EXPECT_DOUBLE_EQ(m.Scale(), 2);
-    g->m_bbox.angles = Pt3D(0, 0, 30);
+    g->EditBBox().angles = Pt3D(0, 0, 30);
     Matrix4 to3, from1;
     Pt3D zero;
     g->CalcMatr(zero, 1, from1);
@@ -193,12 +211,12 @@ TEST_F(BBoxTest, PlacementTransforms) {
 
 TEST_F(BBoxTest, PlacingAtTheCurrentStateChangesNothing) {
     EntData* g = Box(*this, Pt3D(0, 0, 0), Pt3D(2, 2, 2));
-    Pt3D position = g->m_bbox.origin, scale(1, 1, 1), angles(0, 0, 0);
+    Pt3D position = g->BBox().origin, scale(1, 1, 1), angles(0, 0, 0);
     g->UpdateEntToBBox(position, scale, angles);
-    EXPECT_TRUE(g->m_bbox.scale == Pt3D(1, 1, 1));
-    EXPECT_TRUE(g->m_bbox.angles == Pt3D(0, 0, 0));
+    EXPECT_TRUE(g->BBox().scale == Pt3D(1, 1, 1));
+    EXPECT_TRUE(g->BBox().angles == Pt3D(0, 0, 0));
     EXPECT_TRUE(g->GetPts(1) == Pt3D(2, 2, 2));
-    EXPECT_EQ(g->m_bbox.activeHandle, -1);
+    EXPECT_EQ(g->BBox().activeHandle, -1);
 }
 
 TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
@@ -209,10 +227,10 @@ TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
     EXPECT_EQ(count, 14);
     // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (21 pixels up from
     // the bottom edge once the distance is rounded: row 379).
-    EXPECT_EQ(g->m_bbox.winRect[0], 10);
-    EXPECT_EQ(g->m_bbox.winRect[2], 21);
-    EXPECT_EQ(g->m_bbox.winRect[1], 379);
-    EXPECT_EQ(g->m_bbox.winRect[3], 390);
+    EXPECT_EQ(g->BBox().winRect[0], 10);
+    EXPECT_EQ(g->BBox().winRect[2], 21);
+    EXPECT_EQ(g->BBox().winRect[1], 379);
+    EXPECT_EQ(g->BBox().winRect[3], 390);
     EXPECT_TRUE(g->CursorSelect(15, 385, 1));
 }
 

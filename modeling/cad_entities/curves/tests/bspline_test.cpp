@@ -82,6 +82,32 @@ TEST_F(BSplineTest, VersionFourRecordsWithKnotsAndWeightsRoundTrip) {
     }
 }
 
+// Read from a file, a B-spline has no curve until its first draw builds it: that curve must be
+// the one a regeneration gives (its own knots and weights), not a uniform stand-in.
+TEST_F(BSplineTest, TheFirstDrawAfterReadingBuildsTheRegeneratedCurve) {
+    BSplClass* s = Nurbs();
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(mode == 1 ? "text" : "binary");
+        ScratchStream st;
+        ASSERT_EQ(s->WriteHeader(st.Handle(), mode, kCurrentFlavour), ENT_READ_KEEP);
+        st.Rewind();
+        BSplClass back;
+        ASSERT_EQ(back.ReadHeader(st.Handle(), mode), ENT_READ_KEEP);
+        ASSERT_EQ(back.m_numDPts, 0) << "not drawn yet";
+        back.Draw(1);
+        ASSERT_GT(back.m_numDPts, 0);
+        EXPECT_EQ(back.S4, BSplClass::kExplicitNurbs);
+        std::vector<Pt3D> drawn;
+        for (int i = 0; i <= 40; ++i)
+            drawn.push_back(At(&back, i / 40.0));
+        ASSERT_EQ(back.Regen(), 1);
+        for (int i = 0; i <= 40; ++i) {
+            EXPECT_LT((drawn[i] - At(&back, i / 40.0)).length(), 1e-9) << i;
+            EXPECT_LT((drawn[i] - At(s, i / 40.0)).length(), 1e-9) << i;
+        }
+    }
+}
+
 TEST_F(BSplineTest, OlderRecordsReadTheToleranceAsAThousandth) {
     for (short version : {short(1), short(2), short(3)}) {
         for (char mode : {char(1), char(2)}) {

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvefit.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 
 namespace {
@@ -47,7 +50,7 @@ TEST_F(CurveFitTest, CircleStaysWithinTheTolerance) {
     const double worst = Worst(
         fitted, [](Pt3D const& p) { return std::fabs(p.length() - 2.0); }, 1000);
     EXPECT_LE(worst, 0.001);
-    EXPECT_GT(fitted->NumDefPts, 11 + 2); // refined beyond the seeds
+    EXPECT_GE(fitted->NumDefPts, 11 + 2); // at least the seeds and the two slope points
 
     // An offset of the arc follows the offset circle.
     CurveClass* offset = nullptr;
@@ -61,6 +64,79 @@ TEST_F(CurveFitTest, CircleStaysWithinTheTolerance) {
     EXPECT_LE(Worst(
                   offset, [](Pt3D const& q) { return std::fabs(q.length() - 1.5); }, 200),
               0.0075);
+}
+
+// Circles and arcs of every size and sweep, measured against the true circle at 1,000 points
+// of the fit: the ends of a long sweep must hold the tolerance as well as its middle.
+TEST_F(CurveFitTest, ArcsOfEverySizeAndSweepStayWithinTheTolerance) {
+    struct Case {
+        double radius, sweep;
+    };
+    std::vector<Case> cases;
+    for (double r : {0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 20.0})
+        for (double sweep : {90.0, 180.0, 270.0, 360.0})
+            cases.push_back({r, sweep});
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " sweep " << c.sweep);
+        CircleClass* arc =
+            Own(c.sweep == 360.0 ? new CircleClass(Pt3D(0, 0, 0), c.radius, Pt3D(0, 0, 1))
+                                 : new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0),
+                                                   c.radius, 0, c.sweep));
+        CurveClass* fitted = nullptr;
+        ASSERT_EQ(CRVFit_ConvertCurve(arc, &fitted, 1), 1);
+        Own(fitted);
+        ASSERT_EQ(fitted->m_flags.type, ENT_BSPL);
+        const double r = c.radius;
+        EXPECT_LE(Worst(
+                      fitted, [r](Pt3D const& p) { return std::fabs(p.length() - r); }, 1000),
+                  0.001);
+        // Eleven seeds cannot hold a large full circle: it is refined beyond them.
+        if (r >= 10 && c.sweep == 360.0) {
+            EXPECT_GT(fitted->NumDefPts, 11 + 2);
+        }
+    }
+}
+
+// An ellipse, a conic and a fit spline, measured against the curve itself (the distance to
+// its nearest point) at 1,000 points of the fit, whose ends are the curve's.
+TEST_F(CurveFitTest, EllipseConicAndFitSplineStayWithinTheTolerance) {
+    const Pt3D three[3] = {{0, 0, 0}, {6, 1, 0}, {2, 5, 0}};
+    const Pt3D through[6] = {{0, 0, 0}, {3, 4, 0}, {7, 1, 0}, {10, 6, 0}, {14, 2, 0}, {18, 5, 0}};
+    struct Case {
+        const char* what;
+        CurveClass* curve;
+    } cases[] = {
+        {"ellipse",
+         Own(new EllipseClass(Pt3D(1, 2, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 12.0, 0.4, 20, 330, 2))},
+        {"conic", Own(CONIC_Create3Pt(three, 0.7))},
+        {"fit spline", Own(new SplineClass(through, 6, 0))},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.curve, nullptr);
+        ASSERT_EQ(c.curve->Regen(), 1);
+        CurveClass* fitted = nullptr;
+        ASSERT_EQ(CRVFit_ConvertCurve(c.curve, &fitted, 1), 1);
+        Own(fitted);
+        ASSERT_EQ(fitted->m_flags.type, ENT_BSPL);
+        for (double t : {0.0, 1.0}) {
+            Pt3D want, got;
+            c.curve->CalcOnePoint(1, t, &want, nullptr);
+            fitted->CalcOnePoint(1, t, &got, nullptr);
+            EXPECT_LT((got - want).length(), 1e-6) << "end " << t;
+        }
+        CurveClass* source = c.curve;
+        EXPECT_LE(Worst(
+                      fitted,
+                      [source](Pt3D const& p) {
+                          Pt3D foot;
+                          double u = 0;
+                          source->ProjectPoint(0, p, &foot, nullptr, &u);
+                          return (p - foot).length();
+                      },
+                      1000),
+                  0.001);
+    }
 }
 
 // y = 5 along x, failing in the middle of the seeds.

@@ -32,6 +32,30 @@ TEST_F(LineTest, ProjectPointOnATwoPointLine) {
     EXPECT_NEAR(t, 1.2, 1e-12);
 }
 
+TEST_F(LineTest, EdgeFacesAndTrimArrowsAreEachCurvesOwn) {
+    auto* a = Own(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    auto* b = Own(new LineClass(Pt3D(0, 1, 0), Pt3D(10, 1, 0)));
+    EXPECT_EQ(a->FaceId1(), 0);
+    EXPECT_EQ(a->QryTrimArrowsOn(), 0);
+    a->SetTrimArrowsOn(0, nullptr);
+    a->FaceIds(3, 4);
+    a->EdgeId(7);
+    const Pt3D down(0, 0, -1);
+    a->SetTrimArrowsOn(1, &down);
+    EXPECT_EQ(a->FaceId1(), 3);
+    EXPECT_EQ(a->FaceId2(), 4);
+    EXPECT_EQ(a->EdgeId(), 7);
+    EXPECT_EQ(a->QryTrimArrowsOn(), 1);
+    EXPECT_EQ(b->FaceId1(), 0);
+    EXPECT_EQ(b->FaceId2(), 0);
+    EXPECT_EQ(b->QryTrimArrowsOn(), 0);
+    a->SetTrimArrowsOn(0, nullptr);
+    EXPECT_EQ(a->QryTrimArrowsOn(), 0);
+    EXPECT_EQ(a->FaceId2(), 4) << "turning the arrows off keeps the faces";
+    a->FaceIds(0, 0);
+    EXPECT_EQ(a->FaceId1(), 0);
+}
+
 TEST_F(LineTest, ProjectPointOnAPolyline) {
     auto* line = Own(Poly({Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(10, 10, 0)}));
     Pt3D foot, tangent;

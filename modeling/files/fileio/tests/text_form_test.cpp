@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -353,6 +354,50 @@ TEST_F(TextForm, NumbersIgnoreTheUserLocale) {
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     EXPECT_STREQ(probe, "0,5") << "the user's locale is left as it was";
+}
+
+// Every number keeps the text the C library's printf gives it in the C locale, digit for digit:
+// exact halves at the last decimal, numbers printed in full, signed zeros and non-numbers.
+TEST_F(TextForm, NumbersKeepThePrintfText) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0 / 3.0,
+                             -2.0 / 3.0,
+                             0x1p-17, // ends on a 5 beyond the sixteenth decimal
+                             3 * 0x1p-17,
+                             0x1p-27,
+                             1e-300,
+                             -1e300,
+                             1e22,
+                             123456789.125,
+                             4.35,
+                             0.1 + 0.2,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
+    for (double v : values) {
+        char expected[400];
+        ScratchStream d;
+        FILEIO_write_double(d.handle(), 1, v);
+        std::snprintf(expected, sizeof expected, "%26.16lf\n", v);
+        EXPECT_EQ(d.bytes(), expected) << v;
+        ScratchStream f;
+        FILEIO_write_float(f.handle(), 1, float(v));
+        std::snprintf(expected, sizeof expected, "%18.8f\n", double(float(v)));
+        EXPECT_EQ(f.bytes(), expected) << v;
+    }
+    for (int32_t v : {INT32_MIN, -1, 0, 7, INT32_MAX}) {
+        ScratchStream s;
+        FILEIO_write_long(s.handle(), 1, v);
+        FILEIO_write_pointer(s.handle(), 1, uint32_t(v));
+        FILEIO_write_char(s.handle(), 1, char(v));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%d\n%08X\n%hd\n", int(v), unsigned(v),
+                      short(static_cast<signed char>(v)));
+        EXPECT_EQ(s.bytes(), expected) << v;
+    }
 }
 
 TEST_F(TextForm, OpenAndCloseResetTheBlockLevel) {
