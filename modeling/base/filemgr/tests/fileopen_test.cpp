@@ -377,8 +377,10 @@ TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
 
 // A file from the desktop that cannot be read takes back the window made for it.
 TEST_F(FileOpenWithDrawing, TheDesktopRoadTakesBackTheWindowOfAFailedRead) {
+    // Cut inside the second line's record: most of the file is the sections after the entities
+    // (views, layers), which may be missing without failing the read.
     std::string cut = testfolders::ReadText(Path("three.vq3"));
-    cut.resize(cut.size() / 2);
+    cut.resize(cut.size() / 8);
     testfolders::WriteText(Path("cut.vq3"), cut);
     AddLine(7);
     const short first = globals->m_curWindow;
