@@ -1,10 +1,74 @@
 #pragma once
-// LEAST FORM of the current drawing's page properties, until page layout is built: the page
-// origin and whether the page border (with the origin's handle) is shown. The window layer
-// hands the current drawing's record to the application state.
+// The page settings of one drawing (how it is laid out on printer pages) with the inverse-scale
+// flags, and their record in the drawing file.
+
+#include "modeling/math/pt3d.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Which sizes stay as they are on paper when the drawing scale changes.
+class InverseScaleProps {
+public:
+    bool KeepTextSize() const { return m_text; }
+    bool KeepDimAnnoSize() const { return m_dimAnno; }
+    bool KeepXHatchSize() const { return m_xhatch; }
+    bool KeepLineFontSize() const { return m_lineFont; }
+    bool KeepDrawViewSize() const { return m_drawView; }
+    void SetKeepTextSize(bool on) { m_text = on; }
+    void SetKeepDimAnnoSize(bool on) { m_dimAnno = on; }
+    void SetKeepXHatchSize(bool on) { m_xhatch = on; }
+    void SetKeepLineFontSize(bool on) { m_lineFont = on; }
+    void SetKeepDrawViewSize(bool on) { m_drawView = on; }
+
+    // Nothing for export flavours 1 and below; 101 written.
+    short WriteFile(long file, char mode, unsigned short flavour) const;
+    // 101 read; 100, with the flags unchanged, for a version other than 1.
+    short ReadFile(long file, char mode);
+
+private:
+    bool m_text = true, m_dimAnno = true, m_xhatch = true, m_lineFont = true, m_drawView = true;
+};
 
 struct DrawSizeProps {
-    double originX = 0.0; // the page origin, view coordinates
-    double originY = 0.0;
-    short showBorder = 0; // the border and the origin's handle are shown
+    Pt3D origin;                 // the model point at the lower-left corner of the printed area
+    int32_t setupMode = 0;       // the page-layout dialog's mode; 0 is exactly one page
+    double drawSizeNumber = 1.0; // the named size chosen in the drawing-size list
+    bool showPageBreaks = false;
+    bool tiled = true; // more than one page in rows or columns
+    bool overlay = false;
+    bool fitSelected = false; // fitting uses the selection's extents
+    double overlap = 0.0;     // of neighbouring pages, drawing units
+    InverseScaleProps inverseScale;
+    bool landscape = false;
+    double width = -8.0;   // <= 0: the columns dominate (the absolute value is the width)
+    double height = -10.5; // <= 0: the rows dominate
+    double scale = 1.0;    // a model length L is L x scale on paper
+    // The page border with the origin's handle is shown (page layout).
+    short showBorder = 0;
+
+    double GetWidth(short absolute) const { return absolute ? std::fabs(width) : width; }
+    double GetHeight(short absolute) const { return absolute ? std::fabs(height) : height; }
+    void SetWidth(double w) { width = w; }
+    void SetHeight(double h) { height = h; }
+    bool ColsDominate() const { return width <= 0; }
+    bool RowsDominate() const { return height <= 0; }
+    double GetScale() const { return scale; }
+    void SetScale(double s) { scale = s; }
+    bool IsPrintLandscape() const { return landscape; }
+    void SetPrintLandscape(short on) { landscape = on != 0; }
+    // The absolute height and width divided by the scale (the own one when s <= 0); the scale
+    // used.
+    double ScaledDrawSize(double& outHeight, double& outWidth, double s) const {
+        if (s <= 0) s = scale;
+        outHeight = std::fabs(height) / s;
+        outWidth = std::fabs(width) / s;
+        return s;
+    }
+
+    // Nothing for export flavours 1 and below; 101 written.
+    short WriteFile(long file, char mode, unsigned short flavour) const;
+    // 101 read; 100 for a record or inverse-scale record of another version (a record of another
+    // version leaves the object unchanged).
+    short ReadFile(long file, char mode);
 };

@@ -1,24 +1,99 @@
 #include "modeling/display/docwindow.h"
 
+#include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 // The drawing window whose document is in the current-document globals, null when none is.
 kvoDrawWindowClass* gDocumentOwner = nullptr;
 
-// New drawing windows open here (global content rectangle).
-constexpr short kLeft = 40, kTop = 60, kRight = 640, kBottom = 460;
+// The frame the window system draws around a drawing window's content: the title strip above,
+// the borders at the sides and below.
+constexpr short kFrameTop = 16, kFrameSide = 7, kFrameBottom = 10;
+// The prompt window lies at y 20 to 61, the status window at the bottom 42 pixels.
+constexpr short kPromptBottom = 61, kStatusHeight = 42;
+// A new window placed on one whose left or top passes this goes to (50, 84) instead.
+constexpr short kPlaceLimit = 370;
+
+std::string Text(unsigned id) {
+    if (!SS) return std::string();
+    const char* t = SS->Str(id);
+    std::string s = t ? t : "";
+    if (t) SS->Release(id);
+    return s;
+}
 
 kvoDrawWindowClass* DrawWindowOfId(short id) {
     kvoWindowClass* w = nullptr;
     return WINDOW_IdToClass(id, &w) ? dynamic_cast<kvoDrawWindowClass*>(w) : nullptr;
+}
+
+short CurrentId() {
+    const SysAppStateRefs* state = SYS_AppState();
+    return state ? *state->curWindow : -1;
+}
+
+void SetCurrentId(short id) {
+    if (const SysAppStateRefs* state = SYS_AppState()) *state->curWindow = id;
+}
+
+void EnableFileItem(short item, short on) {
+    if (menuBar) menuBar->EnableItem(129, item, on);
+}
+
+// The screen area free of the menu strip, the prompt and the status window, as a content
+// rectangle inside the window frame.
+void FreeArea(short* l, short* t, short* r, short* b) {
+    short width = 0, height = 0;
+    SYS_GetScreenPixels(&width, &height);
+    *l = kFrameSide;
+    *t = static_cast<short>(kPromptBottom + 1 + kFrameTop);
+    *r = static_cast<short>(width - kFrameSide);
+    *b = static_cast<short>(height - kStatusHeight - kFrameBottom);
+}
+
+// The smallest number from 1 up that no drawing window carries in its name "<605> n".
+int FreeNumber(const std::string& base) {
+    for (int n = 1;; ++n) {
+        char name[300];
+        std::snprintf(name, sizeof name, "%s %d", base.c_str(), n);
+        bool taken = false;
+        for (short s = 0; s < WINDOW_Count() && !taken; ++s)
+            if (auto* d = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s)))
+                taken = std::strcmp(d->file.Name(), name) == 0;
+        if (!taken) return n;
+    }
+}
+
+void FileChanged(short changed) {
+    kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+    if (!w) return;
+    if (globals) globals->m_fileChanged = changed ? 1 : 0;
+    EnableFileItem(5, changed ? 1 : 0);
+    WINDOW_DrawName(w->id);
+}
+
+void SwitchBars(bool full) {
+    kvoMenuBar* off = full ? menuBarSmall : menuBar;
+    kvoMenuBar* on = full ? menuBar : menuBarSmall;
+    if (off && off->Active()) off->SetMenuBar(0);
+    if (on && !on->Active()) on->SetMenuBar(1);
 }
 
 } // namespace
@@ -34,8 +109,9 @@ kvoDrawWindowClass::~kvoDrawWindowClass() {
     if (DocumentIsCurrent()) {
         ReleaseCurrentDocument();
         gDocumentOwner = nullptr;
-        if (const SysAppStateRefs* state = SYS_AppState())
-            if (*state->curWindow == id) *state->curWindow = -1;
+        if (CurrentId() == id) SetCurrentId(-1);
+        if (globals && globals->m_pageProps == &settings.page) globals->m_pageProps = nullptr;
+        if (WINDOW_CurrentSettings() == &settings) WINDOW_SetCurrentSettings(nullptr);
     }
     // The undo records refer to the entities: they go first.
     m_undo.reset();
@@ -46,6 +122,10 @@ kvoDrawWindowClass::~kvoDrawWindowClass() {
 
 bool kvoDrawWindowClass::DocumentIsCurrent() const {
     return gDocumentOwner == this;
+}
+
+short kvoDrawWindowClass::Changed() const {
+    return DocumentIsCurrent() ? WINDOW_fileChangedState : m_changed;
 }
 
 void kvoDrawWindowClass::ReleaseCurrentDocument() {
@@ -95,33 +175,106 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
 }
 
 void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
-    if (!activate) return;
+    const bool wasCurrent = CurrentId() == id;
     if (gDocumentOwner != this) {
         if (gDocumentOwner) gDocumentOwner->KeepDocument();
         MakeDocumentCurrent();
         gDocumentOwner = this;
     }
+    if (globals) {
+        globals->m_fileChanged = WINDOW_fileChangedState ? 1 : 0;
+        globals->m_pageProps = &settings.page;
+    }
+    WINDOW_SetCurrentSettings(&settings);
     if (prefs && prefs->m_filing) prefs->m_filing->SetCurrentFile(file);
-    kvoWindowClass::UpdateGlobalPtrs(activate);
+    // Another document: the extents known are not its.
+    if (!wasCurrent && globals) globals->m_extentsStale = 1;
+    if (!activate) return;
+    if (!wasCurrent) NewOption = 1;
+    SetCurrentId(id);
+    SYS_SetCurrentWindow(id, 2);
+    EnableFileItem(5, WINDOW_fileChangedState ? 1 : 0);
+}
+
+void kvoDrawWindowClass::Update() {
+    kvoWindowClass::Update();
+    SYS_DrawControls(id, 0);
 }
 
 void kvoDrawWindowClass::CloseWindow() {
-    if (file.readOnly || file.untitled) return;
-    short locked = 0;
-    if (file.Exists(&locked) && locked) file.SetReadOnly(0);
+    // A file held by this program (not found locked by someone else) is given back.
+    if (!file.readOnly && !file.untitled) {
+        short locked = 0;
+        if (file.Exists(&locked) && locked) file.SetReadOnly(0);
+    }
 }
 
-short WINDOW_AddDrawing(short how) {
-    (void)how;
-    auto* window = new kvoDrawWindowClass(kLeft, kTop, kRight, kBottom);
+short WINDOW_CountDrawings() {
+    short n = 0;
+    for (short s = 0; s < WINDOW_Count(); ++s)
+        if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->kind == kWinDrawing) ++n;
+    return n;
+}
+
+short WINDOW_AddDrawing(short startup) {
+    const short previous = CurrentId();
+    kvoDrawWindowClass* before = DrawWindowOfId(previous);
+    if (globals && globals->m_menuId < 0) {
+        globals->m_menuId = static_cast<short>(-globals->m_menuId);
+        globals->m_menuItem = static_cast<short>(-globals->m_menuItem);
+    }
+
+    short l, t, r, b;
+    if (startup || !before) {
+        FreeArea(&l, &t, &r, &b);
+    } else {
+        l = before->left;
+        t = before->top;
+        r = before->right;
+        b = before->bottom;
+        if (l > kPlaceLimit || t > kPlaceLimit) {
+            r = static_cast<short>(r - l + 50);
+            b = static_cast<short>(b - t + 84);
+            l = 50;
+            t = 84;
+        }
+    }
+
+    // Making the new document's layers marks whichever drawing is current; it is unchanged.
+    const short changedBefore = WINDOW_fileChangedState;
+    WINDOW_fileChangedHook = nullptr;
+    auto* window = new kvoDrawWindowClass(l, t, r, b);
+    WINDOW_fileChangedState = changedBefore;
+    WINDOW_fileChangedHook = FileChanged;
+    window->background = RGB8{255, 255, 255};
     short id = -1;
     if (!WINDOW_Adopt(window, &id)) {
         delete window;
+        // The table refuses with its own alert; anything else is said here.
+        if (WINDOW_Count() < kWindowTableSize)
+            SYS_AlertDialog(1, "The new drawing window cannot be opened.", "Internal Error");
+        if (before) before->UpdateGlobalPtrs(1);
         return 0;
     }
+
+    const std::string base = Text(605);
+    char name[300];
+    std::snprintf(name, sizeof name, "%s %d", base.c_str(), FreeNumber(base));
+    window->file = FileNameSpec();
+    std::snprintf(window->file.name, sizeof window->file.name, "%s", name);
+    window->file.untitled = 1;
+
     window->UpdateGlobalPtrs(1);
-    WINDOW_SetCurrentWindow(id, 2);
+    WINDOW_SetFileChanged(0);
+    if (!startup) {
+        NewOption = 1;
+        if (WINDOW_CountDrawings() == 1) SwitchBars(true);
+    }
+    if (PromptWindowId > 0) SYS_SetCurrentWindow(PromptWindowId, 2);
+    if (StatusWindowId > 0) SYS_SetCurrentWindow(StatusWindowId, 2);
+    SYS_SetCurrentWindow(id, 2);
     WINDOW_DrawName(id);
+    window->Update();
     return 1;
 }
 
@@ -130,14 +283,101 @@ kvoDrawWindowClass* WINDOW_CurDrawWindow() {
     return WINDOW_CurDrawWinClass(&w) ? dynamic_cast<kvoDrawWindowClass*>(w) : nullptr;
 }
 
-void WINDOW_Update(short id, short how) {
-    (void)how;
+void WINDOW_Update(short id, short what) {
     kvoWindowClass* w = nullptr;
     if (!WINDOW_IdToClass(id, &w)) return;
-    if (auto* drawing = dynamic_cast<kvoDrawWindowClass*>(w)) ++drawing->updateRequests;
+    auto* drawing = dynamic_cast<kvoDrawWindowClass*>(w);
+    if (what == 1 && drawing) {
+        drawing->UpdateGlobalPtrs(1);
+        return;
+    }
+    if (drawing) ++drawing->updateRequests;
     SYS_InvalidRect(id, 0, 0, -1, -1);
 }
 
 void WINDOW_DrawName(short id) {
-    if (kvoDrawWindowClass* w = DrawWindowOfId(id)) SYS_SetWinName(id, w->file.Name());
+    kvoDrawWindowClass* w = DrawWindowOfId(id);
+    if (!w) return;
+    const std::string readOnly = w->file.readOnly ? Text(604) : std::string();
+    char title[600];
+    const ViewClass* shown = w->DocumentIsCurrent() && curDrawView ? curDrawView : w->drawView;
+    std::snprintf(title, sizeof title, "%s%s--%s%s", w->file.Name(), w->Changed() ? "*" : "",
+                  shown ? shown->name : "", readOnly.c_str());
+    SYS_SetWinName(id, title);
+}
+
+void WINDOW_CloseWindow(short id) {
+    kvoWindowClass* w = nullptr;
+    if (!WINDOW_IdToClass(id, &w)) return;
+    if (w->kind != kWinDrawing) {
+        w->CloseWindow();
+        return;
+    }
+    w->CloseWindow();
+    WINDOW_Destroy(id);
+
+    short slot = -1;
+    if (WINDOW_FindFirstDrawWindow(nullptr, nullptr, nullptr, nullptr, &slot)) {
+        auto* next = static_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(slot));
+        next->UpdateGlobalPtrs(1);
+        WINDOW_DrawName(next->id);
+        return;
+    }
+    // The last drawing: the program has no document until the next one opens.
+    SetCurrentId(-1);
+    thelist = nullptr;
+    curview = curDrawView = nullptr;
+    viewlist = nullptr;
+    layerlist = nullptr;
+    varList = nullptr;
+    cp = nullptr;
+    undo = nullptr;
+    WINDOW_fileChangedState = 0;
+    if (prefs && prefs->m_filing) {
+        FileNameSpec none;
+        std::snprintf(none.name, sizeof none.name, "%s", Text(563).c_str());
+        none.untitled = 1;
+        prefs->m_filing->SetCurrentFile(none);
+    }
+    if (menuBar) {
+        menuBar->EnableItem(130, 1, 0);
+        menuBar->EnableItem(130, 2, 0);
+    }
+    if (PromptWindowId > 0) SYS_SetCurrentWindow(PromptWindowId, 4);
+    if (StatusWindowId > 0) SYS_SetCurrentWindow(StatusWindowId, 4);
+    NewOption = 1;
+    ENTU_ResetCurId();
+    if (globals) {
+        if (globals->m_menuId > 0) {
+            globals->m_menuId = static_cast<short>(-globals->m_menuId);
+            globals->m_menuItem = static_cast<short>(-globals->m_menuItem);
+        }
+        globals->m_fileChanged = 0;
+        globals->m_pageProps = nullptr;
+    }
+    WINDOW_SetCurrentSettings(nullptr);
+    if (!Quitting) SwitchBars(false);
+}
+
+short WINDOW_Close(short id) {
+    kvoDrawWindowClass* w = DrawWindowOfId(id);
+    if (id <= 0 || !w) return 0;
+    w->UpdateGlobalPtrs(0);
+    SetCurrentId(id);
+    if (!FILE_Close()) return 0;
+    WINDOW_CloseWindow(id);
+    return 1;
+}
+
+void WINDOW_Quit() {
+    Quitting = 1;
+    NewOption = 1;
+    for (;;) {
+        short slot = -1;
+        if (!WINDOW_FindFirstDrawWindow(nullptr, nullptr, nullptr, nullptr, &slot)) return;
+        if (!WINDOW_Close(WINDOW_AtSlot(slot)->id)) {
+            Quitting = 0;
+            return;
+        }
+    }
 }

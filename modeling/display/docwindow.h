@@ -1,66 +1,66 @@
 #pragma once
-// LEAST FORM of the drawing windows, until the window layer provides them: the services the
-// entity model calls, and the drawing window with its document that the file commands open,
-// switch and read into. There is no status bar to redraw yet, and a window's title is its file's
-// name.
+// The drawing windows of the shell, each one document: making a window's document current,
+// titles and the changed state, numbering new drawings, closing one drawing or all of them
+// while quitting. The rest of the program reaches the current document only through the
+// current-document globals (thelist, undo, layerlist, varList, curview, curDrawView, cp, the
+// preferences' current file and WINDOW_fileChangedState).
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
 
 #include <memory>
+#include <string>
 
 class EntListClass;
 class LayerClass;
 class UndoList;
 class kvoList;
 
-// Marks the current drawing window's document as changed (or unchanged).
+// The current drawing's changed flag (mirrored into the application state); the hook is the
+// window layer's, installed once a drawing window exists, so that the entity model, which sits
+// below the window layer, marks the drawing without linking it.
 inline short WINDOW_fileChangedState = 0;
+inline void (*WINDOW_fileChangedHook)(short changed) = nullptr;
+// Marks the current drawing window's document as changed (1) or saved (0): the flag, File item
+// 5 and the title follow.
 inline void WINDOW_SetFileChanged(short changed) {
     WINDOW_fileChangedState = changed;
+    if (WINDOW_fileChangedHook) WINDOW_fileChangedHook(changed);
 }
 
 // Lays out and redraws the status-bar widgets.
 inline void WINDOW_DrawPopups() {}
 
-// The new-option flag and WINDOW_SetCurrentWindow are the window table's.
-
-// The drawing rectangle of a window: 0, 0, 400, 400 when there is none.
-inline void WINDOW_GetDrawLimits(short window, short* left, short* top, short* right,
-                                 short* bottom) {
-    (void)window;
-    if (left) *left = 0;
-    if (top) *top = 0;
-    if (right) *right = 400;
-    if (bottom) *bottom = 400;
-}
-
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
-// equation variables, the changed flag, its views with the current one and its work plane, and
-// its file record. While the window's document is the current one it lives in the
-// current-document globals (thelist, undo, layerlist, varList, WINDOW_fileChangedState;
-// viewlist, curview, curDrawView and cp point at the window's views and plane), which own it then:
-// the file commands replace and release those objects there. Once another drawing window's document
-// becomes current the window keeps its own again. Destroying the window releases its document
-// wherever it is.
+// equation variables, the changed flag, its views with the current one and its work plane, its
+// file record and its page settings. While the window's document is the current one it lives in the
+// current-document globals, which own it then: the file commands replace and release those
+// objects there. Once another drawing window's document becomes current the window keeps its
+// own again. Destroying the window releases its document wherever it is.
 class kvoDrawWindowClass : public kvoWindowClass {
 public:
     // A window with a new empty document (the default layers, no entities, an empty undo list).
     kvoDrawWindowClass(short left, short top, short right, short bottom);
     ~kvoDrawWindowClass() override;
 
-    // With activate, the window's document becomes current (the previous drawing window keeps
-    // its own), the preferences' current file becomes the window's file, and the window becomes
-    // the current drawing window.
+    // Makes the window's document current (the previous drawing window keeps its own): the
+    // preferences' current file, the page settings and the changed flag follow. With activate
+    // the window also becomes the current drawing window and comes to the front.
     void UpdateGlobalPtrs(short activate) override;
-    // Releases the network-sharing lock: unless the file record is marked read-only, a file that
-    // is read-only on disk is made writable again.
+    // Closes the drawing window without asking: the next drawing becomes current, or, for the
+    // last one, the program goes to the state without a drawing (small menu bar, no document,
+    // negated pending command). A file held by this program is given back (made writable).
     void CloseWindow() override;
+    // Paints the drawing area (the paper) and the scroll bars.
+    void Update() override;
 
     // Whether the window's document is the current one.
     bool DocumentIsCurrent() const;
+    // The changed flag of the window's document, wherever it lives.
+    short Changed() const;
 
     FileNameSpec file;
     // The drawing's views (a new window has the standard views, Top current) and the window's
@@ -68,6 +68,8 @@ public:
     ViewListClass viewlist;
     ViewClass* drawView = nullptr;
     CPClass plane;
+    // The page settings, PDF options and surface-analysis options of the drawing.
+    DrawingSettings settings;
     // Refresh requests of WINDOW_Update.
     long updateRequests = 0;
 
@@ -84,12 +86,24 @@ private:
     short m_changed = 0;
 };
 
-// Opens a new drawing window with an empty drawing and makes it and its document current. 1 on
-// success; 0 when the window cannot be made (the current document stays current).
-short WINDOW_AddDrawing(short how);
+// Opens a new drawing window with an empty drawing named by text 605 and the smallest free
+// number, and makes it and its document current. startup 1 at start-up. 1 on success; 0 when
+// the window cannot be made: the previous drawing stays current and the user is told.
+short WINDOW_AddDrawing(short startup);
 // The current drawing window, null when no drawing window is current.
 kvoDrawWindowClass* WINDOW_CurDrawWindow();
-// Asks for a window's content to be drawn again (how is the part to refresh).
-void WINDOW_Update(short id, short how);
-// Redraws a drawing window's title: the name of its file.
+// For the window with the id: what 1 makes its document current and active, 2 asks for its
+// content to be drawn again.
+void WINDOW_Update(short id, short what);
+// Sets a drawing window's title: file name, "*" when changed, "--", the view's name, and text
+// 604 when the file is read-only.
 void WINDOW_DrawName(short id);
+// Closes the drawing window after its document agreed (the save question); 1 when closed.
+short WINDOW_Close(short id);
+// Closes every drawing window, asking for each; the program ends unless one is refused, which
+// cancels quitting.
+void WINDOW_Quit();
+// Closes a window without asking; unknown ids do nothing.
+void WINDOW_CloseWindow(short id);
+// The number of drawing windows.
+short WINDOW_CountDrawings();

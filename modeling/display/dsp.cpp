@@ -504,6 +504,9 @@ DPt3D* DSP_AddMultiList(EntData* e, const Pt3D* pts, long n) {
             e->m_numDPts = 0;
             return nullptr;
         }
+        // The spare room is read as points by the extents until it is used: never left unset.
+        for (long k = e->m_numDPts; k < cap; ++k)
+            grown[k] = DPt3D(0.0f, 0.0f, 0.0f);
         e->m_dpts = grown;
         e->m_numDPts = static_cast<int32_t>(cap);
     }

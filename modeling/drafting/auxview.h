@@ -69,6 +69,6 @@ inline short DRAW_MoveOrigin(short x, short y) {
     DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
     if (!page || !page->showBorder || !curview) return 0;
     short ox = 0, oy = 0;
-    curview->ViewToWin(page->originX, page->originY, 0.0, &ox, &oy);
+    curview->ViewToWin(page->origin.x, page->origin.y, 0.0, &ox, &oy);
     return std::abs(x - ox) <= 3 && std::abs(y - oy) <= 3;
 }

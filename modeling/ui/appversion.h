@@ -1,6 +1,6 @@
 #pragma once
-// LEAST FORM of the application's version numbers, until the shell is built (the shell sets
-// the build id at start-up; this form starts with it).
+// The application's version numbers: version 4, service pack 0; start-up sets the build id
+// from the modeling version (10 x 90.7).
 
 inline long kvoAppVer = 4;
 inline long kvoAppSvcPk = 0;

@@ -98,84 +98,7 @@ struct PlaneHeader {
     std::optional<EntData> ent;
 };
 
-// ---- the environment map's default record, inside the surface-analysis record
-
-void WriteEnvMap(long stream, char mode) {
-    FILEIO_write_short(stream, mode, 1);
-    FILEIO_write_int(stream, mode, 2); // shader type: stripes
-    FILEIO_write_int(stream, mode, 0); // attribute number
-    FILEIO_write_int(stream, mode, 2); // thickness level
-    FILEIO_write_int(stream, mode, 1); // stripe orientation
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_int(stream, mode, 0); // colour choice
-    FILEIO_write_int(stream, mode, 2); // file choice
-    FILEIO_write_nstring(stream, mode, "");
-    FILEIO_write_bool(stream, mode, true); // use the object's colour
-}
-
-void ReadEnvMap(long stream, char mode) {
-    FILEIO_read_short(stream, mode);
-    for (int i = 0; i < 4; ++i)
-        FILEIO_read_int(stream, mode);
-    for (int i = 0; i < 3; ++i)
-        FILEIO_read_char(stream, mode);
-    FILEIO_read_int(stream, mode);
-    FILEIO_read_int(stream, mode);
-    ReadCountedText(stream, mode, 1023);
-    FILEIO_read_bool(stream, mode);
-}
-
 } // namespace
-
-// ---- PDF options and surface analysis
-
-void WINDOW_WritePdfOpts(long stream, char mode) {
-    FILEIO_write_start(stream, mode, "PdfOpts");
-    FILEIO_write_short(stream, mode, 2);
-    FILEIO_write_vector_SetID(stream, mode, {});
-    FILEIO_write_vector_PageSize(stream, mode, {});
-    FILEIO_write_int(stream, mode, -1);
-    FILEIO_write_end(stream, mode);
-}
-
-short WINDOW_ReadPdfOpts(long stream, char mode) {
-    fileio_ClearReadFailure();
-    FILEIO_read_start(stream, mode);
-    const short version = FILEIO_read_short(stream, mode);
-    if (version > 0) {
-        std::vector<SetID> sets;
-        std::vector<PageSize> sizes;
-        FILEIO_read_vector_SetID(stream, mode, sets);
-        FILEIO_read_vector_PageSize(stream, mode, sizes);
-    }
-    if (version > 1) FILEIO_read_int(stream, mode);
-    FILEIO_read_end(stream, mode);
-    return ReadOk() ? 1 : 0;
-}
-
-void WINDOW_WriteSurfAnalsOpts(long stream, char mode) {
-    if (!stream || mode == 0) return;
-    FILEIO_write_short(stream, mode, 1);
-    for (int i = 0; i < 8; ++i)
-        FILEIO_write_double(stream, mode, 0.0);
-    FILEIO_write_int(stream, mode, 0);
-    FILEIO_write_bool(stream, mode, false);
-    WriteEnvMap(stream, mode);
-}
-
-short WINDOW_ReadSurfAnalsOpts(long stream, char mode) {
-    if (!stream || mode == 0) return 0;
-    fileio_ClearReadFailure();
-    FILEIO_read_short(stream, mode);
-    for (int i = 0; i < 8; ++i)
-        FILEIO_read_double(stream, mode);
-    FILEIO_read_int(stream, mode);
-    FILEIO_read_bool(stream, mode);
-    ReadEnvMap(stream, mode);
-    return ReadOk() ? 1 : 0;
-}
 
 // ---- line fonts
 
@@ -304,50 +227,6 @@ void CP_DoAfterReadFile() {
 
 void CP_DiscardReadPlane() {
     pStartingCP.reset();
-}
-
-// ---- page properties
-
-short DRAWSIZE_WriteFile(long stream, char mode, short flavour) {
-    if (static_cast<unsigned short>(flavour) <= 1) return 101;
-    FILEIO_write_short(stream, mode, 1);
-    Pt3D().Write(stream, mode);             // origin
-    FILEIO_write_long(stream, mode, 0);     // setup mode
-    FILEIO_write_double(stream, mode, 0.0); // draw size number
-    for (int i = 0; i < 4; ++i)             // page breaks, tiled, overlay, fit selected
-        FILEIO_write_bool(stream, mode, false);
-    FILEIO_write_double(stream, mode, 0.0);   // overlap
-    FILEIO_write_bool(stream, mode, false);   // landscape
-    FILEIO_write_double(stream, mode, -8.0);  // width
-    FILEIO_write_double(stream, mode, -10.5); // height
-    FILEIO_write_double(stream, mode, 1.0);   // scale
-    FILEIO_write_short(stream, mode, 1);      // the inverse-scale record
-    for (int i = 0; i < 5; ++i)
-        FILEIO_write_bool(stream, mode, false);
-    return 101;
-}
-
-short DRAWSIZE_ReadFile(long stream, char mode) {
-    fileio_ClearReadFailure();
-    if (FILEIO_read_short(stream, mode) != 1) return ReadOk() ? 100 : 102;
-    Pt3D origin;
-    origin.Read(stream, mode);
-    FILEIO_read_long(stream, mode);
-    FILEIO_read_double(stream, mode);
-    for (int i = 0; i < 4; ++i)
-        FILEIO_read_bool(stream, mode);
-    FILEIO_read_double(stream, mode);
-    FILEIO_read_bool(stream, mode);
-    for (int i = 0; i < 3; ++i)
-        FILEIO_read_double(stream, mode);
-    short result = 101;
-    if (FILEIO_read_short(stream, mode) == 1) {
-        for (int i = 0; i < 5; ++i)
-            FILEIO_read_bool(stream, mode);
-    } else {
-        result = 100;
-    }
-    return ReadOk() ? result : 102;
 }
 
 // ---- pen styles

@@ -5,11 +5,8 @@
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
 // drop. Every function here is replaced by its owner:
 //
-//   PDF options      WINDOW_WritePdfOpts, _ReadPdfOpts      application shell
-//   surface analysis WINDOW_WriteSurfAnalsOpts, _Read...    application shell
 //   line fonts       LFM_Write, LFM_Read                    text and drafting objects
 //   work planes      CP_Write, CP_Read, CP_DoAfterReadFile  input and snapping
-//   page properties  DRAWSIZE_WriteFile, DRAWSIZE_ReadFile  application shell: DrawSizeProps
 //   pen styles       STYLEMGR_Write, STYLEMGR_Read          text and drafting objects: StyleMgr
 //   equations        DCM_WriteEquations, DCM_ReadEquations  sketch mode
 //   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
@@ -42,15 +39,9 @@ inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntDat
                   : 0;
 }
 
-// ---- PDF options (LEAST FORM): block "PdfOpts", version 2, no layer sets, no page sizes,
-// units -1. Reading drops what it reads (no drawing window keeps it yet).
-void WINDOW_WritePdfOpts(long stream, char mode);
-short WINDOW_ReadPdfOpts(long stream, char mode);
-
-// ---- Surface-analysis options (LEAST FORM): version 1, zero ranges, kind 0, check box off and
-// the environment map's default record. Reading drops what it reads.
-void WINDOW_WriteSurfAnalsOpts(long stream, char mode);
-short WINDOW_ReadSurfAnalsOpts(long stream, char mode);
+// ---- The drawing's page settings, PDF options and surface-analysis options: their owner's
+// records (display/window/drawsettings.h).
+#include "modeling/display/window/drawsettings.h"
 
 // ---- Line fonts (LEAST FORM): the fonts of the line-font table that entities use; reading adds
 // the fonts the table lacks and renumbers the line fonts of the entities read behind
@@ -65,11 +56,6 @@ void CP_Write(long stream, char mode);
 short CP_Read(long stream, char mode);
 void CP_DoAfterReadFile();
 void CP_DiscardReadPlane();
-
-// ---- Page properties (LEAST FORM): the default page settings (nothing for flavour 1 or
-// less); reading drops them. 101 read, 100 another version, 102 the stream ran out.
-short DRAWSIZE_WriteFile(long stream, char mode, short flavour);
-short DRAWSIZE_ReadFile(long stream, char mode);
 
 // ---- Pen styles (LEAST FORM): the framed version 2; reading skips older version-1 records. It
 // is written and read whether or not a pen-style manager exists, so that the stream stays in

@@ -53,7 +53,9 @@ std::string GoldenPath() {
 class Repaint2D : public ::testing::Test {
 protected:
     void SetUp() override {
-        SYSTEST_StartHeadlessScreen(800, 600);
+        // A new drawing window fills the screen below the prompt and above the status strip: on
+        // this screen its content is 600 x 400.
+        SYSTEST_StartHeadlessScreen(614, 530);
         G2D_initpatterns();
         WINDOW_Init();
         PREFS_Init();
@@ -65,6 +67,7 @@ protected:
         short status = -1;
         ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
         ASSERT_EQ(WINDOW_AddDrawing(0), 1); // with its standard views
+        NewOption = 0; // a new window ends the running tool; there is none here
         window_ = WINDOW_CurDrawWindow();
         ASSERT_NE(window_, nullptr);
     }

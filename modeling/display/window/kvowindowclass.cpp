@@ -1,6 +1,7 @@
 #include "modeling/display/window/kvowindowclass.h"
 
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -42,7 +43,14 @@ void kvoWindowClass::Resize(short x1, short y1, short x2, short y2) {
     SYS_InvalidRect(id, 0, 0, -1, -1);
 }
 
-void kvoWindowClass::Update() {}
+void kvoWindowClass::Update() {
+    if (id <= 0 || !SYS_WindowOfId(id)) return;
+    G2D_SetBackGroundColor(id, background);
+    short width = 0, height = 0;
+    SYS_GetWinWidthHeight(id, &width, &height);
+    SYS_SetCurrentWindow(id, 0);
+    G2D_rect(1, 0, 0, width, height, 0);
+}
 
 void kvoWindowClass::UpdateGlobalPtrs(short activate) {
     if (!activate) return;

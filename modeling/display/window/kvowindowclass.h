@@ -6,6 +6,8 @@
 // grew, was zoomed, closed or double-clicked, and needs repainting. This is the base class;
 // drawing windows and palettes add their document and palette behaviour.
 
+#include "modeling/cad_entities/core/pen.h"
+
 class PictClass;
 
 // Window kinds.
@@ -41,7 +43,7 @@ public:
     virtual void Help(short h, short v);
     // Moves and sizes the window to the global content rectangle and repaints.
     virtual void Resize(short x1, short y1, short x2, short y2);
-    // Repaints the window's content. The base class paints nothing.
+    // Repaints the window's content. The base class fills it with the background colour.
     virtual void Update();
     // Makes a drawing window's document current; with activate 1 it also becomes the current
     // drawing window and comes to the front.
@@ -63,5 +65,7 @@ public:
     PictClass* envPicture = nullptr;
     // Zoom state of a drawing window: 1 normal, 2 zoomed, and the bounds before zooming.
     short zoomState = 1;
+    // The colour the content is filled with before anything is drawn on it.
+    RGB8 background{192, 192, 192};
     short savedLeft = 10, savedRight = 100, savedTop = 10, savedBottom = 100;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The window table of the application shell: the window objects by window id. LEAST FORM until
-// the shell's window layer is built: the table, the current window and the pending-command
-// flags, without documents, palettes or menus.
+// The window table of the application shell: every window object (drawing windows, palettes,
+// the trackball, the prompt and the status window) in creation order, found by window id (the
+// platform slot, never the table slot, which closing compacts).
 
 #include "modeling/display/window/kvowindowclass.h"
 #include "modeling/macfiles/sys_appstate.h"
@@ -9,15 +9,23 @@
 
 // Non-zero after the user picked another tool, command or option; every tool loop ends then.
 inline short NewOption = 0;
-// Set once quitting was requested.
+// Set while quitting; the main loop ends when it stays set.
 inline short Quitting = 0;
-// The window id of the status window, -1 when none.
+// The window ids of the status and the prompt window, -1 when none.
 inline short StatusWindowId = -1;
+inline short PromptWindowId = -1;
 
-// Empties the table.
+// The table holds at most this many windows.
+inline constexpr short kWindowTableSize = 100;
+
+// Empties the table (the objects are not released).
 void WINDOW_Init();
+// Keeps the platform's window slot 0 taken (start-up, before any window is made), so that no
+// window gets id 0, which every lookup takes for "no window".
+void WINDOW_ReserveSlotZero();
 // Creates a window object of the kind with the global content bounds and its platform window;
-// non-zero with its id in *id. owner is the palette of palette kinds (unused here).
+// non-zero with its id in *id. owner is the palette of palette kinds (unused here). A full table
+// is refused with an alert.
 short WINDOW_Create(short x1, short y1, short x2, short y2, short kind, long* owner, short* id);
 // Takes over an object made by the caller (a subclass) as WINDOW_Create does; non-zero on
 // success, when the table owns it.
@@ -28,6 +36,18 @@ void WINDOW_Destroy(short id);
 short WINDOW_IdToClass(short id, kvoWindowClass** window);
 // The object of the current drawing window; 0 when there is none.
 short WINDOW_CurDrawWinClass(kvoWindowClass** window);
+// The number of windows, and the window in a table slot (null outside the used slots).
+short WINDOW_Count();
+kvoWindowClass* WINDOW_AtSlot(short slot);
+// Bounds and slot of the first drawing window in the table; 0 when there is none.
+short WINDOW_FindFirstDrawWindow(short* left, short* top, short* right, short* bottom, short* slot);
+// The status window along the bottom of the screen (screen bottom - 42 to the bottom).
+short WINDOW_CreateStatusWindow();
+// The drawing area of a window, inside its scroll bars: 0, 0, width - 16, height - 16; 0, 0,
+// 400, 400 when the id is unknown.
+void WINDOW_GetDrawLimits(short window, short* left, short* top, short* right, short* bottom);
+// Repaints every window in table order (drawing windows only when includeDrawings is set).
+void WINDOW_DrawAllWindows(short includeDrawings);
 
 // Makes the window the drawing port (mode 2 and 3 also show, raise and highlight it, 4 hides,
 // 5 selects, 6 highlights); nothing for -1 or while printing.

@@ -330,7 +330,8 @@ TEST_F(FileSave, SaveAsAsksForTheNameAndTheFileBecomesTheDrawingsFile) {
     };
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0) << "an untitled drawing asks; cancel saves nothing";
     ASSERT_EQ(proposed.size(), 1u);
-    EXPECT_EQ(proposed[0], FILECMD_String(605) + ".vq3");
+    EXPECT_EQ(proposed[0], std::string(WINDOW_CurDrawWindow()->file.Name()))
+        << "the drawing's own name is proposed";
 
     SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
         *f = FileNameSpec(docs.c_str(), "Chosen.vq3");

@@ -1,0 +1,318 @@
+#include "app/shell.h"
+
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_native.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_cursor.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_universe.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/appversion.h"
+#include "modeling/ui/dialogc.h"
+#include "modeling/ui/expeval/expeval.h"
+#include "modeling/ui/mbar.h"
+#include "modeling/ui/menufile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+short bHandleEvent = 0;
+short bStillInitializing = 1;
+
+namespace {
+
+constexpr const char* kProduct = "Quillmark Mac Sorvel 2D/3D";
+constexpr const char* kVersion = "4.0.907";
+// The menu strip lies at y 0 to 19, the prompt window below it at y 20 to 61.
+constexpr short kMenuStrip = 20;
+constexpr short kPromptTop = 20, kPromptBottom = 61;
+// The first idle pass comes within this many polls, or start-up goes on without it.
+constexpr int kIdlePolls = 2000;
+
+// The standard streams as the program found them; given back at shut-down, and where a
+// message goes that cannot go to the log.
+int gConsoleOut = -1;
+int gConsoleErr = -1;
+
+short oldmenuId = 100;
+short oldmenuItem = 3;
+
+void RedirectStreams() {
+    if (SHELL_keepConsole) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    gConsoleOut = dup(1);
+    gConsoleErr = dup(2);
+    const std::string out = FILE_BuildTempFile("PWOUT.LOG");
+    const std::string err = FILE_BuildTempFile("PWERR.LOG");
+    if (!out.empty()) (void)std::freopen(out.c_str(), "w", stdout);
+    if (!err.empty()) (void)std::freopen(err.c_str(), "w", stderr);
+}
+
+void RestoreStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (gConsoleErr >= 0) {
+        dup2(gConsoleErr, 2);
+        close(gConsoleErr);
+        gConsoleErr = -1;
+    }
+    if (gConsoleOut >= 0) {
+        dup2(gConsoleOut, 1);
+        close(gConsoleOut);
+        gConsoleOut = -1;
+    }
+}
+
+// A message for the person who started the program, on the standard error it started with.
+void TellConsole(const std::string& text) {
+    const int fd = gConsoleErr >= 0 ? gConsoleErr : 2;
+    const std::string line = "Quillmark: " + text + "\n";
+    (void)!write(fd, line.data(), line.size());
+}
+
+void Poll() {
+    short x, y, button, win;
+    char key;
+    SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+}
+
+// Polls until the platform has run an idle pass (every window of start-up drawn once).
+void WaitForIdlePass() {
+    Poll();
+    if (!globals) return;
+    globals->m_mouseIdle = 0;
+    for (int i = 0; i < kIdlePolls && !globals->m_mouseIdle; ++i)
+        Poll();
+    globals->m_mouseIdle = 0;
+}
+
+void CreatePromptWindow() {
+    short width = 0, height = 0;
+    SYS_GetScreenPixels(&width, &height);
+    short id = -1;
+    if (WINDOW_Create(0, kPromptTop, width, kPromptBottom, kWinPrompt, nullptr, &id)) {
+        PromptWindowId = id;
+        SYS_SetCurrentWindow(id, 2);
+    }
+}
+
+// Files named when the program was started open as documents handed over by the desktop.
+void OpenDocuments(const std::vector<std::string>& files) {
+    namespace fs = std::filesystem;
+    for (const std::string& each : files) {
+        std::error_code ec;
+        const fs::path path = fs::absolute(each, ec);
+        if (ec || !fs::is_regular_file(path, ec)) {
+            const std::string text =
+                "The file \"" + each + "\" cannot be opened: it does not exist.";
+            SYS_AlertDialog(1, text.c_str(), "Open");
+            continue;
+        }
+        const short before = WINDOW_CountDrawings();
+        FILE_LoadCmdLineFile(path.parent_path().string().c_str(), path.filename().string().c_str(),
+                             0);
+        // A file that could not be read leaves no empty window behind.
+        kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+        if (w && WINDOW_CountDrawings() > before && w->file.untitled) {
+            WINDOW_SetFileChanged(0);
+            WINDOW_CloseWindow(w->id);
+        }
+    }
+}
+
+// The input loop of a tool family that is not built yet, and the idle dispatcher while no
+// drawing is open: events are read until another command is chosen.
+void WaitForNextCommand() {
+    while (!NewOption)
+        Poll();
+}
+
+} // namespace
+
+void Perform_Option(short menuId, short item) {
+    if (globals && globals->m_abortHit) {
+        globals->m_menuId = 100;
+        globals->m_abortHit = 0;
+        return;
+    }
+    switch (menuId) {
+    case 100:
+    case 250:
+    case 251:
+        oldmenuId = 100;
+        oldmenuItem = item;
+        break;
+    case 110:
+    case 120:
+    case 130:
+    case 140:
+        oldmenuId = menuId;
+        oldmenuItem = item;
+        break;
+    case 146:
+        if (globals) {
+            globals->m_menuId = oldmenuId;
+            globals->m_menuItem = oldmenuItem;
+        }
+        return;
+    default:
+        break;
+    }
+    WaitForNextCommand();
+}
+
+void CheckFileClose() {
+    if (!globals) return;
+    const short request = globals->m_closeRequest;
+    if (request == 1) {
+        globals->m_activeAuxView = nullptr;
+        WINDOW_Close(globals->m_curWindow);
+    } else if (request == 2) {
+        WINDOW_Quit();
+    }
+    if (request == 1 || request == 2) globals->m_closeRequest = -1;
+    SYS_SetCursor(0);
+}
+
+bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
+    int ignored = 0;
+    if (!status) status = &ignored;
+    *status = 0;
+    bHandleEvent = 0;
+    bStillInitializing = 1;
+    RedirectStreams();
+
+    if (!MSGLOG_AppLogAppender()) {
+        std::string reason;
+        const std::string path = FILE_BuildTempFile("AppLog.log");
+        if (path.empty() || !MSGLOG_OpenAppLog(path, &reason)) {
+            TellConsole("Can't open file 'AppLog.log'. System error: " +
+                        (reason.empty() ? std::string(std::strerror(errno)) : reason));
+            RestoreStreams();
+            *status = 1;
+            return false;
+        }
+    }
+
+    kvoBuildId = static_cast<long>(10 * ModelingVersion);
+    SYS_InitUniverse(ModelingVersion);
+    const std::string product = std::string("Product: ") + kProduct + " v" + kVersion;
+    MSGLOG_AddInfoMsg(product.c_str(), nullptr, -1);
+
+    if (!Init_InternationalStrings()) {
+        SYS_AlertDialog(1, "Unable to load 'strings' file.", "Installation problem!");
+        Cleanup_InternationalStrings();
+        SYS_CloseUniverse();
+        RestoreStreams();
+        *status = 1;
+        return false;
+    }
+
+    // The toolkit draws message boxes from here on.
+    DLGC_Init();
+    MENUBAR_BuildMenus();
+    WINDOW_Init();
+    WINDOW_ReserveSlotZero();
+    SYS_SetMenuBarHeight(kMenuStrip);
+    CreatePromptWindow();
+    WINDOW_CreateStatusWindow();
+    if (menuBar) menuBar->SetMenuBar(1);
+    PREFS_Init();
+    SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
+    Quitting = 0;
+    NewOption = 0;
+    globals = new GlobalClass();
+
+    // The modeler session and its file hooks come before the start-up drawing, whose bodies
+    // need them.
+    GEI_SetSessionHooks(GEI_SessionHooks{&SYS_KeyHit, &NewOption});
+    {
+        // The session sends the standard streams to its own log files.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int out = dup(1), err = dup(2);
+        GEI_Init();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (SHELL_keepConsole || gConsoleOut < 0) {
+            dup2(out, 1);
+            dup2(err, 2);
+        }
+        close(out);
+        close(err);
+    }
+    GEI_InstallFeatureClueQueries();
+    GEI_InstallNativeHooks();
+    FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
+
+    WINDOW_AddDrawing(1);
+    LoadStartupFile();
+
+    if (menuBar) {
+        menuBar->EnableItem(130, 1, 1);
+        menuBar->EnableItem(130, 6, 1);
+        menuBar->EnableItem(129, 6, 1);
+        menuBar->EnableItem(129, 5, 0);
+        menuBar->EnableItem(129, 7, 0);
+    }
+    WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
+    bHandleEvent = 1;
+    SYS_SetCursor(0);
+    WaitForIdlePass();
+    OpenDocuments(files);
+    bStillInitializing = 0;
+    WINDOW_DrawAllWindows(1);
+    return true;
+}
+
+void SHELL_MainLoop() {
+    while (!Quitting) {
+        NewOption = 0;
+        Perform_Option(globals->m_menuId, globals->m_menuItem);
+        CheckFileClose();
+        GEI_DeleteDeltaStates();
+    }
+}
+
+int SHELL_ShutDown() {
+    EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
+    // The drawing windows are closed by now; the prompt and status windows go with the table.
+    for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
+        if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);
+    PromptWindowId = StatusWindowId = -1;
+    MENUBAR_ReleaseMenus();
+    Cleanup_InternationalStrings();
+    PREFS_CleanUp();
+    GEI_SetSessionHooks(GEI_SessionHooks{});
+    delete globals;
+    globals = nullptr;
+    SYS_CloseUniverse();
+    RestoreStreams();
+    return 0;
+}
+
+int SHELL_Run(int argc, char** argv) {
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+        files.emplace_back(argv[i]);
+    int status = 0;
+    if (!SHELL_StartUp(files, &status)) return status;
+    SHELL_MainLoop();
+    return SHELL_ShutDown();
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Runs the application in the test's own process: a headless screen, scratch user, all-users
+// and temporary folders, the installation data the build placed beside the program, and a
+// scripted event source whose steps run each time the application waits for input with
+// nothing left to read. Message boxes and file dialogs are answered by the test's script.
+
+#include "app/shell.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_backend.h"
+#include "modeling/macfiles/sys_backend_headless.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_types.h"
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The script: each step runs once the application waits with no event pending; a step posts
+// events or looks at the state. When the script is done a quit is sent, and should the
+// application still run long after, it is made to stop (and the test fails).
+class ScriptedEvents : public SysEventQueue {
+public:
+    std::deque<std::function<void()>> steps;
+    bool armed = false;
+    bool forced = false;
+
+    // Ready for another run of the application.
+    void Reset() {
+        armed = forced = false;
+        m_idle = m_waits = 0;
+        m_quitSent = false;
+    }
+
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (SysEventQueue::Next(e, sleepTicks)) return true;
+        if (!armed || ++m_idle < 3) return false;
+        m_idle = 0;
+        if (!steps.empty()) {
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        } else if (!m_quitSent) {
+            m_quitSent = true;
+            PostHighLevel(kAEQuit);
+        } else if (++m_waits > 2000) {
+            forced = true;
+            Quitting = 1;
+            NewOption = 1;
+        }
+        return SysEventQueue::Next(e, sleepTicks);
+    }
+
+private:
+    int m_idle = 0;
+    bool m_quitSent = false;
+    int m_waits = 0;
+};
+
+struct AnsweredBox {
+    std::string text, title;
+    short kind;
+};
+
+class RunningApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        static int serial = 0;
+        root = (fs::temp_directory_path() /
+                ("qm_app_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
+                   .string() +
+               "/";
+        fs::create_directories(root + "user");
+        fs::create_directories(root + "all");
+        fs::create_directories(root + "run");
+        fs::create_directories(root + "docs");
+        fs::create_directories(root + "install");
+        fs::copy(QM_APP_DATA, root + "install", fs::copy_options::recursive);
+        setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
+        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "install/");
+        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(1024, 768));
+        SYS_SetEventSource(&script);
+        DLG_MessageBoxResponderSlot() = [this](const char* text, const char* title, short kind) {
+            boxes.push_back({text ? text : "", title ? title : "", kind});
+            if (answers.empty()) return short(1);
+            const short a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        SYS_FileDialogResponder() = {};
+        SHELL_keepConsole = true;
+    }
+    void TearDown() override {
+        SYS_SetEventSource(nullptr);
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SYS_FileDialogResponder() = {};
+        WM_Reset();
+        SYS_SetBackend(nullptr);
+        FILE_OverrideBaseFolders("", "", "");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    // Starts the application with the files, runs the script to its end and shuts down; the
+    // exit status.
+    int Run(std::vector<std::string> files = {}) {
+        script.Reset();
+        int status = 0;
+        if (!SHELL_StartUp(files, &status)) return status;
+        started = true;
+        if (onStarted) onStarted();
+        script.armed = true;
+        SHELL_MainLoop();
+        EXPECT_FALSE(script.forced) << "the application did not quit when asked";
+        EXPECT_TRUE(script.steps.empty()) << "the application stopped before the script ended";
+        return SHELL_ShutDown();
+    }
+
+    void Step(std::function<void()> step) { script.steps.push_back(std::move(step)); }
+    // Command + a key, as the keyboard sends it.
+    void CommandKey(char key) {
+        Step([this, key] {
+            script.PostKeyDown(static_cast<unsigned char>(key), 0, kModCmd);
+            script.PostKeyUp(static_cast<unsigned char>(key), 0, kModCmd);
+        });
+    }
+
+    static std::string Title(short id) {
+        WindowRef w = SYS_WindowOfId(id);
+        return w ? w->title : std::string("<no window>");
+    }
+    static short CurrentId() { return globals ? globals->m_curWindow : -1; }
+    static long Entities() {
+        long n = 0;
+        if (thelist)
+            for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+                ++n;
+        return n;
+    }
+    // The drawing windows' titles in table order.
+    static std::vector<std::string> DrawingTitles() {
+        std::vector<std::string> titles;
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->kind == kWinDrawing)
+                titles.push_back(Title(WINDOW_AtSlot(s)->id));
+        return titles;
+    }
+
+    std::string root;
+    ScriptedEvents script;
+    std::vector<AnsweredBox> boxes;
+    std::deque<short> answers;
+    std::function<void()> onStarted;
+    bool started = false;
+};

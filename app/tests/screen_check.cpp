@@ -1,0 +1,139 @@
+// Starts the real application on the screen (under Xvfb), takes a screenshot through the
+// platform's own screenshot code and checks the menu strip, the prompt and status strips and
+// the untitled drawing window; then quits through an injected quit event and shuts down.
+// Usage: app_screen_check SHOTFOLDER; exit status 0 when every check held.
+#include "app/shell.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_types.h"
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int g_failures = 0;
+// The console as the program found it: start-up sends the standard streams to the temporary
+// folder.
+int g_console = 1;
+
+void Expect(bool ok, const std::string& what) {
+    dprintf(g_console, "%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++g_failures;
+}
+
+struct Image {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    uint32_t At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+        return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    }
+    // Whether some pixel of the band is dark (text drawn there).
+    bool Dark(int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const uint32_t p = At(x, y);
+                if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60)
+                    return true;
+            }
+        return false;
+    }
+};
+
+void Pump(int polls) {
+    for (int i = 0; i < polls; ++i) {
+        short x, y, button, win;
+        char key;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+    }
+    WM_Flush();
+}
+
+std::string Hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, " (0x%06x)", v);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: app_screen_check SHOTFOLDER\n");
+        return 2;
+    }
+    const std::string shot = std::string(argv[1]) + "/start.png";
+    g_console = dup(1);
+    int status = 0;
+    if (!SHELL_StartUp({}, &status)) {
+        dprintf(g_console, "FAIL the application did not start (status %d)\n", status);
+        return 1;
+    }
+    Pump(30);
+    std::vector<std::string> titles;
+    for (uint32_t m : SYS_MenuBarMenus())
+        if (const SysMenu* menu = SYS_MenuRecord(m)) titles.push_back(menu->title);
+    const std::vector<std::string> expected = {"File",   "Edit",   "Layout", "View",
+                                               "Planes", "Pen",    "Text",   "Dimension",
+                                               "Verify", "Window", "Help"};
+    std::string shown;
+    for (const std::string& t : titles)
+        shown += t + " ";
+    Expect(titles.size() >= expected.size() &&
+               std::equal(expected.begin(), expected.end(), titles.end() - expected.size()),
+           "the menu bar holds File ... Help: " + shown);
+
+    kvoDrawWindowClass* drawing = WINDOW_CurDrawWindow();
+    Expect(drawing != nullptr, "an untitled drawing window is current");
+    WindowRef w = drawing ? SYS_WindowOfId(drawing->id) : nullptr;
+    Expect(w && w->title == "Untitled 1--Top",
+           "the drawing window is titled \"Untitled 1--Top\": " + (w ? w->title : ""));
+
+    if (!SYS_WriteScreenshot(shot.c_str())) {
+        dprintf(g_console, "FAIL the screenshot %s cannot be written\n", shot.c_str());
+        return 1;
+    }
+    Image image;
+    if (!SYS_ReadPNG(shot.c_str(), &image.pixels, &image.width, &image.height)) {
+        dprintf(g_console, "FAIL the screenshot cannot be read back\n");
+        return 1;
+    }
+    dprintf(g_console, "screenshot %dx%d in %s\n", image.width, image.height, shot.c_str());
+    const int right = image.width - 10;
+    Expect(image.At(right, 10) == 0xF2F2F2,
+           "the menu strip at y 0 to 19" + Hex(image.At(right, 10)));
+    Expect(image.Dark(4, 2, 60, 17), "menu titles are drawn in the strip");
+    Expect(image.At(right, 40) == 0xC0C0C0,
+           "the prompt strip at y 20 to 61" + Hex(image.At(right, 40)));
+    Expect(image.At(right, image.height - 20) == 0xC0C0C0,
+           "the status strip at the bottom 42 pixels" + Hex(image.At(right, image.height - 20)));
+    if (w) {
+        const Rect strip = WM_StripRect(w);
+        const uint32_t s = image.At(strip.left + 30, strip.top + 3);
+        Expect(s == kWMStripActive || s == kWMStripInactive,
+               "the drawing window's title strip" + Hex(s));
+        Expect(image.Dark(w->content.left + 2, w->content.top + 2, w->content.right - 20,
+                          w->content.bottom - 20) ||
+                   image.At(w->content.left + 40, w->content.top + 40) != kWMDesktop,
+               "the drawing window's content is drawn");
+    }
+
+    // Quit as the desktop asks: the screen window's close box.
+    SysEventQueue queue;
+    SYS_SetEventSource(&queue);
+    queue.PostHighLevel(kAEQuit);
+    SHELL_MainLoop();
+    SYS_SetEventSource(nullptr);
+    const int exitStatus = SHELL_ShutDown();
+    Expect(exitStatus == 0, "the program ends with status 0");
+    return g_failures == 0 ? 0 : 1;
+}

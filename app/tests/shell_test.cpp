@@ -1,0 +1,339 @@
+// The application as a person runs it: start-up, the File commands through their Command keys,
+// the questions before quitting, the numbering and placement of new drawings, the two menu bars,
+// files named on the command line, and a missing installation.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/mbar.h"
+#include "modeling/undo/undo.h"
+
+#include <filesystem>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Adds a line to the current drawing, as a drawing tool would.
+void DrawALine(double x) {
+    thelist->Insert(new LineClass(Pt3D(x, 0, 0), Pt3D(x, 10, 0)));
+    WINDOW_SetFileChanged(1);
+}
+
+class Shell : public RunningApp {
+protected:
+    // Save dialogs choose docs/<name>.
+    void SaveAs(const std::string& name) {
+        SYS_FileDialogResponder().saveFile = [this, name](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs").c_str(), name.c_str());
+            return short(1);
+        };
+    }
+    void OpenPicks(const std::string& name) {
+        SYS_FileDialogResponder().openFile = [this, name](FileNameSpec* f, short) {
+            *f = FileNameSpec((root + "docs").c_str(), name.c_str());
+            return short(1);
+        };
+    }
+    // Writes drawings with one line each into docs/, through the application itself.
+    void MakeDrawings(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            Step([this, name] {
+                DrawALine(1);
+                SaveAs(name);
+            });
+            CommandKey('s');
+            CommandKey('w');
+            CommandKey('n');
+        }
+        ASSERT_EQ(Run(), 0);
+        for (const std::string& name : names)
+            ASSERT_TRUE(fs::exists(root + "docs/" + name)) << name;
+        script.steps.clear();
+    }
+};
+
+TEST_F(Shell, StartsWithTheStripsAndAnUntitledDrawing) {
+    onStarted = [this] {
+        short width = 0, height = 0;
+        SYS_GetScreenPixels(&width, &height);
+        kvoWindowClass* prompt = nullptr;
+        kvoWindowClass* status = nullptr;
+        ASSERT_TRUE(WINDOW_IdToClass(PromptWindowId, &prompt));
+        ASSERT_TRUE(WINDOW_IdToClass(StatusWindowId, &status));
+        EXPECT_EQ(prompt->top, 20);
+        EXPECT_EQ(prompt->bottom, 61);
+        EXPECT_EQ(status->top, height - 42);
+        EXPECT_EQ(status->bottom, height);
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
+        EXPECT_GT(CurrentId(), 0) << "window id 0 means no window";
+        EXPECT_TRUE(menuBar && menuBar->Active());
+        EXPECT_NE(thelist, nullptr);
+        EXPECT_NE(undo, nullptr);
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, SaveAsWritesTheDrawingAndOpenReadsItBack) {
+    Step([this] {
+        DrawALine(1);
+        DrawALine(2);
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a change marks the title";
+        SaveAs("lines.vq3");
+    });
+    CommandKey('s'); // an untitled drawing asks for its name
+    Step([this] {
+        EXPECT_TRUE(fs::exists(root + "docs/lines.vq3"));
+        EXPECT_EQ(Title(CurrentId()), "lines.vq3--Top") << "saving drops the mark";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    CommandKey('n');
+    Step([this] {
+        EXPECT_EQ(Entities(), 0);
+        OpenPicks("lines.vq3");
+    });
+    CommandKey('o');
+    Step([this] {
+        EXPECT_EQ(Entities(), 2) << "the saved drawing reads back with its entities";
+        EXPECT_EQ(DrawingTitles().size(), 2u) << "read into the empty new window";
+        EXPECT_EQ(Title(CurrentId()), "lines.vq3--Top");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, QuittingWithUnsavedChangesAsks) {
+    std::vector<std::string> asked;
+    std::deque<unsigned char> replies = {4, 4, 2}; // Cancel, Cancel, Don't save
+    SYS_FileDialogResponder().saveChanges = [&](FileNameSpec const& f) {
+        asked.push_back(f.Name());
+        const unsigned char r = replies.front();
+        replies.pop_front();
+        return r;
+    };
+    Step([] { DrawALine(1); });
+    CommandKey('q');
+    Step([&] {
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(Quitting, 0) << "Cancel goes on";
+        EXPECT_EQ(DrawingTitles().size(), 1u);
+        script.PostHighLevel(kAEQuit); // the screen window's close box
+    });
+    Step([&] {
+        EXPECT_EQ(asked.size(), 2u) << "closing the screen window asks too";
+        EXPECT_EQ(Quitting, 0);
+    });
+    CommandKey('q');
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(Shell, NewDrawingsTakeTheSmallestFreeNumberAndAPlaceOnScreen) {
+    CommandKey('n');
+    CommandKey('n');
+    Step([this] {
+        EXPECT_EQ(DrawingTitles(), (std::vector<std::string>{"Untitled 1--Top", "Untitled 2--Top",
+                                                             "Untitled 3--Top"}));
+        // Make number 2 current and close it.
+        WINDOW_Update(WINDOW_AtSlot(3)->id, 1);
+        EXPECT_EQ(Title(CurrentId()), "Untitled 2--Top");
+    });
+    CommandKey('w');
+    Step([this] {
+        EXPECT_EQ(DrawingTitles(),
+                  (std::vector<std::string>{"Untitled 1--Top", "Untitled 3--Top"}));
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top") << "the first drawing becomes current";
+    });
+    CommandKey('n');
+    Step([this] {
+        EXPECT_EQ(Title(CurrentId()), "Untitled 2--Top");
+        // A window placed on one beyond 370 goes to (50, 84).
+        WINDOW_CurDrawWindow()->left = 400;
+    });
+    CommandKey('n');
+    Step([this] {
+        kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+        EXPECT_EQ(Title(w->id), "Untitled 4--Top");
+        EXPECT_EQ(w->left, 50);
+        EXPECT_EQ(w->top, 84);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
+    CommandKey('w');
+    Step([this] {
+        EXPECT_TRUE(DrawingTitles().empty());
+        EXPECT_TRUE(menuBarSmall->Active());
+        EXPECT_FALSE(menuBar->Active());
+        EXPECT_EQ(thelist, nullptr);
+        EXPECT_EQ(cp, nullptr);
+        EXPECT_EQ(curview, nullptr);
+        EXPECT_EQ(CurrentId(), -1);
+        EXPECT_LT(globals->m_menuId, 0) << "the dispatcher idles";
+    });
+    CommandKey('n'); // the small bar's New
+    Step([this] {
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
+        EXPECT_TRUE(menuBar->Active());
+        EXPECT_FALSE(menuBarSmall->Active());
+        EXPECT_GT(globals->m_menuId, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
+    static std::vector<std::pair<short, short>> commands;
+    commands.clear();
+    Step([this] {
+        globals->SetExecuteInstreamCmd([](short m, short i, short phase) -> short {
+            if (phase == 1) commands.emplace_back(m, i);
+            return 0;
+        });
+        script.PostKeyDown('1', 0, kModCmd);
+    });
+    Step([this] {
+        struct Case {
+            const char* name;
+            short menu, position;
+            std::pair<short, short> command;
+        };
+        const Case cases[] = {
+            {"File position 11", 129, 11, {129, 101}},
+            {"Layout position 4", 131, 4, {131, 4}},
+            {"View position 37", 132, 37, {132, 60}},
+            {"Edit position 10", 130, 10, {130, 10}},
+        };
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0], (std::pair<short, short>{132, 5})) << "Command-1 is the top view";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            commands.clear();
+            menuBar->Action(c.menu, c.position);
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0], c.command);
+        }
+        commands.clear();
+        menuBar->Action(129, 3); // a separator
+        EXPECT_TRUE(commands.empty());
+
+        kvoMenu* view = menuBar->Menu()->FindMenu(132);
+        const auto enabled = [view](int position) {
+            return SYS_MenuRecord(view->Handle())->items[std::size_t(position - 1)].enabled;
+        };
+        EXPECT_FALSE(enabled(18));
+        menuBar->EnableItem(132, 18, 1);
+        EXPECT_TRUE(enabled(18)) << "no item 18: the sub-menu at position 18";
+        EXPECT_EQ(view->SubmenuAt(18)->Cmd(), 140u * 256);
+        EXPECT_EQ(menuBar->Menu()->FindItem(129 * 256 + 7)->IsEnabled(), 0) << "Revert";
+        globals->SetExecuteInstreamCmd(nullptr);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, ARefusedWindowLeavesThePreviousDrawingCurrent) {
+    Step([this] {
+        short opened = 0;
+        while (WINDOW_AddDrawing(0) && opened < 200)
+            ++opened;
+        ASSERT_LT(opened, 200);
+        ASSERT_FALSE(boxes.empty());
+        const kvoDrawWindowClass* current = WINDOW_CurDrawWindow();
+        ASSERT_NE(current, nullptr);
+        EXPECT_TRUE(current->DocumentIsCurrent());
+        EXPECT_NE(thelist, nullptr);
+        // Close them all again without questions.
+        while (WINDOW_CountDrawings() > 1)
+            WINDOW_Close(WINDOW_CurDrawWindow()->id);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, FilesNamedAtStartOpenEachInItsWindow) {
+    MakeDrawings({"a.vq3", "b.vq3"});
+    std::filesystem::path damaged = root + "docs/damaged.vq3";
+    {
+        std::FILE* f = std::fopen(damaged.c_str(), "wb");
+        std::fputs("not a drawing at all", f);
+        std::fclose(f);
+    }
+    boxes.clear();
+    onStarted = [this] {
+        EXPECT_EQ(DrawingTitles(), (std::vector<std::string>{"a.vq3--Top", "b.vq3--Top"}));
+        EXPECT_EQ(Entities(), 1);
+    };
+    EXPECT_EQ(Run({root + "docs/a.vq3", root + "docs/missing.vq3", root + "docs/b.vq3",
+                   damaged.string()}),
+              0);
+    ASSERT_EQ(boxes.size(), 2u) << "the missing and the damaged file are each told";
+    EXPECT_NE(boxes[0].text.find("missing.vq3"), std::string::npos);
+}
+
+TEST_F(Shell, TheStartUpDrawingFillsEveryNewWindowUnchangedAndUnlisted) {
+    MakeDrawings({"start.vq3"});
+    fs::copy_file(root + "docs/start.vq3", root + "install/StartUP.dat");
+    onStarted = [this] {
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
+        EXPECT_EQ(Entities(), 1);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    };
+    CommandKey('n');
+    Step([this] {
+        EXPECT_EQ(Title(CurrentId()), "Untitled 2--Top");
+        EXPECT_EQ(Entities(), 1);
+        for (const std::string& path : prefs->m_filing->m_recentFiles)
+            EXPECT_EQ(path.find("StartUP.dat"), std::string::npos) << path;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
+    MakeDrawings({"a.vq3", "gone.vq3"});
+    Step([this] { OpenPicks("a.vq3"); });
+    CommandKey('o');
+    CommandKey('n');
+    Step([this] {
+        std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
+        ASSERT_FALSE(recent.empty());
+        EXPECT_NE(recent[0].find("a.vq3"), std::string::npos);
+        // The same file by another path.
+        recent[0] = root + "docs/../docs/a.vq3";
+        const std::size_t windows = DrawingTitles().size();
+        instream_options(129, 24);
+        EXPECT_EQ(Title(CurrentId()), "a.vq3--Top") << "the open drawing comes to the front";
+        EXPECT_EQ(DrawingTitles().size(), windows);
+
+        fs::remove(root + "docs/gone.vq3");
+        recent.insert(recent.begin(), root + "docs/gone.vq3");
+        answers = {0, 1}; // keep it the first time, drop it the second
+        instream_options(129, 24);
+        EXPECT_EQ(recent.size(), 2u);
+        instream_options(129, 24);
+        EXPECT_EQ(recent.size(), 1u);
+        EXPECT_EQ(boxes.size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, WithoutTheStringsFileTheProgramSaysSoAndEnds) {
+    fs::remove_all(root + "install/Strings");
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to load 'strings' file.");
+    EXPECT_EQ(boxes[0].title, "Installation problem!");
+    EXPECT_FALSE(started);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "modeling/display/window/drawsettings.h"
+
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/files/fileio/fileio_state.h"
+
+#include <cstdio>
+
+namespace {
+
+DrawingSettings* gCurrent = nullptr;
+
+constexpr short kPageVersion = 1;
+constexpr short kInverseVersion = 1;
+constexpr short kPdfVersion = 2;
+constexpr short kSurfAnalVersion = 1;
+constexpr short kRead = 101, kNotRead = 100, kFailed = 102;
+
+bool ReadOk() {
+    return !fileio_ReadFailed();
+}
+
+// The settings the records work on: the current drawing's, else defaults that are dropped.
+DrawingSettings& Target(DrawingSettings& spare, int line) {
+    if (gCurrent) return *gCurrent;
+    MSGLOG_AddErrorMsg("globals->CurDrawWindow < 0", "window.cpp", line);
+    return spare;
+}
+
+// The environment map's own record with its default values.
+void WriteEnvMap(long stream, char mode) {
+    FILEIO_write_short(stream, mode, 1);
+    FILEIO_write_int(stream, mode, 2); // shader type: stripes
+    FILEIO_write_int(stream, mode, 0); // attribute number
+    FILEIO_write_int(stream, mode, 2); // thickness level
+    FILEIO_write_int(stream, mode, 1); // stripe orientation
+    FILEIO_write_char(stream, mode, 0);
+    FILEIO_write_char(stream, mode, 0);
+    FILEIO_write_char(stream, mode, 0);
+    FILEIO_write_int(stream, mode, 0); // colour choice
+    FILEIO_write_int(stream, mode, 2); // file choice
+    FILEIO_write_nstring(stream, mode, "");
+    FILEIO_write_bool(stream, mode, true); // use the object's colour
+}
+
+void ReadEnvMap(long stream, char mode) {
+    FILEIO_read_short(stream, mode);
+    for (int i = 0; i < 4; ++i)
+        FILEIO_read_int(stream, mode);
+    for (int i = 0; i < 3; ++i)
+        FILEIO_read_char(stream, mode);
+    FILEIO_read_int(stream, mode);
+    FILEIO_read_int(stream, mode);
+    char text[1024] = {};
+    FILEIO_read_nstring(stream, mode, text, sizeof text);
+    FILEIO_read_bool(stream, mode);
+}
+
+} // namespace
+
+// ---- page settings
+
+short InverseScaleProps::WriteFile(long file, char mode, unsigned short flavour) const {
+    if (flavour <= 1) return kRead;
+    FILEIO_write_short(file, mode, kInverseVersion);
+    for (bool flag : {m_text, m_dimAnno, m_xhatch, m_lineFont, m_drawView})
+        FILEIO_write_bool(file, mode, flag);
+    return kRead;
+}
+
+short InverseScaleProps::ReadFile(long file, char mode) {
+    if (FILEIO_read_short(file, mode) != kInverseVersion) return kNotRead;
+    bool flags[5];
+    for (bool& flag : flags)
+        flag = FILEIO_read_bool(file, mode);
+    if (!ReadOk()) return kNotRead;
+    m_text = flags[0];
+    m_dimAnno = flags[1];
+    m_xhatch = flags[2];
+    m_lineFont = flags[3];
+    m_drawView = flags[4];
+    return kRead;
+}
+
+short DrawSizeProps::WriteFile(long file, char mode, unsigned short flavour) const {
+    if (flavour <= 1) return kRead;
+    FILEIO_write_short(file, mode, kPageVersion);
+    origin.Write(file, mode);
+    FILEIO_write_long(file, mode, setupMode);
+    FILEIO_write_double(file, mode, drawSizeNumber);
+    for (bool flag : {showPageBreaks, tiled, overlay, fitSelected})
+        FILEIO_write_bool(file, mode, flag);
+    FILEIO_write_double(file, mode, overlap);
+    FILEIO_write_bool(file, mode, landscape);
+    FILEIO_write_double(file, mode, width);
+    FILEIO_write_double(file, mode, height);
+    FILEIO_write_double(file, mode, scale);
+    return inverseScale.WriteFile(file, mode, flavour);
+}
+
+short DrawSizeProps::ReadFile(long file, char mode) {
+    if (FILEIO_read_short(file, mode) != kPageVersion) return kNotRead;
+    // Read into a copy: a record that runs out leaves the settings as they were.
+    DrawSizeProps read = *this;
+    read.origin.Read(file, mode);
+    read.setupMode = FILEIO_read_long(file, mode);
+    read.drawSizeNumber = FILEIO_read_double(file, mode);
+    read.showPageBreaks = FILEIO_read_bool(file, mode);
+    read.tiled = FILEIO_read_bool(file, mode);
+    read.overlay = FILEIO_read_bool(file, mode);
+    read.fitSelected = FILEIO_read_bool(file, mode);
+    read.overlap = FILEIO_read_double(file, mode);
+    read.landscape = FILEIO_read_bool(file, mode);
+    read.width = FILEIO_read_double(file, mode);
+    read.height = FILEIO_read_double(file, mode);
+    read.scale = FILEIO_read_double(file, mode);
+    if (!ReadOk()) return kNotRead;
+    const short result = read.inverseScale.ReadFile(file, mode);
+    *this = read;
+    return result;
+}
+
+short DRAWSIZE_WriteFile(long stream, char mode, short flavour) {
+    const DrawSizeProps defaults;
+    const DrawSizeProps& page = gCurrent ? gCurrent->page : defaults;
+    return page.WriteFile(stream, mode, static_cast<unsigned short>(flavour));
+}
+
+short DRAWSIZE_ReadFile(long stream, char mode) {
+    fileio_ClearReadFailure();
+    DrawSizeProps spare;
+    DrawSizeProps& page = gCurrent ? gCurrent->page : spare;
+    const short result = page.ReadFile(stream, mode);
+    return result == kRead && ReadOk() ? kRead : kFailed;
+}
+
+// ---- PDF options
+
+void WINDOW_WritePdfOpts(long stream, char mode) {
+    DrawingSettings spare;
+    const DrawingSettings& s = Target(spare, 3285);
+    FILEIO_write_start(stream, mode, "PdfOpts");
+    FILEIO_write_short(stream, mode, kPdfVersion);
+    FILEIO_write_vector_SetID(stream, mode, s.pdfLayers);
+    FILEIO_write_vector_PageSize(stream, mode, s.pdfPageSizes);
+    FILEIO_write_int(stream, mode, s.pdfUnits);
+    FILEIO_write_end(stream, mode);
+}
+
+short WINDOW_ReadPdfOpts(long stream, char mode) {
+    DrawingSettings spare;
+    DrawingSettings& s = Target(spare, 3323);
+    fileio_ClearReadFailure();
+    FILEIO_read_start(stream, mode);
+    const short version = FILEIO_read_short(stream, mode);
+    std::vector<SetID> layers;
+    std::vector<PageSize> sizes;
+    int32_t units = s.pdfUnits;
+    if (version > 0) {
+        // The lists grow one entry at a time as the file holds them: no count is trusted.
+        FILEIO_read_vector_SetID(stream, mode, layers);
+        if (!ReadOk()) return 0;
+        FILEIO_read_vector_PageSize(stream, mode, sizes);
+    }
+    if (version > 1) units = FILEIO_read_int(stream, mode);
+    FILEIO_read_end(stream, mode);
+    if (!ReadOk()) return 0;
+    if (version > 0) {
+        s.pdfLayers = std::move(layers);
+        s.pdfPageSizes = std::move(sizes);
+    }
+    s.pdfUnits = units;
+    return 1;
+}
+
+// ---- surface analysis
+
+void SurfAnalSettings::WriteSurfAnals(long file, char mode) const {
+    if (!file || mode == 0) return;
+    FILEIO_write_short(file, mode, kSurfAnalVersion);
+    for (int kind : {0, 1, 2, 4}) {
+        FILEIO_write_double(file, mode, minimum[kind]);
+        FILEIO_write_double(file, mode, maximum[kind]);
+    }
+    FILEIO_write_int(file, mode, curvatureKind);
+    FILEIO_write_bool(file, mode, checkBox);
+    WriteEnvMap(file, mode);
+}
+
+short SurfAnalSettings::ReadSurfAnals(long file, char mode) {
+    if (!file || mode == 0) return 0;
+    fileio_ClearReadFailure();
+    if (FILEIO_read_short(file, mode) != kSurfAnalVersion) return 0;
+    SurfAnalSettings read = *this;
+    for (int kind : {0, 1, 2, 4}) {
+        read.minimum[kind] = FILEIO_read_double(file, mode);
+        read.maximum[kind] = FILEIO_read_double(file, mode);
+    }
+    read.SetCurvatureKind(FILEIO_read_int(file, mode));
+    read.checkBox = FILEIO_read_bool(file, mode);
+    ReadEnvMap(file, mode);
+    if (!ReadOk()) return 0;
+    *this = read;
+    return 1;
+}
+
+void WINDOW_WriteSurfAnalsOpts(long stream, char mode) {
+    DrawingSettings spare;
+    Target(spare, 3302).surfAnal.WriteSurfAnals(stream, mode);
+}
+
+short WINDOW_ReadSurfAnalsOpts(long stream, char mode) {
+    DrawingSettings spare;
+    return Target(spare, 3344).surfAnal.ReadSurfAnals(stream, mode);
+}
+
+void WINDOW_SetCurrentSettings(DrawingSettings* settings) {
+    gCurrent = settings;
+}
+
+DrawingSettings* WINDOW_CurrentSettings() {
+    return gCurrent;
+}

@@ -1,0 +1,73 @@
+#include "modeling/ui/instream.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlistclipboard.h"
+#include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/ui/menufile.h"
+#include "modeling/ui/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+namespace {
+
+void EditMenu(short item) {
+    switch (item) {
+    case 1:
+        UNDO_UndoCmd(0);
+        NewOption = 1;
+        break;
+    case 2:
+        UNDO_RedoCmd(0);
+        NewOption = 1;
+        break;
+    case 4:
+        ENTLIST_Cut(1);
+        NewOption = 1;
+        break;
+    case 5:
+        ENTLIST_Copy(0);
+        break;
+    case 6:
+        ENTLIST_Copy(2);
+        NewOption = 1;
+        break;
+    case 7:
+        ENTLIST_Paste(globals && globals->m_shiftKey ? 2 : 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ViewMenu(short item) {
+    if (!curDrawView) return;
+    if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
+        curDrawView->Change(item == 1 ? 1000 : item);
+    else if (item == 17)
+        curDrawView->Change(150);
+}
+
+} // namespace
+
+void instream_options(short menuId, short item) {
+    if (globals) globals->CallExecuteInstreamCmd(menuId, item, 1);
+    SmartCursor.InitCursor(1);
+    switch (menuId) {
+    case 129:
+        menu_File(item);
+        break;
+    case 130:
+        EditMenu(item);
+        break;
+    case 132:
+        ViewMenu(item);
+        break;
+    case 183:
+        NewOption = 1;
+        break;
+    default:
+        break;
+    }
+    if (globals) globals->CallExecuteInstreamCmd(menuId, item, 0);
+}
