@@ -226,7 +226,8 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     short passClicks = 0;
     const bool modal = SYS_IsModalDialog(&passClicks) != 0;
     EventRecord rec;
-    SYS_GetEvent(&rec);
+    // The desktop's requests wait until no modal dialog is up.
+    if (modal || !SYS_TakeRequestEvent(&rec)) SYS_GetEvent(&rec);
 
     WindowRef window = nullptr;
     bool swallowed = false;

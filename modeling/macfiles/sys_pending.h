@@ -1,7 +1,7 @@
 #pragma once
 // LEAST FORMS of the platform services that the event core, the start-up and the file commands
-// call but that are built on top of them (Apple events, the scrap, the event journal). Each
-// does what the system needs while its part is missing.
+// call but that are built on top of them (the scrap and the event journal). Each does what the
+// system needs while its part is missing.
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/dialogs/msgbox.h"
@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_tips.h"
@@ -19,10 +20,6 @@
 #include <functional>
 
 class kvoWindowClass;
-
-// The handlers of the open, print and quit requests; the quit request is answered by
-// DoHighLevelEvent below.
-inline void InitAEVTStuff() {}
 
 // The event journal: there is no playback, so there is no delay to suspend.
 inline void JOURN_SetNoDelay() {}
@@ -58,12 +55,3 @@ inline short SYS_GetScrap(short kind, void* data, bool test) {
 }
 inline void TEFromScrap() {}
 inline void TEToScrap() {}
-
-// A high-level event: a quit request sets the quit flags; the others wait for their handlers.
-inline short DoHighLevelEvent(EventRecord* e) {
-    if (!e || e->message != kAEQuit) return 0;
-    Quitting = 1;
-    NewOption = 1;
-    if (const SysAppStateRefs* state = SYS_AppState()) *state->closeRequest = 2;
-    return 0;
-}

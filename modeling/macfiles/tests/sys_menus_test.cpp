@@ -2,9 +2,12 @@
 // menus and the help menu.
 
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -187,16 +190,41 @@ TEST_F(Menus, TheHelpMenuOpensItsDocuments) {
     EXPECT_EQ(SYS_CountMenuItems(help), 7);
     EXPECT_EQ(Label(help, 3), "Translation Help Center");
     EXPECT_TRUE(SYS_MenuRecord(help)->items[3].separator);
-    SYS_LaunchRecord() = {};
+    // The documents open only when they are there: the guide is put in place for the test.
+    char folder[1024] = {};
+    SYS_QueryInstallFolder(folder, sizeof folder);
+    const std::filesystem::path guide = std::string(folder) + "Users Guide.pdf";
+    std::error_code ec;
+    const bool made = !std::filesystem::exists(guide, ec);
+    std::vector<std::string> madeFolders;
+    for (auto p = guide.parent_path(); made && !std::filesystem::exists(p, ec); p = p.parent_path())
+        madeFolders.push_back(p.string());
+    std::filesystem::create_directories(guide.parent_path(), ec);
+    if (made) std::ofstream(guide) << "%PDF";
+    struct Recorder : SysLauncher {
+        long Spawn(const std::vector<std::string>& argv) override {
+            started.push_back(argv);
+            return 1;
+        }
+        bool Running(long) override { return false; }
+        std::vector<std::vector<std::string>> started;
+    } launcher;
+    SYS_SetLauncher(&launcher);
     SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 6);
     SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 4);
     SYS_HandleOSXHelp((long(131) << 16) | 6);
-    ASSERT_EQ(SYS_LaunchRecord().documents.size(), 1u);
-    const std::string doc = SYS_LaunchRecord().documents[0];
+    ASSERT_EQ(launcher.started.size(), 1u);
+    ASSERT_EQ(launcher.started[0].size(), 2u);
+    EXPECT_EQ(launcher.started[0][0], "xdg-open");
+    const std::string doc = launcher.started[0][1];
     EXPECT_EQ(doc.substr(doc.size() - 15), "Users Guide.pdf");
     // No system Help menu exists: its picks do nothing.
     SYS_HandleHelp(long(short(-16490)) << 16 | 7);
-    EXPECT_EQ(SYS_LaunchRecord().documents.size(), 1u);
+    EXPECT_EQ(launcher.started.size(), 1u);
+    SYS_SetLauncher(nullptr);
+    if (made) std::filesystem::remove(guide, ec);
+    for (const std::string& f : madeFolders)
+        std::filesystem::remove(f, ec);
 }
 
 TEST_F(Menus, TheOpenMenuIsDrawnOverTheWindows) {
