@@ -1,7 +1,7 @@
 #pragma once
 // LEAST FORMS of the platform services that the event core, the start-up and the file commands
-// call but that are built on top of them (the scrap and the event journal). Each does what the
-// system needs while its part is missing.
+// call but that are built on top of them (the scrap). Each does what the system needs while its
+// part is missing.
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/dialogs/msgbox.h"
@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_textedit.h"
@@ -20,28 +21,6 @@
 #include <functional>
 
 class kvoWindowClass;
-
-// The event journal: there is no playback, so there is no delay to suspend.
-inline void JOURN_SetNoDelay() {}
-inline void JOURN_RestoreDelay() {}
-// Whether a journal is being played back or recorded: neither yet.
-inline short JOURN_RecallEvents() {
-    return 0;
-}
-inline short JOURN_RecordEvents() {
-    return 0;
-}
-// The stored value of the next journal event when it has the kind; false when none.
-inline bool JOURN_TakeEventValue(short kind, long* value) {
-    (void)kind;
-    (void)value;
-    return false;
-}
-// Saves a journal event of the kind with a 32-bit value.
-inline void JOURN_SaveEventValue(short kind, long value) {
-    (void)kind;
-    (void)value;
-}
 
 // The scrap: whether the system clipboard holds something the program can paste (set by the
 // Edit menu's put calls); the text-edit scrap has nothing to exchange.
