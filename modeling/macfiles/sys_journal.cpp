@@ -525,14 +525,22 @@ short JOURN_RestoreDelay() {
     return 1;
 }
 
-bool JOURN_TakeEventValue(short kind, long* value) {
+bool JOURN_TakeRecord(std::initializer_list<int32_t> kinds, JournEventClass* out) {
     JournEventClass j;
     if (!S().playing || !JOURN_GetNextEvent(j)) return false;
-    if (j.kind != kind) {
-        S().ahead = true;
-        S().next = j;
-        return false;
-    }
+    for (int32_t k : kinds)
+        if (j.kind == k) {
+            if (out) *out = j;
+            return true;
+        }
+    S().ahead = true;
+    S().next = j;
+    return false;
+}
+
+bool JOURN_TakeEventValue(short kind, long* value) {
+    JournEventClass j;
+    if (!JOURN_TakeRecord({kind}, &j)) return false;
     if (value) *value = j.data;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "modeling/macfiles/sys_types.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // One journal record; all zero when made.
@@ -64,6 +65,8 @@ short JOURN_SetNoDelay();
 short JOURN_RestoreDelay();
 // The value of the next journal record when it has the kind (consumed); false when not.
 bool JOURN_TakeEventValue(short kind, long* value);
+// The next journal record when its kind is one of kinds (consumed); false when not.
+bool JOURN_TakeRecord(std::initializer_list<int32_t> kinds, JournEventClass* out);
 // Saves a record of the kind with a 32-bit value (a menu pick).
 void JOURN_SaveEventValue(short kind, long value);
 // The records written or replayed since the start.

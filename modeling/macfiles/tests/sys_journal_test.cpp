@@ -263,3 +263,30 @@ TEST_F(Journal, PlaybackDrivesThePollAndEscapeEndsIt) {
     SYS_GetEvent(&e);
     EXPECT_EQ(SYS_EventSource(), device) << "the device is the source again";
 }
+
+TEST_F(Journal, KeyAndPointerQueriesAreRecordedAndReplayed) {
+    ASSERT_EQ(JOURN_StartRecording(scratch.File("q.jou").c_str()), 1);
+    EXPECT_EQ(SYS_KeyHit(), '~');
+    backend->queue.PostKeyDown('x', 7);
+    EXPECT_EQ(SYS_KeyHit(), 'x');
+    JOURN_Stop();
+    std::istringstream lines(Read("q.jou"));
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.substr(0, 8), "0 22229 ");
+    EXPECT_EQ(second.substr(0, 8), "0 22222 ");
+    EXPECT_NE(second.find("Keyboard hit, char=x"), std::string::npos) << second;
+
+    Write("r.jou", "DELAY:0\n" + first + "\n" + second + "\n0 22227 0 0 0  12 34  \n");
+    ASSERT_EQ(PlayOneFile("r.jou", scratch.Path().c_str()), 1);
+    backend->queue.PostKeyDown('z', 6); // the keyboard is not read while a journal plays
+    EXPECT_EQ(SYS_KeyHit(), '~');
+    EXPECT_EQ(SYS_KeyHit(), 'x');
+    Point p;
+    short button = 0;
+    SYS_GetMacMousePos(&p, &button);
+    EXPECT_EQ(p.h, 12);
+    EXPECT_EQ(p.v, 34);
+    EXPECT_EQ(button, 1);
+}
