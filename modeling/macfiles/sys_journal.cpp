@@ -16,6 +16,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,9 +178,16 @@ void CloseEventFile() {
     --s.active;
 }
 
+// Only regular files are played: a device or a pipe named in a journal would never end.
+FILE* OpenRegular(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(path.c_str(), "r");
+}
+
 FILE* OpenPlayFile(const std::string& name) {
-    FILE* f = std::fopen(name.c_str(), "r");
-    if (!f && !name.empty() && name[0] != '/') f = std::fopen((S().folder + name).c_str(), "r");
+    FILE* f = OpenRegular(name);
+    if (!f && !name.empty() && name[0] != '/') f = OpenRegular(S().folder + name);
     return f;
 }
 
