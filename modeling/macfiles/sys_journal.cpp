@@ -10,8 +10,10 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -45,6 +47,12 @@ struct State {
     FILE* out = nullptr;
     std::string target, temp;
     short lastX = 0, lastY = 0;
+    // The note window: its handle, lifetime and opening tick; the journal's font.
+    uint32_t note = 0;
+    long noteTicks = 0;
+    unsigned noteOpened = 0;
+    short font = 3; // the prompt font
+    short fontSize = 10;
     // A record read ahead (a menu pick looked for that was not there).
     bool ahead = false;
     JournEventClass next;
@@ -162,10 +170,55 @@ void CloseAll() {
     s.ahead = false;
 }
 
+void CloseNote() {
+    State& s = S();
+    if (SysWindow* w = WM_FromHandle(s.note)) WM_DisposeWindow(w);
+    s.note = 0;
+}
+
+// The journal's floating note: yellow, filled, its lines (separated by '/') in black.
+void OpenNote(const Rect& r, const std::string& text, long ticks) {
+    CloseNote();
+    State& s = S();
+    SysWindow* port = WM_GetPort();
+    SysWindow* w = WM_NewWindow(r, 2, false, true, false, nullptr, kRefConNone);
+    if (!w) return;
+    s.note = w->handle;
+    WM_ShowWindow(w);
+    WM_BringToFront(w);
+    w->hasInvalid = false; // drawn here, not by an update
+    WM_SetPort(w);
+    w->port = SysPortState();
+    w->clip = Rect();
+    const short width = static_cast<short>(r.right - r.left);
+    const short height = static_cast<short>(r.bottom - r.top);
+    G2D_setRGBcolor(RGB8(255, 255, 0));
+    G2D_rect(2, 0, 0, width, height, 0);
+    G2D_setcolor(0);
+    SYS_SetFont(s.font, s.fontSize, 0);
+    size_t start = 0;
+    for (short line = 1;; ++line) {
+        const size_t slash = text.find('/', start);
+        const std::string part = text.substr(start, slash - start);
+        G2D_writes(5, static_cast<short>(line * (s.fontSize + 6)), part.c_str());
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    WM_Flush();
+    if (port && WM_IsPort(port)) WM_SetPort(port);
+    s.noteOpened = SYS_Timer(nullptr);
+    s.noteTicks = ticks;
+    if (ticks < 0) {
+        SYS_Delay(-ticks);
+        CloseNote();
+    }
+}
+
 // Closes the active file: the outermost ends the playback with the completion alert, a nested
 // one gives the file that loaded it back.
 void CloseEventFile() {
     State& s = S();
+    CloseNote();
     if (s.files[s.active]) std::fclose(s.files[s.active]);
     s.files[s.active] = nullptr;
     if (s.active == 0 || !s.playing) {
@@ -234,6 +287,20 @@ void Directive(const std::string& line) {
         if (hooks.hasDrawingData && hooks.clearDrawing && hooks.hasDrawingData())
             hooks.clearDrawing();
         if (hooks.prepare) hooks.prepare();
+    } else if (w == "WINDOWNOTE") {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (f.size() != 4 || std::sscanf(f[1].c_str(), "%d %d %d %d", &x1, &y1, &x2, &y2) != 4 ||
+            x2 <= x1 || y2 <= y1)
+            return;
+        OpenNote(SYS_MakeRect(static_cast<short>(x1), static_cast<short>(y1),
+                              static_cast<short>(x2), static_cast<short>(y2)),
+                 f[3], std::atol(f[2].c_str()));
+    } else if (w == "FONTTYPE") {
+        const short number = f.size() >= 2 ? SYS_GetFontNumber(f[1].c_str()) : 0;
+        s.font = number ? number : 3;
+    } else if (w == "FONTSIZE") {
+        const long size = f.size() >= 2 ? std::atol(f[1].c_str()) : 0;
+        if (size > 0 && size < 200) s.fontSize = static_cast<short>(size);
     } else if (w == "NOTE" || w == "TOOLTIP") {
         short x, y;
         long ticks;
@@ -259,7 +326,6 @@ void Directive(const std::string& line) {
     } else if (w == "REPAINT") {
         if (hooks.repaint) hooks.repaint();
     }
-    // WINDOWNOTE, FONTTYPE and FONTSIZE: the note window is not built yet; skipped.
 }
 
 } // namespace
@@ -386,6 +452,10 @@ long JOURN_RecordCount() {
     return S().count;
 }
 
+uint32_t JOURN_NoteWindow() {
+    return WM_FromHandle(S().note) ? S().note : 0;
+}
+
 long JOURN_DelayTicks() {
     return S().delay;
 }
@@ -505,7 +575,11 @@ short JOURN_GetNextEvent(JournEventClass& e) {
         s.playing = false;
     }
     char line[512];
-    while (s.playing && s.files[s.active] && std::fgets(line, sizeof line, s.files[s.active])) {
+    while (s.playing && s.files[s.active]) {
+        if (s.note && s.noteTicks >= 0 &&
+            static_cast<long>(SYS_Timer(nullptr) - s.noteOpened) > s.noteTicks)
+            CloseNote();
+        if (!std::fgets(line, sizeof line, s.files[s.active])) break;
         JournEventClass j;
         if (JOURN_ParseLine(line, &j)) {
             if (s.delay > 0) SYS_Delay(s.delay);

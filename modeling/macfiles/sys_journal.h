@@ -71,6 +71,8 @@ bool JOURN_TakeRecord(std::initializer_list<int32_t> kinds, JournEventClass* out
 void JOURN_SaveEventValue(short kind, long value);
 // The records written or replayed since the start.
 long JOURN_RecordCount();
+// The journal's note window (0 when none is open).
+uint32_t JOURN_NoteWindow();
 // The replay delay in ticks.
 long JOURN_DelayTicks();
 

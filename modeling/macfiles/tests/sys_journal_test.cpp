@@ -4,6 +4,7 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/tests/layer_fixture.h"
 
@@ -26,6 +27,7 @@ class Journal : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
+        G2D_initpatterns(); // text is painted with the black pattern
         g_notes.clear();
         SYS_JournalHooks() = {};
         SYS_JournalHooks().note = RecordNote;
@@ -289,4 +291,39 @@ TEST_F(Journal, KeyAndPointerQueriesAreRecordedAndReplayed) {
     EXPECT_EQ(p.h, 12);
     EXPECT_EQ(p.v, 34);
     EXPECT_EQ(button, 1);
+}
+
+TEST_F(Journal, AWindowNoteShowsItsYellowNoteUntilItsTimeIsUp) {
+    Write("w.jou", "DELAY:0\nFONTSIZE:12\nWINDOWNOTE:100 100 300 160:30:One/Two\n"
+                   "0 22224 0 0 0  1 0  \n0 22224 0 0 0  2 0  \n"
+                   "WINDOWNOTE:100 100 300 160:-20:Brief\n0 22224 0 0 0  3 0  \n");
+    ASSERT_EQ(PlayOneFile("w.jou", scratch.Path().c_str()), 1);
+    JournEventClass j;
+    ASSERT_EQ(JOURN_GetNextEvent(j), 1);
+    ASSERT_NE(JOURN_NoteWindow(), 0u);
+    EXPECT_EQ(ScreenPixel(295, 155), 0xFFFF00u) << "yellow, filled";
+    // Both lines are written in black, the second size + 6 below the first.
+    std::vector<uint32_t> screen;
+    int sw = 0, sh = 0;
+    WM_Flush();
+    ASSERT_TRUE(WM_ScreenPixels(&screen, &sw, &sh));
+    auto inkIn = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 105; x < 160; ++x)
+                if ((screen[std::size_t(y) * sw + x] & 0xC0C0C0u) == 0) return true; // dark ink
+        return false;
+    };
+    EXPECT_TRUE(inkIn(100, 118));
+    EXPECT_TRUE(inkIn(119, 136));
+    EXPECT_FALSE(inkIn(140, 160));
+    SYS_AdvanceManualClock(31);
+    ASSERT_EQ(JOURN_GetNextEvent(j), 1);
+    EXPECT_EQ(JOURN_NoteWindow(), 0u) << "closed before the first line after its time";
+    EXPECT_NE(ScreenPixel(295, 155), 0xFFFF00u);
+
+    const unsigned before = SYS_Timer(nullptr);
+    ASSERT_EQ(JOURN_GetNextEvent(j), 1);
+    EXPECT_EQ(j.x, 3);
+    EXPECT_EQ(SYS_Timer(nullptr) - before, 20u) << "a negative time waits, then closes";
+    EXPECT_EQ(JOURN_NoteWindow(), 0u);
 }
