@@ -14,6 +14,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -31,6 +32,15 @@
 namespace {
 
 constexpr int kMaxFiles = 10;
+
+// The journal menu: start (11) and play (13) while idle, stop (12) while busy.
+void JournalMenu(bool busy) {
+    if (const uint32_t menu = SYS_MenuOfId(202)) {
+        SYS_EnableMenuItem(menu, 11, busy ? 0 : 1);
+        SYS_EnableMenuItem(menu, 13, busy ? 0 : 1);
+        SYS_EnableMenuItem(menu, 12, busy ? 1 : 0);
+    }
+}
 
 struct State {
     bool recording = false;
@@ -482,6 +492,7 @@ short JOURN_StartRecording(const char* path) {
     s.recording = true;
     s.count = 0;
     s.haveLast = false;
+    JournalMenu(true);
     return 1;
 }
 
@@ -548,6 +559,7 @@ void JOURN_Stop() {
     CloseAll();
     s.playing = false;
     s.count = 0;
+    JournalMenu(false);
 }
 
 short JOURN_SaveOneEvent(JournEventClass& e) {

@@ -16,7 +16,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <sys/xattr.h>
+#include <system_error>
 
 namespace {
 
@@ -339,4 +342,8 @@ bool SYS_AcceptsDroppedFile(const char* path) {
 
 void SYS_ReceiveDroppedFile(const char* path) {
     if (!SYS_AcceptsDroppedFile(path) || CurWindow() == -1) return;
+    // A drop is the desktop's open request for the file.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).string();
+    if (!ec) SYS_PostRequest(kAEOpenDocuments, {full});
 }

@@ -4,6 +4,7 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/tests/layer_fixture.h"
 
@@ -203,4 +204,20 @@ TEST_F(Requests, WaitingForAHelperEndsOnEscape) {
     EXPECT_EQ(SYS_LaunchApplication(1, nullptr), 0);
     EXPECT_EQ(SYS_BeepCount() - beeps, 2);
     EXPECT_EQ(SYS_LaunchApplication(3, nullptr), 0) << "no such helper";
+}
+
+TEST_F(Requests, ADroppedDrawingIsAnOpenRequest) {
+    Launch({});
+    PollAll();
+    fields.curWindow = -1;
+    SYS_ReceiveDroppedFile("/tmp/dropped.pw");
+    PollAll();
+    EXPECT_TRUE(g_opened.empty()) << "no drawing window to drop on";
+    fields.curWindow = Make(1, 10, 40, 400, 300)->id;
+    SYS_ReceiveDroppedFile("/tmp/notes.txt");
+    SYS_ReceiveDroppedFile("/tmp/dropped.pw");
+    PollAll();
+    ASSERT_EQ(g_opened.size(), 1u);
+    EXPECT_EQ(g_opened[0].path, "/tmp/dropped.pw");
+    EXPECT_EQ(g_opened[0].mode, 1);
 }
