@@ -108,6 +108,14 @@ public:
             if (!S().playing) SYS_SetEventSource(device == this ? nullptr : device);
             return false;
         }
+        // A menu pick waits for the menu tracking that asks for it; a poll that keeps asking
+        // gets it as a null event.
+        if (j.kind == kJournMenuPick && ++m_pickAsked <= 3) {
+            S().ahead = true;
+            S().next = j;
+            return false;
+        }
+        m_pickAsked = 0;
         *e = JournToEvent(j);
         m_mouse = e->where;
         if (e->what == kEvtMouseDown || j.kind == kJournStillDown) m_button = true;
@@ -136,11 +144,13 @@ public:
     void KeyMap(unsigned char keys[16]) override { std::memset(keys, 0, 16); }
     void Flush() override {}
     bool Exhausted() const override { return !S().playing; }
+    void PickTaken() { m_pickAsked = 0; }
 
 private:
     Point m_mouse;
     bool m_button = false;
     unsigned short m_modifiers = 0;
+    int m_pickAsked = 0;
 };
 
 JournalSource& Source() {
@@ -625,6 +635,7 @@ bool JOURN_TakeRecord(std::initializer_list<int32_t> kinds, JournEventClass* out
     for (int32_t k : kinds)
         if (j.kind == k) {
             if (out) *out = j;
+            Source().PickTaken();
             return true;
         }
     S().ahead = true;

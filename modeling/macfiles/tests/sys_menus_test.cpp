@@ -1,8 +1,10 @@
 // Menus: item limits and labels, the menu bar strip, picks by pointer and by key, context
 // menus and the help menu.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_files.h"
+#include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
@@ -255,4 +257,34 @@ TEST_F(Menus, TheOpenMenuIsDrawnOverTheWindows) {
     SYS_TrackPopupMenu(0, m, 200, 200, 1, &id);
     SYS_SetEventSource(nullptr);
     EXPECT_EQ(peek.seen & 0xFFFFFF, 0x3875D7u) << "the highlighted item";
+}
+
+TEST_F(Menus, AContextMenuPickIsRecordedAndReplayed) {
+    const uint32_t m = SYS_CreatePopupMenu("", 150 * 256, 0);
+    for (const char* t : {"One", "Two", "Three"})
+        SYS_AddMenuItem(m, 0, t, 0);
+    ScratchDir scratch("menujournal");
+    ASSERT_EQ(JOURN_StartRecording(scratch.File("pick.jou").c_str()), 1);
+    backend->queue.PostMouseDown(300, 300, kModControl);
+    backend->queue.PostMouseUp(300, 300, kModControl);
+    EventRecord down;
+    SYS_GetEvent(&down);
+    short menuId = 0;
+    ASSERT_EQ(SYS_TrackPopupMenu(0, m, 300, 300, 2, &menuId), 2);
+    JOURN_Stop();
+    std::ifstream in(scratch.File("pick.jou"));
+    std::string line, pick;
+    while (std::getline(in, line))
+        if (line.rfind("0 22226 ", 0) == 0) pick = line;
+    ASSERT_FALSE(pick.empty()) << "the pick is written";
+    JournEventClass j;
+    ASSERT_TRUE(JOURN_ParseLine(pick.c_str(), &j));
+    EXPECT_EQ(j.data, (150 << 16) | 2);
+
+    std::ofstream(scratch.File("replay.jou")) << "DELAY:0\n" << pick << "\n";
+    ASSERT_EQ(PlayOneFile("replay.jou", scratch.Path().c_str()), 1);
+    menuId = 0;
+    EXPECT_EQ(SYS_TrackPopupMenu(0, m, 300, 300, 3, &menuId), 2) << "the recorded pick";
+    EXPECT_EQ(menuId, 150);
+    JOURN_Stop();
 }
