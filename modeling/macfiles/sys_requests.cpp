@@ -100,6 +100,7 @@ void SYS_NoteQuitSignal() {
 
 bool SYS_TakeRequestEvent(EventRecord* e) {
     if (!e) return false;
+    SYS_ReapChildren(); // the poll reaps the programs started that ended
     uint32_t kind = 0;
     if (g_quitSignal) {
         g_quitSignal = 0;
@@ -111,7 +112,6 @@ bool SYS_TakeRequestEvent(EventRecord* e) {
     } else {
         return false;
     }
-    SYS_ReapChildren();
     *e = EventRecord{};
     e->what = kEvtHighLevel;
     e->message = kind;
