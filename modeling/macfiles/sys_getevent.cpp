@@ -186,6 +186,17 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
     }
 }
 
+namespace {
+// What the journal keeps of the poll: input, updates and the system's events; null events only
+// while the button is held.
+void RecordPolled(const EventRecord& e) {
+    if (e.what == kEvtNull && (e.modifiers & kModBtnState)) return;
+    if (e.what == kEvtWheel) return;
+    JournEventClass j = EventToJourn(&e);
+    JOURN_SaveOneEvent(j);
+}
+} // namespace
+
 void SYS_GetEvent(EventRecord* record) {
     if (g.idleInterval != 0) {
         const unsigned now = SYS_Timer(nullptr);
@@ -196,6 +207,7 @@ void SYS_GetEvent(EventRecord* record) {
     }
     WM_Flush();
     SYS_FetchPlatformEvent(record, static_cast<unsigned>(g.sleepTicks));
+    if (JOURN_RecordEvents() && !JOURN_RecallEvents()) RecordPolled(*record);
     g.last = record->where;
     const SysAppStateRefs* state = SYS_AppState();
     if (!state || g.suspended || record->what == kEvtUpdate || record->what == kEvtActivate) return;
@@ -226,7 +238,8 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     short passClicks = 0;
     const bool modal = SYS_IsModalDialog(&passClicks) != 0;
     EventRecord rec;
-    SYS_GetEvent(&rec);
+    // The desktop's requests wait until no modal dialog is up.
+    if (modal || !SYS_TakeRequestEvent(&rec)) SYS_GetEvent(&rec);
 
     WindowRef window = nullptr;
     bool swallowed = false;

@@ -1,33 +1,40 @@
 #pragma once
-// LEAST FORM of opening web addresses and documents, until the launching of programs is built:
-// each request is written down (tests read them) and nothing is started.
+// Starting other programs and opening web pages and documents with the desktop's opener: always
+// an argument vector handed to posix_spawn, never a shell. A launcher seam lets tests record
+// what would be started.
 
 #include <string>
 #include <vector>
 
-struct SysLaunchRecord {
-    std::vector<std::string> urls;      // SYS_OpenURL requests
-    std::vector<std::string> documents; // SYS_FinderLaunch requests
+class SysLauncher {
+public:
+    virtual ~SysLauncher() = default;
+    // Starts argv[0] (looked up in PATH when it holds no '/') with the arguments; the child's
+    // process id, or -1 when it could not be started.
+    virtual long Spawn(const std::vector<std::string>& argv) = 0;
+    // Whether a started child still runs (one that ended is reaped).
+    virtual bool Running(long pid) = 0;
 };
 
-inline SysLaunchRecord& SYS_LaunchRecord() {
-    static SysLaunchRecord record;
-    return record;
-}
+// The active launcher: the one installed (not owned), else the system's.
+SysLauncher* SYS_Launcher();
+void SYS_SetLauncher(SysLauncher* launcher);
+// Reaps the children that ended.
+void SYS_ReapChildren();
 
-// Opens a web address (http, https and mailto only) with the desktop's opener; 1 requested.
-inline short SYS_OpenURL(const char* url) {
-    if (!url) return 0;
-    const std::string u = url;
-    if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0 && u.rfind("mailto:", 0) != 0)
-        return 0;
-    SYS_LaunchRecord().urls.push_back(u);
-    return 1;
-}
-
-// Opens a document with the desktop's opener; 1 requested.
-inline short SYS_FinderLaunch(const char* path) {
-    if (!path || !*path) return 0;
-    SYS_LaunchRecord().documents.push_back(path);
-    return 1;
-}
+// Opens a web address with the desktop's opener (xdg-open): only http, https and mailto, no
+// control characters. 0 when started, -1 refused or failed.
+short SYS_OpenURL(const char* url);
+// Opens an existing file or folder with its default application; nothing when it is missing.
+void SYS_FinderLaunch(const char* path);
+// The same; 1.
+short SYS_DisplayDataFile(const char* path);
+// No compiled help here: 0.
+short SYS_DisplayCompiledHelpFile(const char* path, short ignored);
+// Starts the program at path (args is not used); 1 started, 0 failed.
+short SYS_LaunchExeFile(const char* path, const char* args, bool front);
+// Starts helper 1 or 5 of the family (fixed names in the application's folder) and waits until
+// it has quit, or Escape is pressed: 1; 0 with two beeps when it could not be started.
+short SYS_LaunchApplication(short which, char* ignored);
+// The file name of a helper (empty for other numbers).
+std::string SYS_HelperFileName(short which);

@@ -2,6 +2,7 @@
 
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_files.h"
@@ -15,7 +16,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <sys/xattr.h>
+#include <system_error>
 
 namespace {
 
@@ -188,7 +192,18 @@ void Handle_MouseDown(EventRecord& e, short, short* winId) {
 
 short SYS_MouseStillDown() {
     SysEventSource* source = SYS_EventSource();
-    return source && source->StillDown() ? 1 : 0;
+    const short down = source && source->StillDown() ? 1 : 0;
+    if (JOURN_RecordEvents() && !JOURN_RecallEvents()) {
+        // The journal keeps the answer: still down, or a sample with the button up.
+        JournEventClass j;
+        j.kind = down ? kJournStillDown : 0;
+        const Point m = source ? source->Mouse() : SYS_LastEventPosition();
+        j.x = m.h;
+        j.y = m.v;
+        j.when = static_cast<int32_t>(SYS_Timer(nullptr));
+        JOURN_SaveOneEvent(j);
+    }
+    return down;
 }
 
 void SYS_SetMouseUp() {
@@ -196,6 +211,19 @@ void SYS_SetMouseUp() {
 }
 
 void SYS_GetMacMousePos(Point* p, short* button) {
+    // A replayed pointer sample holds the local position itself.
+    JournEventClass sample;
+    if (JOURN_RecallEvents() && JOURN_TakeRecord({0, kJournStillDown}, &sample)) {
+        const short down = sample.kind == kJournStillDown ? 1 : 0;
+        SYS_SetButtonHit(down);
+        if (p) {
+            p->h = static_cast<short>(sample.x);
+            p->v = static_cast<short>(sample.y);
+        }
+        if (button) *button = down;
+        SYS_CheckTimer();
+        return;
+    }
     SysEventSource* source = SYS_EventSource();
     Point where = source ? source->Mouse() : SYS_LastEventPosition();
     if (SysWindow* port = WM_GetPort()) {
@@ -206,6 +234,14 @@ void SYS_GetMacMousePos(Point* p, short* button) {
     SYS_SetButtonHit(down);
     if (p) *p = where;
     if (button) *button = down;
+    if (JOURN_RecordEvents() && !JOURN_RecallEvents()) {
+        JournEventClass j;
+        j.kind = down ? kJournStillDown : 0;
+        j.x = where.h;
+        j.y = where.v;
+        j.when = static_cast<int32_t>(SYS_Timer(nullptr));
+        JOURN_SaveOneEvent(j);
+    }
     SYS_CheckTimer();
 }
 
@@ -228,10 +264,20 @@ short SYS_GetMousePos(kvoPoint& p, short* button, short* winId) {
 }
 
 char SYS_KeyHit() {
+    JournEventClass j;
+    if (JOURN_RecallEvents() && JOURN_TakeRecord({kJournNoKey, kJournKeyDown}, &j))
+        return j.kind == kJournNoKey ? '~' : static_cast<char>(j.data & 0xFF);
     SysEventSource* source = SYS_EventSource();
     EventRecord e;
-    if (!source || !source->TakeKeyDown(&e)) return '~';
-    return static_cast<char>(e.message & 0xFF);
+    const bool hit = source && !JOURN_RecallEvents() && source->TakeKeyDown(&e);
+    if (JOURN_RecordEvents() && !JOURN_RecallEvents()) {
+        j = hit ? EventToJourn(&e) : JournEventClass{};
+        if (!hit) j.kind = kJournNoKey;
+        if (hit) j.key = static_cast<unsigned char>(e.message & 0xFF);
+        j.when = static_cast<int32_t>(SYS_Timer(nullptr));
+        JOURN_SaveOneEvent(j);
+    }
+    return hit ? static_cast<char>(e.message & 0xFF) : '~';
 }
 
 short SYS_KeyStillDown(short key) {
@@ -296,4 +342,8 @@ bool SYS_AcceptsDroppedFile(const char* path) {
 
 void SYS_ReceiveDroppedFile(const char* path) {
     if (!SYS_AcceptsDroppedFile(path) || CurWindow() == -1) return;
+    // A drop is the desktop's open request for the file.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).string();
+    if (!ec) SYS_PostRequest(kAEOpenDocuments, {full});
 }

@@ -1,14 +1,17 @@
 #pragma once
 // LEAST FORMS of the platform services that the event core, the start-up and the file commands
-// call but that are built on top of them (the file dialogs, Apple events, the scrap, the event
-// journal). Each does what the system needs while its part is missing.
+// call but that are built on top of them (the scrap). Each does what the system needs while its
+// part is missing.
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_journal.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_tips.h"
@@ -18,32 +21,6 @@
 #include <functional>
 
 class kvoWindowClass;
-
-// The handlers of the open, print and quit requests; the quit request is answered by
-// DoHighLevelEvent below.
-inline void InitAEVTStuff() {}
-
-// The event journal: there is no playback, so there is no delay to suspend.
-inline void JOURN_SetNoDelay() {}
-inline void JOURN_RestoreDelay() {}
-// Whether a journal is being played back or recorded: neither yet.
-inline short JOURN_RecallEvents() {
-    return 0;
-}
-inline short JOURN_RecordEvents() {
-    return 0;
-}
-// The stored value of the next journal event when it has the kind; false when none.
-inline bool JOURN_TakeEventValue(short kind, long* value) {
-    (void)kind;
-    (void)value;
-    return false;
-}
-// Saves a journal event of the kind with a 32-bit value.
-inline void JOURN_SaveEventValue(short kind, long value) {
-    (void)kind;
-    (void)value;
-}
 
 // The scrap: whether the system clipboard holds something the program can paste (set by the
 // Edit menu's put calls); the text-edit scrap has nothing to exchange.
@@ -57,52 +34,3 @@ inline short SYS_GetScrap(short kind, void* data, bool test) {
 }
 inline void TEFromScrap() {}
 inline void TEToScrap() {}
-
-// A high-level event: a quit request sets the quit flags; the others wait for their handlers.
-inline short DoHighLevelEvent(EventRecord* e) {
-    if (!e || e->message != kAEQuit) return 0;
-    Quitting = 1;
-    NewOption = 1;
-    if (const SysAppStateRefs* state = SYS_AppState()) *state->closeRequest = 2;
-    return 0;
-}
-
-// ---- The file dialogs: answered by a responder (a test's script) until the toolkit draws
-// them; without one every dialog is cancelled. The save-changes and revert questions are the
-// platform's own dialogs (sys_resdialogs.h); a responder set here answers them instead.
-struct SysFileDialogResponder {
-    // The open-file dialog: fills the record (folder and name); non-zero when a file was chosen.
-    std::function<short(FileNameSpec* file, short kind)> openFile;
-    // The save dialog of a file type, proposing the record's name: fills the record's name and
-    // folder; non-zero when confirmed.
-    std::function<short(short fileType, FileNameSpec* file)> saveFile;
-    // Whether to save the changes of the named file: 1 Save, 2 Don't save, 4 Cancel.
-    std::function<unsigned char(FileNameSpec const& file)> saveChanges;
-    // Confirms File > Revert: 1 confirmed, 0 not.
-    std::function<short()> revertFile;
-};
-
-inline SysFileDialogResponder& SYS_FileDialogResponder() {
-    static SysFileDialogResponder responder;
-    return responder;
-}
-
-// The open-file dialog. A name longer than 112 characters is refused with a message and the
-// dialog is shown again. 1 with the record filled, 0 when cancelled.
-inline short SYS_OpenFile(FileNameSpec* file, short kind) {
-    auto const& ask = SYS_FileDialogResponder().openFile;
-    if (!file || !ask) return 0;
-    while (ask(file, kind)) {
-        if (strnlen(file->name, kFileNameSpecText) <= 112) return 1;
-        DLG_MessageBox("Maximum allowed filename length amounts to 112 characters. Please rename "
-                       "the file for correct handling.",
-                       "Error", 1);
-    }
-    return 0;
-}
-
-// The save dialog of a file type; non-zero when confirmed, 0 when cancelled.
-inline short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
-    auto const& ask = SYS_FileDialogResponder().saveFile;
-    return file && ask ? ask(fileType, file) : 0;
-}

@@ -380,6 +380,30 @@ short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double 
     return 1;
 }
 
+short ProcessItem(const char* path, short) {
+    FileNameSpec file(path);
+    if (!path || !file.name[0]) return -1;
+    char full[2 * kFileNameSpecText + 1];
+    std::snprintf(full, sizeof full, "%s%s", file.path, file.name);
+    double version = FILEIO_PROGRAM_VERSION;
+    char mode = 2;
+    long stream = FILEIO_open_file(2, FILEIO_READ, full, &version, 1);
+    if (!stream) {
+        mode = 4;
+        stream = FILEIO_open_file(4, FILEIO_READ, full, nullptr, 0);
+    }
+    if (!stream) return -1;
+    file.stream = stream;
+    const bool emptyDrawing = WINDOW_CurDrawWindow() && thelist && !thelist->GetFirst();
+    FILE_OpenFromFinder(file, mode, emptyDrawing ? 0 : 1, version);
+    return 0;
+}
+
+namespace {
+// The platform hands the desktop's documents to the file commands.
+[[maybe_unused]] const bool kOpenerInstalled = (SYS_SetDocumentOpener(&ProcessItem), true);
+} // namespace
+
 void FILE_Revert(FileNameSpec file) {
     AutoSaveDisable noBackups;
     if (!thelist || !SYS_RevertFileDialog()) return;

@@ -33,6 +33,11 @@ void FILE_Read(short openMode);
 // open; it goes again when the read fails. 1 when the drawing was read.
 short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version);
 
+// Opens one document the desktop handed over (a launch argument or a drop): as a native drawing,
+// else as a plain file; into the current drawing when it is empty, else into a new window.
+// mode 1 open, 2 print (which opens as well). 0 done, -1 when the file cannot be opened.
+short ProcessItem(const char* path, short mode);
+
 // File > Revert: after the user's confirmation, the drawing is replaced by the file as saved.
 // The file is read into a new drawing first: when it cannot be read, the drawing stays as it
 // was (with its undo list).

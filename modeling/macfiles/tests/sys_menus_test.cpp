@@ -1,10 +1,15 @@
 // Menus: item limits and labels, the menu bar strip, picks by pointer and by key, context
 // menus and the help menu.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_files.h"
+#include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -187,16 +192,41 @@ TEST_F(Menus, TheHelpMenuOpensItsDocuments) {
     EXPECT_EQ(SYS_CountMenuItems(help), 7);
     EXPECT_EQ(Label(help, 3), "Translation Help Center");
     EXPECT_TRUE(SYS_MenuRecord(help)->items[3].separator);
-    SYS_LaunchRecord() = {};
+    // The documents open only when they are there: the guide is put in place for the test.
+    char folder[1024] = {};
+    SYS_QueryInstallFolder(folder, sizeof folder);
+    const std::filesystem::path guide = std::string(folder) + "Users Guide.pdf";
+    std::error_code ec;
+    const bool made = !std::filesystem::exists(guide, ec);
+    std::vector<std::string> madeFolders;
+    for (auto p = guide.parent_path(); made && !std::filesystem::exists(p, ec); p = p.parent_path())
+        madeFolders.push_back(p.string());
+    std::filesystem::create_directories(guide.parent_path(), ec);
+    if (made) std::ofstream(guide) << "%PDF";
+    struct Recorder : SysLauncher {
+        long Spawn(const std::vector<std::string>& argv) override {
+            started.push_back(argv);
+            return 1;
+        }
+        bool Running(long) override { return false; }
+        std::vector<std::vector<std::string>> started;
+    } launcher;
+    SYS_SetLauncher(&launcher);
     SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 6);
     SYS_HandleOSXHelp((long(kMenuHelp) << 16) | 4);
     SYS_HandleOSXHelp((long(131) << 16) | 6);
-    ASSERT_EQ(SYS_LaunchRecord().documents.size(), 1u);
-    const std::string doc = SYS_LaunchRecord().documents[0];
+    ASSERT_EQ(launcher.started.size(), 1u);
+    ASSERT_EQ(launcher.started[0].size(), 2u);
+    EXPECT_EQ(launcher.started[0][0], "xdg-open");
+    const std::string doc = launcher.started[0][1];
     EXPECT_EQ(doc.substr(doc.size() - 15), "Users Guide.pdf");
     // No system Help menu exists: its picks do nothing.
     SYS_HandleHelp(long(short(-16490)) << 16 | 7);
-    EXPECT_EQ(SYS_LaunchRecord().documents.size(), 1u);
+    EXPECT_EQ(launcher.started.size(), 1u);
+    SYS_SetLauncher(nullptr);
+    if (made) std::filesystem::remove(guide, ec);
+    for (const std::string& f : madeFolders)
+        std::filesystem::remove(f, ec);
 }
 
 TEST_F(Menus, TheOpenMenuIsDrawnOverTheWindows) {
@@ -227,4 +257,34 @@ TEST_F(Menus, TheOpenMenuIsDrawnOverTheWindows) {
     SYS_TrackPopupMenu(0, m, 200, 200, 1, &id);
     SYS_SetEventSource(nullptr);
     EXPECT_EQ(peek.seen & 0xFFFFFF, 0x3875D7u) << "the highlighted item";
+}
+
+TEST_F(Menus, AContextMenuPickIsRecordedAndReplayed) {
+    const uint32_t m = SYS_CreatePopupMenu("", 150 * 256, 0);
+    for (const char* t : {"One", "Two", "Three"})
+        SYS_AddMenuItem(m, 0, t, 0);
+    ScratchDir scratch("menujournal");
+    ASSERT_EQ(JOURN_StartRecording(scratch.File("pick.jou").c_str()), 1);
+    backend->queue.PostMouseDown(300, 300, kModControl);
+    backend->queue.PostMouseUp(300, 300, kModControl);
+    EventRecord down;
+    SYS_GetEvent(&down);
+    short menuId = 0;
+    ASSERT_EQ(SYS_TrackPopupMenu(0, m, 300, 300, 2, &menuId), 2);
+    JOURN_Stop();
+    std::ifstream in(scratch.File("pick.jou"));
+    std::string line, pick;
+    while (std::getline(in, line))
+        if (line.rfind("0 22226 ", 0) == 0) pick = line;
+    ASSERT_FALSE(pick.empty()) << "the pick is written";
+    JournEventClass j;
+    ASSERT_TRUE(JOURN_ParseLine(pick.c_str(), &j));
+    EXPECT_EQ(j.data, (150 << 16) | 2);
+
+    std::ofstream(scratch.File("replay.jou")) << "DELAY:0\n" << pick << "\n";
+    ASSERT_EQ(PlayOneFile("replay.jou", scratch.Path().c_str()), 1);
+    menuId = 0;
+    EXPECT_EQ(SYS_TrackPopupMenu(0, m, 300, 300, 3, &menuId), 2) << "the recorded pick";
+    EXPECT_EQ(menuId, 150);
+    JOURN_Stop();
 }

@@ -64,6 +64,27 @@ TEST_F(FileOpenWithDrawing, AnEmptyDrawingsWindowIsReusedOtherwiseANewOneIsMade)
     EXPECT_EQ(std::string(WINDOW_CurDrawWindow()->file.name), "three.vq3");
 }
 
+TEST_F(FileOpenWithDrawing, DesktopDocumentsFillTheEmptyDrawingThenNewWindows) {
+    std::filesystem::copy_file(Path("three.vq3"), Path("a b;c.vq3"));
+    const short first = globals->m_curWindow;
+    EXPECT_EQ(ProcessItem(Path("three.vq3").c_str(), 1), 0);
+    EXPECT_EQ(globals->m_curWindow, first);
+    EXPECT_EQ(DrawingWindowCount(), 1);
+    EXPECT_EQ(Count(), 3);
+    // The desktop's request reaches the file commands through the platform.
+    SYS_ResetRequests();
+    SYS_PostRequest(kAEOpenDocuments, {Path("a b;c.vq3")});
+    EventRecord e;
+    ASSERT_TRUE(SYS_TakeRequestEvent(&e));
+    DoHighLevelEvent(&e);
+    EXPECT_NE(globals->m_curWindow, first);
+    EXPECT_EQ(DrawingWindowCount(), 2);
+    EXPECT_EQ(std::string(WINDOW_CurDrawWindow()->file.name), "a b;c.vq3");
+    EXPECT_EQ(ProcessItem(Path("missing.vq3").c_str(), 1), -1);
+    EXPECT_EQ(DrawingWindowCount(), 2);
+    SYS_ResetRequests();
+}
+
 TEST_F(FileOpenWithDrawing, AMissingFileIsReportedAndNothingChanges) {
     FileNameSpec f(Path("nothere.vq3").c_str());
     f.untitled = 0;

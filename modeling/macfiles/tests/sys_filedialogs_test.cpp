@@ -1,0 +1,336 @@
+// The open, save and folder dialogs driven by clicks and keys at the event seam over a scratch
+// folder, and the names the save dialog proposes.
+
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_universe.h"
+#include "modeling/macfiles/tests/dialog_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+short g_alertAnswer = 1;
+int g_alerts = 0;
+short AnswerAlert(const SysAlert&) {
+    ++g_alerts;
+    return g_alertAnswer;
+}
+
+class FileDialogs : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        SYS_SetEventSource(&script);
+        SYS_FileDialogResponder() = {};
+        SYS_SetFileDialogFolder(scratch.Path());
+        Touch("b.txt");
+        Touch("A.vq3");
+        Touch(".hidden");
+        std::filesystem::create_directory(scratch.File("sub"));
+        Touch("sub/inner.vq3");
+        g_alertAnswer = 1;
+        g_alerts = 0;
+        SYS_SetAlertResponder(AnswerAlert);
+        DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
+            boxes.push_back(text);
+            if (afterBox) {
+                auto next = afterBox;
+                afterBox = nullptr;
+                next();
+            }
+            return short(1);
+        };
+    }
+    void TearDown() override {
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SYS_SetAlertResponder(nullptr);
+        SYS_SetFileDialogFolder("");
+        SYS_SetEventSource(nullptr);
+        DialogTest::TearDown();
+    }
+
+    void Touch(const std::string& name, const std::string& text = "x") {
+        std::ofstream(scratch.File(name)) << text;
+    }
+
+    static uint32_t Item(short id) { return SYS_DialogItemHandle(SYS_FrontFileDialog(), id); }
+
+    // The rows of the running dialog's list as shown.
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        if (ControlClass* list = SYS_ControlRecord(Item(kFileDlgList)))
+            for (const SysListRow& r : list->rows)
+                rows.push_back(r.text);
+        return rows;
+    }
+
+    // Clicks (twice for a double click) in the middle of the row showing text.
+    void ClickRow(const std::string& text, bool twice) {
+        const std::vector<std::string> rows = Rows();
+        short row = -1;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == text) row = static_cast<short>(i);
+        ASSERT_GE(row, 0) << text;
+        ControlClass* list = SYS_ControlRecord(Item(kFileDlgList));
+        kvoRect r;
+        SYS_GetListItemBounds(Item(kFileDlgList), &r, row);
+        const short x = static_cast<short>(list->window->content.left + (r.left + r.right) / 2);
+        const short y = static_cast<short>(list->window->content.top + (r.top + r.bottom) / 2);
+        for (int i = 0; i < (twice ? 2 : 1); ++i) {
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        }
+    }
+    void ClickButton(short id) {
+        ControlClass* c = SYS_ControlRecord(Item(id));
+        ASSERT_NE(c, nullptr);
+        const short x =
+            static_cast<short>(c->window->content.left + (c->native.left + c->native.right) / 2);
+        const short y =
+            static_cast<short>(c->window->content.top + (c->native.top + c->native.bottom) / 2);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // Replaces the name field's text by typing.
+    void TypeName(const std::string& text) {
+        script.Key('a', kModCmd);
+        for (char ch : text)
+            script.Key(static_cast<unsigned char>(ch));
+    }
+    static std::string NameField() {
+        char text[512] = {};
+        SYS_GetText(Item(kFileDlgName), text, sizeof text);
+        return text;
+    }
+
+    ScratchDir scratch{"filedlg"};
+    ScriptQueue script;
+    std::vector<std::string> boxes;
+    std::function<void()> afterBox;
+};
+
+} // namespace
+
+TEST_F(FileDialogs, SaveProposalsCarryTheTypesExtension) {
+    struct Case {
+        const char* current;
+        short type;
+        const char* proposed;
+    } cases[] = {{"part.vq3", 3, "part.dxf"}, {"part.PW", 3, "part.dxf"},
+                 {"part", 3, "part.dxf"},     {"", 3, "untitled.dxf"},
+                 {"x.pwd", 3, "x.dxfd"},      {"a.b.vq3", 22, "a.b.jpeg"},
+                 {"m.vq3", 78, "m.tga"},      {"m.vq3", 41, "m.mov"},
+                 {"m.vq3", 9, "m.unknown"},   {"a.pw.vq3", 63, "a.pw.pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.type));
+        EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
+    }
+}
+
+TEST_F(FileDialogs, OpenListsTheFolderAndPicksAFileByDoubleClick) {
+    std::vector<std::string> shown;
+    script.whenOpen = [&] {
+        shown = Rows();
+        ClickRow("b.txt", true);
+    };
+    FileNameSpec file(scratch.Path().c_str(), "stale.vq3");
+    ASSERT_EQ(SYS_OpenFile(&file, 0), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"../", "sub/", "A.vq3", "b.txt"}))
+        << "parent, folders, then files by name; hidden files left out";
+    EXPECT_STREQ(file.name, "b.txt");
+    EXPECT_EQ(std::string(file.path), scratch.Path());
+    EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+}
+
+TEST_F(FileDialogs, OpenEntersAFolderAndTheNextDialogStartsThere) {
+    std::vector<std::string> inside;
+    script.whenOpen = [&] {
+        ClickRow("sub/", true);
+        script.whenOpen = [&] {
+            inside = Rows();
+            ClickRow("inner.vq3", true);
+        };
+    };
+    FileNameSpec file;
+    ASSERT_EQ(SYS_OpenFile(&file, 0), 1);
+    EXPECT_EQ(inside, (std::vector<std::string>{"../", "inner.vq3"}));
+    EXPECT_EQ(std::string(file.path), scratch.File("sub/"));
+    EXPECT_STREQ(file.name, "inner.vq3");
+    EXPECT_EQ(SYS_FileDialogFolder(), scratch.File("sub/"));
+
+    // The parent row goes back up; the Open button opens the selected file.
+    script.whenOpen = [&] {
+        ClickRow("../", true);
+        script.whenOpen = [&] {
+            ClickRow("A.vq3", false);
+            ClickButton(kFileDlgConfirm);
+        };
+    };
+    ASSERT_EQ(SYS_OpenFile(&file, 0), 1);
+    EXPECT_EQ(std::string(file.path), scratch.Path());
+    EXPECT_STREQ(file.name, "A.vq3");
+}
+
+TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
+    struct Case {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"photo", "photo.jpeg"}, {"photo.jpeg", "photo.jpeg"}, {"b.txt/", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string proposed;
+        script.whenOpen = [&] {
+            proposed = NameField();
+            TypeName(c.typed);
+            script.Key(13);
+            // A refused name leaves the dialog open: Escape ends it.
+            script.Key(27);
+        };
+        FileNameSpec file(scratch.Path().c_str(), "a.b.vq3");
+        const short chosen = SYS_SafeSaveFile(22, &file);
+        script.Flush();
+        EXPECT_EQ(proposed, "a.b.jpeg");
+        EXPECT_EQ(chosen, c.name[0] ? 1 : 0);
+        EXPECT_STREQ(file.name, c.name);
+        EXPECT_EQ(std::string(file.path), c.name[0] ? scratch.Path() : std::string());
+    }
+    EXPECT_EQ(g_alerts, 0);
+}
+
+TEST_F(FileDialogs, ReplacingAnExistingFileDeletesNothing) {
+    Touch("old.dxf", "keep me");
+    struct Case {
+        short answer;
+        short result;
+    } cases[] = {{1, 1}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        g_alertAnswer = c.answer;
+        g_alerts = 0;
+        script.whenOpen = [&] {
+            TypeName("old");
+            script.Key(13);
+            script.Key(27);
+        };
+        FileNameSpec file(nullptr, "old.vq3");
+        EXPECT_EQ(SYS_SafeSaveFile(3, &file), c.result);
+        script.Flush();
+        EXPECT_EQ(g_alerts, 1);
+        std::ifstream in(scratch.File("old.dxf"));
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "keep me");
+        EXPECT_STREQ(file.name, c.result ? "old.dxf" : "");
+    }
+}
+
+TEST_F(FileDialogs, OverlongNamesAreRefusedAndProposedAgain) {
+    const std::string ok(108, 'k');      // with ".vq3": 112 characters
+    const std::string refused(109, 'r'); // 113
+    script.whenOpen = [&] {
+        TypeName(ok);
+        script.Key(13);
+    };
+    FileNameSpec file(nullptr, "part.vq3");
+    ASSERT_EQ(SYS_SafeSaveFile(1, &file), 1);
+    EXPECT_EQ(std::string(file.name), ok + ".vq3");
+    EXPECT_TRUE(boxes.empty());
+
+    std::string again;
+    script.whenOpen = [&] {
+        TypeName(refused);
+        script.Key(13);
+    };
+    afterBox = [&] {
+        script.whenOpen = [&] {
+            again = NameField();
+            script.Key(27);
+        };
+    };
+    FileNameSpec doc(nullptr, "part.vq3");
+    EXPECT_EQ(SYS_SafeSaveFile(1, &doc), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("112 characters"), std::string::npos);
+    EXPECT_EQ(again, refused + ".vq3") << "the refused name is the next proposal";
+    EXPECT_STREQ(doc.name, "");
+}
+
+TEST_F(FileDialogs, PathsTheRecordCannotHoldAreRefused) {
+    std::string deep = scratch.Path();
+    while (deep.size() < 260) {
+        deep += std::string(60, 'd') + "/";
+        std::filesystem::create_directory(deep);
+    }
+    std::ofstream(deep + "f.vq3") << "x";
+    SYS_SetFileDialogFolder(deep);
+    script.whenOpen = [&] {
+        ClickRow("f.vq3", true);
+        script.Key(27);
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("too long"), std::string::npos);
+    EXPECT_STREQ(file.name, "");
+    EXPECT_STREQ(file.path, "");
+}
+
+TEST_F(FileDialogs, CancelledDialogsLeaveTheRecordEmpty) {
+    struct Case {
+        const char* name;
+        bool escape;
+        bool save;
+    } cases[] = {{"open, button", false, false},
+                 {"open, Escape", true, false},
+                 {"save, button", false, true},
+                 {"save, Escape", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.whenOpen = [&] {
+            if (c.escape)
+                script.Key(27);
+            else
+                ClickButton(kFileDlgCancel);
+        };
+        FileNameSpec file(scratch.Path().c_str(), "A.vq3");
+        EXPECT_EQ(c.save ? SYS_SafeSaveFile(1, &file) : SYS_OpenFile(&file, 0), 0);
+        script.Flush();
+        EXPECT_STREQ(file.name, "");
+        EXPECT_STREQ(file.path, "");
+    }
+    // Nobody answering cancels at once.
+    FileNameSpec file(scratch.Path().c_str(), "A.vq3");
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    EXPECT_STREQ(file.name, "");
+}
+
+TEST_F(FileDialogs, TheFolderChooserAnswersOneFolderWithOneSlash) {
+    struct Case {
+        const char* name;
+        const char* row; // selected first, none for the folder shown
+        bool cancel;
+        std::string expected;
+    } cases[] = {{"selected", "sub/", false, scratch.File("sub/")},
+                 {"shown", nullptr, false, scratch.Path()},
+                 {"cancelled", nullptr, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_SetFileDialogFolder(scratch.Path());
+        std::vector<std::string> shown;
+        script.whenOpen = [&] {
+            shown = Rows();
+            if (c.row) ClickRow(c.row, false);
+            ClickButton(c.cancel ? kFileDlgCancel : kFileDlgConfirm);
+        };
+        EXPECT_EQ(SYS_OpenDirDialog(), c.expected);
+        script.Flush();
+        EXPECT_EQ(shown, (std::vector<std::string>{"../", "sub/"})) << "folders only";
+    }
+}
