@@ -13,6 +13,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -308,6 +309,9 @@ int SHELL_ShutDown() {
 }
 
 int SHELL_Run(int argc, char** argv) {
+    // SIGTERM becomes the desktop's quit request. The files named here are opened by the shell
+    // itself after the first idle pass, with its own messages for missing and unreadable files.
+    if (argc > 0) SYS_SetLaunchArguments(1, argv);
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
         files.emplace_back(argv[i]);
