@@ -93,6 +93,10 @@ bool isBlank(char c) {
 // the C library's conversions do in the C locale: the characters taken, 0 when none parse.
 enum class Kind { integer, hex, single, real };
 
+// A value line is read whole, longer than a text line may be: the widest fixed form of a
+// double (309 digits, the point, the decimals and the sign) must read back as it was written.
+constexpr long kValueLineMax = 511;
+
 template <class T> long parseNumber(const char* p, const char* end, Kind kind, T& value) {
     const char* start = p;
     while (p < end && isBlank(*p))
@@ -167,9 +171,9 @@ template <class T> long scanInWindow(StreamBuffer& b, Kind kind, T& value) {
 // without its end in reach (a long line, the file's last line), which the line reader takes.
 template <class T> bool lineInWindow(StreamBuffer& b, Kind kind, T& value, long& taken) {
     if (b.AtEnd()) return false;
-    const long available = b.Ensure(ASC_LINE_MAX + 2);
+    const long available = b.Ensure(kValueLineMax + 2);
     const char* p = b.Here();
-    const long limit = available < ASC_LINE_MAX + 1 ? available : ASC_LINE_MAX + 1;
+    const long limit = available < kValueLineMax + 1 ? available : kValueLineMax + 1;
     long i = 0;
     while (i < limit && p[i] != '\n' && p[i] != '\r')
         ++i;
@@ -194,8 +198,10 @@ template <class T> T readValue(long stream, Kind kind) {
         static const char* const formats[] = {"%ld", "%lX", "%f", "%lf"};
         CLocaleScope c;
         taken = std::fscanf(f, formats[int(kind)], &value) == 1 ? 1 : 0;
-    } else if (asc_ReadString(stream, asc_buf, ASC_LINE_MAX)) {
-        taken = parseNumber(asc_buf, asc_buf + std::strlen(asc_buf), kind, value);
+    } else {
+        char line[kValueLineMax + 1];
+        if (asc_ReadString(stream, line, kValueLineMax))
+            taken = parseNumber(line, line + std::strlen(line), kind, value);
     }
     if (taken <= 0) {
         fileio_NoteReadFailure();

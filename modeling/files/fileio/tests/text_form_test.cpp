@@ -142,6 +142,24 @@ TEST_F(TextForm, MixedRecordReadsBack) {
     }
 }
 
+// The fixed form of a large double is longer than a text line; it reads back whole and the
+// value after it stays in step.
+TEST_F(TextForm, LargeDoublesOutsideABlockReadBackWhole) {
+    const double values[] = {2.2e120, -1e200, 1e300, std::numeric_limits<double>::max()};
+    ScratchStream stream;
+    long s = stream.handle();
+    for (double v : values) {
+        FILEIO_write_double(s, 1, v);
+        FILEIO_write_short(s, 1, 7);
+    }
+    stream.rewind();
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(FILEIO_read_double(s, 1), v);
+        EXPECT_EQ(FILEIO_read_short(s, 1), 7);
+    }
+}
+
 TEST_F(TextForm, CountedStringIntoSmallBufferKeepsItsHead) {
     for (bool inBlock : {false, true}) {
         ScratchStream stream;
