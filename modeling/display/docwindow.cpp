@@ -32,11 +32,7 @@ constexpr short kPromptBottom = 61, kStatusHeight = 42;
 constexpr short kPlaceLimit = 370;
 
 std::string Text(unsigned id) {
-    if (!SS) return std::string();
-    const char* t = SS->Str(id);
-    std::string s = t ? t : "";
-    if (t) SS->Release(id);
-    return s;
+    return SS_Text(id);
 }
 
 kvoDrawWindowClass* DrawWindowOfId(short id) {

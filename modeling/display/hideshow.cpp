@@ -68,13 +68,7 @@ void Walk(EntData* e, std::set<EntData*>& seen, void (*change)(EntData*)) {
 
 // UI string text, "" without the string table.
 std::string Ui(unsigned id) {
-    std::string text;
-    if (SS)
-        if (const char* t = SS->Str(id)) {
-            text = t;
-            SS->Release(id);
-        }
-    return text;
+    return SS_Text(id);
 }
 
 bool Pick() {

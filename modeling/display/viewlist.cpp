@@ -20,14 +20,7 @@ ViewListServices gList;
 
 // UI string text, "" without the string table.
 std::string UiText(unsigned id) {
-    std::string s;
-    if (SS) {
-        if (const char* t = SS->Str(id)) {
-            s = t;
-            SS->Release(id);
-        }
-    }
-    return s;
+    return SS_Text(id);
 }
 
 bool ICompare(const char* a, const char* b, size_t n) {

@@ -219,12 +219,7 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 19, !names.empty());
     };
     l.cannotDeleteCurrent = [] {
-        std::string text, title;
-        if (SS) {
-            if (const char* t = SS->Str(574)) text = t, SS->Release(574);
-            if (const char* t = SS->Str(575)) title = t, SS->Release(575);
-        }
-        SYS_AlertDialog(1, text.c_str(), title.c_str());
+        SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str());
     };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     VIEW_SetListServices(l);

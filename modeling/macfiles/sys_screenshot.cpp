@@ -14,22 +14,7 @@ bool SYS_WriteScreenshot(const char* path) {
     int width = 0;
     int height = 0;
     if (!backend->ReadScreen(&pixels, &width, &height) || width <= 0 || height <= 0) return false;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
-        return false;
-    }
-    cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(data + static_cast<std::size_t>(y) * stride,
-                    &pixels[static_cast<std::size_t>(y) * width],
-                    static_cast<std::size_t>(width) * 4);
-    cairo_surface_mark_dirty(image);
-    const bool ok = cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(image);
-    return ok;
+    return SYS_WritePNG(path, pixels.data(), width, height);
 }
 
 bool SYS_WritePNG(const char* path, const uint32_t* argb, int width, int height) {

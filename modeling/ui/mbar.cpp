@@ -52,11 +52,7 @@ constexpr Row kPlanesRowsAfter[] = {{0, 0, 0}, {18, 1781, 0}, {19, 4705, 0}};
 
 // The text of a string id; empty without a table or an entry.
 std::string Label(unsigned id) {
-    if (!SS || !id) return std::string();
-    const char* t = SS->Str(id);
-    std::string s = t ? t : "";
-    if (t) SS->Release(id);
-    return s;
+    return id ? SS_Text(id) : std::string();
 }
 
 kvoMenu* NewMenu(unsigned id, unsigned title, short inBar) {

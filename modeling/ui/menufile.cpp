@@ -20,11 +20,7 @@ namespace {
 constexpr short kStartupIni = 18;
 
 std::string Text(unsigned id) {
-    if (!SS) return std::string();
-    const char* t = SS->Str(id);
-    std::string s = t ? t : "";
-    if (t) SS->Release(id);
-    return s;
+    return SS_Text(id);
 }
 
 // Two paths name the same file when they resolve to the same file.

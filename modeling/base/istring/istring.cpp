@@ -22,6 +22,14 @@
 #include <unistd.h>
 
 InternationalString* SS = nullptr;
+
+std::string SS_Text(unsigned id) {
+    if (!SS) return std::string();
+    const char* t = SS->Str(id);
+    std::string s = t ? t : "";
+    if (t) SS->Release(id);
+    return s;
+}
 short istring_Ok = 0;
 std::string _sCurLangName;
 const char NULLSTR[] = "";

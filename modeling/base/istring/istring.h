@@ -81,6 +81,9 @@ private:
 
 // The table; null before start-up and after shut-down.
 extern InternationalString* SS;
+
+// A copy of the text of string id of the global tables; empty without tables or text.
+std::string SS_Text(unsigned id);
 // 1 when the last table made loaded a string file.
 extern short istring_Ok;
 // The language of the loaded file; empty before one is loaded.
