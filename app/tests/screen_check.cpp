@@ -18,6 +18,12 @@
 #include <unistd.h>
 #include <vector>
 
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends; the X display's session bus connection does the same.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
 namespace {
 
 int g_failures = 0;
