@@ -53,9 +53,9 @@ using Draw3DGolden = Draw3DTest;
 
 TEST_F(Draw3DGolden, LitCubeMatchesTheCommittedImages) {
     const Scene scenes[] = {
-        {"method2", 2, false, false, false},    {"method3", 3, false, false, false},
-        {"method5", 5, false, false, false},    {"gradient", 3, true, false, false},
-        {"perspective", 3, false, true, false}, {"clipplane", 3, false, false, true},
+        {"method2", 2, false, false, false}, {"method3", 3, false, false, false},
+        {"method5", 5, false, false, false}, {"gradient", 3, true, false, false},
+        {"central", 3, false, true, false},  {"clipplane", 3, false, false, true},
     };
     std::vector<float> vertices, normals;
     Cube(&vertices, &normals);
