@@ -130,30 +130,30 @@ short SYS_SetText(uint32_t control, const char* text) {
     }
     return 1;
 }
-
-short SYS_GetText(uint32_t control, char* buffer, short size) {
-    ControlClass* c = Rec(control);
-    if (!c || !buffer || !HasToolkit(c) || size <= 0) return 0;
-    std::memset(buffer, 0, static_cast<size_t>(size));
-    std::string s;
+// The text a control shows: a title, an edit's text, or a blank for an untitled button or box.
+static std::string ControlText(const ControlClass* c) {
     switch (c->kind) {
     case kCtlDialog:
     case kCtlText:
-        s = c->title;
-        break;
+        return c->title;
     case kCtlEdit:
-        s = EditText(c);
-        break;
+        return EditText(c);
     case kCtlRadioBtn:
     case kCtlCheckBtn:
     case kCtlPushBtn:
     case kCtlGroupBox:
     case kCtlBox:
-        s = c->title.empty() ? " " : c->title;
-        break;
+        return c->title.empty() ? " " : c->title;
     default:
-        break;
+        return std::string();
     }
+}
+
+short SYS_GetText(uint32_t control, char* buffer, short size) {
+    ControlClass* c = Rec(control);
+    if (!c || !buffer || !HasToolkit(c) || size <= 0) return 0;
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    const std::string s = ControlText(c);
     CopyOut(s, buffer, static_cast<size_t>(size));
     return static_cast<short>(std::strlen(buffer));
 }
@@ -162,25 +162,7 @@ short SYS_GetTextLength(uint32_t control) {
     ControlClass* c = Rec(control);
     if (!c || !HasToolkit(c)) return 0;
     // The whole length, however long the text.
-    std::string s;
-    switch (c->kind) {
-    case kCtlDialog:
-    case kCtlText:
-        s = c->title;
-        break;
-    case kCtlEdit:
-        s = EditText(c);
-        break;
-    case kCtlRadioBtn:
-    case kCtlCheckBtn:
-    case kCtlPushBtn:
-    case kCtlGroupBox:
-    case kCtlBox:
-        s = c->title.empty() ? " " : c->title;
-        break;
-    default:
-        break;
-    }
+    const std::string s = ControlText(c);
     return static_cast<short>(std::min<size_t>(s.size(), 32767));
 }
 

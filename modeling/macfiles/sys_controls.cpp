@@ -362,10 +362,11 @@ uint32_t SYS_CreateEdit(uint32_t dialog, uint32_t id, const kvoRect& bounds, con
     return h;
 }
 
-uint32_t SYS_CreateRadioBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
-                            uint32_t) {
+// A radio button or check box: a title and the values 0 and 1.
+static uint32_t CreateToggle(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
+                             uint32_t kind) {
     uint32_t h;
-    ControlClass* c = NewControl(dialog, id, bounds, kCtlRadioBtn, true, &h);
+    ControlClass* c = NewControl(dialog, id, bounds, kind, true, &h);
     if (!c) return 0;
     c->title = Stripped(title);
     c->maximum = 1;
@@ -374,16 +375,14 @@ uint32_t SYS_CreateRadioBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds,
     return h;
 }
 
+uint32_t SYS_CreateRadioBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
+                            uint32_t) {
+    return CreateToggle(dialog, id, bounds, title, kCtlRadioBtn);
+}
+
 uint32_t SYS_CreateCheckBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
                             uint32_t) {
-    uint32_t h;
-    ControlClass* c = NewControl(dialog, id, bounds, kCtlCheckBtn, true, &h);
-    if (!c) return 0;
-    c->title = Stripped(title);
-    c->maximum = 1;
-    SetControlFont(c, 0, nullptr, 0);
-    SYSDLG_PaintControl(c);
-    return h;
+    return CreateToggle(dialog, id, bounds, title, kCtlCheckBtn);
 }
 
 uint32_t SYS_CreatePushBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
