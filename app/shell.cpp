@@ -22,6 +22,7 @@
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/expeval/expeval.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
 
@@ -91,6 +92,8 @@ void Poll() {
     short x, y, button, win;
     char key;
     SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+    // A key typed without a modifier runs its shortcut.
+    KB_HandleTypedKey(&key);
 }
 
 // Polls until the platform has run an idle pass (every window of start-up drawn once).
@@ -235,6 +238,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_CreateStatusWindow();
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
+    KB_Init();
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
     Quitting = 0;
     NewOption = 0;

@@ -337,3 +337,21 @@ TEST_F(Shell, WithoutTheStringsFileTheProgramSaysSoAndEnds) {
 }
 
 } // namespace
+
+TEST_F(Shell, ATypedKeyRunsItsShortcut) {
+    static std::vector<std::pair<short, short>> commands;
+    commands.clear();
+    Step([this] {
+        globals->SetExecuteInstreamCmd([](short m, short i, short phase) -> short {
+            if (phase == 1) commands.emplace_back(m, i);
+            return 0;
+        });
+        script.PostKeyDown('e', 0);
+    });
+    Step([] {
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0], (std::pair<short, short>{132, 25})) << "e is Zoom All";
+        globals->SetExecuteInstreamCmd(nullptr);
+    });
+    EXPECT_EQ(Run(), 0);
+}

@@ -140,11 +140,36 @@ short SYS_DisplayCompiledHelpFile(const char*, short) {
     return 0;
 }
 
-short SYS_LaunchExeFile(const char* path, const char*, bool) {
+std::vector<std::string> SYS_SplitCommandLine(const char* args) {
+    std::vector<std::string> words;
+    if (!args) return words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (const char* c = args; *c; ++c) {
+        if (*c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((*c == ' ' || *c == '\t') && !quoted) {
+            if (any) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += *c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(word);
+    return words;
+}
+
+short SYS_LaunchExeFile(const char* path, const char* args, bool) {
     const std::string full = Absolute(path);
     if (full.empty()) return 0;
     SYS_ReapChildren();
-    return SYS_Launcher()->Spawn({full}) > 0 ? 1 : 0;
+    std::vector<std::string> argv{full};
+    for (std::string& w : SYS_SplitCommandLine(args))
+        argv.push_back(std::move(w));
+    return SYS_Launcher()->Spawn(argv) > 0 ? 1 : 0;
 }
 
 std::string SYS_HelperFileName(short which) {

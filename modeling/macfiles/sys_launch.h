@@ -31,8 +31,11 @@ void SYS_FinderLaunch(const char* path);
 short SYS_DisplayDataFile(const char* path);
 // No compiled help here: 0.
 short SYS_DisplayCompiledHelpFile(const char* path, short ignored);
-// Starts the program at path (args is not used); 1 started, 0 failed.
+// Starts the program at path with the words of args as its arguments (split at blanks; double
+// quotes hold a word together; nothing is expanded); 1 started, 0 failed.
 short SYS_LaunchExeFile(const char* path, const char* args, bool front);
+// The words of a command line as SYS_LaunchExeFile hands them over.
+std::vector<std::string> SYS_SplitCommandLine(const char* args);
 // Starts helper 1 or 5 of the family (fixed names in the application's folder) and waits until
 // it has quit, or Escape is pressed: 1; 0 with two beeps when it could not be started.
 short SYS_LaunchApplication(short which, char* ignored);

@@ -53,6 +53,7 @@ struct kvoGeneralPrefsGroup {
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+    short m_shortCutKeys = 1;        // "ShortCutKeys": typed keys run their shortcuts
 };
 
 // Section "Filing".
@@ -95,6 +96,12 @@ struct kvoSelectPrefsGroup {
     short m_selectSize = 1;  // "SelectSize": extra line width of the highlight, pixels
 };
 
+// The user record: who the program is registered to.
+struct kvoUserRecord {
+    std::string m_name;
+    std::string m_company;
+};
+
 // Section "Misc".
 struct PrefsStruct {
     short SnapToLockedObjects = 0;
@@ -118,6 +125,7 @@ public:
     kvoSelectPrefsGroup* m_select;
     kvoUnitPrefsGroup* m_units;
     PrefsStruct m_prefs;
+    kvoUserRecord m_user;
 };
 
 extern UserPrefs* prefs;

@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <functional>
@@ -83,6 +84,7 @@ inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode
         ENTLIST_Cut(0);
         k = '~';
     }
+    if (KB_TypedKeyFn typed = KB_TypedKeyHook()) typed(&k);
     SmartCursor.Track(px, py);
     if (x) *x = px;
     if (y) *y = py;

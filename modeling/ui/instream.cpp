@@ -6,6 +6,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/menuhelp.h"
 #include "modeling/ui/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -65,6 +66,9 @@ void instream_options(short menuId, short item) {
         break;
     case 183:
         NewOption = 1;
+        break;
+    case 142:
+        menu_Help(item);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/menuhelp.h"
 
 #include <string>
 
@@ -157,13 +158,13 @@ kvoMenu* mbar_Dimension() {
     return TitleOnly(136, 1794);
 }
 kvoMenu* mbar_Verify() {
-    return TitleOnly(137, 1800);
+    return HELP_VerifyMenu();
 }
 kvoMenu* mbar_Window() {
     return TitleOnly(138, 1813);
 }
 kvoMenu* mbar_Help() {
-    return TitleOnly(142, 1834);
+    return HELP_HelpMenu();
 }
 
 void buildMenuBar(kvoMenuBar* bar) {

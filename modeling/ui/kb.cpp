@@ -1,0 +1,572 @@
+// The shortcut table: key names, key sets in the shortcuts file, updates, lookups, and running
+// the command of a typed key or a spoken phrase.
+
+#include "modeling/ui/kb.h"
+
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/strutil.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/window/window.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/popup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <string>
+#include <vector>
+
+KBClass* kb = nullptr;
+
+namespace {
+
+constexpr const char* kDefaultSet = "Shortcuts";
+constexpr const char* kCurSetEntry = "CurKeySetName";
+constexpr size_t kMaxJoined = 58;
+
+void Copy(char* target, const char* source, size_t size) {
+    if (!target || size == 0) return;
+    std::snprintf(target, size, "%s", source ? source : "");
+}
+
+std::string ShortcutsFile() {
+    return FILE_BuildIniFile(2, 12);
+}
+
+bool JoinName(const char* category, const char* command, char* out) {
+    if (!category || !command || std::strlen(category) + std::strlen(command) > kMaxJoined)
+        return false;
+    std::snprintf(out, 60, "%s:%s", category, command);
+    return true;
+}
+
+int Compare(const KBEntry& a, const KBEntry& b) {
+    for (size_t i = 0;; ++i) {
+        const unsigned char x = static_cast<unsigned char>(
+                                std::toupper(static_cast<unsigned char>(a.name[i]))),
+                            y = static_cast<unsigned char>(
+                                std::toupper(static_cast<unsigned char>(b.name[i])));
+        if (x != y) return x < y ? -1 : 1;
+        if (!x) return 0;
+    }
+}
+
+bool ShortcutsOn() {
+    return prefs && prefs->m_general && prefs->m_general->m_shortCutKeys;
+}
+
+// The category of a name: up to its first ':'.
+std::string CategoryOf(const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return colon ? std::string(name, static_cast<size_t>(colon - name)) : std::string(name);
+}
+
+} // namespace
+
+// ---- The table object
+
+KBClass::KBClass() : m_entries(new KBEntry[kMaxEntries]()) {
+    Copy(m_keySetName, kDefaultSet, sizeof m_keySetName);
+}
+
+KBClass::~KBClass() {
+    delete[] m_entries;
+}
+
+short KBClass::_FindCommand(const char* name, short* index) const {
+    if (!name || !m_entries) return 0;
+    for (short i = 0; i < m_count; ++i)
+        if (!std::strcmp(m_entries[i].internal, name) || !std::strcmp(m_entries[i].name, name)) {
+            if (index) *index = i;
+            return 1;
+        }
+    return 0;
+}
+
+short KBClass::_FindCommand(const char* category, const char* command, short* index) const {
+    char name[60];
+    return JoinName(category, command, name) ? _FindCommand(name, index) : 0;
+}
+
+short KBClass::_SetKey(const char* category, const char* command, char key) {
+    short i = 0;
+    return _FindCommand(category, command, &i) ? _SetKey(i, key) : 0;
+}
+
+short KBClass::_SetKey(short index, char key) {
+    if (index < 0 || index >= kMaxEntries || !m_entries) return 0;
+    m_entries[index].key = static_cast<unsigned char>(key);
+    return 1;
+}
+
+short KBClass::_GetInfo(short index, char* name, char* key, char* help) const {
+    if (index < 0 || index >= kMaxEntries || !m_entries) return 0;
+    const KBEntry& e = m_entries[index];
+    if (name) Copy(name, e.name, sizeof e.name);
+    if (key) *key = static_cast<char>(e.key);
+    if (help) Copy(help, e.help, sizeof e.help);
+    return 1;
+}
+
+short KBClass::_GetInfo(const char* category, const char* command, char* key, char* help) const {
+    short i = 0;
+    return _FindCommand(category, command, &i) ? _GetInfo(i, nullptr, key, help) : 0;
+}
+
+short KBClass::_GetInfo(short index, char* category, char* command, char* key, char* help) const {
+    if (!_GetInfo(index, nullptr, key, help)) return 0;
+    KB_ParseName(index, category, 60, command, 60);
+    return 1;
+}
+
+short KBClass::_GetInfo(const char* name, char* key, char* help) const {
+    if (!name || !m_entries) return 0;
+    short found = 0;
+    for (short i = 0; i < kMaxEntries; ++i)
+        if (!std::strcmp(m_entries[i].name, name)) {
+            _GetInfo(i, nullptr, key, help);
+            found = 1;
+        }
+    return found;
+}
+
+short KBClass::_BeginUpdate() {
+    if (!m_entries || m_updating) return 0;
+    for (short i = 0; i < kMaxEntries; ++i)
+        m_entries[i].saved = m_entries[i].key;
+    m_updating = 1;
+    return 1;
+}
+
+short KBClass::_QryUpdate() const {
+    if (!m_updating || !m_entries) return 0;
+    for (short i = 0; i < kMaxEntries; ++i)
+        if (m_entries[i].saved != m_entries[i].key) return 1;
+    return 0;
+}
+
+void KBClass::_EndUpdate(short commit) {
+    if (!m_updating || !m_entries) return;
+    m_updating = 0;
+    for (short i = 0; i < kMaxEntries; ++i) {
+        if (!commit) m_entries[i].key = m_entries[i].saved;
+        m_entries[i].saved = 0;
+    }
+}
+
+short KBClass::_SetKeySetName(const char* name) {
+    Copy(m_keySetName, name ? name : kDefaultSet, sizeof m_keySetName);
+    return 1;
+}
+
+short KBClass::_GetKeySetName(char* buffer, short size) const {
+    if (buffer && size > 0) Copy(buffer, m_keySetName, static_cast<size_t>(size));
+    return 1;
+}
+
+// ---- Key names
+
+int KB_NameToChar(const char* name) {
+    if (!name || !*name) return 0;
+    if ((name[0] == 'F' || name[0] == 'f') && name[1]) {
+        char* end = nullptr;
+        const long n = std::strtol(name + 1, &end, 10);
+        if (end && !*end && std::isdigit(static_cast<unsigned char>(name[1])) && n >= 1 && n <= 15)
+            return 239 + static_cast<int>(n);
+    }
+    if (name[1]) return 0;
+    const unsigned char c = static_cast<unsigned char>(name[0]);
+    return (c >= 32 && c <= 126) || (c >= 240 && c <= 254) ? c : 0;
+}
+
+void KB_CharToName(char key, char* name) {
+    if (!name) return;
+    const unsigned char c = static_cast<unsigned char>(key);
+    if (c >= 240 && c <= 254)
+        std::snprintf(name, 4, "F%d", c - 239);
+    else {
+        name[0] = key;
+        name[1] = 0;
+    }
+}
+
+// ---- Life cycle and key sets
+
+void KB_Sort() {
+    if (!kb || !kb->m_entries) return;
+    std::stable_sort(kb->m_entries, kb->m_entries + kb->m_count,
+                     [](const KBEntry& a, const KBEntry& b) { return Compare(a, b) < 0; });
+}
+
+void KB_Init() {
+    if (kb) return;
+    kb = new KBClass;
+    KB_TypedKeyHook() = &KB_HandleTypedKey;
+    {
+        IniFile ini(ShortcutsFile(), false);
+        char name[64] = {};
+        ini.GetStr(kDefaultSet, kCurSetEntry, kDefaultSet, name, sizeof name);
+        kb->_SetKeySetName(name[0] ? name : kDefaultSet);
+    }
+    KB_Read(nullptr);
+    KB_Sort();
+}
+
+void KB_CleanUp() {
+    KB_TypedKeyHook() = nullptr;
+    delete kb;
+    kb = nullptr;
+}
+
+short KB_Read(const char* keySetName) {
+    if (!kb) return 0;
+    if (keySetName) kb->_SetKeySetName(keySetName);
+    KB_FactorySettings(1);
+    IniFile ini(ShortcutsFile(), false);
+    std::list<std::string> names;
+    ini.GetSectionLVals(kb->m_keySetName, names);
+    short applied = 0;
+    for (const std::string& entry : names) {
+        char value[8] = {};
+        ini.GetStr(kb->m_keySetName, entry.c_str(), "", value, sizeof value);
+        const int key = KB_NameToChar(value);
+        short index = 0;
+        if (!key || !kb->_FindCommand(entry.c_str(), &index)) continue;
+        KB_UniqueKey(static_cast<char>(key), 0, 1);
+        kb->_SetKey(index, static_cast<char>(key));
+        applied = 1;
+    }
+    return applied;
+}
+
+short KB_Save(const char* keySetName) {
+    if (!kb) return 0;
+    const char* section = keySetName ? keySetName : kb->m_keySetName;
+    IniFile ini(ShortcutsFile(), true);
+    ini.PurgeSection(section);
+    ini.PutStr(kDefaultSet, kCurSetEntry, section);
+    for (short i = 0; i < kb->m_count; ++i) {
+        const KBEntry& e = kb->m_entries[i];
+        if (!e.key) continue;
+        char name[4];
+        KB_CharToName(static_cast<char>(e.key), name);
+        ini.PutStr(section, e.internal, name);
+    }
+    return 1;
+}
+
+short KB_Purge(const char* keySetName) {
+    if (!kb || !keySetName) return 0;
+    IniFile ini(ShortcutsFile(), true);
+    ini.PurgeSection(keySetName);
+    return 1;
+}
+
+void KB_Manager() {
+    // The manager dialog is not built yet: nothing to change, nothing to save.
+}
+
+short KB_GetKeySetName(char* buffer, short size) {
+    return kb ? kb->_GetKeySetName(buffer, size) : 0;
+}
+
+short KB_SetKeySetName(const char* name) {
+    return kb ? kb->_SetKeySetName(name) : 0;
+}
+
+namespace {
+short FindNthKeySet(short index, char* name, short size) {
+    IniFile ini(ShortcutsFile(), false);
+    std::list<std::string> sections;
+    ini.GetSections(sections);
+    if (sections.empty()) return 0;
+    short n = 0;
+    for (const std::string& s : sections)
+        if (n++ == index) {
+            Copy(name, s.c_str(), static_cast<size_t>(size));
+            return 1;
+        }
+    Copy(name, sections.back().c_str(), static_cast<size_t>(size));
+    return 0;
+}
+} // namespace
+
+short KB_FindFirstKeySet(short& index, char* name, short size) {
+    if (!name || size <= 0) return 0;
+    index = 0;
+    return FindNthKeySet(index, name, size);
+}
+
+short KB_FindNextKeySet(short& index, char* name, short size) {
+    if (index < 0 || !name || size <= 0) return 0;
+    ++index;
+    return FindNthKeySet(index, name, size);
+}
+
+// ---- Updates
+
+short KB_BeginUpdate() {
+    return kb ? kb->_BeginUpdate() : 0;
+}
+short KB_QryUpdate() {
+    return kb ? kb->_QryUpdate() : 0;
+}
+void KB_EndUpdate(short commit) {
+    if (kb) kb->_EndUpdate(commit);
+}
+
+// ---- Lookup and change
+
+void KB_SetCommand(short menuId, short item, short subOption, short paletteTool, char key,
+                   const char* name, const char* internalName, const char* help) {
+    if (!kb || !kb->m_entries || !name || !*name) return;
+    short index = -1;
+    for (short i = 0; i < kb->m_count; ++i)
+        if (!std::strcmp(kb->m_entries[i].name, name) ||
+            !std::strcmp(kb->m_entries[i].internal, name)) {
+            index = i;
+            break;
+        }
+    if (index < 0) {
+        if (kb->m_count >= KBClass::kMaxEntries) return;
+        index = kb->m_count++;
+    }
+    KBEntry& e = kb->m_entries[index];
+    // The key saved by an open update stays, so that Cancel after Factory restores it.
+    const unsigned char saved = e.saved;
+    e = KBEntry{};
+    e.saved = saved;
+    Copy(e.name, name, sizeof e.name);
+    Copy(e.internal, internalName ? internalName : name, sizeof e.internal);
+    Copy(e.help, help, sizeof e.help);
+    e.key = static_cast<unsigned char>(key);
+    e.menuId = menuId;
+    e.item = item;
+    e.subOption = subOption;
+    e.paletteTool = paletteTool;
+}
+
+short KB_SetKey(const char* category, const char* command, char key) {
+    return kb ? kb->_SetKey(category, command, key) : 0;
+}
+
+short KB_GetInfo(const char* category, const char* command, char* key, char* help) {
+    return kb ? kb->_GetInfo(category, command, key, help) : 0;
+}
+
+short KB_GetChar(short menuId, short subOption, short item, char* key) {
+    if (!key || !kb || !ShortcutsOn()) return 0;
+    for (short i = 0; i < kb->m_count; ++i) {
+        const KBEntry& e = kb->m_entries[i];
+        if (e.menuId == menuId && e.item == item && e.subOption == subOption && e.key) {
+            *key = static_cast<char>(e.key);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+short KB_UniqueKey(char key, short ask, short reassign) {
+    if (!kb) return 1;
+    for (short i = 0; i < kb->m_count; ++i) {
+        KBEntry& e = kb->m_entries[i];
+        if (e.key != static_cast<unsigned char>(key)) continue;
+        char keyName[4];
+        KB_CharToName(key, keyName);
+        const std::string title = SS_Text(4166);
+        char text[400];
+        if (ask && reassign) {
+            std::snprintf(text, sizeof text, "'%s' %s '%s'%c %s", keyName, SS_Text(4167).c_str(),
+                          e.name, 13, SS_Text(4168).c_str());
+            if (!SYS_AlertDialog(2, text, title.c_str())) return 0;
+            e.key = 0;
+            return 1;
+        }
+        if (ask) {
+            std::snprintf(text, sizeof text, "%s '%s'", SS_Text(4167).c_str(), e.name);
+            SYS_AlertDialog(1, text, title.c_str());
+            return 0;
+        }
+        if (reassign) {
+            e.key = 0;
+            return 1;
+        }
+        return 0;
+    }
+    return 1;
+}
+
+short KB_ParseName(short index, char* category, short categorySize, char* command,
+                   short commandSize) {
+    if (!kb || index < 0 || index >= KBClass::kMaxEntries || !kb->m_entries[index].name[0])
+        return 0;
+    const char* name = kb->m_entries[index].name;
+    const char* colon = std::strchr(name, ':');
+    const std::string cat = CategoryOf(name);
+    if (category && categorySize > 0)
+        Copy(category, cat.c_str(), static_cast<size_t>(categorySize));
+    if (colon && command && commandSize > 0)
+        Copy(command, colon + 1, static_cast<size_t>(commandSize));
+    return 1;
+}
+
+short KB_FindFirstCategory(short& index, char* category, short size) {
+    index = 0;
+    if (!kb || kb->m_count == 0) return 0;
+    return KB_ParseName(0, category, size, nullptr, 0);
+}
+
+short KB_FindNextCategory(short& index, char* category, short size) {
+    if (!kb || index < 0 || index >= kb->m_count) return 0;
+    const std::string current = CategoryOf(kb->m_entries[index].name);
+    for (short i = static_cast<short>(index + 1); i < kb->m_count; ++i)
+        if (CategoryOf(kb->m_entries[i].name) != current) {
+            index = i;
+            return KB_ParseName(i, category, size, nullptr, 0);
+        }
+    return 0;
+}
+
+short KB_FindFirstCommand(short& index, const char* category, char* command, short size) {
+    if (!kb || !category || std::strlen(category) > kMaxJoined) return 0;
+    const std::string prefix = std::string(category) + ":";
+    for (short i = 0; i < kb->m_count;) {
+        if (!std::strncmp(kb->m_entries[i].name, prefix.c_str(), prefix.size())) {
+            index = i;
+            return KB_ParseName(i, nullptr, 0, command, size);
+        }
+        short next = i;
+        if (!KB_FindNextCategory(next, nullptr, 0)) break;
+        i = next;
+    }
+    return 0;
+}
+
+short KB_FindNextCommand(short& index, char* command, short size) {
+    if (!kb || index < 0 || index + 1 >= kb->m_count) return 0;
+    const std::string prefix = CategoryOf(kb->m_entries[index].name) + ":";
+    ++index;
+    if (std::strncmp(kb->m_entries[index].name, prefix.c_str(), prefix.size())) return 0;
+    return KB_ParseName(index, nullptr, 0, command, size);
+}
+
+// ---- Running commands
+
+void KB_SetOption(short index) {
+    if (!kb || index < 0 || index >= kb->m_count) return;
+    const KBEntry& e = kb->m_entries[index];
+    if (e.paletteTool) {
+        if (globals) {
+            globals->m_menuId = e.menuId;
+            globals->m_menuItem = e.item;
+            globals->m_subOption = static_cast<unsigned char>(e.subOption & 0xFF);
+        }
+        NewOption = 1;
+        PopUpClass* palette = nullptr;
+        if (POPUP_GetPopup(e.menuId, &palette) && palette) palette->SetCurSel(e.item);
+        return;
+    }
+    const unsigned command = static_cast<unsigned>(e.menuId) * 256 + static_cast<unsigned>(e.item);
+    // A command without a menu item of the active bar still runs through the command table.
+    const bool full = menuBar && menuBar->Active();
+    const bool small = !full && menuBarSmall && menuBarSmall->Active();
+    if ((!full && !small) || (full && !menuBar->Action(command)) ||
+        (small && !menuBarSmall->Action(command)))
+        instream_options(e.menuId, e.item);
+}
+
+short KB_SearchChr(char key) {
+    if (!kb || !ShortcutsOn() || !key) return 0;
+    for (short i = 0; i < kb->m_count; ++i) {
+        const KBEntry& e = kb->m_entries[i];
+        if (e.key != static_cast<unsigned char>(key)) continue;
+        if (std::memchr(kb->m_blocked, key, sizeof kb->m_blocked)) continue;
+        KB_SetOption(i);
+        return 1;
+    }
+    return 0;
+}
+
+void KB_HandleTypedKey(char* key) {
+    if (!key) return;
+    const unsigned char c = static_cast<unsigned char>(*key);
+    if (!((c >= 32 && c <= 126) || (c >= 240 && c <= 254)) || c == '~') return;
+    if (KB_SearchChr(*key)) *key = '~';
+}
+
+namespace {
+char gPhrases[100][80];
+char gReplacements[100][80];
+short gPhraseCount = 0;
+} // namespace
+
+short KB_ReadSpeechPhrases(char (**phrases)[80], short* count) {
+    std::memset(gPhrases, 0, sizeof gPhrases);
+    std::memset(gReplacements, 0, sizeof gReplacements);
+    gPhraseCount = 0;
+    if (phrases) *phrases = gPhrases;
+    if (count) *count = 0;
+    std::ifstream in(FILE_BuildTempFile("speech.txt"));
+    if (!in) return 1;
+    std::string line;
+    // Lines past the tables' 100 rows are left out; long lines and parts are cut to fit.
+    while (gPhraseCount < 100 && std::getline(in, line)) {
+        if (line.size() > 254) line.resize(254);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find("//") != std::string::npos) continue;
+        const size_t colon = line.find(':');
+        const std::string phrase = line.substr(0, colon);
+        const std::string repl = colon == std::string::npos ? "" : line.substr(colon + 1);
+        Copy(gPhrases[gPhraseCount], phrase.substr(0, 79).c_str(), 80);
+        Copy(gReplacements[gPhraseCount], repl.substr(0, repl.find(':')).substr(0, 79).c_str(), 80);
+        ++gPhraseCount;
+    }
+    if (count) *count = gPhraseCount;
+    return 1;
+}
+
+short KB_PhraseToCommand(char* phrase) {
+    if (!kb || !phrase) return 0;
+    char text[80];
+    Copy(text, phrase, sizeof text);
+    for (short i = 0; i < gPhraseCount; ++i)
+        if (gPhrases[i][0] && std::strstr(phrase, gPhrases[i]) &&
+            std::strlen(gReplacements[i]) > 1) {
+            Copy(text, gReplacements[i], sizeof text);
+            break;
+        }
+    std::vector<std::string> words;
+    for (char* p = text; *p && words.size() < 20;) {
+        while (*p == ' ' || *p == ':')
+            ++p;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != ':')
+            ++p;
+        if (p > start)
+            words.emplace_back(start, static_cast<size_t>(std::min<long>(p - start, 79)));
+    }
+    if (words.empty()) return 0;
+    short best = -1, bestCount = 0;
+    for (short i = 0; i < kb->m_count; ++i) {
+        short n = 0;
+        for (const std::string& w : words)
+            if (std::strstr(kb->m_entries[i].name, w.c_str())) ++n;
+        if (n > bestCount) {
+            best = i;
+            bestCount = n;
+        }
+    }
+    if (best < 0) return 0;
+    KB_SetOption(best);
+    return 1;
+}

@@ -1,0 +1,264 @@
+// The Help menu from "Help.ini" and its commands (pages, documents, programs, the support
+// e-mail), and the Verify menu.
+
+#include "modeling/ui/menuhelp.h"
+
+#include "modeling/base/filemgr/appfile.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/strutil.h"
+#include "modeling/base/ticket/ticket.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/sys_system.h"
+#include "modeling/macfiles/sys_textcodec.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/mbar.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+
+namespace {
+
+constexpr const char* kProduct = "Quillmark Mac Sorvel 2D/3D";
+constexpr const char* kVersion = "4.0.907";
+constexpr size_t kMailLimit = 9999;
+
+std::string HelpIniPath() {
+    return FILE_BuildIniFile(4, 24);
+}
+
+bool IsSeparator(const std::string& name) {
+    return name.compare(0, 9, "SEPARATOR") == 0;
+}
+
+std::string Get(IniFile& file, const char* section, const char* entry, int size) {
+    std::vector<char> buffer(static_cast<size_t>(size) + 1, 0);
+    file.GetStr(section, entry, "", buffer.data(), size + 1);
+    return buffer.data();
+}
+
+bool EqualNoCase(const std::string& a, const char* b) {
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// RFC 6068: everything but the unreserved characters is percent-encoded, in UTF-8; the
+// address part keeps its '@'.
+std::string Encode(const std::string& macRoman, bool address) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : SYS_MacRomanToUTF8(macRoman)) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+            (address && c == '@')) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void AddItem(kvoMenu* menu, unsigned menuId, short item, const std::string& label) {
+    menu->AddItem(new kvoMenuItem(label.c_str(), menuId * 256 + static_cast<unsigned>(item), 0, 0,
+                                  menu_action, menuId, static_cast<unsigned>(item)));
+}
+
+} // namespace
+
+std::vector<std::string> HELP_MenuEntries(IniFile& file) {
+    std::list<std::string> keys;
+    file.GetSectionLVals("MenuText", keys);
+    std::vector<std::string> out;
+    for (const std::string& k : keys) {
+        // "UseThese" is the section's switch, not an entry of the menu.
+        if (k.empty() || k == "Tutorials" || EqualNoCase(k, "UseThese")) continue;
+        out.push_back(IsSeparator(k) ? std::string() : k);
+    }
+    return out;
+}
+
+void getHelpMenuText(IniFile& file, const char* section, const char* entry, const char* def,
+                     char* value, unsigned len) {
+    if (!value || !len) return;
+    char text[1024] = {};
+    if (file.GetBool("MenuText", "UseThese", true) && entry)
+        file.GetStr(section, entry, "", text, sizeof text);
+    STR_NZCopy(value, text[0] ? text : (def ? def : ""), len);
+}
+
+bool kvoMenuCmdTypeIs(IniFile& file, const char* section, const char* type) {
+    bool missing = false;
+    char value[33] = {};
+    file.GetStr(section, "macType", "", value, sizeof value, &missing);
+    if (missing) file.GetStr(section, "Type", "", value, sizeof value);
+    return EqualNoCase(value, type);
+}
+
+std::string StringReplace(const std::string& text, const std::string& needle,
+                          const std::string& replacement) {
+    if (needle.empty()) return text;
+    std::string out = text;
+    for (size_t at = out.find(needle); at != std::string::npos;
+         at = out.find(needle, at + replacement.size())) {
+        out.replace(at, needle.size(), replacement);
+    }
+    return out;
+}
+
+std::string HELP_VersionToken() {
+    return std::string("VQ_Sorvel_") + "v" + StringReplace(kVersion, ".", "_");
+}
+
+void Get_UserProductInformation(Ticket& ticket) {
+    if (prefs) {
+        ticket.m_userName = prefs->m_user.m_name;
+        ticket.m_company = prefs->m_user.m_company;
+    }
+    ticket.m_productTitle = kProduct;
+    ticket.m_productVersion = kVersion;
+}
+
+std::string HELP_EmailTicketAddress(const Ticket& t) {
+    const std::string s(43, '-');
+    std::string body = t.m_body;
+    for (const std::string& line :
+         {s, std::string("User information"), "Name: " + t.m_userName, "Company: " + t.m_company, s,
+          std::string("Product information"), "Product: " + t.m_productTitle,
+          "Version: " + t.m_productVersion, s, std::string("System information"),
+          "Platform: " + t.m_platform, "CPU: " + t.m_processor,
+          "Total memory: " + t.m_totalMemory + " MB",
+          "Available memory: " + t.m_availableMemory + " MB",
+          "Video: " + t.m_video + " " + t.m_videoDetail, s})
+        body += line + "\n";
+    std::string mail = "mailto:" + Encode(t.m_eMailAddress, true) +
+                       "?subject=" + Encode(t.m_subject, false) + "&body=" + Encode(body, false);
+    if (mail.size() > kMailLimit) {
+        // Never cut inside an encoded character.
+        size_t cut = kMailLimit;
+        for (size_t back = 1; back <= 2; ++back)
+            if (mail[cut - back] == '%') cut -= back;
+        mail.resize(cut);
+    }
+    return mail;
+}
+
+void BuildEmailTicket(const Ticket& ticket) {
+    SYS_OpenURL(HELP_EmailTicketAddress(ticket).c_str());
+}
+
+void menu_Help(short item) {
+    const std::string path = HelpIniPath();
+    IniFile file(path, false);
+    const std::vector<std::string> entries = HELP_MenuEntries(file);
+    std::string section;
+    short n = 0;
+    for (const std::string& e : entries)
+        if (!e.empty() && ++n == item) {
+            section = e;
+            break;
+        }
+    if (section.empty()) {
+        if (item == 128) {
+            // The splash dialog is not built yet: the product and its version in a box.
+            const std::string about = std::string(kProduct) + " v" + kVersion;
+            SYS_AlertDialog(1, about.c_str(), "About");
+        }
+        return;
+    }
+    const char* s = section.c_str();
+    if (kvoMenuCmdTypeIs(file, s, "chm")) {
+        const std::string value = Get(file, s, "chm", 512);
+        if (!value.empty() && SYS_DisplayCompiledHelpFile(FILE_BuildAppFile(4, value).c_str(),
+                                                          file.GetBool(s, "opentoc", true) ? 1 : 0))
+            return;
+    }
+    if (kvoMenuCmdTypeIs(file, s, "www")) {
+        const std::string value = Get(file, s, "www", 512);
+        if (!value.empty() && SYS_OpenURL(value.c_str()) == 0) return;
+    }
+    if (kvoMenuCmdTypeIs(file, s, "url")) {
+        const std::string value =
+            StringReplace(Get(file, s, "url", 512), "%CURRENT%", HELP_VersionToken());
+        if (!value.empty()) {
+            SYS_OpenURL(value.c_str());
+            return;
+        }
+    }
+    if (kvoMenuCmdTypeIs(file, s, "file")) {
+        std::string value = StringReplace(Get(file, s, "file", 512), "\\", "/");
+        if (!value.empty()) {
+            if (value.size() >= 4 && (value.compare(0, 2, "..") == 0 || value[0] == '/')) {
+                const size_t slash = file.GetFileName().rfind('/');
+                value = file.GetFileName().substr(0, slash + 1) + value;
+            }
+            SYS_FinderLaunch(value.c_str());
+            return;
+        }
+    }
+    if (kvoMenuCmdTypeIs(file, s, "exe")) {
+        const std::string value = Get(file, s, "exe", 512);
+        const std::string cmdline = Get(file, s, "cmdline", 256);
+        const std::string program = value.empty() ? std::string() : FILE_BuildAppFile(4, value);
+        if (!program.empty()) {
+            SYS_LaunchExeFile(program.c_str(), cmdline.c_str(), false);
+            return;
+        }
+    }
+    if (kvoMenuCmdTypeIs(file, s, "item")) {
+        Ticket ticket(file, s);
+        SYS_GetSystemInformation(ticket);
+        Get_UserProductInformation(ticket);
+        if (ticket.m_userName.empty() || ticket.m_company.empty())
+            DLG_MessageBox(SS_Text(5749).c_str(), SS_Text(25).c_str(), 1);
+        BuildEmailTicket(ticket);
+    }
+}
+
+kvoMenu* HELP_VerifyMenu() {
+    kvoMenu* verify = new kvoMenu(SS_Text(1800).c_str(), 137 * 256, 1);
+    struct Row {
+        short item;
+        unsigned label;
+    };
+    static const Row rows[] = {{1, 1801},  {2, 1802},  {3, 1803},  {4, 1804},  {0, 0},
+                               {6, 1805},  {7, 1806},  {8, 1807},  {9, 1808},  {10, 3155},
+                               {0, 0},     {12, 3475}, {13, 3474}, {14, 4406}, {0, 0},
+                               {16, 1811}, {17, 1812}, {0, 0}};
+    for (const Row& r : rows) {
+        if (r.item)
+            AddItem(verify, 137, r.item, SS_Text(r.label));
+        else
+            verify->AddSeparatorItem();
+    }
+    kvoMenu* analysis = new kvoMenu(SS_Text(3150).c_str(), 204 * 256, 0);
+    static const Row sub[] = {{8, 5519}, {6, 4646}, {7, 5720}, {5, 3153}, {1, 3154}};
+    for (const Row& r : sub)
+        AddItem(analysis, 204, r.item, SS_Text(r.label));
+    verify->AddItem(analysis);
+    return verify;
+}
+
+kvoMenu* HELP_HelpMenu() {
+    kvoMenu* help = new kvoMenu(SS_Text(1834).c_str(), 142 * 256, 1);
+    IniFile file(HelpIniPath(), false);
+    short n = 0;
+    for (const std::string& name : HELP_MenuEntries(file)) {
+        if (name.empty()) {
+            help->AddSeparatorItem();
+            continue;
+        }
+        char label[128] = {};
+        getHelpMenuText(file, "MenuText", name.c_str(), "", label, sizeof label);
+        AddItem(help, 142, ++n, label);
+    }
+    help->AddSeparatorItem();
+    AddItem(help, 142, 128, SS_Text(1837));
+    return help;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The Help menu and its commands, driven by "Help.ini": help pages, web addresses, documents,
+// programs and the support e-mail; the Verify menu; the language choice dialog's settings.
+
+#include <string>
+#include <vector>
+
+class IniFile;
+class Ticket;
+class kvoMenu;
+
+// The entries of section "MenuText" in file order as the menu shows them: a name beginning with
+// "SEPARATOR" is a separator (an empty string here), "Tutorials" and empty names are left out.
+// Item n of the menu is the n-th non-empty name; the menu and its command count alike.
+std::vector<std::string> HELP_MenuEntries(IniFile& file);
+// The label of an entry: its text when "UseThese" is on and the text is not empty, else def.
+void getHelpMenuText(IniFile& file, const char* section, const char* entry, const char* def,
+                     char* value, unsigned len);
+// Whether the section's "macType" (or "Type") is type, ignoring case.
+bool kvoMenuCmdTypeIs(IniFile& file, const char* section, const char* type);
+// Every occurrence of needle replaced, left to right, continuing after each replacement.
+std::string StringReplace(const std::string& text, const std::string& needle,
+                          const std::string& replacement);
+// The version token of "url" entries: "VQ_Sorvel_v4_0_907".
+std::string HELP_VersionToken();
+
+// Runs Help item n; 128 is the About box.
+void menu_Help(short item);
+// The user and product texts of a ticket.
+void Get_UserProductInformation(Ticket& ticket);
+// The "mailto:" address of a ticket, every part percent-encoded, at most 9,999 characters and
+// cut only between encoded characters.
+std::string HELP_EmailTicketAddress(const Ticket& ticket);
+// Opens the ticket's address with the mail program.
+void BuildEmailTicket(const Ticket& ticket);
+
+// The Verify menu (137) with its surface-analysis sub-menu (204), and the Help menu (142).
+kvoMenu* HELP_VerifyMenu();
+kvoMenu* HELP_HelpMenu();
