@@ -10,6 +10,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/shortcutmgr.h"
 #include "modeling/display/window/window.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
@@ -273,7 +274,7 @@ short KB_Purge(const char* keySetName) {
 }
 
 void KB_Manager() {
-    // The manager dialog is not built yet: nothing to change, nothing to save.
+    if (DLG_ShortCutMgr()) KB_Save(nullptr);
 }
 
 short KB_GetKeySetName(char* buffer, short size) {
@@ -569,4 +570,27 @@ short KB_PhraseToCommand(char* phrase) {
     if (best < 0) return 0;
     KB_SetOption(best);
     return 1;
+}
+
+std::vector<short> KB_PrintEntries(short all) {
+    std::vector<short> out;
+    if (!kb) return out;
+    for (short i = 0; i < kb->m_count; ++i)
+        if (all || kb->m_entries[i].key) out.push_back(i);
+    return out;
+}
+
+KBPrintLayout KB_PrintLayout(int left, int top, int right, int bottom, int textHeight, int keyWidth,
+                             int nameWidth, int scale, int count) {
+    KBPrintLayout l;
+    if (scale < 1) scale = 1;
+    l.lineHeight = std::max(1, textHeight * scale);
+    const int across = std::max(1, (keyWidth + nameWidth) * scale);
+    l.columns = std::max(1, (right - left) / across);
+    l.rows = std::max(1, (bottom - top) / l.lineHeight - 3);
+    const int perPage = l.columns * l.rows;
+    l.pages = count > 0 ? (count + perPage - 1) / perPage : 0;
+    l.columnWidth = (right - left) / l.columns;
+    l.margin = 10 * scale;
+    return l;
 }

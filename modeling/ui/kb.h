@@ -4,6 +4,7 @@
 // command, and the printed list.
 
 #include <cstddef>
+#include <vector>
 
 // One command of the table.
 struct KBEntry {
@@ -97,6 +98,16 @@ short KB_PhraseToCommand(char* phrase);
 // Loads "speech.txt" of the temporary folder: up to 100 phrases with replacements; 1 also when
 // the file is missing (count 0). The tables stay valid until the next call.
 short KB_ReadSpeechPhrases(char (**phrases)[80], short* count);
+// The printed list: the entries printed (every one, or only those with a key), in table order.
+std::vector<short> KB_PrintEntries(short all);
+// The page layout of the printed list from the usable page, the text height and widths of the
+// longest name and of "....F15" in the list's font, the output scale and the entry count: at
+// least one column and one row, so that a long name or a short page still prints.
+struct KBPrintLayout {
+    int lineHeight = 1, columns = 1, rows = 1, pages = 0, columnWidth = 0, margin = 0;
+};
+KBPrintLayout KB_PrintLayout(int left, int top, int right, int bottom, int textHeight, int keyWidth,
+                             int nameWidth, int scale, int count);
 // A key typed without a modifier in an input loop: runs its shortcut and consumes it ('~').
 void KB_HandleTypedKey(char* key);
 

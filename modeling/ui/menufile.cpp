@@ -1,5 +1,7 @@
 #include "modeling/ui/menufile.h"
 
+#include "modeling/ui/kb.h"
+
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/initable.h"
@@ -120,6 +122,9 @@ void menu_File(short item) {
         break;
     case 10:
         FILE_Export();
+        break;
+    case 15:
+        KB_Manager();
         break;
     case 22:
         if (globals) globals->m_closeRequest = 2;

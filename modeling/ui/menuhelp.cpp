@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <vector>
 
 namespace {
 
@@ -261,4 +262,48 @@ kvoMenu* HELP_HelpMenu() {
     help->AddSeparatorItem();
     AddItem(help, 142, 128, SS_Text(1837));
     return help;
+}
+
+PrnWindowLayout SYS_PrnWindowLayout(int windowWidth, int windowHeight, int pageRight,
+                                    int pageBottom) {
+    PrnWindowLayout l;
+    l.W = windowWidth - 17;
+    l.H = windowHeight - 40;
+    if (l.W <= 0 || l.H <= 0 || pageRight <= 0 || pageBottom <= 0) return l;
+    l.k = std::min(pageRight / l.W, pageBottom / l.H);
+    if (l.k > 0) {
+        l.dstW = l.W * l.k;
+        l.dstH = l.H * l.k;
+    } else if (static_cast<long long>(pageRight) * l.H <=
+               static_cast<long long>(pageBottom) * l.W) {
+        // A page smaller than the picture: scaled down by the fraction that fits.
+        l.dstW = pageRight;
+        l.dstH = static_cast<int>(static_cast<long long>(l.H) * pageRight / l.W);
+    } else {
+        l.dstH = pageBottom;
+        l.dstW = static_cast<int>(static_cast<long long>(l.W) * pageBottom / l.H);
+    }
+    l.x0 = (pageRight - l.dstW) / 2;
+    l.y0 = (pageBottom - l.dstH) / 2;
+    return l;
+}
+
+std::vector<PrnBand> SYS_PrnWindowBands(int dstW, int dstH, int H) {
+    std::vector<PrnBand> bands;
+    if (dstW <= 0 || dstH <= 0 || H <= 0) return bands;
+    int n = 30;
+    int b = dstH / n;
+    while (static_cast<long long>(dstW) * b * 32 > 16777216LL && b > 1) {
+        ++n;
+        b = dstH / n;
+    }
+    // Never more bands than rows on either side.
+    n = std::max(1, std::min({n, dstH, H}));
+    b = dstH / n;
+    const int src = H / n;
+    for (int i = 0; i < n; ++i) {
+        const bool last = i == n - 1;
+        bands.push_back(PrnBand{i * src, last ? H - i * src : src, i * b, last ? dstH - i * b : b});
+    }
+    return bands;
 }

@@ -37,3 +37,22 @@ void BuildEmailTicket(const Ticket& ticket);
 // The Verify menu (137) with its surface-analysis sub-menu (204), and the Help menu (142).
 kvoMenu* HELP_VerifyMenu();
 kvoMenu* HELP_HelpMenu();
+
+// Where printing the drawing window's picture puts it on the usable page: the picture is the
+// window less its scroll bar and title (W = width - 17, H = height - 40), scaled by the whole
+// factor k that fits, or, on a page smaller than the picture, scaled down to fit; centred.
+struct PrnWindowLayout {
+    int W = 0, H = 0;
+    int k = 0; // the whole factor; 0 when the picture is scaled down
+    int dstW = 0, dstH = 0;
+    int x0 = 0, y0 = 0;
+};
+PrnWindowLayout SYS_PrnWindowLayout(int windowWidth, int windowHeight, int pageRight,
+                                    int pageBottom);
+// One band of a picture copied band by band: source rows and page rows.
+struct PrnBand {
+    int srcTop, srcHeight, dstTop, dstHeight;
+};
+// The bands of a copy without stretching: 30 or more so that none needs over 16 MiB at 32 bits
+// a pixel; the last band takes the rows the division leaves over.
+std::vector<PrnBand> SYS_PrnWindowBands(int dstW, int dstH, int H);

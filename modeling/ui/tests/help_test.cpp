@@ -191,3 +191,45 @@ TEST_F(Help, TheVerifyMenuHasItsFixedItemsAndTheAnalysisSubMenu) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowPrinting, ThePictureIsScaledByAWholeFactorAndCentred) {
+    const PrnWindowLayout l = SYS_PrnWindowLayout(800, 600, 2400, 3200);
+    EXPECT_EQ(l.W, 783);
+    EXPECT_EQ(l.H, 560);
+    EXPECT_EQ(l.k, 3);
+    EXPECT_EQ(l.dstW, 2349);
+    EXPECT_EQ(l.dstH, 1680);
+    EXPECT_EQ(l.x0, 25);
+    EXPECT_EQ(l.y0, 760);
+}
+
+TEST(WindowPrinting, APageSmallerThanThePictureScalesItDown) {
+    const PrnWindowLayout l = SYS_PrnWindowLayout(800, 600, 600, 800);
+    EXPECT_EQ(l.k, 0);
+    EXPECT_EQ(l.dstW, 600);
+    EXPECT_EQ(l.dstH, 560 * 600 / 783);
+    EXPECT_GT(l.dstH, 0) << "never an empty page";
+    EXPECT_EQ(l.x0, 0);
+    EXPECT_EQ(l.y0, (800 - l.dstH) / 2);
+}
+
+TEST(WindowPrinting, BandsStayUnder16MiBAndCoverEveryRow) {
+    const std::vector<PrnBand> bands = SYS_PrnWindowBands(4000, 6000, 2011);
+    ASSERT_EQ(bands.size(), 46u);
+    EXPECT_EQ(bands[0].dstHeight, 130);
+    int src = 0, dst = 0;
+    for (const PrnBand& b : bands) {
+        EXPECT_EQ(b.srcTop, src);
+        EXPECT_EQ(b.dstTop, dst);
+        EXPECT_LE(4000LL * b.dstHeight * 32, 16777216LL * 2) << "the last band holds the rest";
+        src += b.srcHeight;
+        dst += b.dstHeight;
+    }
+    EXPECT_EQ(src, 2011) << "every source row";
+    EXPECT_EQ(dst, 6000);
+    EXPECT_EQ(SYS_PrnWindowBands(100, 90, 30).size(), 30u);
+}
+
+} // namespace

@@ -295,3 +295,36 @@ TEST_F(Shortcuts, ThePhraseFileIsCutToItsTables) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Shortcuts, ThePrintedListHoldsOnlyKeyedCommandsUnlessAllAreAsked) {
+    EXPECT_EQ(KB_PrintEntries(0).size(), 15u);
+    EXPECT_EQ(KB_PrintEntries(1).size(), 189u);
+    for (short i : KB_PrintEntries(0))
+        EXPECT_NE(kb->m_entries[i].key, 0);
+}
+
+TEST(ShortcutPrinting, TheLayoutKeepsAtLeastOneColumnAndRow) {
+    struct Case {
+        const char* name;
+        int right, bottom, nameWidth, count;
+        int columns, rows, pages;
+    } cases[] = {
+        {"a letter page", 2400, 3200, 260, 189, 2, 63, 2},
+        {"a name wider than the page", 2400, 3200, 4000, 189, 1, 63, 3},
+        {"a page shorter than the header", 2400, 40, 260, 15, 2, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KBPrintLayout l =
+            KB_PrintLayout(0, 0, c.right, c.bottom, 12, 40, c.nameWidth, 4, c.count);
+        EXPECT_EQ(l.lineHeight, 48);
+        EXPECT_EQ(l.columns, c.columns);
+        EXPECT_EQ(l.rows, c.rows);
+        EXPECT_EQ(l.pages, c.pages);
+        EXPECT_EQ(l.margin, 40);
+    }
+}
+
+} // namespace
