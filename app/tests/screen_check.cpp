@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
     Expect(titles.size() >= expected.size() &&
                std::equal(expected.begin(), expected.end(), titles.end() - expected.size()),
            "the menu bar holds File ... Help: " + shown);
+    std::string help;
+    if (const SysMenu* menu = SYS_MenuRecord(SYS_MenuOfId(142)))
+        for (const SysMenuItem& item : menu->items)
+            help += (item.separator ? std::string("-") : item.text) + "|";
+    Expect(help == "Quillmark on the Web|-|Contact Support...|-|About Quillmark...|",
+           "the Help menu holds the entries of Help.ini: " + help);
 
     kvoDrawWindowClass* drawing = WINDOW_CurDrawWindow();
     Expect(drawing != nullptr, "an untitled drawing window is current");
