@@ -26,6 +26,10 @@ kvoODSliderControl::kvoODSliderControl(kvoDialog* dialog, kvoOwnerDrawControl* c
                                        unsigned flags)
     : kvoSliderControl(dialog, id, flags | 0x1, kvoRect(0, 0, 10, 10)), m_canvas(canvas) {}
 
+kvoODSliderControl::~kvoODSliderControl() {
+    if (m_canvas) m_canvas->ForgetPart(this);
+}
+
 short kvoODSliderControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
     if (event.m_reason >= 2304 && event.m_reason <= 2309 && m_canvas) {
         unsigned short v = 0;
@@ -46,6 +50,10 @@ short kvoODSliderControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
 
 kvoIPEditControl::kvoIPEditControl(kvoDialog* dialog, kvoOwnerDrawControl* canvas, unsigned id)
     : kvoEditControl(dialog, id, 0x4, "", kvoRect(0, 0, 20, 20)), m_canvas(canvas) {}
+
+kvoIPEditControl::~kvoIPEditControl() {
+    if (m_canvas) m_canvas->ForgetPart(this);
+}
 
 short kvoIPEditControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
     switch (event.m_reason) {
@@ -111,8 +119,20 @@ kvoOwnerDrawControl::kvoOwnerDrawControl(kvoDialog* dialog, unsigned id, unsigne
 
 kvoOwnerDrawControl::~kvoOwnerDrawControl() {
     EndInPlaceEdit(0);
+    if (m_vBar) m_vBar->ForgetCanvas();
+    if (m_hBar) m_hBar->ForgetCanvas();
+    if (m_ipeField) m_ipeField->ForgetCanvas();
     if (m_ipeTimer) kvoTimer::_Timers.DropTimer(m_ipeTimer);
     delete m_ipeTimer;
+}
+
+void kvoOwnerDrawControl::ForgetPart(const kvoControl* part) {
+    if (part == m_vBar) m_vBar = nullptr;
+    if (part == m_hBar) m_hBar = nullptr;
+    if (part == m_ipeField) {
+        m_ipeField = nullptr;
+        m_editing = 0;
+    }
 }
 
 short kvoOwnerDrawControl::_GetBounds(kvoRect& rect, short) const {

@@ -33,7 +33,9 @@ public:
 class kvoODSliderControl : public kvoSliderControl {
 public:
     kvoODSliderControl(kvoDialog* dialog, kvoOwnerDrawControl* canvas, unsigned id, unsigned flags);
-    ~kvoODSliderControl() override = default;
+    // The dialog deletes its controls in any order: the bar and its canvas forget each other.
+    ~kvoODSliderControl() override;
+    void ForgetCanvas() { m_canvas = nullptr; }
 
 protected:
     short _HandleEvent(kvoDialog* dialog, kvoEvent& event) override;
@@ -45,7 +47,8 @@ private:
 class kvoIPEditControl : public kvoEditControl {
 public:
     kvoIPEditControl(kvoDialog* dialog, kvoOwnerDrawControl* canvas, unsigned id);
-    ~kvoIPEditControl() override = default;
+    ~kvoIPEditControl() override;
+    void ForgetCanvas() { m_canvas = nullptr; }
 
 protected:
     short _HandleEvent(kvoDialog* dialog, kvoEvent& event) override;
@@ -97,6 +100,8 @@ public:
     kvoODSliderControl* VBar() const { return m_vBar; }
     kvoODSliderControl* HBar() const { return m_hBar; }
     kvoDialog* Dialog() const { return m_dialog; }
+    // A bar or the edit field going before the canvas.
+    void ForgetPart(const kvoControl* part);
 
 protected:
     short _GetBounds(kvoRect& rect, short) const override;

@@ -233,3 +233,11 @@ TEST_F(CanvasTest, ArrowKeysNeverReachTheDialog) {
         EXPECT_EQ(e.IsHandled(), key != 0x61) << int(key);
     }
 }
+
+TEST_F(CanvasTest, ClosingTheDialogWithAnEditOpenDeletesItsPartsInAnyOrder) {
+    Canvas* c = Make(0x3, 400, 400);
+    ASSERT_NE(c->VBar(), nullptr);
+    ASSERT_EQ(c->BeginInPlaceEdit(0), 1);
+    host.reset(); // the field and the bars go before the canvas
+    SUCCEED();
+}
