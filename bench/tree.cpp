@@ -99,3 +99,17 @@ void BM_TreePlainWalk(benchmark::State& state) {
 BENCHMARK(BM_TreePlainWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+void BM_TreeRepaintOnly(benchmark::State& state) {
+    Screen screen;
+    kvoDialog dialog(kvoIdDialog, "", kvoRect(50, 50, 450, 450), 0, 0, "BenchTree");
+    dialog.Manage();
+    auto* tree = new kvoTreeControl(&dialog, 20, 0, kvoRect(10, 10, 210, 210));
+    dialog.AddControl(tree);
+    Fill(tree->TreeCtrlData());
+    tree->UpdateScrollBars(1);
+    for (auto _ : state)
+        tree->InvalidateRect(0);
+    dialog.Unmanage();
+}
+BENCHMARK(BM_TreeRepaintOnly)->Unit(benchmark::kMicrosecond);

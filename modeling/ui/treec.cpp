@@ -155,16 +155,19 @@ short kvoTree::OpenSubTrees(short open, short recursive) {
 
 short kvoTree::ClrSelect(kvoList* cleared, short stopAtFirst) {
     short any = 0;
-    for (long i = 0; i < kvoList::Qty(); ++i) {
-        kvoTreeItem* item = Data(i);
+    // Every item of the tree is visited: walk the level's block directly.
+    void** items = GetBasePtr();
+    const long n = kvoList::Qty();
+    for (long i = 0; i < n; ++i) {
+        auto* item = static_cast<kvoTreeItem*>(items[i]);
         if (!item) continue;
         if (item->IsSelected()) {
             item->MarkSelected(0);
             item->OnSelectChange();
             if (cleared) cleared->Add(item);
             any = 1;
-        } else if (item->HasChildren()) {
-            if (item->SubTreeObject()->ClrSelect(cleared, stopAtFirst)) any = 1;
+        } else if (kvoTree* sub = item->SubTreeObject(); sub && sub->kvoList::Qty() > 0) {
+            if (sub->ClrSelect(cleared, stopAtFirst)) any = 1;
         }
         if (stopAtFirst && any) break;
     }
@@ -919,17 +922,32 @@ kvoTreeItem* kvoTreeControl::GetNthItem(unsigned n, unsigned* count) {
 }
 
 kvoTreeItem* kvoTreeControl::GetNextItem(kvoTreeItem* item) {
-    const long i = GetItemNdx(item);
-    if (i < 0) return nullptr;
-    unsigned count = 0;
-    kvoTreeItem* next = GetNthItem(static_cast<unsigned>(i + 1), &count);
-    return count == static_cast<unsigned>(i + 1) && next != item ? next : nullptr;
+    if (!item) return nullptr;
+    kvoTreeItem* next = nullptr;
+    bool seen = false;
+    WalkRows(*this, [&](kvoTreeItem* it, const kvoRect&) {
+        if (seen) {
+            next = it;
+            return short(0);
+        }
+        seen = it == item;
+        return short(1);
+    });
+    return next;
 }
 
 kvoTreeItem* kvoTreeControl::GetPrevItem(kvoTreeItem* item) {
-    const long i = GetItemNdx(item);
-    if (i <= 0) return nullptr;
-    return GetNthItem(static_cast<unsigned>(i - 1));
+    if (!item) return nullptr;
+    kvoTreeItem *prev = nullptr, *found = nullptr;
+    WalkRows(*this, [&](kvoTreeItem* it, const kvoRect&) {
+        if (it == item) {
+            found = prev;
+            return short(0);
+        }
+        prev = it;
+        return short(1);
+    });
+    return found;
 }
 
 kvoTreeItem* kvoTreeControl::GetTopItem(short partial) {
