@@ -33,6 +33,8 @@ struct State {
     uint32_t trackDialog = 0, trackId = 0, trackHandle = 0;
     SysToolkitControl* trackControl = nullptr;
     bool repainted = false;
+    // The owner-drawn control pressed last: it takes the keys while no field has the focus.
+    uint32_t keyCanvas = 0;
 };
 
 State& S() {
@@ -472,6 +474,7 @@ void MouseDown(ControlClass* d, const EventRecord& ev, ControlClass* under, Poin
             if (rec) {
                 ClearFocus(d);
                 if (rec->kind == kCtlOwnerDraw && rec->enabled) {
+                    S().keyCanvas = rec->handle;
                     SendPlain(d, ev, kEvMouseBtn, rec->handle, tk, rec->id);
                     return;
                 }
@@ -519,6 +522,45 @@ ControlClass* NextFocusable(ControlClass* d, bool backwards) {
         ++i;
     if (i == order.size()) return backwards ? order.back() : order.front();
     return order[backwards ? (i + order.size() - 1) % order.size() : (i + 1) % order.size()];
+}
+
+// A key for the owner-drawn control pressed last: the arrows, Page Up, Page Down, Home and End
+// as the toolkit's key codes, other keys as typed. 1 when the control took it.
+short SendCanvasKey(ControlClass* d, const EventRecord& ev) {
+    ControlClass* c = Rec(S().keyCanvas);
+    if (!c || c->dialog != d->handle || !c->visible || !c->enabled) return 0;
+    SysToolkitControl* tk = CtlIterFindControl(d, c->handle);
+    if (!tk) return 0;
+    unsigned char key = static_cast<unsigned char>(ev.message & 0xFF);
+    switch (key) {
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+        key = static_cast<unsigned char>(0x80 + key - 28);
+        break;
+    case 11:
+        key = 0x84;
+        break;
+    case 12:
+        key = 0x85;
+        break;
+    case 1:
+        key = 0x87;
+        break;
+    case 4:
+        key = 0x88;
+        break;
+    default:
+        break;
+    }
+    SysToolkitEvent e = Make(SysEventClass::Plain, 0, kEvKeyDown, c->handle, tk);
+    SetMetaFlags(ev, e);
+    e.x = ev.where.h;
+    e.y = ev.where.v;
+    e.value = key;
+    SYSDLG_Send(d, c->id, e);
+    return e.handled ? 1 : 0;
 }
 
 short HandleKeyDownControl(ControlClass* d, const EventRecord& ev, ControlClass* c) {
@@ -665,7 +707,7 @@ public:
             else if (ch == 13 || ch == 3)
                 result = HandleKeyDownControl(d, ev, under);
             else
-                result = 0;
+                result = SendCanvasKey(d, ev);
             break;
         }
         case kEvtUpdate:

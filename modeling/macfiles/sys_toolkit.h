@@ -31,6 +31,8 @@ inline constexpr short kCtlOwnerDraw = 17;
 // Toolkit event reasons (group * 256 + n; group 0 has 0..3).
 inline constexpr unsigned short kEvMouseMove = 0x1;
 inline constexpr unsigned short kEvMouseBtn = 0x2;
+// A key for an owner-drawn control; the event's value is the key code.
+inline constexpr unsigned short kEvKeyDown = 0x3;
 inline constexpr unsigned short kEvDlgOver = 0x101; // group 1 with reason 1 in the table
 inline constexpr unsigned short kEvDlgClose = 0x103;
 inline constexpr unsigned short kEvDlgRepaint = 0x104;

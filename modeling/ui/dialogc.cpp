@@ -654,6 +654,7 @@ std::unique_ptr<kvoEvent> MakeEvent(const SysToolkitEvent& e) {
     ev->m_metaFlags = e.meta;
     ev->m_fromSysObj = e.source;
     ev->m_handled = e.handled ? 1 : 0;
+    if (e.group == 0 && e.reason == kEvKeyDown) ev->m_key = static_cast<unsigned char>(e.value);
     return ev;
 }
 

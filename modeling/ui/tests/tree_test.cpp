@@ -533,3 +533,37 @@ TEST_F(TreeTest, ATwoHundredItemTreeIsPaintedAndAClickOpensAnExpander) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeTest, KeysTypedAfterAPressOnTheTreeMoveItsSelection) {
+    std::vector<kvoTreeItem*> items;
+    for (int i = 0; i < 30; ++i)
+        items.push_back(Top(("row " + std::to_string(i)).c_str()));
+    Refresh();
+    Press(At(items[0], 60));
+    ASSERT_EQ(tree->GetCurSelect(), items[0]);
+    struct Case {
+        const char* name;
+        unsigned char ch, vkey;
+        int expected; // the selected row afterwards
+    } cases[] = {{"down arrow", 31, 125, 1},
+                 {"page down", 12, 121, -1},
+                 {"end", 4, 119, 29},
+                 {"home", 1, 115, 0},
+                 {"up arrow", 30, 126, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q().PostKeyDown(c.ch, c.vkey);
+        Drain();
+        kvoTreeItem* sel = tree->GetCurSelect();
+        ASSERT_NE(sel, nullptr);
+        if (c.expected >= 0)
+            EXPECT_EQ(sel, items[static_cast<size_t>(c.expected)]);
+        else
+            EXPECT_EQ(sel, tree->GetBottomItem(0)) << "the last row fully shown";
+        EXPECT_EQ(tree->ItemIsVisible(sel, 0), 1);
+    }
+}
+
+} // namespace
