@@ -4,6 +4,7 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_memory.h"
@@ -358,28 +359,14 @@ short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned cha
     return ok ? 1 : 0;
 }
 
-SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
+SysImage* SYS_RecordImage(const Rect& r, const std::function<void()>& draw) {
     const SysAppStateRefs* st = SYS_AppState();
-    ViewClass* view = curDrawView;
-    const ViewServices& services = VIEW_Services();
-    if (!st || !st->curWindow || *st->curWindow < 0 || !view || !services.extents) return nullptr;
-    WindowRef window = SYS_WindowOfId(*st->curWindow);
-    if (!window) return nullptr;
-    Pt3D lo, hi;
-    services.extents(mode == 1 ? 4 : 2, &lo, &hi);
-    if (lo.x > hi.x || lo.y > hi.y) return nullptr;
-    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    view->ViewToWin(lo.x, lo.y, lo.z, &x0, &y0);
-    view->ViewToWin(hi.x, hi.y, hi.z, &x1, &y1);
-    Rect r;
-    r.left = static_cast<short>(std::min(x0, x1) - 10);
-    r.right = static_cast<short>(std::max(x0, x1) + 10);
-    r.top = static_cast<short>(std::min(y0, y1) - 10);
-    r.bottom = static_cast<short>(std::max(y0, y1) + 10);
+    if (!st || !st->curWindow || *st->curWindow < 0 || r.right <= r.left || r.bottom <= r.top)
+        return nullptr;
     short ww = 0, wh = 0;
     SYS_GetWinWidthHeight(*st->curWindow, &ww, &wh);
-    // The view draws into a private world of the window's size, so the screen stays as it is.
-    SysWindow* world = WM_NewOffscreen(ww, wh);
+    // The drawing goes into a private world of the window's size, so the screen stays as it is.
+    SysWindow* world = ww > 0 && wh > 0 ? WM_NewOffscreen(ww, wh) : nullptr;
     if (!world) return nullptr;
     SysWindow* saved = WM_GetPort();
     WM_SetPort(world);
@@ -387,7 +374,7 @@ SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
     const float scale = st->printerScale ? *st->printerScale : 1.0f;
     if (st->printing) *st->printing = 1;
     if (st->printerScale) *st->printerScale = 1.0f;
-    view->Repaint(1, 1, 0, nullptr);
+    draw();
     if (st->printing) *st->printing = printing;
     if (st->printerScale) *st->printerScale = scale;
     WM_SetPort(WM_IsPort(saved) ? saved : nullptr);
@@ -401,6 +388,26 @@ SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
         cairo_destroy(cr);
     }
     WM_DisposeWindow(world);
+    return image;
+}
+
+SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
+    ViewClass* view = curDrawView;
+    const ViewServices& services = VIEW_Services();
+    if (!view || !services.extents) return nullptr;
+    Pt3D lo, hi;
+    services.extents(mode == 1 ? 4 : 2, &lo, &hi);
+    if (lo.x > hi.x || lo.y > hi.y) return nullptr;
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view->ViewToWin(lo.x, lo.y, lo.z, &x0, &y0);
+    view->ViewToWin(hi.x, hi.y, hi.z, &x1, &y1);
+    Rect r;
+    r.left = static_cast<short>(std::min(x0, x1) - 10);
+    r.right = static_cast<short>(std::max(x0, x1) + 10);
+    r.top = static_cast<short>(std::min(y0, y1) - 10);
+    r.bottom = static_cast<short>(std::max(y0, y1) + 10);
+    SysImage* image =
+        SYS_RecordImage(r, [view] { view->Repaint(RenderOptions.renderMode, 1, 0, nullptr); });
     if (image && frame) *frame = r;
     return image;
 }

@@ -7,6 +7,7 @@
 #include "modeling/macfiles/sys_types.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,7 @@ void SYS_AddPictResource(FileNameSpec* spec, short left, short top, short right,
 // entities, 1 the selection), drawn for paper, with the frame in window pixels; null without a
 // drawing window or when the drawing is empty.
 SysImage* SYS_RecordDrawingImage(short mode, Rect* frame);
+// What draw draws into a private world of the current drawing window's size, for paper
+// (black on white, print scale 1), cut to the window rectangle r; null without a drawing
+// window or when r is empty.
+SysImage* SYS_RecordImage(const Rect& r, const std::function<void()>& draw);
