@@ -326,7 +326,18 @@ void Directive(const std::string& line) {
         long ticks;
         std::string text;
         NoteFields(f, &x, &y, &ticks, &text);
-        if (w == "NOTE" && hooks.note) hooks.note(x, y, text.c_str());
+        if (w == "NOTE" && hooks.note) {
+            hooks.note(x, y, text.c_str());
+        } else if (w == "NOTE" && WM_GetPort()) {
+            // The journal's font in the current port; x = -1 centres the text across it.
+            SYS_SetFont(s.font, s.fontSize, 0);
+            const std::string shown = text;
+            if (x == -1) {
+                const short width = G2D_getstrwidth(shown.c_str(), nullptr);
+                x = static_cast<short>((SYS_RectWidth(WM_GetPort()->content) - width) / 2);
+            }
+            G2D_writes(x, y, shown.c_str());
+        }
         if (ticks > 0) SYS_Delay(ticks);
     } else if (w == "NODELAY") {
         s.savedDelay = s.delay;
