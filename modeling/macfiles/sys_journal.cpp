@@ -42,6 +42,9 @@ void JournalMenu(bool busy) {
     }
 }
 
+// The replay delay a playback starts with (0 for a fast replay).
+long gStartDelay = 1;
+
 struct State {
     bool recording = false;
     bool playing = false;
@@ -361,6 +364,10 @@ void Directive(const std::string& line) {
 
 } // namespace
 
+void JOURN_SetStartDelay(long ticks) {
+    gStartDelay = ticks < 0 ? 0 : ticks;
+}
+
 SysJournalHooks& SYS_JournalHooks() {
     static SysJournalHooks hooks;
     return hooks;
@@ -536,8 +543,8 @@ short PlayOneFile(const char* name, const char* folder) {
     if (hooks.prepare) hooks.prepare();
     CloseAll();
     s.folder = folder ? folder : "";
-    s.delay = 1;
-    s.savedDelay = 1;
+    s.delay = gStartDelay;
+    s.savedDelay = gStartDelay;
     FILE* f = OpenPlayFile(s.folder + name);
     if (!f) f = OpenPlayFile(name);
     if (!f) return 0;
