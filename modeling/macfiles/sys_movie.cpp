@@ -9,6 +9,7 @@
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_formdialog.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -28,6 +29,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -255,6 +257,44 @@ void CheckError(short err, const char* label) {
     SYS_AlertDialog(1, text ? text : (label ? label : ""), title.c_str());
 }
 
+short QTMOV_CompressionDialog(SysMovieSettings& settings) {
+    SysFormDialog dlg("Compression Settings", "OK", 150);
+    if (!dlg.Valid()) return 0;
+    const uint32_t codecs = dlg.Row(16, "Compressor:", kCtlDropList, kMovieDlgCodec);
+    SYS_AddDropDownItem(codecs, 0, "Motion JPEG A");
+    SYS_AddDropDownItem(codecs, 1, "Animation");
+    SYS_SetCurDropDownItem(codecs,
+                           static_cast<short>(settings.codecType == kMovieCodecAnimation ? 1 : 0));
+    char rate[32], keys[32];
+    std::snprintf(rate, sizeof rate, "%g", settings.frameRate);
+    std::snprintf(keys, sizeof keys, "%d", static_cast<int>(settings.keyFrameRate));
+    dlg.Row(48, "Frames/sec:", kCtlEdit, kMovieDlgRate, rate, 60);
+    dlg.Row(80, "Key frame every:", kCtlEdit, kMovieDlgKeyFrames, keys, 60);
+    SysMovieSettings chosen = settings;
+    const bool ok = dlg.Run([&] {
+        const std::string r = dlg.Text(kMovieDlgRate), k = dlg.Text(kMovieDlgKeyFrames);
+        char* end = nullptr;
+        const double fps = std::strtod(r.c_str(), &end);
+        const bool rateOk = end && end != r.c_str() && *end == 0 && fps >= 1 && fps <= 600;
+        const long every = std::strtol(k.c_str(), &end, 10);
+        const bool keysOk = end && end != k.c_str() && *end == 0 && every >= 1 && every <= 10000;
+        if (!rateOk || !keysOk) {
+            DLG_MessageBox("Please enter 1 to 600 frames a second and a key frame every 1 to "
+                           "10000 frames.",
+                           "Compression Settings", 1);
+            return false;
+        }
+        chosen.frameRate = fps;
+        chosen.keyFrameRate = static_cast<int32_t>(every);
+        chosen.codecType =
+            dlg.Choice(kMovieDlgCodec) == 1 ? kMovieCodecAnimation : kMovieCodecMotionJpegA;
+        return true;
+    });
+    if (!ok) return 0;
+    settings = chosen;
+    return 1;
+}
+
 short QTMOV_QuickTimeInstalled() {
     return avcodec_find_encoder(AV_CODEC_ID_MJPEG) && av_guess_format("mov", nullptr, nullptr) ? 1
                                                                                                : 0;
@@ -286,8 +326,7 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     if (fps > 0) settings.frameRate = static_cast<double>(fps);
     auto const& ask = QTMOV_CompressionResponder();
     SysMovieSettings chosen = settings;
-    // Without a compression dialog of its own the settings stand as they are.
-    if (ask && !ask(chosen)) return 0;
+    if (!(ask ? ask(chosen) : QTMOV_CompressionDialog(chosen))) return 0;
     settings = chosen;
 
     r = Recording();

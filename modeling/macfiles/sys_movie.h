@@ -27,6 +27,14 @@ SysMovieSettings& QTMOV_Settings();
 // Answers the compression dialog instead of the screen (tests): edits the settings, 1 accepted.
 std::function<short(SysMovieSettings& settings)>& QTMOV_CompressionResponder();
 
+// The compression dialog: the codec, the frames a second (1 to 600) and the key frame rate;
+// 1 confirmed with the settings changed, 0 cancelled.
+short QTMOV_CompressionDialog(SysMovieSettings& settings);
+// Its items, for scripts.
+inline constexpr short kMovieDlgCodec = 3; // drop-down: Motion JPEG A, Animation
+inline constexpr short kMovieDlgRate = 4;
+inline constexpr short kMovieDlgKeyFrames = 5;
+
 // 1: movies can be written and played here.
 short QTMOV_QuickTimeInstalled();
 // The whole-number part of the settings' frame rate, at least 1.

@@ -6,6 +6,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_formdialog.h"
 #include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 #include "modeling/preferences/prefs.h"
@@ -245,6 +246,56 @@ TEST_F(Movies, PlaybackShowsTheFirstFrameUntilTheCloseBoxAndDamagedFilesAlert) {
         EXPECT_EQ(alerts.size(), 1u);
         EXPECT_EQ(QTMOV_MovieWindow(), 0u);
     }
+}
+
+TEST_F(Movies, TheCompressionDialogTakesTheTypedRateAndRefusesOthers) {
+    auto click = [this](short id) {
+        ControlClass* c = SYS_ControlRecord(SYS_DialogItemHandle(SYS_FrontFormDialog(), id));
+        ASSERT_NE(c, nullptr);
+        const short x =
+            static_cast<short>(c->window->content.left + (c->native.left + c->native.right) / 2);
+        const short y =
+            static_cast<short>(c->window->content.top + (c->native.top + c->native.bottom) / 2);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
+    auto type = [&](short id, const std::string& text) {
+        click(id);
+        script.Key('a', kModCmd);
+        for (char ch : text)
+            script.Key(static_cast<unsigned char>(ch));
+    };
+    struct Case {
+        const char* rate;
+        const char* keys;
+        short accepted;
+        double frameRate;
+    } cases[] = {{"12", "5", 1, 12}, {"0", "5", 0, 10}, {"601", "5", 0, 10}, {"15", "x", 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + " " + c.keys);
+        alerts.clear();
+        SysMovieSettings s;
+        script.whenOpen = [&] {
+            type(kMovieDlgRate, c.rate);
+            type(kMovieDlgKeyFrames, c.keys);
+            click(kSysFormConfirm);
+            script.Key(27); // a refused entry leaves the dialog open
+        };
+        EXPECT_EQ(QTMOV_CompressionDialog(s), c.accepted);
+        script.Flush();
+        EXPECT_DOUBLE_EQ(s.frameRate, c.frameRate);
+        EXPECT_EQ(alerts.size(), c.accepted ? 0u : 1u);
+    }
+    // The journal's recordings open it on the animation codec.
+    QTMOV_CompressionResponder() = nullptr;
+    short shown = -1;
+    script.whenOpen = [&] {
+        SYS_GetCurDropDownItem(SYS_DialogItemHandle(SYS_FrontFormDialog(), kMovieDlgCodec), &shown,
+                               nullptr, 0, nullptr);
+        script.Key(27);
+    };
+    EXPECT_EQ(QTMOV_BeginMovie(160, 120, 5, 2), 0);
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
