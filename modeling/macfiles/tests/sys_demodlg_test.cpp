@@ -10,6 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 class DemoDialog : public DialogTest {

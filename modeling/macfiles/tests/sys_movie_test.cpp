@@ -21,6 +21,12 @@ extern "C" {
 #include <string>
 #include <vector>
 
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
