@@ -19,6 +19,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/journalhooks.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/expeval/expeval.h"
@@ -265,6 +266,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
+    JOURNAL_InstallHooks();
 
     WINDOW_AddDrawing(1);
     LoadStartupFile();

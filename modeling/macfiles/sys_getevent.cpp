@@ -45,7 +45,7 @@ void SuspendResume(const EventRecord& e, const SysAppStateRefs* state) {
     WINDOW_SetCurrentWindow(*state->curWindow, 0);
     if (e.message & kOSResume) {
         WINDOW_Resume();
-        if (SYS_GetScrap(1, nullptr, true) && menuBar) menuBar->EnableItem(130, 7, 1);
+        if (SYS_ClipboardHoldsPicture() && menuBar) menuBar->EnableItem(130, 7, 1);
         g.suspended = false;
         TEFromScrap();
     } else {

@@ -42,6 +42,9 @@ void JournalMenu(bool busy) {
     }
 }
 
+// The replay delay a playback starts with (0 for a fast replay).
+long gStartDelay = 1;
+
 struct State {
     bool recording = false;
     bool playing = false;
@@ -326,7 +329,18 @@ void Directive(const std::string& line) {
         long ticks;
         std::string text;
         NoteFields(f, &x, &y, &ticks, &text);
-        if (w == "NOTE" && hooks.note) hooks.note(x, y, text.c_str());
+        if (w == "NOTE" && hooks.note) {
+            hooks.note(x, y, text.c_str());
+        } else if (w == "NOTE" && WM_GetPort()) {
+            // The journal's font in the current port; x = -1 centres the text across it.
+            SYS_SetFont(s.font, s.fontSize, 0);
+            const std::string shown = text;
+            if (x == -1) {
+                const short width = G2D_getstrwidth(shown.c_str(), nullptr);
+                x = static_cast<short>((SYS_RectWidth(WM_GetPort()->content) - width) / 2);
+            }
+            G2D_writes(x, y, shown.c_str());
+        }
         if (ticks > 0) SYS_Delay(ticks);
     } else if (w == "NODELAY") {
         s.savedDelay = s.delay;
@@ -349,6 +363,10 @@ void Directive(const std::string& line) {
 }
 
 } // namespace
+
+void JOURN_SetStartDelay(long ticks) {
+    gStartDelay = ticks < 0 ? 0 : ticks;
+}
 
 SysJournalHooks& SYS_JournalHooks() {
     static SysJournalHooks hooks;
@@ -525,8 +543,8 @@ short PlayOneFile(const char* name, const char* folder) {
     if (hooks.prepare) hooks.prepare();
     CloseAll();
     s.folder = folder ? folder : "";
-    s.delay = 1;
-    s.savedDelay = 1;
+    s.delay = gStartDelay;
+    s.savedDelay = gStartDelay;
     FILE* f = OpenPlayFile(s.folder + name);
     if (!f) f = OpenPlayFile(name);
     if (!f) return 0;

@@ -75,6 +75,8 @@ long JOURN_RecordCount();
 uint32_t JOURN_NoteWindow();
 // The replay delay in ticks.
 long JOURN_DelayTicks();
+// The delay the next playbacks start with: 1 tick, or 0 for a fast replay.
+void JOURN_SetStartDelay(long ticks);
 
 // What the layers above do for directives about the drawing; unset entries are skipped.
 struct SysJournalHooks {

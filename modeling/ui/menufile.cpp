@@ -9,10 +9,19 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/dialogs/drawsizedlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/math/mathu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/prnwindow.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -58,6 +67,85 @@ void OpenRecent(std::size_t n) {
     if (SYS_AlertDialog(2, text.c_str(), Text(812).c_str()))
         prefs->m_filing->m_recentFiles.erase(prefs->m_filing->m_recentFiles.begin() +
                                              static_cast<long>(n));
+}
+
+// An accepted page setup turns the current drawing's page settings with the paper.
+void PageSetupAccepted(short landscape) {
+    if (globals && globals->m_pageProps) globals->m_pageProps->SetPrintLandscape(landscape);
+    DRAWSIZE_SetupPageNotify();
+}
+
+void PrintLayout() {
+    kvoWindowClass* window = nullptr;
+    if (!WINDOW_CurDrawWinClass(&window) || !globals || !globals->m_pageProps) return;
+    kvoDrawSizeDlgC dialog(globals->m_pageProps, 0, 1);
+    if (dialog.Manage()) WINDOW_SetFileChanged(1);
+}
+
+// Prints the current drawing tiled over printer pages, column by column, each page showing its
+// part of the drawing through the current view.
+void PrintDrawing() {
+    unsigned dev = 0;
+    if (!SYS_SetUpPrint(dev)) return;
+    if (globals && globals->m_auxViewState) {
+        SYS_PrnDocEnd(dev, 0);
+        DLG_MessageBox("Printing of MTS is temporary unavailable in this build", "Error", 1);
+        return;
+    }
+    if (globals && globals->m_curWindow >= 0) SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    if (!SYS_PrnDocBegin(nullptr)) return;
+    DrawSizeProps* page = globals ? globals->m_pageProps : nullptr;
+    if (!page || !curDrawView || page->GetScale() <= 0) {
+        SYS_PrnDocEnd(dev, 0);
+        return;
+    }
+    int top = 0, bottom = 0, left = 0, right = 0;
+    SYS_PrnQryUsablePage(dev, top, bottom, left, right);
+    const double overlap = page->overlap / page->GetScale();
+    int rows = 1, cols = 1;
+    double pageH = 0, pageW = 0;
+    DRAWSIZE_CalcRowCols(rows, cols, &pageH, &pageW, 0, 0, -1, 0);
+    double height = 0, width = 0;
+    page->ScaledDrawSize(height, width, 0);
+    const double xMax = page->origin.x + width + overlap;
+    const double yMax = page->origin.y + height + overlap;
+    const ViewStruct saved = *curDrawView;
+    bool ok = pageW > 0 && pageH > 0;
+    short number = 0;
+    for (int c = 0; ok && c < cols; ++c) {
+        for (int r = 0; ok && r < rows; ++r) {
+            ++number;
+            if (!SYS_PrnPageInRange(dev, number)) continue;
+            const double x0 = page->origin.x + c * pageW, x1 = x0 + pageW + overlap;
+            const double y0 = page->origin.y + r * pageH, y1 = y0 + pageH + overlap;
+            int outRight = right, outTop = top;
+            // The last column and row stop at the drawing's edge.
+            if (x1 > xMax && MATHU_ScalarChanged(x1, xMax, 1e-4))
+                outRight =
+                    left + static_cast<int>((xMax - x0) / (overlap + pageW) * (right - left + 1));
+            if (y1 > yMax && MATHU_ScalarChanged(y1, yMax, 1e-4))
+                outTop =
+                    bottom - static_cast<int>((yMax - y0) / (overlap + pageH) * (bottom - top + 1));
+            curDrawView->viewMin.x = x0;
+            curDrawView->viewMin.y = y0;
+            curDrawView->viewMax.x = x1;
+            curDrawView->viewMax.y = y1;
+            if (!SYS_PrnPageBegin(dev)) {
+                ok = false;
+                break;
+            }
+            VIEW_SetScale(static_cast<short>(left), static_cast<short>(right),
+                          static_cast<short>(top), static_cast<short>(bottom));
+            G2D_WinClip(static_cast<short>(left), static_cast<short>(outTop),
+                        static_cast<short>(outRight), static_cast<short>(bottom));
+            globals->m_printing = 1;
+            curDrawView->Repaint(RenderOptions.renderMode, 1, 0, nullptr);
+            globals->m_printing = 0;
+            SYS_PrnPageEnd(dev, 0);
+        }
+    }
+    static_cast<ViewStruct&>(*curDrawView) = saved;
+    SYS_PrnDocEnd(dev, ok ? 1 : 0);
 }
 
 } // namespace
@@ -125,6 +213,19 @@ void menu_File(short item) {
         break;
     case 15:
         KB_Manager();
+        break;
+    case 17:
+        PrintLayout();
+        break;
+    case 18:
+        SYS_SetPageSetupNotify(PageSetupAccepted);
+        SYS_SetUpPage(0);
+        break;
+    case 19:
+        PrintDrawing();
+        break;
+    case 20:
+        SYS_PrnWindow(-1);
         break;
     case 22:
         if (globals) globals->m_closeRequest = 2;

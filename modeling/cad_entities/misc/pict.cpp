@@ -58,6 +58,18 @@ PictClass::PictClass(unsigned char r, unsigned char g, unsigned char b) {
     m_loadError = m_image ? 0 : 1;
 }
 
+PictClass::PictClass(CGImageRef image) {
+    m_flags.SetType(ENT_PICT);
+    int w = 0, h = 0;
+    SYS_GetCGImageSizes(image, &w, &h);
+    if (image && (w > 2048 || h > 2048)) {
+        SYS_ReleaseImage(image);
+        image = nullptr;
+    }
+    m_image = image;
+    m_loadError = m_image ? 0 : 1;
+}
+
 PictClass::PictClass(PictClass const& other) : EntData() {
     m_flags.SetType(ENT_PICT);
     m_image = SYS_RetainImage(other.m_image);

@@ -16,6 +16,9 @@ public:
     explicit PictClass(const char* path);
     // A plain picture of one colour.
     PictClass(unsigned char r, unsigned char g, unsigned char b);
+    // A picture of an image (a pasted one), taking over the reference; an image wider or
+    // taller than 2048 pixels (or none) is a load error.
+    explicit PictClass(CGImageRef image);
     PictClass(PictClass const& other);
     PictClass& operator=(PictClass const&) = delete;
     ~PictClass() override;

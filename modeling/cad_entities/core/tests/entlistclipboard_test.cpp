@@ -4,13 +4,62 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/display/window/kvowindowclass.h"
+#include "modeling/macfiles/sys_clipboard.h"
+#include "modeling/macfiles/sys_pdf.h"
+#include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_scrap.h"
+#include "modeling/macfiles/testing/headless_screen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// A drawing window on a headless screen, its view filling it, and an empty system clipboard.
 class ClipboardTest : public DocumentTest {
 protected:
+    long Count() {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            ++n;
+        return n;
+    }
+    void SetUp() override {
+        DocumentTest::SetUp();
+        SYSTEST_StartHeadlessScreen(640, 480);
+        SYS_ClearClipboard();
+        window_ = std::make_unique<kvoWindowClass>(kWinDrawing, 20, 40, 419, 339);
+        ASSERT_EQ(SYS_CreateWindow(window_.get()), 1);
+        globals->m_curWindow = window_->id;
+        view_.SetWinLimits(0, 0, 399, 299);
+        view_.viewMin = Pt3D(0, 0, -10);
+        view_.viewMax = Pt3D(40, 30, 10);
+        view_.UpdateExtents(view_.viewMin, view_.viewMax);
+    }
+    void TearDown() override {
+        SYS_ClearClipboard();
+        globals->m_curWindow = -1;
+        SYS_destroywindow(window_->id);
+        WM_Reset();
+        SYS_SetBackend(nullptr);
+        DocumentTest::TearDown();
+    }
+    // The PNG form of an opaque black image of a size.
+    static std::vector<unsigned char> Png(int w, int h) {
+        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+        SysImage* image = CreateCGImageFromRGBABitmap(w, h, rgba.data());
+        SYS_PutImageOnClipboard(image);
+        SYS_ReleaseImage(image);
+        std::vector<unsigned char> png;
+        SYS_GetClipboardFlavour(kSysPictureFlavour, &png);
+        SYS_ClearClipboard();
+        return png;
+    }
+    std::unique_ptr<kvoWindowClass> window_;
+
     EntListClass& Clipboard() { return *globals->m_clipboard; }
     long ClipboardCount() {
         long n = 0;
@@ -40,7 +89,15 @@ TEST_F(ClipboardTest, CopyPutsCopiesOfTheSelectionOnTheClipboard) {
     EXPECT_EQ(globals->m_pasteAtPoint, 1);
     EXPECT_EQ(globals->m_pasteX, -1);
     EXPECT_EQ(globals->m_pasteY, -1);
-    EXPECT_EQ(sysEditMenu.scrapPuts, 1);
+    // The system clipboard holds the drawing as a PDF page that poppler opens, and as a picture.
+    std::vector<unsigned char> pdf;
+    ASSERT_TRUE(SYS_GetClipboardFlavour(kSysPdfFlavour, &pdf));
+    CGImageRef page = nullptr;
+    CGRect box{};
+    EXPECT_TRUE(Q2D_DrawPDFDataToCGImage(&page, pdf.data(), pdf.size(), &box));
+    EXPECT_GT(box.width, 20);
+    SYS_ReleaseImage(page);
+    EXPECT_TRUE(SYS_ClipboardHoldsPicture());
     EXPECT_EQ(menus_.Enabled(130, 7), 1);
     EXPECT_TRUE(undo->UndoStackIsEmpty()) << "copying changes no document";
 
@@ -58,7 +115,7 @@ TEST_F(ClipboardTest, CopyWithNothingSelectedKeepsTheClipboard) {
     ENTLIST_Copy(0);
     a->m_flags.selected = 0;
     menus_.enabled.clear();
-    sysScrapHoldsData = 0;
+    SYS_ClearClipboard();
     ENTLIST_Copy(0);
     EXPECT_EQ(ClipboardCount(), 1);
     EXPECT_EQ(menus_.Enabled(130, 7), 1) << "what is there can still be pasted";
@@ -67,7 +124,7 @@ TEST_F(ClipboardTest, CopyWithNothingSelectedKeepsTheClipboard) {
     menus_.enabled.clear();
     ENTLIST_Copy(0);
     EXPECT_EQ(menus_.Enabled(130, 7), -1) << "nothing on either clipboard";
-    sysScrapHoldsData = 1;
+    SYS_PutClipboardFlavour(kSysPictureFlavour, Png(4, 4));
     ENTLIST_Copy(0);
     EXPECT_EQ(menus_.Enabled(130, 7), 1);
 }
@@ -146,10 +203,20 @@ TEST_F(ClipboardTest, AnEmptyClipboardPastesAPictureFromTheSystem) {
     ENTLIST_Paste(1);
     EXPECT_TRUE(undo->UndoStackIsEmpty()) << "no picture, nothing pasted";
 
-    sysEditMenu.picture = [] { return static_cast<EntData*>(new TestEnt); };
+    SYS_PutClipboardFlavour(kSysPictureFlavour, Png(30, 20));
     ENTLIST_Paste(1);
-    EntData* picture = thelist->GetLastData();
+    EXPECT_TRUE(undo->UndoStackIsEmpty()) << "a picture without its PDF page pastes nothing";
+
+    SysImage* image = SYS_NewImage(30, 20);
+    SYS_PutImageOnClipboard(image);
+    SYS_ReleaseImage(image);
+    ENTLIST_Paste(1);
+    auto* picture = dynamic_cast<PictClass*>(thelist->GetLastData());
     ASSERT_NE(picture, nullptr);
+    int w = 0, h = 0;
+    SYS_GetCGImageSizes(picture->Image(), &w, &h);
+    EXPECT_EQ(w, 30);
+    EXPECT_EQ(h, 20);
     EXPECT_EQ(picture->m_flags.selected, 1);
     EXPECT_EQ(undo->UndoCount(), 1);
     UNDO_UndoCmd(0);
@@ -165,7 +232,14 @@ TEST_F(ClipboardTest, CopyingAScreenAreaPutsAPictureOnTheSystemClipboard) {
         return short(1);
     };
     ENTLIST_Copy(2);
-    EXPECT_EQ(sysEditMenu.pictPuts, 1);
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(SYS_GetClipboardFlavour(kSysPictureFlavour, &png));
+    SysImage* copied = SYS_ImageFromPNGData(png.data(), png.size());
+    int w = 0, h = 0;
+    SYS_GetCGImageSizes(copied, &w, &h);
+    EXPECT_EQ(w, 29);
+    EXPECT_EQ(h, 38);
+    SYS_ReleaseImage(copied);
     EXPECT_EQ(ClipboardCount(), 0) << "the picture replaces the entities";
 }
 
@@ -177,6 +251,52 @@ TEST_F(ClipboardTest, CutCopiesFirst) {
     ASSERT_EQ(ClipboardCount(), 1);
     EXPECT_EQ(Clipboard().GetFirstData()->m_sourceId, a->m_flags.entityId);
     EXPECT_EQ(menus_.Enabled(130, 7), 1);
+}
+
+TEST_F(ClipboardTest, APastedPictureSpansFromThePointerByItsPixelSize) {
+    struct Case {
+        const char* name;
+        int w, h;
+        bool pointerInWindow;
+        short made;
+    } cases[] = {{"at the pointer", 30, 20, true, 1},
+                 {"no window under the pointer", 30, 20, false, 1},
+                 {"2048 pixels wide", 2048, 2, true, 1},
+                 {"wider than 2048 pixels", 2049, 2, true, 0},
+                 {"taller than 2048 pixels", 2, 2049, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_ClearClipboard();
+        SYS_PutClipboardFlavour(kSysPictureFlavour, Png(c.w, c.h));
+        EXPECT_EQ(SYS_GetScrap(1, nullptr, true), 1);
+        auto* backend = static_cast<SysHeadlessBackend*>(SYS_Backend());
+        // The pointer over window point (50, 60), or over the desk.
+        if (c.pointerInWindow)
+            backend->queue.PostMove(20 + 50, 40 + 60);
+        else
+            backend->queue.PostMove(600, 460);
+        const long before = Count();
+        EntData* made = nullptr;
+        EXPECT_EQ(SYS_GetScrap(2, &made, true), c.made);
+        EXPECT_EQ(Count(), before + c.made);
+        if (!c.made) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        const short x = c.pointerInWindow ? 50 : 0, y = c.pointerInWindow ? 60 : 0;
+        double mx = 0, my = 0, mz = 0;
+        curview->WinToMod(x, y, &mx, &my, &mz);
+        EXPECT_TRUE(Near(made->m_pts[0], Pt3D(mx, my, mz), 1e-9));
+        curview->WinToMod(static_cast<short>(x + c.w), static_cast<short>(y + c.h), &mx, &my, &mz);
+        EXPECT_TRUE(Near(made->m_pts[1], Pt3D(mx, my, mz), 1e-9));
+    }
+    // Nothing on the clipboard: no entity, whatever is asked.
+    SYS_ClearClipboard();
+    EntData* made = nullptr;
+    EXPECT_EQ(SYS_GetScrap(1, nullptr, true), 0);
+    EXPECT_EQ(SYS_GetScrap(2, &made, true), 0);
+    EXPECT_EQ(SYS_GetPictureFromClipboard(2, &made, true), 0);
 }
 
 } // namespace

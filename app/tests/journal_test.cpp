@@ -1,0 +1,75 @@
+// The event journal's directives acting on the running application's drawing: clearing it,
+// loading a drawing into it, the journal's starting state and a note written into the window.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_journal.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/mbar.h"
+#include "modeling/undo/undo.h"
+
+#include <fstream>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class Journal : public RunningApp {
+protected:
+    // Writes a journal into docs/ and plays it; the box asking to delete the drawing says yes.
+    void Play(const std::string& name, const std::string& text) {
+        std::ofstream(root + "docs/" + name) << text;
+        answers.push_back(1);
+        EXPECT_EQ(PlayOneFile(name.c_str(), (root + "docs/").c_str()), 1);
+    }
+    static void Line(double x) { thelist->Insert(new LineClass(Pt3D(x, 0, 0), Pt3D(x, 5, 0))); }
+};
+
+TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
+    Step([this] {
+        // A drawing of two lines saved beside the journals, then one line in the window.
+        Line(1);
+        Line(2);
+        SYS_FileDialogResponder().saveFile = [this](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs").c_str(), "two.vq3");
+            return short(1);
+        };
+        menuBar->Action(129, 6);
+        thelist->FreeList(1);
+        Line(3);
+        RenderOptions.renderMode = 12;
+        prefs->m_units->m_unitType = 4;
+        Play("a.jnl", "CLEARFILE\nLOADPW:two.vq3\nDEFAULTSTART\nREPAINT\n");
+    });
+    Step([this] {
+        EXPECT_FALSE(JOURN_RecallEvents()) << "the journal ended";
+        EXPECT_EQ(Entities(), 2) << "cleared, then the two lines loaded";
+        EXPECT_EQ(RenderOptions.renderMode, 1);
+        EXPECT_EQ(prefs->m_units->m_unitType, 1);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_GT(curDrawView->ChangeCount(), 0) << "the standard start view";
+        answers.push_back(2); // no saving on quitting
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "Ok to delete current drawing data?");
+}
+
+TEST_F(Journal, ADrawingLeftAloneWhenTheUserDeclines) {
+    Step([this] {
+        Line(1);
+        std::ofstream(root + "docs/b.jnl") << "CLEARFILE\n";
+        answers.push_back(0);
+        EXPECT_EQ(PlayOneFile("b.jnl", (root + "docs/").c_str()), 0);
+        EXPECT_EQ(Entities(), 1);
+        answers.push_back(2);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
