@@ -53,6 +53,7 @@ struct kvoGeneralPrefsGroup {
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+    short m_showToolTips = 1;        // "ShowToolTips": palettes and controls show tips
 };
 
 // Section "Filing".
