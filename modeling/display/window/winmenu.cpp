@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_system.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/kvorect.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
@@ -402,10 +403,10 @@ void AdjustForMenus(short* left, short* top, short* right, short* bottom) {
         *bottom = static_cast<short>(t - 4);
     }
     const short tools = globals ? globals->m_inputWinId[0] : 0;
-    if (tools > 0 && SYS_WindowOfId(tools)) {
-        kvoRect frame;
-        SYS_GetWindowRect(tools, frame);
-        if (frame.left >= 0 && frame.left <= 5) *left = static_cast<short>(*left + frame.right);
+    if (WindowRef w = tools > 0 ? SYS_WindowOfId(tools) : nullptr) {
+        // The palette's own edges: its frame is drawn outside them here.
+        if (w->content.left >= 0 && w->content.left <= 5)
+            *left = static_cast<short>(*left + w->content.right);
     } else {
         *left = static_cast<short>(*left + 35);
     }
