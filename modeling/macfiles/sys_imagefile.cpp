@@ -2,6 +2,8 @@
 // read back into plain pixels.
 #include "modeling/macfiles/sys_images.h"
 
+#include "modeling/macfiles/sys_draw2d_state.h"
+
 #include <FreeImage.h>
 
 #include <cstdio>
@@ -142,5 +144,7 @@ int SYS_LoadPictureResources(const char* folder) {
             ++count;
         }
     }
+    // The 2D layer keeps a few pictures at hand; they may be among the new ones.
+    if (count) sys2d::LoadPictureCache();
     return count;
 }
