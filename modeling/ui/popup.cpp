@@ -86,6 +86,11 @@ bool HasWindow(const PopUpClass* p) {
     return p && p->GetWindowID() > 0 && SYS_WindowOfId(p->GetWindowID());
 }
 
+// The background of a skinned palette.
+RGB8 SkinBorder() {
+    return IsSkinEnabled(9) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
+}
+
 short ShadeColorMode() {
     // Monochrome selection (inverting) is what the palettes use on this screen.
     return 0;
@@ -355,10 +360,14 @@ void PopUpClass::display(short windowMode, short x, short y) {
         }
         if (m_kind == POPUP_PICTS || m_kind == POPUP_SKINS) {
             if (m_kind == POPUP_SKINS) {
-                const RGB8 border =
-                    IsSkinEnabled(9) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
-                G2D_setRGBcolor(border);
-                G2D_rect(2, 0, 0, w, h, 0);
+                // Only the border: every cell paints its own inset area whole.
+                G2D_setRGBcolor(SkinBorder());
+                const short gw = static_cast<short>(GetNumCols() * m_bw);
+                const short gh = static_cast<short>(GetNumRows() * m_bh);
+                G2D_rect(2, 0, 0, w, 2, 0);
+                G2D_rect(2, 0, static_cast<short>(gh + 2), w, h, 0);
+                G2D_rect(2, 0, 2, 2, static_cast<short>(gh + 2), 0);
+                G2D_rect(2, static_cast<short>(gw + 2), 2, w, static_cast<short>(gh + 2), 0);
                 G2D_setRGBcolor(RGB8(0, 0, 0));
             }
             const short cells = static_cast<short>(GetNumCols() * GetNumRows());
@@ -398,7 +407,7 @@ void PopUpClass::DrawOneItem(short selected, short item) {
     short x = 0, y = 0;
     GetItemPos(item, &x, &y);
     Raise(0);
-    SYS_SetFont(gPromptFont, 10, 0);
+    if (m_kind == POPUP_STRS) SYS_SetFont(gPromptFont, 10, 0);
     G2D_pendrawmode(1, 1, 1);
     G2D_setRGBcolor(RGB8(0, 0, 0));
     const short right = static_cast<short>(x + m_bw), bottom = static_cast<short>(y + m_bh);
@@ -477,9 +486,14 @@ void PopUpClass::DrawOneItem(short selected, short item) {
             }
             drawn = G2D_drawpictureSkin(l, t, r, b, picture, type, false) != 0;
         }
-        if (!drawn && picture != 1)
-            G2D_drawpicture(1, l, t, r, b,
-                            -static_cast<int32_t>(pressed ? picture + 12000 : picture), 0);
+        if (!drawn) {
+            G2D_setRGBcolor(SkinBorder());
+            G2D_rect(2, l, t, r, b, 0);
+            G2D_setRGBcolor(RGB8(0, 0, 0));
+            if (picture != 1)
+                G2D_drawpicture(1, l, t, r, b,
+                                -static_cast<int32_t>(pressed ? picture + 12000 : picture), 0);
+        }
         if (m_tearAway[item] >= 0)
             DrawTearAway(static_cast<short>(l - 1), static_cast<short>(r - 1),
                          static_cast<short>(b - 1), RGB8(64, 64, 64));

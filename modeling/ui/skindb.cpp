@@ -38,6 +38,8 @@ bool Near(uint32_t p, int r, int g, int b, int d) {
 } // namespace
 
 void _BitmapImage::Clear() {
+    if (image) SYS_ReleaseImage(image);
+    image = nullptr;
     if (picture && ownsPicture) SYS_KillPicture(picture);
     picture = 0;
     ownsPicture = false;
@@ -216,6 +218,26 @@ PicHandle SkinDB::GetSkinPictBitmap(long picId, long kind) const {
     return it == m_images.end() ? 0 : it->second.picture;
 }
 
+CGImageRef SkinDB::GetSkinImage(long picId, long kind) {
+    auto it = m_images.find(_ImageID{static_cast<int32_t>(picId), static_cast<int32_t>(kind)});
+    if (it == m_images.end() || !it->second.picture) return nullptr;
+    _BitmapImage& entry = it->second;
+    if (!entry.image) {
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        if (!SYS_PictureToPixels(entry.picture, &w, &h, &pixels)) return nullptr;
+        std::vector<unsigned char> rgba(pixels.size() * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            rgba[i * 4] = static_cast<unsigned char>(pixels[i] & 0xFF);
+            rgba[i * 4 + 1] = static_cast<unsigned char>((pixels[i] >> 8) & 0xFF);
+            rgba[i * 4 + 2] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
+            rgba[i * 4 + 3] = 255;
+        }
+        entry.image = CreateCGImageFromRGBABitmap(w, h, rgba.data());
+    }
+    return entry.image;
+}
+
 bool SkinDB::Has(long picId, long kind) const {
     return m_images.count(_ImageID{static_cast<int32_t>(picId), static_cast<int32_t>(kind)}) != 0;
 }
@@ -245,7 +267,21 @@ bool G2D_IsPictureSkinCreated(long picId, long kind) {
 
 short G2D_drawpictureSkin(short left, short top, short right, short bottom, long picId, long kind,
                           bool flag) {
-    const PicHandle picture = SKIN_DB().GetSkinPictBitmap(picId < 0 ? -picId : picId, kind);
+    const long id = picId < 0 ? -picId : picId;
+    // Drawn from the image made once for the entry: no picture is decoded per repaint.
+    if (!flag) {
+        if (CGImageRef image = SKIN_DB().GetSkinImage(id, kind)) {
+            int iw = 0, ih = 0;
+            SYS_GetCGImageSizes(image, &iw, &ih);
+            if (iw == right - left && ih == bottom - top)
+                G2D_BlitCGImage(left, top, image);
+            else
+                G2D_DrawCGImage(static_cast<short>(left + 1), top, static_cast<short>(right + 1),
+                                bottom, image);
+            return 1;
+        }
+    }
+    const PicHandle picture = SKIN_DB().GetSkinPictBitmap(id, kind);
     if (!picture) return 0;
     G2D_drawpicture(2, left, top, right, bottom, picture, flag ? 1 : 0);
     return 1;

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/macfiles/sys_pict.h"
+#include "modeling/macfiles/sys_quartz.h"
 
 #include <cstdint>
 #include <map>
@@ -23,6 +24,8 @@ struct _BitmapImage {
     // Pixels 0x00BBGGRR, rows from the top; empty when the image came from a picture resource.
     std::vector<uint32_t> pixels;
     bool ownsPicture = false;
+    // The picture ready to paint, made at its first drawing; owned.
+    CGImageRef image = nullptr;
     // Releases the picture (when the image made it) and empties the image.
     void Clear();
 };
@@ -47,6 +50,8 @@ public:
                          double fgR, double fgG, double fgB, long folderKind, bool pressEffect,
                          int width, int height);
     PicHandle GetSkinPictBitmap(long picId, long kind) const;
+    // The cached picture ready to paint (made once from its picture); null when none.
+    CGImageRef GetSkinImage(long picId, long kind);
     bool Has(long picId, long kind) const;
     // Empties the cache, releasing every picture it made.
     void Reset();

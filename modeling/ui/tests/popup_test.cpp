@@ -1,6 +1,9 @@
 #include "modeling/ui/testing/palette_fixture.h"
 
+#include "modeling/macfiles/sys_images.h"
+#include "modeling/preferences/skinprefs.h"
 #include "modeling/ui/kvorect.h"
+#include "modeling/ui/skindb.h"
 
 namespace {
 
@@ -367,6 +370,44 @@ TEST_F(PaletteTest, FlipTurnsTheLayoutAndKeepsTheCurrentItem) {
     EXPECT_EQ(tools->GetWindowKind(), 2) << "already horizontal";
     tools->Resize();
     EXPECT_EQ(tools->GetCurSel(), 0);
+}
+
+TEST_F(PaletteTest, SkinnedButtonsAreBuiltOnceAndPressedOnesHaveTheirOwn) {
+    std::vector<uint32_t> px(30 * 24, 0x00E2D6D6);
+    std::vector<PicHandle> made;
+    for (short i = 0; i < 3; ++i) {
+        made.push_back(SYS_PictureFromPixels(30, 24, px.data()));
+        SYS_SetPictureResource(static_cast<short>(400 + i), made.back());
+    }
+    PREFS_SkinGroup().enabled[1] = PREFS_SkinGroup().enabled[4] = true;
+    PopUpClass* tools = Tools(3);
+    tools->SetValue(2, 1);
+    tools->display(0, -1, -1);
+    EXPECT_TRUE(G2D_IsPictureSkinCreated(400, 1));
+    EXPECT_TRUE(G2D_IsPictureSkinCreated(401, 1));
+    EXPECT_TRUE(G2D_IsPictureSkinCreated(402, 4)) << "a non-zero value draws it pressed";
+    const size_t cached = SKIN_DB().Count();
+    tools->display(0, -1, -1);
+    EXPECT_EQ(SKIN_DB().Count(), cached) << "drawn again from the cache";
+    // The picture lands in the inset cell: the window's pixel there is the picture's.
+    WindowRef w = SYS_WindowOfId(tools->GetWindowID());
+    ASSERT_NE(w, nullptr);
+    SysPortPixels pixels;
+    WM_SetPort(w);
+    ASSERT_TRUE(WM_BeginPixels(w, &pixels));
+    const uint32_t inCell =
+        pixels.data[(pixels.originY + 24 + 12) * pixels.stride + pixels.originX + 15] & 0xFFFFFF;
+    const uint32_t border =
+        pixels.data[(pixels.originY + 1) * pixels.stride + pixels.originX + 1] & 0xFFFFFF;
+    WM_EndPixels(w);
+    EXPECT_EQ(inCell, 0xD6D6E2u);
+    EXPECT_EQ(border, 0x75758Fu) << "the palette's border colour";
+    PREFS_SkinGroup().enabled[1] = PREFS_SkinGroup().enabled[4] = false;
+    SKIN_DB().Reset();
+    for (short i = 0; i < 3; ++i)
+        SYS_SetPictureResource(static_cast<short>(400 + i), 0);
+    for (PicHandle p : made)
+        SYS_KillPicture(p);
 }
 
 } // namespace
