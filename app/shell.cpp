@@ -151,6 +151,7 @@ void WaitForNextCommand() {
         char key;
         SYS_GetEvent(&x, &y, &key, &button, &win, 2);
         EVT_HandPalettePress(button, win, x, y);
+        window_UpdateMenuItems();
     }
 }
 
@@ -280,6 +281,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    // Fewer monitors than at the last run: the palettes come back onto the main screen.
+    GetCountMonitors(0);
 
     if (menuBar) {
         menuBar->EnableItem(130, 1, 1);
@@ -301,6 +304,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 void SHELL_MainLoop() {
     while (!Quitting) {
         NewOption = 0;
+        window_UpdateMenuItems();
         Perform_Option(globals->m_menuId, globals->m_menuItem);
         CheckFileClose();
         GEI_DeleteDeltaStates();

@@ -5,6 +5,7 @@
 
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
 
@@ -106,6 +107,24 @@ TEST_F(Palettes, TheWindowMenuHidesAndShowsTheToolsPalette) {
         EXPECT_TRUE(tools_popup->IsShown());
         instream_options(138, 24);
         EXPECT_TRUE(Visible(tools_popup->GetWindowID()));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, TheWindowMenuListsTheDrawingsAndBringsOneToTheFront) {
+    CommandKey('n');
+    Step([] {
+        ASSERT_NE(menuBar, nullptr);
+        kvoMenuItem* first = menuBar->Menu()->FindItem(35355);
+        kvoMenuItem* second = menuBar->Menu()->FindItem(35356);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_STREQ(first->Label(), "Untitled 1");
+        EXPECT_FALSE(first->IsChecked());
+        EXPECT_TRUE(second->IsChecked()) << "the current drawing";
+        instream_options(138, 27);
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top");
+        EXPECT_TRUE(first->IsChecked());
     });
     EXPECT_EQ(Run(), 0);
 }

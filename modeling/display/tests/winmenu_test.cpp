@@ -1,6 +1,11 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/ui/testing/palette_fixture.h"
 
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+
 #include "modeling/ui/kvorect.h"
 
 namespace {
@@ -189,6 +194,30 @@ TEST_F(WindowMenuTest, OrganizePalettesBringsThemBackOnScreen) {
     WINDOW_ForceOnScreen(&x, &y, &width, &height, 0);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(width, 1025);
+}
+
+TEST_F(WindowMenuTest, FewerMonitorsThanLastTimeBringThePalettesBack) {
+    static ScratchDir dir("qm-monitors-test-");
+    FILE_OverrideBaseFolders(dir.File("user/"), dir.File("all/"), dir.File("app/"));
+    const std::string file = FILE_BuildIniFile(2, 0);
+    PopUpClass* tools = Tools();
+    for (short stored : {1, 2}) {
+        SCOPED_TRACE(stored);
+        {
+            IniFile ini(file, true);
+            ini.PutINT16("Monitor", "CountMonitors", stored);
+        }
+        SYS_movewindow(tools->GetWindowID(), 3000, 3000, 0);
+        kvoWindowClass* w = nullptr;
+        WINDOW_IdToClass(tools->GetWindowID(), &w);
+        w->SetLimits(3000, 3000, 3034, 3316);
+        tools->SetPosition(3000, 3000);
+        GetCountMonitors(0);
+        EXPECT_EQ(Content(tools->GetWindowID()).left, stored > 1 ? 1024 - 34 : 3000);
+        IniFile ini(file, false);
+        EXPECT_EQ(ini.GetINT16("Monitor", "CountMonitors", 0), 1) << "the count is kept";
+    }
+    FILE_OverrideBaseFolders("", "", "");
 }
 
 } // namespace

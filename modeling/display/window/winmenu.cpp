@@ -16,7 +16,9 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -321,8 +323,18 @@ void window_UpdateMenuItems() {
     kvoMenuItem* tile = menuBar->Menu()->FindItem(kTileCommand);
     kvoMenu* menu = tile ? tile->Menu() : nullptr;
     if (!menu) return;
+    // Rebuilt only when the drawings, their names or the current one changed: the input loop
+    // asks at every poll.
+    static std::string shown;
+    std::string now = std::to_string(reinterpret_cast<uintptr_t>(menu)) + "|" +
+                      std::to_string(globals ? globals->m_curWindow : -1);
+    for (short s = 0; s < WINDOW_Count(); ++s)
+        if (auto* d = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s)))
+            now += "|" + std::to_string(d->id) + ":" + d->file.Name();
+    if (now == shown) return;
+    shown = now;
     const int tilePos = menu->IndexOf(tile);
-    while (menu->CountItems() > tilePos + 2)
+    while (menu->CountItems() > tilePos + 1)
         menu->RemoveItem(menu->CountItems());
     short n = 0;
     for (short s = 0; s < WINDOW_Count(); ++s) {
