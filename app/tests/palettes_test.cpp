@@ -71,8 +71,11 @@ TEST_F(Palettes, AClickPicksTheToolAndAFlyOutPickSendsItsParent) {
         EXPECT_EQ(globals->m_menuItem, 3);
         EXPECT_EQ(tools_popup->GetCurSel(), 3);
         EXPECT_TRUE(tools_popup->IsHighlighted());
-        for (PopUpClass* p : _poparray)
-            if (p && p != tools_popup) EXPECT_FALSE(p->IsHighlighted());
+        for (PopUpClass* p : _poparray) {
+            if (p && p != tools_popup) {
+                EXPECT_FALSE(p->IsHighlighted());
+            }
+        }
         POPUP_Display(1, 400, 300, 1);
     });
     Click(400 + 2 * 30 + 15, 300 + 12);

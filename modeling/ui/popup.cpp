@@ -15,6 +15,7 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_system.h"
+#include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/skinprefs.h"
@@ -1101,6 +1102,8 @@ void POPUP_ResetState() {
 void POPUP_CleanUp() {
     POPUP_HideToolTip(0);
     POPUP_DeleteToolTipTimer();
+    // The tip's save buffer made when the tips started.
+    SYS_ToolTip(3, 0, 0, nullptr);
     for (PopUpClass*& slot : _poparray) {
         PopUpClass* p = slot;
         slot = nullptr;

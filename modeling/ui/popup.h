@@ -100,21 +100,21 @@ public:
     void HandleTearAway(short windowKind, short parentWindowId, short tearAwayId, short x, short y);
     void CheckNewOption();
 
-    // Per-item data.
-    const std::string& GetDispStr(short i) const { return m_text[Clamp(i)]; }
-    const std::string& GetHelpStr(short i) const { return m_help[Clamp(i)]; }
-    const std::string& GetItemStr(short i) const { return m_itemName[Clamp(i)]; }
+    // Per-item data; an item outside the palette reads as empty (-1 for the ids, 1 the type).
+    const std::string& GetDispStr(short i) const { return Valid(i) ? m_text[i] : Empty(); }
+    const std::string& GetHelpStr(short i) const { return Valid(i) ? m_help[i] : Empty(); }
+    const std::string& GetItemStr(short i) const { return Valid(i) ? m_itemName[i] : Empty(); }
     std::string GetItemStrInternal(short i) const;
-    short GetPType(short i) const { return m_ptype[Clamp(i)]; }
-    double GetValue(short i) const { return m_value[Clamp(i)]; }
+    short GetPType(short i) const { return Valid(i) ? m_ptype[i] : 1; }
+    double GetValue(short i) const { return Valid(i) ? m_value[i] : 0; }
     void SetValue(short i, double v) {
-        if (i >= 0 && i < m_numopt) m_value[i] = v;
+        if (Valid(i)) m_value[i] = v;
     }
-    short GetTearAwayID(short i) const { return m_tearAway[Clamp(i)]; }
-    short GetChildID(short i) const { return m_childId[Clamp(i)]; }
+    short GetTearAwayID(short i) const { return Valid(i) ? m_tearAway[i] : -1; }
+    short GetChildID(short i) const { return Valid(i) ? m_childId[i] : -1; }
     // Forgets the child palette of an item (its palette could not be made).
     void ClearChild(short i) {
-        if (i >= 0 && i < m_numopt) m_childId[i] = -1;
+        if (Valid(i)) m_childId[i] = -1;
     }
 
     // Plain fields.
@@ -162,7 +162,11 @@ public:
 
 private:
     friend void DeSelect(PopUpClass* palette);
-    short Clamp(short i) const { return i < 0 ? 0 : (i >= m_numopt ? m_numopt - 1 : i); }
+    bool Valid(short i) const { return i >= 0 && i < m_numopt; }
+    static const std::string& Empty() {
+        static const std::string none;
+        return none;
+    }
     short ItemPicture(short item) const;
     short Extra() const;
     void Raise(short mode);

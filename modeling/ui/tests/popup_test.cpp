@@ -97,6 +97,10 @@ TEST_F(PaletteTest, LabelsFollowTheItemsAfterTheListIsRebuilt) {
     p.AddItemPict(4, "d", "", "New D");
     EXPECT_EQ(p.GetItemStrInternal(1), "New D");
     EXPECT_EQ(p.GetItemStrInternal(5), "");
+    PopUpClass none(3, POPUP_SKINS, TOOLTYPE_STANDARD, 1, 0, 0);
+    EXPECT_EQ(none.GetHelpStr(0), "") << "an empty palette has no items to read";
+    EXPECT_EQ(none.GetTearAwayID(0), -1);
+    EXPECT_EQ(p.GetChildID(-1), -1);
     PopUpClass custom(3, POPUP_CUSTOM, TOOLTYPE_STANDARD, 1, 0, 0);
     custom.SetGeometry1D(MONO_COLUMN, 9, 9);
     custom.AddItemDummy();
