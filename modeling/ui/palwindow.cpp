@@ -34,8 +34,11 @@ void kvoPaletteWindow::Help(short h, short v) {
 }
 
 void kvoPaletteWindow::Update() {
-    if (palette && palette->GetWindowID() == id)
+    if (palette && palette->GetWindowID() == id) {
         palette->display(0, -1, -1);
-    else
+        // A repaint keeps the highlighted tool pressed.
+        if (palette->IsHighlighted() && palette->GetCurSel() >= 0)
+            palette->SelectDisplay(3, 1, palette->GetCurSel());
+    } else
         kvoWindowClass::Update();
 }

@@ -68,6 +68,8 @@ void MENU_Init() {
     LIGHTUIO_Init(1);
     POPUP_Display(100, -1, -1, 1);
     if (globals) globals->ShowInputWin(1, 1);
+    // The pending tool's button shows pressed from the start.
+    POPUP_Display(100, -1, -1, 5);
 }
 
 void MENU_SetArrowTool() {
