@@ -11,21 +11,27 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/window/statuswin.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_requests.h"
+#include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/journalhooks.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
+#include "modeling/ui/evt.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/toolsmenu.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -144,8 +150,13 @@ void OpenDocuments(const std::vector<std::string>& files) {
 // The input loop of a tool family that is not built yet, and the idle dispatcher while no
 // drawing is open: events are read until another command is chosen.
 void WaitForNextCommand() {
-    while (!NewOption)
-        Poll();
+    while (!NewOption) {
+        short x, y, button, win;
+        char key;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+        EVT_HandPalettePress(button, win, x, y);
+        window_UpdateMenuItems();
+    }
 }
 
 } // namespace
@@ -270,6 +281,14 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 
     WINDOW_AddDrawing(1);
     LoadStartupFile();
+    // The palettes' button pictures, then the palettes (the modeler session is already up).
+    SYS_LoadPictureResources((_GetInstallDirectory() + "Pictures/").c_str());
+    globals->SetExecutePopDblClick(&POPUP_ExecuteDblClick);
+    WINDOW_InstallPaletteCommands();
+    WINDOW_InstallStatusWidgets();
+    MENU_Init();
+    // Fewer monitors than at the last run: the palettes come back onto the main screen.
+    GetCountMonitors(0);
 
     if (menuBar) {
         menuBar->EnableItem(130, 1, 1);
@@ -291,6 +310,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 void SHELL_MainLoop() {
     while (!Quitting) {
         NewOption = 0;
+        window_UpdateMenuItems();
         Perform_Option(globals->m_menuId, globals->m_menuItem);
         CheckFileClose();
         GEI_DeleteDeltaStates();
@@ -299,6 +319,7 @@ void SHELL_MainLoop() {
 
 int SHELL_ShutDown() {
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
+    POPUP_CleanUp();
     // The drawing windows are closed by now; the prompt and status windows go with the table.
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);

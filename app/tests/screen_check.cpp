@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -12,6 +13,9 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_types.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/popup.h"
+
+#include <functional>
 
 #include <cstdio>
 #include <string>
@@ -62,6 +66,41 @@ void Pump(int polls) {
         SYS_GetEvent(&x, &y, &key, &button, &win, 2);
     }
     WM_Flush();
+}
+
+// How many pixels of the rectangle have the colour.
+int Count(const Image& image, int x0, int y0, int x1, int y1, uint32_t colour) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            n += image.At(x, y) == colour;
+    return n;
+}
+
+// The button pictures' own background, plain and pressed.
+constexpr uint32_t kPicture = 0xD6D6E2, kPicturePressed = 0x9696AA;
+
+// Events whose held-button polls move a manual clock one tick each, so that a press is held
+// for an exact time; onHeld runs at every such poll.
+class HeldEvents : public SysEventQueue {
+public:
+    bool StillDown() override {
+        const bool down = SysEventQueue::StillDown();
+        if (down) {
+            SYS_AdvanceManualClock(1);
+            ++held;
+            if (onHeld) onHeld();
+        }
+        return down;
+    }
+    int held = 0;
+    std::function<void()> onHeld;
+};
+
+bool Shoot(const std::string& path, Image* image) {
+    WM_Flush();
+    return SYS_WriteScreenshot(path.c_str()) &&
+           SYS_ReadPNG(path.c_str(), &image->pixels, &image->width, &image->height);
 }
 
 std::string Hex(uint32_t v) {
@@ -139,12 +178,50 @@ int main(int argc, char** argv) {
                "the drawing window's content is drawn");
     }
 
-    // Quit as the desktop asks: the screen window's close box.
-    SysEventQueue queue;
+    // The tools palette at (2, 76): thirteen pictures in a column of 30 x 24 cells.
+    int pictures = 0;
+    for (int i = 0; i < 13; ++i) {
+        const int l = 2 + 2, t = 76 + 2 + 24 * i;
+        if (Count(image, l, t, l + 29, t + 23, kPicture) +
+                Count(image, l, t, l + 29, t + 23, kPicturePressed) >
+            200)
+            ++pictures;
+    }
+    Expect(pictures == 13, "the tools palette shows 13 pictures: " + std::to_string(pictures));
+    const int statusTop = image.height - 42;
+    Expect(image.Dark(71, statusTop + 26, 84, statusTop + 40) &&
+               image.Dark(286, statusTop + 26, 298, statusTop + 40),
+           "the status window's layer arrows are drawn");
+
+    // Press and hold the Line button: its fly-out opens to the right of it.
+    HeldEvents queue;
+    SYS_UseManualClock(100000);
     SYS_SetEventSource(&queue);
+    queue.PostMouseDown(2 + 17, 76 + 24 + 12);
+    for (int i = 0; i < 30; ++i)
+        queue.PostMove(2 + 17, 76 + 24 + 12);
+    queue.PostMouseUp(2 + 17, 76 + 24 + 12);
+    const std::string flyShot = std::string(argv[1]) + "/flyout.png";
+    Image fly;
+    bool shot2 = false;
+    queue.onHeld = [&] {
+        if (queue.held == 24) shot2 = Shoot(flyShot, &fly);
+    };
+    // Quit as the desktop asks once the press is over.
     queue.PostHighLevel(kAEQuit);
     SHELL_MainLoop();
     SYS_SetEventSource(nullptr);
+    SYS_UseSystemClock();
+    Expect(shot2, "the screenshot while the button is held: " + flyShot);
+    if (shot2) {
+        // The Line fly-out's four variants in a row at (32, 100), below the menu strip.
+        int shown = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int l = 32 + 2 + 30 * i, t = 100 + 2;
+            if (Count(fly, l, t, l + 29, t + 23, kPicture) > 200) ++shown;
+        }
+        Expect(shown == 4, "the held Line button shows its fly-out: " + std::to_string(shown));
+    }
     const int exitStatus = SHELL_ShutDown();
     Expect(exitStatus == 0, "the program ends with status 0");
     return g_failures == 0 ? 0 : 1;

@@ -146,8 +146,12 @@ TEST_F(Shell, NewDrawingsTakeTheSmallestFreeNumberAndAPlaceOnScreen) {
     Step([this] {
         EXPECT_EQ(DrawingTitles(), (std::vector<std::string>{"Untitled 1--Top", "Untitled 2--Top",
                                                              "Untitled 3--Top"}));
-        // Make number 2 current and close it.
-        WINDOW_Update(WINDOW_AtSlot(3)->id, 1);
+        // Make number 2 current and close it (the palettes' windows lie between the drawings).
+        short second = -1;
+        for (short slot = 0, seen = 0; slot < WINDOW_Count() && second < 0; ++slot)
+            if (WINDOW_AtSlot(slot)->kind == kWinDrawing && ++seen == 2)
+                second = WINDOW_AtSlot(slot)->id;
+        WINDOW_Update(second, 1);
         EXPECT_EQ(Title(CurrentId()), "Untitled 2--Top");
     });
     CommandKey('w');

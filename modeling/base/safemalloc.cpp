@@ -1,6 +1,6 @@
 #include "modeling/base/safemalloc.h"
 
-#include "modeling/display/window_freemem.h"
+#include "modeling/display/window/freemem.h"
 
 #include <cstdlib>
 

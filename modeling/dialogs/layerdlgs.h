@@ -1,7 +1,7 @@
 #pragma once
 // LEAST FORM of the layer dialogs of the design explorer, until they are built: the layer
 // chooser is answered by a responder (a test's script), and is cancelled without one; the
-// layers page does not exist.
+// layers page is only its display root (the whole tree) and its filter (every layer type).
 
 #include <functional>
 
@@ -21,4 +21,15 @@ inline short DLG_LayerChange(const char* title, unsigned short* layerId) {
 // Refreshes the layers page of the design explorer; 1.
 inline short DELayerMgr_Update(short) {
     return 1;
+}
+
+// The layers page of the design explorer: the layer its tree starts below and the layer types
+// it shows.
+struct DELayerPage {
+    unsigned short displayRoot = 0;
+    unsigned char filter = 0xFF;
+};
+inline DELayerPage* DEDLG_GetCtlPageLayerMgr(short) {
+    static DELayerPage page;
+    return &page;
 }

@@ -31,8 +31,10 @@ inline void WINDOW_SetFileChanged(short changed) {
     if (WINDOW_fileChangedHook) WINDOW_fileChangedHook(changed);
 }
 
-// Lays out and redraws the status-bar widgets.
-inline void WINDOW_DrawPopups() {}
+// Lays out and redraws the status-bar widgets (once the status layer installed them).
+inline void WINDOW_DrawPopups() {
+    if (WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();
+}
 
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
 // equation variables, the changed flag, its views with the current one and its work plane, its

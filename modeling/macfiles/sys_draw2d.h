@@ -142,5 +142,9 @@ void G2D_SnapPtDraw(short x, short y, const unsigned char* glyph, short mode);
 // Lets the user drag a tear-off palette's outline from (*x, *y); the snapped position comes
 // back (x below the title strip).
 void G2D_tearoff(short paletteId, short* x, short* y, short width, short height);
+// How G2D_tearoff snaps the drop position to the other palettes and the screen's edges; the
+// palette table installs its rule (null: the position stays).
+using SysTearOffSnap = void (*)(short windowId, short* x, short* y, short width, short height);
+void G2D_SetTearOffSnap(SysTearOffSnap snap);
 // The system's own window drag: none, so the window system's drag runs. 0.
 short G2D_DragWindow(WindowRef window, short x, short y);

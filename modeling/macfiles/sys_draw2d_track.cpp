@@ -12,7 +12,6 @@
 #include "modeling/macfiles/sys_raster.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/popup.h"
 
 #include <cstring>
 
@@ -108,6 +107,14 @@ void G2D_SnapPtDraw(short x, short y, const unsigned char* glyph, short mode) {
     RAS_Paint(port, m, paint);
 }
 
+namespace {
+SysTearOffSnap gTearOffSnap = nullptr;
+}
+
+void G2D_SetTearOffSnap(SysTearOffSnap snap) {
+    gTearOffSnap = snap;
+}
+
 void G2D_tearoff(short paletteId, short* x, short* y, short width, short height) {
     if (!x || !y) return;
     Rect content;
@@ -131,7 +138,7 @@ void G2D_tearoff(short paletteId, short* x, short* y, short width, short height)
         WM_DisposeWindow(outline);
     }
     if (const SysAppStateRefs* s = SYS_AppState()) WINDOW_SetCurrentWindow(*s->curWindow, 0);
-    POPUP_SnapToPosition(paletteId, x, y, width, height);
+    if (gTearOffSnap) gTearOffSnap(paletteId, x, y, width, height);
     *x = static_cast<short>(*x + gMacTitleHeight);
     SYS_SetButtonHit(0);
 }

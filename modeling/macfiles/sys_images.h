@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_quartz.h"
 
 #include <cstdint>
+#include <vector>
 
 // Packs one plane of length bytes. When packing gains nothing (or memory runs out) the plane
 // itself comes back with outLength = -length; otherwise the plane is freed and the packed
@@ -34,3 +35,20 @@ short SYS_RGBToCGImageRef(const unsigned char* r, const unsigned char* g, const 
 short SYS_RGBToPict(const unsigned char* r, const unsigned char* g, const unsigned char* b,
                     int32_t rLen, int32_t gLen, int32_t bLen, int32_t width, int32_t height,
                     PicHandle* picture, int32_t* size, bool packed);
+
+// ---- Image files (FreeImage) and pixel pictures
+
+// Reads an image file into pixels 0x00BBGGRR (red in the lowest byte), rows from the top. The
+// file's own header is checked first: a BMP whose pixel rows would not fit in the file, or any
+// image beyond kMaxBitmapPixels, is refused before anything is allocated for it. 1 read, 0 a
+// missing, damaged or oversized file (pixels left empty).
+short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
+                        std::vector<uint32_t>* pixels);
+// An opaque picture of width x height from pixels 0x00BBGGRR; 0 for a bad size.
+PicHandle SYS_PictureFromPixels(int32_t width, int32_t height, const uint32_t* pixels);
+// The picture's raster as pixels 0x00BBGGRR; 0 for no picture.
+short SYS_PictureToPixels(PicHandle picture, int32_t* width, int32_t* height,
+                          std::vector<uint32_t>* pixels);
+// Registers every "<id>.png" of the folder as the picture resource id (1 to 32767); the number
+// registered.
+int SYS_LoadPictureResources(const char* folder);

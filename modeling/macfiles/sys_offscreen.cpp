@@ -2,7 +2,7 @@
 
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/ui/popup.h"
+#include "modeling/ui/btnface.h"
 
 #include <algorithm>
 #include <cairo.h>

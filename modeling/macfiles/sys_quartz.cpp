@@ -3,6 +3,7 @@
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
@@ -310,6 +311,27 @@ void G2D_DrawCGImage(short left, short top, short right, short bottom, CGImageRe
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     WM_EndDraw(port, cr);
+}
+
+bool G2D_BlitCGImage(short left, short top, CGImageRef image) {
+    SysWindow* port = WM_GetPort();
+    if (!image || !port) return false;
+    SysPortPixels px;
+    if (!WM_BeginPixels(port, &px)) return false;
+    cairo_surface_t* src = image->surface;
+    cairo_surface_flush(src);
+    const unsigned char* data = cairo_image_surface_get_data(src);
+    const int stride = cairo_image_surface_get_stride(src);
+    const int iw = cairo_image_surface_get_width(src), ih = cairo_image_surface_get_height(src);
+    const int x0 = std::max<int>(left, px.clip.left), x1 = std::min<int>(left + iw, px.clip.right);
+    const int y0 = std::max<int>(top, px.clip.top), y1 = std::min<int>(top + ih, px.clip.bottom);
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(data + size_t(y - top) * stride);
+        uint32_t* to = px.data + size_t(y + px.originY) * px.stride + px.originX;
+        std::copy(from + (x0 - left), from + (x1 - left), to + x0);
+    }
+    WM_EndPixels(port);
+    return true;
 }
 
 CGImageRef grabViaOGLToCGImage(CGRect rect, uint32_t* display) {

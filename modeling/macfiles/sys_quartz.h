@@ -83,6 +83,10 @@ void SYS_DrawQDPict(QDPictRef picture, cairo_t* cr, double x, double y, double w
 // Draws the image into the current port scaled into (left - 1, top) .. (right - 1, bottom),
 // clipped to the port's clip.
 void G2D_DrawCGImage(short left, short top, short right, short bottom, CGImageRef image);
+// Copies an opaque image pixel for pixel with its top-left at the port's (left, top), inside the
+// port's clip: no scaling and no compositing, for pictures already made at their drawn size.
+// False when there is no port or no image (nothing drawn).
+bool G2D_BlitCGImage(short left, short top, CGImageRef image);
 
 // A rectangle in floating point, origin and size.
 struct CGRect {

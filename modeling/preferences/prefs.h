@@ -54,6 +54,7 @@ struct kvoGeneralPrefsGroup {
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
     short m_shortCutKeys = 1;        // "ShortCutKeys": typed keys run their shortcuts
+    short m_showToolTips = 1;        // "ShowToolTips": palettes and controls show tips
 };
 
 // Section "Filing".

@@ -11,6 +11,7 @@
 #include "modeling/math/pt3d.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/kb.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <functional>
@@ -29,6 +30,20 @@ using EVT_AreaResponder =
 inline EVT_AreaResponder& EVT_AreaResponderSlot() {
     static EVT_AreaResponder responder;
     return responder;
+}
+
+// A press in a palette window is that palette's pick (it may set the pending tool command), one
+// in the status window goes to its widgets; true when the press was taken there.
+inline bool EVT_HandPalettePress(short button, short window, short x, short y) {
+    if (button && window > 0 && window == StatusWindowId && WINDOW_selectPopupsHook) {
+        WINDOW_selectPopupsHook(window, x, y);
+        SYS_SetButtonHit(0);
+        return true;
+    }
+    if (!button || !POPUP_GetPopupOfWindow(window)) return false;
+    POPUP_Select(window, x, y);
+    SYS_SetButtonHit(0);
+    return true;
 }
 
 // Gets snapped model points from the user; on return *count holds how many were given and
@@ -53,6 +68,7 @@ inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* butt
     short x = 0, y = 0, button = 0, win = -1;
     char key = '~';
     SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    if (EVT_HandPalettePress(button, win, x, y)) button = 0;
     const short released = wasDown && !button;
     wasDown = button;
     if (buttonDown) *buttonDown = button;
@@ -80,6 +96,7 @@ inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode
     short px = 0, py = 0, button = 0, win = -1;
     char k = '~';
     SYS_GetEvent(&px, &py, &k, &button, &win, 0);
+    if (EVT_HandPalettePress(button, win, px, py)) button = 0;
     if (k == 8 && ENTSEL_GetFlagCount(0)) {
         ENTLIST_Cut(0);
         k = '~';

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/smartcursor.h"
@@ -63,6 +64,9 @@ void instream_options(short menuId, short item) {
         break;
     case 132:
         ViewMenu(item);
+        break;
+    case 138:
+        menu_Window(item);
         break;
     case 183:
         NewOption = 1;

@@ -74,6 +74,11 @@ void KB_SetCommand(short menuId, short item, short subOption, short paletteTool,
 short KB_SetKey(const char* category, const char* command, char key);
 short KB_GetInfo(const char* category, const char* command, char* key, char* help);
 short KB_GetChar(short menuId, short subOption, short item, char* key);
+// The key of a command, or 0 when it has none (the form palette tips ask for).
+inline char KB_GetChar(short menuId, short subOption, short item) {
+    char key = 0;
+    return KB_GetChar(menuId, subOption, item, &key) ? key : 0;
+}
 short KB_UniqueKey(char key, short ask, short reassign);
 short KB_ParseName(short index, char* category, short categorySize, char* command,
                    short commandSize);

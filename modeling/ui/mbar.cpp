@@ -161,7 +161,21 @@ kvoMenu* mbar_Verify() {
     return HELP_VerifyMenu();
 }
 kvoMenu* mbar_Window() {
-    return TitleOnly(138, 1813);
+    kvoMenu* window = NewMenu(138, 1813, 1);
+    constexpr Row kWindowRows[] = {
+        {1, 1814, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},  {8, 1823, 0},
+        {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
+    };
+    AddRows(window, 138, kWindowRows);
+    // Checked while the render library window is shown; choosing it does nothing.
+    window->AddItem(new kvoMenuItem(Label(3164).c_str(), 138 * 256 + 15, 0, 0, nullptr, 0, 0));
+    AddItem(window, 138, 16, "Quillmark Explorer", 'L');
+    constexpr Row kWindowRows2[] = {
+        {18, 1731, 'I'}, {17, 1724, 0}, {19, 1820, 0},  {20, 4430, 0}, {21, 5203, 0}, {22, 4706, 0},
+        {0, 0, 0},       {24, 4407, 0}, {123, 5543, 0}, {0, 0, 0},     {25, 1827, 0}, {0, 0, 0},
+    };
+    AddRows(window, 138, kWindowRows2);
+    return window;
 }
 kvoMenu* mbar_Help() {
     return HELP_HelpMenu();

@@ -67,3 +67,14 @@ inline void QBAR_ShowFields(const void* entity, short type) {
     QBAR_state.fields = entity;
     QBAR_state.fieldsType = type;
 }
+
+// A click in the status window above its widgets: the bar takes none yet (0); clicks are
+// counted.
+inline long QBAR_clickCount = 0;
+inline short ChkCplModeXY(short id, short x, short y) {
+    (void)id;
+    (void)x;
+    (void)y;
+    ++QBAR_clickCount;
+    return 0;
+}

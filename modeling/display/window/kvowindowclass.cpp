@@ -1,5 +1,7 @@
 #include "modeling/display/window/kvowindowclass.h"
 
+#include "modeling/display/window/window.h"
+
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_pending.h"
@@ -50,6 +52,7 @@ void kvoWindowClass::Update() {
     SYS_GetWinWidthHeight(id, &width, &height);
     SYS_SetCurrentWindow(id, 0);
     G2D_rect(1, 0, 0, width, height, 0);
+    if (kind == kWinStatus && WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();
 }
 
 void kvoWindowClass::UpdateGlobalPtrs(short activate) {
@@ -84,4 +87,40 @@ void kvoWindowClass::SetLimits(short l, short t, short r, short b) {
     right = r;
     bottom = b;
     SYS_2DWinClip(id, -1, -1, -1, -1);
+}
+
+void kvoWindowClass::Collapse() {
+    if (collapsed || !HasCollapseDirection()) return;
+    collapsed = 1;
+    const short L = left, T = top, R = right, B = bottom;
+    const bool across = kind == 3 || kind == 6 || kind == 9;
+    short width = static_cast<short>(R - L);
+    if (collapseLeft || collapseRight) {
+        width = across ? 12 : 0;
+    }
+    short height = static_cast<short>(B - T);
+    short newTop = T;
+    if (collapseTop) {
+        height = kind == 2 ? 12 : 0;
+    } else if (collapseBottom) {
+        newTop = kind == 2 ? static_cast<short>(B - 12) : B;
+        height = kind == 2 ? 12 : 0;
+    }
+    SYS_setwinsize(id, width, height);
+    if (collapseRight || collapseBottom) {
+        const short mx = collapseRight ? static_cast<short>(R - 12) : L;
+        const short my = collapseBottom ? static_cast<short>(newTop - 12) : T;
+        SYS_movewindow(id, mx, my, 0);
+    }
+    SYS_SetCurrentWindow(id, 0);
+    SYS_InvalidRect(id, 0, 0, -1, -1);
+}
+
+void kvoWindowClass::UnCollapse() {
+    if (!collapsed) return;
+    if (collapseRight || collapseBottom) SYS_movewindow(id, left, top, 0);
+    SYS_setwinsize(id, static_cast<short>(right - left), static_cast<short>(bottom - top));
+    SYS_SetCurrentWindow(id, 0);
+    SYS_InvalidRect(id, 0, 0, -1, -1);
+    collapsed = 0;
 }

@@ -9,11 +9,13 @@
 #include "modeling/cad_entities/core/pen.h"
 
 class PictClass;
+class PopUpClass;
 
 // Window kinds.
 inline constexpr short kWinDrawing = 1;
 inline constexpr short kWinTearOff = 2;
 inline constexpr short kWinPalette = 3;
+inline constexpr short kWinColorPalette = 6;
 inline constexpr short kWinTrackBall = 9;
 inline constexpr short kWinJournal = 11;
 inline constexpr short kWinPrompt = 12;
@@ -53,6 +55,14 @@ public:
 
     // Takes new bounds (global content rectangle) and resets the window's clipping.
     void SetLimits(short l, short t, short r, short b);
+    // Shrinks a floating window to a strip along its collapse direction (12 pixels for the
+    // directions across its title strip, none along it); nothing without a direction or when
+    // already collapsed. UnCollapse gives it its bounds back.
+    void Collapse();
+    void UnCollapse();
+    bool HasCollapseDirection() const {
+        return collapseLeft || collapseRight || collapseTop || collapseBottom;
+    }
 
     short magic = kMagic;
     short left = 100;
@@ -68,4 +78,9 @@ public:
     // The colour the content is filled with before anything is drawn on it.
     RGB8 background{192, 192, 192};
     short savedLeft = 10, savedRight = 100, savedTop = 10, savedBottom = 100;
+    // The palette a palette window shows; null for every other window.
+    PopUpClass* palette = nullptr;
+    // The directions a floating window collapses toward, and whether it is collapsed.
+    short collapseLeft = 0, collapseRight = 0, collapseTop = 0, collapseBottom = 0;
+    short collapsed = 0;
 };

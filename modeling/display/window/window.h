@@ -63,13 +63,20 @@ inline void WINDOW_Suspend() {
 inline void WINDOW_Resume() {
     NewOption = 1;
 }
-// LEAST FORM of the collapsing of the window table's floating windows: none float yet.
-inline void WINDOW_CheckCollapse(short kind) {
-    (void)kind;
+// The status window's widgets: drawn with the window, and a click in it (1 when a widget took
+// it); the status layer installs them.
+inline void (*WINDOW_drawPopupsHook)() = nullptr;
+inline short (*WINDOW_selectPopupsHook)(short id, short x, short y) = nullptr;
+
+// The palette windows' flip-and-collapse pop-up (Control-drag on a title strip; the chosen item,
+// -1 for an unknown window) and the collapsing of floating windows: the palette layer stands
+// above this table and installs them at start-up; nothing happens before.
+inline short (*WINDOW_paletteFlipHook)(short id, short h, short v) = nullptr;
+inline void (*WINDOW_checkCollapseHook)(short id) = nullptr;
+inline short WINDOW_DoFlip(short id, short h, short v) {
+    return WINDOW_paletteFlipHook ? WINDOW_paletteFlipHook(id, h, v) : -1;
 }
-// Offers the layout menu of a palette (Control-drag on its title strip): no palettes yet.
-inline void WINDOW_DoFlip(short id, short h, short v) {
-    (void)id;
-    (void)h;
-    (void)v;
+// Uncollapses the window with the id and collapses every other one that has a direction.
+inline void WINDOW_CheckCollapse(short id) {
+    if (WINDOW_checkCollapseHook) WINDOW_checkCollapseHook(id);
 }

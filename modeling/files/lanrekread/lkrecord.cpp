@@ -2,7 +2,7 @@
 // each record be preceded by its length, and reading a record with its position correction.
 
 #include "kxbase/qm_assert.h"
-#include "modeling/display/window_freemem.h"
+#include "modeling/display/window/freemem.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 #include "modeling/files/lanrekread/lkprivate.h"
 #include "modeling/ui/prompt.h"

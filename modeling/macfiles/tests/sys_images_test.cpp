@@ -3,7 +3,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_images.h"
-#include "modeling/ui/popup.h"
+#include "modeling/ui/btnface.h"
 
 #include <gtest/gtest.h>
 

@@ -122,23 +122,28 @@ TEST_F(GlobalTest, InputWindows) {
     menuBar = nullptr;
 }
 
+int gPaletteRepaints = 0;
+
 TEST_F(GlobalTest, ColourPalettesFollowTheColours) {
     RGBTableClass colours;
     rgbTable = &colours;
     GlobalClass g;
-    PopUpClass palette;
+    PopUpClass palette(6, POPUP_CUSTOM, TOOLTYPE_STANDARD, 0, 0, 0);
+    palette.SetMenuID(251);
+    gPaletteRepaints = 0;
+    palette.SetDisplayCB([](PopUpClass*) { ++gPaletteRepaints; });
     palette.SetShown(true);
-    POPUP_Registry()[251] = &palette;
+    _poparray[0] = &palette;
     EXPECT_FALSE(g.LineColor(g.LineColor()));
-    EXPECT_EQ(palette.DisplayCount(), 0);
+    EXPECT_EQ(gPaletteRepaints, 0);
     EXPECT_TRUE(g.LineColor(RGB8(255, 0, 0)));
     EXPECT_TRUE(g.LineColor() == RGB8(255, 0, 0));
     EXPECT_EQ(palette.GetCurSel(), 2) << "red's entry in the colour table";
-    EXPECT_EQ(palette.DisplayCount(), 1);
+    EXPECT_EQ(gPaletteRepaints, 1);
     EXPECT_TRUE(g.LineColor(RGB8(1, 2, 3)));
     EXPECT_EQ(palette.GetCurSel(), 2) << "a colour outside the table leaves the selection";
-    EXPECT_EQ(palette.DisplayCount(), 2);
-    POPUP_Registry().erase(251);
+    EXPECT_EQ(gPaletteRepaints, 2);
+    _poparray[0] = nullptr;
     EXPECT_TRUE(g.FillColor(RGB8(0, 0, 255)));
     EXPECT_FALSE(g.FillColor(RGB8(0, 0, 255)));
     EXPECT_TRUE(g.DimensionColor(RGB8(0, 0, 255)));

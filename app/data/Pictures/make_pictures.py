@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Draws the palette button pictures of the application data folder: one PNG per picture id
+(30 x 24), the tools palette's and their fly-outs' variants, and the pressed looks (id + 12000).
+Run it in this folder after changing a glyph; the PNGs are committed."""
+import math
+import struct
+import zlib
+
+W, H = 30, 24
+# Tool family: its picture id (variant 0; variant k is id + k) and how many variants it has.
+FAMILIES = [
+    ("select", 129, 4), ("line", 400, 4), ("arc", 506, 4), ("circle", 501, 4),
+    ("ellipse", 600, 3), ("polygon", 1400, 3), ("spline", 705, 3), ("text", 300, 2),
+    ("dimension", 224, 4), ("fillet", 1300, 2), ("trim", 207, 3), ("curves", 1800, 3),
+    ("xforms", 1500, 4),
+]
+
+
+def png(pixels):
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in pixels)
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class Canvas:
+    def __init__(self, background):
+        self.px = [[background for _ in range(W)] for _ in range(H)]
+
+    def dot(self, x, y, c=(0, 0, 0)):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < W and 0 <= y < H:
+            self.px[y][x] = c
+
+    def line(self, x0, y0, x1, y1, c=(0, 0, 0)):
+        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+        for i in range(n + 1):
+            t = i / n
+            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)
+
+    def arc(self, cx, cy, rx, ry, a0, a1, c=(0, 0, 0)):
+        steps = 90
+        for i in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * i / steps)
+            self.dot(cx + rx * math.cos(a), cy - ry * math.sin(a), c)
+
+
+def glyph(cv, family, k):
+    blue = (0, 0, 160)
+    if family == "select":
+        pts = [(10, 4), (10, 19), (14, 15), (17, 21), (19, 20), (16, 14), (21, 14)]
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            cv.line(*a, *b)
+    elif family == "line":
+        cv.line(6, 18, 24, 6, blue)
+        cv.dot(6, 18)
+        cv.dot(24, 6)
+    elif family == "arc":
+        cv.arc(15, 17, 9, 9, 0, 180, blue)
+    elif family == "circle":
+        cv.arc(15, 12, 8, 8, 0, 360, blue)
+    elif family == "ellipse":
+        cv.arc(15, 12, 10, 6, 0, 360, blue)
+    elif family == "polygon":
+        pts = [(15 + 8 * math.cos(math.radians(90 + 72 * i)),
+                12 - 8 * math.sin(math.radians(90 + 72 * i))) for i in range(5)]
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            cv.line(*a, *b, blue)
+    elif family == "spline":
+        prev = None
+        for i in range(41):
+            x = 5 + i * 0.5
+            y = 12 - 6 * math.sin(i / 40 * 2 * math.pi)
+            if prev:
+                cv.line(*prev, x, y, blue)
+            prev = (x, y)
+    elif family == "text":
+        cv.line(9, 5, 21, 5)
+        cv.line(9, 6, 21, 6)
+        cv.line(15, 5, 15, 19)
+        cv.line(16, 5, 16, 19)
+    elif family == "dimension":
+        cv.line(5, 12, 25, 12, blue)
+        for d in (1, 2, 3):
+            cv.line(5 + d, 12 - d, 5 + d, 12 + d, blue)
+            cv.line(25 - d, 12 - d, 25 - d, 12 + d, blue)
+        cv.line(4, 6, 4, 18)
+        cv.line(26, 6, 26, 18)
+    elif family == "fillet":
+        cv.line(6, 5, 6, 12)
+        cv.arc(14, 12, 8, 7, 180, 270, blue)
+        cv.line(14, 19, 24, 19)
+    elif family == "trim":
+        cv.line(5, 12, 25, 12)
+        cv.line(15, 4, 15, 20, (160, 0, 0))
+    elif family == "curves":
+        cv.line(5, 18, 12, 8, blue)
+        cv.line(12, 8, 18, 16, blue)
+        cv.line(18, 16, 25, 6, blue)
+    elif family == "xforms":
+        cv.line(6, 18, 18, 6)
+        cv.line(18, 6, 13, 6)
+        cv.line(18, 6, 18, 11)
+        cv.line(8, 9, 8, 18, blue)
+        cv.line(8, 18, 17, 18, blue)
+    # Variants carry as many small marks in the upper left corner.
+    for i in range(k):
+        cv.dot(2 + 2 * i, 2, (160, 0, 0))
+
+
+def main():
+    for family, base, count in FAMILIES:
+        for k in range(count):
+            for pressed in (False, True):
+                cv = Canvas((150, 150, 170) if pressed else (214, 214, 226))
+                glyph(cv, family, k)
+                if not pressed:
+                    cv.line(0, 0, W - 1, 0, (255, 255, 255))
+                    cv.line(0, 0, 0, H - 1, (255, 255, 255))
+                cv.line(0, H - 1, W - 1, H - 1, (90, 90, 110))
+                cv.line(W - 1, 0, W - 1, H - 1, (90, 90, 110))
+                name = "%d.png" % (base + k + (12000 if pressed else 0))
+                with open(name, "wb") as f:
+                    f.write(png(cv.px))
+
+
+if __name__ == "__main__":
+    main()

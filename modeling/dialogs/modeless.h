@@ -1,0 +1,36 @@
+#pragma once
+// LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (snap
+// filters, design explorer, selection mask, edit object, equations, attributes, fonts, render
+// library), until they are built: none exists, so showing, hiding and putting them back on the
+// screen do nothing.
+
+class kvoSelection;
+
+inline void DLG_SnapFilters(short how) {
+    (void)how;
+}
+inline void DLG_DesExplorer(short how, short page) {
+    (void)how;
+    (void)page;
+}
+inline void DLG_SelectMask(kvoSelection* selection) {
+    (void)selection;
+}
+inline void DLG_EditEntity(short how) {
+    (void)how;
+}
+inline void DLG_Equation(short how) {
+    (void)how;
+}
+inline void DLG_AttBom(short how) {
+    (void)how;
+}
+inline void DLG_SelectMaskOnScreen(short) {}
+inline void DLG_SelectFontOnScreen(short) {}
+inline void DLG_SelectDimFontOnScreen(short) {}
+inline void DLG_RenLibOnScreen(short) {}
+inline void DLG_EditEntityOnScreen(short) {}
+inline void DLG_DesExplorerOnScreen(short) {}
+inline void DLG_SnapFiltersOnScreen(short) {}
+inline void DLG_EquationOnScreen(short) {}
+inline void DLG_AttBomOnScreen(short) {}

@@ -1,3 +1,0 @@
-#include "modeling/display/window_freemem.h"
-
-void WINDOW_ShowFreeMemory() {}

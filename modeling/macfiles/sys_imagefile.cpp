@@ -1,0 +1,150 @@
+// Image files through FreeImage, checked against their own headers, and pictures made from and
+// read back into plain pixels.
+#include "modeling/macfiles/sys_images.h"
+
+#include "modeling/macfiles/sys_draw2d_state.h"
+
+#include <FreeImage.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// A BMP's header against the file's size: the pixel rows an uncompressed file names must be in
+// it, and a run-length file cannot give more than 255 pixels for two bytes.
+bool BmpHeaderFits(const std::string& path, uintmax_t fileSize) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[54] = {};
+    if (!in.read(reinterpret_cast<char*>(h), 2)) return false;
+    if (h[0] != 'B' || h[1] != 'M') return true; // not a BMP: FreeImage's own checks hold
+    if (fileSize < 54 || !in.read(reinterpret_cast<char*>(h + 2), 52)) return false;
+    const uint32_t offset = Le32(h + 10);
+    const uint32_t infoSize = Le32(h + 14);
+    if (infoSize < 40 || offset > fileSize) return false;
+    const int64_t width = static_cast<int32_t>(Le32(h + 18));
+    int64_t height = static_cast<int32_t>(Le32(h + 22));
+    if (height < 0) height = -height;
+    const uint16_t bpp = Le16(h + 28);
+    const uint32_t compression = Le32(h + 30);
+    if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels) return false;
+    const uintmax_t data = fileSize - offset;
+    if (compression == 0 || compression == 3) {
+        if (bpp == 0 || bpp > 32) return false;
+        const uintmax_t row = ((uintmax_t(width) * bpp + 31) / 32) * 4;
+        return row * uintmax_t(height) <= data;
+    }
+    return uintmax_t(width) * uintmax_t(height) <= data * 128;
+}
+
+} // namespace
+
+short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
+                        std::vector<uint32_t>* pixels) {
+    if (pixels) pixels->clear();
+    if (!path || !width || !height || !pixels) return 0;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || !BmpHeaderFits(path, size)) return 0;
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path);
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
+    FIBITMAP* loaded = FreeImage_Load(format, path, 0);
+    if (!loaded) return 0;
+    const int64_t w = FreeImage_GetWidth(loaded), h = FreeImage_GetHeight(loaded);
+    if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) {
+        FreeImage_Unload(loaded);
+        return 0;
+    }
+    FIBITMAP* bits = FreeImage_ConvertTo32Bits(loaded);
+    FreeImage_Unload(loaded);
+    if (!bits) return 0;
+    pixels->resize(static_cast<size_t>(w * h));
+    for (int64_t y = 0; y < h; ++y) {
+        // FreeImage keeps its rows from the bottom.
+        const BYTE* row = FreeImage_GetScanLine(bits, static_cast<int>(h - 1 - y));
+        for (int64_t x = 0; x < w; ++x) {
+            const BYTE* p = row + x * 4;
+            (*pixels)[static_cast<size_t>(y * w + x)] = uint32_t(p[FI_RGBA_RED]) |
+                                                        uint32_t(p[FI_RGBA_GREEN]) << 8 |
+                                                        uint32_t(p[FI_RGBA_BLUE]) << 16;
+        }
+    }
+    FreeImage_Unload(bits);
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(h);
+    return 1;
+}
+
+PicHandle SYS_PictureFromPixels(int32_t width, int32_t height, const uint32_t* pixels) {
+    if (!pixels || width <= 0 || height <= 0 || int64_t(width) * height > kMaxBitmapPixels ||
+        width > 32767 || height > 32767)
+        return 0;
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) {
+        rgba[i * 4] = static_cast<unsigned char>(pixels[i] & 0xFF);
+        rgba[i * 4 + 1] = static_cast<unsigned char>((pixels[i] >> 8) & 0xFF);
+        rgba[i * 4 + 2] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
+        rgba[i * 4 + 3] = 255;
+    }
+    CGImageRef image = CreateCGImageFromRGBABitmap(width, height, rgba.data());
+    if (!image) return 0;
+    const PicHandle made = SYS_PictureFromImage(image, SYS_MakeRect(0, 0, width, height));
+    SYS_ReleaseImage(image);
+    return made;
+}
+
+short SYS_PictureToPixels(PicHandle picture, int32_t* width, int32_t* height,
+                          std::vector<uint32_t>* pixels) {
+    if (!width || !height || !pixels) return 0;
+    size_t size = 0;
+    const unsigned char* data = SYS_PictureData(picture, &size);
+    Rect frame, bounds;
+    int32_t w = 0, h = 0;
+    const unsigned char* px = nullptr;
+    if (!data || !SYS_ParsePicture(data, size, &frame, &bounds, &w, &h, &px) || w <= 0 || h <= 0)
+        return 0;
+    pixels->resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < pixels->size(); ++i)
+        (*pixels)[i] =
+            uint32_t(px[i * 4]) | uint32_t(px[i * 4 + 1]) << 8 | uint32_t(px[i * 4 + 2]) << 16;
+    *width = w;
+    *height = h;
+    return 1;
+}
+
+int SYS_LoadPictureResources(const char* folder) {
+    namespace fs = std::filesystem;
+    if (!folder) return 0;
+    std::error_code ec;
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        if (!e.is_regular_file(ec) || e.path().extension() != ".png") continue;
+        const std::string stem = e.path().stem().string();
+        char* end = nullptr;
+        const long id = std::strtol(stem.c_str(), &end, 10);
+        if (stem.empty() || *end || id < 1 || id > 32767) continue;
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        if (!SYS_ReadImageFile(e.path().string().c_str(), &w, &h, &pixels)) continue;
+        if (const PicHandle p = SYS_PictureFromPixels(w, h, pixels.data())) {
+            if (const PicHandle old = SYS_GetPicture(static_cast<short>(id))) SYS_KillPicture(old);
+            SYS_SetPictureResource(static_cast<short>(id), p);
+            ++count;
+        }
+    }
+    // The 2D layer keeps a few pictures at hand; they may be among the new ones.
+    if (count) sys2d::LoadPictureCache();
+    return count;
+}

@@ -1,0 +1,107 @@
+// The main tools palette and the start-up order of the palettes.
+#include "modeling/ui/toolsmenu.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/curves/toolpalettes.h"
+#include "modeling/cad_entities/misc/draftpalettes.h"
+#include "modeling/cad_entities/solids/solidpalettes.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
+#include "modeling/display/viewpalettes.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_tips.h"
+#include "modeling/ui/penuio.h"
+#include "modeling/ui/popup.h"
+
+namespace {
+
+struct ToolItem {
+    short picture, name, help;
+    const char* label;
+};
+
+constexpr ToolItem kTools[13] = {
+    {129, 1586, 1587, "Select"},  {400, 1588, 1589, "Line"},    {506, 1590, 1591, "Arc"},
+    {501, 1592, 1593, "Circle"},  {600, 1594, 1595, "Ellipse"}, {1400, 1596, 1597, "Polygon"},
+    {705, 1598, 1599, "Spline"},  {300, 1600, 1601, "Text"},    {224, 480, 4451, "Dimension"},
+    {1300, 1602, 1603, "Fillet"}, {207, 1604, 1605, "Trim"},    {1800, 1606, 1607, "CrvUtils"},
+    {1500, 1608, 1609, "Xforms"},
+};
+
+constexpr short kToolsX = 2, kToolsY = 76;
+
+} // namespace
+
+void MENU_Init() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    auto* p = new PopUpClass(3, POPUP_SKINS, TOOLTYPE_STANDARD, 1, kToolsX, kToolsY);
+    tools_popup = p;
+    p->SetGeometry1D(MONO_COLUMN, 30, 24);
+    p->SetMenuID(100);
+    for (const ToolItem& t : kTools)
+        p->AddItemPict(t.picture, SS_Text(t.name), SS_Text(t.help), t.label);
+    for (short i = 0; i < p->GetNumItems(); ++i)
+        p->SetTearAwayID(i, i);
+    if (!p->Create(0)) {
+        delete p;
+        tools_popup = nullptr;
+        return;
+    }
+    p->SetName(SS_Text(1585));
+    p->SetKeyName("Tools:");
+    gToolHeight = static_cast<short>(p->GetHeight() + kToolsY);
+    if (globals) globals->m_inputWinId[0] = p->GetWindowID();
+
+    SURF_MenuCreate(kToolsX, gToolHeight);
+    short surfHeight = 0;
+    POPUP_GetSize(120, nullptr, &surfHeight);
+    SOLID_MenuCreate(kToolsX, static_cast<short>(gToolHeight + 15 + surfHeight + 15));
+    PEN_Init();
+    POPUP_init();
+    // The Planes menu follows the current plane once the work plane tools are built; the modeler
+    // session was started by the shell before the start-up drawing.
+    VIEWUIO_InitMenu(gToolHeight);
+    LIGHTUIO_Init(1);
+    POPUP_Display(100, -1, -1, 1);
+    if (globals) globals->ShowInputWin(1, 1);
+    // The pending tool's button shows pressed from the start.
+    POPUP_Display(100, -1, -1, 5);
+}
+
+void MENU_SetArrowTool() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+void POPUP_init() {
+    SYS_ToolTip(2, 0, 0, nullptr);
+    POPUP_CreateToolTipTimer();
+    G2D_SetTearOffSnap(&POPUP_SnapToPosition);
+    ENTSEL_menu();
+    LINE_menu();
+    POINT_menu();
+    CIRCLE_menu();
+    ARC_menu();
+    CONIC_menu();
+    SPLINE_menu();
+    CORNER_menu();
+    OFFSET_menu();
+    AUXVIEW_menu();
+    ASSEMBLY_menu();
+    TRIM_menu();
+    XFORM_menu();
+    TEXT_menu();
+    DIMEN_menu();
+    POLY_menu();
+    SYMBOL_MenuCreate();
+    BLANK_menu();
+    DCM_menu();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The main tools palette (menu id 100, thirteen tool families with their fly-outs) and the
+// start-up of every palette of the system in its fixed order.
+
+// The screen y just below the tools palette (its height plus its y, 76).
+inline short gToolHeight = 0;
+
+// Builds the tools palette, makes (100, 0) the pending command and palette slot 1 its window,
+// then starts the surface, solid and pen palettes, the tool tips and fly-outs, the Planes menu
+// state and the view tools.
+void MENU_Init();
+// Back to the selection tool: (100, 0) pending, the running tool ends, Select highlighted.
+void MENU_SetArrowTool();
