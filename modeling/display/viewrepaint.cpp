@@ -4,7 +4,9 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
@@ -13,6 +15,7 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/evt.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
@@ -99,6 +102,9 @@ short Command(ViewClass* view, short command) {
     case 110:
         VIEW_ChangeAllSizes();
         return 1;
+    case 150:
+        DLG_ViewDefinition(1, nullptr);
+        return 1;
     default:
         return 0;
     }
@@ -150,6 +156,8 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
         G2D_rect(1, curview->SMinX, curview->SMinY, static_cast<short>(curview->SMaxX + 1),
                  static_cast<short>(curview->SMaxY + 1), 0);
     }
+    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
+    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
     switch (mode) {
     case 2:
     case 3:
@@ -198,6 +206,7 @@ void VIEW_InstallServices() {
     s.command = Command;
     s.setStandardView = SetStandard;
     s.dynamicView = VIEW_GetDynamicView;
+    s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
 
     ViewListServices l;
@@ -218,9 +227,7 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] {
-        SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str());
-    };
+    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     VIEW_SetListServices(l);
 }

@@ -53,6 +53,7 @@ struct kvoGeneralPrefsGroup {
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+    short m_showAxis = 0;            // the world axes are drawn in every view
 };
 
 // Section "Filing".
