@@ -31,6 +31,8 @@ struct Ball {
 Ball MakeBall(ViewClass* v) {
     Ball b;
     Pt3D lo, hi;
+    // The entities' view boxes belong to the view they were last measured in.
+    ENTLIST_UpdateWindowExtents(1);
     ENTLIST_GetCenterExtents(4, &b.c, &lo, &hi);
     double x0, y0, x1, y1;
     v->ViewToWin(0.0, 0.0, 0.0, &x0, &y0);
@@ -75,6 +77,13 @@ bool FacetsReady() {
 
 } // namespace
 
+void ARCBALL_ShowDynamicView() {
+    const short id = VIEWINPUT_CurWindow();
+    if (id < 0) return;
+    WINDOW_Update(id, 2);
+    WINDOW_DrawName(id);
+}
+
 void PointOnUnitSphere(short px, short py, short cx, short cy, long r, Pt3D* out) {
     if (!out) return;
     const double R = r > 0 ? static_cast<double>(r) : 1.0;
@@ -96,6 +105,7 @@ void ARCBALL_uio(short) {
     ViewClass* dyn = VIEW_GetDynamicView();
     if (dyn && (RenderOptions.dynamicMode == 1 || FacetsReady())) {
         const Ball ball = MakeBall(dyn);
+        ARCBALL_ShowDynamicView();
         bool dragged = false;
         do {
             // Wait for a press; after the first drag only while Shift is held.

@@ -17,3 +17,5 @@ void QBArcBall(const char* const fields[3], short flag);
 // The in-stream command callback while the tool runs: the dynamic view made current again and
 // the window extents recomputed around each command. 1.
 short UpdateExtentsView(short, short, short flag);
+// The drawing window drawn again and titled with the view now current (the dynamic view).
+void ARCBALL_ShowDynamicView();

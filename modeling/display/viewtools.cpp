@@ -196,6 +196,7 @@ void VIEW_AutoSpin() {
     RenderOptions.dynamicMode = 3;
     ViewClass* dyn = VIEW_GetDynamicView();
     if (!dyn || !globals) return;
+    ARCBALL_ShowDynamicView();
     while (SYS_MouseStillDown() && !NewOption) {
     }
     ViewPoll p;

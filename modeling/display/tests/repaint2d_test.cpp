@@ -30,6 +30,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
@@ -344,6 +345,71 @@ TEST_F(ViewTools, HideAClickedLineThenUndo) {
     EXPECT_EQ(bottom->m_flags.shown, 0);
     UNDO_UndoCmd(0);
     EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+// Clicks on the model points with Shift held, then lets Shift go.
+class ShiftRepeat : public ViewTools {
+protected:
+    void ShiftClicks(std::vector<Pt3D> const& at) {
+        for (const Pt3D& p : at) {
+            short x, y;
+            curDrawView->ModToWin(p, &x, &y);
+            const Point g = Global(x, y);
+            queue_.PostMouseDown(g.h, g.v, kModShift);
+            queue_.PostMouseUp(g.h, g.v, kModShift);
+        }
+        const Point g = Global(5, 5);
+        queue_.PostMove(g.h, g.v); // Shift up
+    }
+    EntData* Nth(int n) {
+        EntListElement* el = thelist->GetFirst();
+        while (n-- > 0)
+            el = el->Next();
+        return el->Data();
+    }
+};
+
+TEST_F(ShiftRepeat, HideWithShiftHidesOnePickAtATimeEachUndoable) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(10, 3, 0)});
+    BLANK_uio(BLANK_HIDE);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+    EXPECT_EQ(side->m_flags.shown, 0);
+    EXPECT_EQ(queue_.Pending(), 0u) << "the repetition ended when Shift went up";
+    EXPECT_EQ(gSelect.Count(), 0);
+    UNDO_UndoCmd(0); // one command a pick
+    EXPECT_EQ(side->m_flags.shown, 1);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+}
+
+TEST_F(ShiftRepeat, ShowWithShiftShowsOnePickAtATimeAmongTheGhosts) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    const RGB8 colour = side->m_flags.pen.GetRGB();
+    bottom->m_flags.shown = side->m_flags.shown = 0;
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(10, 3, 0)});
+    BLANK_uio(BLANK_SHOW);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+    EXPECT_EQ(side->m_flags.shown, 1);
+    EXPECT_TRUE(side->m_flags.pen.GetRGB() == colour) << "its own colour, not its ghost's";
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(side->m_flags.shown, 0);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+TEST_F(ShiftRepeat, PickingTheEntityJustShownAgainShowsNothingMore) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    const RGB8 colour = side->m_flags.pen.GetRGB();
+    bottom->m_flags.shown = side->m_flags.shown = 0;
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(5, 0, 0)});
+    BLANK_uio(BLANK_SHOW);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+    EXPECT_EQ(side->m_flags.shown, 0) << "the remaining ghost goes back to hidden";
+    EXPECT_TRUE(side->m_flags.pen.GetRGB() == colour);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(bottom->m_flags.shown, 0) << "the repeated pick recorded nothing";
 }
 
 TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
