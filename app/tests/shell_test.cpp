@@ -250,6 +250,19 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(Shell, TheViewMenusStandardViewsTitleTheWindow) {
+    Step([this] { script.PostKeyDown('2', 0, kModCmd); }); // the right view
+    Step([this] {
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1--Right");
+        EXPECT_NEAR(curDrawView->viewNorm.x, -1, 1e-9);
+        menuBar->Action(132, 10); // position 10: the trimetric view
+        EXPECT_EQ(curDrawView->IsSubType(255), 8);
+    });
+    CommandKey('1');
+    Step([this] { EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top"); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Shell, ARefusedWindowLeavesThePreviousDrawingCurrent) {
     Step([this] {
         short opened = 0;

@@ -20,6 +20,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ short CurWindow() {
 void Extents(short mode, Pt3D* lo, Pt3D* hi) {
     ENTLIST_UpdateWindowExtents(0);
     ENTLIST_Extents(mode == 4 ? 4 : 2, &lo->x, &lo->y, &lo->z, &hi->x, &hi->y, &hi->z, 1);
+    // A shown page counts as drawn: it lies in the view plane.
+    DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
+    if (!page || !page->showPageBreaks) return;
+    double h = 0, w = 0;
+    page->ScaledDrawSize(h, w, 0);
+    lo->x = std::min(lo->x, page->origin.x);
+    lo->y = std::min(lo->y, page->origin.y);
+    hi->x = std::max(hi->x, page->origin.x + w);
+    hi->y = std::max(hi->y, page->origin.y + h);
 }
 
 bool DrawLimits(short* l, short* t, short* r, short* b) {
@@ -229,5 +239,8 @@ void VIEW_InstallServices() {
     };
     l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
+    l.viewChanged = [] {
+        if (CurWindow() >= 0) WINDOW_DrawName(CurWindow());
+    };
     VIEW_SetListServices(l);
 }

@@ -235,6 +235,21 @@ TEST_F(Repaint2D, ThePageFrameIsDrawnWhileItsPageIsShown) {
     EXPECT_EQ(frameSides(out), 4);
 }
 
+TEST_F(Repaint2D, ZoomAllTakesInTheShownPage) {
+    Drawing(); // 10 x 6
+    DrawSizeProps& page = *globals->m_pageProps;
+    page.origin = Pt3D(-2, 0, 0);
+    page.width = 20;
+    page.height = 8;
+    curDrawView->Change(25);
+    EXPECT_NEAR(curDrawView->viewMax.x - curDrawView->viewMin.x, 11, 1e-9) << "page not shown";
+    page.showPageBreaks = true;
+    curDrawView->Change(25);
+    // From -2 to 18 with margins of 5 %.
+    EXPECT_NEAR(curDrawView->viewMin.x, -3, 1e-9);
+    EXPECT_NEAR(curDrawView->viewMax.x, 19, 1e-9);
+}
+
 // Remembers the user-view items appended to its menus.
 class MenuItems : public kvoMenuBar {
 public:
