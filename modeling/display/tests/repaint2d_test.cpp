@@ -235,6 +235,26 @@ TEST_F(Repaint2D, ThePageFrameIsDrawnWhileItsPageIsShown) {
     EXPECT_EQ(frameSides(out), 4);
 }
 
+TEST_F(Repaint2D, TheAxesAreDrawnWhileTheyAreShown) {
+    Drawing();
+    curDrawView->Change(25);
+    const ViewClass& v = *curDrawView;
+    const double L = 0.2 * std::min(v.viewMax.x - v.viewMin.x, v.viewMax.y - v.viewMin.y);
+    short x0, y0, x1, y1;
+    v.ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+    v.ModToWin(Pt3D(L, 0, 0), &x1, &y1);
+    const RecordingOutput::Segment xAxis{x0, y0, x1, y1};
+    auto drawn = [&] {
+        RecordingOutput out;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        return std::find(out.segments.begin(), out.segments.end(), xAxis) != out.segments.end();
+    };
+    EXPECT_FALSE(drawn());
+    prefs->m_general->m_showAxis = 1;
+    EXPECT_TRUE(drawn());
+    prefs->m_general->m_showAxis = 0;
+}
+
 TEST_F(Repaint2D, ZoomAllTakesInTheShownPage) {
     Drawing(); // 10 x 6
     DrawSizeProps& page = *globals->m_pageProps;
