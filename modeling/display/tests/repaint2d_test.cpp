@@ -540,6 +540,18 @@ TEST_F(Rotate, FromTheCentreToTheRimTurnsAQuarter) {
     EXPECT_GT(curDrawView->viewNorm.x, 0.99);
 }
 
+TEST_F(Rotate, CommandsChosenWhileTheToolWaitsWorkOnTheDynamicView) {
+    static short seen = 0;
+    seen = 0;
+    globals->SetExecuteInstreamCmd([](short, short, short) -> short { return ++seen; });
+    Drag(250, 150, {{0, 5}});
+    EXPECT_EQ(globals->CallExecuteInstreamCmd(132, 25, 1), 1) << "the tool's hook put back";
+    globals->SetExecuteInstreamCmd(nullptr);
+    curDrawView = curview = VIEW_IdToClass(3);
+    EXPECT_EQ(UpdateExtentsView(132, 25, 1), 1);
+    EXPECT_STREQ(curDrawView->name, "Dynamic View");
+}
+
 TEST_F(Rotate, TypedAnglesTurnAboutXThenZThroughTheReference) {
     ViewClass* v = curDrawView;
     const Pt3D ref = v->refPt;
