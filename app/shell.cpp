@@ -13,6 +13,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
@@ -255,6 +256,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The views reach the entities, the windows and the tools through these.
+    VIEW_InstallServices();
 
     // The modeler session and its file hooks come before the start-up drawing, whose bodies
     // need them.

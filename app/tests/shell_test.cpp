@@ -3,14 +3,21 @@
 // files named on the command line, and a missing installation.
 #include "app/tests/running_app.h"
 
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
@@ -247,6 +254,19 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(Shell, TheViewMenusStandardViewsTitleTheWindow) {
+    Step([this] { script.PostKeyDown('2', 0, kModCmd); }); // the right view
+    Step([this] {
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1--Right");
+        EXPECT_NEAR(curDrawView->viewNorm.x, -1, 1e-9);
+        menuBar->Action(132, 10); // position 10: the trimetric view
+        EXPECT_EQ(curDrawView->IsSubType(255), 8);
+    });
+    CommandKey('1');
+    Step([this] { EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top"); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Shell, ARefusedWindowLeavesThePreviousDrawingCurrent) {
     Step([this] {
         short opened = 0;
@@ -338,6 +358,131 @@ TEST_F(Shell, WithoutTheStringsFileTheProgramSaysSoAndEnds) {
     EXPECT_EQ(boxes[0].text, "Unable to load 'strings' file.");
     EXPECT_EQ(boxes[0].title, "Installation problem!");
     EXPECT_FALSE(started);
+}
+
+// Picks View menu item n (a position) with the mouse: a press on the title, a move onto the item
+// and the release there.
+void PickFromViewMenu(ScriptedEvents& script, short position) {
+    kvoMenu* view = menuBar->Menu()->FindMenu(132);
+    ASSERT_NE(view, nullptr);
+    Rect title;
+    ASSERT_TRUE(SYS_MenuTitleRect(view->Handle(), &title));
+    const SysMenu* record = SYS_MenuRecord(view->Handle());
+    ASSERT_NE(record, nullptr);
+    int y = kMenuBarStrip + 2;
+    for (short i = 1; i < position; ++i)
+        y += record->items[std::size_t(i - 1)].separator ? 8 : 18;
+    const short x = static_cast<short>(title.left + 5);
+    script.PostMouseDown(x, 10);
+    script.PostMove(static_cast<short>(x + 20), static_cast<short>(y + 9));
+    script.PostMouseUp(static_cast<short>(x + 20), static_cast<short>(y + 9));
+}
+
+// The turn of the eye about the vertical through the middle of the frame, in degrees.
+double Azimuth(ViewClass const* v) {
+    return std::atan2(v->eyePt.y - 3, v->eyePt.x - 5) * 180 / 3.141592653589793;
+}
+
+double Degrees(Pt3D a, Pt3D b) {
+    const double c = (a.x * b.x + a.y * b.y + a.z * b.z) / (a.length() * b.length());
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180 / 3.141592653589793;
+}
+
+// The drawing window's content pixels.
+std::vector<uint32_t> DrawingPixels(int* w, int* h) {
+    std::vector<uint32_t> out;
+    SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+    SysPortPixels px;
+    if (!port || !curDrawView || !WM_BeginPixels(port, &px)) return out;
+    *w = curDrawView->SMaxX - curDrawView->SMinX;
+    *h = curDrawView->SMaxY - curDrawView->SMinY;
+    for (int y = 0; y < *h; ++y)
+        for (int x = 0; x < *w; ++x)
+            out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] |
+                          0xFF000000u);
+    WM_EndPixels(port);
+    return out;
+}
+
+TEST_F(Shell, DynRotateAndAutoSpinRunFromTheViewMenu) {
+    short positions = 0; // the View menu's last position
+    Pt3D norm;
+    double azimuth = 0;
+    Step([&] {
+        // A flat frame with a diagonal, zoomed to fill the window.
+        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+        thelist->Insert(new LineClass(Pt3D(10, 0, 0), Pt3D(10, 6, 0)));
+        thelist->Insert(new LineClass(Pt3D(10, 6, 0), Pt3D(0, 6, 0)));
+        thelist->Insert(new LineClass(Pt3D(0, 6, 0), Pt3D(0, 0, 0)));
+        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 6, 0)));
+        ENTLIST_AssignObjectUpdate(1); // as a drawing tool does
+        curDrawView->Change(25);
+        norm = curDrawView->viewNorm;
+        positions = SYS_CountMenuItems(menuBar->Menu()->FindMenu(132)->Handle());
+        // View > Dyn Rotate, then a drag of 40 pixels upwards from the middle of the drawing.
+        PickFromViewMenu(script, static_cast<short>(positions - 1));
+        short x, y;
+        curDrawView->ModToWin(Pt3D(5, 3, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMouseDown(x, y);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(x, static_cast<short>(y - 10 * i));
+        script.PostMouseUp(x, static_cast<short>(y - 40));
+    });
+    Step([&] {
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_STREQ(curDrawView->name, "Dynamic View");
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1--Dynamic View");
+        EXPECT_GT(Degrees(norm, curDrawView->viewNorm), 10) << "the view turned";
+        EXPECT_NEAR(curDrawView->viewNorm.x, 0, 1e-9) << "about the horizontal only";
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = DrawingPixels(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        const std::string golden = std::string(QM_APP_TEST_DIR) + "/golden/dynrotate.png";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            EXPECT_TRUE(SYS_WritePNG(golden.c_str(), pixels.data(), w, h));
+        } else {
+            std::vector<uint32_t> want;
+            int gw = 0, gh = 0;
+            ASSERT_TRUE(SYS_ReadPNG(golden.c_str(), &want, &gw, &gh)) << golden;
+            ASSERT_EQ(gw, w);
+            ASSERT_EQ(gh, h);
+            long differ = 0;
+            for (size_t i = 0; i < want.size(); ++i)
+                differ += (want[i] | 0xFF000000u) != pixels[i];
+            EXPECT_EQ(differ, 0);
+        }
+        // View > Auto Spin.
+        azimuth = Azimuth(curDrawView);
+        PickFromViewMenu(script, positions);
+    });
+    // While it spins: once it has turned, a click stops it.
+    std::function<void()> whileSpinning;
+    int looks = 0;
+    whileSpinning = [&] {
+        const double turned = std::remainder(Azimuth(curDrawView) - azimuth, 360.0);
+        if (std::fabs(turned) < 4.999 && ++looks < 50) {
+            script.steps.push_front(whileSpinning);
+            return;
+        }
+        EXPECT_NEAR(std::remainder(turned, 5.0), 0, 1e-6) << "whole steps of 5 degrees";
+        short x = 300, y = 250;
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
+    Step([&] { whileSpinning(); });
+    Step([&] {
+        EXPECT_LT(looks, 50) << "the spin turned the view";
+        EXPECT_EQ(RenderOptions.dynamicMode, 3);
+        azimuth = Azimuth(curDrawView);
+    });
+    Step([&] {
+        EXPECT_EQ(Azimuth(curDrawView), azimuth) << "the click stopped the spin";
+        RenderOptions.dynamicMode = 1;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -194,6 +195,9 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
 
 void kvoDrawWindowClass::Update() {
     kvoWindowClass::Update();
+    // The cleared content shows the drawing again.
+    if (DocumentIsCurrent() && curDrawView)
+        curDrawView->Repaint(RenderOptions.renderMode, 0, 0, nullptr);
     SYS_DrawControls(id, 0);
 }
 

@@ -38,6 +38,10 @@ public:
     }
     void ShowPoint(short x, short y) override { G2D_showpnt(x, y); }
     void HilitePoint(short x, short y, short mode) override { G2D_hilite_pt(x, y, mode); }
+    void Colour(RGB8 const& c) override { G2D_setRGBcolor(c); }
+    void ColourIndex(short index) override { G2D_setcolor(index); }
+    void Line3D(const Pt3D* pts, long count) override { SYS_Draw3D(pts, count); }
+    void Point3D(short size, Pt3D const& p) override { SYS_DrawPoint3D(size, p); }
 };
 
 WindowOutput gWindowOutput;
@@ -193,24 +197,120 @@ void Dashed2D(long count, Pt3D* pts, pwLineFont* pen, DashPattern const& pat) {
 }
 
 void Draw3DPoints(long count, Pt3D* pts) {
-    SYS_Draw3D(pts, count);
+    gOutput->Line3D(pts, count);
     SetDrawn();
 }
 
+// The 3D dash walk centres the pattern so that both ends of the polyline look alike. j is the
+// entry (0-based) at which the pattern, repeated from the start, first reaches the length L,
+// and S the sum reached there.
+void PatternReach(DashPattern const& pat, double L, int* j, double* S) {
+    double sum = 0;
+    int k = 0;
+    *j = 0;
+    while (sum < L) {
+        sum += std::fabs(pat.e[k]);
+        *j = k;
+        k = (k + 1) % pat.n;
+    }
+    *S = sum;
+}
+
 void Dashed3D(long count, Pt3D* pts, DashPattern const& pat) {
-    DashWalk(
-        pat, pts, count,
-        [&](double a, double b) {
-            Stretch(pts, count, a, b, [&](Pt3D const& p, Pt3D const& q) {
-                Pt3D piece[2] = {p, q};
-                Draw3DPoints(2, piece);
-            });
-        },
-        [&](double at) {
-            Pt3D p;
-            GetPtAtLength(pts, count, at, &p);
-            SYS_DrawPoint3D(2, p);
+    const int n = pat.n;
+    if (n < 1) return;
+    const double L = TotalLength(pts, count);
+    auto stretch = [&](double a, double b) {
+        Stretch(pts, count, a, b, [&](Pt3D const& p, Pt3D const& q) {
+            Pt3D piece[2] = {p, q};
+            DSP_DrawLine(2, piece, nullptr, 2);
         });
+    };
+    auto dot = [&](double at) {
+        Pt3D p;
+        GetPtAtLength(pts, count, at, &p);
+        gOutput->Point3D(2, p);
+    };
+    const bool tooMany = pat.P <= 1e-6 || L / pat.P > 100000;
+    const bool hasDash = std::any_of(pat.e, pat.e + n, [](double v) { return v > 0; });
+    if (hasDash) {
+        if (L < pat.P - pat.e[0] / 2) {
+            stretch(0, L);
+            return;
+        }
+        if (tooMany) return;
+        int j = 0;
+        double S = 0;
+        PatternReach(pat, L, &j, &S);
+        double lead = (S - L) / 2;
+        const bool centred = j > 0;
+        if (centred) {
+            lead = std::fabs(pat.e[j]) - (S - L);
+            for (int i = 1; i < j; ++i)
+                lead += std::fabs(pat.e[i]);
+            lead /= 2;
+        }
+        const long reps = static_cast<long>(L / pat.P) + 1;
+        double pos = centred ? lead : -lead, start = 0;
+        for (long rep = 1; pos < L && rep <= 100001; ++rep) {
+            // The first stretch of all runs from the line's start, whatever the lead.
+            if (rep > 1) start = pos;
+            if (centred && rep == reps) {
+                stretch(start, L);
+                return;
+            }
+            for (int k = 0; k < n; ++k) {
+                const double v = pat.e[k];
+                if (k > 0) start = pos;
+                pos += std::fabs(v);
+                if (pos > L) {
+                    // The pattern runs past the end: the entry that holds the end decides how
+                    // the line ends.
+                    int u = n - 1;
+                    double back = 0;
+                    for (int i = n - 1; i >= 0; --i) {
+                        back += std::fabs(pat.e[i]);
+                        if (pos - back < L) {
+                            u = i;
+                            break;
+                        }
+                    }
+                    if (pat.e[u] != 0)
+                        stretch(start, L);
+                    else if (pat.e[(u + 1) % n] == 0)
+                        dot(L);
+                    return;
+                }
+                if (v > 0)
+                    stretch(start, pos);
+                else if (v == 0)
+                    dot(pos);
+            }
+        }
+        return;
+    }
+    // Dots and gaps only: a dot on the first point, the left-over length in the first and the
+    // last gap.
+    if (L < pat.P + std::fabs(pat.e[n - 1])) {
+        dot(0);
+        dot(L);
+        return;
+    }
+    if (tooMany) return;
+    int j = 0;
+    double S = 0;
+    PatternReach(pat, L, &j, &S);
+    const double lead = pat.e[j] < 0 ? (std::fabs(pat.e[j]) - (S - L)) / 2 : 0;
+    const long reps = static_cast<long>(L / pat.P) + 1;
+    double pos = 0, dotpos = 0;
+    for (long rep = 1; pos <= L && rep <= 100001; ++rep) {
+        if (rep == 1 || rep == reps - 1) pos += lead;
+        for (int k = 0; k < n; ++k) {
+            pos += std::fabs(pat.e[k]);
+            if (pat.e[k] == 0) dot(dotpos);
+        }
+        dotpos = pos;
+    }
 }
 
 } // namespace
@@ -419,7 +519,7 @@ void DSP_DrawLine(long count, Pt3D* pts, pwLineFont* pen, short mode) {
             else
                 ClipAndDraw(count, pts);
         } else if (!Printing()) {
-            Dashed3D(count, pts, pat);
+            if (pat.n > 0) Dashed3D(count, pts, pat);
         } else {
             ClipAndDraw(count, pts);
         }

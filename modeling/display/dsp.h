@@ -26,9 +26,17 @@ public:
     virtual void Oval(short kind, short x1, short y1, short x2, short y2) = 0;
     virtual void ShowPoint(short x, short y) = 0;
     virtual void HilitePoint(short x, short y, short mode) = 0;
+    // The pen colour: a colour, or an entry of the colour table.
+    virtual void Colour(RGB8 const& colour) = 0;
+    virtual void ColourIndex(short index) = 0;
+    // The 3D layer's polyline and point (model coordinates), while the window draws in 3D.
+    virtual void Line3D(const Pt3D* pts, long count) = 0;
+    virtual void Point3D(short size, Pt3D const& p) = 0;
 };
 // Installs the output (null: the window drawing calls); returns the previous one.
 DspOutput* DSP_SetOutput(DspOutput* output);
+// The output installed now.
+DspOutput* DSP_Output();
 
 // Draws a polyline of n model points (mode 2) in the current view with the pen (thin for a
 // null pen). On the 2D path the points are overwritten with view coordinates.
@@ -78,6 +86,10 @@ void DSP_DrawBox(const Pt3D* corners);
 void DSP_DrawBoxExtents(Pt3D const& min, Pt3D const& max);
 void DSP_BoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* vmin, Pt3D* vmax);
 void DSP_DrawOrigin(short mode, Pt3D p);
+// Two-tone separators in window pixels: the line and its neighbour one pixel below (or to the
+// right), in grey shade 7 then 5 when raised, else 5 then 7.
+void DSP_DrawHLine3D(short x1, short y, short x2, short raised);
+void DSP_DrawVLine3D(short x, short y1, short y2, short raised);
 // The hidden-line display of render modes 7 and 8 (nothing until the modeler's hidden lines).
 void HIDDEN_Lines(short mode);
 

@@ -4,6 +4,7 @@
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3view.h"
@@ -11,8 +12,7 @@
 
 #include <cmath>
 #include <cstring>
-
-DspOutput* DSP_Output();
+#include <utility>
 
 namespace {
 
@@ -264,7 +264,7 @@ void DSP_DrawMarker(Pt3D* p, short mode) {
     if (!curview || !p) return;
     const short extra = Extra(mode);
     if (Draw3D() && !Printing()) {
-        SYS_DrawPoint3D(static_cast<short>(extra + 4), *p);
+        DSP_Output()->Point3D(static_cast<short>(extra + 4), *p);
         return;
     }
     short half = 3;
@@ -285,7 +285,7 @@ void DSP_DrawMarker(Pt3D* p, short mode) {
 void DSP_DrawPnt(Pt3D p) {
     if (!curview) return;
     if (Draw3D() && !Printing()) {
-        SYS_DrawPoint3D(4, p);
+        DSP_Output()->Point3D(4, p);
         return;
     }
     short x, y;
@@ -296,7 +296,7 @@ void DSP_DrawPnt(Pt3D p) {
 void DSP_DrawHilitePnt(Pt3D p, short mode) {
     if (!curview) return;
     if (Draw3D() && !Printing()) {
-        SYS_DrawPoint3D(static_cast<short>(mode == 10 ? Extra(10) + 4 : 4), p);
+        DSP_Output()->Point3D(static_cast<short>(mode == 10 ? Extra(10) + 4 : 4), p);
         return;
     }
     short x, y;
@@ -368,6 +368,34 @@ void DSP_DrawOrigin(short mode, Pt3D p) {
     } else if (mode == 0 || mode == -2 || mode == -10) {
         DSP_Output()->Oval(1, s(x - 8), s(y - 8), s(x + 8), s(y + 8));
     }
+}
+
+namespace {
+
+// Two lines side by side in the grey shades 7 and 5: shade 7 first when raised, else shade 5.
+void TwoTone(short x1, short y1, short x2, short y2, short dx, short dy, short raised) {
+    RGB8 seven, five;
+    G2D_GetShadeColor(7, &seven);
+    G2D_GetShadeColor(5, &five);
+    DspOutput* out = DSP_Output();
+    out->Colour(raised ? seven : five);
+    out->MoveTo(x1, y1);
+    out->LineTo(x2, y2);
+    out->Colour(raised ? five : seven);
+    out->MoveTo(static_cast<short>(x1 + dx), static_cast<short>(y1 + dy));
+    out->LineTo(static_cast<short>(x2 + dx), static_cast<short>(y2 + dy));
+}
+
+} // namespace
+
+void DSP_DrawHLine3D(short x1, short y, short x2, short raised) {
+    if (x1 > x2) std::swap(x1, x2);
+    TwoTone(x1, y, x2, y, 0, 1, raised);
+}
+
+void DSP_DrawVLine3D(short x, short y1, short y2, short raised) {
+    if (y1 > y2) std::swap(y1, y2);
+    TwoTone(x, y1, x, y2, 1, 0, raised);
 }
 
 void HIDDEN_Lines(short) {

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
@@ -71,9 +72,67 @@ std::string Ui(unsigned id) {
     return SS_Text(id);
 }
 
-bool Pick() {
+bool ShiftHeld() {
+    return globals && globals->m_shiftKey != 0 && globals->m_shiftKey != -1;
+}
+
+// A pick with a copy of the current selection settings; from the second pass of a Shift
+// repetition on, with no count limit and ending as soon as Shift is let go.
+bool Pick(bool again = false) {
     SelectStruct settings = gSelect.m_settings;
+    if (again) {
+        settings.maxPicks = 32767;
+        settings.endWithShift = 1;
+    }
     return gSelect.GetSelect(settings, 1, true) != 0;
+}
+
+// The last selected entity in drawing-list order, null when none.
+EntData* LastSelected() {
+    EntData* last = nullptr;
+    ForEach([&](EntData* e) {
+        if (e->m_flags.deleted == 0 && e->m_flags.selected) last = e;
+    });
+    return last;
+}
+
+// Hide, once a pick, while Shift is held.
+void HideRepeated() {
+    bool again = false;
+    do {
+        PROMPT_Message(1, 0, Ui(514).c_str());
+        if (Pick(again)) BLANK_HideSelected();
+        again = true;
+    } while (ShiftHeld() && !NewOption);
+}
+
+// Show among the ghosts of the hidden entities, once a pick, while Shift is held. A pick that
+// ends on the entity the previous pass showed shows nothing and keeps the ghosts up.
+void ShowRepeated() {
+    BlankGhosts ghosts;
+    EntData* lastShown = nullptr;
+    bool again = false;
+    do {
+        gSelect.DeSelect(0);
+        if (!ghosts.Show()) {
+            SYS_AlertDialog(1, Ui(4551).c_str(), Ui(4552).c_str());
+            break;
+        }
+        PROMPT_Message(1, 0, Ui(512).c_str());
+        if (Pick(again)) {
+            EntData* last = LastSelected();
+            if (!ShiftHeld() || last != lastShown) {
+                // The undo list must see the picked ghosts hidden to record their change.
+                ghosts.Remove();
+                BLANK_ShowSelected();
+                lastShown = last;
+            }
+        } else {
+            ghosts.Remove();
+        }
+        again = true;
+    } while (ShiftHeld() && !NewOption);
+    // The ghosts go whatever the picks did, so no ghost colour can reach a save.
 }
 
 } // namespace
@@ -202,24 +261,11 @@ void BLANK_ShowParentsOfSelected() {
 void BLANK_uio(short item) {
     switch (item) {
     case BLANK_HIDE:
-        PROMPT_Message(1, 0, Ui(514).c_str());
-        if (Pick()) BLANK_HideSelected();
+        HideRepeated();
         break;
-    case BLANK_SHOW: {
-        gSelect.DeSelect(0);
-        BlankGhosts ghosts;
-        if (!ghosts.Show()) {
-            SYS_AlertDialog(1, Ui(4551).c_str(), Ui(4552).c_str());
-            break;
-        }
-        PROMPT_Message(1, 0, Ui(512).c_str());
-        // The ghosts go whatever the pick does, so no ghost colour can reach a save.
-        if (Pick()) {
-            ghosts.Remove();
-            BLANK_ShowSelected();
-        }
+    case BLANK_SHOW:
+        ShowRepeated();
         break;
-    }
     case BLANK_SHOW_ALL:
         PROMPT_Message(1, 0, Ui(518).c_str());
         BLANK_OnAll();

@@ -82,6 +82,8 @@ struct ViewServices {
     void (*setStandardView)(short id) = nullptr;
     // The dynamic view that Rotate and Flip of other views turn.
     ViewClass* (*dynamicView)() = nullptr;
+    // Spins the view until a click (a drawing file can ask for it when it is opened).
+    void (*autoSpin)() = nullptr;
 };
 
 void VIEW_SetServices(ViewServices const& services);
@@ -175,6 +177,13 @@ public:
     // place); the radius in model units.
     double GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north = Pt3D(0, 1, 0),
                             Pt3D up = Pt3D(0, 0, 1));
+    // The page border of the current page properties: its print tiles, the page frame with a
+    // marker of style mode at its origin and the printer's margin frame (mode +-2 keeps the
+    // tiles' colour for the frame). Nothing while printing or for a drawing view's own view.
+    void DrawBorder(short mode);
+    // The sun compass centred at a window point (-1: the default place): mode 1 draws, others
+    // erase.
+    void DrawCompass(short mode, short wx, short wy);
     void DrawTriad(short, short, short) {}
 
     // ---- Identity

@@ -1,9 +1,13 @@
-// The decorations drawn over a view: the world axes with their letters and the sun compass's
-// star. Their letters are pixel strokes taken back into the model, so they keep their size.
+// The decorations drawn over a view: the world axes with their letters, the page border with
+// its print tiles and margins, and the sun compass. Letters are pixel strokes taken back into
+// the model, so they keep their size at every zoom.
 #include "modeling/base/globals/globals.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/dialogs/pagelayout.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/preferences/prefs.h"
 
 #include <algorithm>
@@ -28,6 +32,35 @@ const std::vector<Stroke>& Letter(char c) {
     return c == 'X' ? x : c == 'Y' ? y : z;
 }
 
+// The compass letters, one polyline each, in pixel offsets from the tip's pixel.
+const Stroke& CompassLetter(int tip) {
+    static const Stroke n = {{{9, -10}, {9, 0}, {1, -10}, {1, 0}}};
+    static const Stroke e = {{{9, -10}, {1, -10}, {1, -5}, {9, -5}, {1, -5}, {1, 0}, {9, 0}}};
+    static const Stroke s = {{{9, -7.5}, {5, -10}, {1, -7.5}, {9, -2.5}, {5, 0}, {1, -2.5}}};
+    static const Stroke w = {{{9, -10}, {7, 0}, {5, -10}, {3, 0}, {1, -10}}};
+    return tip == 2 ? n : tip == 4 ? e : tip == 6 ? s : w;
+}
+
+// Draws a polyline of pixel offsets from (x, y), taken back into the model by the view; the
+// offsets are truncated towards zero.
+void DrawPixelStroke(ViewClass& v, short x, short y, Stroke const& s) {
+    std::vector<Pt3D> pts;
+    for (auto [dx, dy] : s.pts) {
+        Pt3D m;
+        v.WinToMod(x + static_cast<int>(dx), y + static_cast<int>(dy), &m.x, &m.y, &m.z);
+        pts.push_back(m);
+    }
+    DSP_DrawLine(static_cast<long>(pts.size()), pts.data(), nullptr, 2);
+}
+
+bool Printing() {
+    return globals && globals->m_printing;
+}
+
+RGB8 Background() {
+    return prefs && prefs->m_color ? prefs->m_color->GetBackground() : RGB8(255, 255, 255);
+}
+
 void DrawStrokes(ViewClass& v, short x, short y, char c) {
     for (const Stroke& s : Letter(c)) {
         std::vector<Pt3D> pts;
@@ -43,11 +76,11 @@ void DrawStrokes(ViewClass& v, short x, short y, char c) {
 } // namespace
 
 void ViewClass::DrawAxis(short mode) {
-    if (globals && globals->m_printing) return;
+    if (Printing()) return;
     RGB8 colour(0, 0, 0);
     if (prefs && prefs->m_color)
         colour = mode == 1 ? prefs->m_color->GetForeground() : prefs->m_color->GetBackground();
-    G2D_setRGBcolor(colour);
+    DSP_Output()->Colour(colour);
     G2D_pendrawmode(1, 1, 1);
     const ViewClass* v = curview ? curview : this;
     const double L = 0.2 * std::min(v->viewMax.x - v->viewMin.x, v->viewMax.y - v->viewMin.y);
@@ -58,7 +91,7 @@ void ViewClass::DrawAxis(short mode) {
     for (const auto& a : axes) {
         short x, y;
         ModToWin(a.end, &x, &y);
-        if (mode == 1) G2D_setcolor(4);
+        if (mode == 1) DSP_Output()->ColourIndex(4);
         if (x >= SMinX && x <= SMaxX && y >= SMinY && y <= SMaxY)
             DrawStrokes(*this, x, y, a.letter);
         Pt3D axis[2] = {Pt3D(0, 0, 0), a.end};
@@ -97,4 +130,67 @@ double ViewClass::GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north, Pt
         pts[9] = pts[1];
     }
     return r;
+}
+
+void ViewClass::DrawBorder(short mode) {
+    DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
+    if (!page || Printing() || auxView) return;
+    // The page lies in the view plane: its rectangles are view coordinates at z = 0.
+    auto rect = [this](double x1, double y1, double x2, double y2) {
+        const double corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+        Pt3D pts[5];
+        for (int k = 0; k < 5; ++k)
+            ViewToMod(corners[k][0], corners[k][1], 0, &pts[k].x, &pts[k].y, &pts[k].z);
+        DSP_DrawLine(5, pts, nullptr, 2);
+    };
+    DSP_Output()->Colour(RGB8(200, 200, 200));
+    const double x0 = page->origin.x, y0 = page->origin.y;
+    double h = 0, w = 0;
+    page->ScaledDrawSize(h, w, 0);
+    int rows = 0, cols = 0;
+    double tileH = 0, tileW = 0;
+    DRAWSIZE_CalcRowCols(rows, cols, &tileH, &tileW, 0, 0, -1, 0);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j)
+            rect(x0 + i * tileW, y0 + j * tileH, x0 + (i + 1) * tileW, y0 + (j + 1) * tileH);
+    if (std::abs(mode) != 2) DSP_Output()->Colour(RGB8(100, 100, 100));
+    rect(x0, y0, x0 + w, y0 + h);
+    Pt3D origin;
+    ViewToMod(x0, y0, 0, &origin.x, &origin.y, &origin.z);
+    DSP_DrawMarker(&origin, mode);
+    double top = 0, left = 0, bottom = 0, right = 0;
+    if (DRAWSIZE_CalcPageMargins(top, left, bottom, right, 0))
+        rect(x0 - left, y0 - bottom, x0 + w + right, y0 + h + top);
+}
+
+void ViewClass::DrawCompass(short mode, short wx, short wy) {
+    if (Printing() || !curview) return;
+    const bool draw = mode == 1;
+    if (!draw) DSP_Output()->Colour(Background());
+    short savedWidth = 0;
+    const bool in3D = globals && globals->m_draw3D;
+    if (in3D) {
+        savedWidth = SYS_3D_SetLineWidth(1);
+        SYS_ZBuffer(0);
+    } else {
+        G2D_pendrawmode(1, 1, 1);
+    }
+    Pt3D pts[10];
+    GetCompassPoints(wx, wy, pts);
+    const short drawMode = globals ? globals->m_penMode : 1;
+    // The four quarters of the star from the north tip clockwise, and their colours.
+    const short colours[4] = {3, 0, 2, 0};
+    for (int q = 0; q < 4; ++q) {
+        const int first = 1 + 2 * q;
+        const Pt3D quad[4] = {pts[0], pts[first], pts[first + 1], pts[first + 2]};
+        short xs[4], ys[4];
+        for (int k = 0; k < 4; ++k)
+            curview->ModToWin(quad[k], &xs[k], &ys[k]);
+        if (draw) DSP_Output()->ColourIndex(colours[q]);
+        DSP_Output()->Poly(4, xs, ys, drawMode);
+        const short tx = xs[2], ty = ys[2];
+        if (tx >= SMinX && tx <= SMaxX && ty >= SMinY && ty <= SMaxY)
+            DrawPixelStroke(*this, tx, ty, CompassLetter(first + 1));
+    }
+    if (in3D && savedWidth > 0) SYS_3D_SetLineWidth(savedWidth);
 }

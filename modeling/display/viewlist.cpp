@@ -4,6 +4,7 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
+#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -419,6 +420,12 @@ void View_ConPlane() {
         VIEW_AddNewView(eye, Pt3D(0, 0, 0), yAxis, VIEW_ID_WORKPLANE, name.c_str());
     ViewChanged();
     if (curDrawView) curDrawView->Repaint(1, 1, 1, nullptr);
+}
+
+short VIEW_ModifyUserView(short) {
+    if (!curview || !DLG_ViewDefinition(0, curview)) return 0;
+    if (gList.fileChanged) gList.fileChanged();
+    return 1;
 }
 
 void VIEW_ChangeAllSizes() {

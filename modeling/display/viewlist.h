@@ -86,6 +86,9 @@ short VIEW_GetViewIdName(Pt3D& eye, Pt3D& ref, Pt3D& up, short* id, char* name);
 std::vector<ViewClass*> VIEW_UserViews();
 // The dynamic view that interactive rotations turn (a user view made on first use).
 ViewClass* VIEW_GetDynamicView();
+// Edits the current view with the view definition dialog; the drawing is marked modified when
+// the dialog changed it. 1 when it did.
+short VIEW_ModifyUserView(short unused);
 void View_ConPlane();
 void VIEW_ChangeAllSizes();
 void VIEW_SetScale(short left, short right, short top, short bottom);

@@ -4,7 +4,9 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
@@ -13,10 +15,12 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/evt.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,15 @@ short CurWindow() {
 void Extents(short mode, Pt3D* lo, Pt3D* hi) {
     ENTLIST_UpdateWindowExtents(0);
     ENTLIST_Extents(mode == 4 ? 4 : 2, &lo->x, &lo->y, &lo->z, &hi->x, &hi->y, &hi->z, 1);
+    // A shown page counts as drawn: it lies in the view plane.
+    DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
+    if (!page || !page->showPageBreaks) return;
+    double h = 0, w = 0;
+    page->ScaledDrawSize(h, w, 0);
+    lo->x = std::min(lo->x, page->origin.x);
+    lo->y = std::min(lo->y, page->origin.y);
+    hi->x = std::max(hi->x, page->origin.x + w);
+    hi->y = std::max(hi->y, page->origin.y + h);
 }
 
 bool DrawLimits(short* l, short* t, short* r, short* b) {
@@ -99,6 +112,9 @@ short Command(ViewClass* view, short command) {
     case 110:
         VIEW_ChangeAllSizes();
         return 1;
+    case 150:
+        DLG_ViewDefinition(1, nullptr);
+        return 1;
     default:
         return 0;
     }
@@ -150,6 +166,8 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
         G2D_rect(1, curview->SMinX, curview->SMinY, static_cast<short>(curview->SMaxX + 1),
                  static_cast<short>(curview->SMaxY + 1), 0);
     }
+    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
+    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
     switch (mode) {
     case 2:
     case 3:
@@ -198,6 +216,7 @@ void VIEW_InstallServices() {
     s.command = Command;
     s.setStandardView = SetStandard;
     s.dynamicView = VIEW_GetDynamicView;
+    s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
 
     ViewListServices l;
@@ -218,9 +237,10 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] {
-        SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str());
-    };
+    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
+    l.viewChanged = [] {
+        if (CurWindow() >= 0) WINDOW_DrawName(CurWindow());
+    };
     VIEW_SetListServices(l);
 }

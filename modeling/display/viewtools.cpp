@@ -4,13 +4,15 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/activeview.h"
+#include "modeling/display/arcball.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/math/mat.h"
 #include "modeling/ui/evt.h"
 #include "modeling/ui/prompt.h"
 
@@ -21,31 +23,12 @@
 
 namespace {
 
-short CurWindow() {
-    return globals ? globals->m_curWindow : -1;
-}
-
-// An injected script that has run dry ends a wait, as a real user's next choice would.
-bool InputDry() {
-    auto* queue = dynamic_cast<SysEventQueue*>(SYS_EventSource());
-    return queue && queue->Pending() == 0;
-}
-
-struct Poll {
-    short x = 0, y = 0, button = 0, win = -1;
-    char key = '~';
-    void Next() { SYS_GetEvent(&x, &y, &key, &button, &win, 0); }
-};
-
-// Waits for a press in the drawing window; false when a tool option came first.
-bool WaitPress(Poll& p) {
-    while (!NewOption) {
-        if (InputDry()) return false;
-        p.Next();
-        if (p.button && p.win == CurWindow()) return true;
-    }
-    return false;
-}
+// The automatic spin: about a model axis (1) or a view axis (2), the axis (1 x, 2 y, 3 z), the
+// step in degrees, and about the centre of what is visible (2) or the origin.
+short gType = 1;
+short gAxis = 3;
+double gAngle = 5.0;
+short gOrigin = 2;
 
 void RepaintDynamic(ViewClass* v) {
     v->Repaint(RenderOptions.dynamicMode, 1, 0, nullptr);
@@ -62,25 +45,25 @@ template <class Step> void Drag(short kind, Step step) {
         }
     } restore;
     ViewClass* v = curDrawView;
-    if (!v || CurWindow() < 0) return;
-    Poll p;
+    if (!v || VIEWINPUT_CurWindow() < 0) return;
+    ViewPoll p;
     if (kind == 10) {
         p.Next();
-    } else if (!WaitPress(p)) {
+    } else if (!VIEWINPUT_WaitPress(p)) {
         PROMPT_Message(5, 0, nullptr);
         return;
     }
-    SYS_2DWinClip(CurWindow(), -1, -1, -1, -1);
+    SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
     short lastX = p.x, lastY = p.y;
     while (!NewOption && p.button) {
         p.Next();
-        if (p.win == CurWindow() && (p.x != lastX || p.y != lastY)) {
+        if (p.win == VIEWINPUT_CurWindow() && (p.x != lastX || p.y != lastY)) {
             step(v, lastX, lastY, p.x, p.y);
             RepaintDynamic(v);
             lastX = p.x;
             lastY = p.y;
         }
-        if (InputDry() && p.button) break;
+        if (VIEWINPUT_InputDry() && p.button) break;
     }
     PROMPT_Message(5, 0, nullptr);
 }
@@ -114,11 +97,11 @@ void VIEWUIO_Zoom(short kind) {
 
 void VIEWUIO_PageZoom(short kind) {
     ViewClass* v = curDrawView;
-    if (!v || CurWindow() < 0) return;
+    if (!v || VIEWINPUT_CurWindow() < 0) return;
     const bool zoomIn = kind == 1;
     PROMPT_Message(4, 0, "");
-    Poll p;
-    if (!WaitPress(p)) {
+    ViewPoll p;
+    if (!VIEWINPUT_WaitPress(p)) {
         PROMPT_Message(5, 0, nullptr);
         return;
     }
@@ -146,7 +129,7 @@ void VIEWUIO_PageZoom(short kind) {
             v->UpdateExtents(Pt3D(2 * v->viewMin.x - a.x, 2 * v->viewMax.y - a.y, 0),
                              Pt3D(2 * v->viewMax.x - b.x, 2 * v->viewMin.y - b.y, 0));
     }
-    SYS_2DWinClip(CurWindow(), -1, -1, -1, -1);
+    SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
     v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
     PROMPT_Message(5, 0, nullptr);
 }
@@ -183,6 +166,13 @@ void VIEWUIO_UIO(short item) {
         v->Change(52);
         v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
         break;
+    case VIEWTOOL_DYN_ROTATE: {
+        // The button that chose the tool is let go first; the tool then runs its drags.
+        while (SYS_MouseStillDown() && !NewOption) {
+        }
+        ARCBALL_uio(2);
+        break;
+    }
     case VIEWTOOL_WIREFRAME:
     case VIEWTOOL_HIDDEN_DIMMED:
     case VIEWTOOL_HIDDEN: {
@@ -196,7 +186,56 @@ void VIEWUIO_UIO(short item) {
         v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
         break;
     default:
-        break; // Dyn Rotate is the arcball's; the shaded buttons need the 3D layer
+        break; // the shaded buttons need the 3D layer
     }
     ENTLIST_AssignObjectUpdate(1);
+}
+
+void VIEW_AutoSpin() {
+    NewOption = 0;
+    RenderOptions.dynamicMode = 3;
+    ViewClass* dyn = VIEW_GetDynamicView();
+    if (!dyn || !globals) return;
+    ARCBALL_ShowDynamicView();
+    while (SYS_MouseStillDown() && !NewOption) {
+    }
+    ViewPoll p;
+    while (!NewOption && !Quitting) {
+        // One step each time the poll finds the user idle; a click ends the spin.
+        bool clicked = false;
+        globals->m_mouseIdle = 0;
+        while (!globals->m_mouseIdle && !NewOption && !Quitting) {
+            p.Next();
+            if (p.button) {
+                clicked = true;
+                break;
+            }
+        }
+        globals->m_mouseIdle = 0;
+        if (clicked || NewOption || Quitting) break;
+        if (curview != dyn) dyn = VIEW_GetDynamicView();
+        if (!dyn) break;
+        Pt3D centre(0, 0, 0), lo, hi;
+        if (gOrigin == 2) ENTLIST_GetCenterExtents(2, &centre, &lo, &hi);
+        const Pt3D axes[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        const Pt3D axis = axes[std::clamp<int>(gAxis, 1, 3) - 1];
+        Pt3D eye = dyn->eyePt, ref = dyn->refPt, up = dyn->upPt;
+        Matrix4 m;
+        if (gType == 1) {
+            // The camera turns backwards about the model axis: the model turns forwards.
+            MAT_RotateArbAxis(centre, axis, -gAngle, &m);
+        } else {
+            Pt3D c = centre;
+            dyn->ModToView(1, &c, 0);
+            Matrix4 r;
+            MAT_RotateArbAxis(c, axis, gAngle, &r);
+            m = dyn->viewMatrix * r * dyn->viewMatrixInverse;
+        }
+        MAT_MultPts(1, &eye, m);
+        MAT_MultPts(1, &ref, m);
+        MAT_MultNormals(1, &up, m);
+        dyn->MakeView(eye, ref, up);
+        if (VIEWINPUT_CurWindow() >= 0) SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
+        RepaintDynamic(dyn);
+    }
 }

@@ -29,3 +29,7 @@ void VIEWUIO_SetPerspective(short unused);
 // The scale field of the quick bar: the typed scale (its magnitude) applied to the current view;
 // a value that is not a number or is below 1e-6 puts the current scale back into the field.
 void QBModifyViewScale(char* field, unsigned size);
+// Spins the view on the dynamic view, a step at every idle moment (5 degrees about the vertical
+// through the centre of what is visible), until a click or another tool. The dynamic render
+// mode becomes 3.
+void VIEW_AutoSpin();

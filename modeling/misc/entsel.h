@@ -32,6 +32,8 @@ struct SelectStruct {
     unsigned char entityMask = 0;
     unsigned char subObjectMask = 0;
     short maxPicks = 1000;
+    // The pick ends (with nothing) as soon as Shift is no longer held.
+    unsigned char endWithShift = 0;
 };
 
 // What a pick found.
@@ -198,7 +200,7 @@ public:
     // An interactive pick: waits for a click in the current drawing window and selects the
     // entity under it, or, when the settings allow several and the click drags a rectangle of
     // more than 3 pixels, the entities in that rectangle. 0 when nothing was picked, a new tool
-    // was chosen or there is no input.
+    // was chosen, there is no input, or Shift went up while the settings end with it.
     short GetSelect(SelectStruct& settings, short mode, bool) {
         (void)mode;
         SysEventSource* source = SYS_EventSource();
@@ -207,6 +209,9 @@ public:
             char key = '~';
             SYS_GetEvent(&x, &y, &key, &button, &win, 0);
             if (NewOption) break;
+            if (settings.endWithShift && globals &&
+                (globals->m_shiftKey == 0 || globals->m_shiftKey == -1))
+                break;
             if (!button || !globals || win != globals->m_curWindow) continue;
             short x2 = x, y2 = y;
             G2D_TrackMarquee(x, y, &x2, &y2);

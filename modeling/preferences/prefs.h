@@ -55,6 +55,7 @@ struct kvoGeneralPrefsGroup {
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
     short m_shortCutKeys = 1;        // "ShortCutKeys": typed keys run their shortcuts
     short m_showToolTips = 1;        // "ShowToolTips": palettes and controls show tips
+    short m_showAxis = 0;            // the world axes are drawn in every view
 };
 
 // Section "Filing".

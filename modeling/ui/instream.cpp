@@ -4,6 +4,8 @@
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/ui/menufile.h"
@@ -46,8 +48,16 @@ void ViewMenu(short item) {
     if (!curDrawView) return;
     if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
         curDrawView->Change(item == 1 ? 1000 : item);
+    else if (item >= 3 && item <= 10)
+        VIEW_Change(item);
     else if (item == 17)
         curDrawView->Change(150);
+    else if (item == 20)
+        VIEW_ModifyUserView(0);
+    else if (item == 67)
+        VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
+    else if (item == 68)
+        VIEW_AutoSpin();
 }
 
 } // namespace

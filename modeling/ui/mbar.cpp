@@ -93,6 +93,10 @@ kvoMenu* ViewMenu() {
     // The ambient light item has the light settings for its command; it runs through the
     // command table until the lights are built.
     AddItem(view, 132, 60, Label(3163), 0);
+    // The arcball and the automatic spin, reachable here until the view tool palette comes.
+    view->AddSeparatorItem();
+    AddItem(view, 132, 67, Label(596), 0);
+    AddItem(view, 132, 68, Label(599), 0);
     view->SetEnabled(18, 0);
     view->SetEnabled(19, 0);
     view->SetEnabled(20, 1);

@@ -685,6 +685,7 @@ void FileFlags::ProcessFlags() {
     if (backgroundStored && prefs && prefs->m_color)
         prefs->m_color->m_background = RGB8(red, green, blue);
     if (zoomExtents && curview) curview->Change(25);
+    if (autoSpin == 1 && VIEW_Services().autoSpin) VIEW_Services().autoSpin();
     if (autoSpin == 3 && prefs && prefs->m_color) {
         prefs->m_color->m_background = RGB8(0, 0, 0);
         prefs->m_color->m_foreground = RGB8(255, 255, 255);

@@ -2,9 +2,12 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/dialogs/pagelayout.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_draw2d.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +341,270 @@ TEST_F(Dsp, CompassPointsMakeAStarAroundTheCentre) {
     EXPECT_NEAR(pts[2].y - pts[0].y, r, 1e-9); // north up the screen
     EXPECT_NEAR(pts[4].x - pts[0].x, r, 1e-9); // east to the right
     EXPECT_TRUE(pts[9] == pts[1]);
+}
+
+// A printer of 72 dots per inch whose printable area is 50 x 30 inches, with margins of 1 inch
+// at the top, left and right and 2 at the bottom.
+class PageBorder : public Dsp {
+protected:
+    void SetUp() override {
+        Dsp::SetUp();
+        page.origin = Pt3D(10, 20, 0);
+        page.width = 100;
+        page.height = 90;
+        g.m_pageProps = &page;
+    }
+    void TearDown() override {
+        Printer(0);
+        g.m_pageProps = nullptr;
+        Dsp::TearDown();
+    }
+    static void Printer(int dpi) {
+        DRAWSIZE_XDotsPerInch = DRAWSIZE_YDotsPerInch = dpi;
+        DRAWSIZE_UsableTop = DRAWSIZE_UsableLeft = 0;
+        DRAWSIZE_UsableRight = dpi ? 50 * dpi - 1 : 0;
+        DRAWSIZE_UsableBottom = dpi ? 30 * dpi - 1 : 0;
+        DRAWSIZE_PhysicalTop = DRAWSIZE_PhysicalLeft = -dpi;
+        DRAWSIZE_PhysicalRight = DRAWSIZE_UsableRight + dpi;
+        DRAWSIZE_PhysicalBottom = DRAWSIZE_UsableBottom + 2 * dpi;
+    }
+    // The four sides of a rectangle of model corners, as ClipAndDraw draws a closed polyline.
+    static std::vector<Seg> Rect(short x1, short y1, short x2, short y2) {
+        auto px = [](short y) { return static_cast<short>(300 - y); };
+        return {{x1, px(y1), x2, px(y1)},
+                {x2, px(y1), x2, px(y2)},
+                {x2, px(y2), x1, px(y2)},
+                {x1, px(y2), x1, px(y1)}};
+    }
+    long Coloured(RGB8 c) const {
+        return std::count_if(out.segments.begin(), out.segments.end(), [c](Seg const& s) {
+            return s.colour == RecordedColour{-1, c};
+        });
+    }
+    DrawSizeProps page;
+};
+
+TEST_F(PageBorder, TilesFrameMarkerAndMargins) {
+    Printer(72);
+    view.DrawBorder(1);
+    // 2 columns of 50 and 3 rows of 30 cover the 100 x 90 page: six tiles, then the page
+    // frame and the margin frame.
+    ASSERT_EQ(out.segments.size(), 6u * 4 + 4 + 4);
+    EXPECT_EQ(Coloured(RGB8(200, 200, 200)), 24);
+    EXPECT_EQ(Coloured(RGB8(100, 100, 100)), 8);
+    const std::vector<Seg> firstTile(out.segments.begin(), out.segments.begin() + 4);
+    EXPECT_EQ(firstTile, Rect(10, 20, 60, 50));
+    const std::vector<Seg> lastTile(out.segments.begin() + 20, out.segments.begin() + 24);
+    EXPECT_EQ(lastTile, Rect(60, 80, 110, 110));
+    const std::vector<Seg> frame(out.segments.begin() + 24, out.segments.begin() + 28);
+    EXPECT_EQ(frame, Rect(10, 20, 110, 110));
+    const std::vector<Seg> margins(out.segments.begin() + 28, out.segments.end());
+    EXPECT_EQ(margins, Rect(9, 18, 111, 111));
+    // The marker at the page origin.
+    ASSERT_EQ(out.shapes.size(), 1u);
+    EXPECT_EQ(out.shapes[0].kind, 'P');
+    EXPECT_EQ(out.shapes[0].xs, (std::vector<short>{7, 10, 13, 10}));
+    EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{280, 277, 280, 283}));
+
+    out.Clear();
+    view.DrawBorder(2); // the frame keeps the tiles' colour
+    EXPECT_EQ(Coloured(RGB8(200, 200, 200)), 32);
+}
+
+TEST_F(PageBorder, WithoutPrinterOrPageOnlyWhatIsKnownIsDrawn) {
+    view.DrawBorder(1); // no printer: no tiles and no margins, the frame still
+    EXPECT_EQ(out.segments, Rect(10, 20, 110, 110));
+    EXPECT_EQ(out.shapes.size(), 1u);
+    Printer(72);
+    struct Case {
+        const char* name;
+        bool printing, auxView, page;
+    };
+    for (const Case c :
+         {Case{"printing", true, false, true}, Case{"a drawing view's own view", false, true, true},
+          Case{"no page properties", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        out.Clear();
+        g.m_printing = c.printing;
+        view.auxView = c.auxView;
+        g.m_pageProps = c.page ? &page : nullptr;
+        view.DrawBorder(1);
+        EXPECT_TRUE(out.segments.empty());
+        EXPECT_TRUE(out.shapes.empty());
+    }
+    g.m_printing = 0;
+    view.auxView = 0;
+}
+
+TEST_F(PageBorder, RowsAndColumnsKeepTheSlackAndReportRaisedCounts) {
+    Printer(72);
+    page.overlap = 0;
+    struct Case {
+        const char* name;
+        double width, overlap;
+        int cols;
+        short result;
+    };
+    const Case cases[] = {
+        {"two exact pages", 100, 0, 2, 1},
+        {"inside the slack", 100.0005, 0, 2, 1},
+        {"beyond the slack", 100.01, 0, 3, 1},
+        {"with an overlap", 98.5, 0.5, 2, 1}, // pitch 49.5, 2 x 49.5 + 0.5 covers 99.5
+        {"smaller than the overlap", 0.2, 0.5, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rows = -1, cols = -1;
+        double h = 0, w = 0;
+        EXPECT_EQ(DRAWSIZE_CalcRowCols(rows, cols, &h, &w, c.width, 30, c.overlap, 1), c.result);
+        EXPECT_EQ(cols, c.cols);
+        EXPECT_NEAR(w, 50 - c.overlap, 1e-9);
+    }
+    g.m_pageProps = nullptr;
+    int rows = -1, cols = -1;
+    EXPECT_EQ(DRAWSIZE_CalcRowCols(rows, cols, nullptr, nullptr, 100, 30, 0, 1), 0);
+    EXPECT_EQ(rows, -1) << "no page properties: nothing written";
+    EXPECT_EQ(cols, -1);
+}
+
+TEST_F(Dsp, CompassIsFourQuartersWithTheirLetters) {
+    view.DrawCompass(1, 100, 100);
+    // r = 90 pixels: the tips at (100, 10), (190, 100), (100, 190) and (10, 100).
+    ASSERT_EQ(out.shapes.size(), 4u);
+    const short colours[4] = {3, 0, 2, 0};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(out.shapes[q].kind, 'P');
+        EXPECT_EQ(out.shapes[q].xs[0], 100);
+        EXPECT_EQ(out.shapes[q].ys[0], 100);
+        EXPECT_EQ(out.shapes[q].colour.index, colours[q]);
+    }
+    EXPECT_EQ(out.shapes[0].xs[2], 100);
+    EXPECT_EQ(out.shapes[0].ys[2], 10);
+    EXPECT_EQ(out.shapes[1].xs[2], 190);
+    // N, E, S and W strokes: 3 + 6 + 5 + 4 segments; N starts 9 pixels right of its tip.
+    ASSERT_EQ(out.segments.size(), 18u);
+    EXPECT_EQ(out.segments[0], (Seg{109, 0, 109, 10}));
+    // S at (+9, -7.5) truncates to (+9, -7).
+    EXPECT_EQ(out.segments[9], (Seg{109, 183, 105, 180}));
+
+    out.Clear();
+    view.DrawCompass(1, 100, 250); // the south tip at y 340 is outside the window
+    EXPECT_EQ(out.shapes.size(), 4u);
+    EXPECT_EQ(out.segments.size(), 3u + 6 + 4);
+
+    out.Clear();
+    view.DrawCompass(0, 100, 100); // erasing: all in the background colour
+    ASSERT_EQ(out.shapes.size(), 4u);
+    for (const auto& s : out.shapes)
+        EXPECT_EQ(s.colour, (RecordedColour{-1, RGB8(255, 255, 255)}));
+
+    out.Clear();
+    g.m_printing = 1;
+    view.DrawCompass(1, 100, 100);
+    EXPECT_TRUE(out.shapes.empty());
+    EXPECT_TRUE(out.segments.empty());
+    g.m_printing = 0;
+}
+
+// The 3D dash walk: stretches go to the 3D layer in model points, dots as points of size 2.
+class Dashed3D : public Dsp {
+protected:
+    void SetUp() override {
+        Dsp::SetUp();
+        g.m_draw3D = 1;
+    }
+    void TearDown() override {
+        g.m_draw3D = 0;
+        Dsp::TearDown();
+    }
+    // The stretches as (from, to) x values of a line along x.
+    std::vector<std::pair<double, double>> Stretches() const {
+        std::vector<std::pair<double, double>> xs;
+        for (const auto& l : out.lines3D)
+            xs.emplace_back(l.front().x, l.back().x);
+        return xs;
+    }
+    std::vector<Pt3D> Dots() const {
+        std::vector<Pt3D> dots;
+        for (const auto& d : out.points3D) {
+            EXPECT_EQ(d.size, 2);
+            dots.push_back(d.p);
+        }
+        return dots;
+    }
+};
+
+TEST_F(Dashed3D, DashesAreCentredSoBothEndsLookAlike) {
+    using Spans = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        std::vector<double> pattern;
+        double length;
+        Spans stretches;
+    };
+    const Case cases[] = {
+        {"shorter than the pattern less half a dash: solid", {10, -5}, 9, {{0, 9}}},
+        {"whole repetitions end on a dash", {10, -5}, 40, {{0, 10}, {15, 25}, {30, 40}, {40, 40}}},
+        {"the left-over splits between the end dashes",
+         {10, -5},
+         35,
+         {{0, 7.5}, {12.5, 22.5}, {27.5, 35}}},
+        {"ending inside a gap centres the pattern", {10, -5}, 28, {{0, 11.5}, {16.5, 28}}},
+        {"a longer pattern centred",
+         {10, -5, 2.5, -5},
+         40,
+         {{0, 13.75}, {18.75, 21.25}, {26.25, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.Clear();
+        pwLineFont pen;
+        pen.SetLineStyle(Font(c.pattern));
+        Line(Pt3D(0, 100, 0), Pt3D(c.length, 100, 0), &pen);
+        const Spans got = Stretches();
+        ASSERT_EQ(got.size(), c.stretches.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.stretches[i].first, 1e-9) << i;
+            EXPECT_NEAR(got[i].second, c.stretches[i].second, 1e-9) << i;
+        }
+        EXPECT_TRUE(out.points3D.empty());
+        EXPECT_TRUE(out.segments.empty()) << "nothing reaches the 2D window";
+    }
+}
+
+TEST_F(Dashed3D, DotsStartOnTheFirstPointAndShareTheLeftOverWithTheEndGaps) {
+    pwLineFont pen;
+    pen.SetLineStyle(Font({0, -10}));
+    Line(Pt3D(0, 100, 0), Pt3D(35, 100, 0), &pen);
+    std::vector<double> xs;
+    for (const Pt3D& d : Dots())
+        xs.push_back(d.x);
+    EXPECT_EQ(xs, (std::vector<double>{0, 12.5, 22.5, 35}));
+    EXPECT_TRUE(out.lines3D.empty());
+
+    // Shorter than the pattern and its last gap: a dot at each end, also of a polyline whose
+    // second point is not its end.
+    out.Clear();
+    Pt3D bend[3] = {Pt3D(0, 100, 0), Pt3D(5, 100, 0), Pt3D(5, 105, 0)};
+    DSP_DrawLine(3, bend, &pen, 2);
+    const std::vector<Pt3D> dots = Dots();
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_TRUE(dots[0] == Pt3D(0, 100, 0));
+    EXPECT_TRUE(dots[1] == Pt3D(5, 105, 0));
+}
+
+TEST_F(Dsp, TwoToneSeparatorsPairTheirShades) {
+    RGB8 seven, five;
+    G2D_GetShadeColor(7, &seven);
+    G2D_GetShadeColor(5, &five);
+    const RecordedColour s7{-1, seven}, s5{-1, five};
+    DSP_DrawHLine3D(50, 10, 20, 1);
+    DSP_DrawVLine3D(5, 30, 10, 0);
+    const std::vector<Seg> want = {
+        {20, 10, 50, 10, s7}, {20, 11, 50, 11, s5}, {5, 10, 5, 30, s5}, {6, 10, 6, 30, s7}};
+    ASSERT_EQ(out.segments, want);
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(out.segments[i].colour, want[i].colour) << i;
 }
 
 } // namespace

@@ -7,13 +7,17 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/display/arcball.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/testing/recording_output.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
@@ -21,9 +25,12 @@
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
@@ -138,6 +145,7 @@ protected:
     }
 
     TestStringTable strings_{{{563, "Dynamic"},
+                              {586, "Dynamic View"},
                               {565, "Top"},
                               {566, "Front"},
                               {567, "Isometric"},
@@ -197,6 +205,69 @@ TEST_F(Repaint2D, ZoomAllAndRepaintMatchTheCommittedImage) {
     for (size_t i = 0; i < golden.size(); ++i)
         differ += (golden[i] | 0xFF000000u) != pixels[i];
     EXPECT_EQ(differ, 0);
+}
+
+TEST_F(Repaint2D, ThePageFrameIsDrawnWhileItsPageIsShown) {
+    Drawing();
+    curDrawView->Change(25);
+    DrawSizeProps& page = *globals->m_pageProps; // the drawing's own
+    page.origin = Pt3D(1, 1, 0);
+    page.width = 2;
+    page.height = 1;
+    short x0, y0, x1, y1;
+    curDrawView->ModToWin(Pt3D(1, 1, 0), &x0, &y0);
+    curDrawView->ModToWin(Pt3D(3, 2, 0), &x1, &y1);
+    const std::vector<RecordingOutput::Segment> sides = {
+        {x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+    auto frameSides = [&sides](RecordingOutput const& out) {
+        return std::count_if(sides.begin(), sides.end(), [&out](auto const& side) {
+            return std::find(out.segments.begin(), out.segments.end(), side) != out.segments.end();
+        });
+    };
+    {
+        RecordingOutput out;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        EXPECT_EQ(frameSides(out), 0);
+    }
+    page.showPageBreaks = true;
+    RecordingOutput out;
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    EXPECT_EQ(frameSides(out), 4);
+}
+
+TEST_F(Repaint2D, TheAxesAreDrawnWhileTheyAreShown) {
+    Drawing();
+    curDrawView->Change(25);
+    const ViewClass& v = *curDrawView;
+    const double L = 0.2 * std::min(v.viewMax.x - v.viewMin.x, v.viewMax.y - v.viewMin.y);
+    short x0, y0, x1, y1;
+    v.ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+    v.ModToWin(Pt3D(L, 0, 0), &x1, &y1);
+    const RecordingOutput::Segment xAxis{x0, y0, x1, y1};
+    auto drawn = [&] {
+        RecordingOutput out;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        return std::find(out.segments.begin(), out.segments.end(), xAxis) != out.segments.end();
+    };
+    EXPECT_FALSE(drawn());
+    prefs->m_general->m_showAxis = 1;
+    EXPECT_TRUE(drawn());
+    prefs->m_general->m_showAxis = 0;
+}
+
+TEST_F(Repaint2D, ZoomAllTakesInTheShownPage) {
+    Drawing(); // 10 x 6
+    DrawSizeProps& page = *globals->m_pageProps;
+    page.origin = Pt3D(-2, 0, 0);
+    page.width = 20;
+    page.height = 8;
+    curDrawView->Change(25);
+    EXPECT_NEAR(curDrawView->viewMax.x - curDrawView->viewMin.x, 11, 1e-9) << "page not shown";
+    page.showPageBreaks = true;
+    curDrawView->Change(25);
+    // From -2 to 18 with margins of 5 %.
+    EXPECT_NEAR(curDrawView->viewMin.x, -3, 1e-9);
+    EXPECT_NEAR(curDrawView->viewMax.x, 19, 1e-9);
 }
 
 // Remembers the user-view items appended to its menus.
@@ -311,6 +382,71 @@ TEST_F(ViewTools, HideAClickedLineThenUndo) {
     EXPECT_EQ(bottom->m_flags.shown, 1);
 }
 
+// Clicks on the model points with Shift held, then lets Shift go.
+class ShiftRepeat : public ViewTools {
+protected:
+    void ShiftClicks(std::vector<Pt3D> const& at) {
+        for (const Pt3D& p : at) {
+            short x, y;
+            curDrawView->ModToWin(p, &x, &y);
+            const Point g = Global(x, y);
+            queue_.PostMouseDown(g.h, g.v, kModShift);
+            queue_.PostMouseUp(g.h, g.v, kModShift);
+        }
+        const Point g = Global(5, 5);
+        queue_.PostMove(g.h, g.v); // Shift up
+    }
+    EntData* Nth(int n) {
+        EntListElement* el = thelist->GetFirst();
+        while (n-- > 0)
+            el = el->Next();
+        return el->Data();
+    }
+};
+
+TEST_F(ShiftRepeat, HideWithShiftHidesOnePickAtATimeEachUndoable) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(10, 3, 0)});
+    BLANK_uio(BLANK_HIDE);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+    EXPECT_EQ(side->m_flags.shown, 0);
+    EXPECT_EQ(queue_.Pending(), 0u) << "the repetition ended when Shift went up";
+    EXPECT_EQ(gSelect.Count(), 0);
+    UNDO_UndoCmd(0); // one command a pick
+    EXPECT_EQ(side->m_flags.shown, 1);
+    EXPECT_EQ(bottom->m_flags.shown, 0);
+}
+
+TEST_F(ShiftRepeat, ShowWithShiftShowsOnePickAtATimeAmongTheGhosts) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    const RGB8 colour = side->m_flags.pen.GetRGB();
+    bottom->m_flags.shown = side->m_flags.shown = 0;
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(10, 3, 0)});
+    BLANK_uio(BLANK_SHOW);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+    EXPECT_EQ(side->m_flags.shown, 1);
+    EXPECT_TRUE(side->m_flags.pen.GetRGB() == colour) << "its own colour, not its ghost's";
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(side->m_flags.shown, 0);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+}
+
+TEST_F(ShiftRepeat, PickingTheEntityJustShownAgainShowsNothingMore) {
+    EntData* bottom = Nth(0);
+    EntData* side = Nth(1);
+    const RGB8 colour = side->m_flags.pen.GetRGB();
+    bottom->m_flags.shown = side->m_flags.shown = 0;
+    ShiftClicks({Pt3D(5, 0, 0), Pt3D(5, 0, 0)});
+    BLANK_uio(BLANK_SHOW);
+    EXPECT_EQ(bottom->m_flags.shown, 1);
+    EXPECT_EQ(side->m_flags.shown, 0) << "the remaining ghost goes back to hidden";
+    EXPECT_TRUE(side->m_flags.pen.GetRGB() == colour);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(bottom->m_flags.shown, 0) << "the repeated pick recorded nothing";
+}
+
 TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
     char field[32] = "abc";
     QBModifyViewScale(field, sizeof field);
@@ -318,6 +454,184 @@ TEST_F(ViewTools, ATypedScaleThatIsNotANumberIsPutBack) {
     std::snprintf(field, sizeof field, "-2");
     QBModifyViewScale(field, sizeof field);
     EXPECT_NEAR(curDrawView->GetScale(), 200, 1e-6);
+}
+
+TEST(Arcball, WindowPointsMapOntoTheBallOrItsRim) {
+    struct Case {
+        const char* name;
+        short x, y;
+        Pt3D on;
+    };
+    const Case cases[] = {
+        {"the centre", 100, 100, Pt3D(0, 0, 1)},
+        {"half way up", 100, 50, Pt3D(0, 0.5, std::sqrt(0.75))},
+        {"on the rim to the right", 200, 100, Pt3D(1, 0, 0)},
+        {"outside: onto the rim", 400, 500, Pt3D(0.6, -0.8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D p;
+        PointOnUnitSphere(c.x, c.y, 100, 100, 100, &p);
+        EXPECT_NEAR(p.x, c.on.x, 1e-12);
+        EXPECT_NEAR(p.y, c.on.y, 1e-12);
+        EXPECT_NEAR(p.z, c.on.z, 1e-12);
+    }
+}
+
+double Degrees(Pt3D a, Pt3D b) {
+    const double c = (a.x * b.x + a.y * b.y + a.z * b.z) / (a.length() * b.length());
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180 / 3.141592653589793;
+}
+
+class Rotate : public ViewTools {
+protected:
+    // A drag from (x, y) through the moves, in window pixels, then the tool.
+    void Drag(short x, short y, std::vector<std::pair<short, short>> const& moves) {
+        Point at = Global(x, y);
+        queue_.PostMouseDown(at.h, at.v);
+        for (auto [dx, dy] : moves) {
+            at.h = static_cast<short>(at.h + dx);
+            at.v = static_cast<short>(at.v + dy);
+            queue_.PostMove(at.h, at.v);
+        }
+        queue_.PostMouseUp(at.h, at.v);
+        VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
+    }
+};
+
+TEST_F(Rotate, SmallSidewaysMovesAreIgnoredAndAnyUpOrDownTurns) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<short, short>> moves;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"one pixel sideways at a time", {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, false},
+        {"two pixels sideways at a time", {{2, 0}, {-2, 0}, {2, 0}}, false},
+        {"three pixels sideways", {{3, 0}}, true},
+        {"one pixel down", {{0, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        curDrawView = VIEW_IdToClass(3); // back on the top view
+        curview = curDrawView;
+        const Pt3D norm = curDrawView->viewNorm;
+        Drag(250, 150, c.moves);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_STREQ(curDrawView->name, "Dynamic View");
+        EXPECT_EQ(Degrees(norm, curDrawView->viewNorm) > 0.1, c.turns);
+    }
+    EXPECT_EQ(VIEW_UserViews().size(), 1u) << "one dynamic view, made once";
+    EXPECT_TRUE(VIEW_IdToClass(3)->viewNorm == Pt3D(0, 0, -1)) << "the top view never turns";
+}
+
+TEST_F(Rotate, FromTheCentreToTheRimTurnsAQuarter) {
+    // The ball's centre is the centre of what is visible.
+    Pt3D c, lo, hi;
+    ENTLIST_GetCenterExtents(4, &c, &lo, &hi);
+    short cx, cy;
+    curDrawView->ViewToWin(c.x, c.y, c.z, &cx, &cy);
+    const Pt3D norm = curDrawView->viewNorm;
+    // Amplified five times, a move of a fifth of the radius (or more) reaches the rim.
+    const short step = static_cast<short>(0.45 * 600 / 5 + 1);
+    Drag(cx, cy, {{step, 0}});
+    EXPECT_NEAR(Degrees(norm, curDrawView->viewNorm), 90, 1e-6);
+    // The model follows the pointer: its left side comes round to the front.
+    EXPECT_GT(curDrawView->viewNorm.x, 0.99);
+}
+
+TEST_F(Rotate, CommandsChosenWhileTheToolWaitsWorkOnTheDynamicView) {
+    static short seen = 0;
+    seen = 0;
+    globals->SetExecuteInstreamCmd([](short, short, short) -> short { return ++seen; });
+    Drag(250, 150, {{0, 5}});
+    EXPECT_EQ(globals->CallExecuteInstreamCmd(132, 25, 1), 1) << "the tool's hook put back";
+    globals->SetExecuteInstreamCmd(nullptr);
+    curDrawView = curview = VIEW_IdToClass(3);
+    EXPECT_EQ(UpdateExtentsView(132, 25, 1), 1);
+    EXPECT_STREQ(curDrawView->name, "Dynamic View");
+}
+
+TEST_F(Rotate, TypedAnglesTurnAboutXThenZThroughTheReference) {
+    ViewClass* v = curDrawView;
+    const Pt3D ref = v->refPt;
+    const double d = (v->eyePt - ref).length();
+    const char* fields[3] = {"90", "0", "90"};
+    QBArcBall(fields, 1); // not entered: nothing
+    EXPECT_TRUE(v->eyePt == Pt3D(ref.x, ref.y, ref.z + d));
+    QBArcBall(fields, 0);
+    EXPECT_NEAR(v->eyePt.x - ref.x, d, 1e-3); // about z second: the eye ends on +x
+    EXPECT_NEAR(v->eyePt.y - ref.y, 0, 1e-3);
+    EXPECT_NEAR(v->eyePt.z - ref.z, 0, 1e-3);
+    EXPECT_NEAR(v->upPt.z, 1, 1e-9);
+    EXPECT_TRUE(v->refPt == ref);
+}
+
+// Posts a click in the drawing window at the n-th time it has nothing to give.
+class ClickWhenIdle : public SysEventQueue {
+public:
+    int clickAt = 0;
+    Point where{};
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (SysEventQueue::Next(e, sleepTicks)) return true;
+        if (++idle_ == clickAt) {
+            PostMouseDown(where.h, where.v);
+            PostMouseUp(where.h, where.v);
+        } else if (idle_ > 1000) {
+            NewOption = 1; // a spin that does not stop fails the test, not the run
+        }
+        return SysEventQueue::Next(e, sleepTicks);
+    }
+
+    // Takes what the click left (its release), so that the next test starts with the button up.
+    void Drain() {
+        short x, y, button, win;
+        char key;
+        while (Pending())
+            SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    }
+
+private:
+    int idle_ = 0;
+};
+
+TEST_F(Rotate, AutoSpinTurnsFiveDegreesEachIdleMomentUntilAClick) {
+    ClickWhenIdle source;
+    source.clickAt = 6; // some idle moments, then the click
+    source.where = Global(100, 100);
+    SYS_SetEventSource(&source);
+    RenderOptions.dynamicMode = 1;
+    const Pt3D up = curDrawView->upPt;
+    VIEW_AutoSpin();
+    EXPECT_EQ(NewOption, 0) << "ended by the click";
+    ASSERT_NE(curDrawView, nullptr);
+    EXPECT_STREQ(curDrawView->name, "Dynamic View");
+    // Whole steps of 5 degrees (the poll has idle moments between the source's): the camera
+    // turns back about the vertical, so the drawing turns forwards.
+    const double turned = Degrees(up, curDrawView->upPt);
+    EXPECT_GE(turned, 4.999);
+    EXPECT_NEAR(std::remainder(turned, 5.0), 0, 1e-6) << turned;
+    EXPECT_GT(curDrawView->upPt.x, 0);
+    EXPECT_EQ(RenderOptions.dynamicMode, 3);
+    RenderOptions.dynamicMode = 1;
+    source.Drain();
+    SYS_SetEventSource(&queue_);
+}
+
+TEST_F(Rotate, ADrawingThatAsksToSpinSpinsWhenItsFlagsAreApplied) {
+    ClickWhenIdle source;
+    source.clickAt = 6;
+    source.where = Global(100, 100);
+    SYS_SetEventSource(&source);
+    const Pt3D up = curDrawView->upPt;
+    FileFlags flags;
+    flags.autoSpin = 1;
+    flags.ProcessFlags();
+    EXPECT_STREQ(curDrawView->name, "Dynamic View");
+    EXPECT_GE(Degrees(up, curDrawView->upPt), 4.999);
+    RenderOptions.dynamicMode = 1;
+    source.Drain();
+    SYS_SetEventSource(&queue_);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -118,6 +119,35 @@ TEST_F(ViewList, UserViewMenuItemsAndDeletion) {
     VIEW_Change(-3);
     EXPECT_EQ(curDrawView, b);
     EXPECT_GT(b->ChangeCount(), 0);
+}
+
+TEST_F(ViewList, ModifyingTheViewMarksTheDrawingOnlyWhenTheDialogChangedIt) {
+    static int changes = 0;
+    changes = 0;
+    ViewListServices l;
+    l.fileChanged = [] { ++changes; };
+    VIEW_SetListServices(l);
+    ViewClass* v = User("A");
+    std::vector<ViewClass*> edited;
+    short answer = 0;
+    DLG_ViewDefinitionResponderSlot() = [&](short asNew, ViewClass* view) {
+        EXPECT_EQ(asNew, 0);
+        edited.push_back(view);
+        if (answer) view->MakeView(Pt3D(10, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        return answer;
+    };
+    changes = 0;
+    EXPECT_EQ(VIEW_ModifyUserView(0), 0); // cancelled
+    EXPECT_EQ(changes, 0);
+    answer = 1;
+    EXPECT_EQ(VIEW_ModifyUserView(0), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edited, (std::vector<ViewClass*>{v, v})) << "the current view is edited";
+    DLG_ViewDefinitionResponderSlot() = nullptr;
+    EXPECT_EQ(VIEW_ModifyUserView(0), 0) << "no dialog yet: nothing changes";
+    curview = nullptr;
+    EXPECT_EQ(VIEW_ModifyUserView(0), 0);
+    VIEW_SetListServices(ViewListServices());
 }
 
 TEST_F(ViewList, OrientationIdentification) {
