@@ -13,9 +13,9 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/preferences/prefs.h"
@@ -24,6 +24,7 @@
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/promptbar.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,9 +40,8 @@ namespace {
 
 constexpr const char* kProduct = "Quillmark Mac Sorvel 2D/3D";
 constexpr const char* kVersion = "4.0.907";
-// The menu strip lies at y 0 to 19, the prompt window below it at y 20 to 61.
+// The menu strip lies at y 0 to 19, the prompt bar below it at y 20 to 61.
 constexpr short kMenuStrip = 20;
-constexpr short kPromptTop = 20, kPromptBottom = 61;
 // The first idle pass comes within this many polls, or start-up goes on without it.
 constexpr int kIdlePolls = 2000;
 
@@ -104,13 +104,8 @@ void WaitForIdlePass() {
 }
 
 void CreatePromptWindow() {
-    short width = 0, height = 0;
-    SYS_GetScreenPixels(&width, &height);
-    short id = -1;
-    if (WINDOW_Create(0, kPromptTop, width, kPromptBottom, kWinPrompt, nullptr, &id)) {
-        PromptWindowId = id;
-        SYS_SetCurrentWindow(id, 2);
-    }
+    PROMPT_CreateWindow();
+    PROMPT_Init();
 }
 
 // Files named when the program was started open as documents handed over by the desktop.
@@ -297,6 +292,7 @@ int SHELL_ShutDown() {
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);
     PromptWindowId = StatusWindowId = -1;
+    PROMPT_CleanUp();
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();

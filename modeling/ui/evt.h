@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <functional>
@@ -28,6 +29,12 @@ using EVT_AreaResponder =
 inline EVT_AreaResponder& EVT_AreaResponderSlot() {
     static EVT_AreaResponder responder;
     return responder;
+}
+
+// Presses in the prompt bar, Tab and digits for its current field go to the bar first; true
+// when it took the event.
+inline bool EVT_ToPromptBar(short button, char key) {
+    return promptHooks.input && promptHooks.input(button, key);
 }
 
 // Gets snapped model points from the user; on return *count holds how many were given and
@@ -52,6 +59,7 @@ inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* butt
     short x = 0, y = 0, button = 0, win = -1;
     char key = '~';
     SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    if (EVT_ToPromptBar(button, key)) return 0;
     const short released = wasDown && !button;
     wasDown = button;
     if (buttonDown) *buttonDown = button;
@@ -79,6 +87,10 @@ inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode
     short px = 0, py = 0, button = 0, win = -1;
     char k = '~';
     SYS_GetEvent(&px, &py, &k, &button, &win, 0);
+    if (EVT_ToPromptBar(button, k)) {
+        button = 0;
+        k = '~';
+    }
     if (k == 8 && ENTSEL_GetFlagCount(0)) {
         ENTLIST_Cut(0);
         k = '~';

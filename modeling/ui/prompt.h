@@ -1,8 +1,18 @@
 #pragma once
-// LEAST FORM of the prompt bar, until the toolkit builds it: there is no bar, so messages and
-// the status area are only remembered (the last one) and nothing is shown.
+// The prompt bar's messages and progress report as every library reaches them: the toolkit's
+// bar (promptbar.h) installs its hooks when it is made; the last message and progress state are
+// kept here too, so the journal and the tests see what was said without a screen.
 
 #include <string>
+
+// Installed by the bar; null while there is none.
+struct PromptHooks {
+    void (*message)(short kind, const char* text) = nullptr;
+    // A polled event: a press in the bar's window, Tab or a digit for its current field; 1 when
+    // the bar took it.
+    short (*input)(short button, char key) = nullptr;
+};
+inline PromptHooks promptHooks;
 
 struct PromptState {
     short kind = 0;
@@ -47,9 +57,12 @@ inline void PROMPT_ClearStatus(short kind) {
     promptState.statusCurrent = promptState.statusTotal = 0;
 }
 
+// Writes a message into the bar: 1 the prompt (kept), 2 and 4 a passing message, 3 a line
+// below the bar, 5 the kept prompt again. pos is not used.
 inline void PROMPT_Message(short kind, short pos, const char* text) {
     (void)pos;
     promptState.kind = kind;
     promptState.text = text ? text : "";
     ++promptState.count;
+    if (promptHooks.message) promptHooks.message(kind, text);
 }
