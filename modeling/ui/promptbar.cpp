@@ -566,6 +566,7 @@ void PROMPT_Init() {
     if (!Prompt) Prompt = new PromptMenuClass();
     promptHooks.message = &MessageHook;
     promptHooks.input = &InputHook;
+    PROMPT_InstallStatus(true);
     PROMPT_UpdateWindowSizes();
     Prompt->Draw();
 }
@@ -583,11 +584,13 @@ void PROMPT_UpdateWindowSizes() {
     SYS_2DWinClip(PromptWindowId, -1, 0, 0, 0);
     G2D_setcolor(0);
     G2D_line2d(0, h, w, h);
+    PROMPT_DrawLocationInfo();
 }
 
 void PROMPT_CleanUp() {
     promptHooks.message = nullptr;
     promptHooks.input = nullptr;
+    PROMPT_InstallStatus(false);
     delete Prompt;
     Prompt = nullptr;
 }

@@ -88,5 +88,18 @@ void PROMPT_CreateWindow();
 void PROMPT_Init();
 // Takes the window's new size.
 void PROMPT_UpdateWindowSizes();
-// Deletes the bar.
+// Deletes the bar and the progress window.
 void PROMPT_CleanUp();
+
+// The status window's X, Y and Z location cells laid out (their width follows the display
+// decimals) and captioned.
+void PROMPT_DrawLocationInfo();
+// Connects the progress report and the location display to the bar (off: disconnects them
+// and deletes the progress window).
+void PROMPT_InstallStatus(bool on);
+
+class kvoProgressDlgC;
+// The shared progress window of kind-1 reports, made by the first one; 1 while the prompt-bar
+// progress is framed.
+extern kvoProgressDlgC* pNewProgDlg;
+extern short gStatusInit;
