@@ -24,6 +24,7 @@
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/promptbar.h"
 
 #include <cerrno>
@@ -234,6 +235,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    PEN_Init();
 
     // The modeler session and its file hooks come before the start-up drawing, whose bodies
     // need them.

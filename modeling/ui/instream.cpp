@@ -6,6 +6,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -65,6 +66,18 @@ void instream_options(short menuId, short item) {
         break;
     case 183:
         NewOption = 1;
+        break;
+    case 134:
+    case 147:
+    case 187:
+    case 188:
+    case 189:
+    case 190:
+    case 191:
+    case 192:
+    case 207:
+    case 208:
+        PEN_PopUp(menuId, item);
         break;
     default:
         break;

@@ -265,6 +265,21 @@ TEST_F(PromptBar, OptionMenusAnswerTheirItemsWithoutShowing) {
     EXPECT_EQ(v, 0u);
     EXPECT_STREQ(label, "");
     POPUPMENU_Popup(22, 0, 0, nullptr, nullptr, 0); // only built
+
+    // Kind 15's last item comes after a separator: it is item 13.
+    queue.steps.clear();
+    queue.Flush();
+    queue.steps.push_back([&] {
+        const short y = static_cast<short>(SYSMENU_OpenItemTop(13) + 5);
+        queue.PostMove(310, y);
+        queue.PostMouseUp(310, y);
+    });
+    queue.PostMouseDown(300, 300);
+    EventRecord press;
+    SYS_GetEvent(&press); // the press that opens the menu
+    v = 0;
+    POPUPMENU_Popup(15, 300, 300, &v, label, 60);
+    EXPECT_EQ(v, 13u);
 }
 
 TEST_F(PromptBar, TextsAreCutToTheirBuffers) {
