@@ -7,6 +7,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/dialogs/pendlgs.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
@@ -181,6 +182,38 @@ TEST_F(Pens, DeletingAUserStyleMovesTheLaterStylesDownWithTheTable) {
     EXPECT_EQ(users, 2);
     EXPECT_EQ(styles, (std::vector<int>{3, 0, 4, 1}))
         << "style 5 follows its style to number 4; style 4 is gone";
+}
+
+TEST_F(Pens, DialogChoicesApplyOnOkAndNothingOnCancel) {
+    float cancelled = 0, chosen = 0, savedLength = 0;
+    onStarted = [&] {
+        LineClass* line = AddLine(1, RGB8{}, true);
+        line->m_flags.pen.SetWidth(2);
+        short answer = 0;
+        DLG_PenDialogResponders().fontSize = [&](float* v, const char*, const char*) {
+            *v = -0.02f;
+            return answer;
+        };
+        instream_options(189, 15);
+        cancelled = line->m_flags.pen.GetWidth();
+        answer = 1;
+        instream_options(189, 15);
+        chosen = line->m_flags.pen.GetWidth();
+        DeselectAll();
+        DLG_PenDialogResponders().arrowSize = [](float* length, float* width, const char*) {
+            *length = 0.5f;
+            *width = 0.2f;
+            return short(1);
+        };
+        instream_options(134, 8);
+        IniFile ini(FILE_BuildIniFile(2, 0), false);
+        savedLength = ini.GetSFLOAT("DefaultPen", "PenArrowLength", 0);
+        DLG_PenDialogResponders() = PenDialogResponders();
+    };
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(cancelled, 2) << "a cancelled dialog changes nothing";
+    EXPECT_FLOAT_EQ(chosen, -0.02f);
+    EXPECT_FLOAT_EQ(savedLength, 0.5f) << "with nothing selected the default is saved";
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/math/mathu.h"
@@ -292,6 +294,50 @@ void DeleteUserStyle(short n) {
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
 }
 
+// The weight dialog: from the first selected weight entity's width or the default pen's.
+void WeightDialog() {
+    EntData* first = FindFirstSelectedWeightEnt();
+    float w = first ? first->m_flags.pen.GetWidth() : DefaultPen().GetWidth();
+    char symbol[32] = {};
+    UNIT_GetSymbol(-1, 1, symbol, sizeof symbol, 1);
+    if (DLG_FontSize(&w, symbol, SS_Text(first ? 3537 : 3538).c_str())) SetWidth(w);
+}
+
+// The arrowhead size dialog: the first selected curve's sizes at its base scale, marked mixed
+// when the selected curves differ; the default pen's without one.
+void ArrowSizeDialog() {
+    EntData* curve = FindFirstSelectedArrowEnt(1);
+    float length = DefaultPen().GetArrowLength(), width = DefaultPen().GetArrowWidth();
+    if (curve) {
+        const double scale = ENTU_GetBaseScale(curve, nullptr);
+        length = static_cast<float>(curve->m_flags.pen.GetArrowLength() * scale);
+        width = static_cast<float>(curve->m_flags.pen.GetArrowWidth() * scale);
+    }
+    if (!DLG_ArrowSize(&length, &width, SS_Text(3543).c_str())) return;
+    if (curve) {
+        auto change = [&](EntData* e) {
+            const double scale = ENTU_GetBaseScale(e, nullptr);
+            const double k = scale > 0 ? scale : 1;
+            e->m_flags.pen.SetArrowLength(static_cast<float>(length / k));
+            e->m_flags.pen.SetArrowWidth(static_cast<float>(width / k));
+        };
+        ApplyToSelection(934, IsCurve, change);
+        return;
+    }
+    DefaultPen().SetArrowLength(length);
+    DefaultPen().SetArrowWidth(width);
+    IniFile ini(PrefsPath(), true);
+    ini.PutSFLOAT(kPen, "PenArrowLength", length);
+    ini.PutSFLOAT(kPen, "PenArrowWidth", width);
+}
+
+void LineFontDialog() {
+    short changed = 0;
+    if (!LFM_DialogMgr(&changed)) return;
+    PEN_SelectionChange(1);
+    if (changed) WritePen({"PenPattern", "PenPatScale"});
+}
+
 void UpdateMenuHook(pwLineFont const& pen) {
     SyncPenMenu(&pen, nullptr, nullptr, kPenPartAll, 0);
 }
@@ -532,9 +578,13 @@ void PEN_PopUp(short menuId, short item) {
     switch (menuId) {
     case 134:
         if (item == 6 || item == 7) ArrowToggle(item == 6);
+        if (item == 8) ArrowSizeDialog();
         break;
     case 187:
-        if (item >= 5 && item <= 13)
+        if (item == 1) {
+            DLG_PenStyles(0);
+            SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
+        } else if (item >= 5 && item <= 13)
             SetPenStyle(static_cast<unsigned char>(item - 4));
         else if (item >= 15)
             SetPenStyle(static_cast<unsigned char>(item - 14));
@@ -547,11 +597,15 @@ void PEN_PopUp(short menuId, short item) {
             SetWidth(-PEN_PenMenuGetWt(item));
         else if (item >= 10 && item <= 13)
             SetWidth(static_cast<float>(item - 9));
+        else if (item == 15)
+            WeightDialog();
         break;
     case 190:
         if (item >= 1 && item <= 11)
             SetLineStyle(static_cast<unsigned char>(item - 1));
-        else if (item != 13)
+        else if (item == 13)
+            LineFontDialog();
+        else
             Beep4();
         break;
     case 191:
@@ -570,6 +624,8 @@ void PEN_PopUp(short menuId, short item) {
         DeleteUserStyle(item);
         break;
     case 208:
+        DLG_PenStyles(item);
+        SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
         break;
     default:
         Beep4();
@@ -590,10 +646,18 @@ void PEN_Init() {
         const float width = ini.GetSFLOAT(kPen, "PenWeight", pen.GetWidth());
         RGB8 colour = prefs && prefs->m_color ? prefs->m_color->GetForeground() : pen.GetRGB();
         ini.GetRGB(kPen, "PenColor", &colour.red, &colour.green, &colour.blue);
-        pen.SetLineStyle(static_cast<unsigned char>(lineStyle));
-        pen.SetScale(scale);
-        pen.SetWidth(width);
-        if (globals) globals->LineColor(colour);
+        // A pen of a style of the table takes the style itself.
+        const long style =
+            StyleManager ? StyleManager->GetStyleId(colour, width, lineStyle, scale) : 0;
+        if (style > 0) {
+            pen.SetPenStyle(nullptr, static_cast<unsigned char>(style));
+            if (globals) globals->LineColor(pen.GetRGB());
+        } else {
+            pen.SetLineStyle(static_cast<unsigned char>(lineStyle));
+            pen.SetScale(scale);
+            pen.SetWidth(width);
+            if (globals) globals->LineColor(colour);
+        }
         LoadPenMenuItems(ini);
         pen.SetArrowStart(static_cast<unsigned char>(
             ini.GetINT16(kPen, "PenArrowStartStyle", pen.GetArrowStart())));

@@ -28,6 +28,16 @@ public:
         return &m_styles[index - 1];
     }
     void Add(PenStyle const& style) { m_styles.push_back(style); }
+    // The number of the first style with exactly these values; 0 when none.
+    long GetStyleId(RGB8 const& colour, float width, short lineStyle, float scale) const {
+        for (size_t i = 0; i < m_styles.size(); ++i) {
+            const PenStyle& s = m_styles[i];
+            if (s.color == colour && s.width == width && s.lineStyle == lineStyle &&
+                s.scale == scale)
+                return static_cast<long>(i + 1);
+        }
+        return 0;
+    }
     // The first builtIn styles are the built-in ones, the rest the user's.
     void SetBuiltIn(long builtIn) { m_builtIn = builtIn; }
     long Qty_Static() const { return m_builtIn < Qty() ? m_builtIn : Qty(); }
