@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
@@ -108,7 +109,9 @@ TEST_F(Pens, AColourAppliesToTheSelectionAsOneUndoCommand) {
     onStarted = [&] {
         LineClass* l1 = AddLine(1, blue, true);
         LineClass* l2 = AddLine(2, green, true);
-        PEN_SelectionChange(1);
+        // The selection changed: closing the bracket brings the Pen menu in step.
+        ENTSEL_NotifySelect(1);
+        ENTSEL_NotifySelect(2);
         mixedShowsNoMark = CheckedItems(188, 10).empty();
         defaultBefore = globals->LineColor();
         instream_options(188, 3);

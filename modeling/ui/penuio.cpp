@@ -633,8 +633,8 @@ void PEN_PopUp(short menuId, short item) {
     }
     EntData* first = FindFirstSelectedEnt();
     if (layerlist) layerlist->SetCurFont(first ? first->m_flags.pen : DefaultPen());
+    // Closing the outermost bracket brings the Pen menu in step.
     ENTSEL_NotifySelect(2);
-    if (ENTSEL_notifyDepth == 0) PEN_SelectionChange(1);
 }
 
 void PEN_Init() {
@@ -674,6 +674,7 @@ void PEN_Init() {
     }
     penHooks.updateMenu = &UpdateMenuHook;
     penHooks.unitsChange = &UnitsChangeHook;
+    ENTSEL_selectionListener = [] { PEN_SelectionChange(1); };
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
     PEN_UnitsChange();
     PEN_SetPatternMenuItems(190, 1);
