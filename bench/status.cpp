@@ -29,12 +29,14 @@ struct Screen {
         DLGC_Init();
         short id = -1;
         WINDOW_Create(0, 100, 400, 400, kWinDrawing, nullptr, &id);
-        fields.curWindow = id;
+        fields.curWindow = drawingId = id;
         PROMPT_CreateWindow();
         PROMPT_Init();
     }
     ~Screen() {
         PROMPT_CleanUp();
+        WINDOW_Destroy(PromptWindowId);
+        WINDOW_Destroy(drawingId);
         PromptWindowId = -1;
         SYS_SetAppState(nullptr);
         SYS_ResetInterface();
@@ -43,6 +45,7 @@ struct Screen {
     }
     SysAppStateFields fields;
     SysAppStateRefs refs;
+    short drawingId = -1;
 };
 
 void BM_StatusReports(benchmark::State& state) {

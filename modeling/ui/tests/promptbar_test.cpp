@@ -43,7 +43,7 @@ protected:
         DialogTest::SetUp();
         short id = -1;
         ASSERT_TRUE(WINDOW_Create(0, 100, 400, 400, kWinDrawing, nullptr, &id));
-        fields.curWindow = id;
+        fields.curWindow = drawingId = id;
         PROMPT_CreateWindow();
         PROMPT_Init();
         ASSERT_NE(Prompt, nullptr);
@@ -52,6 +52,8 @@ protected:
     void TearDown() override {
         SYS_SetEventSource(nullptr);
         PROMPT_CleanUp();
+        WINDOW_Destroy(PromptWindowId);
+        WINDOW_Destroy(drawingId);
         PromptWindowId = -1;
         DialogTest::TearDown();
     }
@@ -74,6 +76,7 @@ protected:
     }
 
     DryQueue queue;
+    short drawingId = -1;
 };
 
 TEST_F(PromptBar, FieldsAreLaidOutLeftToRightByKind) {

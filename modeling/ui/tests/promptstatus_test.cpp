@@ -20,7 +20,7 @@ protected:
         DialogTest::SetUp();
         short id = -1;
         ASSERT_TRUE(WINDOW_Create(0, 100, 400, 400, kWinDrawing, nullptr, &id));
-        fields.curWindow = id;
+        fields.curWindow = drawingId = id;
         PROMPT_CreateWindow();
         ASSERT_TRUE(WINDOW_CreateStatusWindow());
         ownPrefs = !prefs;
@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override {
         PROMPT_CleanUp();
+        for (short w : {PromptWindowId, StatusWindowId, drawingId})
+            WINDOW_Destroy(w);
         if (ownPrefs) {
             delete prefs;
             prefs = nullptr;
@@ -54,6 +56,7 @@ protected:
         return n;
     }
     bool ownPrefs = false;
+    short drawingId = -1;
 };
 
 TEST_F(PromptStatus, AProgressWindowReportNeedsMoreThanFourUnits) {
