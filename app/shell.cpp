@@ -33,6 +33,8 @@
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
+#include "modeling/ui/penuio.h"
+#include "modeling/ui/promptbar.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,9 +50,8 @@ namespace {
 
 constexpr const char* kProduct = "Quillmark Mac Sorvel 2D/3D";
 constexpr const char* kVersion = "4.0.907";
-// The menu strip lies at y 0 to 19, the prompt window below it at y 20 to 61.
+// The menu strip lies at y 0 to 19, the prompt bar below it at y 20 to 61.
 constexpr short kMenuStrip = 20;
-constexpr short kPromptTop = 20, kPromptBottom = 61;
 // The first idle pass comes within this many polls, or start-up goes on without it.
 constexpr int kIdlePolls = 2000;
 
@@ -115,13 +116,8 @@ void WaitForIdlePass() {
 }
 
 void CreatePromptWindow() {
-    short width = 0, height = 0;
-    SYS_GetScreenPixels(&width, &height);
-    short id = -1;
-    if (WINDOW_Create(0, kPromptTop, width, kPromptBottom, kWinPrompt, nullptr, &id)) {
-        PromptWindowId = id;
-        SYS_SetCurrentWindow(id, 2);
-    }
+    PROMPT_CreateWindow();
+    PROMPT_Init();
 }
 
 // Files named when the program was started open as documents handed over by the desktop.
@@ -327,6 +323,7 @@ int SHELL_ShutDown() {
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);
     PromptWindowId = StatusWindowId = -1;
+    PROMPT_CleanUp();
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();

@@ -16,7 +16,7 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 SPAinterval GEI_EdgeInterval(const EDGE* edge) {
     const SPAinterval range = edge->param_range();

@@ -5,7 +5,7 @@
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

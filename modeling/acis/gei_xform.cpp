@@ -11,7 +11,7 @@
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

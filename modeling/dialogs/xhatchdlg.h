@@ -5,3 +5,10 @@
 inline void XHATCHDLG_SetMenuFromSelects(short mode) {
     (void)mode;
 }
+
+// The Pen menu's hatch items: 0 opens the cross-hatch dialog, 1 hatches the selection with the
+// default hatch. There is no dialog and no default hatch yet: nothing happens. 1.
+inline short XHATCHDLG_MenuAction(unsigned what, unsigned) {
+    (void)what;
+    return 1;
+}

@@ -246,14 +246,17 @@ inline void ENTSEL_InstallDeselect() {
 
 // The nesting depth of the selection-change brackets.
 inline long ENTSEL_notifyDepth = 0;
+// Told when the outermost bracket closes (the Pen menu follows the selection); null when none.
+inline void (*ENTSEL_selectionListener)() = nullptr;
 
 // Brackets a batch of selection changes: 1 opens a level, 2 closes one, 3 resets the nesting.
-// (Closing the outermost level refreshes the menus and palettes once they exist.)
+// (Closing the outermost level refreshes the menus; the palettes follow once they exist.)
 inline void ENTSEL_NotifySelect(unsigned phase) {
     if (phase == 1) {
         ++ENTSEL_notifyDepth;
     } else if (phase == 2) {
         if (ENTSEL_notifyDepth > 0) --ENTSEL_notifyDepth;
+        if (ENTSEL_notifyDepth == 0 && ENTSEL_selectionListener) ENTSEL_selectionListener();
     } else if (phase == 3) {
         ENTSEL_notifyDepth = 0;
     }

@@ -12,6 +12,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <functional>
@@ -44,6 +45,10 @@ inline bool EVT_HandPalettePress(short button, short window, short x, short y) {
     POPUP_Select(window, x, y);
     SYS_SetButtonHit(0);
     return true;
+// Presses in the prompt bar, Tab and digits for its current field go to the bar first; true
+// when it took the event.
+inline bool EVT_ToPromptBar(short button, char key) {
+    return promptHooks.input && promptHooks.input(button, key);
 }
 
 // Gets snapped model points from the user; on return *count holds how many were given and
@@ -69,6 +74,7 @@ inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* butt
     char key = '~';
     SYS_GetEvent(&x, &y, &key, &button, &win, 0);
     if (EVT_HandPalettePress(button, win, x, y)) button = 0;
+    if (EVT_ToPromptBar(button, key)) return 0;
     const short released = wasDown && !button;
     wasDown = button;
     if (buttonDown) *buttonDown = button;
@@ -97,6 +103,10 @@ inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode
     char k = '~';
     SYS_GetEvent(&px, &py, &k, &button, &win, 0);
     if (EVT_HandPalettePress(button, win, px, py)) button = 0;
+    if (EVT_ToPromptBar(button, k)) {
+        button = 0;
+        k = '~';
+    }
     if (k == 8 && ENTSEL_GetFlagCount(0)) {
         ENTLIST_Cut(0);
         k = '~';

@@ -10,6 +10,7 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -83,6 +84,18 @@ void instream_options(short menuId, short item) {
         break;
     case 142:
         menu_Help(item);
+        break;
+    case 134:
+    case 147:
+    case 187:
+    case 188:
+    case 189:
+    case 190:
+    case 191:
+    case 192:
+    case 207:
+    case 208:
+        PEN_PopUp(menuId, item);
         break;
     default:
         break;

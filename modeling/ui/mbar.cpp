@@ -1,6 +1,7 @@
 #include "modeling/ui/mbar.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuhelp.h"
@@ -152,14 +153,268 @@ kvoMenu* mbar_Planes() {
     return planes;
 }
 
+// The Pen menu and its sub-menus: every pair goes to the pen command through menu_action.
+namespace {
+
+constexpr Row kColorRows[] = {{1, 1912, 0}, {2, 1913, 0}, {3, 1914, 0}, {4, 1915, 0},
+                              {5, 1916, 0}, {6, 1917, 0}, {7, 1918, 0}, {8, 1919, 0},
+                              {0, 0, 0},    {10, 1920, 0}};
+constexpr Row kWeightRows[] = {{1, 1897, 0},  {2, 1898, 0},  {3, 1899, 0},  {4, 1900, 0},
+                               {5, 1901, 0},  {6, 1902, 0},  {7, 1903, 0},  {8, 1904, 0},
+                               {0, 0, 0},     {10, 1905, 0}, {11, 1906, 0}, {12, 1907, 0},
+                               {13, 1908, 0}, {0, 0, 0},     {15, 1909, 0}};
+constexpr Row kFillColorRows[] = {{1, 1866, 0}, {2, 1867, 0}, {3, 1868, 0}, {4, 1869, 0},
+                                  {5, 1870, 0}, {6, 1871, 0}, {7, 1872, 0}, {8, 1873, 0},
+                                  {0, 0, 0},    {10, 1874, 0}};
+
+// Items first..last labelled by the consecutive string ids from firstLabel.
+void AddRange(kvoMenu* menu, unsigned menuId, short first, short last, unsigned firstLabel) {
+    for (short item = first; item <= last; ++item)
+        AddItem(menu, menuId, item, Label(firstLabel + static_cast<unsigned>(item - first)), 0);
+}
+
+// Picture items showing the pictures from firstPicture on.
+void AddPictures(kvoMenu* menu, unsigned menuId, short first, short last, unsigned firstPicture) {
+    for (short item = first; item <= last; ++item)
+        menu->AddItem(new kvoBitmapItem(firstPicture + static_cast<unsigned>(item - first),
+                                        menuId * 256 + static_cast<unsigned>(item), menu_action,
+                                        menuId, static_cast<unsigned>(item)));
+}
+
+} // namespace
+
+kvoMenu* mbar_Styles() {
+    kvoMenu* styles = NewMenu(187, 5202, 0);
+    AddItem(styles, 187, 1, Label(3594), 0);
+    styles->AddItem(NewMenu(207, 5200, 0));
+    styles->AddItem(NewMenu(208, 5201, 0));
+    styles->SetEnabled(2, 0);
+    styles->SetEnabled(3, 0);
+    styles->AddSeparatorItem();
+    AddRange(styles, 187, 5, 13, 4781);
+    styles->AddSeparatorItem();
+    return styles;
+}
+
+kvoMenu* mbar_Color() {
+    kvoMenu* color = NewMenu(188, 1911, 0);
+    AddRows(color, 188, kColorRows);
+    return color;
+}
+
+kvoMenu* mbar_Weight() {
+    kvoMenu* weight = NewMenu(189, 1896, 0);
+    AddRows(weight, 189, kWeightRows);
+    return weight;
+}
+
+kvoMenu* mbar_Pattern() {
+    kvoMenu* pattern = NewMenu(190, 1882, 0);
+    AddRange(pattern, 190, 1, 11, 1883);
+    pattern->AddSeparatorItem();
+    AddItem(pattern, 190, 13, Label(1894), 0);
+    return pattern;
+}
+
+kvoMenu* mbar_Arrowheads() {
+    kvoMenu* arrows = NewMenu(191, 1880, 0);
+    AddPictures(arrows, 191, 1, 11, 300);
+    return arrows;
+}
+
+kvoMenu* mbar_FillPattern() {
+    kvoMenu* fill = NewMenu(147, 1876, 0);
+    AddItem(fill, 147, 1, Label(1877), 0);
+    AddPictures(fill, 147, 2, 9, 401);
+    fill->AddSeparatorItem();
+    AddItem(fill, 147, 11, Label(1878), 0);
+    return fill;
+}
+
 kvoMenu* mbar_Pen() {
-    return TitleOnly(134, 1784);
+    kvoMenu* pen = NewMenu(134, 1784, 1);
+    pen->AddItem(mbar_Styles());
+    pen->AddItem(mbar_Color());
+    pen->AddItem(mbar_Weight());
+    pen->AddItem(mbar_Pattern());
+    pen->AddSeparatorItem();
+    pen->AddItem(mbar_Arrowheads());
+    AddItem(pen, 134, 6, Label(1785), 0);
+    AddItem(pen, 134, 7, Label(1786), 0);
+    AddItem(pen, 134, 8, Label(1787), 0);
+    pen->AddSeparatorItem();
+    pen->AddItem(mbar_FillPattern());
+    kvoMenu* fillColor = NewMenu(192, 1865, 0);
+    AddRows(fillColor, 192, kFillColorRows);
+    pen->AddItem(fillColor);
+    // The hatch items go to the cross-hatch dialog's own operation, not the command table.
+    pen->AddItem(
+        new kvoMenuItem(Label(3158).c_str(), 134 * 256 + 12, 0, 0, XHATCHDLG_MenuAction, 0, 0));
+    pen->AddItem(
+        new kvoMenuItem(Label(3159).c_str(), 134 * 256 + 13, 0, 0, XHATCHDLG_MenuAction, 1, 0));
+    return pen;
 }
+
+// ---- Text and Dimension menus
+
+kvoMenu* mbar_Font(unsigned menuId) {
+    return NewMenu(menuId, 1945, 0);
+}
+
 kvoMenu* mbar_Text() {
-    return TitleOnly(135, 1789);
+    kvoMenu* text = NewMenu(135, 1789, 1);
+    text->AddItem(mbar_Font(144));
+    kvoMenu* sizes = NewMenu(156, 1928, 0);
+    AddRange(sizes, 156, 1, 9, 1929);
+    sizes->AddSeparatorItem();
+    AddRange(sizes, 156, 11, 15, 1938);
+    sizes->AddSeparatorItem();
+    AddItem(sizes, 156, 17, Label(1943), 0);
+    text->AddItem(sizes);
+    kvoMenu* styles = NewMenu(146, 1922, 0);
+    AddRange(styles, 146, 1, 4, 1923);
+    text->AddItem(styles);
+    text->AddSeparatorItem();
+    AddRange(text, 135, 5, 7, 1790);
+    text->AddSeparatorItem();
+    AddItem(text, 135, 9, Label(2136), 0);
+    AddItem(text, 135, 10, Label(288), 0);
+    AddItem(text, 135, 11, Label(2137), 0);
+    return text;
 }
+
+void MBAR_SetLinear(kvoMenu* menu, short fractional) {
+    if (!menu) return;
+    static const char* const kDashed[] = {"1-2", "1-4", "1-8", "1-16", "1-32", "1-64"};
+    static const char* const kSlashed[] = {"1/2", "1/4", "1/8", "1/16", "1/32", "1/64"};
+    if (fractional) {
+        AddItem(menu, 176, 1, Label(3270), 0);
+        for (short i = 0; i < 6; ++i)
+            AddItem(menu, 176, static_cast<short>(2 + i), kDashed[i], 0);
+        if (menuBar) {
+            menuBar->SetString(176, 1, Label(3270).c_str());
+            for (short i = 0; i < 6; ++i)
+                menuBar->SetString(176, static_cast<short>(2 + i), kSlashed[i]);
+        }
+    } else {
+        AddRange(menu, 176, 1, 6, 2024);
+        AddItem(menu, 176, 7, ".xxxxxx", 0);
+    }
+    menu->AddSeparatorItem();
+    static const unsigned kFormats[] = {2030, 2031, 2032, 5260, 2033, 2034, 2035, 2036};
+    for (short i = 0; i < 8; ++i)
+        AddItem(menu, 176, static_cast<short>(9 + i), Label(kFormats[i]), 0);
+}
+
+void MBAR_SetLinearTol(kvoMenu* menu) {
+    if (menu) AddRange(menu, 177, 1, 6, 2024);
+}
+
+kvoMenu* mbar_DimLinear() {
+    kvoMenu* linear = NewMenu(176, 2023, 0);
+    MBAR_SetLinear(linear, 0);
+    return linear;
+}
+
+kvoMenu* mbar_DimLinearTol() {
+    kvoMenu* tol = NewMenu(177, 3161, 0);
+    MBAR_SetLinearTol(tol);
+    return tol;
+}
+
+kvoMenu* mbar_DimAngular() {
+    kvoMenu* angular = NewMenu(195, 2008, 0);
+    AddItem(angular, 195, 1, Label(2009), 0);
+    // The degree sign is the one byte of the platform's character set.
+    char dm[] = "xxDxx'";
+    char dms[] = "xxDxx'xx\"";
+    dm[2] = dms[2] = static_cast<char>(0xA1);
+    AddItem(angular, 195, 2, dm, 0);
+    AddItem(angular, 195, 3, dms, 0);
+    AddRange(angular, 195, 4, 6, 2012);
+    return angular;
+}
+
+kvoMenu* mbar_DimText() {
+    kvoMenu* placement = NewMenu(174, 2002, 0);
+    AddRange(placement, 174, 1, 4, 2003);
+    return placement;
+}
+
+kvoMenu* mbar_DimSize() {
+    kvoMenu* size = NewMenu(179, 1985, 0);
+    AddRange(size, 179, 1, 9, 1986);
+    size->AddSeparatorItem();
+    AddRange(size, 179, 11, 15, 1995);
+    size->AddSeparatorItem();
+    AddItem(size, 179, 17, Label(2000), 0);
+    return size;
+}
+
+kvoMenu* mbar_DimStandards() {
+    kvoMenu* standards = NewMenu(184, 2063, 0);
+    static const unsigned kLabels[] = {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101};
+    for (short i = 0; i < 9; ++i)
+        AddItem(standards, 184, static_cast<short>(i + 1), Label(kLabels[i]), 0);
+    return standards;
+}
+
+kvoMenu* mbar_DimColor() {
+    kvoMenu* color = NewMenu(175, 1968, 0);
+    AddRange(color, 175, 1, 8, 1969);
+    color->AddSeparatorItem();
+    AddItem(color, 175, 10, Label(1977), 0);
+    return color;
+}
+
+kvoMenu* mbar_DimWeight() {
+    kvoMenu* weight = NewMenu(185, 1953, 0);
+    AddRange(weight, 185, 1, 8, 1954);
+    weight->AddSeparatorItem();
+    AddRange(weight, 185, 10, 13, 1962);
+    weight->AddSeparatorItem();
+    AddItem(weight, 185, 15, Label(1966), 0);
+    return weight;
+}
+
+kvoMenu* mbar_DimLayer() {
+    kvoMenu* layer = NewMenu(186, 5693, 0);
+    AddItem(layer, 186, 1, Label(4787), 0);
+    if (kvoMenuItem* first = layer->ItemAt(1)) first->SetChecked(1);
+    layer->AddSeparatorItem();
+    AddItem(layer, 186, 3, Label(5694), 0);
+    return layer;
+}
+
 kvoMenu* mbar_Dimension() {
-    return TitleOnly(136, 1794);
+    kvoMenu* dim = NewMenu(136, 1794, 1);
+    AddItem(dim, 136, 1, Label(1796), 0);
+    dim->AddSeparatorItem();
+    dim->AddItem(mbar_DimLinear());
+    dim->AddItem(mbar_DimLinearTol());
+    dim->AddItem(mbar_DimAngular());
+    dim->AddSeparatorItem();
+    dim->AddItem(mbar_DimText());
+    dim->AddItem(mbar_Font(178));
+    dim->AddItem(mbar_DimSize());
+    kvoMenu* style = NewMenu(180, 1979, 0);
+    AddRange(style, 180, 1, 4, 1980);
+    dim->AddItem(style);
+    dim->AddItem(mbar_DimStandards());
+    dim->AddSeparatorItem();
+    dim->AddItem(mbar_DimColor());
+    dim->AddItem(mbar_DimWeight());
+    dim->AddItem(mbar_DimLayer());
+    dim->AddSeparatorItem();
+    kvoMenu* arrows = NewMenu(163, 1951, 0);
+    AddPictures(arrows, 163, 1, 11, 300);
+    dim->AddItem(arrows);
+    AddItem(dim, 136, 17, Label(1798), 0);
+    kvoMenu* witness = NewMenu(181, 1947, 0);
+    AddItem(witness, 181, 1, Label(1948), 0);
+    AddItem(witness, 181, 2, Label(1949), 0);
+    dim->AddItem(witness);
+    return dim;
 }
 kvoMenu* mbar_Verify() {
     return HELP_VerifyMenu();

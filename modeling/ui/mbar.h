@@ -18,6 +18,29 @@ kvoMenu* mbar_Planes();
 kvoMenu* mbar_Pen();
 kvoMenu* mbar_Text();
 kvoMenu* mbar_Dimension();
+// The Pen menu's sub-menus.
+kvoMenu* mbar_Styles();
+kvoMenu* mbar_Color();
+kvoMenu* mbar_Weight();
+kvoMenu* mbar_Pattern();
+kvoMenu* mbar_Arrowheads();
+kvoMenu* mbar_FillPattern();
+// The Text and Dimension menus' sub-menus; mbar_Font makes an empty font list of that id.
+kvoMenu* mbar_Font(unsigned menuId);
+kvoMenu* mbar_DimLinear();
+kvoMenu* mbar_DimLinearTol();
+kvoMenu* mbar_DimAngular();
+kvoMenu* mbar_DimText();
+kvoMenu* mbar_DimSize();
+kvoMenu* mbar_DimStandards();
+kvoMenu* mbar_DimColor();
+kvoMenu* mbar_DimWeight();
+kvoMenu* mbar_DimLayer();
+// Appends the linear precision items (1 to 7, decimal or fractional) and the unit formats (9 to
+// 16) to an emptied menu 176; a fractional rebuild inside the bar shows the fractions "1/2" ...
+void MBAR_SetLinear(kvoMenu* menu, short fractional);
+// Appends the tolerance precision items 1 to 6 of menu 177.
+void MBAR_SetLinearTol(kvoMenu* menu);
 kvoMenu* mbar_Verify();
 kvoMenu* mbar_Window();
 kvoMenu* mbar_Help();

@@ -1,8 +1,66 @@
 #pragma once
-// LEAST FORM of the pen pop-ups, until the pen menus exist: no pen palettes to build and
-// nothing to rebuild when the units change.
+// The pen commands: the Pen menu's choices applied to the selected entities as one undo command,
+// or to the default pen and fill and saved in the preferences; the Pen menu's check marks kept
+// in step with the selection; the eight preset line weights. Libraries below the toolkit reach
+// the menu refresh through hooks PEN_Init installs.
 
-// Builds the pens and the pattern, pen colour and fill colour palettes.
-inline void PEN_Init() {}
-// Reloads the preset pen weights for the current units and refreshes the pen pop-ups.
-inline void PEN_UnitsChange() {}
+#include "modeling/cad_entities/core/pen.h"
+
+class EntData;
+
+// Installed by PEN_Init; null before.
+struct PenHooks {
+    void (*updateMenu)(pwLineFont const& pen) = nullptr;
+    void (*unitsChange)() = nullptr;
+};
+inline PenHooks penHooks;
+
+// Shows the pen in the Pen menu's check marks.
+inline void PEN_UpdateMenu(pwLineFont pen) {
+    if (penHooks.updateMenu) penHooks.updateMenu(pen);
+}
+// Reloads the preset weights for the current unit system and relabels the Weights menu.
+inline void PEN_UnitsChange() {
+    if (penHooks.unitsChange) penHooks.unitsChange();
+}
+
+// One preset weight: number 1 to 8 (0 unused), its label and its weight in inches.
+struct PenMenuWtItem {
+    short number = 0;
+    char label[64] = {};
+    float weight = 0;
+};
+inline constexpr int kPenWeights = 8;
+extern PenMenuWtItem PEN_MenuWtItems[kPenWeights];
+
+// Start-up: the default pen and fill from "vq3Prefs.ini", the preset weights, the menu marks.
+void PEN_Init();
+// The pen command for a pair of the Pen menus (134, 147, 187 to 192, 207, 208).
+void PEN_PopUp(short menuId, short item);
+// Brings the Pen menu in step with the selection.
+void PEN_SelectionChange(short sync);
+// Part bits of SyncPenMenu; mixed bits leave a part without check marks.
+inline constexpr unsigned kPenPartArrows = 0x01, kPenPartColor = 0x02, kPenPartWeight = 0x04,
+                          kPenPartArrowKind = 0x08, kPenPartLineStyle = 0x10,
+                          kPenPartFillColor = 0x20, kPenPartFillPattern = 0x40, kPenPartAll = 0x7F,
+                          kPenPartDefault = 0x80000000u;
+void SyncPenMenu(const pwLineFont* pen, const RGB8* fillColor, const unsigned char* fillPattern,
+                 unsigned parts, unsigned mixed);
+void PEN_SetWeightMenuItems(short menuId, short first, short ignored);
+void PEN_SetPatternMenuItems(short menuId, short first);
+void PEN_LineStyleChange();
+float PEN_PenMenuGetWt(short number);
+const char* PEN_PenMenuGetTxt(short number, char* buffer, unsigned size);
+bool PEN_PenMenuItemIsWt(short number, float weight);
+void PEN_SelUpdate();
+short IsPenAppliableObj(EntData* entity);
+
+// The selected entities that pass their flag check, in list order.
+EntData* FindFirstSelectedEnt();
+EntData* FindFirstSelectedWeightEnt();
+EntData* FindFirstSelectedArrowEnt(short curvesOnly);
+EntData* FindFirstSelectedFillEnt();
+// The new state of an arrowhead toggle (start 1, end 0) over the selected curves.
+short FindAllSelectedArrowEnt(short start);
+void GetControllingFillData(RGB8* colour, unsigned char* pattern, short* fromDefault,
+                            unsigned* mixed);

@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

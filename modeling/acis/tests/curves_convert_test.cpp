@@ -7,7 +7,7 @@
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/base/globals/globals.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

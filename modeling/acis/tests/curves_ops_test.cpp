@@ -9,7 +9,7 @@
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/curves/crvfit.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

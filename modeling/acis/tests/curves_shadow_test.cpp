@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/files/exportflavor.h"
 #include "modeling/ui/appversion.h"
-#include "modeling/ui/promptstatus.h"
+#include "modeling/ui/prompt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "modeling/dimensions/dimenunits.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/penuio.h"
-#include "modeling/ui/promptlocation.h"
+#include "modeling/ui/prompt.h"
 
 #include <cmath>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_deletelayer.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/penmenu.h"
+#include "modeling/ui/penuio.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/pen.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct PenStyle {
     unsigned char lineStyle = 0;
     float width = 1.0f;
     float scale = 1.0f;
+    short flag = 0;     // 0 a style the menus list
+    char name[32] = {}; // the name the Styles menu shows
 };
 
 class StyleMgr {
@@ -25,9 +28,31 @@ public:
         return &m_styles[index - 1];
     }
     void Add(PenStyle const& style) { m_styles.push_back(style); }
+    // The number of the first style with exactly these values; 0 when none.
+    long GetStyleId(RGB8 const& colour, float width, short lineStyle, float scale) const {
+        for (size_t i = 0; i < m_styles.size(); ++i) {
+            const PenStyle& s = m_styles[i];
+            if (s.color == colour && s.width == width && s.lineStyle == lineStyle &&
+                s.scale == scale)
+                return static_cast<long>(i + 1);
+        }
+        return 0;
+    }
+    // The first builtIn styles are the built-in ones, the rest the user's.
+    void SetBuiltIn(long builtIn) { m_builtIn = builtIn; }
+    long Qty_Static() const { return m_builtIn < Qty() ? m_builtIn : Qty(); }
+    long Qty_User() const { return Qty() - Qty_Static(); }
+    // Deletes user style n (1 to Qty_User()); the later styles move down by one. 0 for n = 0
+    // or past the last.
+    short DeleteStyle(long n) {
+        if (n <= 0 || n > Qty_User()) return 0;
+        m_styles.erase(m_styles.begin() + (Qty_Static() + n - 1));
+        return 1;
+    }
 
 private:
     std::vector<PenStyle> m_styles;
+    long m_builtIn = 0;
 };
 
 // The pen-style manager; null while there are no styles.
@@ -55,6 +80,15 @@ inline std::vector<LineFontEntry>& LFM_Table() {
 
 inline long LFM_GetTableSize() {
     return static_cast<long>(LFM_Table().size());
+}
+
+// Line font n's name (up to 31 characters) and description (up to 18); 0 past the table.
+inline short LFM_GetInfo(long n, char* name, char* description) {
+    if (n < 0 || n >= LFM_GetTableSize()) return 0;
+    const LineFontEntry& e = LFM_Table()[static_cast<size_t>(n)];
+    if (name) std::snprintf(name, 32, "%s", e.name);
+    if (description) std::snprintf(description, 19, "%s", e.description);
+    return 1;
 }
 
 // Appends a font with the first min(count, 9) values; 0 when the table is full, count <= 0 or a

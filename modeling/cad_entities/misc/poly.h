@@ -24,3 +24,6 @@ public:
 
 // The fill pattern the pen palette sets for new and edited polygons.
 inline unsigned char POLY_curFillPattern = 1;
+inline void POLY_SetFillPattern(unsigned char pattern) {
+    POLY_curFillPattern = pattern;
+}
