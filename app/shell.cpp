@@ -97,11 +97,14 @@ void TellConsole(const std::string& text) {
     (void)!write(fd, line.data(), line.size());
 }
 
+// One pass of the idle loop: presses go to the palettes or the prompt bar, and a key typed
+// without a modifier runs its shortcut unless the prompt bar took it.
 void Poll() {
     short x, y, button, win;
     char key;
     SYS_GetEvent(&x, &y, &key, &button, &win, 2);
-    // A key typed without a modifier runs its shortcut.
+    if (EVT_HandPalettePress(button, win, x, y)) button = 0;
+    if (EVT_ToPromptBar(button, key)) return;
     KB_HandleTypedKey(&key);
 }
 
@@ -148,10 +151,7 @@ void OpenDocuments(const std::vector<std::string>& files) {
 // drawing is open: events are read until another command is chosen.
 void WaitForNextCommand() {
     while (!NewOption) {
-        short x, y, button, win;
-        char key;
-        SYS_GetEvent(&x, &y, &key, &button, &win, 2);
-        EVT_HandPalettePress(button, win, x, y);
+        Poll();
         window_UpdateMenuItems();
     }
 }

@@ -45,6 +45,8 @@ inline bool EVT_HandPalettePress(short button, short window, short x, short y) {
     POPUP_Select(window, x, y);
     SYS_SetButtonHit(0);
     return true;
+}
+
 // Presses in the prompt bar, Tab and digits for its current field go to the bar first; true
 // when it took the event.
 inline bool EVT_ToPromptBar(short button, char key) {
