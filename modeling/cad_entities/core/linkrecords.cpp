@@ -67,6 +67,11 @@ void SetRegenState(unsigned char state) {
 std::vector<EntData*> EntitiesAfter(EntData* before) {
     std::vector<EntData*> out;
     if (!thelist) return out;
+    // Counted first: a read's hundred thousand entities then take one block, not twenty.
+    size_t n = 0;
+    for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
+        ++n;
+    out.reserve(n);
     for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
         if (el->Data()) out.push_back(el->Data());
     return out;
