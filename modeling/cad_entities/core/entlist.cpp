@@ -3,6 +3,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/blockpool.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/display/view.h"
 #include "modeling/misc/entsel.h"
@@ -30,7 +31,22 @@ EntListElement* FirstSelected(EntListClass* list, bool exactlyOne) {
     return nullptr;
 }
 
+using ElementPool = BlockPool<sizeof(EntListElement), alignof(EntListElement)>;
+
+ElementPool& Elements() {
+    static auto* pool = new ElementPool;
+    return *pool;
+}
+
 } // namespace
+
+void* EntListElement::operator new(std::size_t, std::nothrow_t const&) noexcept {
+    return Elements().Take();
+}
+
+void EntListElement::operator delete(void* p) noexcept {
+    Elements().Give(p);
+}
 
 EntListElement::EntListElement() {
     MSGLOG_AddErrorMsg("EntListElement::EntListElement -- never use the default constructor",
