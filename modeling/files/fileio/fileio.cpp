@@ -308,7 +308,7 @@ void FILEIO_SetDataSize(long stream, char mode, long position) {
 
 long FILEIO_GetDataSize(long stream, char mode) {
     if (!stream) return 0;
-    if (mode == 2) return BIN_read_long(stream);
+    if (mode == 2) return FILEIO_read_long(stream, mode);
     if (mode != 1) return 0;
     char line[TEXT_SIZE_FIELD + 2];
     long size = 0;
