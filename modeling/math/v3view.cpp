@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -132,8 +133,16 @@ void V3GetDExtents(Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* 
         *max = hi;
         return;
     }
-    for (long i = 0; i < n; ++i)
-        Grow(pts[i], flags, min, max);
+    // Into the view a few at a time, each point as ToView turns it alone.
+    Pt3D view[16];
+    for (long i = 0; i < n;) {
+        const long m = std::min<long>(n - i, long(std::size(view)));
+        std::copy(pts + i, pts + i + m, view);
+        ToView(m, view);
+        for (long k = 0; k < m; ++k)
+            GrowBy(view[k], min, max);
+        i += m;
+    }
 }
 
 void V3GetSExtents(DPt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max) {
