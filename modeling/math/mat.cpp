@@ -4,6 +4,7 @@
 #include "modeling/math/mathu.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,11 +19,25 @@ struct Entries {
 
 constexpr Entries kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
-// r := a x b, each entry summed in the order the matrix product sums it.
+// r := a x b, each entry summed in the order the matrix product sums it; two entries of a row
+// at once (each lane does exactly the scalar sum).
+using Pair = double __attribute__((vector_size(16)));
+
+Pair PairAt(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 void Product(Entries const& a, Entries const& b, Entries& r) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
+    for (int h = 0; h < 4; h += 2) {
+        const Pair b0 = PairAt(&b[0][h]), b1 = PairAt(&b[1][h]), b2 = PairAt(&b[2][h]),
+                   b3 = PairAt(&b[3][h]);
+        for (int i = 0; i < 4; ++i) {
+            const Pair v = a[i][0] * b0 + a[i][1] * b1 + a[i][2] * b2 + a[i][3] * b3;
+            std::memcpy(&r[i][h], &v, sizeof v);
+        }
+    }
 }
 
 double Dot(Pt3D const& a, Pt3D const& b) {
