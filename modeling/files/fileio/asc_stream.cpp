@@ -246,6 +246,14 @@ bool readLine(StreamBuffer& b, char* buffer, long length) {
         count += i;
         b.Advance(i);
         if (i == available) continue;
+        if (i + 1 < available) {
+            // The line end (or the dropped character) and the one after it are in the window:
+            // the second half of a two-character line end goes with it, anything else stays.
+            const char c = p[i];
+            const bool pair = (c == '\r' || c == '\n') && p[i + 1] == (c == '\r' ? '\n' : '\r');
+            b.Advance(pair ? 2 : 1);
+            break;
+        }
         // A line end, or a full buffer whose next character is dropped.
         const int c = b.Getc();
         if (c == '\r' || c == '\n') {
