@@ -120,6 +120,22 @@ template <class T> long parseNumber(const char* p, const char* end, Kind kind, T
             return long(q - start);
         }
         if (q == digits) return 0;
+    } else if (kind == Kind::hex && !(p + 1 < end && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
+        // Plain hexadecimal digits (the pointers' form), as the C conversion reads them.
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        const char* q = p;
+        unsigned long magnitude = 0;
+        while (q < end && digit(*q) >= 0 && q - p < 15)
+            magnitude = magnitude * 16 + unsigned(digit(*q++));
+        if (q > p && !(q < end && digit(*q) >= 0)) {
+            value = T(magnitude);
+            return long(q - start);
+        }
     }
     // The rare forms: the token copied with its terminator for the C conversion.
     char token[512];

@@ -313,7 +313,22 @@ long FILEIO_GetDataSize(long stream, char mode) {
     char line[TEXT_SIZE_FIELD + 2];
     long size = 0;
     char* end = line;
-    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) size = std::strtol(line, &end, 10);
+    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) {
+        // The field is written "%11ld": blanks, then the digits; other forms go to strtol.
+        const char* p = line;
+        while (*p == ' ')
+            ++p;
+        const char* digits = p;
+        long value = 0;
+        while (*p >= '0' && *p <= '9' && p - digits < 18)
+            value = value * 10 + (*p++ - '0');
+        if (p > digits && (*p == '\0' || *p == '\n' || *p == '\r' || *p == ' ')) {
+            size = value;
+            end = const_cast<char*>(p);
+        } else {
+            size = std::strtol(line, &end, 10);
+        }
+    }
     if (end == line) {
         fileio_NoteReadFailure();
         return 0;
