@@ -85,6 +85,13 @@ void writeFixed(long stream, double value, int width, int precision) {
     writeText(stream, text, pad + n);
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -122,17 +129,11 @@ template <class T> long parseNumber(const char* p, const char* end, Kind kind, T
         if (q == digits) return 0;
     } else if (kind == Kind::hex && !(p + 1 < end && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
         // Plain hexadecimal digits (the pointers' form), as the C conversion reads them.
-        auto digit = [](char c) {
-            return c >= '0' && c <= '9'   ? c - '0'
-                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : -1;
-        };
         const char* q = p;
         unsigned long magnitude = 0;
-        while (q < end && digit(*q) >= 0 && q - p < 15)
-            magnitude = magnitude * 16 + unsigned(digit(*q++));
-        if (q > p && !(q < end && digit(*q) >= 0)) {
+        while (q < end && hexDigit(*q) >= 0 && q - p < 15)
+            magnitude = magnitude * 16 + unsigned(hexDigit(*q++));
+        if (q > p && !(q < end && hexDigit(*q) >= 0)) {
             value = T(magnitude);
             return long(q - start);
         }
@@ -230,13 +231,6 @@ template <class T> T readValue(long stream, Kind kind) {
 // narrower conversions without their undefined overflow.
 long readInteger(long stream) {
     return readValue<long>(stream, Kind::integer);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // asc_ReadString through a stream's buffer: the line is taken a run of characters at a time.
