@@ -1,10 +1,10 @@
 #include "modeling/cad_entities/core/entdata.h"
 
 #include "modeling/acis/geifacets.h"
+#include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
-#include "modeling/cad_entities/core/blockpool.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -41,10 +41,8 @@ template <class T> T* Allocate(long count) {
     return reinterpret_cast<T*>(SafeMalloc(count * static_cast<long>(sizeof(T)), SAFE_TAG_BLOCK));
 }
 
-using ExtentsPool = BlockPool<sizeof(EntExtents), alignof(EntExtents)>;
-
-ExtentsPool& ExtentsBlocks() {
-    static auto* pool = new ExtentsPool;
+BlockPool& ExtentsBlocks() {
+    static auto* pool = new BlockPool(sizeof(EntExtents), alignof(EntExtents));
     return *pool;
 }
 

@@ -1,9 +1,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 
+#include "modeling/base/blockpool.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
-#include "modeling/cad_entities/core/blockpool.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/display/view.h"
 #include "modeling/misc/entsel.h"
@@ -31,10 +31,8 @@ EntListElement* FirstSelected(EntListClass* list, bool exactlyOne) {
     return nullptr;
 }
 
-using ElementPool = BlockPool<sizeof(EntListElement), alignof(EntListElement)>;
-
-ElementPool& Elements() {
-    static auto* pool = new ElementPool;
+BlockPool& Elements() {
+    static auto* pool = new BlockPool(sizeof(EntListElement), alignof(EntListElement));
     return *pool;
 }
 

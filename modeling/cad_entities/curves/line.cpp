@@ -3,11 +3,11 @@
 
 #include "modeling/cad_entities/curves/line.h"
 
+#include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
-#include "modeling/cad_entities/core/blockpool.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -103,10 +103,8 @@ Pt3D WorkPlaneNormal() {
     return cp ? cp->CurNormal() : Pt3D(0, 0, 1);
 }
 
-using LinePool = BlockPool<sizeof(LineClass), alignof(LineClass)>;
-
-LinePool& Lines() {
-    static auto* pool = new LinePool;
+BlockPool& Lines() {
+    static auto* pool = new BlockPool(sizeof(LineClass), alignof(LineClass));
     return *pool;
 }
 
