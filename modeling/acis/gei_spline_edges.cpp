@@ -3,6 +3,7 @@
 
 #include "modeling/acis/gei_spline_edges.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -95,6 +96,7 @@ outcome cubic_through(const Pt3D* pts, long count, bool startSet, const Pt3D& st
 
 std::vector<SPAposition> positions_of(const Pt3D* pts, long count) {
     std::vector<SPAposition> out;
+    out.reserve(size_t(std::max<long>(0, count)));
     for (long i = 0; i < count; ++i)
         out.push_back(PtPos(pts[i]));
     return out;

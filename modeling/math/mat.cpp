@@ -4,11 +4,41 @@
 #include "modeling/math/mathu.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
+
+struct Entries {
+    double m[4][4];
+    double* operator[](int i) { return m[i]; }
+    const double* operator[](int i) const { return m[i]; }
+};
+
+constexpr Entries kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+// r := a x b, each entry summed in the order the matrix product sums it; two entries of a row
+// at once (each lane does exactly the scalar sum).
+using Pair = double __attribute__((vector_size(16)));
+
+Pair PairAt(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Product(Entries const& a, Entries const& b, Entries& r) {
+    for (int h = 0; h < 4; h += 2) {
+        const Pair b0 = PairAt(&b[0][h]), b1 = PairAt(&b[1][h]), b2 = PairAt(&b[2][h]),
+                   b3 = PairAt(&b[3][h]);
+        for (int i = 0; i < 4; ++i) {
+            const Pair v = a[i][0] * b0 + a[i][1] * b1 + a[i][2] * b2 + a[i][3] * b3;
+            std::memcpy(&r[i][h], &v, sizeof v);
+        }
+    }
+}
 
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -116,25 +146,57 @@ void MAT_RotateArbAxis(Pt3D const& base, Pt3D axis, double degrees, Matrix4* out
     double d = MATHU_sqrt(axis.y * axis.y + axis.z * axis.z);
     double a = degrees * kDegToRad;
 
-    // Turn the axis into the XZ plane (about X), onto Z (about Y), rotate about Z, turn back.
-    Matrix4 t1 = Translation(base.neg());
-    Matrix4 rx, iRx;
+    // Turn the axis into the XZ plane (about X), onto Z (about Y), rotate about Z, turn back:
+    // the same products, entry for entry, as the chain of matrices would give, on bare arrays
+    // (arcs take two of these each, so a drawing's read makes hundreds of thousands).
+    Entries t1 = kIdentity, rx = kIdentity, iRx = kIdentity, ry = kIdentity, iRy = kIdentity,
+            rz = kIdentity, t2 = kIdentity;
+    const Pt3D back = base.neg();
+    t1[3][0] += back.x;
+    t1[3][1] += back.y;
+    t1[3][2] += back.z;
     if (d > 1e-4) {
-        rx.rotX(axis.z / d, axis.y / d);
-        iRx.invX(axis.z / d, axis.y / d);
+        const double c = axis.z / d, s = axis.y / d;
+        rx[1][1] = c;
+        rx[1][2] = s;
+        rx[2][1] = -s;
+        rx[2][2] = c;
+        iRx[1][1] = c;
+        iRx[1][2] = -s;
+        iRx[2][1] = s;
+        iRx[2][2] = c;
     }
-    Matrix4 ry;
-    ry.rotY(d, axis.x);
-    Matrix4 iRy;
-    iRy.invY(d, axis.x);
-    Matrix4 rz;
-    if (degrees == 90.0)
-        rz.rotZ(0.0, 1.0); // exact quarter turns for the common case
-    else
-        rz.rotZ(MATHU_cos(a), MATHU_sin(a));
-    Matrix4 t2 = Translation(base);
+    ry[0][0] = d;
+    ry[0][2] = axis.x;
+    ry[2][0] = -axis.x;
+    ry[2][2] = d;
+    iRy[0][0] = d;
+    iRy[0][2] = -axis.x;
+    iRy[2][0] = axis.x;
+    iRy[2][2] = d;
+    // Exact quarter turns for the common case.
+    const double c = degrees == 90.0 ? 0.0 : MATHU_cos(a);
+    const double s = degrees == 90.0 ? 1.0 : MATHU_sin(a);
+    rz[0][0] = c;
+    rz[0][1] = s;
+    rz[1][0] = -s;
+    rz[1][1] = c;
+    t2[3][0] += base.x;
+    t2[3][1] += base.y;
+    t2[3][2] += base.z;
 
-    Matrix4 r = t1 * rx * ry * rz * iRy * iRx * t2;
+    Entries p1, p2;
+    Product(t1, rx, p1);
+    Product(p1, ry, p2);
+    Product(p2, rz, p1);
+    Product(p1, iRy, p2);
+    Product(p2, iRx, p1);
+    Product(p1, t2, p2);
+
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r(i, j) = p2[i][j];
     r.Type(MAT_TYPE_ROTATE);
     r.Origin(base);
     r.XAxis(axis);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +21,16 @@ Pt3D PlaneNormal() {
 
 void ToView(long n, Pt3D* pts) {
     if (curview) curview->ModToView(n, pts, 0);
+}
+
+// The box grown by p, in place: a drawing's extents pass this over every display point.
+inline void GrowBy(Pt3D const& p, Pt3D* min, Pt3D* max) {
+    min->x = std::min(min->x, p.x);
+    min->y = std::min(min->y, p.y);
+    min->z = std::min(min->z, p.z);
+    max->x = std::max(max->x, p.x);
+    max->y = std::max(max->y, p.y);
+    max->z = std::max(max->z, p.z);
 }
 
 void Grow(Pt3D p, short flags, Pt3D* min, Pt3D* max) {
@@ -114,13 +125,37 @@ short V3Intersect(Pt3D* pts, Pt3D* out, double* params, short mode, short unboun
 void V3GetDExtents(Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max) {
     if (!pts || n <= 0) return;
     if (init) StartBox(min, max);
-    for (long i = 0; i < n; ++i)
-        Grow(pts[i], flags, min, max);
+    if (!(flags & V3_EXTENTS_IN_VIEW)) {
+        Pt3D lo = *min, hi = *max;
+        for (long i = 0; i < n; ++i)
+            GrowBy(pts[i], &lo, &hi);
+        *min = lo;
+        *max = hi;
+        return;
+    }
+    // Into the view a few at a time, each point as ToView turns it alone.
+    Pt3D view[16];
+    for (long i = 0; i < n;) {
+        const long m = std::min<long>(n - i, long(std::size(view)));
+        std::copy(pts + i, pts + i + m, view);
+        ToView(m, view);
+        for (long k = 0; k < m; ++k)
+            GrowBy(view[k], min, max);
+        i += m;
+    }
 }
 
 void V3GetSExtents(DPt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max) {
     if (!pts || n <= 0) return;
     if (init) StartBox(min, max);
+    if (!(flags & V3_EXTENTS_IN_VIEW)) {
+        Pt3D lo = *min, hi = *max;
+        for (long i = 0; i < n; ++i)
+            GrowBy(Pt3D(pts[i]), &lo, &hi);
+        *min = lo;
+        *max = hi;
+        return;
+    }
     for (long i = 0; i < n; ++i)
         Grow(Pt3D(pts[i]), flags, min, max);
 }

@@ -518,9 +518,9 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
 
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
-    // Room for a simple solid's table, so that it grows at most once or twice.
-    t.slots.reserve(32);
-    t.index.reserve(32, t.slots);
+    // Room for a block's table (58 slots) at once; larger bodies grow once or twice.
+    t.slots.reserve(64);
+    t.index.reserve(64, t.slots);
     Scanner scanner(t);
     for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());

@@ -1,11 +1,14 @@
 #include "modeling/acis/kernel/entity.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/base/blockpool.h"
 
 namespace {
 
@@ -74,6 +77,37 @@ Registry& registry() {
 }
 
 } // namespace
+
+namespace {
+
+// Pools for entities of up to 256 bytes, one per 16 bytes of size; larger ones are allocated
+// alone.
+constexpr std::size_t kPoolGrain = 16;
+constexpr std::size_t kPooledSizes = 16;
+
+BlockPool* pool_for(std::size_t size) {
+    static BlockPool* pools[kPooledSizes] = {};
+    if (size == 0 || size > kPoolGrain * kPooledSizes) return nullptr;
+    const std::size_t k = (size - 1) / kPoolGrain;
+    if (!pools[k]) pools[k] = new BlockPool((k + 1) * kPoolGrain, alignof(std::max_align_t));
+    return pools[k];
+}
+
+} // namespace
+
+void* ENTITY::operator new(std::size_t size) {
+    BlockPool* pool = pool_for(size);
+    void* p = pool ? pool->Take() : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void ENTITY::operator delete(void* p, std::size_t size) noexcept {
+    if (BlockPool* pool = pool_for(size))
+        pool->Give(p);
+    else
+        std::free(p);
+}
 
 ENTITY::ENTITY() {
     registry().insert(this);

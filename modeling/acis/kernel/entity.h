@@ -2,6 +2,7 @@
 // The base of every modeler object: topology (bodies and their parts) and attributes.
 // Entities are made and deleted by the modeler's calls only; callers hold pointers.
 
+#include <cstddef>
 #include <vector>
 
 class ATTRIB;
@@ -49,6 +50,10 @@ public:
 
     // The attributes attached to this entity, in the order they were attached.
     const std::vector<ATTRIB*>& attributes() const { return attribs_; }
+
+    // Every operation makes and drops dozens of entities: they come from pools kept by size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 protected:
     ENTITY();

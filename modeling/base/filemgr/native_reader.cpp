@@ -50,6 +50,7 @@ constexpr short kEmbeddedModelerData = 2000;
 constexpr short kNoModelerData = -2000;
 constexpr unsigned short kOldFormLayer = 30000;
 constexpr uint32_t kAttributeBits = 0xFFFFFF00u;
+constexpr long kStatusEvery = 512;
 
 std::string gReport;
 
@@ -384,7 +385,8 @@ bool DrawingReader::ReadEntities() {
     const std::string status = NATIVE_String(3763);
     const long total = 3 * FILEIO_GetEntityCount();
     for (long index = 0;; ++index) {
-        PROMPT_ShowStatus(1, status.c_str(), total, 10, index);
+        // The status moves every few hundred records: once per record costs more than a record.
+        if (index % kStatusEvery == 0) PROMPT_ShowStatus(1, status.c_str(), total, 10, index);
         fileio_ClearReadFailure();
         const short word = FILEIO_read_short(stream_, mode_);
         if (fileio_ReadFailed()) {

@@ -1,6 +1,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 
 #include "modeling/acis/geifacets.h"
+#include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
@@ -38,6 +39,11 @@ std::vector<bool> gSavedClipPlanes;
 template <class T> T* Allocate(long count) {
     if (count <= 0 || count > LONG_MAX / static_cast<long>(sizeof(T))) return nullptr;
     return reinterpret_cast<T*>(SafeMalloc(count * static_cast<long>(sizeof(T)), SAFE_TAG_BLOCK));
+}
+
+BlockPool& ExtentsBlocks() {
+    static auto* pool = new BlockPool(sizeof(EntExtents), alignof(EntExtents));
+    return *pool;
 }
 
 template <class T> void Release(T*& p) {
@@ -109,6 +115,14 @@ FlagData ENTU_CopyFlags(FlagData const* from) {
     return f;
 }
 
+void* ENTU_TakeExtentsBlock() {
+    return ExtentsBlocks().Take();
+}
+
+void ENTU_GiveExtentsBlock(EntExtents* block) {
+    ExtentsBlocks().Give(block);
+}
+
 EntData::EntData() : m_flags(ENTU_InitFlags()) {
     if (globals && globals->m_activeAuxView)
         m_flags.ownerViewId = static_cast<EntData*>(globals->m_activeAuxView)->m_flags.entityId;
@@ -120,7 +134,8 @@ EntData::~EntData() {
     NumDefPts = 0;
     Release(m_miscData);
     m_miscSize = 0;
-    Release(m_extents);
+    ENTU_GiveExtentsBlock(m_extents);
+    m_extents = nullptr;
     if (m_links) LINK_RemoveLinks(this, 0, 0);
     Release(m_name);
     Release(m_selectPIds);

@@ -38,6 +38,12 @@ struct EntExtents {
     bool ModelEmpty() const { return modelMin.x > modelMax.x; }
 };
 
+// Room for an entity's extents record, from a pool of such blocks (every shown entity has one),
+// and its return; null when memory ran out. A block of this size from SafeMalloc may be given
+// back too.
+void* ENTU_TakeExtentsBlock();
+void ENTU_GiveExtentsBlock(EntExtents* block);
+
 // One selected sub-object: kind 1 a defining point by index, 5 a solid edge, 6 a solid face.
 struct SelectPId {
     int32_t id;

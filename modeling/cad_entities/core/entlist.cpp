@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/core/entlist.h"
 
+#include "modeling/base/blockpool.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
@@ -30,7 +31,20 @@ EntListElement* FirstSelected(EntListClass* list, bool exactlyOne) {
     return nullptr;
 }
 
+BlockPool& Elements() {
+    static auto* pool = new BlockPool(sizeof(EntListElement), alignof(EntListElement));
+    return *pool;
+}
+
 } // namespace
+
+void* EntListElement::operator new(std::size_t, std::nothrow_t const&) noexcept {
+    return Elements().Take();
+}
+
+void EntListElement::operator delete(void* p) noexcept {
+    Elements().Give(p);
+}
 
 EntListElement::EntListElement() {
     MSGLOG_AddErrorMsg("EntListElement::EntListElement -- never use the default constructor",

@@ -3,6 +3,9 @@
 // drawing order: the start is the back, the end the front. Each drawing window owns one list;
 // thelist points to the current drawing's.
 
+#include <cstddef>
+#include <new>
+
 class EntData;
 class EntListClass;
 
@@ -21,6 +24,11 @@ public:
     // e when the element holds e, else null.
     EntData* IsData(EntData* e) const { return e && m_data == e ? e : nullptr; }
     bool IsOwner(EntListClass const* list) const { return m_owner == list; }
+
+    // Elements come from a pool of their own: one per entity, made and freed with each list.
+    static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::nothrow_t const&) noexcept { operator delete(p); }
 
 private:
     friend class EntListClass;

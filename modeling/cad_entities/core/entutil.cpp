@@ -179,7 +179,7 @@ void EntData::CalcExtents(short what) {
     CurrentViewScope scope(view);
 
     if (!m_extents) {
-        void* block = SafeMalloc(sizeof(EntExtents), SAFE_TAG_BLOCK);
+        void* block = ENTU_TakeExtentsBlock();
         if (!block) return;
         m_extents = new (block) EntExtents();
         what = 17;

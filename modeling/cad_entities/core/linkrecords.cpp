@@ -46,6 +46,8 @@ constexpr unsigned char kSubSurfaceWithoutConstruction = 29;
 constexpr unsigned char kSubCopiedSurface = 22;
 
 // The least bytes one record takes in the binary form (fields 1 to 9).
+// The status moves every few hundred entities: once per entity costs more than a record.
+constexpr long kStatusEvery = 512;
 constexpr long kRecordBytes = 3 * 1 + 2 + 4 + 4 + 2 + 4 + 4;
 // Version 2.61 and older stored split nodes and history containers without what later versions
 // rely on.
@@ -65,6 +67,11 @@ void SetRegenState(unsigned char state) {
 std::vector<EntData*> EntitiesAfter(EntData* before) {
     std::vector<EntData*> out;
     if (!thelist) return out;
+    // Counted first: a read's hundred thousand entities then take one block, not twenty.
+    size_t n = 0;
+    for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
+        ++n;
+    out.reserve(n);
     for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
         if (el->Data()) out.push_back(el->Data());
     return out;
@@ -238,7 +245,9 @@ bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*
     bool ok = true;
     long i = n;
     for (EntData* e : read) {
-        if (mode != 4) PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i++);
+        if (mode != 4 && (i - n) % kStatusEvery == 0)
+            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i);
+        ++i;
         if (mode == 4) continue; // no link section: the entity keeps what it was given
         const short count = ok ? e->m_flags.linkCount : 0;
         FreeChain(e->m_links);
@@ -346,7 +355,8 @@ void Relink(char mode, std::vector<EntData*> const& read, long n) {
     Relinker finder(read);
     bool reported = false;
     for (size_t at = 0; at < read.size(); ++at) {
-        if (mode != 4) PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
+        if (mode != 4 && at % kStatusEvery == 0)
+            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
         EntData* e = read[at];
         e->m_fileId = e->m_flags.entityId;
         for (SmartStruct* r = e->m_links; r; r = r->next) {
@@ -649,7 +659,8 @@ void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour
     const long n = ENTU_Counts(-1, nullptr);
     long i = n;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        PROMPT_ShowStatus(1, text.c_str(), 2 * n, 10, i++);
+        if ((i - n) % kStatusEvery == 0) PROMPT_ShowStatus(1, text.c_str(), 2 * n, 10, i);
+        ++i;
         EntData* e = el->Data();
         if (!e) continue;
         const bool selectionOnly = writeAll == 0;

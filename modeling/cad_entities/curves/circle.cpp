@@ -340,9 +340,16 @@ void CircleClass::CalcDisplayPts(short, double) {
     if (n > 1) {
         Matrix4 step;
         MAT_RotateArbAxis(m_circle.Center, m_circle.Normal, m_circle.Angle / double(n - 1), &step);
+        // Each point the last one turned by the step, as MAT_MultPts turns it.
+        const double m00 = step(0, 0), m01 = step(0, 1), m02 = step(0, 2);
+        const double m10 = step(1, 0), m11 = step(1, 1), m12 = step(1, 2);
+        const double m20 = step(2, 0), m21 = step(2, 1), m22 = step(2, 2);
+        const double m30 = step(3, 0), m31 = step(3, 1), m32 = step(3, 2);
         for (short i = 1; i < n; ++i) {
-            pts[size_t(i)] = pts[size_t(i - 1)];
-            MAT_MultPts(1, &pts[size_t(i)], step);
+            const Pt3D& p = pts[size_t(i - 1)];
+            pts[size_t(i)] = Pt3D(p.x * m00 + p.y * m10 + p.z * m20 + m30,
+                                  p.x * m01 + p.y * m11 + p.z * m21 + m31,
+                                  p.x * m02 + p.y * m12 + p.z * m22 + m32);
         }
         if (IsFull(m_circle.Angle)) pts[size_t(n - 1)] = pts[0];
     }

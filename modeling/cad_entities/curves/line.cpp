@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/curves/line.h"
 
+#include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
@@ -25,6 +26,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -101,7 +103,29 @@ Pt3D WorkPlaneNormal() {
     return cp ? cp->CurNormal() : Pt3D(0, 0, 1);
 }
 
+BlockPool& Lines() {
+    static auto* pool = new BlockPool(sizeof(LineClass), alignof(LineClass));
+    return *pool;
+}
+
 } // namespace
+
+void* LineClass::operator new(std::size_t size) {
+    void* p = operator new(size, std::nothrow);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void* LineClass::operator new(std::size_t size, std::nothrow_t const&) noexcept {
+    return size == sizeof(LineClass) ? Lines().Take() : std::malloc(size);
+}
+
+void LineClass::operator delete(void* p, std::size_t size) noexcept {
+    if (size == sizeof(LineClass))
+        Lines().Give(p);
+    else
+        std::free(p);
+}
 
 LineClass::LineClass() {
     m_flags.SetType(ENT_LINE);

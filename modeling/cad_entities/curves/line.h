@@ -7,6 +7,9 @@
 
 #include "modeling/cad_entities/curves/curve.h"
 
+#include <cstddef>
+#include <new>
+
 class LineClass : public CurveClass {
 public:
     // Subtype 1 with no points.
@@ -15,6 +18,14 @@ public:
     LineClass(Pt3D const& a, Pt3D const& b);
     LineClass(Pt3D const* pts, long n);
     ~LineClass() override;
+
+    // Lines are most of a drawing's entities: they come from a pool of their own.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::nothrow_t const&) noexcept {
+        operator delete(p, size);
+    }
 
     // A midpoint line with its three stored points reports two.
     long GetNumDefPts() const override;

@@ -85,6 +85,13 @@ void writeFixed(long stream, double value, int width, int precision) {
     writeText(stream, text, pad + n);
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -120,6 +127,16 @@ template <class T> long parseNumber(const char* p, const char* end, Kind kind, T
             return long(q - start);
         }
         if (q == digits) return 0;
+    } else if (kind == Kind::hex && !(p + 1 < end && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
+        // Plain hexadecimal digits (the pointers' form), as the C conversion reads them.
+        const char* q = p;
+        unsigned long magnitude = 0;
+        while (q < end && hexDigit(*q) >= 0 && q - p < 15)
+            magnitude = magnitude * 16 + unsigned(hexDigit(*q++));
+        if (q > p && !(q < end && hexDigit(*q) >= 0)) {
+            value = T(magnitude);
+            return long(q - start);
+        }
     }
     // The rare forms: the token copied with its terminator for the C conversion.
     char token[512];
@@ -216,13 +233,6 @@ long readInteger(long stream) {
     return readValue<long>(stream, Kind::integer);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // asc_ReadString through a stream's buffer: the line is taken a run of characters at a time.
 bool readLine(StreamBuffer& b, char* buffer, long length) {
     if (b.AtEnd()) return false;
@@ -246,6 +256,14 @@ bool readLine(StreamBuffer& b, char* buffer, long length) {
         count += i;
         b.Advance(i);
         if (i == available) continue;
+        if (i + 1 < available) {
+            // The line end (or the dropped character) and the one after it are in the window:
+            // the second half of a two-character line end goes with it, anything else stays.
+            const char c = p[i];
+            const bool pair = (c == '\r' || c == '\n') && p[i + 1] == (c == '\r' ? '\n' : '\r');
+            b.Advance(pair ? 2 : 1);
+            break;
+        }
         // A line end, or a full buffer whose next character is dropped.
         const int c = b.Getc();
         if (c == '\r' || c == '\n') {

@@ -104,7 +104,7 @@ void FILEIO_write_char(long stream, char mode, char value) {
     if (putBinary<1>(stream, mode, static_cast<unsigned char>(value))) return;
     writeTyped(stream, mode, value, ASC_write_char, BIN_write_char);
 }
-char FILEIO_read_char(long stream, char mode) {
+char fileio_read_char(long stream, char mode) {
     if (uint64_t bits; takeBinary<1>(stream, mode, bits)) return static_cast<char>(bits);
     return readTyped(stream, mode, ASC_read_char, BIN_read_char);
 }
@@ -118,7 +118,7 @@ void FILEIO_write_short(long stream, char mode, short value) {
     if (putBinary<2>(stream, mode, static_cast<uint16_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_short, BIN_write_short);
 }
-short FILEIO_read_short(long stream, char mode) {
+short fileio_read_short(long stream, char mode) {
     if (uint64_t bits; takeBinary<2>(stream, mode, bits)) return static_cast<short>(bits);
     return readTyped(stream, mode, ASC_read_short, BIN_read_short);
 }
@@ -126,7 +126,7 @@ void FILEIO_write_int(long stream, char mode, int32_t value) {
     if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_int, BIN_write_int);
 }
-int32_t FILEIO_read_int(long stream, char mode) {
+int32_t fileio_read_int(long stream, char mode) {
     if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_int, BIN_read_int);
 }
@@ -134,7 +134,7 @@ void FILEIO_write_long(long stream, char mode, int32_t value) {
     if (putBinary<4>(stream, mode, static_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_long, BIN_write_long);
 }
-int32_t FILEIO_read_long(long stream, char mode) {
+int32_t fileio_read_long(long stream, char mode) {
     if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
     return readTyped(stream, mode, ASC_read_long, BIN_read_long);
 }
@@ -142,7 +142,7 @@ void FILEIO_write_float(long stream, char mode, float value) {
     if (putBinary<4>(stream, mode, std::bit_cast<uint32_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_float, BIN_write_float);
 }
-float FILEIO_read_float(long stream, char mode) {
+float fileio_read_float(long stream, char mode) {
     if (uint64_t bits; takeBinary<4>(stream, mode, bits))
         return std::bit_cast<float>(static_cast<uint32_t>(bits));
     return readTyped(stream, mode, ASC_read_float, BIN_read_float);
@@ -151,7 +151,7 @@ void FILEIO_write_double(long stream, char mode, double value) {
     if (putBinary<8>(stream, mode, std::bit_cast<uint64_t>(value))) return;
     writeTyped(stream, mode, value, ASC_write_double, BIN_write_double);
 }
-double FILEIO_read_double(long stream, char mode) {
+double fileio_read_double(long stream, char mode) {
     if (uint64_t bits; takeBinary<8>(stream, mode, bits)) return std::bit_cast<double>(bits);
     return readTyped(stream, mode, ASC_read_double, BIN_read_double);
 }
@@ -159,7 +159,7 @@ void FILEIO_write_pointer(long stream, char mode, uint32_t value) {
     if (putBinary<4>(stream, mode, value)) return;
     writeTyped(stream, mode, value, ASC_write_pointer, BIN_write_pointer);
 }
-uint32_t FILEIO_read_pointer(long stream, char mode) {
+uint32_t fileio_read_pointer(long stream, char mode) {
     if (uint64_t bits; takeBinary<4>(stream, mode, bits)) return static_cast<uint32_t>(bits);
     return readTyped(stream, mode, ASC_read_pointer, BIN_read_pointer);
 }
@@ -308,12 +308,27 @@ void FILEIO_SetDataSize(long stream, char mode, long position) {
 
 long FILEIO_GetDataSize(long stream, char mode) {
     if (!stream) return 0;
-    if (mode == 2) return BIN_read_long(stream);
+    if (mode == 2) return FILEIO_read_long(stream, mode);
     if (mode != 1) return 0;
     char line[TEXT_SIZE_FIELD + 2];
     long size = 0;
     char* end = line;
-    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) size = std::strtol(line, &end, 10);
+    if (asc_ReadString(stream, line, TEXT_SIZE_FIELD + 1)) {
+        // The field is written "%11ld": blanks, then the digits; other forms go to strtol.
+        const char* p = line;
+        while (*p == ' ')
+            ++p;
+        const char* digits = p;
+        long value = 0;
+        while (*p >= '0' && *p <= '9' && p - digits < 18)
+            value = value * 10 + (*p++ - '0');
+        if (p > digits && (*p == '\0' || *p == '\n' || *p == '\r' || *p == ' ')) {
+            size = value;
+            end = const_cast<char*>(p);
+        } else {
+            size = std::strtol(line, &end, 10);
+        }
+    }
     if (end == line) {
         fileio_NoteReadFailure();
         return 0;

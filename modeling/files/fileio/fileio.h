@@ -10,6 +10,9 @@
 // finds its place, seeks and passes raw bytes with the calls here, never on its FILE*, and
 // closes it with FILEIO_close_file.
 
+#include "modeling/files/fileio/stream_buffer.h"
+
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -33,23 +36,53 @@ using SetID = std::set<uint16_t>;
 
 enum : char { FILEIO_READ = 20, FILEIO_WRITE = 21 };
 
-// Typed values.
+// Typed values. A binary value the read window holds is taken inline; the rest goes through
+// the out-of-line fileio_read_ calls.
 void FILEIO_write_char(long stream, char mode, char value);
-char FILEIO_read_char(long stream, char mode);
+char fileio_read_char(long stream, char mode);
+inline char FILEIO_read_char(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<1>(stream, mode, bits)) return static_cast<char>(bits);
+    return fileio_read_char(stream, mode);
+}
 void FILEIO_write_bool(long stream, char mode, bool value);
 bool FILEIO_read_bool(long stream, char mode);
 void FILEIO_write_short(long stream, char mode, short value);
-short FILEIO_read_short(long stream, char mode);
+short fileio_read_short(long stream, char mode);
+inline short FILEIO_read_short(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<2>(stream, mode, bits)) return static_cast<short>(bits);
+    return fileio_read_short(stream, mode);
+}
 void FILEIO_write_int(long stream, char mode, int32_t value);
-int32_t FILEIO_read_int(long stream, char mode);
+int32_t fileio_read_int(long stream, char mode);
+inline int32_t FILEIO_read_int(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
+    return fileio_read_int(stream, mode);
+}
 void FILEIO_write_long(long stream, char mode, int32_t value);
-int32_t FILEIO_read_long(long stream, char mode);
+int32_t fileio_read_long(long stream, char mode);
+inline int32_t FILEIO_read_long(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<4>(stream, mode, bits)) return static_cast<int32_t>(bits);
+    return fileio_read_long(stream, mode);
+}
 void FILEIO_write_float(long stream, char mode, float value);
-float FILEIO_read_float(long stream, char mode);
+float fileio_read_float(long stream, char mode);
+inline float FILEIO_read_float(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<4>(stream, mode, bits))
+        return std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return fileio_read_float(stream, mode);
+}
 void FILEIO_write_double(long stream, char mode, double value);
-double FILEIO_read_double(long stream, char mode);
+double fileio_read_double(long stream, char mode);
+inline double FILEIO_read_double(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<8>(stream, mode, bits)) return std::bit_cast<double>(bits);
+    return fileio_read_double(stream, mode);
+}
 void FILEIO_write_pointer(long stream, char mode, uint32_t value);
-uint32_t FILEIO_read_pointer(long stream, char mode);
+uint32_t fileio_read_pointer(long stream, char mode);
+inline uint32_t FILEIO_read_pointer(long stream, char mode) {
+    if (uint64_t bits; fileio_TakeBinary<4>(stream, mode, bits)) return static_cast<uint32_t>(bits);
+    return fileio_read_pointer(stream, mode);
+}
 
 // Strings: plain (a line in text, exactly `length` raw bytes in binary) and counted (a short
 // length, then the characters). A plain text read needs room for length + 1 bytes and answers the

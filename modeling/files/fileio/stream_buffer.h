@@ -119,6 +119,15 @@ inline StreamBuffer* fileio_Buffer(long stream) {
     StreamBuffer* b = fileio_lastBuffer;
     return b && b->Stream() == stream ? b : fileio_FindBuffer(stream);
 }
+// A binary value (modes 2 and 11) of n bytes straight from the read window: false when the
+// window does not hold it, which the typed calls then read the long way.
+template <int n> inline bool fileio_TakeBinary(long stream, char mode, uint64_t& bits) {
+    if (mode != 2 && mode != 11) return false;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || b->Available() < n) return false;
+    bits = b->TakeBits<n>();
+    return true;
+}
 // Gives a regular file's stream its buffer at the current position (reading only for a file
 // whose size can be learnt); detaching sends a write buffer's pending bytes to the FILE*.
 void fileio_AttachBuffer(long stream, bool writing);

@@ -1,8 +1,10 @@
 #include "modeling/math/mat.h"
+#include "modeling/math/mathu.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -119,6 +121,50 @@ TEST(MatRotateArbAxis, RightHandedAboutTheLine) {
     MAT_MultPts(1, &p, m);
     EXPECT_EQ(p.x, 1.0);
     EXPECT_EQ(p.y, 2.0);
+}
+
+// The rotation's entries are, bit for bit, those of the chain of elementary matrices it stands
+// for (arcs' display points and stored drawings depend on the last bit).
+TEST(MatRotateArbAxis, EntriesAreThoseOfTheElementaryChain) {
+    auto chain = [](Pt3D const& base, Pt3D axis, double degrees) {
+        axis.normalize();
+        const double d = MATHU_sqrt(axis.y * axis.y + axis.z * axis.z);
+        const double a = degrees * 0.017453292519943295;
+        Matrix4 rx, iRx, ry, iRy, rz;
+        if (d > 1e-4) {
+            rx.rotX(axis.z / d, axis.y / d);
+            iRx.invX(axis.z / d, axis.y / d);
+        }
+        ry.rotY(d, axis.x);
+        iRy.invY(d, axis.x);
+        if (degrees == 90.0)
+            rz.rotZ(0.0, 1.0);
+        else
+            rz.rotZ(MATHU_cos(a), MATHU_sin(a));
+        const Pt3D back = base.neg();
+        return Translation(back.x, back.y, back.z) * rx * ry * rz * iRy * iRx *
+               Translation(base.x, base.y, base.z);
+    };
+    struct Case {
+        Pt3D base, axis;
+        double degrees;
+    } cases[] = {
+        {Pt3D(1, -2, 3.25), Pt3D(1, 2, 2), 33.5},      {Pt3D(-0.0, 0.0, -0.0), Pt3D(0, 0, 1), 90},
+        {Pt3D(7, 7, 7), Pt3D(1, 0, 0), -17.25},        {Pt3D(0.1, 0.2, 0.3), Pt3D(1, 1e-6, 0), 5},
+        {Pt3D(1e6, -1e-6, 3), Pt3D(-3, 2, -1), 359.9}, {Pt3D(2, 0, 0), Pt3D(0, -1, 0), 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Matrix4 got;
+        MAT_RotateArbAxis(c.base, c.axis, c.degrees, &got);
+        const Matrix4 want = chain(c.base, c.axis, c.degrees);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const double g = got(i, j), w = want(i, j);
+                EXPECT_EQ(std::memcmp(&g, &w, sizeof g), 0)
+                    << i << "," << j << ": " << g << " " << w;
+            }
+    }
 }
 
 TEST(MatBuildCoordXForm, CarriesOneFrameOntoAnother) {
