@@ -13,11 +13,12 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
@@ -235,6 +236,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_CreateStatusWindow();
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
+    // The drafting-assistant group makes the snap engine with its settings.
+    kvoDraftAsstPrefsGroup{};
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
     Quitting = 0;
     NewOption = 0;

@@ -8,7 +8,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <climits>
 #include <cstdio>
