@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -413,6 +414,8 @@ void ENTLIST_Repaint(short mode) {
     } else {
         DrawTheList(mode);
     }
+    // The repaint wiped the snap feedback: it is drawn again, so the next erase removes it.
+    if (SmartCursor) SmartCursor->InitCursor(10);
     globals->CallExecuteRepaintCmd(1);
 }
 
