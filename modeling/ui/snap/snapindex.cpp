@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -33,6 +34,10 @@ struct Index {
     std::vector<Item> always; // no extents yet, or too large for the cells
     long built = 0;
     int pad = 0;
+    // Entities regenerated since the build: visited at every position (their old cells may
+    // still list them, which costs nothing but a repeat that the merge drops).
+    std::unordered_map<EntData*, long> orderOf;
+    std::vector<Item> touched;
 };
 
 Index& TheIndex() {
@@ -82,6 +87,8 @@ void Build(Index& ix, int pad) {
     ix.pad = pad;
     ix.cells.clear();
     ix.always.clear();
+    ix.touched.clear();
+    ix.orderOf.clear();
     ix.list = thelist;
     ix.listChanges = ENTLIST_changeCount;
     ix.dirty = false;
@@ -103,6 +110,7 @@ void Build(Index& ix, int pad) {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++order) {
         EntData* e = el->Data();
         if (!e) continue;
+        ix.orderOf.emplace(e, order);
         int r[4];
         if (!PickArea(e, r)) {
             ix.always.push_back({order, e});
@@ -125,8 +133,21 @@ void Build(Index& ix, int pad) {
 
 } // namespace
 
-void SNAPINDEX_Touch(EntData*) {
-    TheIndex().dirty = true;
+void SNAPINDEX_Touch(EntData* e) {
+    Index& ix = TheIndex();
+    if (ix.dirty) return;
+    auto it = ix.orderOf.find(e);
+    if (it == ix.orderOf.end() || ix.touched.size() >= 256) {
+        ix.dirty = true;
+        return;
+    }
+    for (Item const& t : ix.touched)
+        if (t.e == e) return;
+    const Item item{it->second, e};
+    ix.touched.insert(
+        std::upper_bound(ix.touched.begin(), ix.touched.end(), item,
+                         [](Item const& a, Item const& b) { return a.order < b.order; }),
+        item);
 }
 
 void SNAPINDEX_Invalidate() {
@@ -157,17 +178,25 @@ void SNAPINDEX_Candidates(short x, short y, short tolerance, std::vector<EntData
         return;
     }
     std::vector<Item> const& cell = ix.cells[static_cast<size_t>(rr) * ix.cols + cc];
-    if (ix.always.empty()) {
+    if (ix.always.empty() && ix.touched.empty()) {
         for (Item const& it : cell)
             out.push_back(it.e);
         return;
     }
-    // Both runs are in list order: merge them.
-    size_t i = 0, j = 0;
-    while (i < cell.size() || j < ix.always.size()) {
-        if (j >= ix.always.size() || (i < cell.size() && cell[i].order < ix.always[j].order))
-            out.push_back(cell[i++].e);
-        else
-            out.push_back(ix.always[j++].e);
+    // The three runs are each in list order: merge them, once per entity.
+    std::vector<Item> const* runs[3] = {&cell, &ix.always, &ix.touched};
+    size_t at[3] = {0, 0, 0};
+    long last = -1;
+    for (;;) {
+        int pick = -1;
+        for (int k = 0; k < 3; ++k)
+            if (at[k] < runs[k]->size() &&
+                (pick < 0 || (*runs[k])[at[k]].order < (*runs[pick])[at[pick]].order))
+                pick = k;
+        if (pick < 0) break;
+        Item const& it = (*runs[pick])[at[pick]++];
+        if (it.order == last) continue;
+        last = it.order;
+        out.push_back(it.e);
     }
 }

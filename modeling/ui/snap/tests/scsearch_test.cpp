@@ -190,11 +190,14 @@ TEST_F(SnapSearchTest, TheIndexFindsWhatThePlainWalkFinds) {
         EXPECT_EQ(sc().cur.point, plain.point);
         EXPECT_EQ(sc().GetSnapEntity(), entity);
         EXPECT_EQ(sc().GetSnapCurve(), curve);
-        if (i == 150) { // an edit in between: the moved line is found where it now is
+        // Edits in between: moved, added and deleted lines are found where they now are.
+        if (i % 50 == 25) {
             EntData* first = thelist->GetFirstData();
             first->SetPts(0, Pt3D(x + 1, y, 0));
             first->Regen();
         }
+        if (i == 100) Line(Pt3D(x, y + 2, 0), Pt3D(x + 5, y + 2, 0));
+        if (i == 200) thelist->GetLastData()->m_flags.deleted = 1;
     }
 }
 
