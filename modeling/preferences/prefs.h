@@ -53,6 +53,8 @@ struct kvoGeneralPrefsGroup {
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+    short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
+    short m_axisShown = 1;           // the axis is drawn and snapped to now
 };
 
 // Section "Filing".

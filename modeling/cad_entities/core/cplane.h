@@ -35,6 +35,10 @@ public:
     // 1 when the object lies in the plane.
     short EntInWorkPlane(EntData const* e);
 
+    // Whether the plane's axis glyph is shown; setting it also sets it for planes made later.
+    unsigned char DisplayCP();
+    void DisplayCP(unsigned char on);
+
     double SnapDX = 0.25;
     double SnapDY = 0.25;
 

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 double Dot(Pt3D const& a, Pt3D const& b) {
@@ -85,4 +86,22 @@ short CPClass::EntInWorkPlane(EntData const* e) {
     for (int32_t i = 0; i < e->NumDefPts; ++i)
         if (!near(e->m_pts[i])) return 0;
     return 1;
+}
+
+namespace {
+unsigned char gNewCPOnOff = 0;
+std::unordered_map<CPClass const*, unsigned char>& DisplayFlags() {
+    static std::unordered_map<CPClass const*, unsigned char> flags;
+    return flags;
+}
+} // namespace
+
+unsigned char CPClass::DisplayCP() {
+    auto it = DisplayFlags().find(this);
+    return it == DisplayFlags().end() ? gNewCPOnOff : it->second;
+}
+
+void CPClass::DisplayCP(unsigned char on) {
+    DisplayFlags()[this] = on;
+    gNewCPOnOff = on;
 }

@@ -175,6 +175,7 @@ void SC_DrawAlignment(Pt3D a, Pt3D b, short extend, short penMode) {
     G2D_pendrawmode(penMode, 1, pattern);
     G2D_MoveTo(ax, ay);
     G2D_LineTo(bx, by);
+    G2D_pendrawmode(1, 1, 1);
 }
 
 void SCData::Draw(short mode) {

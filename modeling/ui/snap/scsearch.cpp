@@ -13,9 +13,11 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/pointlist.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/snap/scgeom.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
@@ -210,7 +212,9 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* kindPts, short* foundKinds, 
                 defIndex = i;
                 break;
             }
-        (void)defIndex; // own-data surfaces keep it once they can take it
+        // An own-data surface (a clipping plane) keeps which of its points was hit, for its drag.
+        if (e->m_flags.type == ENT_SURF)
+            if (auto* surf = dynamic_cast<SurfClass*>(e)) surf->m_handle = defIndex;
         EntData* curve = e;
         if (IsBody(e) && !t) {
             curve = nullptr;
@@ -385,8 +389,8 @@ short SCData::CheckInputPts(short x, short y, short* foundKinds, Pt3D* kindPts, 
             origin = true;
         }
     };
-    if (SC_modelAxisShown) tryOrigin(Pt3D(0, 0, 0));
-    if (!origin && SC_workPlaneShown && cp) tryOrigin(cp->CurLoc());
+    if (prefs && prefs->m_general && prefs->m_general->m_axisShown) tryOrigin(Pt3D(0, 0, 0));
+    if (!origin && cp && cp->DisplayCP()) tryOrigin(cp->CurLoc());
     if (origin) {
         kindPts[SNAP_ORIGIN] = cur.point;
         foundKinds[SNAP_ORIGIN] = SNAP_ORIGIN;

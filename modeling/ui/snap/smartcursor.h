@@ -225,11 +225,6 @@ struct Point2Struct {
     short x = 0, y = 0;
 };
 
-// Whether the model axis and the work plane are shown (their origins snap only then); the
-// display code keeps these.
-inline short SC_modelAxisShown = 0;
-inline short SC_workPlaneShown = 0;
-
 // Free functions of the search.
 short CloserToEye(Pt3D const& a, Pt3D const& b);
 short CheckGroupHideFlag(EntData const& e);

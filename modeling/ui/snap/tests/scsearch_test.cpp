@@ -253,6 +253,33 @@ TEST_F(SnapSearchTest, AnInputPointUnderTheCursorSnapsAsItself) {
     EXPECT_EQ(sc().GetCurSnap().x, 100);
 }
 
+TEST_F(SnapSearchTest, OriginsSnapWhileTheyAreShown) {
+    struct Case {
+        const char* name;
+        short axisShown;
+        unsigned char planeShown;
+        Pt3D planeOrigin;
+        short kind;
+        double x;
+    } cases[] = {
+        {"model axis shown", 1, 0, Pt3D(0, 0, 0), SNAP_ORIGIN, 0},
+        {"nothing shown", 0, 0, Pt3D(0, 0, 0), SNAP_NONE, 3},
+        {"the work plane's origin", 0, 1, Pt3D(5, 0, 0), SNAP_ORIGIN, 5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->m_general->m_axisShown = c.axisShown;
+        CPClass plane(c.planeOrigin, Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        plane.DisplayCP(c.planeShown);
+        cp = &plane;
+        sc().InitCursor(2);
+        Search(3, 2);
+        EXPECT_EQ(sc().GetCurSnapType(), c.kind);
+        EXPECT_EQ(sc().GetCurSnap().x, c.x);
+        cp = &plane_;
+    }
+}
+
 TEST_F(SnapSearchTest, HeldAxisKeysLockOntoTheAxis) {
     SysEventQueue keys;
     SYS_SetEventSource(&keys);
