@@ -25,6 +25,7 @@
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/snap/stroke.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -242,6 +243,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // A drag with Command held is a stroke.
+    globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 
     // The modeler session and its file hooks come before the start-up drawing, whose bodies
     // need them.

@@ -116,7 +116,7 @@ short STROKE_TrackStroke(short start[2], short end[2], long* code) {
     SCData::ClearOldLocations();
     short result = 0;
     // The slot holds the press time while Command is down (-1 just after its release).
-    while (g.m_cmdKey > 0 && !NewOption) {
+    while (g.m_cmdKey > 0 && !NewOption && !Quitting) {
         short x = 0, y = 0, button = 0, win = -1;
         char key = '~';
         SYS_GetEvent(&x, &y, &key, &button, &win, 2);
@@ -211,8 +211,9 @@ void STROKE_ProcessCode(short start[2], short end[2], long code) {
     }
 }
 
-short EVT_ExecuteStrokeCmd(short) {
-    if (!globals || !globals->m_cmdKey) return 0;
+short EVT_ExecuteStrokeCmd(short character) {
+    // A key typed with Command is a menu shortcut, not the start of a stroke.
+    if (!globals || !globals->m_cmdKey || character != 0) return 0;
     short start[2], end[2];
     long code = 0;
     if (!STROKE_TrackStroke(start, end, &code)) return 0;
