@@ -170,6 +170,35 @@ TEST_F(SnapSearchTest, TwoCrossingLinesGiveTheirIntersection) {
     EXPECT_NEAR(sc().GetCurSnap().y, 200, 1e-6);
 }
 
+TEST_F(SnapSearchTest, CurvesCrossingMoreOftenThanTheBufferHoldsStayWithinIt) {
+    std::vector<Pt3D> zigzag;
+    for (int i = 0; i <= 120; ++i)
+        zigzag.emplace_back(10 + 3 * i, 200 + (i % 2 ? 4 : -4), 0);
+    auto* a = new LineClass(zigzag.data(), static_cast<long>(zigzag.size()));
+    thelist->Insert(a);
+    Line(Pt3D(5, 200, 0), Pt3D(395, 200, 0));
+    // Only points on curves and their crossings: the zigzag's corners do not snap. The crossing
+    // is among the first the intersection stores (it keeps them in segment order).
+    sc().SetMaskOnOnly(-3, 0);
+    sc().SetFilterOption(-4, 1, 0);
+    Search(71.5, 201);
+    EXPECT_EQ(sc().GetCurSnapType(), SNAP_INTERSECTION);
+    EXPECT_NEAR(sc().GetCurSnap().x, 71.5, 12); // the first crossing inside the radius
+    EXPECT_NEAR(sc().GetCurSnap().y, 200, 1e-6);
+    // A guide along the straight line meets the zigzag as often: the crossing nearest wins.
+    sc().InitCursor(2);
+    sc().SetMaskOnOnly(-3, 0);
+    sc().SetFilterOption(-4, 1, 0);
+    sc().SetFilterOption(-18, 1, 0);
+    list_->GetLastData()->m_flags.deleted = 1;
+    sc().AddWakeUpPoint(Pt3D(5, 200, 0));
+    Search(72.5, 201);
+    EXPECT_EQ(sc().GetCurSnapType(), SNAP_ALIGNMENT);
+    EXPECT_EQ(sc().align.segIntersect, 1);
+    EXPECT_NEAR(sc().GetCurSnap().x, 71.5, 12); // the first crossing inside the radius
+    EXPECT_NEAR(sc().GetCurSnap().y, 200, 1e-6);
+}
+
 TEST_F(SnapSearchTest, TheIndexFindsWhatThePlainWalkFinds) {
     std::mt19937 rng(30);
     std::uniform_real_distribution<double> at(0, 400), step(-15, 15);
