@@ -309,6 +309,35 @@ TEST_F(SnapSearchTest, OriginsSnapWhileTheyAreShown) {
     }
 }
 
+TEST_F(SnapSearchTest, ATakenPointSetsUpPerpendicularAndTangentGuides) {
+    Line(Pt3D(100, 200, 0), Pt3D(200, 200, 0));
+    Search(201, 201);
+    ASSERT_EQ(sc().GetCurSnapType(), SNAP_ENDPOINT);
+    ASSERT_EQ(sc().AddPerpTangents(), 1);
+    EXPECT_EQ(sc().align.perpBase, Pt3D(200, 200, 0));
+    struct Case {
+        const char* name;
+        double x, y;
+        short guide;
+        Pt3D point;
+    } cases[] = {
+        {"along the perpendicular", 202, 260, kGuidePerpendicular, Pt3D(200, 260, 0)},
+        {"along the tangent", 260, 202, kGuideTangent, Pt3D(260, 200, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search(c.x, c.y);
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_ALIGNMENT);
+        EXPECT_EQ(sc().align.segKind[0], c.guide);
+        EXPECT_NEAR(sc().GetCurSnap().x, c.point.x, 1e-9);
+        EXPECT_NEAR(sc().GetCurSnap().y, c.point.y, 1e-9);
+    }
+    // A centre taken sets up nothing.
+    sc().cur.kind = SNAP_CENTER;
+    EXPECT_EQ(sc().AddPerpTangents(), 0);
+    EXPECT_EQ(sc().align.perpTanActive, 0);
+}
+
 TEST_F(SnapSearchTest, HeldAxisKeysLockOntoTheAxis) {
     SysEventQueue keys;
     SYS_SetEventSource(&keys);
