@@ -1,12 +1,12 @@
 // Which snap points each kind of entity offers, the percent points, and that a rebuild never
 // keeps the points of before an edit.
 
-#include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/testing/smartcursor_scope.h"
+#include "snap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::vector<std::pair<int, long>> Groups(EntData* e) {
 
 using G = std::vector<std::pair<int, long>>;
 
-class SnapCacheTest : public EntityTest {
+class SnapCacheTest : public SnapDrawingTest {
 protected:
     template <class T> T* Keep(T* e) {
         thelist->Insert(e);

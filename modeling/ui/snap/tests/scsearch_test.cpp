@@ -2,12 +2,12 @@
 // model (x, y) at pixel (x, 400 - y)).
 
 #include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
 #include "modeling/ui/snap/testing/smartcursor_scope.h"
+#include "snap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 
 namespace {
 
-class SnapSearchTest : public EntityTest {
+class SnapSearchTest : public SnapDrawingTest {
 protected:
     void SetUp() override {
-        EntityTest::SetUp();
+        SnapDrawingTest::SetUp();
         cp = &plane_;
         view_.eyePt = Pt3D(200, 200, 1000);
         SCData::ClearOldLocations();
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         SYS_SetEventSource(nullptr);
         cp = nullptr;
-        EntityTest::TearDown();
+        SnapDrawingTest::TearDown();
     }
     SCData& sc() { return *SmartCursor; }
     // A point entity (its defining point snaps as kind 13) at the model point.
