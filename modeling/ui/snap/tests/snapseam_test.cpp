@@ -1,8 +1,11 @@
 // End to end at the platform's event seam: a tool's point near a line's end is that end, and
 // the glyph and text follow the pointer in the drawing window, erased as it moves on.
 
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/ui/evt.h"
 #include "modeling/ui/snap/smartcursor.h"
 
@@ -80,6 +83,31 @@ TEST_F(SnapSeamTest, APointNearALineEndIsThatEndWithItsGlyphFollowingThePointer)
     EXPECT_EQ(p.x, 300);
     EXPECT_EQ(p.y, 200);
     EXPECT_EQ(p.z, 0);
+}
+
+// A repaint wipes the window: the feedback is drawn again, so moving on still erases it.
+TEST_F(SnapSeamTest, TheFeedbackSurvivesARepaint) {
+    DrawSizeProps page;
+    globals->m_pageProps = &page;
+    auto* line = new LineClass(Pt3D(100, 200, 0), Pt3D(300, 200, 0));
+    thelist->Insert(line);
+    auto repaint = [&] {
+        WINDOW_SetCurrentWindow(window_, 0);
+        G2D_rect(1, 0, 0, 400, 400, 0);
+        ENTLIST_Repaint(1);
+    };
+    repaint();
+    const std::vector<uint32_t> plain = Pixels();
+    Move(304, 202);
+    Poll();
+    ASSERT_EQ(SmartCursor->GetCurSnapType(), SNAP_ENDPOINT);
+    ASSERT_NE(Pixels(), plain);
+    repaint();
+    EXPECT_NE(Pixels(), plain) << "the glyph is on the screen again";
+    Move(200, 320);
+    Poll();
+    EXPECT_EQ(Pixels(), plain);
+    globals->m_pageProps = nullptr;
 }
 
 } // namespace
