@@ -4,8 +4,12 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/linestroke.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -54,9 +58,27 @@ void XorRect(short const r[4]) {
     G2D_pendrawmode(1, 1, 1);
 }
 
+// A curve extracted from a modeler body stands for that body: the solid or surface of the
+// drawing whose curves hold one with the same edge.
+EntData* BodyOfCurve(EntData* e) {
+    auto* curve = e && e->ClassType() == ENT_CLASS_CURVE ? dynamic_cast<CurveClass*>(e) : nullptr;
+    if (!curve || curve->EdgeId() == 0 || !thelist) return e;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* body = el->Data();
+        if (!body || !body->CheckFlags()) continue;
+        std::vector<SolidEdgeCurve> const* curves = nullptr;
+        if (auto* solid = dynamic_cast<SolidClass*>(body)) curves = &solid->m_edgeCurves;
+        if (auto* surface = dynamic_cast<ASurfClass*>(body)) curves = &surface->m_edgeCurves;
+        if (!curves) continue;
+        for (SolidEdgeCurve const& c : *curves)
+            if (c.curve && c.curve->EdgeId() == curve->EdgeId()) return body;
+    }
+    return e;
+}
+
 void TogglePoints() {
     if (!SmartCursor) return;
-    EntData* target = SmartCursor->GetSnapEntity();
+    EntData* target = BodyOfCurve(SmartCursor->GetSnapEntity());
     if (!target) return;
     target->DrawAllWindows(0);
     const bool on = (target->m_flags.displayBits & ENT_SHOW_POINTS) == 0;

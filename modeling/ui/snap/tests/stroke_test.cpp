@@ -2,6 +2,7 @@
 
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/stroke.h"
 
@@ -85,6 +86,24 @@ TEST_F(StrokeTest, ACommandTapSwitchesThePointDisplayAsOneUndoStep) {
     EXPECT_FALSE(line->m_flags.displayBits & ENT_SHOW_POINTS);
     // The hook is back for the next stroke.
     EXPECT_EQ(globals->GetExecuteWhenCmdHit(), &EVT_ExecuteStrokeCmd);
+}
+
+TEST_F(StrokeTest, ATapOnABodysCurveSwitchesTheBody) {
+    auto* solid = new SolidClass;
+    auto* edge = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
+    edge->EdgeId(7);
+    solid->m_edgeCurves.push_back(SolidEdgeCurve{edge, 0, 0});
+    thelist->Insert(solid);
+    auto* shown = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
+    shown->EdgeId(7);
+    thelist->Insert(shown);
+    Move(100, 201, kModCmd);
+    Down(100, 201, kModCmd);
+    Up(100, 201, kModCmd);
+    Move(100, 201);
+    Run();
+    EXPECT_TRUE(solid->m_flags.displayBits & ENT_SHOW_POINTS);
+    EXPECT_FALSE(shown->m_flags.displayBits & ENT_SHOW_POINTS);
 }
 
 TEST_F(StrokeTest, AReleaseAtTheFirstEventIsATap) {
