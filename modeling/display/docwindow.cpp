@@ -103,6 +103,8 @@ kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
 }
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {
+    // The snap engine forgets the entities of a closed drawing.
+    if (SmartCursor) SmartCursor->UpdateFile();
     if (DocumentIsCurrent()) {
         ReleaseCurrentDocument();
         gDocumentOwner = nullptr;
