@@ -22,6 +22,7 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/journalhooks.h"
 #include "modeling/ui/appversion.h"
@@ -35,6 +36,7 @@
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/promptbar.h"
+#include "modeling/ui/snap/stroke.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -248,12 +250,16 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
     KB_Init();
+    // The drafting-assistant group makes the snap engine with its settings.
+    kvoDraftAsstPrefsGroup{};
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
+    // A drag with Command held is a stroke.
+    globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 
     // The modeler session and its file hooks come before the start-up drawing, whose bodies
     // need them.

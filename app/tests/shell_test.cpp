@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
@@ -349,6 +350,35 @@ TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
         EXPECT_EQ(boxes.size(), 2u);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, ACommandTapOnALineShowsItsPointsAsOneUndoStep) {
+    LineClass* line = nullptr;
+    Step([&] {
+        // A line across the drawing window, from local pixel (100, 100) to (300, 100).
+        Pt3D a, b;
+        curview->WinToMod(short(100), short(100), &a.x, &a.y, &a.z);
+        curview->WinToMod(short(300), short(100), &b.x, &b.y, &b.z);
+        line = new LineClass(a, b);
+        thelist->Insert(line);
+        short x = 170, y = 101;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, kModCmd);
+        script.PostMouseDown(x, y, kModCmd);
+        script.PostMove(x, y, kModCmd);
+        script.PostMouseUp(x, y, kModCmd);
+        script.PostMove(x, y);
+    });
+    Step([&] {
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->m_flags.displayBits & ENT_SHOW_POINTS);
+        ASSERT_EQ(undo->UndoCount(), 1);
+        UNDO_UndoCmd(0);
+        EXPECT_FALSE(line->m_flags.displayBits & ENT_SHOW_POINTS);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Shell, WithoutTheStringsFileTheProgramSaysSoAndEnds) {

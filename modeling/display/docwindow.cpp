@@ -1,4 +1,5 @@
 #include "modeling/display/docwindow.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
@@ -103,6 +104,8 @@ kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
 }
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {
+    // The snap engine forgets the entities of a closed drawing.
+    if (SmartCursor) SmartCursor->UpdateFile();
     if (DocumentIsCurrent()) {
         ReleaseCurrentDocument();
         gDocumentOwner = nullptr;
@@ -188,6 +191,11 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     if (!wasCurrent && globals) globals->m_extentsStale = 1;
     if (!activate) return;
     if (!wasCurrent) NewOption = 1;
+    // The snap feedback and the snapped entities belong to the window left.
+    if (!wasCurrent && SmartCursor) {
+        SmartCursor->InitCursor(1);
+        SmartCursor->UpdateFile();
+    }
     SetCurrentId(id);
     SYS_SetCurrentWindow(id, 2);
     EnableFileItem(5, WINDOW_fileChangedState ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -51,6 +52,16 @@ inline short ENTSEL_CheckDPtSegInBox(EntData*, SelectStruct const&, double*, Sel
 // The segments between consecutive defining points (the pairs of a line of subtype 2).
 inline short ENTSEL_CheckPtSegInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
     return 0;
+}
+// 1 when the entity may be selected under the request: in this form, when its layer is
+// selectable and, unless ignoreLock, not locked.
+inline short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ignoreLock) {
+    (void)request;
+    if (!ent) return 0;
+    if (!layerlist) return 1;
+    const unsigned short layer = ent->m_flags.layerId;
+    if (!layerlist->IsSelectable(layer)) return 0;
+    return ignoreLock || !layerlist->IsLocked(layer) ? 1 : 0;
 }
 // Draws or erases the end marks of a selected entity.
 inline void ENTSEL_DrawEnds(EntData*, short) {}

@@ -56,6 +56,8 @@ struct kvoGeneralPrefsGroup {
     short m_shortCutKeys = 1;        // "ShortCutKeys": typed keys run their shortcuts
     short m_showToolTips = 1;        // "ShowToolTips": palettes and controls show tips
     short m_showAxis = 0;            // the world axes are drawn in every view
+    short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
+    short m_axisShown = 1;           // the axis is drawn and snapped to now
 };
 
 // Section "Filing".

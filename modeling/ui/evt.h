@@ -2,7 +2,7 @@
 // LEAST FORM of the tool input loop's requests, until input is built. Point and area requests
 // are answered by a responder (a test's script) when one is installed; otherwise points come
 // from the platform's event poll, as the pointer's model point in the current view, one poll per
-// call. The mouse request polls once and lets the snap engine follow the pointer.
+// call. The mouse request polls once and runs the snap search on the pointer.
 
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/display/view.h"
@@ -13,7 +13,7 @@
 #include "modeling/ui/kb.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <functional>
 
@@ -81,8 +81,9 @@ inline short EVT_GetModelPts(long* count, Pt3D* points, short flags, short* butt
     wasDown = button;
     if (buttonDown) *buttonDown = button;
     if (NewOption || (!button && !released)) return 0;
-    SmartCursor.Track(x, y);
-    points[0] = SmartCursor.GetCurSnap();
+    if (!SmartCursor) return 0;
+    SmartCursor->CheckCursorSnaps(&x, &y, button, key);
+    points[0] = SmartCursor->GetCurSnap();
     *count = 1;
     return 1;
 }
@@ -97,8 +98,8 @@ inline short EVT_GetArea(short* left, short* top, short* right, short* bottom, s
 }
 
 // Polls the next event: the pointer in window pixels, the key ('~' none), whether the button is
-// down and the window under the pointer. The Delete key deletes the selection; the snap engine
-// follows the pointer.
+// down and the window under the pointer. The Delete key deletes the selection; the snap search
+// runs on the pointer.
 inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode, short* window) {
     (void)mode;
     short px = 0, py = 0, button = 0, win = -1;
@@ -114,7 +115,7 @@ inline void EVT_GetMouse(short* x, short* y, char* key, short* click, short mode
         k = '~';
     }
     if (KB_TypedKeyFn typed = KB_TypedKeyHook()) typed(&k);
-    SmartCursor.Track(px, py);
+    if (SmartCursor) SmartCursor->CheckCursorSnaps(&px, &py, button, k);
     if (x) *x = px;
     if (y) *y = py;
     if (key) *key = k;

@@ -135,7 +135,7 @@ short kvoInputSet::ActivateControl(kvoControl* c) {
 
 short kvoInputSet::GetInputData() {
     SetPrompt(m_prompt);
-    SmartCursor.UpdateInternalMasks();
+    if (SmartCursor) SmartCursor->UpdateInternalMasks();
     const short result = _GetInputData();
     PROMPT_Message(5, 0, nullptr);
     return result;

@@ -11,7 +11,7 @@
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/penuio.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -65,7 +65,7 @@ void ViewMenu(short item) {
 
 void instream_options(short menuId, short item) {
     if (globals) globals->CallExecuteInstreamCmd(menuId, item, 1);
-    SmartCursor.InitCursor(1);
+    if (SmartCursor) SmartCursor->InitCursor(1);
     switch (menuId) {
     case 129:
         menu_File(item);

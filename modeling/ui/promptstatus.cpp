@@ -165,7 +165,7 @@ void UpdateLocation(short mode, short x, short y) {
     gLastY = y;
     Pt3D shown;
     if (mode == 10) {
-        shown = SmartCursor.GetCurSnap();
+        if (SmartCursor) shown = SmartCursor->GetCurSnap();
     } else if (curview) {
         Pt3D model;
         curview->WinToMod(x, y, &model.x, &model.y, &model.z);

@@ -18,7 +18,7 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -903,7 +903,7 @@ short UndoAct::RestoreBBox() {
     const BBoxExtents now = e->BBox();
     e->EditBBox() = m_box;
     m_box = now;
-    SmartCursor.UpdateEntity(e);
+    if (SmartCursor) SmartCursor->UpdateEntity(e);
     return 1;
 }
 

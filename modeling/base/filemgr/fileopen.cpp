@@ -26,7 +26,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cerrno>
@@ -510,7 +510,7 @@ short FILE_InsertViduridaPart() {
     }
     part->CalcExtents(17);
     part->CreateBBox();
-    SmartCursor.UpdateEntity(part);
+    if (SmartCursor) SmartCursor->UpdateEntity(part);
     ZoomToExtents();
     return 1;
 }

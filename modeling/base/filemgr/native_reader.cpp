@@ -30,7 +30,7 @@
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -545,7 +545,7 @@ void DrawingReader::PrepareDisplay(EntData* previousLast) {
         if (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
             e->CalcDisplayPts(1, 0.0);
             e->CalcExtents(17);
-            SmartCursor.UpdateEntity(e);
+            if (SmartCursor) SmartCursor->UpdateEntity(e);
         }
     }
 }

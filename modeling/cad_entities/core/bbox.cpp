@@ -11,7 +11,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,12 +230,12 @@ void EntData::DrawBBox(short mode) {
 
 void EntData::UpdateBBoxSCData(bool flag) {
     if (!HasBBox()) return;
-    SCObjectData* data = SmartCursor.GetSCData(this, flag ? 0 : 1);
+    SCObjectData* data = SCData::GetSCData(this, flag ? 0 : 1);
     if (!data) return;
     long one = 1, ten = 10, three = 3;
-    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[0], &one);
-    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[1], &ten);
-    SmartCursor.GetSCPoints(data, 22, &m_rare->bbox.pts[11], &three);
+    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[0], &one);
+    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[1], &ten);
+    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[11], &three);
 }
 
 void EntData::UpdateBBoxExtents() {
@@ -263,8 +263,8 @@ short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
     Pt3D* p = box.pts;
     const int32_t handle = box.activeHandle;
 
-    if (SmartCursor.m_newDrag) {
-        SmartCursor.m_newDrag = 0;
+    if (SmartCursor && SmartCursor->bboxDragStart) {
+        SmartCursor->bboxDragStart = 0;
         if (handle >= 0 && handle < BBOX_NUM_PTS) gDrag.previous = p[handle];
         gDrag.xform = Matrix4();
         gDrag.factors = Pt3D(1, 1, 1);

@@ -27,6 +27,21 @@ public:
     // plane toward the background. This form has no work-plane colouring: the colour stays.
     void EntInWorkPlaneColor(EntData* ent, RGB8& colour) const;
 
+    // Rounds the point to the plane's grid of spacing SnapDX by SnapDY, in place.
+    void OnGrid(double* x, double* y, double* z);
+    // Moves p onto a lock line through base: 1 the x axis, 2 the y axis, 3 the 45 degree line,
+    // 4 the normal, 0 the nearest of the in-plane lines.
+    void LockPt(short mode, Pt3D const& base, Pt3D* p);
+    // 1 when the object lies in the plane.
+    short EntInWorkPlane(EntData const* e);
+
+    // Whether the plane's axis glyph is shown; setting it also sets it for planes made later.
+    unsigned char DisplayCP();
+    void DisplayCP(unsigned char on);
+
+    double SnapDX = 0.25;
+    double SnapDY = 0.25;
+
 private:
     Pt3D origin_{0, 0, 0};
     Pt3D xAxis_{1, 0, 0};

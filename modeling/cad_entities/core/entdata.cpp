@@ -19,7 +19,7 @@
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <climits>
@@ -367,7 +367,7 @@ void EntData::Hilite(short mode, short style) {
 }
 
 short EntData::Regen() {
-    SmartCursor.UpdateEntity(this);
+    if (SmartCursor) SmartCursor->UpdateEntity(this);
     CalcDisplayPts(0, 0);
     CalcExtents(17);
     LINK_SetRegenDue(0, this);

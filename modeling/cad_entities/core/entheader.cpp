@@ -9,7 +9,7 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/stream_buffer.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <climits>
 #include <cstddef>

@@ -60,7 +60,10 @@ void EntListElement::SetData(EntData* e, bool deleteOld) {
     m_data = nullptr;
 }
 
+unsigned long ENTLIST_changeCount = 0;
+
 void EntListClass::FreeList(short deleteEntities) {
+    ++ENTLIST_changeCount;
     EntListElement* el = m_first;
     while (el) {
         EntListElement* next = el->m_next;
@@ -74,6 +77,7 @@ void EntListClass::FreeList(short deleteEntities) {
 }
 
 EntListElement* EntListClass::NewElement(EntData* e) {
+    ++ENTLIST_changeCount;
     auto* el = new (std::nothrow) EntListElement(this);
     if (!SafeCheckPtr(el, "EntListClass::Insert")) return nullptr;
     el->m_data = e;
@@ -109,6 +113,7 @@ short EntListClass::InsertBefore(EntData* before, EntData* e) {
 }
 
 void EntListClass::Unlink(EntListElement* el) {
+    ++ENTLIST_changeCount;
     if (el->m_prev)
         el->m_prev->m_next = el->m_next;
     else
@@ -121,6 +126,7 @@ void EntListClass::Unlink(EntListElement* el) {
 }
 
 void EntListClass::TakeAll(EntListClass& from) {
+    ++ENTLIST_changeCount;
     if (&from == this || !from.m_first) return;
     for (EntListElement* el = from.m_first; el; el = el->m_next)
         el->m_owner = this;

@@ -87,6 +87,8 @@ private:
 
 // The current drawing's list; null when no drawing is open.
 extern EntListClass* thelist;
+// Counts every insertion, removal and reordering of any list (the snap index follows it).
+extern unsigned long ENTLIST_changeCount;
 
 // Draw-order operations on thelist.
 void BringToBack(EntData* e);

@@ -20,7 +20,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -324,7 +324,7 @@ void ENTLIST_ShowPoints() {
         changed = true;
         e->Undo(UNDO_FLAG, status ? UNDO_FLG_POINTS_OFF : UNDO_FLG_POINTS_ON);
         e->CalcExtents(17);
-        SmartCursor.UpdateEntity(e);
+        if (SmartCursor) SmartCursor->UpdateEntity(e);
     }
     if (changed) {
         if (opened) undo->CloseList();

@@ -1,4 +1,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -413,6 +416,11 @@ void ENTLIST_Repaint(short mode) {
     } else {
         DrawTheList(mode);
     }
+    // A repaint of the active drawing window wiped the snap feedback: it is drawn again, so
+    // that the next erase removes it.
+    if (SmartCursor && globals->m_curWindow != -1 &&
+        WM_GetPort() == SYS_WindowOfId(globals->m_curWindow))
+        SmartCursor->InitCursor(10);
     globals->CallExecuteRepaintCmd(1);
 }
 

@@ -38,7 +38,7 @@
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -192,7 +192,7 @@ void AddLineEndGuides() {
     const Pt3D fixed = e->m_pts[moving == 0 ? last : 0];
     const Pt3D direction = (e->m_pts[last] - e->m_pts[0]).normal();
     const Pt3D normal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
-    SmartCursor.AddPerpTangents(fixed, direction, direction ^ normal);
+    SmartCursor->AddPerpTangents(fixed, direction, direction ^ normal);
 }
 
 bool Moved(Pt3D const& a, Pt3D const& b) {
@@ -214,10 +214,12 @@ Matrix4 Translation(Pt3D const& d) {
 void DragList(kvoList& list, Pt3D const& start) {
     kvoList copies;
     ENTSEL_NotifySelect(1);
-    SmartCursor.m_dragMode = 1;
+    // What is dragged must not snap onto its own points.
+    const unsigned char filterWas = SmartCursor->entFilter;
+    SmartCursor->entFilter = 1;
     Pt3D previous = start;
     EVT_CheckKey(-1);
-    const short snapsWere = SmartCursor.SnapsEnabled(0);
+    const short snapsWere = SmartCursor->SnapsEnabled(0);
 
     // A single clipping plane is dragged by one of its handles.
     SurfClass* plane = nullptr;
@@ -226,7 +228,7 @@ void DragList(kvoList& list, Pt3D const& start) {
         At(list, 0)->m_flags.subtype == kSubClipPlane)
         plane = dynamic_cast<SurfClass*>(At(list, 0));
     if (plane) {
-        SmartCursor.EnableSnaps(0, 0);
+        SmartCursor->EnableSnaps(0, 0);
         long handle = plane->m_numSelectPIds > 0 && plane->m_selectPIds[0].id != -1
                           ? plane->m_selectPIds[0].id
                           : plane->m_handle;
@@ -236,8 +238,8 @@ void DragList(kvoList& list, Pt3D const& start) {
             plane->m_flags.selected = 2;
         }
         if (plane->m_handle == 0) {
-            SmartCursor.EnableSnaps(0, snapsWere);
-            SmartCursor.pushFilterSettings();
+            SmartCursor->EnableSnaps(0, snapsWere);
+            SmartCursor->pushFilterSettings();
             pushed = true;
         }
     }
@@ -267,12 +269,12 @@ void DragList(kvoList& list, Pt3D const& start) {
 
     ActivateQB();
     ModifyCleanUp(list);
-    SmartCursor.InitCursor(0);
-    SmartCursor.m_dragMode = 0;
+    SmartCursor->InitCursor(0);
+    SmartCursor->entFilter = filterWas;
     ENTSEL_NotifySelect(2);
-    SmartCursor.EnableSnaps(0, snapsWere);
+    SmartCursor->EnableSnaps(0, snapsWere);
     if (plane) {
-        if (pushed) SmartCursor.popFilterSettings();
+        if (pushed) SmartCursor->popFilterSettings();
         plane->m_handle = -1;
         if (planeSelected) plane->m_flags.selected = 1;
         if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
@@ -316,6 +318,8 @@ EntData* EntityUnderPointer(EntData* snapped, short x, short y) {
                     }
             break;
         default:
+            // What offers no snap point is still taken by its pick test.
+            if (ENTSEL_HitsPixel(e, x, y, gSelect.m_aperture)) return e;
             break;
         }
     }
@@ -342,7 +346,7 @@ void SelectFromPress(Pt3D const& point, bool deep) {
     short rect[4] = {std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
     const short pointPick = rect[2] - rect[0] > 3 || rect[3] - rect[1] > 3 ? 0 : 1;
     if (pointPick) {
-        const short half = static_cast<short>(SmartCursor.m_aperture / 2);
+        const short half = static_cast<short>(SmartCursor->pickRadius / 2);
         rect[0] = static_cast<short>(x - half);
         rect[1] = static_cast<short>(y - half);
         rect[2] = static_cast<short>(x + half);
@@ -354,9 +358,9 @@ void SelectFromPress(Pt3D const& point, bool deep) {
     settings.entityMask = deep ? 4 : 8;
     if (deep) ENTSEL_SetMask(&settings, 4, 3);
     if (extendSelect == 0) {
-        SmartCursor.m_snapFlag = 0;
+        SmartCursor->showGlyph = 0;
         gSelect.DeSelect(1);
-        SmartCursor.m_snapFlag = 1;
+        SmartCursor->showGlyph = 1;
     }
     gSelect.GetSelect(settings, rect, pointPick, 1, nullptr, std::string());
     ActivateQB();
@@ -426,17 +430,17 @@ void ENTLIST_ModifyDeepSelect() {
 
 short ModifyProcessEvent(char* key, Pt3D* point) {
     if (globals) globals->SetExecuteWhenOptionHit(CopyOptions);
-    const unsigned char savedMode = SmartCursor.m_inputMode;
-    SmartCursor.m_inputMode = 2;
-    SmartCursor.SetFilterOption(-18, 0, 0);
+    const unsigned char savedFilter = SmartCursor->entFilter;
+    SmartCursor->entFilter = 2;
+    SmartCursor->SetFilterOption(-18, 0, 0);
     short x = 0, y = 0, click = 0, window = -1;
     char typed = '~';
     EVT_GetMouse(&x, &y, &typed, &click, 0, &window);
-    SmartCursor.UpdateInternalMasks();
-    if (NewOption) SmartCursor.InitCursor(0);
-    if (point) *point = SmartCursor.GetCurSnap();
-    EntData* snapped = SmartCursor.GetSnapEntity();
-    SmartCursor.m_inputMode = savedMode;
+    SmartCursor->UpdateInternalMasks();
+    if (NewOption) SmartCursor->InitCursor(0);
+    if (point) *point = SmartCursor->GetCurSnap();
+    EntData* snapped = SmartCursor->GetSnapEntity();
+    SmartCursor->entFilter = savedFilter;
     if (key) *key = typed;
 
     short item = 0, group = 0;
@@ -566,7 +570,7 @@ void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDra
     for (long i = 0; i < list->Qty(); ++i) {
         EntData* e = At(*list, i);
         if (!e) continue;
-        if (*first && !noDraw) SmartCursor.AddEntAlignments(e);
+        if (*first && !noDraw) SmartCursor->AddEntAlignments(e);
         const unsigned char state = e->m_flags.selected;
         e->m_flags.selected = 0;
         if (!noDraw) DrawModify(e);
@@ -624,7 +628,7 @@ void ModifyKeyHit(char key) {
     short after[4];
     GetModifyExtents(&list, after);
     if (globals && globals->m_curWindow != -1) {
-        SmartCursor.InitCursor(0);
+        SmartCursor->InitCursor(0);
         const short w = globals->m_curWindow;
         SYS_InvalidRect(w, before[0], before[1], before[2], before[3]);
         SYS_InvalidRect(w, after[0], after[1], after[2], after[3]);
@@ -727,13 +731,13 @@ void ActivateQB() {
 short ExtendSelectOptions(short) {
     if (!globals) return 0;
     if (globals->m_shiftKey == -1) {
-        SmartCursor.EnableSnaps(0, 1);
+        SmartCursor->EnableSnaps(0, 1);
         PROMPT_Message(5, 0, "");
         extendSelect = 0;
         return 0;
     }
     if (globals->m_shiftKey != extendSelect) {
-        SmartCursor.EnableSnaps(0, 0);
+        SmartCursor->EnableSnaps(0, 0);
         PROMPT_Message(4, 0, ENTU_StringText(kExtendMessage).c_str());
         extendSelect = globals->m_shiftKey;
         return 2;

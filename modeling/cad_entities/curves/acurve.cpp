@@ -27,7 +27,7 @@
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -273,7 +273,7 @@ short ACurveClass::CalcControlPoints() {
     }
     if (m_nurbs->m_points && m_nurbs->m_numPoints > 0)
         AssignPts(m_nurbs->m_points, m_nurbs->m_numPoints);
-    SmartCursor.UpdateEntity(this);
+    if (SmartCursor) SmartCursor->UpdateEntity(this);
     CalcExtents(17);
     return 1;
 }
@@ -381,7 +381,7 @@ short ACurveClass::Regen() {
             }
         }
     }
-    SmartCursor.UpdateEntity(this);
+    if (SmartCursor) SmartCursor->UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
     LINK_SetRegenDue(0, this);

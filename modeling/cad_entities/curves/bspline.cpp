@@ -17,7 +17,7 @@
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
 #include "modeling/math/v3view.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -122,7 +122,7 @@ short BSplClass::Regen() {
     m_displayMethod &= static_cast<unsigned char>(~1u);
     if (subtype != 3) UpdateSlopes(0);
     if (!m_drawRegen) LINK_SetRegenDue(0, this);
-    SmartCursor.UpdateEntity(this);
+    if (SmartCursor) SmartCursor->UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
     m_flags.SetRegenDue(0);

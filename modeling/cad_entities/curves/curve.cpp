@@ -27,7 +27,7 @@
 #include "modeling/math/v3.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -247,7 +247,7 @@ void CurveClass::CalcDisplayPts(short mode, double) {
     if (!IsPoint(this) && !IsLine(this)) GEI_CurveCalcDisplay(this);
     if (mode == 2) {
         CalcExtents(17);
-        SmartCursor.UpdateEntity(this);
+        if (SmartCursor) SmartCursor->UpdateEntity(this);
     }
 }
 
@@ -279,7 +279,7 @@ short CurveClass::RegenUpdateParents() {
 
 void CurveClass::RegenFinish() {
     CalcExtents(17);
-    SmartCursor.UpdateEntity(this);
+    if (SmartCursor) SmartCursor->UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.SetRegenDue(0);
 }

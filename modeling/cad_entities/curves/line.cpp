@@ -22,7 +22,7 @@
 #include "modeling/math/v3.h"
 #include "modeling/math/v3view.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>

@@ -23,7 +23,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/evt.h"
 #include "modeling/ui/popup.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>

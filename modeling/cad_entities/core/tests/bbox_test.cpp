@@ -1,7 +1,7 @@
 #include "modeling/cad_entities/core/bbox.h"
 #include "modeling/cad_entities/core/undohooks.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/testing/smartcursor_scope.h"
 
 #include "entity_fixture.h"
 
@@ -11,7 +11,10 @@
 
 namespace {
 
-using BBoxTest = EntityTest;
+class BBoxTest : public EntityTest {
+protected:
+    SmartCursorScope snap_;
+};
 
 // A group whose box is made from its defining points.
 EntData* Box(EntityTest& t, Pt3D min, Pt3D max) {
@@ -23,7 +26,7 @@ EntData* Box(EntityTest& t, Pt3D min, Pt3D max) {
 
 Matrix4 Start(EntData* e, int handle) {
     e->EditBBox().activeHandle = handle;
-    SmartCursor.m_newDrag = 1;
+    SmartCursor->bboxDragStart = 1;
     return Matrix4();
 }
 
@@ -222,9 +225,11 @@ TEST_F(BBoxTest, PlacingAtTheCurrentStateChangesNothing) {
 TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
     EntData* g = Box(*this, Pt3D(10, 10, 0), Pt3D(20, 20, 4));
     g->UpdateBBoxSCData(false);
+    // The 14 handles come as three groups of kind 22: 1, 10 and 3 points behind their headers.
     long count = 0;
-    SmartCursor.GetSCPoints(g->m_scData, 22, nullptr, &count);
-    EXPECT_EQ(count, 14);
+    ASSERT_NE(SCData::GetSCPoints(g->m_scData, 22, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(g->m_scData->count, 17);
     // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (21 pixels up from
     // the bottom edge once the distance is rounded: row 379).
     EXPECT_EQ(g->BBox().winRect[0], 10);

@@ -21,7 +21,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/smartcursor.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -73,7 +73,8 @@ protected:
             WINDOW_Create(kLeft, kTop, kLeft + 400, kTop + 400, kWinDrawing, nullptr, &window_), 0);
         globals->m_curWindow = window_;
         SYS_SetCurrentWindow(window_, 2);
-        SmartCursor = SCData();
+        delete SmartCursor;
+        SmartCursor = new SCData;
         gSelect = SelectClass();
         NewOption = 0;
     }
@@ -84,7 +85,8 @@ protected:
         SYS_UseSystemClock();
         SYS_SetBackend(nullptr);
         NewOption = 0;
-        SmartCursor = SCData();
+        delete SmartCursor;
+        SmartCursor = nullptr;
         gSelect = SelectClass();
         DocumentTest::TearDown();
     }

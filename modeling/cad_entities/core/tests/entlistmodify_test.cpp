@@ -281,12 +281,12 @@ TEST_F(ModifyTest, ExtendAndCopyHooksFollowTheModifierStates) {
     globals->m_shiftKey = 1234;
     EXPECT_EQ(ExtendSelectOptions(0), 2);
     EXPECT_EQ(extendSelect, 1234);
-    EXPECT_EQ(SmartCursor.SnapsEnabled(0), 0);
+    EXPECT_EQ(SmartCursor->SnapsEnabled(0), 0);
     EXPECT_EQ(ExtendSelectOptions(0), 0) << "the same state";
     globals->m_shiftKey = -1;
     EXPECT_EQ(ExtendSelectOptions(0), 0);
     EXPECT_EQ(extendSelect, 0);
-    EXPECT_EQ(SmartCursor.SnapsEnabled(0), 1);
+    EXPECT_EQ(SmartCursor->SnapsEnabled(0), 1);
     EXPECT_EQ(promptState.kind, 5) << "the option message is cleared";
 
     lastOptionID = -1;

@@ -1,0 +1,114 @@
+// The cursor snap search over drawings of random short lines at one density and one zoom:
+// 100,000 lines (the window shows a tenth of the drawing) against 10,000 (the window shows all
+// of it), through the index over the entities' window extents and, as the baseline beneath it,
+// through the plain walk of the whole list. Each iteration is one search at the next of 1,000
+// cursor positions; median_us is the median over those positions.
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/testing/pixelview.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/snap/snapindex.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr short kWindow = 1000;     // pixels a side; one model unit a pixel
+constexpr double kPerSquare = 0.01; // lines per square unit
+constexpr int kPositions = 1000;
+
+struct Drawing {
+    explicit Drawing(long n) {
+        PREFS_Init();
+        app = std::make_unique<GlobalClass>();
+        globals = app.get();
+        list = std::make_unique<EntListClass>();
+        thelist = list.get();
+        layers = std::make_unique<LayerClass>(1, nullptr);
+        layerlist = layers.get();
+        view = std::make_unique<TestPixelView>(kWindow, kWindow);
+        curview = curDrawView = view.get();
+        cp = &plane;
+        SmartCursor = new SCData;
+        const double side = std::sqrt(static_cast<double>(n) / kPerSquare);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> at(0, side), step(-12, 12);
+        for (long i = 0; i < n; ++i) {
+            const Pt3D a(at(rng), at(rng), 0);
+            thelist->Insert(new LineClass(a, Pt3D(a.x + step(rng), a.y + step(rng), 0)));
+        }
+        std::uniform_int_distribution<int> pixel(0, kWindow - 1);
+        for (int i = 0; i < kPositions; ++i)
+            positions.push_back({static_cast<short>(pixel(rng)), static_cast<short>(pixel(rng))});
+    }
+    ~Drawing() {
+        delete SmartCursor;
+        SmartCursor = nullptr;
+        list->FreeList(1);
+        thelist = nullptr;
+        layerlist = nullptr;
+        curview = curDrawView = nullptr;
+        cp = nullptr;
+        globals = nullptr;
+        app.reset();
+        PREFS_CleanUp();
+        SNAPINDEX_Invalidate();
+    }
+    void Search(int i) {
+        short x = positions[i % kPositions].first, y = positions[i % kPositions].second;
+        SCData::ClearOldLocations();
+        SmartCursor->CheckCursorSnaps(&x, &y, 0, '~');
+    }
+
+    std::unique_ptr<GlobalClass> app;
+    std::unique_ptr<EntListClass> list;
+    std::unique_ptr<LayerClass> layers;
+    std::unique_ptr<TestPixelView> view;
+    CPClass plane;
+    std::vector<std::pair<short, short>> positions;
+};
+
+void Run(benchmark::State& state, bool indexed) {
+    Drawing d(state.range(0));
+    SNAPINDEX_Use(indexed);
+    d.Search(0); // builds the index once, as the first move after a change does
+    std::vector<double> times;
+    for (int i = 0; i < kPositions; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.Search(i);
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::nth_element(times.begin(), times.begin() + kPositions / 2, times.end());
+    int i = 0;
+    for (auto _ : state) {
+        d.Search(i++);
+        benchmark::DoNotOptimize(SmartCursor->cur.point);
+    }
+    state.counters["median_us"] = times[kPositions / 2];
+    SNAPINDEX_Use(true);
+}
+
+void BM_SnapIndexed(benchmark::State& state) {
+    Run(state, true);
+}
+void BM_SnapPlainWalk(benchmark::State& state) {
+    Run(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_SnapIndexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapPlainWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

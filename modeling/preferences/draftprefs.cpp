@@ -1,0 +1,64 @@
+// The drafting-assistant preference group: the snap engine's settings.
+
+#include "modeling/preferences/draftprefs.h"
+
+#include "modeling/base/iniutils/iniutils.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr const char* kSection = "Drafting Assistant";
+}
+
+unsigned char DRAFTPREFS_HitRadius(long setting) {
+    return static_cast<unsigned char>(std::clamp<long>(setting, 1, 255));
+}
+
+kvoDraftAsstPrefsGroup::kvoDraftAsstPrefsGroup(IniFile const* user, IniFile const* factory) {
+    delete SmartCursor;
+    SmartCursor = new SCData;
+    RestoreSettings(user, factory);
+}
+
+void kvoDraftAsstPrefsGroup::RestoreSettings(IniFile const* user, IniFile const* factory) {
+    SCData& sc = *SmartCursor;
+    long radius = 12;
+    if (factory) radius = factory->GetUINT16(kSection, "HitRadius", 12);
+    if (user) radius = user->GetUINT16(kSection, "HitRadius", static_cast<unsigned short>(radius));
+    sc.pickRadius = m_hitRadius = DRAFTPREFS_HitRadius(radius);
+    double percent = 0;
+    if (factory) percent = factory->GetDFLOAT(kSection, "PercentPoint", 0);
+    if (user) percent = user->GetDFLOAT(kSection, "PercentPoint", percent);
+    sc.percentStep = m_percentPoint = percent / 100.0;
+    const double align[2] = {0, 90}, creation[2] = {45, -45};
+    _ReadAngles(user, sc.align.alignAngles, sc.align.alignAngleCount, "AlignAngle", align, 2);
+    _ReadAngles(user, sc.align.creationAngles, sc.align.creationAngleCount, "CreationAngle",
+                creation, 2);
+    m_align = sc.align;
+}
+
+void kvoDraftAsstPrefsGroup::_ReadAngles(IniFile const* file, double* angles, short& count,
+                                         const char* stem, const double* defaults,
+                                         short defaultCount) {
+    auto read = [&](int index, double* value) {
+        if (!file) return false;
+        char key[64];
+        std::snprintf(key, sizeof key, "%s%02d", stem, index);
+        char text[64] = {};
+        file->GetStr(kSection, key, "", text, sizeof text);
+        if (!text[0]) return false;
+        *value = file->GetDFLOAT(kSection, key, 999);
+        return *value != 999;
+    };
+    double first = 0;
+    if (!read(0, &first)) {
+        std::copy(defaults, defaults + defaultCount, angles);
+        count = defaultCount;
+        return;
+    }
+    angles[0] = first;
+    count = 1;
+    for (double v = 0; count < 10 && read(count, &v); ++count)
+        angles[count] = v;
+}

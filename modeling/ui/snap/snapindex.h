@@ -1,0 +1,19 @@
+#pragma once
+// The snap search's index over the entities' window extents: a grid of pixel cells, each
+// holding the entities whose pick area reaches it, in list order, so that one search visits the
+// few entities near the cursor instead of walking the whole list. It is rebuilt on first use
+// after the list, an entity's geometry or the view changed.
+
+#include <vector>
+
+class EntData;
+
+// An entity was regenerated (its extents may have moved).
+void SNAPINDEX_Touch(EntData* e);
+// Forget the index (a new list, a closed drawing).
+void SNAPINDEX_Invalidate();
+// The entities of the current list whose pick area, grown by tolerance / 2, may hold the window
+// pixel (x, y), in list order; every entity whose CursorSelect can answer yes is among them.
+void SNAPINDEX_Candidates(short x, short y, short tolerance, std::vector<EntData*>& out);
+// Tests compare the index with the plain walk: with false every entity is a candidate.
+void SNAPINDEX_Use(bool on);
