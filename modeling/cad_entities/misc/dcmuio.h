@@ -14,6 +14,19 @@ inline short DCMUIO_IsSketchActive() {
     return DCMUIO_sketchActive;
 }
 
+// The constraint tips under the cursor: nothing in this form.
+inline void DCMUIO_ConstraintTips(short x, short y) {
+    (void)x;
+    (void)y;
+}
+// A press on the exit-sketch button: 1 when it was hit (and sketch mode ended); this form has
+// no button: 0.
+inline short DCM_ExitSketchModeTest(short x, short y) {
+    (void)x;
+    (void)y;
+    return 0;
+}
+
 // Gives the constraint records built on a dimension or curve the deleted state.
 inline void DCM_UpdateAfterDelete(EntData* e, short deletedState, short withUndo) {
     (void)e;
