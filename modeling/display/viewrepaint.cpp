@@ -13,7 +13,7 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 

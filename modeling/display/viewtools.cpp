@@ -7,11 +7,12 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/core/tests/edit_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ClipboardTest : public DocumentTest {
+template <class Base> class ClipboardFixture : public Base {
 protected:
     EntListClass& Clipboard() { return *globals->m_clipboard; }
     long ClipboardCount() {
@@ -26,6 +26,9 @@ protected:
         return out;
     }
 };
+using ClipboardTest = ClipboardFixture<DocumentTest>;
+// The commands that ask for a point or an area, in a window that takes injected events.
+using ClipboardInputTest = ClipboardFixture<EditTest>;
 
 TEST_F(ClipboardTest, CopyPutsCopiesOfTheSelectionOnTheClipboard) {
     TestEnt* a = Ent({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
@@ -101,27 +104,23 @@ TEST_F(ClipboardTest, PasteInPlacePutsSelectedCopiesOnTheWorkLayer) {
     EXPECT_EQ(After(a).size(), 2u);
 }
 
-TEST_F(ClipboardTest, OptionKeyPasteCentresTheCopiesOnThePickedPoint) {
+TEST_F(ClipboardInputTest, OptionKeyPasteCentresTheCopiesOnThePickedPoint) {
     TestEnt* a = Ent({Pt3D(0, 0, 0), Pt3D(2, 0, 0)});
     TestEnt* b = Ent({Pt3D(0, 4, 0)});
     a->m_flags.selected = b->m_flags.selected = 1;
     ENTLIST_Copy(0);
-    EVT_ModelPtsResponderSlot() = [](long* count, Pt3D* points) {
-        *count = 1;
-        points[0] = Pt3D(10, 10, 5);
-        return short(1);
-    };
+    Click(50, 50);
     ENTLIST_Paste(2);
     std::vector<EntData*> pasted = After(b);
     ASSERT_EQ(pasted.size(), 2u);
     // The copies' extents ran from (0, 0, 0) to (2, 4, 0): their centre (1, 2, 0) is now the
-    // picked point.
-    EXPECT_TRUE(Near(pasted[0]->m_pts[0], Pt3D(9, 8, 5)));
-    EXPECT_TRUE(Near(pasted[0]->m_pts[1], Pt3D(11, 8, 5)));
-    EXPECT_TRUE(Near(pasted[1]->m_pts[0], Pt3D(9, 12, 5)));
+    // clicked point.
+    EXPECT_TRUE(Near(pasted[0]->m_pts[0], Pt3D(49, 48, 0)));
+    EXPECT_TRUE(Near(pasted[0]->m_pts[1], Pt3D(51, 48, 0)));
+    EXPECT_TRUE(Near(pasted[1]->m_pts[0], Pt3D(49, 52, 0)));
 
-    // Picking another tool instead pastes nothing.
-    EVT_ModelPtsResponderSlot() = nullptr;
+    // Picking another tool instead (the script runs dry) pastes nothing.
+    NewOption = 0;
     const long commands = undo->UndoCount();
     ENTLIST_Paste(2);
     EXPECT_EQ(undo->UndoCount(), commands);
@@ -156,14 +155,11 @@ TEST_F(ClipboardTest, AnEmptyClipboardPastesAPictureFromTheSystem) {
     EXPECT_EQ(picture->m_flags.deleted, 2);
 }
 
-TEST_F(ClipboardTest, CopyingAScreenAreaPutsAPictureOnTheSystemClipboard) {
+TEST_F(ClipboardInputTest, CopyingAScreenAreaPutsAPictureOnTheSystemClipboard) {
     TestEnt* a = Ent();
     a->m_flags.selected = 1;
     ENTLIST_Copy(0);
-    EVT_AreaResponderSlot() = [](short* l, short* t, short* r, short* b) {
-        *l = 1, *t = 2, *r = 30, *b = 40;
-        return short(1);
-    };
+    Drag(Pt3D(20, 30, 0), {Pt3D(30, 40, 0), Pt3D(60, 70, 0)});
     ENTLIST_Copy(2);
     EXPECT_EQ(sysEditMenu.pictPuts, 1);
     EXPECT_EQ(ClipboardCount(), 0) << "the picture replaces the entities";

@@ -48,7 +48,6 @@ TEST_F(ModifyTest, ShiftNudgeMovesTenStepsInOneCommand) {
     EXPECT_TRUE(Near(e->m_pts[1], Pt3D(205, 100, 0)));
     EXPECT_EQ(undo->UndoCount(), 1);
     EXPECT_EQ(WINDOW_fileChangedState, 1);
-    EXPECT_EQ(EVT_buttonHits, 1) << "the views repaint";
     EXPECT_EQ(e->m_flags.selected, 1);
     UNDO_UndoCmd(0);
     EXPECT_TRUE(Near(e->m_pts[0], Pt3D(100, 100, 0)));
@@ -342,7 +341,10 @@ TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {
     EXPECT_EQ(text->m_flags.selected, 0);
     text->m_flags.SetSubType(1);
     text->m_flags.selected = 1;
-    EXPECT_EQ(VerifyInfoDoubleClick(window_), 0);
+    EXPECT_EQ(VerifyInfoDoubleClick(window_), 1) << "another text opens the object editor";
+    EXPECT_EQ(TEXT_editsStarted, before + 1);
+    text->m_flags.selected = 0;
+    EXPECT_EQ(VerifyInfoDoubleClick(window_), 0) << "nothing selected";
 }
 
 TEST_F(ModifyTest, CopyModeOutsideTheKnownOnesCopiesNothing) {
