@@ -13,9 +13,9 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/preferences/prefs.h"
@@ -24,6 +24,7 @@
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -233,6 +234,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SYS_SetMenuBarHeight(kMenuStrip);
     CreatePromptWindow();
     WINDOW_CreateStatusWindow();
+    gQBar = new QuickBarClass;
+    SYS_SetQuickBar(gQBar);
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
@@ -293,6 +296,7 @@ void SHELL_MainLoop() {
 
 int SHELL_ShutDown() {
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
+    delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);

@@ -3,8 +3,11 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <cmath>
@@ -96,6 +99,40 @@ TEST_F(WorkPlaneApp, ANamedCurrentPlaneSurvivesSaveAndOpen) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(fs::exists(root + "docs/plane.vq3"));
+}
+
+std::vector<std::string> gTyped;
+void TypedValues(char values[][255], unsigned char const*, unsigned char, short) {
+    gTyped = {values[0], values[1]};
+}
+
+TEST_F(WorkPlaneApp, ValuesTypedIntoTheQuickBarReachTheTool) {
+    gTyped.clear();
+    Step([&] {
+        ASSERT_NE(gQBar, nullptr) << "made by the shell with the status window";
+        char labels[4][255] = {"A", "B"};
+        const double values[2] = {0, 0};
+        const unsigned char types[2] = {QB_NUMBER, QB_NUMBER};
+        QBAR_Load(2, labels, values, types);
+        QBAR_Activate(TypedValues, 0);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(box && status);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        SYS_SetEditBox(gQBar->edits[0], "", 10500);
+        for (unsigned char c : std::string("1+1\t3\r")) {
+            script.PostKeyDown(c, c == '\t' ? 48 : c == '\r' ? 36 : 0);
+            script.PostKeyUp(c, c == '\t' ? 48 : c == '\r' ? 36 : 0);
+        }
+    });
+    Step([] {});
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(gTyped.size(), 2u);
+    EXPECT_EQ(gTyped[0], "2");
+    EXPECT_EQ(gTyped[1], "3");
 }
 
 } // namespace

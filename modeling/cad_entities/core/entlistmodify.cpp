@@ -37,7 +37,7 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/smartcursor.h"
 #include "modeling/undo/undo.h"
 

@@ -3,7 +3,7 @@
 // runs only while the flag below says so, no constraint records exist, resolving them always
 // succeeds, and a dynamic drag of constrained curves is only counted.
 
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
 class kvoList;

@@ -23,6 +23,7 @@
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptlocation.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/smartcursor.h"
 
 #include <cmath>
@@ -214,10 +215,13 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
             if (!b) WINDOW_CheckCollapse(0);
             EVT_SetCursor(0, 0, win);
         }
+        if (b && win != -1) QBAR_UpdateStatusLine(); // typed values apply before the press
         if (b && win == -1) {
             b = 0;
             done = false;
         }
+        // A sign, point or digit typed into the drawing starts typing into the quick bar.
+        if (!NewOption && k != kNoKey && QBAR_CheckStatusLine(&k)) k = kNoKey;
         if (!NewOption && k != kNoKey) {
             ToolKeys(k);
             const auto uk = static_cast<unsigned char>(k);
@@ -269,6 +273,7 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
             }
         }
         if (b || mode != 1) done = true;
+        if (NewOption) QBAR_Hilite(static_cast<EntData*>(nullptr));
         // Return or Enter ends a wait for a press too, so that point input can finish.
         if (done || NewOption || k == 13 || k == 7) break;
     }

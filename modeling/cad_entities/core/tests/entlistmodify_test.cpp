@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ protected:
         prefs->m_copying->m_confirmMove = 0;
         prefs->m_copying->m_movePercent = 50;
         prefs->m_copying->m_minLength = 10;
+        gQBar = &bar_;
     }
     void TearDown() override {
         prefs->m_general->m_nudgeDistance = 0.0;
@@ -29,8 +30,10 @@ protected:
         prefs->m_copying->m_confirmMove = 0;
         prefs->m_copying->m_movePercent = 0;
         prefs->m_copying->m_minLength = 0;
+        gQBar = nullptr;
         EditTest::TearDown();
     }
+    QuickBarClass bar_;
 
     long Live() const {
         long n = 0;
@@ -317,18 +320,18 @@ TEST_F(ModifyTest, ToolsPaletteSelectAllAndTheHooksOfTheLoop) {
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
     EXPECT_EQ(globals->GetExecuteWinDblClick(), nullptr);
     EXPECT_EQ(gSelect.m_toolFlag, 0);
-    EXPECT_EQ(QBAR_state.deselectShown, 1);
+    EXPECT_EQ(gQBar->deSelect, 1);
 }
 
 TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
     solid->m_flags.selected = 1;
     ActivateQB();
-    EXPECT_EQ(QBAR_state.fields, solid);
+    EXPECT_EQ(gQBar->entity, solid);
     auto* other = Add<SolidClass>(ENT_SOLID, {Pt3D(1, 0, 0)});
     other->m_flags.selected = 1;
     ActivateQB();
-    EXPECT_EQ(QBAR_state.fields, nullptr) << "two selected: no fields";
+    EXPECT_EQ(gQBar->entity, nullptr) << "two selected: no fields";
 }
 
 TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {
