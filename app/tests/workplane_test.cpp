@@ -3,6 +3,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
@@ -133,6 +134,43 @@ TEST_F(WorkPlaneApp, ValuesTypedIntoTheQuickBarReachTheTool) {
     ASSERT_EQ(gTyped.size(), 2u);
     EXPECT_EQ(gTyped[0], "2");
     EXPECT_EQ(gTyped[1], "3");
+}
+
+// The pixels of a screenshot that differ from another's inside a window's frame.
+long Changed(std::vector<uint32_t> const& a, std::vector<uint32_t> const& b, int width,
+             kvoWindowClass const* w) {
+    long n = 0;
+    for (int y = w->top; y < w->bottom; ++y)
+        for (int x = w->left; x < w->right; ++x)
+            n += a[size_t(y) * size_t(width) + size_t(x)] !=
+                 b[size_t(y) * size_t(width) + size_t(x)];
+    return n;
+}
+
+TEST_F(WorkPlaneApp, TheScreenShowsTheLoadedBar) {
+    std::vector<uint32_t> before, bar;
+    int width = 0, height = 0;
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), out, &width, &height));
+    };
+    Step([&] { shoot(&before); });
+    Step([&] {
+        char labels[4][255] = {"X", "Y"};
+        const double values[2] = {1, 2};
+        const unsigned char types[2] = {QB_NUMBER, QB_NUMBER};
+        QBAR_Load(2, labels, values, types);
+        QBAR_Activate(TypedValues, 0);
+    });
+    Step([&] { shoot(&bar); });
+    Step([&] {
+        kvoWindowClass* status = nullptr;
+        ASSERT_TRUE(WINDOW_IdToClass(StatusWindowId, &status));
+        ASSERT_EQ(before.size(), bar.size());
+        EXPECT_GT(Changed(before, bar, width, status), 20) << "the bar shows its fields";
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

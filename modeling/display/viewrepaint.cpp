@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
@@ -114,6 +115,7 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
     ViewClass* saved = curview;
     curview = view;
     if (globals) globals->m_auxViewState = 0;
+    if (cp) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
     switch (mode) {
     case 1:
     case 12:
@@ -135,6 +137,7 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
         }
         break;
     }
+    if (cp) cp->cp_display(1);
     curview = saved;
 }
 
@@ -218,9 +221,7 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] {
-        SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str());
-    };
+    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     VIEW_SetListServices(l);
 }
