@@ -278,7 +278,8 @@ short EVT_DAClass::GetDig(Pt3D* out) {
         planeMode = 1;
         planeNormal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
     } else if (planeMode != 0 && count > 0) {
-        planeNormal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
+        // The plane keeps the normal of the first press (a snapped face's, once faces snap).
+        if (planeMode != 1) planeNormal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
         const Pt3D sight = curview ? curview->viewNorm : planeNormal;
         snapped = V3ProjPoint(snapped, sight, planeNormal, pts[0]);
     }
