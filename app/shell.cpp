@@ -27,7 +27,7 @@
 #include "modeling/ui/journalhooks.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
@@ -35,8 +35,10 @@
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/ui/penuio.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/snap/stroke.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,8 +107,11 @@ void Poll() {
     short x, y, button, win;
     char key;
     SYS_GetEvent(&x, &y, &key, &button, &win, 2);
-    if (EVT_HandPalettePress(button, win, x, y)) button = 0;
-    if (EVT_ToPromptBar(button, key)) return;
+    if (button) {
+        EVT_PressElsewhere(x, y, win);
+        return;
+    }
+    if (key != '~' && promptHooks.input && promptHooks.input(0, key)) return;
     KB_HandleTypedKey(&key);
 }
 
@@ -247,6 +252,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SYS_SetMenuBarHeight(kMenuStrip);
     CreatePromptWindow();
     WINDOW_CreateStatusWindow();
+    gQBar = new QuickBarClass;
+    SYS_SetQuickBar(gQBar);
     if (menuBar) menuBar->SetMenuBar(1);
     PREFS_Init();
     KB_Init();
@@ -325,6 +332,7 @@ void SHELL_MainLoop() {
 int SHELL_ShutDown() {
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
+    delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);

@@ -7,8 +7,9 @@
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/popupmenu.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // and its menus and quick-bar fields have nothing to show.
 
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
 

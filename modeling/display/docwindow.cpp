@@ -145,7 +145,7 @@ void kvoDrawWindowClass::ForgetViews() {
     if (curview && viewlist.Contains(curview)) curview = nullptr;
     if (curDrawView && viewlist.Contains(curDrawView)) curDrawView = nullptr;
     if (::viewlist == &viewlist) ::viewlist = nullptr;
-    if (cp == &plane) cp = nullptr;
+    if (cp == plane.get()) cp = nullptr;
 }
 
 void kvoDrawWindowClass::KeepDocument() {
@@ -171,7 +171,7 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
     ::viewlist = &viewlist;
     if (!viewlist.Contains(drawView)) drawView = viewlist[0];
     curview = curDrawView = drawView;
-    cp = &plane;
+    cp = plane.get();
 }
 
 void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
@@ -273,6 +273,7 @@ short WINDOW_AddDrawing(short startup) {
     window->file.untitled = 1;
 
     window->UpdateGlobalPtrs(1);
+    CP_SetWorkPlane(nullptr, 1);
     WINDOW_SetFileChanged(0);
     if (!startup) {
         NewOption = 1;

@@ -69,7 +69,8 @@ public:
     // own view.
     ViewListClass viewlist;
     ViewClass* drawView = nullptr;
-    CPClass plane;
+    // The document's current work plane (cp while the document is current).
+    std::unique_ptr<CPClass> plane{new CPClass(CP_KIND_WORLD)};
     // The page settings, PDF options and surface-analysis options of the drawing.
     DrawingSettings settings;
     // Refresh requests of WINDOW_Update.

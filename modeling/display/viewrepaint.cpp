@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
@@ -16,7 +17,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
@@ -130,6 +131,7 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
     ViewClass* saved = curview;
     curview = view;
     if (globals) globals->m_auxViewState = 0;
+    if (cp) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
     switch (mode) {
     case 1:
     case 12:
@@ -151,6 +153,7 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
         }
         break;
     }
+    if (cp) cp->cp_display(1);
     curview = saved;
 }
 

@@ -9,11 +9,12 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/math/matrix4.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <algorithm>
 

@@ -29,9 +29,10 @@ UserPrefs::UserPrefs()
     : m_color(new kvoColorPrefsGroup), m_filing(new kvoFilePrefsGroup),
       m_general(new kvoGeneralPrefsGroup), m_local(new kvoLocalPrefsGroup),
       m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup),
-      m_units(new kvoUnitPrefsGroup) {}
+      m_units(new kvoUnitPrefsGroup), m_grid(new kvoGridPrefsGroup) {}
 
 UserPrefs::~UserPrefs() {
+    delete m_grid;
     delete m_units;
     delete m_select;
     delete m_copying;

@@ -5,6 +5,7 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/pen.h"
+#include "modeling/math/pt3d.h"
 
 #include <cstdint>
 #include <string>
@@ -58,6 +59,29 @@ struct kvoGeneralPrefsGroup {
     short m_showAxis = 0;            // the world axes are drawn in every view
     short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
     short m_axisShown = 1;           // the axis is drawn and snapped to now
+    short m_aerospaceViewDefs = 0;   // "AerospaceViewDefs": front and side planes swap
+    short m_toolCursors = 1;         // "ToolCursors": tools show their own cursors
+};
+
+// Section "Grid". LEAST FORM until the preferences subsystem is built: the work plane's grid
+// with the inch defaults (1 inch cells, 0.25 inch snap, 3 cells each side); lengths in inches.
+struct kvoGridPrefsGroup {
+    double GridDX = 1.0, GridDY = 1.0; // major spacing
+    double SnapDX = 0.25, SnapDY = 0.25;
+    unsigned short SizeX = 3, SizeY = 3; // major cells drawn on each side of the origin
+    bool DisplayAsDots = false;
+    RGB8 GridColor{153, 178, 255};
+    bool showGrid = false;
+    Pt3D corners[2]; // the lower-left and upper-right corners of the grid last drawn
+
+    short QryShowGrid() const { return showGrid ? 1 : 0; }
+    void ToggleShowGrid() { showGrid = !showGrid; }
+    // The metric defaults: 10 mm cells, 1 mm snap, 10 cells each side.
+    void SetMetricDefaults() {
+        GridDX = GridDY = 10.0 / 25.4;
+        SnapDX = SnapDY = 1.0 / 25.4;
+        SizeX = SizeY = 10;
+    }
 };
 
 // Section "Filing".
@@ -128,6 +152,7 @@ public:
     kvoCopyingPrefsGroup* m_copying;
     kvoSelectPrefsGroup* m_select;
     kvoUnitPrefsGroup* m_units;
+    kvoGridPrefsGroup* m_grid;
     PrefsStruct m_prefs;
     kvoUserRecord m_user;
 };

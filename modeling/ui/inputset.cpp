@@ -1,12 +1,14 @@
 // Input sets: pairs of labels and number edits filled from points picked in the drawing.
 #include "modeling/ui/inputset.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/mathu.h"
 #include "modeling/math/v3.h"
@@ -14,8 +16,9 @@
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/dialogc.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,6 +100,11 @@ short kvoDlgCtlPair::Read(double* v) {
     return 1;
 }
 
+InputSetPicker& INPUTSET_PickerSlot() {
+    static InputSetPicker picker;
+    return picker;
+}
+
 // ---- The base
 
 kvoInputSet::kvoInputSet(kvoDialog* dialog, short enabled, short type, unsigned promptId)
@@ -135,7 +143,7 @@ short kvoInputSet::ActivateControl(kvoControl* c) {
 
 short kvoInputSet::GetInputData() {
     SetPrompt(m_prompt);
-    if (SmartCursor) SmartCursor->UpdateInternalMasks();
+    EVT_Snap().UpdateInternalMasks();
     const short result = _GetInputData();
     PROMPT_Message(5, 0, nullptr);
     return result;
@@ -174,14 +182,21 @@ bool kvoInputSet::PickPoints(int n, Pt3D* points) {
     EVT_SetCursor(1, kPickCursor, -1);
     int taken = 0;
     while (taken < n) {
-        long count = n - taken;
-        short down = 0;
-        if (EVT_GetModelPts(&count, points + taken, 0, &down, 0, nullptr) && count > 0) {
+        if (InputSetPicker& picker = INPUTSET_PickerSlot()) {
+            long count = n - taken;
+            if (!picker(&count, points + taken) || count <= 0) break;
             taken += static_cast<int>(count < n - taken ? count : n - taken);
             continue;
         }
+        long count = n;
+        short down = 0;
+        if (EVT_GetModelPts(&count, points, 1, &down, static_cast<short>(taken), nullptr) &&
+            count > taken) {
+            taken = static_cast<int>(count < n ? count : n);
+            continue;
+        }
         SysEventSource* source = SYS_EventSource();
-        if (NewOption || EVT_ModelPtsResponderSlot() || !source || source->Exhausted()) break;
+        if (NewOption || !source || source->Exhausted()) break;
     }
     EVT_SetCursor(1, kToolCursor, -1);
     return taken == n;

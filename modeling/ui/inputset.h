@@ -5,11 +5,18 @@
 
 #include "modeling/math/pt3d.h"
 
+#include <functional>
+
 class kvoControl;
 class kvoDialog;
 class kvoFloatControl;
 class kvoTextControl;
 class kvoUserObj;
+
+// Where the sets' picked points come from: the tool input wait, unless a test scripts them
+// here (it answers how many of *count points it gave).
+using InputSetPicker = std::function<short(long* count, Pt3D* points)>;
+InputSetPicker& INPUTSET_PickerSlot();
 
 // A label and its number edit; clicking the label puts the focus into the edit.
 class kvoDlgCtlPair {

@@ -15,7 +15,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/btnface.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/popupmenu.h"

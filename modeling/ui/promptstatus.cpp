@@ -11,9 +11,10 @@
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <climits>
 #include <cstring>
@@ -165,7 +166,7 @@ void UpdateLocation(short mode, short x, short y) {
     gLastY = y;
     Pt3D shown;
     if (mode == 10) {
-        if (SmartCursor) shown = SmartCursor->GetCurSnap();
+        shown = EVT_Snap().GetCurSnap();
     } else if (curview) {
         Pt3D model;
         curview->WinToMod(x, y, &model.x, &model.y, &model.z);

@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
@@ -72,6 +73,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_ELLIPSE] = Make<EllipseClass>;
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
+        makers[ENT_CPLANE] = Make<CPClass>;
         return true;
     }();
     (void)filled;

@@ -7,7 +7,6 @@
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
-#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -81,23 +80,6 @@ void SkipToRecordEnd(long stream, char mode, long at, long size) {
     FILEIO_Seek(stream, mode, at + size);
 }
 
-// ---- work planes
-
-std::optional<CPClass> pStartingCP;
-
-// A plain entity that stands in for the work plane's entity header. Its construction takes no
-// entity id from the drawing.
-struct PlaneHeader {
-    PlaneHeader() {
-        const int32_t id = CurId;
-        ent.emplace();
-        CurId = id;
-        ent->m_flags.SetType(ENT_CPLANE);
-        ent->m_flags.entityId = 0; // not an entity of the drawing: the same in every save
-    }
-    std::optional<EntData> ent;
-};
-
 } // namespace
 
 // ---- line fonts
@@ -167,66 +149,6 @@ short LFM_Read(long stream, char mode, EntData* previousLast) {
             }
     }
     return 1;
-}
-
-// ---- work planes
-
-void CP_Write(long stream, char mode) {
-    FILEIO_write_short(stream, mode, ENT_CPLANE);
-    PlaneHeader header;
-    ENTU_WriteBinaryHeader(stream, mode, &*header.ent, FILE_GetExportFlavor());
-    const CPClass plane = cp ? *cp : CPClass();
-    const long at = FILEIO_GetDataPos(stream, mode);
-    FILEIO_write_short(stream, mode, 1);
-    for (int pass = 0; pass < 2; ++pass) { // the defined frame, then the effective one
-        plane.CurXAxis().Write(stream, mode);
-        plane.CurYAxis().Write(stream, mode);
-        plane.CurNormal().Write(stream, mode);
-        plane.CurLoc().Write(stream, mode);
-    }
-    Matrix4().Write(stream, mode);
-    Matrix4().Write(stream, mode);
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_SetDataSize(stream, mode, at);
-}
-
-short CP_Read(long stream, char mode) {
-    if (mode == 4) return 100;
-    pStartingCP.reset();
-    fileio_ClearReadFailure();
-    const short type = FILEIO_read_short(stream, mode);
-    if (!ReadOk() || type != ENT_CPLANE) {
-        PROMPT_Message(4, 1, NATIVE_String(853).c_str());
-        return 0;
-    }
-    PlaneHeader header;
-    if (ReadBinaryHeader(stream, mode, &*header.ent) != 1) return 0;
-    const long at = FILEIO_Tell(stream);
-    const long size = FILEIO_GetDataSize(stream, mode);
-    const short version = FILEIO_read_short(stream, mode);
-    if (!ReadOk()) return 0;
-    if (version == 1) {
-        Pt3D frame[8];
-        for (Pt3D& p : frame)
-            p.Read(stream, mode);
-        Matrix4 m;
-        m.Read(stream, mode);
-        m.Read(stream, mode);
-        FILEIO_read_char(stream, mode);
-        if (!ReadOk()) return 0;
-        pStartingCP.emplace(frame[3], frame[0], frame[2]);
-    }
-    SkipToRecordEnd(stream, mode, at, size);
-    return ReadOk() ? 1 : 0;
-}
-
-void CP_DoAfterReadFile() {
-    if (pStartingCP && cp) *cp = *pStartingCP;
-    pStartingCP.reset();
-}
-
-void CP_DiscardReadPlane() {
-    pStartingCP.reset();
 }
 
 // ---- pen styles

@@ -6,7 +6,6 @@
 // drop. Every function here is replaced by its owner:
 //
 //   line fonts       LFM_Write, LFM_Read                    text and drafting objects
-//   work planes      CP_Write, CP_Read, CP_DoAfterReadFile  input and snapping
 //   pen styles       STYLEMGR_Write, STYLEMGR_Read          text and drafting objects: StyleMgr
 //   equations        DCM_WriteEquations, DCM_ReadEquations  sketch mode
 //   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
@@ -49,13 +48,8 @@ inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntDat
 short LFM_Write(long stream, char mode);
 short LFM_Read(long stream, char mode, EntData* previousLast);
 
-// ---- Work planes (LEAST FORM): the record of the current work plane (type 24, an entity
-// header, the defined and effective frames, two plane matrices, the display flag). The plane
-// read becomes current in CP_DoAfterReadFile; dropped when the read fails.
-void CP_Write(long stream, char mode);
-short CP_Read(long stream, char mode);
-void CP_DoAfterReadFile();
-void CP_DiscardReadPlane();
+// ---- Work planes: the owner's record of the current plane (cad_entities/core/cplane.h).
+#include "modeling/cad_entities/core/cplane.h"
 
 // ---- Pen styles (LEAST FORM): the framed version 2; reading skips older version-1 records. It
 // is written and read whether or not a pen-style manager exists, so that the stream stays in

@@ -12,7 +12,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_editmenu.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -137,7 +137,7 @@ void ENTLIST_Paste(short mode) {
         long count = 1;
         Pt3D picked;
         short buttonDown = 0;
-        if (!EVT_GetModelPts(&count, &picked, 0, &buttonDown, 0, nullptr) || count < 1) return;
+        if (!EVT_GetModelPts(&count, &picked, 1, &buttonDown, 0, nullptr) || count < 1) return;
         target = picked;
         toPoint = true;
     }

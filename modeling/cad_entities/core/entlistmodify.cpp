@@ -34,10 +34,10 @@
 #include "modeling/photorender/renu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -247,9 +247,11 @@ void DragList(kvoList& list, Pt3D const& start) {
     short moveState = 1;
     bool copied = false;
     for (short buttonDown = 1; buttonDown && !NewOption;) {
+        // One pass: the slot follows the pointer while the button is held.
         long count = 1;
         Pt3D p;
-        if (!EVT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr) || count < 1) continue;
+        EVT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
+        if (NewOption) break;
         if (gCopyFlag && !copied) {
             copied = true;
             MakeDragCopies(list, &copies);
@@ -819,11 +821,12 @@ void ModifyFace() {
     long count = 1;
     short buttonDown = 0;
     Pt3D pts[2];
-    if (EVT_GetModelPts(&count, &pts[0], 0, &buttonDown, 0, nullptr) && count > 0) {
+    EVT_GetModelPts(&count, &pts[0], 0, &buttonDown, 0, nullptr);
+    if (!NewOption) {
         while (buttonDown && !NewOption) {
             count = 1;
-            if (!EVT_GetModelPts(&count, &pts[1], 0, &buttonDown, 0, nullptr) || count < 1)
-                continue;
+            EVT_GetModelPts(&count, &pts[1], 0, &buttonDown, 0, nullptr);
+            if (NewOption) break;
             face->AssignPts(pts, 2);
             face->DrawAllWindows(0);
             if (GEI_SolidMoveFace(solid, face)) face->DrawAllWindows(1);

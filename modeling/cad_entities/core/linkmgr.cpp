@@ -15,7 +15,7 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cstring>
@@ -686,7 +686,7 @@ short LINK_SetRegenDue(short opt, EntData* e) {
         if (!DCMUIO_IsSketchActive()) {
             if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, 1);
             SYS_MenuBarColor(kEditMenu, 2);
-            QuickBarClass::Draw(0);
+            if (gQBar) gQBar->Draw(0);
         }
         if (state == 1) globals->m_regenState = 2;
     }

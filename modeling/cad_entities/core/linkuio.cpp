@@ -18,7 +18,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -44,7 +44,7 @@ bool Live(const EntData* e) {
 void ShowRegenerateCommand(bool due) {
     if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, due ? 1 : 0);
     SYS_MenuBarColor(kEditMenu, due ? 2 : 0);
-    QuickBarClass::Draw(0);
+    if (gQBar) gQBar->Draw(0);
 }
 
 // Puts a byte back when the scope ends.
@@ -194,7 +194,7 @@ short LINKUIO_MarkBadRegens() {
         const EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_SOLID || !e->m_flags.regenDue) continue;
         if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, 1);
-        QuickBarClass::Draw(0);
+        if (gQBar) gQBar->Draw(0);
         return 1;
     }
     return 0;

@@ -175,7 +175,18 @@ bool SplitInTwo(CurveClass* curve, Pt3D const& at, kvoList& scratch) {
 
 } // namespace
 
+namespace {
+
+bool CurvePoint(EntData* e, double t, Pt3D* point) {
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    return curve && curve->CalcOnePoint(1, t, point, nullptr);
+}
+
+} // namespace
+
 CurveClass::CurveClass() {
+    // The work plane asks curves for their points through this; a curve exists before any ask.
+    CP_SetCurvePoints(CurvePoint);
     // The subtype is not known yet: the class default of the curves.
     m_flags.resolution =
         prefs ? PREFS_DisplayPrefs().GetETypeResolution(kCurveClassResolution, m_flags.subtype) : 2;

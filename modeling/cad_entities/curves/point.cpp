@@ -21,7 +21,7 @@
 #include "modeling/math/v3view.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"

@@ -3,7 +3,7 @@
 // runs only while the flag below says so, no constraint records exist, resolving them always
 // succeeds, and a dynamic drag of constrained curves is only counted.
 
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
 class kvoList;
@@ -12,6 +12,19 @@ class kvoList;
 inline short DCMUIO_sketchActive = 0;
 inline short DCMUIO_IsSketchActive() {
     return DCMUIO_sketchActive;
+}
+
+// The constraint tips under the cursor: nothing in this form.
+inline void DCMUIO_ConstraintTips(short x, short y) {
+    (void)x;
+    (void)y;
+}
+// A press on the exit-sketch button: 1 when it was hit (and sketch mode ended); this form has
+// no button: 0.
+inline short DCM_ExitSketchModeTest(short x, short y) {
+    (void)x;
+    (void)y;
+    return 0;
 }
 
 // Gives the constraint records built on a dimension or curve the deleted state.

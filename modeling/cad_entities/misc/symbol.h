@@ -27,3 +27,11 @@ inline unsigned short SYMBOL_ConLayer() {
     if (id != 0xFFFF) layerlist->SetLayerBit(id, 0, LAYER_VISIBLE);
     return id;
 }
+
+// The symbol editor's exit button in the drawing window: 1 when a press at the window point
+// hit it (and ended symbol editing). No symbol editor exists in this form: 0.
+inline short SYMBOL_ExitButton(short x, short y) {
+    (void)x;
+    (void)y;
+    return 0;
+}

@@ -4,7 +4,7 @@
 // editing and the text menus are not built: starting an edit is only counted.
 
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cmath>
 #include <map>

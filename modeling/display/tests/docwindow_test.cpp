@@ -87,7 +87,7 @@ TEST_F(DocWindow, EachWindowKeepsItsOwnDocument) {
     EXPECT_EQ(std::string(prefs->m_filing->m_curFile.name), "first.vq3");
     EXPECT_EQ(prefs->m_filing->m_untitled, 0);
     EXPECT_EQ(curview, first->drawView);
-    EXPECT_EQ(cp, &first->plane);
+    EXPECT_EQ(cp, first->plane.get());
     EXPECT_EQ(globals->m_curWindow, first->id);
 }
 

@@ -3,7 +3,7 @@
 
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <memory>
 #include <string>
@@ -70,12 +70,13 @@ TEST_F(StatusTest, WidgetsStandAtTheLeftEnd) {
 }
 
 TEST_F(StatusTest, ClicksAboveTheWidgetsGoToTheQuickBar) {
-    const long before = QBAR_clickCount;
-    EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 50, 22), 0);
-    EXPECT_EQ(QBAR_clickCount, before + 1);
-    EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 50, 30), 1);
-    EXPECT_EQ(QBAR_clickCount, before + 1);
+    QuickBarClass bar;
+    gQBar = &bar;
+    EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 10, 10), 1) << "the bar's plane-mode box";
+    EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 50, 22), 0) << "the bar's edge takes nothing";
+    EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 50, 30), 1) << "a widget";
     EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId + 1, 50, 30), 0) << "another window";
+    gQBar = nullptr;
 }
 
 TEST_F(StatusTest, TheArrowsStepThroughTheLayers) {

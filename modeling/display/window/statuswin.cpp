@@ -12,7 +12,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <string>
 
@@ -143,7 +143,7 @@ short WINDOW_SelectPopups(short id, short x, short y) {
         DrawPopups();
         result = 1;
     } else {
-        result = ChkCplModeXY(id, x, y);
+        result = gQBar ? gQBar->ChkCplModeXY(x, y, id) : 0;
     }
     CurrentDrawing();
     return result;

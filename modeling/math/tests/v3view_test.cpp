@@ -1,4 +1,4 @@
-#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/display/view.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
@@ -40,13 +40,13 @@ TEST_F(V3PlaneAngles, AngleIsClockwiseFromThePlaneXAxis) {
     EXPECT_NEAR(V3_2PtAngle(Pt3D(1, 1, 0), Pt3D(0, 1, 0)), 180, 1e-9);
 
     // On a plane turned about Z the reference is the plane's own X axis.
-    plane = CPClass(Pt3D(5, 5, 5), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    CP_TestFrame(plane, Pt3D(5, 5, 5), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
     EXPECT_NEAR(V3_2PtAngle(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 90, 1e-9);
 }
 
 TEST_F(V3PlaneAngles, StandardViewsNegateDownwardDirections) {
     // The front plane (X axis (1, 0, 0), normal -Y): a direction down and right.
-    plane = CPClass(Pt3D(), Pt3D(1, 0, 0), Pt3D(0, -1, 0));
+    CP_TestFrame(plane, Pt3D(), Pt3D(1, 0, 0), Pt3D(0, -1, 0));
     Pt3D down(1, 0, -1);
     for (unsigned char sub : {1, 2, 3}) {
         view.SetSubType(sub);
@@ -70,7 +70,7 @@ TEST_F(V3PlaneAngles, SetAnglePlacesAPointOnThePlane) {
     V3SetAngle(&base, &keep, 0, 180);
     ExpectNear(keep, Pt3D(-4, 1, 0), 1e-14);
 
-    plane = CPClass(Pt3D(), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
+    CP_TestFrame(plane, Pt3D(), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
     Pt3D o(0, 0, 0), p;
     V3SetAngle(&o, &p, 3, 90);
     ExpectNear(p, Pt3D(0, 0, 3), 1e-14);

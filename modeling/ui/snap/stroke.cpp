@@ -14,7 +14,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_getevent.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -133,7 +133,7 @@ short STROKE_TrackStroke(short start[2], short end[2], long* code) {
     if (!globals || !start || !end || !code) return 0;
     GlobalClass& g = *globals;
     g.SetExecuteWhenCmdHit(nullptr);
-    const EVT_CursorState cursorWas = EVT_cursor;
+    const short cursorWas = evt_CursorId;
     EVT_SetCursor(1, 21, g.m_curWindow);
     SCData::ClearOldLocations();
     short result = 0;
@@ -194,7 +194,7 @@ short STROKE_TrackStroke(short start[2], short end[2], long* code) {
         result = 1;
         break;
     }
-    EVT_SetCursor(1, cursorWas.cursor, g.m_curWindow);
+    EVT_SetCursor(1, static_cast<unsigned char>(cursorWas), g.m_curWindow);
     g.SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
     if (SmartCursor) SmartCursor->InitCursor(1);
     return result;

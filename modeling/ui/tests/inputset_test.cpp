@@ -1,12 +1,12 @@
-// Input sets on a dialog of labels and number edits, with the picked points given by the input
-// layer's responder: the values each set writes, the set types, binding checks and the modal
+// Input sets on a dialog of labels and number edits, with the picked points given by the sets'
+// picker: the values each set writes, the set types, binding checks and the modal
 // loop moving from set to set.
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/math/v3view.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrlslider.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/inputset.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
@@ -43,7 +43,7 @@ protected:
         ownPrefs = !prefs;
         if (ownPrefs) prefs = new UserPrefs();
         savedUnit = prefs->m_units->m_unitType;
-        EVT_ModelPtsResponderSlot() = [this](long* count, Pt3D* out) -> short {
+        INPUTSET_PickerSlot() = [this](long* count, Pt3D* out) -> short {
             long n = 0;
             while (n < *count && !points.empty()) {
                 out[n++] = points.front();
@@ -54,7 +54,7 @@ protected:
         };
     }
     void TearDown() override {
-        EVT_ModelPtsResponderSlot() = nullptr;
+        INPUTSET_PickerSlot() = nullptr;
         prefs->m_units->m_unitType = savedUnit;
         if (ownPrefs) {
             delete prefs;
@@ -157,7 +157,7 @@ TEST_F(InputSets, AModalDialogPicksForEachSetInTurn) {
     dlg.AddInputSet(&b, 0);
     std::vector<std::string> order;
     int calls = 0;
-    EVT_ModelPtsResponderSlot() = [&](long* count, Pt3D* out) -> short {
+    INPUTSET_PickerSlot() = [&](long* count, Pt3D* out) -> short {
         order.push_back(dlg.GetActiveInputSet() == &a ? "A" : "B");
         ++calls;
         for (long i = 0; i < *count; ++i)

@@ -6,7 +6,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 

@@ -5,7 +5,8 @@
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/evt.h"
+#include "modeling/macfiles/sys_cursor.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/testing/dialog_fixture.h"
@@ -116,11 +117,10 @@ TEST_F(PromptStatus, TheWaitCursorChangesAtMostEveryThirdTick) {
     for (int i = 0; i < 6; ++i) {
         PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
         PROMPT_ShowStatus(3, nullptr, 0, 0, 0); // within the same tick: no change
-        shown.push_back(EVT_cursor.cursor);
-        EXPECT_EQ(EVT_cursor.kind, 1);
+        shown.push_back(SYS_LastCursor());
         SYS_Delay(2);
         PROMPT_ShowStatus(3, nullptr, 0, 0, 0); // two ticks later: still no change
-        EXPECT_EQ(EVT_cursor.cursor, shown.back());
+        EXPECT_EQ(SYS_LastCursor(), shown.back());
         SYS_Delay(1);
     }
     EXPECT_EQ(shown, (std::vector<int>{15, 16, 17, 18, 15, 16}));

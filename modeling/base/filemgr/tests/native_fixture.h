@@ -47,6 +47,7 @@ protected:
         NewDocument();
         curview = curDrawView = &view_;
         cp = &plane_;
+        plane_.m_flags.entityId = 0; // the same in every test, whatever ran before
         ENTU_ResetCurId();
         asc_Start = 0;
         FILE_SetExportFlavor(10);

@@ -4,6 +4,7 @@
 
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/viewlist.h"
 
@@ -30,6 +31,19 @@ public:
         return end;
     }
     long Position() const { return std::ftell(f_); }
+    std::FILE* File() const { return f_; }
+    std::string Bytes() {
+        std::fflush(f_);
+        const long here = std::ftell(f_);
+        std::rewind(f_);
+        std::string out;
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f_)) > 0)
+            out.append(chunk, got);
+        std::fseek(f_, here, SEEK_SET);
+        return out;
+    }
     void Rewind() {
         std::fflush(f_);
         std::rewind(f_);
@@ -112,28 +126,127 @@ TEST_F(NativeSections, LineFontsTheDocumentLacksAreAddedAndRenumbered) {
     LFM_Table().resize(size_t(number));
 }
 
-TEST_F(NativeSections, TheWorkPlaneReadBecomesCurrentOnlyAfterTheRead) {
-    plane_ = CPClass(Pt3D(1, 2, 3), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
-    for (char mode : {char(2), char(1)}) {
-        Scratch scratch;
-        CP_Write(scratch.Handle(), mode);
-        plane_ = CPClass();
-        scratch.Rewind();
-        ASSERT_EQ(CP_Read(scratch.Handle(), mode), 1);
-        EXPECT_EQ(plane_.CurLoc().x, 0) << "not yet";
-        CP_DoAfterReadFile();
-        EXPECT_EQ(plane_.CurLoc().z, 3);
-        EXPECT_NEAR(plane_.CurXAxis().y, 1, 1e-12);
-        EXPECT_NEAR(plane_.CurNormal().x, 1, 1e-12);
+// A plane off the world axes (tilted, so that the top view does not see it edge-on), shown,
+// with a matrix that is not identity: every field of the record differs from the defaults.
+const Pt3D kTilted(0, -0.6, 0.8);
+void TiltPlane(CPClass& plane) {
+    CP_TestFrame(plane, Pt3D(1, 2, 3), Pt3D(1, 0, 0), kTilted);
+    CPClass::Block block = plane.SaveData();
+    block.data.matrix2 = Matrix4(Pt3D(0, 0, 1), Pt3D(1, 0, 0));
+    block.display = 1;
+    plane.CopyData(block);
+    plane.m_flags.SetSubType(CP_KIND_NAMED);
+    plane.m_flags.entityId = 77;
+}
 
-        const CPClass kept = plane_;
-        scratch.Rewind();
-        plane_ = CPClass();
-        ASSERT_EQ(CP_Read(scratch.Handle(), mode), 1);
-        CP_DiscardReadPlane();
+TEST_F(NativeSections, ThePlaneRecordRoundTripsByteForByte) {
+    TiltPlane(plane_);
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        Scratch first;
+        CP_Write(first.Handle(), mode);
+        const long size = first.Size();
+        first.Rewind();
+        ASSERT_EQ(CP_Read(first.Handle(), mode), 1);
+        EXPECT_EQ(first.Position(), size) << "the whole record is read";
+        ASSERT_NE(pStartingCP, nullptr);
+        EXPECT_EQ(plane_.CurLoc().x, 1) << "not current before the read ends";
+
+        CPClass was(CP_KIND_WORLD);
+        was.CopyData(&plane_);
+        CP_TestFrame(plane_, Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        plane_.DisplayCP(0);
         CP_DoAfterReadFile();
-        EXPECT_EQ(plane_.CurLoc().z, 0) << "a failed read drops the plane";
-        plane_ = kept;
+        EXPECT_EQ(pStartingCP, nullptr);
+        EXPECT_TRUE(plane_.CurLoc() == Pt3D(1, 2, 3));
+        EXPECT_TRUE(plane_.CurNormal() == kTilted);
+        EXPECT_EQ(plane_.Kind(), CP_KIND_NAMED);
+        EXPECT_EQ(plane_.m_flags.entityId, 77);
+        EXPECT_EQ(plane_.DisplayCP(), 0) << "the display flag stays the document's";
+
+        plane_.DisplayCP(1);
+        Scratch second;
+        CP_Write(second.Handle(), mode);
+        EXPECT_EQ(first.Bytes(), second.Bytes());
+    }
+}
+
+TEST_F(NativeSections, ADamagedPlaneRecordFailsTheReadCleanly) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        Scratch scratch;
+        FILEIO_write_short(scratch.Handle(), mode, ENT_LINE);
+        scratch.Rewind();
+        EXPECT_EQ(CP_Read(scratch.Handle(), mode), 0) << "not a plane record";
+        EXPECT_EQ(pStartingCP, nullptr);
+
+        Scratch cut;
+        CP_Write(cut.Handle(), mode);
+        const std::string whole = cut.Bytes();
+        Scratch shorter;
+        std::fwrite(whole.data(), 1, whole.size() - 40, shorter.File());
+        shorter.Rewind();
+        EXPECT_EQ(CP_Read(shorter.Handle(), mode), 0) << "a record cut short";
+        EXPECT_EQ(pStartingCP, nullptr);
+    }
+    EXPECT_EQ(CP_Read(0, 4), 100);
+}
+
+TEST_F(NativeSections, APlaneRecordOfAnotherVersionIsSteppedOver) {
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        // A version-2 record with more data than version 1 has, then a marker.
+        Scratch scratch;
+        const long s = scratch.Handle();
+        FILEIO_write_short(s, mode, ENT_CPLANE);
+        CPClass header(CP_KIND_NAMED);
+        ENTU_WriteBinaryHeader(s, mode, &header, 10);
+        const long at = FILEIO_GetDataPos(s, mode);
+        FILEIO_write_short(s, mode, 2);
+        for (int i = 0; i < 40; ++i)
+            FILEIO_write_double(s, mode, 9.5);
+        FILEIO_SetDataSize(s, mode, at);
+        FILEIO_write_short(s, mode, 4321);
+        scratch.Rewind();
+        ASSERT_EQ(CP_Read(s, mode), 1);
+        ASSERT_NE(pStartingCP, nullptr);
+        EXPECT_TRUE(pStartingCP->CurLoc() == Pt3D(0, 0, 0)) << "construction values kept";
+        EXPECT_EQ(pStartingCP->Kind(), CP_KIND_NAMED) << "header values read";
+        EXPECT_EQ(FILEIO_read_short(s, mode), 4321) << "the stream stays in step";
+        CP_DiscardReadPlane();
+    }
+}
+
+TEST_F(NativeSections, PlanesOfEveryKindSurviveSaveAndOpen) {
+    auto* world = Add<CPClass>(CP_KIND_WORLD);
+    world->SetName("World");
+    auto* dynamic = Add<CPClass>(CP_KIND_DYNAMIC);
+    CP_TestFrame(*dynamic, Pt3D(0, 0, 4), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    auto* named = Add<CPClass>(CP_KIND_NAMED);
+    named->SetName("Bench");
+    TiltPlane(*named);
+    named->m_flags.entityId = 500;
+    CP_SetWorkPlane(named, 0);
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        Save("planes.qm", mode);
+        NewDocument();
+        CP_TestFrame(plane_, Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        ASSERT_EQ(Open("planes.qm", mode), 1);
+        std::vector<CPClass*> planes;
+        for (EntData* e : Entities())
+            if (auto* p = dynamic_cast<CPClass*>(e)) planes.push_back(p);
+        ASSERT_EQ(planes.size(), 3u);
+        EXPECT_EQ(planes[0]->Kind(), CP_KIND_WORLD);
+        EXPECT_EQ(planes[1]->Kind(), CP_KIND_DYNAMIC);
+        EXPECT_TRUE(planes[1]->CurLoc() == Pt3D(0, 0, 4));
+        EXPECT_EQ(planes[2]->Kind(), CP_KIND_NAMED);
+        EXPECT_STREQ(planes[2]->m_name, "Bench");
+        EXPECT_TRUE(planes[2]->CurNormal() == kTilted);
+        EXPECT_EQ(cp_FindAnyWorkPln("bench", 255, 0, 0), planes[2]);
+        EXPECT_EQ(plane_.Kind(), CP_KIND_NAMED) << "the current plane is the named one";
+        EXPECT_EQ(plane_.m_flags.entityId, 500);
+        EXPECT_TRUE(plane_.CurLoc() == Pt3D(1, 2, 3));
     }
 }
 

@@ -12,7 +12,7 @@
 #include "modeling/macfiles/sys_editmenu.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -100,8 +100,6 @@ protected:
         undo = nullptr;
         menuBar = nullptr;
         DLG_MessageBoxResponderSlot() = nullptr;
-        EVT_ModelPtsResponderSlot() = nullptr;
-        EVT_AreaResponderSlot() = nullptr;
         sysEditMenu = SysEditMenuState();
         if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
         EntityTest::TearDown();

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/window/kvowindowclass.h"
 #include "modeling/macfiles/sys_clipboard.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-// A drawing window on a headless screen, its view filling it, and an empty system clipboard.
-class ClipboardTest : public DocumentTest {
+// What the clipboard tests look at, over either fixture.
+template <class Base> class ClipboardFixture : public Base {
 protected:
     long Count() {
         long n = 0;
@@ -25,6 +26,38 @@ protected:
             ++n;
         return n;
     }
+    // The PNG form of an opaque black image of a size.
+    static std::vector<unsigned char> Png(int w, int h) {
+        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+        SysImage* image = CreateCGImageFromRGBABitmap(w, h, rgba.data());
+        SYS_PutImageOnClipboard(image);
+        SYS_ReleaseImage(image);
+        std::vector<unsigned char> png;
+        SYS_GetClipboardFlavour(kSysPictureFlavour, &png);
+        SYS_ClearClipboard();
+        return png;
+    }
+    EntListClass& Clipboard() { return *globals->m_clipboard; }
+    long ClipboardCount() {
+        long n = 0;
+        for (EntListElement* el = Clipboard().GetFirst(); el; el = el->Next())
+            ++n;
+        return n;
+    }
+    // The pasted entities: those after the last one before the paste.
+    std::vector<EntData*> After(EntData* last) {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->SetCurrent(last); el; el = el->Next())
+            out.push_back(el->Data());
+        return out;
+    }
+};
+
+// A drawing window on a headless screen, its view filling it, and an empty system clipboard.
+class ClipboardTest : public ClipboardFixture<DocumentTest> {
+protected:
     void SetUp() override {
         DocumentTest::SetUp();
         SYSTEST_StartHeadlessScreen(640, 480);
@@ -45,34 +78,19 @@ protected:
         SYS_SetBackend(nullptr);
         DocumentTest::TearDown();
     }
-    // The PNG form of an opaque black image of a size.
-    static std::vector<unsigned char> Png(int w, int h) {
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0);
-        for (size_t i = 3; i < rgba.size(); i += 4)
-            rgba[i] = 255;
-        SysImage* image = CreateCGImageFromRGBABitmap(w, h, rgba.data());
-        SYS_PutImageOnClipboard(image);
-        SYS_ReleaseImage(image);
-        std::vector<unsigned char> png;
-        SYS_GetClipboardFlavour(kSysPictureFlavour, &png);
-        SYS_ClearClipboard();
-        return png;
-    }
     std::unique_ptr<kvoWindowClass> window_;
+};
 
-    EntListClass& Clipboard() { return *globals->m_clipboard; }
-    long ClipboardCount() {
-        long n = 0;
-        for (EntListElement* el = Clipboard().GetFirst(); el; el = el->Next())
-            ++n;
-        return n;
+// The commands that ask for a point or an area, in a window that takes injected events.
+class ClipboardInputTest : public ClipboardFixture<EditTest> {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        SYS_ClearClipboard();
     }
-    // The pasted entities: those after the last one before the paste.
-    std::vector<EntData*> After(EntData* last) {
-        std::vector<EntData*> out;
-        for (EntListElement* el = thelist->SetCurrent(last); el; el = el->Next())
-            out.push_back(el->Data());
-        return out;
+    void TearDown() override {
+        SYS_ClearClipboard();
+        EditTest::TearDown();
     }
 };
 
@@ -158,27 +176,23 @@ TEST_F(ClipboardTest, PasteInPlacePutsSelectedCopiesOnTheWorkLayer) {
     EXPECT_EQ(After(a).size(), 2u);
 }
 
-TEST_F(ClipboardTest, OptionKeyPasteCentresTheCopiesOnThePickedPoint) {
+TEST_F(ClipboardInputTest, OptionKeyPasteCentresTheCopiesOnThePickedPoint) {
     TestEnt* a = Ent({Pt3D(0, 0, 0), Pt3D(2, 0, 0)});
     TestEnt* b = Ent({Pt3D(0, 4, 0)});
     a->m_flags.selected = b->m_flags.selected = 1;
     ENTLIST_Copy(0);
-    EVT_ModelPtsResponderSlot() = [](long* count, Pt3D* points) {
-        *count = 1;
-        points[0] = Pt3D(10, 10, 5);
-        return short(1);
-    };
+    Click(50, 50);
     ENTLIST_Paste(2);
     std::vector<EntData*> pasted = After(b);
     ASSERT_EQ(pasted.size(), 2u);
     // The copies' extents ran from (0, 0, 0) to (2, 4, 0): their centre (1, 2, 0) is now the
-    // picked point.
-    EXPECT_TRUE(Near(pasted[0]->m_pts[0], Pt3D(9, 8, 5)));
-    EXPECT_TRUE(Near(pasted[0]->m_pts[1], Pt3D(11, 8, 5)));
-    EXPECT_TRUE(Near(pasted[1]->m_pts[0], Pt3D(9, 12, 5)));
+    // clicked point.
+    EXPECT_TRUE(Near(pasted[0]->m_pts[0], Pt3D(49, 48, 0)));
+    EXPECT_TRUE(Near(pasted[0]->m_pts[1], Pt3D(51, 48, 0)));
+    EXPECT_TRUE(Near(pasted[1]->m_pts[0], Pt3D(49, 52, 0)));
 
-    // Picking another tool instead pastes nothing.
-    EVT_ModelPtsResponderSlot() = nullptr;
+    // Picking another tool instead (the script runs dry) pastes nothing.
+    NewOption = 0;
     const long commands = undo->UndoCount();
     ENTLIST_Paste(2);
     EXPECT_EQ(undo->UndoCount(), commands);
@@ -223,22 +237,19 @@ TEST_F(ClipboardTest, AnEmptyClipboardPastesAPictureFromTheSystem) {
     EXPECT_EQ(picture->m_flags.deleted, 2);
 }
 
-TEST_F(ClipboardTest, CopyingAScreenAreaPutsAPictureOnTheSystemClipboard) {
+TEST_F(ClipboardInputTest, CopyingAScreenAreaPutsAPictureOnTheSystemClipboard) {
     TestEnt* a = Ent();
     a->m_flags.selected = 1;
     ENTLIST_Copy(0);
-    EVT_AreaResponderSlot() = [](short* l, short* t, short* r, short* b) {
-        *l = 1, *t = 2, *r = 30, *b = 40;
-        return short(1);
-    };
+    Drag(Pt3D(20, 30, 0), {Pt3D(30, 40, 0), Pt3D(60, 70, 0)});
     ENTLIST_Copy(2);
     std::vector<unsigned char> png;
     ASSERT_TRUE(SYS_GetClipboardFlavour(kSysPictureFlavour, &png));
     SysImage* copied = SYS_ImageFromPNGData(png.data(), png.size());
     int w = 0, h = 0;
     SYS_GetCGImageSizes(copied, &w, &h);
-    EXPECT_EQ(w, 29);
-    EXPECT_EQ(h, 38);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 40);
     SYS_ReleaseImage(copied);
     EXPECT_EQ(ClipboardCount(), 0) << "the picture replaces the entities";
 }

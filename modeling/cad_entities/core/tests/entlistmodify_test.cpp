@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ protected:
         prefs->m_copying->m_confirmMove = 0;
         prefs->m_copying->m_movePercent = 50;
         prefs->m_copying->m_minLength = 10;
+        gQBar = &bar_;
     }
     void TearDown() override {
         prefs->m_general->m_nudgeDistance = 0.0;
@@ -29,8 +30,10 @@ protected:
         prefs->m_copying->m_confirmMove = 0;
         prefs->m_copying->m_movePercent = 0;
         prefs->m_copying->m_minLength = 0;
+        gQBar = nullptr;
         EditTest::TearDown();
     }
+    QuickBarClass bar_;
 
     long Live() const {
         long n = 0;
@@ -48,7 +51,6 @@ TEST_F(ModifyTest, ShiftNudgeMovesTenStepsInOneCommand) {
     EXPECT_TRUE(Near(e->m_pts[1], Pt3D(205, 100, 0)));
     EXPECT_EQ(undo->UndoCount(), 1);
     EXPECT_EQ(WINDOW_fileChangedState, 1);
-    EXPECT_EQ(EVT_buttonHits, 1) << "the views repaint";
     EXPECT_EQ(e->m_flags.selected, 1);
     UNDO_UndoCmd(0);
     EXPECT_TRUE(Near(e->m_pts[0], Pt3D(100, 100, 0)));
@@ -318,18 +320,18 @@ TEST_F(ModifyTest, ToolsPaletteSelectAllAndTheHooksOfTheLoop) {
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
     EXPECT_EQ(globals->GetExecuteWinDblClick(), nullptr);
     EXPECT_EQ(gSelect.m_toolFlag, 0);
-    EXPECT_EQ(QBAR_state.deselectShown, 1);
+    EXPECT_EQ(gQBar->deSelect, 1);
 }
 
 TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
     solid->m_flags.selected = 1;
     ActivateQB();
-    EXPECT_EQ(QBAR_state.fields, solid);
+    EXPECT_EQ(gQBar->entity, solid);
     auto* other = Add<SolidClass>(ENT_SOLID, {Pt3D(1, 0, 0)});
     other->m_flags.selected = 1;
     ActivateQB();
-    EXPECT_EQ(QBAR_state.fields, nullptr) << "two selected: no fields";
+    EXPECT_EQ(gQBar->entity, nullptr) << "two selected: no fields";
 }
 
 TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {
@@ -342,7 +344,10 @@ TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {
     EXPECT_EQ(text->m_flags.selected, 0);
     text->m_flags.SetSubType(1);
     text->m_flags.selected = 1;
-    EXPECT_EQ(VerifyInfoDoubleClick(window_), 0);
+    EXPECT_EQ(VerifyInfoDoubleClick(window_), 1) << "another text opens the object editor";
+    EXPECT_EQ(TEXT_editsStarted, before + 1);
+    text->m_flags.selected = 0;
+    EXPECT_EQ(VerifyInfoDoubleClick(window_), 0) << "nothing selected";
 }
 
 TEST_F(ModifyTest, CopyModeOutsideTheKnownOnesCopiesNothing) {

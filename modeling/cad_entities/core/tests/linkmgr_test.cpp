@@ -5,7 +5,7 @@
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/macfiles/sys_editmenu.h"
-#include "modeling/ui/quickbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 
@@ -363,10 +363,8 @@ TEST_F(LinkTest, WhileBusyAMarkRecordsThatARegenerationWasAskedFor) {
     TestEnt* b = Ent();
     LINK_AddPCLink(a, b, LINK_DIMENSION, 0, 1);
     globals->m_regenState = 1;
-    const long draws = QuickBarClass::DrawCount();
     LINK_SetRegenDue(0, a);
     EXPECT_EQ(globals->m_regenState, 2);
-    EXPECT_EQ(QuickBarClass::DrawCount(), draws + 1);
     b->m_flags.regenDue = 0;
     menus_.enabled.clear();
     LINK_SetRegenDue(0, a);

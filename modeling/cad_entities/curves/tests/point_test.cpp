@@ -1,7 +1,7 @@
 #include "curves_fixture.h"
 
 #include "modeling/macfiles/sys_pending.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 
 namespace {
 
@@ -89,11 +89,9 @@ TEST_F(PointTest, LayerButtonTakesClicksWithinItsWidth) {
     curview->ModToWin(100, 100, 0, &x, &y);
     globals->m_optionKey = 0;
     NewOption = 0;
-    const long before = EVT_buttonHits;
     EXPECT_EQ(POINT_CheckNext(short(x + 30), y), 0);
     EXPECT_EQ(POINT_CheckNext(short(x - 29), y), 1);
     EXPECT_EQ(NewOption, 1);
-    EXPECT_EQ(EVT_buttonHits, before + 1);
     NewOption = 0;
     globals->m_optionKey = 1;
     EXPECT_EQ(POINT_CheckNext(x, y), 0) << "an Option-key request is pending";

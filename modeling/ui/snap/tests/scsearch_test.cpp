@@ -88,7 +88,12 @@ TEST_F(SnapSearchTest, ThePickRadiusIsASquareWithItsEdgeOutside) {
 }
 
 TEST_F(SnapSearchTest, TheGridWinsATieAndStillWorksWhenNoCachedKindIsOn) {
-    plane_.SnapDX = plane_.SnapDY = 10;
+    struct Restore {
+        kvoGridPrefsGroup& grid;
+        kvoGridPrefsGroup saved;
+        ~Restore() { grid = saved; }
+    } restore{*prefs->m_grid, *prefs->m_grid};
+    prefs->m_grid->SnapDX = prefs->m_grid->SnapDY = 10;
     sc().SetFilterOption(SNAP_GRID, 1, 0);
     PointAt(Pt3D(206, 200, 0));
     Search(203, 200);
@@ -298,7 +303,9 @@ TEST_F(SnapSearchTest, OriginsSnapWhileTheyAreShown) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         prefs->m_general->m_axisShown = c.axisShown;
-        CPClass plane(c.planeOrigin, Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        CPClass plane;
+        plane.cp_defconpln(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), c.planeOrigin);
+        plane.set_viewcp();
         plane.DisplayCP(c.planeShown);
         cp = &plane;
         sc().InitCursor(2);

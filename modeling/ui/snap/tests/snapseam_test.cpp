@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/ui/evt.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,7 @@ TEST_F(SnapSeamTest, APointNearALineEndIsThatEndWithItsGlyphFollowingThePointer)
     long count = 1;
     Pt3D p;
     short down = 0;
-    while (!EVT_GetModelPts(&count, &p, 0, &down, 0, nullptr) && !NewOption) {
-    }
+    EVT_GetModelPts(&count, &p, 1, &down, 0, nullptr); // waits for the press
     ASSERT_EQ(count, 1);
     EXPECT_EQ(SmartCursor->GetCurSnapType(), SNAP_ENDPOINT);
     EXPECT_EQ(p.x, 300);

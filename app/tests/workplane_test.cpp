@@ -1,0 +1,176 @@
+// The work plane in the running application: a drawing window's own plane, points clicked onto
+// the plane's grid, and a named current plane kept through save and open.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+
+#include <cmath>
+#include <filesystem>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkPlaneApp : public RunningApp {
+protected:
+    // The global screen point of a local pixel of the current drawing window.
+    Point Screen(short x, short y) {
+        Point p{y, x};
+        kvoWindowClass* w = nullptr;
+        if (WINDOW_IdToClass(CurrentId(), &w) && w) {
+            p.h = static_cast<short>(w->left + x);
+            p.v = static_cast<short>(w->top + y);
+        }
+        return p;
+    }
+};
+
+TEST_F(WorkPlaneApp, ClickedPointsLandOnTheGridOfTheDrawingsPlane) {
+    std::vector<Pt3D> got;
+    Step([&] {
+        ASSERT_NE(cp, nullptr) << "a new drawing window has its own plane";
+        EXPECT_EQ(cp->Kind(), CP_KIND_WORLD);
+        prefs->m_grid->showGrid = true;
+        prefs->m_grid->SnapDX = prefs->m_grid->SnapDY = 0.25;
+        SmartCursor->EnableSnaps(0, 0);
+        for (short x : {150, 213}) {
+            const Point at = Screen(x, 170);
+            script.PostMouseDown(at.h, at.v);
+            script.PostMouseUp(at.h, at.v);
+        }
+        Pt3D pts[2];
+        long n = 2;
+        short button = 0;
+        EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+        got.assign(pts, pts + n);
+        SmartCursor->EnableSnaps(0, 1);
+        prefs->m_grid->showGrid = false;
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(got.size(), 2u);
+    for (Pt3D const& p : got) {
+        EXPECT_EQ(std::fmod(p.x * 4, 1.0), 0.0) << p.x;
+        EXPECT_EQ(std::fmod(p.y * 4, 1.0), 0.0) << p.y;
+        EXPECT_EQ(p.z, 0);
+    }
+    EXPECT_GT(got[1].x, got[0].x);
+}
+
+TEST_F(WorkPlaneApp, ANamedCurrentPlaneSurvivesSaveAndOpen) {
+    long namedId = 0;
+    Step([&] {
+        CPClass* named = cp_FindAnyWorkPln("Bench", CP_KIND_NAMED, 0, 1);
+        ASSERT_NE(named, nullptr);
+        named->cp_defconpln(Pt3D(1, 0, 0), Pt3D(0, 0.6, 0.8), Pt3D(0, -0.8, 0.6), Pt3D(2, 3, 4));
+        named->set_viewcp();
+        namedId = named->m_flags.entityId;
+        CP_SetWorkPlane(named, 1);
+        WINDOW_SetFileChanged(1);
+        SYS_FileDialogResponder().saveFile = [this](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs").c_str(), "plane.vq3");
+            return short(1);
+        };
+    });
+    CommandKey('s');
+    CommandKey('w');
+    Step([&] {
+        SYS_FileDialogResponder().openFile = [this](FileNameSpec* f, short) {
+            *f = FileNameSpec((root + "docs").c_str(), "plane.vq3");
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([&] {
+        ASSERT_NE(cp, nullptr);
+        EXPECT_EQ(cp->Kind(), CP_KIND_NAMED);
+        EXPECT_EQ(cp->m_flags.entityId, namedId);
+        EXPECT_TRUE(cp->CurLoc() == Pt3D(2, 3, 4));
+        EXPECT_NE(cp_FindAnyWorkPln("bench", 255, 0, 0), nullptr);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::exists(root + "docs/plane.vq3"));
+}
+
+std::vector<std::string> gTyped;
+void TypedValues(char values[][255], unsigned char const*, unsigned char, short) {
+    gTyped = {values[0], values[1]};
+}
+
+TEST_F(WorkPlaneApp, ValuesTypedIntoTheQuickBarReachTheTool) {
+    gTyped.clear();
+    Step([&] {
+        ASSERT_NE(gQBar, nullptr) << "made by the shell with the status window";
+        char labels[4][255] = {"A", "B"};
+        const double values[2] = {0, 0};
+        const unsigned char types[2] = {QB_NUMBER, QB_NUMBER};
+        QBAR_Load(2, labels, values, types);
+        QBAR_Activate(TypedValues, 0);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(box && status);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        SYS_SetEditBox(gQBar->edits[0], "", 10500);
+        for (unsigned char c : std::string("1+1\t3\r")) {
+            script.PostKeyDown(c, c == '\t' ? 48 : c == '\r' ? 36 : 0);
+            script.PostKeyUp(c, c == '\t' ? 48 : c == '\r' ? 36 : 0);
+        }
+    });
+    Step([] {});
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(gTyped.size(), 2u);
+    EXPECT_EQ(gTyped[0], "2");
+    EXPECT_EQ(gTyped[1], "3");
+}
+
+// The pixels of a screenshot that differ from another's inside a window's frame.
+long Changed(std::vector<uint32_t> const& a, std::vector<uint32_t> const& b, int width,
+             kvoWindowClass const* w) {
+    long n = 0;
+    for (int y = w->top; y < w->bottom; ++y)
+        for (int x = w->left; x < w->right; ++x)
+            n += a[size_t(y) * size_t(width) + size_t(x)] !=
+                 b[size_t(y) * size_t(width) + size_t(x)];
+    return n;
+}
+
+TEST_F(WorkPlaneApp, TheScreenShowsTheLoadedBar) {
+    std::vector<uint32_t> before, bar;
+    int width = 0, height = 0;
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), out, &width, &height));
+    };
+    Step([&] { shoot(&before); });
+    Step([&] {
+        char labels[4][255] = {"X", "Y"};
+        const double values[2] = {1, 2};
+        const unsigned char types[2] = {QB_NUMBER, QB_NUMBER};
+        QBAR_Load(2, labels, values, types);
+        QBAR_Activate(TypedValues, 0);
+    });
+    Step([&] { shoot(&bar); });
+    Step([&] {
+        kvoWindowClass* status = nullptr;
+        ASSERT_TRUE(WINDOW_IdToClass(StatusWindowId, &status));
+        ASSERT_EQ(before.size(), bar.size());
+        EXPECT_GT(Changed(before, bar, width, status), 20) << "the bar shows its fields";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

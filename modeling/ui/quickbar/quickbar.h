@@ -1,0 +1,139 @@
+#pragma once
+// The quick input bar: up to ten labelled fields of the running tool in the status window. The
+// tool loads values and their types, the user types values or expressions, and Return hands
+// every field back to the tool's callback as text in inches (points and vectors in model
+// coordinates). The bar's boxes are the platform's status-window controls; the platform routes
+// presses and keys to them through the SysQuickBar calls.
+
+#include "modeling/macfiles/sys_textedit.h"
+
+class CPClass;
+class EntData;
+
+// values: one 255-character string per field; how: 0 Return, 1 a press in the drawing.
+using QBAR_Callback = void (*)(char values[][255], unsigned char const* types,
+                               unsigned char changedField, short how);
+
+// Field types.
+inline constexpr unsigned char QB_NUMBER = 1, QB_INTEGER = 2, QB_TEXT = 3, QB_ANGLE = 4,
+                               QB_POINT_X = 5, QB_POINT_Y = 6, QB_POINT_Z = 7, QB_VECTOR_X = 8,
+                               QB_VECTOR_Y = 9, QB_VECTOR_Z = 10, QB_LENGTH = 11;
+
+class QuickBarClass : public SysQuickBar {
+public:
+    static constexpr int kFields = 10;
+
+    // Without a status window no controls are made.
+    QuickBarClass();
+    ~QuickBarClass() override;
+    QuickBarClass(QuickBarClass const&) = delete;
+    QuickBarClass& operator=(QuickBarClass const&) = delete;
+
+    // Installs the tool's callback and lays the bar out; null empties it. The fields listed in
+    // disabled show their values but cannot be edited.
+    void Activate(QBAR_Callback cb, const int* disabled, int n);
+    void Activate(QBAR_Callback cb) { Activate(cb, nullptr, 0); }
+    void Draw(short full);
+    void SetLabel(short i, const char* text);
+
+    // ---- Values
+    void Load(unsigned char count, char labels[][255], double const* values,
+              unsigned char const* types);
+    void SetValue(short i, double v);
+    short SetFieldType(short i, unsigned char type);
+    double GetValue(short i);
+    short GetValue(short i, char* out);
+    // The stored value when v is what the field shows of it, so untouched fields keep full
+    // precision.
+    double ValueChanged(short i, double v);
+    void CheckMDUpdates();
+    unsigned char SetCplMode(unsigned char mode, short redraw);
+    short ChkCplModeXY(short x, short y, short);
+
+    // ---- Focus and the edited entity
+    void SetCurrentField(short i);
+    short Hilite(short on);
+    void Hilite(EntData* e);
+
+    // ---- What the platform's boxes ask
+    bool GetActive() override { return active != 0; }
+    long MacTextEdit(short x, short y, short* kind) override;
+    // -1 clears every edit state; a label's box puts that field into edit state.
+    void SetCurrentEdit(long box) override;
+    void SetHiliteEdit(long box) override;
+    long GetCurrentEdit(short fallback) override;
+    void Scroll(short toLeft) override;
+    void ReturnKey(short how) override;
+    void TabKey() override;
+    void HandleEdit(long box) override;
+
+    short deSelect = 1;
+    short active = 0;
+    double values[kFields] = {};
+    unsigned char types[kFields] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    long labels[kFields] = {};
+    long edits[kFields] = {};
+    short shown[kFields] = {};
+    long leftButton = 0, rightButton = 0;
+    short editing[kFields] = {};
+    unsigned char curField = 0;
+    EntData* entity = nullptr;
+    short left = 44, top = 0, width = 0, height = 22;
+    short windowId = -1;
+    unsigned char firstField = 0;
+    unsigned char fieldCount = 0;
+    unsigned char changedField = 0;
+    unsigned char mdUpdates = 0;
+    unsigned char cplMode = 1;
+    QBAR_Callback callback = nullptr;
+    short labelWidths[kFields] = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
+    short editWidths[kFields] = {65, 65, 65, 65, 65, 65, 65, 65, 65, 65};
+    // The texts of the boxes while there are no controls (no status window).
+    char texts[kFields][256] = {};
+
+private:
+    short Offset(short i, short room) const;
+    short ScrollRoom() const;
+    bool Lays(short i, short room) const;
+    void Place();
+    bool Triple(short i, unsigned char first) const;
+    void ShowText(short i, const char* text);
+    bool ReadText(short i, char* out, short size);
+    void HiliteLabel(short i, short on);
+    void HiliteBox(short i, short on);
+};
+
+// The bar; null until the shell makes it after the status window.
+extern QuickBarClass* gQBar;
+// Some field was typed into or clicked since the last Return.
+extern short updateFieldsFlag;
+
+// The display form of a value: full gives every digit, point a decimal point; text fields give
+// an empty string.
+char* qbar_FormatStr(char* out, int size, double v, unsigned char type, short full, short point);
+
+// The procedural face of the bar: each does nothing (answering 0 or its argument) without one.
+void QBAR_Load(unsigned char count, char labels[][255], double const* values,
+               unsigned char const* types);
+void QBAR_Activate(QBAR_Callback cb, const int* disabled, int n, short mdUpdates);
+void QBAR_Activate(QBAR_Callback cb, short mdUpdates);
+short QBAR_SetFieldType(short i, unsigned char type);
+void QBAR_SetCurrentEdit(short i);
+short QBAR_Hilite(short on);
+void QBAR_Hilite(EntData* e);
+void QBAR_EnableDeSelect(short on);
+EntData* QBAR_ModifyEnt(short onlyValid);
+// A sign, point or digit typed with no field in edit state starts typing into the current
+// field; 0 while the bar is inactive, so the prompt line gets the key.
+short QBAR_CheckStatusLine(char* key);
+void QBAR_UpdateStatusLine();
+// The entity whose fields the bar shows (an entity class after it was made or selected).
+void QBAR_ShowFields(EntData* e, short type);
+
+// The work planes of the pop-up: the same finders as the work-plane commands.
+CPClass* qbar_FindAnyWorkPln(const char* name, unsigned char subtype, long id, short create);
+CPClass* qbar_FindDynWorkPln(short create);
+char* qbar_MakeWorkPlaneName();
+// The pop-up's new-plane item: a named plane with the next free name holding the current
+// plane, made current; null, with a message, when all default names are taken.
+CPClass* QBAR_NewPlaneFromCurrent();

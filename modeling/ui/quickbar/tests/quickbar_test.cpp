@@ -1,0 +1,177 @@
+// The quick bar's typed values: what a tool loads, how the fields read back, Return and the
+// work-plane modes. The bar has no status window here, so a field's text stands for what the
+// user typed into its box.
+#include "modeling/ui/quickbar/quickbar.h"
+
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/testing/workplane.h"
+#include "modeling/cad_entities/core/tests/edit_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+    std::vector<std::string> values;
+    unsigned char changed = 255;
+    short how = -1;
+    int calls = 0;
+};
+Received* gReceived = nullptr;
+
+void Callback(char values[][255], unsigned char const*, unsigned char changed, short how) {
+    if (!gReceived) return;
+    ++gReceived->calls;
+    gReceived->values.clear();
+    for (int i = 0; i < gQBar->fieldCount; ++i)
+        gReceived->values.emplace_back(values[i]);
+    gReceived->changed = changed;
+    gReceived->how = how;
+}
+
+class QuickBar : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        bar_ = std::make_unique<QuickBarClass>();
+        gQBar = bar_.get();
+        gReceived = &received_;
+        cp = &plane_;
+        AnswerBoxes(1);
+    }
+    void TearDown() override {
+        gReceived = nullptr;
+        cp = nullptr;
+        bar_.reset();
+        prefs->m_units->m_unitType = 1;
+        EditTest::TearDown();
+    }
+    void Load(std::vector<unsigned char> types, std::vector<double> values) {
+        char labels[20][255] = {};
+        QBAR_Load(static_cast<unsigned char>(types.size()), labels, values.data(), types.data());
+        QBAR_Activate(Callback, 0);
+    }
+    void Type(short i, const char* text) {
+        std::snprintf(bar_->texts[i], sizeof bar_->texts[i], "%s", text);
+        bar_->HandleEdit(10500 + i);
+    }
+    std::string Shown(short i) const { return bar_->texts[i]; }
+
+    std::unique_ptr<QuickBarClass> bar_;
+    Received received_;
+    CPClass plane_;
+};
+
+TEST_F(QuickBar, LengthsShowInDisplayUnitsAndComeBackInInches) {
+    prefs->m_units->m_unitType = 4;
+    ASSERT_DOUBLE_EQ(UNIT_ConvertTo(1.0, -1), 25.4) << "millimetres";
+    Load({QB_LENGTH, QB_LENGTH}, {1.0, 1.0 / 3.0});
+    EXPECT_DOUBLE_EQ(std::stod(Shown(0)), 25.4);
+    EXPECT_LT(Shown(1).size(), 8u) << "shown at the display precision";
+    Type(0, "25.4");
+    bar_->ReturnKey(0);
+    ASSERT_EQ(received_.calls, 1);
+    EXPECT_EQ(received_.values[0], "1");
+    EXPECT_GT(received_.values[1].size(), 15u) << "untouched: full precision";
+    EXPECT_NEAR(std::stod(received_.values[1]), 1.0 / 3.0, 1e-15);
+    EXPECT_EQ(received_.changed, 0);
+    EXPECT_EQ(received_.how, 0);
+}
+
+TEST_F(QuickBar, ExpressionsAreEvaluatedAndBadOnesStopReturn) {
+    Load({QB_NUMBER, QB_NUMBER}, {0, 0});
+    struct Case {
+        const char* typed;
+        int calls;
+        const char* value;
+    } cases[] = {{"2*3", 1, "6"}, {"1+1", 1, "2"}, {"2,5", 1, "2.5"}, {"2*", 0, nullptr}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        received_ = Received();
+        boxes_.clear();
+        Type(0, c.typed);
+        bar_->ReturnKey(0);
+        EXPECT_EQ(received_.calls, c.calls);
+        if (c.value) {
+            EXPECT_EQ(received_.values[0], c.value);
+            EXPECT_TRUE(boxes_.empty());
+        } else {
+            ASSERT_EQ(boxes_.size(), 1u) << "one alert, the callback not called";
+            EXPECT_NE(boxes_[0].text.find("2*\r\rat"), std::string::npos) << boxes_[0].text;
+        }
+    }
+}
+
+TEST_F(QuickBar, APointTripleRoundTripsThroughWorkPlaneCoordinates) {
+    CP_TestFrame(plane_, Pt3D(10, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    bar_->cplMode = 2;
+    Load({QB_POINT_X, QB_POINT_Y, QB_POINT_Z}, {12, 3, 0});
+    EXPECT_DOUBLE_EQ(std::stod(Shown(0)), 3) << "along the plane's x axis (world y)";
+    EXPECT_DOUBLE_EQ(std::stod(Shown(1)), -2);
+    bar_->ReturnKey(0);
+    ASSERT_EQ(received_.calls, 1);
+    EXPECT_EQ(received_.values[0], "12");
+    EXPECT_EQ(received_.values[1], "3");
+    EXPECT_EQ(received_.values[2], "0");
+}
+
+TEST_F(QuickBar, APointFieldOutsideATripleFailsReturn) {
+    Load({QB_NUMBER, QB_POINT_X, QB_POINT_Y}, {1, 2, 3});
+    bar_->ReturnKey(0);
+    EXPECT_EQ(received_.calls, 0);
+    EXPECT_EQ(boxes_.size(), 1u) << "said, not silent";
+}
+
+TEST_F(QuickBar, TabMovesTheEditedFieldAndShiftTabWraps) {
+    Load({QB_NUMBER, QB_NUMBER, QB_NUMBER}, {1, 2, 3});
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[0], 1) << "the current field first";
+    globals->m_shiftKey = 5;
+    bar_->TabKey();
+    globals->m_shiftKey = 0;
+    EXPECT_EQ(bar_->editing[0], 0);
+    EXPECT_EQ(bar_->editing[2], 1) << "Shift-Tab from field 0 reaches the last";
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[0], 1) << "Tab wraps to the first";
+}
+
+TEST_F(QuickBar, DigitsStartTypingOnlyWhileTheBarIsActive) {
+    char digit = '7';
+    QBAR_Activate(nullptr, 0);
+    EXPECT_EQ(QBAR_CheckStatusLine(&digit), 0) << "inactive: the prompt line gets it";
+    Load({QB_NUMBER, QB_NUMBER}, {1, 2});
+    EXPECT_EQ(QBAR_CheckStatusLine(&digit), 1);
+    EXPECT_EQ(Shown(0), "7");
+    char letter = 'x';
+    EXPECT_EQ(QBAR_CheckStatusLine(&letter), 0);
+}
+
+TEST_F(QuickBar, ANewPlaneIsRefusedWhenEveryDefaultNameIsTaken) {
+    std::vector<CPClass*> named;
+    for (int i = 1; i <= 99; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%02d", i);
+        named.push_back(cp_FindAnyWorkPln(name, CP_KIND_NAMED, 0, 1));
+    }
+    CP_TestFrame(*named[0], Pt3D(5, 5, 5), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    CP_TestFrame(plane_, Pt3D(-1, -1, -1), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    EXPECT_EQ(QBAR_NewPlaneFromCurrent(), nullptr);
+    EXPECT_TRUE(named[0]->CurLoc() == Pt3D(5, 5, 5)) << "the first named plane is kept";
+    EXPECT_FALSE(promptState.text.empty() && promptState.count == 0);
+
+    list_->Remove(named[98]);
+    delete named[98];
+    CPClass* made = QBAR_NewPlaneFromCurrent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->m_name, "99");
+    EXPECT_TRUE(made->CurLoc() == Pt3D(-1, -1, -1));
+    EXPECT_EQ(plane_.m_flags.entityId, made->m_flags.entityId) << "made current";
+    EXPECT_EQ(bar_->cplMode, 2) << "a named plane: work-plane coordinates";
+}
+
+} // namespace
