@@ -7,6 +7,7 @@
 #include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_helix.h"
 #include "modeling/acis/kernel/api_law.h"
+#include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/api_offset.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_project.h"
