@@ -5,6 +5,7 @@
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_curve_ops.h"
 #include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_facet.h"
 #include "modeling/acis/kernel/api_helix.h"
 #include "modeling/acis/kernel/api_law.h"
 #include "modeling/acis/kernel/api_measure.h"
