@@ -104,7 +104,8 @@ FaceMesh read_face(const TopoDS_Face& face, double max_edge) {
         bool defined = false;
         if (has_uv)
             m.nodes[i].n = surface_normal(surface, m.nodes[i].uv, splace, reversed, defined);
-        if (!defined) m.nodes[i].n = around[i];
+        // At a pole the surface's normal may come out of its higher derivatives turned round.
+        if (!defined || m.nodes[i].n.Dot(around[i]) < 0.0) m.nodes[i].n = around[i];
     }
     if (max_edge <= 0.0) return m;
 
@@ -122,11 +123,15 @@ FaceMesh read_face(const TopoDS_Face& face, double max_edge) {
     if (k <= 1) return m;
     k = std::min(k + 1, kMostSplits);
     FaceMesh out;
-    for (const auto& t : m.triangles) {
+    // Cuts one triangle; with `on_surface` its new points go onto the surface. False (with
+    // nothing added) when a piece would turn against its corners' normals, as pieces near a
+    // pole can.
+    auto split = [&](const std::array<int, 3>& t, bool on_surface) {
         const Node& A = m.nodes[size_t(t[0])];
         const Node& B = m.nodes[size_t(t[1])];
         const Node& C = m.nodes[size_t(t[2])];
-        const int base = int(out.nodes.size());
+        const size_t nodes_before = out.nodes.size(), triangles_before = out.triangles.size();
+        const int base = int(nodes_before);
         // Grid points (i, j) with i + j <= k: A + i/k (B - A) + j/k (C - A).
         auto index = [&](int i, int j) { return base + j * (k + 1) - j * (j - 1) / 2 + i; };
         for (int j = 0; j <= k; ++j) {
@@ -137,15 +142,12 @@ FaceMesh read_face(const TopoDS_Face& face, double max_edge) {
                                 w * A.uv.Y() + u * B.uv.Y() + v * C.uv.Y());
                 n.p = gp_Pnt(w * A.p.XYZ() + u * B.p.XYZ() + v * C.p.XYZ());
                 n.n = w * A.n + u * B.n + v * C.n;
-                bool defined = false;
                 const bool corner = (i == 0 || i == k) && (j == 0 || j == k);
-                if (has_uv && !corner) {
-                    const gp_Pnt on = surface->Value(n.uv.X(), n.uv.Y()).Transformed(splace);
+                if (on_surface && !corner) {
+                    bool defined = false;
                     const gp_Vec sn = surface_normal(surface, n.uv, splace, reversed, defined);
-                    if (defined) {
-                        n.p = on;
-                        n.n = sn;
-                    }
+                    n.p = surface->Value(n.uv.X(), n.uv.Y()).Transformed(splace);
+                    if (defined && sn.Dot(n.n) > 0.0) n.n = sn;
                 }
                 out.nodes.push_back(n);
             }
@@ -158,6 +160,22 @@ FaceMesh read_face(const TopoDS_Face& face, double max_edge) {
                         {index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)});
             }
         }
+        if (!on_surface) return true;
+        for (size_t q = triangles_before; q < out.triangles.size(); ++q) {
+            const auto& p = out.triangles[q];
+            const Node &a = out.nodes[size_t(p[0])], &b = out.nodes[size_t(p[1])],
+                       &c = out.nodes[size_t(p[2])];
+            const gp_Vec g = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
+            if (g.Dot(a.n + b.n + c.n) <= 0.0) {
+                out.nodes.resize(nodes_before);
+                out.triangles.resize(triangles_before);
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const auto& t : m.triangles) {
+        if (!split(t, has_uv)) split(t, false);
     }
     return out;
 }

@@ -1,7 +1,9 @@
-// Volumes, mass properties, areas and planar properties of drawing entities' bodies, and the
-// validity checks with their report file and result codes.
+// Volumes, mass properties, areas and planar properties of drawing entities' bodies, topology
+// counts and vertices, and the validity checks with their report file and result codes.
 
 #include "modeling/acis/gei_measure.h"
+
+#include "modeling/acis/gei_body_queries.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -187,6 +189,45 @@ TEST_F(MeasureModeler, PropertiesOfACurveAndASurfaceGiveResultCodes) {
     EXPECT_EQ(GEI_SurfaceProperties(block, text), 1);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(GEI_SurfaceProperties(Make<SolidClass>(), text), 0);
+}
+
+TEST_F(MeasureModeler, TopologyCountsAndVertices) {
+    SolidClass* block = CornerBlock(1, 2, 3);
+    SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* empty = Make<SolidClass>();
+    struct Case {
+        const char* name;
+        EntData* entity;
+        long counts[12]; // by kind 0 to 11
+        short answered;
+    } cases[] = {
+        {"block", block, {0, 1, 1, 6, 6, 0, 12, 24, 8, 0, 0, 0}, 1},
+        {"cylinder", cylinder, {0, 1, 1, 4, 3, 0, 2, 4, 2, 0, 0, 0}, 1},
+        {"no object", empty, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (short kind = 0; kind <= 11; ++kind)
+            EXPECT_EQ(GEI_CountItems(c.entity, kind), c.counts[kind]) << "kind " << kind;
+        EXPECT_EQ(GEI_CountItems(c.entity, 12), 0);
+        long faces = 99, edges = 99;
+        EXPECT_EQ(GEI_GetFaceEdgeQty(c.entity, faces, edges), c.answered);
+        EXPECT_EQ(faces, c.counts[4]) << "no object leaves no stale count";
+        EXPECT_EQ(edges, c.counts[6]);
+    }
+    Pt3D pts[8];
+    long n = 0;
+    ASSERT_EQ(GEI_GetAllVertices(block, pts, 5, &n), 1);
+    EXPECT_EQ(n, 5) << "at most max";
+    ASSERT_EQ(GEI_GetAllVertices(block, pts, 8, &n), 1);
+    ASSERT_EQ(n, 8);
+    for (const Pt3D& p : pts) {
+        EXPECT_TRUE(p.x == 0 || std::fabs(p.x - 1) < 1e-9) << "model space, the box moved";
+        EXPECT_TRUE(p.y == 0 || std::fabs(p.y - 2) < 1e-9);
+        EXPECT_TRUE(p.z == 0 || std::fabs(p.z - 3) < 1e-9);
+    }
+    EXPECT_EQ(GEI_GetAllVertices(empty, pts, 8, &n), 0);
+    EXPECT_EQ(n, 0);
 }
 
 } // namespace
