@@ -1,6 +1,7 @@
 // Starting and ending the session, and the header settings of saves.
 
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_facets.h"
 
 #include <cstdio>
 #include <string>
@@ -54,6 +55,7 @@ short GEI_Init() {
     api_set_int_option("align_corners", 1);
     api_set_int_option("match_corners", 1);
     GEI_SetSATUnits(kUnitsMM);
+    GEI_InitFacetter(1);
     redirect_console();
     return 1;
 }
@@ -61,6 +63,7 @@ short GEI_Init() {
 short GEI_CleanUp() {
     if (!gACISOn) return 1;
     set_interrupt_check(nullptr);
+    GEI_InitFacetter(0);
     api_stop_modeller();
     intialDeltaState = nullptr;
     gACISOn = 0;

@@ -1,25 +1,32 @@
 #pragma once
-// LEAST FORM of the modeler interface's facet cache and surface evaluation, until the modeler
-// interface provides them: there is nothing to drop and nothing to evaluate.
+// The display facets and surface evaluation as the entity model and the geometry code reach
+// them. They stand below the modeler interface, so the session installs the services here when
+// it starts (GEI_InstallFacetServices in gei_facets.h); before that there is nothing to drop
+// and nothing to evaluate.
 
 class EntData;
-
-// Drops the modeler facets cached for a solid or a modeler surface.
-inline void GEI_ClearFacetData(EntData* e) {
-    (void)e;
-}
-
 class Pt3D;
 
-// Evaluates a modeler surface at (u, v): non-zero with the point and normal. This form has no
-// modeler surfaces to evaluate and answers 0.
+struct GEI_FacetServices {
+    void (*clearFacetData)(EntData* e) = nullptr;
+    short (*surfaceEvalPtNormal)(EntData* e, double u, double v, Pt3D* point, Pt3D* normal,
+                                 short mode) = nullptr;
+};
+inline GEI_FacetServices& GEI_FacetServicesSlot() {
+    static GEI_FacetServices services;
+    return services;
+}
+
+// Drops the facets of a solid or a modeler surface (other entities have none).
+inline void GEI_ClearFacetData(EntData* e) {
+    if (GEI_FacetServicesSlot().clearFacetData && e) GEI_FacetServicesSlot().clearFacetData(e);
+}
+
+// Point and outward normal of a modeler surface's first face at (u, v), given as fractions of
+// the face's parameter range (0.5, 0.5 is its middle); `mode` is not used. Non-zero when
+// answered.
 inline short GEI_SurfaceEvalPtNormal(EntData* e, double u, double v, Pt3D* point, Pt3D* normal,
                                      short mode) {
-    (void)e;
-    (void)u;
-    (void)v;
-    (void)point;
-    (void)normal;
-    (void)mode;
-    return 0;
+    const GEI_FacetServices& s = GEI_FacetServicesSlot();
+    return s.surfaceEvalPtNormal && e ? s.surfaceEvalPtNormal(e, u, v, point, normal, mode) : 0;
 }

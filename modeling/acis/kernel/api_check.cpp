@@ -3,6 +3,7 @@
 
 #include "modeling/acis/kernel/api_check.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
+#include <BRepCheck_Status.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
@@ -72,7 +74,112 @@ void report_line(std::FILE* report, const char* kind, int place, const std::stri
     if (report) std::fprintf(report, "Error: %s %d: %s\n", kind, place, what.c_str());
 }
 
+int status_number(BRepCheck_Status s) {
+    switch (s) {
+    case BRepCheck_No3DCurve:
+    case BRepCheck_NoCurveOnSurface:
+    case BRepCheck_NoSurface:
+    case BRepCheck_EmptyWire:
+        return check_no_geometry;
+    case BRepCheck_SelfIntersectingWire:
+    case BRepCheck_IntersectingWires:
+        return check_self_intersecting;
+    case BRepCheck_NotClosed:
+    case BRepCheck_InvalidWire:
+    case BRepCheck_BadOrientation:
+    case BRepCheck_BadOrientationOfSubshape:
+        return check_not_closed;
+    case BRepCheck_InvalidImbricationOfWires:
+    case BRepCheck_EnclosedRegion:
+        return check_bad_nesting;
+    case BRepCheck_InvalidDegeneratedFlag:
+        return check_bad_degenerate;
+    case BRepCheck_InvalidRange:
+        return check_bad_range;
+    case BRepCheck_InvalidCurveOnSurface:
+    case BRepCheck_InvalidCurveOnClosedSurface:
+    case BRepCheck_InvalidSameRangeFlag:
+    case BRepCheck_InvalidSameParameterFlag:
+        return check_off_surface;
+    case BRepCheck_InvalidPointOnCurve:
+    case BRepCheck_InvalidPointOnCurveOnSurface:
+    case BRepCheck_InvalidPointOnSurface:
+        return check_vertex_off;
+    default:
+        return check_other;
+    }
+}
+
+void add_numbers(const BRepCheck_ListOfStatus& list, std::vector<int>& statuses) {
+    for (BRepCheck_ListOfStatus::Iterator it(list); it.More(); it.Next()) {
+        if (it.Value() == BRepCheck_NoError) continue;
+        const int n = status_number(it.Value());
+        if (std::find(statuses.begin(), statuses.end(), n) == statuses.end()) statuses.push_back(n);
+    }
+}
+
+// The findings on the shape itself and on it within the shapes that hold it.
+void numbers_of(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& s,
+                std::vector<int>& statuses) {
+    Handle(BRepCheck_Result) r;
+    try {
+        r = analyzer.Result(s);
+    } catch (const Standard_Failure&) {
+        return; // not analysed on its own
+    }
+    if (r.IsNull()) return;
+    add_numbers(r->Status(), statuses);
+    for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext())
+        add_numbers(r->StatusOnShape(), statuses);
+}
+
+// Checks `shape` within `context` (the shape analysed), with what lies under it.
+void check_within(const TopoDS_Shape& context, const TopoDS_Shape& shape,
+                  std::vector<int>& statuses) {
+    const BRepCheck_Analyzer analyzer(context);
+    if (analyzer.IsValid(shape)) return;
+    numbers_of(analyzer, shape, statuses);
+    for (TopAbs_ShapeEnum kind : {TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX}) {
+        TopTools_IndexedMapOfShape under;
+        TopExp::MapShapes(shape, kind, under);
+        for (int i = 1; i <= under.Extent(); ++i) {
+            if (!under(i).IsSame(shape)) numbers_of(analyzer, under(i), statuses);
+        }
+    }
+}
+
+void require_kind(ENTITY* entity, int kind, const char* what) {
+    require_entity(entity);
+    if (kind_of(entity) != kind) fail(WRONG_ENTITY_TYPE, what, entity);
+}
+
 } // namespace
+
+outcome api_check_edge(EDGE* edge, std::vector<int>& statuses) {
+    std::vector<int> found;
+    const outcome r = run_api("api_check_edge", [&] {
+        require_kind(edge, K_EDGE, "not an edge");
+        // The body round the edge, so that the edge is checked in the faces that use it.
+        const BodyRep* rep = EntityAccess::rep(edge);
+        const TopoDS_Shape shape = shape_of(edge);
+        if (!rep || shape.IsNull()) fail(WRONG_ENTITY_TYPE, "nothing to check", edge);
+        check_within(rep->state.shape, shape, found);
+    });
+    if (r.ok()) statuses.insert(statuses.end(), found.begin(), found.end());
+    return r;
+}
+
+outcome api_check_face(FACE* face, std::vector<int>& statuses) {
+    std::vector<int> found;
+    const outcome r = run_api("api_check_face", [&] {
+        require_kind(face, K_FACE, "not a face");
+        const TopoDS_Shape shape = shape_of(face);
+        if (shape.IsNull()) fail(WRONG_ENTITY_TYPE, "nothing to check", face);
+        check_within(shape, shape, found);
+    });
+    if (r.ok()) statuses.insert(statuses.end(), found.begin(), found.end());
+    return r;
+}
 
 outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* report) {
     return run_api("api_check_entity", [&] {

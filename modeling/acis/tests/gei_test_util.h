@@ -89,6 +89,9 @@ public:
         texts[1 - 1].second = "Modeler Error";
         texts[14 - 1].second = "Stop the modeler operation?";
         texts[15 - 1].second = "Interrupt";
+        texts[21 - 1].second = "Bad parameter range";
+        texts[23 - 1].second = "Vertex off curve";
+        texts[25 - 1].second = "Warning";
         texts[5000 - 1].second = "made by";
         WriteStringFile(path, texts);
         table_->LoadFile(path);

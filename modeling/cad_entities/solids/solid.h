@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 #include <cmath>
@@ -63,8 +64,33 @@ public:
     short AttachFeatureClues() { return FEATU_AttachFeatureClues(this); }
     short UpdateFeatureIds() { return FEATU_UpdateIds(this); }
 
-    // No facets are kept in this form: this only marks them due.
-    void FreeFacets() { m_facetsDue = 1; }
+    // Empties the facet list and marks the facets due.
+    void FreeFacets() {
+        m_facets.Free();
+        m_facetsDue = 1;
+    }
+    FaceListClass* GetFaceList() override { return m_facets.List(); }
+    // Readies the facet list's entry of the face id for the counts, making the list when
+    // missing and emptying an existing entry (with `keep`, growing it instead). 1.
+    short ReallocSolid(long faceId, long vertices, long facets, long normals, short keep = 0) {
+        m_facets.Prepare(faceId, vertices, facets, normals, keep != 0);
+        return 1;
+    }
+    // Append to the entry of the face id (nothing without a facet list); the index of the new
+    // element goes to `index` (-1 when nothing was added).
+    void AddVertex(long faceId, double x, double y, double z, long* index = nullptr) {
+        const long i = m_facets.AddVertex(faceId, x, y, z);
+        if (index) *index = i;
+    }
+    void AddNormal(long faceId, const Pt3D& n, long* index = nullptr) {
+        const long i = m_facets.AddNormal(faceId, n.x, n.y, n.z);
+        if (index) *index = i;
+    }
+    void AddFacet(long faceId, const int32_t vertex[4], const int32_t normal[4]) {
+        m_facets.AddFacet(faceId, vertex, normal);
+    }
+    FacetListHolder m_facets;
+    unsigned char m_reversedNormals = 0; // its facets' normals point inward
 
     SurfAnalData m_surfAnal;
     ENTITY* m_body = nullptr;   // the modeler body (GEI_GetEntity, GEI_SetEntity)

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 
 #include <vector>
 
@@ -19,8 +20,32 @@ public:
             delete c.curve;
     }
 
-    // No facets are kept in this form: this only marks them due.
-    void FreeFacets() { m_facetsDue = 1; }
+    // Empties the facet list and marks the facets due.
+    void FreeFacets() {
+        m_facets.Free();
+        m_facetsDue = 1;
+    }
+    FaceListClass* GetFaceList() override { return m_facets.List(); }
+    // Readies the facet list's entry of the face id for the counts, making the list when
+    // missing and emptying an existing entry (with `keep`, growing it instead). 1.
+    short ReallocSurf(long faceId, long vertices, long facets, long normals, short keep = 0) {
+        m_facets.Prepare(faceId, vertices, facets, normals, keep != 0);
+        return 1;
+    }
+    // Append to the entry of the face id (nothing without a facet list); the index of the new
+    // element goes to `index` (-1 when nothing was added).
+    void AddVertex(long faceId, double x, double y, double z, long* index = nullptr) {
+        const long i = m_facets.AddVertex(faceId, x, y, z);
+        if (index) *index = i;
+    }
+    void AddNormal(long faceId, const Pt3D& n, long* index = nullptr) {
+        const long i = m_facets.AddNormal(faceId, n.x, n.y, n.z);
+        if (index) *index = i;
+    }
+    void AddFacet(long faceId, const int32_t vertex[4], const int32_t normal[4]) {
+        m_facets.AddFacet(faceId, vertex, normal);
+    }
+    FacetListHolder m_facets;
 
     // Copies the defining points into the control-point net and hands it to the modeler; 1,
     // else 0 without change. No surface holds a control-point net in this form.

@@ -1,0 +1,11 @@
+#pragma once
+// Shared by the tests above the modeler layer: bodies that the layer's own operations never
+// make, for the checks to find fault with.
+
+class BODY;
+
+// A solid of a 2 x 2 x 2 box whose shell lacks its last face: the shell is not closed.
+BODY* make_unsound_open_box();
+// A wire body of one straight edge from (0, 0, 0) to (10, 0, 0) whose end vertex lies 0.5
+// off the curve's end.
+BODY* make_unsound_edge();

@@ -1,0 +1,173 @@
+// The faceter: faces in listing order, outward triangles with outward normals in model space,
+// the maximum edge length, and its failures.
+
+#include <cmath>
+#include <vector>
+
+#include "modeling/acis/kernel/api_facet.h"
+
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+// Keeps what the faceter hands over, face by face.
+struct Recorder : MESH_MANAGER {
+    struct Face {
+        ENTITY* face = nullptr;
+        int polygons = 0, nodes = 0;
+        std::vector<SPAposition> points;
+        std::vector<SPAunit_vector> normals;
+        std::vector<std::vector<int>> triangles;
+    };
+    std::vector<Face> faces;
+    std::vector<int> current;
+
+    void begin_mesh_output(ENTITY* e, ENTITY*, ENTITY*) override { faces.push_back({e}); }
+    void announce_counts(int polygons, int nodes, int) override {
+        faces.back().polygons = polygons;
+        faces.back().nodes = nodes;
+    }
+    void* announce_indexed_node(int node, const SPApar_pos&, const SPAposition& p,
+                                const SPAunit_vector& n) override {
+        faces.back().points.push_back(p);
+        faces.back().normals.push_back(n);
+        return reinterpret_cast<void*>(static_cast<intptr_t>(node));
+    }
+    void start_indexed_polygon(int, int, int) override { current.clear(); }
+    void announce_indexed_polynode(int, int, void* handle) override {
+        current.push_back(static_cast<int>(reinterpret_cast<intptr_t>(handle)));
+    }
+    void end_indexed_polygon(int) override { faces.back().triangles.push_back(current); }
+};
+
+gp_Vec vec(const SPAposition& a, const SPAposition& b) {
+    return gp_Vec(b.x() - a.x(), b.y() - a.y(), b.z() - a.z());
+}
+
+class FacetTest : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        api_set_mesh_manager(&recorder);
+        api_create_refinement(refine);
+    }
+    void TearDown() override {
+        api_set_mesh_manager(nullptr);
+        api_delete_refinement(refine);
+        KernelTest::TearDown();
+    }
+    // Checks every face: counts as announced, triangles that turn outward (away from `centre`)
+    // and agree with their corners' normals.
+    void ExpectOutward(const SPAposition& centre) {
+        for (size_t f = 0; f < recorder.faces.size(); ++f) {
+            SCOPED_TRACE(f);
+            const Recorder::Face& face = recorder.faces[f];
+            EXPECT_EQ(face.nodes, int(face.points.size()));
+            EXPECT_EQ(face.polygons, int(face.triangles.size()));
+            ASSERT_GT(face.polygons, 0);
+            for (const auto& t : face.triangles) {
+                ASSERT_EQ(t.size(), 3u);
+                const SPAposition &a = face.points[size_t(t[0])], &b = face.points[size_t(t[1])],
+                                  &c = face.points[size_t(t[2])];
+                const gp_Vec g = vec(a, b).Crossed(vec(a, c));
+                if (g.Magnitude() < 1e-12) continue;
+                for (int k : t) {
+                    const SPAunit_vector& n = face.normals[size_t(k)];
+                    EXPECT_GT(g.Dot(gp_Vec(n.x(), n.y(), n.z())), 0.0);
+                }
+                const SPAposition m((a.x() + b.x() + c.x()) / 3, (a.y() + b.y() + c.y()) / 3,
+                                    (a.z() + b.z() + c.z()) / 3);
+                EXPECT_GT(g.Dot(vec(centre, m)), 0.0) << "the triangle faces outward";
+            }
+        }
+    }
+
+    Recorder recorder;
+    REFINEMENT* refine = nullptr;
+};
+
+TEST_F(FacetTest, FacesComeInListingOrderOutwardInModelSpace) {
+    struct Case {
+        const char* name;
+        BODY* body;
+        SPAposition centre;
+    } cases[] = {
+        {"box", make_block(2, 3, 4), SPAposition(0, 0, 0)},
+        {"moved box", make_block(2, 3, 4), SPAposition(10, 20, 30)},
+        {"cylinder", make_cylinder(1, 0, 2), SPAposition(0, 0, 1)},
+        {"sphere", nullptr, SPAposition(1, 1, 1)},
+    };
+    ASSERT_TRUE(api_apply_transf(cases[1].body, translate_transf(SPAvector(10, 20, 30))).ok());
+    ASSERT_TRUE(api_solid_sphere(SPAposition(1, 1, 1), 2, cases[3].body).ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.faces.clear();
+        ASSERT_TRUE(api_facet_entity(c.body).ok());
+        const std::vector<ENTITY*> faces = faces_of(c.body);
+        ASSERT_EQ(recorder.faces.size(), faces.size());
+        for (size_t i = 0; i < faces.size(); ++i)
+            EXPECT_EQ(recorder.faces[i].face, faces[i]);
+        ExpectOutward(c.centre);
+    }
+}
+
+TEST_F(FacetTest, NoFacetEdgeExceedsTheMaximumEdgeLength) {
+    struct Case {
+        const char* name;
+        BODY* body;
+        double max_edge;
+    } cases[] = {
+        {"box", make_block(2, 3, 4), 0.5},
+        {"cylinder", make_cylinder(1, 0, 2), 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refine->set_max_edge_length(c.max_edge);
+        ASSERT_TRUE(api_set_entity_refinement(c.body, refine, true).ok());
+        recorder.faces.clear();
+        ASSERT_TRUE(api_facet_entity(c.body).ok());
+        for (const auto& face : recorder.faces) {
+            for (const auto& t : face.triangles) {
+                for (int e = 0; e < 3; ++e) {
+                    const double l =
+                        vec(face.points[size_t(t[size_t(e)])], face.points[size_t(t[(e + 1) % 3])])
+                            .Magnitude();
+                    EXPECT_LE(l, c.max_edge + 1e-9);
+                }
+            }
+        }
+        ExpectOutward(SPAposition(0, 0, c.name[0] == 'c' ? 1 : 0));
+    }
+}
+
+TEST_F(FacetTest, TheSurfaceToleranceDecidesHowFine) {
+    BODY* cylinder = make_cylinder(1, 0, 2);
+    int coarse = 0, fine = 0;
+    for (double tol : {0.1, 0.001}) {
+        refine->set_surface_tol(tol);
+        ASSERT_TRUE(api_set_entity_refinement(cylinder, refine, false).ok());
+        recorder.faces.clear();
+        ASSERT_TRUE(api_facet_entity(cylinder).ok());
+        (tol > 0.01 ? coarse : fine) = recorder.faces[0].polygons;
+    }
+    EXPECT_GT(fine, coarse);
+}
+
+int g_checks = 0;
+void stop_at_once(const char*) {
+    if (++g_checks > 0) sys_error(USER_INTERRUPT);
+}
+
+TEST_F(FacetTest, FailuresReachTheCaller) {
+    BODY* box = make_block(1, 1, 1);
+    api_set_mesh_manager(nullptr);
+    EXPECT_FALSE(api_facet_entity(box).ok()) << "no manager";
+    api_set_mesh_manager(&recorder);
+    EXPECT_FALSE(api_facet_entity(edges_of(box)[0]).ok());
+    set_interrupt_check(&stop_at_once);
+    const outcome r = api_facet_entity(box);
+    set_interrupt_check(nullptr);
+    EXPECT_EQ(r.error_number(), USER_INTERRUPT);
+}
+
+} // namespace

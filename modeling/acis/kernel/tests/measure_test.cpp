@@ -1,0 +1,105 @@
+// Areas, planar-face properties and the findings of the edge and face checks.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "modeling/acis/kernel/api_check.h"
+#include "modeling/acis/kernel/api_measure.h"
+#include "modeling/acis/kernel/testing/unsound_bodies.h"
+
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+using MeasureTest = KernelTest;
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST_F(MeasureTest, AreasCountEveryFaceOnceInModelSpace) {
+    BODY* block = make_block(1, 2, 3);
+    BODY* cylinder = make_cylinder(1, 0, 2);
+    BODY* moved = make_block(1, 2, 3);
+    ASSERT_TRUE(api_apply_transf(moved, translate_transf(SPAvector(10, -4, 7))).ok());
+    struct Case {
+        const char* name;
+        ENTITY* entity;
+        double area;
+    } cases[] = {
+        {"block", block, 2 * (2 + 6 + 3)},
+        {"moved block", moved, 2 * (2 + 6 + 3)},
+        {"one face of it", faces_of(block)[1], 2},
+        {"cylinder", cylinder, 2 * kPi * 2 + 2 * kPi},
+        {"its side", faces_of(cylinder)[0], 4 * kPi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double area = -1, achieved = -1;
+        ASSERT_TRUE(api_ent_area(c.entity, 0.001, area, achieved).ok());
+        EXPECT_NEAR(area, c.area, 1e-3 * c.area);
+        EXPECT_GE(achieved, 0.0);
+        EXPECT_LE(achieved, 0.01);
+    }
+}
+
+TEST_F(MeasureTest, WhatHasNoFacesHasNoArea) {
+    BODY* block = make_block(1, 1, 1);
+    double area = 5, achieved = 5;
+    EXPECT_FALSE(api_ent_area(edges_of(block)[0], 0.001, area, achieved).ok());
+    EXPECT_FALSE(api_ent_area(nullptr, 0.001, area, achieved).ok());
+    EXPECT_EQ(area, 5) << "a refused request leaves the answer";
+}
+
+TEST_F(MeasureTest, APlanarFaceGivesItsCentroidMomentsAndAxes) {
+    // The top face of a 4 x 2 block moved by (1, 2, 3): a 4 x 2 rectangle centred at (1, 2, 4).
+    BODY* block = make_block(4, 2, 2);
+    ASSERT_TRUE(api_apply_transf(block, translate_transf(SPAvector(1, 2, 3))).ok());
+    planar_face_props p;
+    ASSERT_TRUE(api_planar_face_pr(static_cast<FACE*>(faces_of(block)[1]), 0.001, p).ok());
+    EXPECT_NEAR(p.area, 8, 1e-9);
+    EXPECT_NEAR(p.centroid.x(), 1, 1e-9);
+    EXPECT_NEAR(p.centroid.y(), 2, 1e-9);
+    EXPECT_NEAR(p.centroid.z(), 4, 1e-9);
+    // About the long axis (x) the moment is b h^3 / 12 = 4 * 8 / 12; about y 2 * 64 / 12.
+    EXPECT_NEAR(p.moments[0], 4.0 * 8.0 / 12.0, 1e-6);
+    EXPECT_NEAR(p.moments[1], 2.0 * 64.0 / 12.0, 1e-6);
+    EXPECT_NEAR(std::fabs(p.axes[0].x()), 1, 1e-9);
+    EXPECT_NEAR(std::fabs(p.axes[1].y()), 1, 1e-9);
+    EXPECT_NEAR(p.axes[0].z(), 0, 1e-9) << "the axes lie in the face's plane";
+    EXPECT_NEAR(p.axes[1].z(), 0, 1e-9);
+}
+
+TEST_F(MeasureTest, ACurvedFaceHasNoPlanarProperties) {
+    BODY* cylinder = make_cylinder(1, 0, 2);
+    planar_face_props p;
+    p.area = 7;
+    EXPECT_FALSE(api_planar_face_pr(static_cast<FACE*>(faces_of(cylinder)[0]), 0.001, p).ok());
+    EXPECT_EQ(p.area, 7);
+    EXPECT_FALSE(api_planar_face_pr(static_cast<FACE*>(edges_of(cylinder)[0]), 0.001, p).ok());
+}
+
+TEST_F(MeasureTest, EdgeAndFaceChecksNumberTheirFindings) {
+    BODY* block = make_block(1, 1, 1);
+    std::vector<int> statuses;
+    ASSERT_TRUE(api_check_edge(static_cast<EDGE*>(edges_of(block)[3]), statuses).ok());
+    ASSERT_TRUE(api_check_face(static_cast<FACE*>(faces_of(block)[2]), statuses).ok());
+    EXPECT_TRUE(statuses.empty()) << "a sound block has nothing to report";
+
+    BODY* bad = make_unsound_edge();
+    ASSERT_TRUE(api_check_edge(static_cast<EDGE*>(edges_of(bad)[0]), statuses).ok());
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), check_vertex_off);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), check_vertex_off), 1)
+        << "each number once";
+}
+
+TEST_F(MeasureTest, ChecksRefuseOtherKinds) {
+    BODY* block = make_block(1, 1, 1);
+    std::vector<int> statuses;
+    EXPECT_FALSE(api_check_edge(static_cast<EDGE*>(faces_of(block)[0]), statuses).ok());
+    EXPECT_FALSE(api_check_face(static_cast<FACE*>(edges_of(block)[0]), statuses).ok());
+    EXPECT_FALSE(api_check_face(nullptr, statuses).ok());
+    EXPECT_TRUE(statuses.empty());
+}
+
+} // namespace

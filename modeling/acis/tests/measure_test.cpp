@@ -1,0 +1,233 @@
+// Volumes, mass properties, areas and planar properties of drawing entities' bodies, topology
+// counts and vertices, and the validity checks with their report file and result codes.
+
+#include "modeling/acis/gei_measure.h"
+
+#include "modeling/acis/gei_body_queries.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/testing/unsound_bodies.h"
+#include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+
+namespace {
+
+using curves_test::kPi;
+using gei_test::Faces;
+
+class MeasureModeler : public curves_test::CurvesTest {
+protected:
+    // A block of the given sizes with its lowest corner at the origin.
+    SolidClass* CornerBlock(double x, double y, double z) {
+        BODY* b = gei_test::Block(x, y, z);
+        EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(x / 2, y / 2, z / 2))).ok());
+        return MakeSolid("block", b);
+    }
+    ASurfClass* Sheet(BODY* body) {
+        ASurfClass* s = Make<ASurfClass>();
+        GEI_AssignBody(s, body, 0);
+        return s;
+    }
+    static std::string LogText() {
+        std::ifstream f(gei_test::RunFolder() + "/run/quillmark/checkEntity.log");
+        std::stringstream text;
+        text << f.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(MeasureModeler, AUnitCubeAnswersVolumeOneAndItsCentre) {
+    SolidClass* cube = CornerBlock(1, 1, 1);
+    double p[23];
+    ASSERT_EQ(GEI_MassProperties(cube, p), 1);
+    EXPECT_NEAR(p[0], 1, 1e-9);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(p[i], 0.5, 1e-9) << i;
+    // About its centre a unit cube's tensor is 1/6 on the diagonal and 0 off it.
+    for (int i = 4; i <= 6; ++i)
+        EXPECT_NEAR(p[i], 1.0 / 6.0, 1e-9) << i;
+    for (int i = 7; i <= 9; ++i)
+        EXPECT_NEAR(p[i], 0.0, 1e-9) << i;
+    for (int i = 10; i <= 12; ++i)
+        EXPECT_NEAR(p[i], 1.0 / 6.0, 1e-9) << i;
+    for (int a = 0; a < 3; ++a) {
+        const double len = std::sqrt(p[13 + 3 * a] * p[13 + 3 * a] + p[14 + 3 * a] * p[14 + 3 * a] +
+                                     p[15 + 3 * a] * p[15 + 3 * a]);
+        EXPECT_NEAR(len, 1, 1e-9) << "principal axis " << a;
+    }
+    EXPECT_GE(p[22], 0.0);
+    EXPECT_LE(p[22], 0.001);
+
+    double volume = 0;
+    EXPECT_EQ(GEI_ClosedVolume(cube, &volume), 1);
+    EXPECT_NEAR(volume, 1, 1e-9);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MeasureModeler, ClosednessFollowsTheEdges) {
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(0, 0, 0), 2, sphere).ok());
+    BODY* box = gei_test::Block(2, 2, 2);
+    FACE* top = static_cast<FACE*>(Faces(box)[1]);
+    BODY* face = nullptr;
+    ASSERT_TRUE(api_sheet_from_ff(1, &top, face).ok());
+    struct Case {
+        const char* name;
+        EntData* entity;
+        short closed;
+        double volume;
+    } cases[] = {
+        {"sphere, one face and no edges", MakeSolid("sphere", sphere), 1, 4.0 / 3.0 * kPi * 8},
+        {"cylinder", MakeSolid("cylinder", gei_test::Cylinder(1, 0, 3)), 1, 3 * kPi},
+        {"a sheet of one face", Sheet(face), 0, 0.0},
+        {"an entity without a body", Make<SolidClass>(), 0, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double volume = 99;
+        EXPECT_EQ(GEI_ClosedVolume(c.entity, &volume), c.closed);
+        EXPECT_NEAR(volume, c.volume, 1e-3 * std::fabs(c.volume) + 1e-9)
+            << "the volume is asked for even when the body is open";
+        EXPECT_EQ(GEI_ClosedVolume(c.entity, nullptr), c.closed);
+    }
+    double volume = 5;
+    EXPECT_EQ(ACISCalcVolume(nullptr, &volume), 0);
+    EXPECT_EQ(volume, -1);
+}
+
+TEST_F(MeasureModeler, AreasAndPlanarProperties) {
+    SolidClass* block = CornerBlock(4, 2, 1);
+    double area = -1;
+    ASSERT_EQ(GEI_SurfaceArea(block, &area), 1);
+    EXPECT_NEAR(area, 2 * (8 + 4 + 2), 1e-6);
+    area = -1;
+    EXPECT_EQ(GEI_SurfaceArea(Make<SolidClass>(), &area), 0);
+    EXPECT_EQ(area, 0) << "the area is cleared first";
+
+    // The first face of the block is its bottom: 4 x 2 at z = 0.
+    double p[13];
+    ASSERT_EQ(GEI_PlanarProperties(block, nullptr, p), 1);
+    EXPECT_NEAR(p[0], 8, 1e-9);
+    EXPECT_NEAR(p[1], 2, 1e-9);
+    EXPECT_NEAR(p[2], 1, 1e-9);
+    EXPECT_NEAR(p[3], 0, 1e-9);
+    EXPECT_NEAR(p[4], 4.0 * 8.0 / 12.0, 1e-6);
+    EXPECT_NEAR(p[5], 2.0 * 64.0 / 12.0, 1e-6);
+    EXPECT_NEAR(std::fabs(p[6]), 1, 1e-9) << "the first axis runs along the long side";
+    EXPECT_NEAR(std::fabs(p[10]), 1, 1e-9);
+    EXPECT_NEAR(p[12], 12, 1e-6) << "the perimeter";
+
+    // A cylinder's first face is its side: only area and perimeter.
+    SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    for (double& v : p)
+        v = 99;
+    ASSERT_EQ(GEI_PlanarProperties(cylinder, nullptr, p), 1);
+    EXPECT_NEAR(p[0], 4 * kPi, 1e-3);
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(p[i], 0.0) << i;
+    EXPECT_NEAR(p[12], 4 * kPi, 1e-6);
+    EXPECT_EQ(GEI_PlanarProperties(Make<SolidClass>(), nullptr, p), 0);
+
+    EXPECT_EQ(GEI_GetSurfaceDeviation(nullptr), 1.0);
+    EXPECT_NEAR(GEI_GetSurfaceDeviation(static_cast<BODY*>(GEI_GetEntity(block))),
+                std::sqrt(16.0 + 4.0 + 1.0) / 100.0, 1e-6);
+}
+
+TEST_F(MeasureModeler, TheCheckWritesItsLogAndReadsItBack) {
+    SolidClass* good = CornerBlock(1, 1, 1);
+    SolidClass* bad = MakeSolid("open box", make_unsound_open_box());
+    EXPECT_EQ(GEI_CheckValidEntity(good), 1);
+    EXPECT_EQ(LogText(), "");
+    short warnings = 7;
+    EXPECT_EQ(GEI_CheckEntityFile(GEI_GetEntity(bad), warnings, nullptr), 0);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_NE(LogText().find("Error: shell 1: "), std::string::npos)
+        << "the report stays in the temporary folder: " << LogText();
+    EXPECT_EQ(GEI_CheckValidEntity(Make<SolidClass>()), 0);
+    EXPECT_EQ(GEI_CheckValidEntityFile(Make<SolidClass>(), warnings, nullptr), 0);
+
+    // With the caller's file the report goes there.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GEI_CheckValidEntityFile(bad, warnings, file), 0);
+    EXPECT_GT(std::ftell(file), 0);
+    std::fclose(file);
+}
+
+TEST_F(MeasureModeler, AnUnopenableLogStillChecksTheBody) {
+    SolidClass* bad = MakeSolid("open box", make_unsound_open_box());
+    const std::string log = gei_test::RunFolder() + "/run/quillmark/checkEntity.log";
+    std::filesystem::remove(log);
+    std::filesystem::create_directories(log); // a folder where the log should be
+    EXPECT_EQ(GEI_CheckValidEntity(bad), 0) << "an unchecked body is never called valid";
+    EXPECT_EQ(GEI_CheckValidEntity(CornerBlock(1, 1, 1)), 1);
+    std::filesystem::remove(log);
+}
+
+TEST_F(MeasureModeler, PropertiesOfACurveAndASurfaceGiveResultCodes) {
+    char text[kGEIPropertyTextSize] = "old";
+    EXPECT_EQ(GEI_CurveProperties(Line(Pt3D(0, 0, 0), Pt3D(1, 2, 3)), text), 1);
+    EXPECT_STREQ(text, "") << "nothing found empties the text";
+
+    ACurveClass* bad = Own(new ACurveClass());
+    GEI_AssignBody(bad, make_unsound_edge(), 0);
+    std::strcpy(text, "old");
+    EXPECT_EQ(GEI_CurveProperties(bad, text), 9) << "a vertex off its curve";
+    EXPECT_STREQ(text, "Warning: Vertex off curve\n");
+    EXPECT_EQ(GEI_CurveProperties(bad, nullptr), 9);
+
+    SolidClass* block = CornerBlock(1, 1, 1);
+    EXPECT_EQ(GEI_SurfaceProperties(block, text), 1);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(GEI_SurfaceProperties(Make<SolidClass>(), text), 0);
+}
+
+TEST_F(MeasureModeler, TopologyCountsAndVertices) {
+    SolidClass* block = CornerBlock(1, 2, 3);
+    SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* empty = Make<SolidClass>();
+    struct Case {
+        const char* name;
+        EntData* entity;
+        long counts[12]; // by kind 0 to 11
+        short answered;
+    } cases[] = {
+        {"block", block, {0, 1, 1, 6, 6, 0, 12, 24, 8, 0, 0, 0}, 1},
+        {"cylinder", cylinder, {0, 1, 1, 4, 3, 0, 2, 4, 2, 0, 0, 0}, 1},
+        {"no object", empty, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (short kind = 0; kind <= 11; ++kind)
+            EXPECT_EQ(GEI_CountItems(c.entity, kind), c.counts[kind]) << "kind " << kind;
+        EXPECT_EQ(GEI_CountItems(c.entity, 12), 0);
+        long faces = 99, edges = 99;
+        EXPECT_EQ(GEI_GetFaceEdgeQty(c.entity, faces, edges), c.answered);
+        EXPECT_EQ(faces, c.counts[4]) << "no object leaves no stale count";
+        EXPECT_EQ(edges, c.counts[6]);
+    }
+    Pt3D pts[8];
+    long n = 0;
+    ASSERT_EQ(GEI_GetAllVertices(block, pts, 5, &n), 1);
+    EXPECT_EQ(n, 5) << "at most max";
+    ASSERT_EQ(GEI_GetAllVertices(block, pts, 8, &n), 1);
+    ASSERT_EQ(n, 8);
+    for (const Pt3D& p : pts) {
+        EXPECT_TRUE(p.x == 0 || std::fabs(p.x - 1) < 1e-9) << "model space, the box moved";
+        EXPECT_TRUE(p.y == 0 || std::fabs(p.y - 2) < 1e-9);
+        EXPECT_TRUE(p.z == 0 || std::fabs(p.z - 3) < 1e-9);
+    }
+    EXPECT_EQ(GEI_GetAllVertices(empty, pts, 8, &n), 0);
+    EXPECT_EQ(n, 0);
+}
+
+} // namespace
