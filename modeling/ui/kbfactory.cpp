@@ -3,6 +3,7 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/ui/kb.h"
+#include "modeling/ui/popup.h"
 
 #include <string>
 
@@ -249,8 +250,21 @@ short KB_FactoryMenuCount() {
 void KB_FactorySettings(short reset) {
     if (!kb) return;
     if (reset) kb->m_count = 0;
-    // The palette tools come first once the palette table lists its palettes' items; the tools
-    // palette's least form has none to list.
+    // Palette tools: a fly-out's items run through the parent's item that opens it. Palettes
+    // without the tool flag (pens, fills) run their items as menu commands.
+    for (PopUpClass* p : _poparray) {
+        if (!p) continue;
+        PopUpClass* parent = nullptr;
+        const bool flyOut = p->GetParentID() != -1 && POPUP_GetPopup(p->GetParentID(), &parent);
+        const short menuId = flyOut ? parent->GetMenuID() : p->GetMenuID();
+        const short item = flyOut ? POPUP_FindChildItem(parent->GetMenuID(), p->GetMenuID()) : 0;
+        for (short i = 0; i < p->GetNumItems(); ++i) {
+            const std::string name = p->GetName() + p->GetItemStr(i);
+            const std::string internal = p->GetKeyName() + p->GetItemStrInternal(i);
+            KB_SetCommand(menuId, flyOut ? item : i, flyOut ? i : -1, p->HasToolFlag() ? 1 : 0, 0,
+                          name.c_str(), internal.c_str(), p->GetHelpStr(i).c_str());
+        }
+    }
     for (const FactoryRow& r : kRows) {
         const std::string name = CategoryText(r.category) + ":" + Text(r.text, r.english);
         const std::string help = r.helpId ? Text(r.helpId, "") : std::string(r.help);
