@@ -24,7 +24,8 @@ struct FactoryRow {
 };
 
 // The File commands and the curvature settings are saved under English names of their own, so
-// that their keys survive a change of the interface language.
+// that their keys survive a change of the interface language. The File rows carry the File
+// menu's own item numbers, so that Page Setup (18) and Print Window (20) run those commands.
 constexpr FactoryRow kRows[] = {
     {4176, 129, 1, "File New", 4177, "New", 0, 0, ""},
     {4176, 129, 2, "File Open", 4178, "Open", 0, 0, ""},
@@ -34,10 +35,10 @@ constexpr FactoryRow kRows[] = {
     {4176, 129, 7, "File Revert", 4182, "Revert", 0, 0, ""},
     {4176, 129, 9, "File Import", 4183, "Import", 0, 0, ""},
     {4176, 129, 10, "File Export", 4184, "Export", 0, 0, ""},
-    {4176, 129, 14, "File Page Setup", 4185, "Page Setup", 0, 0, ""},
+    {4176, 129, 18, "File Page Setup", 4185, "Page Setup", 0, 0, ""},
     {4176, 129, 15, "File Keyboard Shortcuts", 4186, "Keyboard Shortcuts", 0, 0, ""},
     {4176, 129, 17, "File Page Layout", 4238, "Page Layout", 0, 0, ""},
-    {4176, 129, 18, "File Print Window", 4187, "Print Window", 0, 0, ""},
+    {4176, 129, 20, "File Print Window", 4187, "Print Window", 0, 0, ""},
     {4176, 129, 19, "File Print", 4189, "Print", 0, 0, ""},
     {4176, 129, 22, "File Quit", 4190, "Quit", 0, 0, ""},
     {4191, 130, 1, "Undo", 4192, "Undo", 0, 0, ""},

@@ -409,3 +409,24 @@ TEST_F(Shortcuts, TheFactorySetRegistersEveryPaletteItemAheadOfTheMenuCommands) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Shortcuts, FileKeysRunTheFileMenusOwnCommands) {
+    KB_FactorySettings(1);
+    struct Case {
+        const char* command;
+        short item;
+    } cases[] = {{"Page Setup", 18}, {"Print Window", 20}, {"Print", 19}, {"Page Layout", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(KB_SetKey("File", c.command, 'q'), 1);
+        gRan.clear();
+        EXPECT_EQ(KB_SearchChr('q'), 1);
+        ASSERT_FALSE(gRan.empty());
+        EXPECT_EQ(gRan.back(), std::make_pair(short(129), c.item));
+        ASSERT_EQ(KB_SetKey("File", c.command, 0), 1);
+    }
+}
+
+} // namespace
