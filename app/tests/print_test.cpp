@@ -1,15 +1,23 @@
 // The File menu's printing commands run in the application: the drawing tiled onto PDF pages
 // (checked by rendering the written file), the page range, page setup, print layout, the
-// window's picture and the refusal while a drawing view is shown.
+// window's picture and the refusal while a drawing view is shown, and the printed list of
+// shortcuts.
 
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/drawsizedlg.h"
+#include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/menuhelp.h"
 
 #include <filesystem>
 
@@ -165,6 +173,118 @@ TEST_F(Printing, ThePrintWindowItemPrintsOnePageAndADrawingViewRefusesPrinting) 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Printing of MTS is temporary unavailable in this build");
     EXPECT_EQ(boxes[0].title, "Error");
+}
+
+// Picks File menu item n (a position) with the mouse: a press on the title, a move onto the item
+// and the release there.
+void PickFromFileMenu(ScriptedEvents& script, short position) {
+    kvoMenu* file = menuBar->Menu()->FindMenu(129);
+    ASSERT_NE(file, nullptr);
+    Rect title;
+    ASSERT_TRUE(SYS_MenuTitleRect(file->Handle(), &title));
+    const SysMenu* record = SYS_MenuRecord(file->Handle());
+    ASSERT_NE(record, nullptr);
+    int y = kMenuBarStrip + 2;
+    for (short i = 1; i < position; ++i)
+        y += record->items[std::size_t(i - 1)].separator ? 8 : 18;
+    const short x = static_cast<short>(title.left + 5);
+    script.PostMouseDown(x, 10);
+    script.PostMove(static_cast<short>(x + 20), static_cast<short>(y + 9));
+    script.PostMouseUp(static_cast<short>(x + 20), static_cast<short>(y + 9));
+}
+
+TEST_F(Printing, PrintWindowFromTheMenuScalesThePictureByAWholeFactorCentred) {
+    PrnWindowLayout layout;
+    short lineX = 0, lineY = 0;
+    Step([&] {
+        Line(1, 1, 3, 1);
+        curDrawView->ModToWin(Pt3D(2, 1, 0), &lineX, &lineY);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        ASSERT_GT(w, 17);
+        ASSERT_GT(h, 40);
+        PickFromFileMenu(script, kPrintWindowRow);
+        // Letter paper less quarter-inch margins at the destination's resolution.
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_NE(SYS_PageFormat(), nullptr);
+    ASSERT_EQ(SYS_PageFormat()->xdpi, 600);
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600;
+    auto X = [&](double dx) { return kMargin + dx * dot; };
+    auto Y = [&](double dy) { return kMargin + dy * dot; };
+    // The line lands where the window showed it, scaled by k from the picture's corner.
+    EXPECT_TRUE(page.InkNear(X(layout.x0 + (lineX + 0.5) * layout.k),
+                             Y(layout.y0 + (lineY + 0.5) * layout.k), 1.5));
+    EXPECT_FALSE(page.InkNear(X(layout.x0 + (lineX + 0.5) * layout.k),
+                              Y(layout.y0 + (lineY + 40.5) * layout.k), 1.5));
+    // Nothing outside the picture: the page around it stays white.
+    for (double y = kMargin + 2; y < 792 - kMargin - 2; y += 4) {
+        EXPECT_FALSE(page.Ink(X(layout.x0) - 3, y)) << y;
+        EXPECT_FALSE(page.Ink(X(layout.x0 + layout.dstW) + 3, y)) << y;
+    }
+    for (double x = kMargin + 2; x < 612 - kMargin - 2; x += 4) {
+        EXPECT_FALSE(page.Ink(x, Y(layout.y0) - 3)) << x;
+        EXPECT_FALSE(page.Ink(x, Y(layout.y0 + layout.dstH) + 3)) << x;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The rows of the page that carry ink in the strip of the printed list's first letters,
+// counted as separate runs: one per printed line.
+int InkRunsInFirstLetters(const SysTestPdfPage& page) {
+    int runs = 0;
+    bool inRun = false;
+    for (double y = 0; y < 792; y += 0.5) {
+        bool ink = false;
+        for (double x = 28; x < 31 && !ink; x += 0.5)
+            ink = page.Ink(x, y);
+        if (ink && !inRun) ++runs;
+        inRun = ink;
+    }
+    return runs;
+}
+
+TEST_F(Printing, TheShortcutListPrintsOnlyKeyedCommandsUnlessAllAreAsked) {
+    int keyedPages = 0, keyedRuns = 0, allRuns = 0;
+    Step([&] {
+        ASSERT_EQ(KB_Print(0), 1);
+        SysTestPdfPage page;
+        ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+        keyedPages = page.pages;
+        keyedRuns = InkRunsInFirstLetters(page);
+        ASSERT_EQ(KB_Print(1), 1);
+        ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+        allRuns = InkRunsInFirstLetters(page);
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(KB_PrintEntries(0).size(), 15u);
+    EXPECT_EQ(keyedPages, 1);
+    EXPECT_EQ(keyedRuns, 1 + 15) << "the header and the 15 keyed commands";
+    EXPECT_GT(allRuns, 1 + 40) << "every command fills the first column";
+}
+
+TEST_F(Printing, PrintWindowOnWhitePrintsAColouredBackgroundWhiteAndPutsItBack) {
+    const RGB8 grey{128, 128, 128};
+    bool printed = false;
+    RGB8 after{};
+    Step([&] {
+        prefs->m_color->m_background = grey;
+        G2D_SetBackGroundColor(globals->m_curWindow, grey);
+        printed = SYS_PrnWindow(0);
+        after = prefs->m_color->m_background;
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(after == grey) << "the background is put back";
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 1, &page, 0));
+    EXPECT_FALSE(page.Ink(306, 396)) << "the middle of the picture prints white";
 }
 
 } // namespace

@@ -9,9 +9,15 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
+#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/shortcutmgr.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_printing.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
@@ -593,4 +599,97 @@ KBPrintLayout KB_PrintLayout(int left, int top, int right, int bottom, int textH
     l.columnWidth = (right - left) / l.columns;
     l.margin = 10 * scale;
     return l;
+}
+
+short KB_Print(short all) {
+    unsigned dev = 0;
+    if (!kb || !SYS_PrnDocBegin(nullptr)) {
+        SYS_PrnDocEnd(dev, 0);
+        return 0;
+    }
+    ViewStruct saved;
+    if (curDrawView) saved = *curDrawView;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    SYS_PrnQryUsablePage(dev, top, bottom, left, right);
+    const short font = TEXT_GetFontID("Courier New");
+    const SysAppStateRefs* state = SYS_AppState();
+    const int scale = std::max(
+        1, static_cast<int>(state && state->printerScale ? *state->printerScale + 0.5f : 1.0f));
+
+    // Measured unscaled, then scaled as the printing flag scales the font.
+    const std::vector<short> entries = KB_PrintEntries(all);
+    const char* longest = "";
+    for (short i : entries)
+        if (std::strlen(kb->m_entries[i].name) > std::strlen(longest))
+            longest = kb->m_entries[i].name;
+    SYS_SetFont(font, 10, 0);
+    short textHeight = 0;
+    const int nameWidth = G2D_getstrwidth(longest, &textHeight);
+    const int keyWidth = G2D_getstrwidth("....F15", nullptr);
+    const KBPrintLayout l = KB_PrintLayout(left, top, right, bottom, textHeight, keyWidth,
+                                           nameWidth, scale, static_cast<int>(entries.size()));
+    const std::string dots(std::strlen(longest) + 6, '.');
+
+    char keySet[64] = {};
+    KB_GetKeySetName(keySet, sizeof keySet);
+    const std::string title = SS_Text(4172), keySetWord = SS_Text(4173),
+                      which = SS_Text(all ? 4174 : 4175), pageWord = SS_Text(2994);
+
+    if (globals) globals->m_printing = 1;
+    short begun = 1;
+    int page = 0, row = 0, column = 0;
+    bool open = false;
+    for (size_t n = 0; n < entries.size() || (n == 0 && !open); ++n) {
+        if (!open || column == l.columns) {
+            if (open) SYS_PrnPageEnd(dev, 0);
+            begun = SYS_PrnPageBegin(dev);
+            if (!begun) {
+                open = false;
+                break;
+            }
+            open = true;
+            ++page;
+            row = column = 0;
+            if (curDrawView)
+                VIEW_SetScale(static_cast<short>(left), static_cast<short>(right),
+                              static_cast<short>(top), static_cast<short>(bottom));
+            G2D_WinClip(static_cast<short>(left), static_cast<short>(top),
+                        static_cast<short>(right), static_cast<short>(bottom));
+            char header[400];
+            std::snprintf(header, sizeof header, "%s (%s, %s %s)   %s: %d  of  %d", title.c_str(),
+                          keySet, keySetWord.c_str(), which.c_str(), pageWord.c_str(), page,
+                          std::max(1, l.pages));
+            SYS_SetFont(font, 10, 1);
+            G2D_writes(static_cast<short>(l.margin), static_cast<short>(l.lineHeight), header);
+        }
+        if (n >= entries.size()) break; // nothing qualifies: the header alone
+        const KBEntry& e = kb->m_entries[entries[n]];
+        const int x = l.margin + column * l.columnWidth;
+        const int y = (3 + row) * l.lineHeight;
+        if (e.key) {
+            SYS_SetFont(font, 10, 1);
+            G2D_writes(static_cast<short>(x), static_cast<short>(y), dots.c_str());
+        }
+        SYS_SetFont(font, 10, 0);
+        const int width = G2D_getstrwidth(e.name, nullptr);
+        G2D_rect(1, static_cast<short>(x - 1), static_cast<short>(y - 10 * scale - 1),
+                 static_cast<short>(x + width + 1), static_cast<short>(y - 1), 0);
+        G2D_writes(static_cast<short>(x), static_cast<short>(y), e.name);
+        if (e.key) {
+            char key[16] = {};
+            KB_CharToName(static_cast<char>(e.key), key);
+            SYS_SetFont(font, 10, 1);
+            const int dotsWidth = G2D_getstrwidth(dots.c_str(), nullptr);
+            G2D_writes(static_cast<short>(x + dotsWidth), static_cast<short>(y), key);
+        }
+        if (++row == l.rows) {
+            row = 0;
+            ++column;
+        }
+    }
+    if (open) SYS_PrnPageEnd(dev, 0);
+    if (globals) globals->m_printing = 0;
+    if (curDrawView) static_cast<ViewStruct&>(*curDrawView) = saved;
+    SYS_PrnDocEnd(dev, begun);
+    return begun;
 }

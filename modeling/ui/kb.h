@@ -113,6 +113,10 @@ struct KBPrintLayout {
 };
 KBPrintLayout KB_PrintLayout(int left, int top, int right, int bottom, int textHeight, int keyWidth,
                              int nameWidth, int scale, int count);
+// Prints the list of every command (all non-zero) or only those with a key, in columns, each
+// page headed by the key set's name and the page number; 1 when the job and every page it
+// needed were begun, 0 otherwise (nothing is delivered then).
+short KB_Print(short all);
 // A key typed without a modifier in an input loop: runs its shortcut and consumes it ('~').
 void KB_HandleTypedKey(char* key);
 

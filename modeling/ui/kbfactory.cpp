@@ -3,6 +3,7 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/ui/kb.h"
+#include "modeling/ui/popup.h"
 
 #include <string>
 
@@ -23,7 +24,8 @@ struct FactoryRow {
 };
 
 // The File commands and the curvature settings are saved under English names of their own, so
-// that their keys survive a change of the interface language.
+// that their keys survive a change of the interface language. The File rows carry the File
+// menu's own item numbers, so that Page Setup (18) and Print Window (20) run those commands.
 constexpr FactoryRow kRows[] = {
     {4176, 129, 1, "File New", 4177, "New", 0, 0, ""},
     {4176, 129, 2, "File Open", 4178, "Open", 0, 0, ""},
@@ -33,10 +35,10 @@ constexpr FactoryRow kRows[] = {
     {4176, 129, 7, "File Revert", 4182, "Revert", 0, 0, ""},
     {4176, 129, 9, "File Import", 4183, "Import", 0, 0, ""},
     {4176, 129, 10, "File Export", 4184, "Export", 0, 0, ""},
-    {4176, 129, 14, "File Page Setup", 4185, "Page Setup", 0, 0, ""},
+    {4176, 129, 18, "File Page Setup", 4185, "Page Setup", 0, 0, ""},
     {4176, 129, 15, "File Keyboard Shortcuts", 4186, "Keyboard Shortcuts", 0, 0, ""},
     {4176, 129, 17, "File Page Layout", 4238, "Page Layout", 0, 0, ""},
-    {4176, 129, 18, "File Print Window", 4187, "Print Window", 0, 0, ""},
+    {4176, 129, 20, "File Print Window", 4187, "Print Window", 0, 0, ""},
     {4176, 129, 19, "File Print", 4189, "Print", 0, 0, ""},
     {4176, 129, 22, "File Quit", 4190, "Quit", 0, 0, ""},
     {4191, 130, 1, "Undo", 4192, "Undo", 0, 0, ""},
@@ -249,8 +251,21 @@ short KB_FactoryMenuCount() {
 void KB_FactorySettings(short reset) {
     if (!kb) return;
     if (reset) kb->m_count = 0;
-    // The palette tools come first once the palette table lists its palettes' items; the tools
-    // palette's least form has none to list.
+    // Palette tools: a fly-out's items run through the parent's item that opens it. Palettes
+    // without the tool flag (pens, fills) run their items as menu commands.
+    for (PopUpClass* p : _poparray) {
+        if (!p) continue;
+        PopUpClass* parent = nullptr;
+        const bool flyOut = p->GetParentID() != -1 && POPUP_GetPopup(p->GetParentID(), &parent);
+        const short menuId = flyOut ? parent->GetMenuID() : p->GetMenuID();
+        const short item = flyOut ? POPUP_FindChildItem(parent->GetMenuID(), p->GetMenuID()) : 0;
+        for (short i = 0; i < p->GetNumItems(); ++i) {
+            const std::string name = p->GetName() + p->GetItemStr(i);
+            const std::string internal = p->GetKeyName() + p->GetItemStrInternal(i);
+            KB_SetCommand(menuId, flyOut ? item : i, flyOut ? i : -1, p->HasToolFlag() ? 1 : 0, 0,
+                          name.c_str(), internal.c_str(), p->GetHelpStr(i).c_str());
+        }
+    }
     for (const FactoryRow& r : kRows) {
         const std::string name = CategoryText(r.category) + ":" + Text(r.text, r.english);
         const std::string help = r.helpId ? Text(r.helpId, "") : std::string(r.help);

@@ -21,7 +21,7 @@
 #include "modeling/math/mathu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/mbar.h"
-#include "modeling/ui/prnwindow.h"
+#include "modeling/ui/menuhelp.h"
 
 #include <string>
 #include <sys/stat.h>

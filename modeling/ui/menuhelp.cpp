@@ -1,20 +1,30 @@
 // The Help menu from "Help.ini" and its commands (pages, documents, programs, the support
-// e-mail), and the Verify menu.
+// e-mail), the Verify menu, and printing the drawing window's picture.
 
 #include "modeling/ui/menuhelp.h"
 
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/ticket/ticket.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_system.h"
 #include "modeling/macfiles/sys_textcodec.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/dialogc.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/popup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -306,4 +316,91 @@ std::vector<PrnBand> SYS_PrnWindowBands(int dstW, int dstH, int H) {
         bands.push_back(PrnBand{i * src, last ? H - i * src : src, i * b, last ? dstH - i * b : b});
     }
     return bands;
+}
+
+namespace {
+
+// Polls the events until the platform has run an idle pass (bounded, so a test's quiet queue
+// cannot hang it).
+void WaitForIdle() {
+    if (!globals) return;
+    short x, y, button, win;
+    char key;
+    for (int i = 0; i < 200 && !globals->m_mouseIdle; ++i)
+        SYS_GetEvent(&x, &y, &key, &button, &win, 2);
+    globals->m_mouseIdle = 0;
+}
+
+// Copies the window's picture onto the page: stretched in one go where the printer can, else
+// band by band, stopping at the first band that fails.
+void CopyPicture(unsigned& dev, short window, const PrnWindowLayout& l) {
+    if (SYS_StretchBltOK(dev)) {
+        SYS_StretchBlt(dev, l.x0, l.y0, l.dstW, l.dstH, window, 0, 0, l.W, l.H);
+        return;
+    }
+    for (const PrnBand& b : SYS_PrnWindowBands(l.dstW, l.dstH, l.H))
+        if (!SYS_BitBlt(dev, l.x0, l.y0 + b.dstTop, l.dstW, b.dstHeight, window, 0, b.srcTop, l.W,
+                        b.srcHeight))
+            break;
+}
+
+} // namespace
+
+bool SYS_PrnWindow(short mode) {
+    if (!globals || globals->m_curWindow < 0) return false;
+    const short window = globals->m_curWindow;
+    const RGB8 white{255, 255, 255};
+    const RGB8 background = prefs && prefs->m_color ? prefs->m_color->m_background : white;
+    bool toWhite = false;
+    if (!(background == white)) {
+        if (mode == 0) {
+            toWhite = true;
+        } else if (mode == -1) {
+            const short answer = SYS_UseBkgColor(SS_Text(861).c_str());
+            if (answer == 4) return false;
+            toWhite = answer == 2;
+        }
+    }
+    if (toWhite) {
+        prefs->m_color->m_background = white;
+        G2D_SetBackGroundColor(window, white);
+    }
+
+    // The picture is repainted without the windows floating over it.
+    POPUP_Display(-1, -1, -1, 7);
+    DLGC_ShowActiveDialogs(0);
+    SYS_ShowNonModals(0);
+    WaitForIdle();
+    if (mode != -2) {
+        SYS_InvalidRect(window, 0, 0, 4096, 4096);
+        WaitForIdle();
+    }
+
+    bool result = false;
+    unsigned dev = 0;
+    SYS_SetCurrentWindow(window, 0);
+    if (SYS_PrnDocBegin(nullptr)) {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        SYS_PrnQryUsablePage(dev, top, bottom, left, right);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(window, &w, &h);
+        const PrnWindowLayout l = SYS_PrnWindowLayout(w, h, right, bottom);
+        if (l.dstW > 0 && l.dstH > 0 && SYS_PrnPageBegin(dev)) {
+            CopyPicture(dev, window, l);
+            SYS_PrnPageEnd(dev, 0);
+            result = true;
+        }
+        result = SYS_PrnDocEnd(dev, result ? 1 : 0) != 0 && result;
+    }
+
+    if (toWhite) {
+        prefs->m_color->m_background = background;
+        G2D_SetBackGroundColor(window, background);
+    }
+    WINDOW_DrawAllWindows(0);
+    DLGC_ShowActiveDialogs(1);
+    SYS_ShowNonModals(1);
+    POPUP_Display(-1, -1, -1, 5);
+    WINDOW_SetCurrentWindow(window, 0);
+    return result;
 }

@@ -8,6 +8,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/kb.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <cstdio>
@@ -324,6 +325,107 @@ TEST(ShortcutPrinting, TheLayoutKeepsAtLeastOneColumnAndRow) {
         EXPECT_EQ(l.rows, c.rows);
         EXPECT_EQ(l.pages, c.pages);
         EXPECT_EQ(l.margin, 40);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A tools palette with a fly-out behind its second item and a blank cell, and a pen palette
+// without the tool flag whose cells are all blank.
+TEST_F(Shortcuts, TheFactorySetRegistersEveryPaletteItemAheadOfTheMenuCommands) {
+    PopUpClass tools(3, POPUP_PICTS, TOOLTYPE_STANDARD, 1, 0, 0);
+    tools.SetGeometry1D(MONO_COLUMN, 30, 24);
+    tools.SetMenuID(100);
+    tools.SetName("Tools:");
+    tools.SetKeyName("Tools:");
+    tools.AddItemPict(1, "Line", "Draws lines", "Line");
+    tools.AddItemPict(2, "Arcs", "Draws arcs", "Arcs");
+    tools.AddItemPict(3, "", "", "");
+    _poparray[0] = &tools;
+    PopUpClass arcs(3, POPUP_PICTS, TOOLTYPE_STANDARD, 1, 0, 0);
+    arcs.SetGeometry1D(MONO_ROW, 30, 24);
+    arcs.SetMenuHierarchy(100, 1, 101);
+    tools.SetTearAwayID(1, 101);
+    arcs.SetName("Arcs:");
+    arcs.SetKeyName("Arc:");
+    arcs.AddItemPict(4, "Centre", "", "ArcCentre");
+    arcs.AddItemPict(5, "Three Points", "Through three points", "Arc3");
+    _poparray[1] = &arcs;
+    PopUpClass pens(3, POPUP_PICTS, TOOLTYPE_STANDARD, 0, 0, 0);
+    pens.SetGeometry1D(MONO_ROW, 30, 24);
+    pens.SetMenuID(120);
+    pens.SetName("Pens:");
+    pens.SetKeyName("Pens:");
+    pens.AddItemPict(6, "", "", "");
+    pens.AddItemPict(7, "", "", "");
+    _poparray[2] = &pens;
+
+    KB_FactorySettings(1);
+    struct Case {
+        const char* name;
+        const char* internal;
+        const char* help;
+        short menuId, item, subOption, tool;
+    } cases[] = {
+        {"Tools:Line", "Tools:Line", "Draws lines", 100, 0, -1, 1},
+        {"Tools:Arcs", "Tools:Arcs", "Draws arcs", 100, 1, -1, 1},
+        {"Tools:", "Tools:", "", 100, 2, -1, 1},
+        {"Arcs:Centre", "Arc:ArcCentre", "", 100, 1, 0, 1},
+        {"Arcs:Three Points", "Arc:Arc3", "Through three points", 100, 1, 1, 1},
+        {"Pens:", "Pens:", "", 120, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        short i = -1;
+        ASSERT_TRUE(kb->_FindCommand(c.name, &i));
+        const KBEntry& e = kb->m_entries[i];
+        EXPECT_STREQ(e.internal, c.internal);
+        EXPECT_STREQ(e.help, c.help);
+        EXPECT_EQ(e.menuId, c.menuId);
+        EXPECT_EQ(e.item, c.item);
+        EXPECT_EQ(e.subOption, c.subOption);
+        EXPECT_EQ(e.paletteTool, c.tool);
+        EXPECT_EQ(e.key, 0);
+    }
+    EXPECT_EQ(kb->m_count, 189 + 6) << "blank cells of a palette share one entry";
+    short keyed = 0;
+    for (short i = 0; i < kb->m_count; ++i)
+        if (kb->m_entries[i].key) ++keyed;
+    EXPECT_EQ(keyed, 15);
+
+    // A key on a palette tool survives a reset without emptying, and runs the tool.
+    ASSERT_EQ(KB_SetKey("Arcs", "Three Points", 'z'), 1);
+    KB_FactorySettings(0);
+    EXPECT_EQ(KeyOf("Arcs", "Three Points"), 0) << "registered again, so its factory key";
+    ASSERT_EQ(KB_SetKey("Arcs", "Three Points", 'z'), 1);
+    EXPECT_EQ(KB_SearchChr('z'), 1);
+    EXPECT_EQ(globals->m_menuId, 100);
+    EXPECT_EQ(globals->m_menuItem, 1);
+    EXPECT_EQ(globals->m_subOption, 1);
+    for (short slot = 0; slot < 3; ++slot)
+        _poparray[slot] = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Shortcuts, FileKeysRunTheFileMenusOwnCommands) {
+    KB_FactorySettings(1);
+    struct Case {
+        const char* command;
+        short item;
+    } cases[] = {{"Page Setup", 18}, {"Print Window", 20}, {"Print", 19}, {"Page Layout", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(KB_SetKey("File", c.command, 'q'), 1);
+        gRan.clear();
+        EXPECT_EQ(KB_SearchChr('q'), 1);
+        ASSERT_FALSE(gRan.empty());
+        EXPECT_EQ(gRan.back(), std::make_pair(short(129), c.item));
+        ASSERT_EQ(KB_SetKey("File", c.command, 0), 1);
     }
 }
 
