@@ -415,16 +415,33 @@ TEST_F(PenPalettes, TheFixedColoursRefuseRedefiningAndRenaming) {
 
 TEST_F(PenPalettes, PatternItemNineAppliesFillPatternNine) {
     short written = -1;
-    unsigned char pattern = 0;
-    Step([] { instream_options(147, 11); });
+    unsigned char onPolygon = 0, defaultWithPolygon = 0, defaultAlone = 0;
+    PolyClass* polygon = nullptr;
+    onStarted = [&] {
+        polygon = new PolyClass();
+        polygon->m_fillPattern = 3;
+        polygon->m_flags.selected = 1;
+        thelist->Insert(polygon);
+        POLY_SetFillPattern(1);
+        instream_options(147, 11);
+    };
+    // Item 9 stands in the second row of the second column.
+    ClickIn(kPatternPalette, 20 + 10, 17 + 8);
+    Step([&] {
+        onPolygon = polygon->m_fillPattern;
+        defaultWithPolygon = POLY_curFillPattern;
+        DeselectAll();
+    });
     ClickItem(kPatternPalette, 9);
     Step([&] {
-        pattern = POLY_curFillPattern;
+        defaultAlone = POLY_curFillPattern;
         IniFile ini(FILE_BuildIniFile(2, 0), false);
         written = ini.GetINT16("DefaultFill", "FillPattern", -1);
     });
     ASSERT_EQ(Run(), 0);
-    EXPECT_EQ(pattern, 9);
+    EXPECT_EQ(onPolygon, 9);
+    EXPECT_EQ(defaultWithPolygon, 1) << "the default stays while a polygon takes the pattern";
+    EXPECT_EQ(defaultAlone, 9);
     EXPECT_EQ(written, 9);
 }
 
