@@ -11,6 +11,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
@@ -263,6 +264,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The named colours, which the colour palettes show and edit.
+    rgbTable = new RGBTableClass();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
     // A drag with Command held is a stroke.
@@ -344,6 +347,8 @@ int SHELL_ShutDown() {
     GEI_SetSessionHooks(GEI_SessionHooks{});
     delete globals;
     globals = nullptr;
+    delete rgbTable;
+    rgbTable = nullptr;
     SYS_CloseUniverse();
     RestoreStreams();
     return 0;

@@ -1,19 +1,26 @@
 // The pen commands in the running application: defaults written to the preferences, the preset
 // weights from the ini file, choices applied to the selection as one undo command, the Pen
-// menu's check marks, user style deletion and the beeps of choices without meaning.
+// menu's check marks, user style deletion, the beeps of choices without meaning, and the colour
+// and pattern palettes clicked through the event seam.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/dialogs/pendlgs.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"
+#include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -217,6 +224,225 @@ TEST_F(Pens, DialogChoicesApplyOnOkAndNothingOnCancel) {
     EXPECT_EQ(cancelled, 2) << "a cancelled dialog changes nothing";
     EXPECT_FLOAT_EQ(chosen, -0.02f);
     EXPECT_FLOAT_EQ(savedLength, 0.5f) << "with nothing selected the default is saved";
+}
+
+class PenPalettes : public Pens {
+protected:
+    static PopUpClass* Palette(short menuId) {
+        PopUpClass* p = nullptr;
+        POPUP_GetPopup(menuId, &p);
+        return p;
+    }
+    static Rect Content(short menuId) {
+        WindowRef w = SYS_WindowOfId(Palette(menuId)->GetWindowID());
+        return w ? w->content : Rect();
+    }
+    // A click at the palette-local point.
+    void ClickIn(short menuId, short x, short y) {
+        Step([this, menuId, x, y] {
+            const Rect r = Content(menuId);
+            script.PostMouseDown(static_cast<short>(r.left + x), static_cast<short>(r.top + y));
+            script.PostMouseUp(static_cast<short>(r.left + x), static_cast<short>(r.top + y));
+        });
+    }
+    // A click in the middle of an item's cell.
+    void ClickItem(short menuId, short item) {
+        Step([this, menuId, item] {
+            PopUpClass* p = Palette(menuId);
+            short x = 0, y = 0;
+            p->GetItemPos(item, &x, &y);
+            const Rect r = Content(menuId);
+            const short h = static_cast<short>(r.left + x + p->GetButtonWidth() / 2);
+            const short v = static_cast<short>(r.top + y + p->GetButtonHeight() / 2);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+        });
+    }
+    static inline int picks = 0;
+    static bool PickMagenta(const char*, const unsigned short*, unsigned short* picked) {
+        ++picks;
+        picked[0] = 0x1234;
+        picked[1] = 0x5678;
+        picked[2] = 0x9ABC;
+        return true;
+    }
+    static bool PickRed(const char*, const unsigned short*, unsigned short* picked) {
+        picked[0] = 65535;
+        picked[1] = picked[2] = 0;
+        return true;
+    }
+};
+
+TEST_F(PenPalettes, TheSizeBoxStepsTheColourGridThroughItsSizes) {
+    struct Size {
+        int w, h, items;
+    };
+    std::vector<Size> sizes;
+    short entry20Item = 0;
+    Step([] {
+        instream_options(188, 10);
+        EXPECT_TRUE(Palette(kPenColorPalette)->IsShown());
+        EXPECT_EQ(Palette(kPenColorPalette)->GetNumItems(), 256);
+        EXPECT_EQ(Palette(kPenColorPalette)->GetWidth(), 145);
+    });
+    for (int i = 0; i < 4; ++i) {
+        Step([this] {
+            const Rect box =
+                WM_ZoomBoxRect(SYS_WindowOfId(Palette(kPenColorPalette)->GetWindowID()));
+            const short h = static_cast<short>((box.left + box.right) / 2);
+            const short v = static_cast<short>((box.top + box.bottom) / 2);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+        });
+        Step([&sizes, &entry20Item, i] {
+            const Rect r = Content(kPenColorPalette);
+            sizes.push_back(
+                {r.right - r.left, r.bottom - r.top, Palette(kPenColorPalette)->GetNumItems()});
+            if (i == 0) {
+                // Entry 20 lies past the 4 x 4 grid: no current item.
+                auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+                line->m_flags.pen.SetRGB(rgbTable->entries[20].color);
+                line->m_flags.selected = 1;
+                thelist->Insert(line);
+                PEN_SelectionChange(1);
+                entry20Item = Palette(kPenColorPalette)->GetCurSel();
+                line->m_flags.selected = 0;
+            }
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(sizes.size(), 4u);
+    const Size expected[4] = {{77, 101, 16}, {113, 137, 64}, {145, 169, 144}, {145, 169, 256}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sizes[i].w, expected[i].w);
+        EXPECT_EQ(sizes[i].h, expected[i].h);
+        EXPECT_EQ(sizes[i].items, expected[i].items);
+    }
+    EXPECT_EQ(entry20Item, -1);
+}
+
+TEST_F(PenPalettes, AColourCellColoursTheSelectionOrBecomesTheDefault) {
+    RGB8 entry20, entry21, a, b, afterUndo, defaultBefore, defaultAfter, written;
+    LineClass *l1 = nullptr, *l2 = nullptr;
+    onStarted = [&] {
+        entry20 = rgbTable->entries[20].color;
+        entry21 = rgbTable->entries[21].color;
+        l1 = AddLine(1, RGB8(1, 2, 3), true);
+        l2 = AddLine(2, RGB8(4, 5, 6), true);
+        defaultBefore = globals->LineColor();
+        instream_options(188, 10);
+    };
+    ClickItem(kPenColorPalette, 20);
+    Step([&] {
+        a = l1->m_flags.pen.GetRGB();
+        b = l2->m_flags.pen.GetRGB();
+        defaultAfter = globals->LineColor();
+        UNDO_UndoCmd(0);
+        afterUndo = l2->m_flags.pen.GetRGB();
+        DeselectAll();
+    });
+    ClickItem(kPenColorPalette, 21);
+    Step([&] {
+        IniFile ini(FILE_BuildIniFile(2, 0), false);
+        ini.GetRGB("DefaultPen", "PenColor", &written.red, &written.green, &written.blue);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(a, entry20);
+    EXPECT_EQ(b, entry20);
+    EXPECT_EQ(defaultAfter, defaultBefore) << "the default stays";
+    EXPECT_EQ(afterUndo, RGB8(4, 5, 6)) << "one undo restores both lines";
+    EXPECT_EQ(written, entry21) << "nothing selected: the default is saved";
+}
+
+TEST_F(PenPalettes, TheFixedColoursRefuseRedefiningAndRenaming) {
+    RGB8 fixedBefore, fixedAfter, userAfter, picked, entry18Before, entry18After;
+    std::string nameBefore, nameAfter, redName;
+    std::vector<std::string> texts;
+    int picksOnFixed = -1;
+    onStarted = [&] {
+        SYS_SetColorPickerResponder(&PickMagenta);
+        picks = 0;
+        for (unsigned id : {943, 944, 945, 946, 4998})
+            texts.push_back(SS_Text(id));
+        instream_options(192, 10);
+    };
+    Step([&] {
+        // The default fill is entry 5, so a repaint keeps it current.
+        globals->FillColor(rgbTable->entries[5].color);
+        PopUpClass* p = Palette(kFillColorPalette);
+        p->SetCurSel(5);
+        fixedBefore = rgbTable->entries[5].color;
+        nameBefore = rgbTable->entries[5].name;
+        POPUP_ExecuteDblClick(reinterpret_cast<long*>(p));
+        picksOnFixed = picks;
+        fixedAfter = rgbTable->entries[5].color;
+        p->SetCurSel(5);
+    });
+    // The name box of the strip below the grid.
+    ClickIn(kFillColorPalette, 60, 169 - 10);
+    Step([&] {
+        nameAfter = rgbTable->entries[5].name;
+        PopUpClass* p = Palette(kFillColorPalette);
+        p->SetCurSel(17);
+        POPUP_ExecuteDblClick(reinterpret_cast<long*>(p));
+        userAfter = rgbTable->entries[17].color;
+        picked = RGB8(0x12, 0x56, 0x9A);
+        // A colour another entry has is refused with its name.
+        entry18Before = rgbTable->entries[18].color;
+        redName = rgbTable->entries[2].name;
+        SYS_SetColorPickerResponder(&PickRed);
+        p->SetCurSel(18);
+        POPUP_ExecuteDblClick(reinterpret_cast<long*>(p));
+        entry18After = rgbTable->entries[18].color;
+        SYS_SetColorPickerResponder(nullptr);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(picksOnFixed, 0) << "no picker for a fixed colour";
+    EXPECT_EQ(fixedAfter, fixedBefore);
+    EXPECT_EQ(nameAfter, nameBefore);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, texts[0]);
+    EXPECT_EQ(boxes[0].title, texts[1]);
+    EXPECT_EQ(boxes[1].text, texts[2]);
+    EXPECT_EQ(boxes[1].title, texts[3]);
+    EXPECT_EQ(picks, 1) << "a user colour opens the picker";
+    EXPECT_EQ(userAfter, picked) << "and takes the colour picked";
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].text, texts[4] + ": " + redName + "(255,0,0)");
+    EXPECT_EQ(entry18After, entry18Before);
+}
+
+TEST_F(PenPalettes, PatternItemNineAppliesFillPatternNine) {
+    short written = -1;
+    unsigned char onPolygon = 0, defaultWithPolygon = 0, defaultAlone = 0;
+    PolyClass* polygon = nullptr;
+    onStarted = [&] {
+        polygon = new PolyClass();
+        polygon->m_fillPattern = 3;
+        polygon->m_flags.selected = 1;
+        thelist->Insert(polygon);
+        POLY_SetFillPattern(1);
+        instream_options(147, 11);
+    };
+    // Item 9 stands in the second row of the second column.
+    ClickIn(kPatternPalette, 20 + 10, 17 + 8);
+    Step([&] {
+        onPolygon = polygon->m_fillPattern;
+        defaultWithPolygon = POLY_curFillPattern;
+        DeselectAll();
+    });
+    ClickItem(kPatternPalette, 9);
+    Step([&] {
+        defaultAlone = POLY_curFillPattern;
+        IniFile ini(FILE_BuildIniFile(2, 0), false);
+        written = ini.GetINT16("DefaultFill", "FillPattern", -1);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(onPolygon, 9);
+    EXPECT_EQ(defaultWithPolygon, 1) << "the default stays while a polygon takes the pattern";
+    EXPECT_EQ(defaultAlone, 9);
+    EXPECT_EQ(written, 9);
 }
 
 } // namespace

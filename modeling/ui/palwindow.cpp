@@ -42,3 +42,10 @@ void kvoPaletteWindow::Update() {
     } else
         kvoWindowClass::Update();
 }
+
+void kvoPaletteWindow::Zoom() {
+    if (palette && palette->GetWindowID() == id)
+        palette->ChangeSize();
+    else
+        kvoWindowClass::Zoom();
+}

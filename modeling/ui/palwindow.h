@@ -1,6 +1,7 @@
 #pragma once
 // The window object of a palette window: it repaints its palette, shows the palette's tips,
-// hands double clicks to the palette double-click hook and remembers where it was dragged.
+// hands double clicks to the palette double-click hook, remembers where it was dragged and
+// hands its size box to the palette.
 
 #include "modeling/display/window/kvowindowclass.h"
 
@@ -16,4 +17,6 @@ public:
     void Drag() override;
     void Help(short h, short v) override;
     void Update() override;
+    // The size box of a colour palette steps its grid through the sizes.
+    void Zoom() override;
 };

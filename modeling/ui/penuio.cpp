@@ -19,6 +19,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>
@@ -351,6 +352,10 @@ void UnitsChangeHook() {
 
 } // namespace
 
+void PEN_WriteDefaults(std::initializer_list<const char*> keys) {
+    WritePen(keys);
+}
+
 float PEN_PenMenuGetWt(short number) {
     for (const PenMenuWtItem& r : PEN_MenuWtItems)
         if (r.number && r.number == number) return r.weight;
@@ -535,7 +540,6 @@ void SyncPenMenu(const pwLineFont* pen, const RGB8* fillColor, const unsigned ch
 }
 
 void PEN_SelectionChange(short sync) {
-    (void)sync; // the colour palettes come with their own subsystem
     unsigned mixed = 0;
     unsigned parts = kPenPartAll;
     const pwLineFont* ref = nullptr;
@@ -564,6 +568,7 @@ void PEN_SelectionChange(short sync) {
     unsigned char pattern = 0;
     GetControllingFillData(&fill, &pattern, nullptr, &mixed);
     SyncPenMenu(ref, &fill, &pattern, parts, mixed);
+    PEN_SyncPalettes(sync, ref ? ref->GetRGB() : DefaultPen().GetRGB(), fill);
 }
 
 void PEN_SelUpdate() {
@@ -590,7 +595,10 @@ void PEN_PopUp(short menuId, short item) {
             SetPenStyle(static_cast<unsigned char>(item - 14));
         break;
     case 188:
-        if (item >= 1 && item <= 8) SetColor(kPresetColors[item - 1]);
+        if (item >= 1 && item <= 8)
+            SetColor(kPresetColors[item - 1]);
+        else if (item == 10)
+            POPUP_Display(kPenColorPalette, -1, -1, 3);
         break;
     case 189:
         if (item >= 1 && item <= 8)
@@ -615,10 +623,16 @@ void PEN_PopUp(short menuId, short item) {
             Beep4();
         break;
     case 147:
-        if (item >= 1 && item <= 9) SetFillPattern(kFillPatterns[item - 1]);
+        if (item >= 1 && item <= 9)
+            SetFillPattern(kFillPatterns[item - 1]);
+        else if (item == 11)
+            POPUP_Display(kPatternPalette, -1, -1, 3);
         break;
     case 192:
-        if (item >= 1 && item <= 8) SetFillColor(kPresetColors[item - 1]);
+        if (item >= 1 && item <= 8)
+            SetFillColor(kPresetColors[item - 1]);
+        else if (item == 10)
+            POPUP_Display(kFillColorPalette, -1, -1, 3);
         break;
     case 207:
         DeleteUserStyle(item);
@@ -667,6 +681,9 @@ void PEN_Init() {
         pen.ShowArrowEnd(ini.GetBool(kPen, "PenArrowEndShow", pen.QryShowArrowEnd() != 0));
         pen.SetArrowLength(ini.GetSFLOAT(kPen, "PenArrowLength", pen.GetArrowLength()));
         pen.SetArrowWidth(ini.GetSFLOAT(kPen, "PenArrowWidth", pen.GetArrowWidth()));
+        pen_CreatePatternPopup();
+        pen_CreateColorPopup(kPenColorPalette, "Pen Color");
+        pen_CreateColorPopup(kFillColorPalette, "Fill Color");
         RGB8 fill = colour;
         ini.GetRGB(kFill, "FillColor", &fill.red, &fill.green, &fill.blue);
         if (globals) globals->FillColor(fill);

@@ -6,7 +6,10 @@
 
 #include "modeling/cad_entities/core/pen.h"
 
+#include <initializer_list>
+
 class EntData;
+class PopUpClass;
 
 // Installed by PEN_Init; null before.
 struct PenHooks {
@@ -64,3 +67,15 @@ EntData* FindFirstSelectedFillEnt();
 short FindAllSelectedArrowEnt(short start);
 void GetControllingFillData(RGB8* colour, unsigned char* pattern, short* fromDefault,
                             unsigned* mixed);
+
+// Writes the named keys of the default pen and fill ("PenColor", "FillPattern", ...) to the
+// preferences.
+void PEN_WriteDefaults(std::initializer_list<const char*> keys);
+
+// The colour and pattern palettes: their menu ids, their making at start-up (null when the
+// window could not be made) and their repaint after a selection change (sync also moves the
+// colour palettes' current items to the given colours).
+inline constexpr short kFillColorPalette = 250, kPenColorPalette = 251, kPatternPalette = 252;
+PopUpClass* pen_CreateColorPopup(short menuId, const char* name);
+PopUpClass* pen_CreatePatternPopup();
+void PEN_SyncPalettes(short sync, const RGB8& penColor, const RGB8& fillColor);
