@@ -13,6 +13,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TEST_F(Palettes, TheViewAndHideShowPalettesAreBuiltAtStartUp) {
         EXPECT_EQ(blank->GetKind(), POPUP_STRS);
         EXPECT_EQ(blank->GetNumItems(), 7);
         EXPECT_EQ(blank->GetKeyName(), "Show:");
+        EXPECT_EQ(Title(blank->GetWindowID()), "Show/Hide");
         EXPECT_EQ(blank->GetDispStr(2), "Show ALL");
         EXPECT_EQ(blank->GetItemStrInternal(6), "Show Parents");
         EXPECT_EQ(blank->GetTearAwayID(0), 288);
@@ -279,6 +281,62 @@ TEST_F(Palettes, AHideShowRowRunsItsActionThenTheSelectToolIsBack) {
         EXPECT_EQ(globals->m_menuId, 100);
         EXPECT_EQ(globals->m_menuItem, 0);
         EXPECT_EQ(tools_popup->GetCurSel(), 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, ADynPanDragMovesTheDrawingWithThePointer) {
+    short x0 = 0, y0 = 0;
+    kvoRect drawing;
+    Step([&] {
+        instream_options(138, kViewToolsSlot);
+        curDrawView->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+        drawing = Content(CurrentId());
+    });
+    Step([&] {
+        const short h = static_cast<short>((drawing.left + drawing.right) / 2 + 100);
+        const short v = static_cast<short>((drawing.top + drawing.bottom) / 2);
+        script.PostMouseDown(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
+        script.PostMouseUp(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
+        script.PostMouseDown(h, v);
+        script.PostMove(static_cast<short>(h + 15), static_cast<short>(v + 10));
+        script.PostMove(static_cast<short>(h + 40), static_cast<short>(v + 25));
+        script.PostMouseUp(static_cast<short>(h + 40), static_cast<short>(v + 25));
+    });
+    Step([&] {
+        short x1 = 0, y1 = 0;
+        curDrawView->ModToWin(Pt3D(0, 0, 0), &x1, &y1);
+        EXPECT_NEAR(x1 - x0, 40, 1);
+        EXPECT_NEAR(y1 - y0, 25, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AHideRowHidesTheClickedLineAndUndoBringsItBack) {
+    LineClass* line = nullptr;
+    Step([&] {
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 5, 0));
+        thelist->Insert(line);
+        curDrawView->Change(25);
+        instream_options(138, kHideShowSlot);
+        const kvoRect r = Content(Palette(kHideShowMenu)->GetWindowID());
+        const short rowHeight = static_cast<short>((r.bottom - r.top) / 7);
+        const short h = static_cast<short>((r.left + r.right) / 2);
+        const short v = static_cast<short>(r.top + rowHeight / 2);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, 2.5, 0), &x, &y);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(line->m_flags.shown, 0);
+        EXPECT_EQ(line->m_flags.selected, 0);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool is back";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(line->m_flags.shown, 1);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -9,6 +9,8 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/popup.h"
 
 namespace {
@@ -145,6 +147,7 @@ void BLANK_menu() {
     }
     p->SetName(SS_Text(527));
     p->SetKeyName("Show:");
+    if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(538));
     p->SetSelectCB(&BlankSelect);
     if (globals) globals->m_inputWinId[kHideShowSlot - 1] = p->GetWindowID();
 }
