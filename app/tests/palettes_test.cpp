@@ -1,18 +1,29 @@
 // The palettes of the running application: the tools palette after start-up, picks made with
-// the mouse through the event seam, the fly-outs' and the view tools' picks, and the Window
-// menu's palette commands.
+// the mouse through the event seam, the fly-outs' and the view tools' picks, the hide/show
+// palette, and the Window menu's palette commands.
 #include "app/tests/running_app.h"
 
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewpalettes.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 
 class Palettes : public RunningApp {
 protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        // The render settings of a fresh process; the view tools change them.
+        RenderOptions = RenderOptionsStruct{};
+    }
     static kvoRect Content(short id) {
         WindowRef w = SYS_WindowOfId(id);
         return w ? kvoRect(w->content.left, w->content.top, w->content.right, w->content.bottom)
@@ -86,7 +97,7 @@ TEST_F(Palettes, AClickPicksTheToolAndAFlyOutPickSendsItsParent) {
         EXPECT_EQ(Palette(1)->GetCurSel(), 2);
         POPUP_Display(115, -1, -1, 1);
     });
-    Click(2 + 5 * 30 + 15, 395 + 12);
+    Click(90 + 5 * 30 + 15, 395 + 12);
     Step([] {
         EXPECT_EQ(Palette(115)->GetCurSel(), 5);
         EXPECT_EQ(globals->m_menuId, 100) << "view tools past the fourth keep the pending pair";
@@ -128,6 +139,204 @@ TEST_F(Palettes, TheWindowMenuListsTheDrawingsAndBringsOneToTheFront) {
         instream_options(138, 27);
         EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top");
         EXPECT_TRUE(first->IsChecked());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The screen point of a view tools button.
+constexpr short ViewButtonX(short item) {
+    return static_cast<short>(90 + item * 30 + 15);
+}
+constexpr short kViewButtonY = 395 + 12;
+
+TEST_F(Palettes, TheViewAndHideShowPalettesAreBuiltAtStartUp) {
+    onStarted = [] {
+        PopUpClass* view = Palette(kViewToolsMenu);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetX(), 90);
+        EXPECT_EQ(view->GetY(), 395);
+        EXPECT_EQ(view->GetNumItems(), 10);
+        EXPECT_EQ(view->GetNumRows(), 1);
+        EXPECT_EQ(view->GetKeyName(), "ViewTools:");
+        EXPECT_EQ(view->GetName(), "View Tools");
+        const char* names[10] = {
+            "Zoom Up", "Dyn Pan", "Dyn Zoom",   "Dyn Rotate", "Wireframe", "Hidden with Dimmed",
+            "Hidden",  "Shaded",  "Use EnvMap", "Perspective"};
+        const short pictures[10] = {192, 190, 191, 194, 278, 280, 279, 281, 6148, 282};
+        for (short i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(view->GetItemStrInternal(i), names[i]);
+            EXPECT_EQ(view->GetPType(i), pictures[i]);
+            EXPECT_NE(SYS_GetPicture(pictures[i]), 0) << "the button's picture was loaded";
+            EXPECT_NE(SYS_GetPicture(static_cast<short>(pictures[i] + 12000)), 0);
+            EXPECT_FALSE(view->GetHelpStr(i).empty());
+        }
+        EXPECT_EQ(view->GetValue(VIEWTOOL_WIREFRAME), 1) << "wireframe is checked from the start";
+        EXPECT_EQ(view->GetValue(VIEWTOOL_PERSPECTIVE), 0);
+        EXPECT_EQ(globals->FindSysWinId(kViewToolsSlot), view->GetWindowID());
+
+        PopUpClass* blank = Palette(kHideShowMenu);
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(blank->GetKind(), POPUP_STRS);
+        EXPECT_EQ(blank->GetNumItems(), 7);
+        EXPECT_EQ(blank->GetKeyName(), "Show:");
+        EXPECT_EQ(Title(blank->GetWindowID()), "Show/Hide");
+        EXPECT_EQ(blank->GetDispStr(2), "Show ALL");
+        EXPECT_EQ(blank->GetItemStrInternal(6), "Show Parents");
+        EXPECT_EQ(blank->GetTearAwayID(0), 288);
+        EXPECT_EQ(globals->FindSysWinId(kHideShowSlot), blank->GetWindowID());
+        EXPECT_FALSE(Visible(view->GetWindowID())) << "shown from the Window menu";
+    };
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AZoomUpClickThenAClickInTheDrawingDoublesTheScale) {
+    double scale = 0;
+    kvoRect drawing;
+    Step([&] {
+        instream_options(138, kViewToolsSlot);
+        ASSERT_TRUE(Visible(Palette(kViewToolsMenu)->GetWindowID()));
+        ASSERT_NE(curDrawView, nullptr);
+        scale = curDrawView->GetScale();
+        drawing = Content(CurrentId());
+    });
+    Step([&] {
+        // The button, then a plain click in the drawing as the window zoom waits for it.
+        const short h = static_cast<short>((drawing.left + drawing.right) / 2 + 100);
+        const short v = static_cast<short>((drawing.top + drawing.bottom) / 2);
+        script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY);
+        script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([&] {
+        EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9 * scale);
+        EXPECT_EQ(Palette(kViewToolsMenu)->GetCurSel(), VIEWTOOL_ZOOM_UP);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, TheRenderButtonsSetTheModeAndShowItChecked) {
+    struct Case {
+        short item;
+        unsigned char mode;
+        bool envMap;
+    };
+    const Case cases[] = {
+        {VIEWTOOL_HIDDEN, 7, false},   {VIEWTOOL_HIDDEN_DIMMED, 8, false},
+        {VIEWTOOL_SHADED, 6, false},   {VIEWTOOL_ENVMAP, 6, true},
+        {VIEWTOOL_WIREFRAME, 1, true}, // the map stays chosen for the next shaded mode
+    };
+    Step([] { instream_options(138, kViewToolsSlot); });
+    for (const Case& c : cases) {
+        Click(ViewButtonX(c.item), kViewButtonY);
+        Step([c] {
+            SCOPED_TRACE(c.item);
+            EXPECT_EQ(RenderOptions.renderMode, c.mode);
+            EXPECT_EQ(RenderOptions.useEnvironmentMap, c.envMap);
+            PopUpClass* view = Palette(kViewToolsMenu);
+            for (short i = VIEWTOOL_WIREFRAME; i < VIEWTOOL_PERSPECTIVE; ++i)
+                EXPECT_EQ(view->GetValue(i), i == c.item ? 1 : 0) << "item " << i;
+        });
+    }
+    // Perspective toggles, and its button follows the view (a click between keeps the second
+    // from being a double click).
+    for (bool on : {true, false}) {
+        Click(ViewButtonX(VIEWTOOL_PERSPECTIVE), kViewButtonY);
+        Step([on] {
+            EXPECT_EQ(curDrawView->Perspective(), on);
+            EXPECT_EQ(Palette(kViewToolsMenu)->GetValue(VIEWTOOL_PERSPECTIVE), on ? 1 : 0);
+        });
+        Click(ViewButtonX(VIEWTOOL_HIDDEN), kViewButtonY);
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AHideShowRowRunsItsActionThenTheSelectToolIsBack) {
+    LineClass* shown = nullptr;
+    LineClass* hidden = nullptr;
+    Step([&] {
+        shown = new LineClass(Pt3D(1, 0, 0), Pt3D(1, 5, 0));
+        hidden = new LineClass(Pt3D(2, 0, 0), Pt3D(2, 5, 0));
+        thelist->Insert(shown);
+        thelist->Insert(hidden);
+        hidden->m_flags.shown = 0;
+        instream_options(138, kHideShowSlot);
+        ASSERT_TRUE(Visible(Palette(kHideShowMenu)->GetWindowID()));
+        // Another tool is chosen first, so that the select tool's return shows.
+        POPUP_SetMenuItem(100, 1);
+    });
+    // Invert: the fourth row.
+    Step([this] {
+        const kvoRect r = Content(Palette(kHideShowMenu)->GetWindowID());
+        const short rowHeight = static_cast<short>((r.bottom - r.top) / 7);
+        const short h = static_cast<short>((r.left + r.right) / 2);
+        const short v = static_cast<short>(r.top + 3 * rowHeight + rowHeight / 2);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([&] {
+        EXPECT_EQ(shown->m_flags.shown, 0);
+        EXPECT_EQ(hidden->m_flags.shown, 1);
+        EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(globals->m_menuItem, 0);
+        EXPECT_EQ(tools_popup->GetCurSel(), 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, ADynPanDragMovesTheDrawingWithThePointer) {
+    short x0 = 0, y0 = 0;
+    kvoRect drawing;
+    Step([&] {
+        instream_options(138, kViewToolsSlot);
+        curDrawView->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+        drawing = Content(CurrentId());
+    });
+    Step([&] {
+        const short h = static_cast<short>((drawing.left + drawing.right) / 2 + 100);
+        const short v = static_cast<short>((drawing.top + drawing.bottom) / 2);
+        script.PostMouseDown(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
+        script.PostMouseUp(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
+        script.PostMouseDown(h, v);
+        script.PostMove(static_cast<short>(h + 15), static_cast<short>(v + 10));
+        script.PostMove(static_cast<short>(h + 40), static_cast<short>(v + 25));
+        script.PostMouseUp(static_cast<short>(h + 40), static_cast<short>(v + 25));
+    });
+    Step([&] {
+        short x1 = 0, y1 = 0;
+        curDrawView->ModToWin(Pt3D(0, 0, 0), &x1, &y1);
+        EXPECT_NEAR(x1 - x0, 40, 1);
+        EXPECT_NEAR(y1 - y0, 25, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AHideRowHidesTheClickedLineAndUndoBringsItBack) {
+    LineClass* line = nullptr;
+    Step([&] {
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 5, 0));
+        thelist->Insert(line);
+        curDrawView->Change(25);
+        instream_options(138, kHideShowSlot);
+        const kvoRect r = Content(Palette(kHideShowMenu)->GetWindowID());
+        const short rowHeight = static_cast<short>((r.bottom - r.top) / 7);
+        const short h = static_cast<short>((r.left + r.right) / 2);
+        const short v = static_cast<short>(r.top + rowHeight / 2);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, 2.5, 0), &x, &y);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(line->m_flags.shown, 0);
+        EXPECT_EQ(line->m_flags.selected, 0);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool is back";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(line->m_flags.shown, 1);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -12,6 +12,7 @@ struct RenderOptionsStruct {
     // What the views read, with the defaults of the render settings.
     unsigned char dynamicMode = 1;          // "DynamicMode": while a view is dragged
     unsigned char userShadedStaticMode = 6; // "UserShadedStaticMode"
+    bool useEnvironmentMap = false;         // "UseEnvironmentMap"
     bool doubleBuffer = true;               // "DoubleBuffer"
     bool zBufCurves = false;                // "ZBufCurves": depth-buffered curves
     bool eyeClip = false;                   // "EyeClip": clip at the eye and by depth

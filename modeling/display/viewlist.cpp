@@ -453,7 +453,9 @@ void VIEW_NormalToView() {
     if (curDrawView) curDrawView->Change(13);
 }
 
-void VIEWUIO_UpdatePerspectiveTool() {}
+void VIEWUIO_UpdatePerspectiveTool() {
+    if (gViewToolsRefresh) gViewToolsRefresh();
+}
 
 // ---- The view record
 

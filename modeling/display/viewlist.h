@@ -94,8 +94,10 @@ void VIEW_ChangeAllSizes();
 void VIEW_SetScale(short left, short right, short top, short bottom);
 short VIEW_SetPerspective(short on);
 void VIEW_NormalToView();
-// Refresh the perspective tool after the current view changed.
+// Refresh the perspective tool after the current view changed: the view tools palette, once
+// built, installs the refresh.
 void VIEWUIO_UpdatePerspectiveTool();
+inline void (*gViewToolsRefresh)() = nullptr;
 
 // The view record: 101 written or read, 100 not read (stream mode 4 or another version), 102
 // when the stream ran out or held a damaged value.

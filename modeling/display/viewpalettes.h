@@ -1,17 +1,31 @@
 #pragma once
-// LEAST FORM of the view tools and lights palettes, until the view and light tools build them:
-// the view tools row (115) three pixels below the tools palette with no current item, and the
-// lights column (112), as placeholders.
+// The palettes of the view tools (115, a row below the tools palette) and of hide and show
+// (114, a column of text rows): their items, pictures, checked states and the picks that run
+// their tools.
 
-#include "modeling/ui/popup.h"
+#include "modeling/display/viewpalettes_lights.h"
 
-inline void VIEWUIO_InitMenu(short toolHeight) {
-    PopUpClass* p = POPUP_MakePictPalette(2, POPUP_SKINS, 2, static_cast<short>(toolHeight + 3),
-                                          MONO_ROW, 1, 8, 115, -1, 0, "ViewTools:");
-    if (p) p->SetCurSel(-1);
-}
-// With 0 releases the palette (it goes with the table).
-inline void LIGHTUIO_Init(short on) {
-    if (on)
-        POPUP_MakePictPalette(3, POPUP_SKINS, 160, 120, MONO_COLUMN, 1, 4, 112, -1, 0, "Lights:");
-}
+class PopUpClass;
+
+// The menu ids of the two palettes and their slots in the Window menu's palette list.
+inline constexpr short kViewToolsMenu = 115;
+inline constexpr short kHideShowMenu = 114;
+inline constexpr unsigned short kViewToolsSlot = 5;
+inline constexpr unsigned short kHideShowSlot = 13;
+
+// Builds the view tools palette three pixels below the tools palette (toolHeight is the
+// screen y just below it), hidden, with no current item.
+void VIEWUIO_InitMenu(short toolHeight);
+// Builds the hide/show palette, hidden.
+void BLANK_menu();
+// The checked states of the render buttons (4 to 9) from the render mode and the current view;
+// nothing without the palette or a view.
+void UpdateHiliteValues();
+// The checked states, then the render buttons redrawn; after anything that changes the view's
+// perspective or the render mode (VIEWUIO_UpdatePerspectiveTool calls it once the palette is
+// built).
+void VIEWUIO_RefreshRenderButtons();
+// The view tools palette's callbacks: a pick runs the chosen item; a redraw shows the checked
+// states.
+long ViewSelect(PopUpClass* palette, short chosen);
+void ViewDisplay(PopUpClass* palette);

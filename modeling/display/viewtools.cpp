@@ -10,11 +10,13 @@
 #include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/viewpalettes.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
@@ -30,6 +32,14 @@ short gType = 1;
 short gAxis = 3;
 double gAngle = 5.0;
 short gOrigin = 2;
+// The palette item of the last palette choice, and of the drag tool now running (-1 none).
+short gPrevOpt = -1;
+short gInViewUIO = -1;
+
+void WaitButtonUp() {
+    while (SYS_MouseStillDown() && !NewOption) {
+    }
+}
 
 void RepaintDynamic(ViewClass* v) {
     v->Repaint(RenderOptions.dynamicMode, 1, 0, nullptr);
@@ -151,44 +161,87 @@ void QBModifyViewScale(char* field, unsigned size) {
     std::snprintf(field, size, "%g", curview->GetScale() / 100);
 }
 
-void VIEWUIO_UIO(short item) {
-    if (item < 0) item = static_cast<short>(-item);
+void VIEWUIO_UIO(short value) {
+    PopUpClass* palette = nullptr;
+    POPUP_GetPopup(kViewToolsMenu, &palette);
+    short item = 0;
+    bool sub = false;
+    if (value < 0) {
+        item = static_cast<short>(-value);
+        if (palette && item < palette->GetNumItems()) palette->SelectDisplay(3, 1, item);
+    } else if (!palette) {
+        // Without the palette (-0 is 0) the value is the item.
+        item = value;
+    } else {
+        item = palette->GetCurSel();
+        sub = palette->GetDblClick() != 0;
+        if (sub) {
+            item = gPrevOpt;
+            palette->SetDblClick(0);
+        }
+        gPrevOpt = item;
+    }
     ViewClass* v = curDrawView;
-    if (!v) return;
+    if (!v || item < 0) return;
     switch (item) {
     case VIEWTOOL_ZOOM_UP:
-        v->Change(53);
+        WaitButtonUp();
+        if (sub) break;
+        gInViewUIO = VIEWTOOL_ZOOM_UP;
+        NewOption = 0;
+        v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
+        gInViewUIO = -1;
         break;
     case VIEWTOOL_DYN_PAN:
-        v->Change(51);
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
-        break;
     case VIEWTOOL_DYN_ZOOM:
-        v->Change(52);
+        if (sub) break;
+        gInViewUIO = item;
+        NewOption = 0;
+        v->Change(item == VIEWTOOL_DYN_PAN ? 51 : 52);
         v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        gInViewUIO = -1;
         break;
-    case VIEWTOOL_DYN_ROTATE: {
+    case VIEWTOOL_DYN_ROTATE:
         // The button that chose the tool is let go first; the tool then runs its drags.
-        while (SYS_MouseStillDown() && !NewOption) {
-        }
+        WaitButtonUp();
+        if (sub) break;
+        gInViewUIO = VIEWTOOL_DYN_ROTATE;
+        NewOption = 0;
         ARCBALL_uio(2);
+        gInViewUIO = -1;
         break;
-    }
     case VIEWTOOL_WIREFRAME:
     case VIEWTOOL_HIDDEN_DIMMED:
     case VIEWTOOL_HIDDEN: {
+        // A double click asks for the render options, which are not built yet.
         const unsigned char modes[3] = {1, 8, 7};
-        RenderOptions.renderMode = modes[item - VIEWTOOL_WIREFRAME];
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        if (!sub) RenderOptions.renderMode = modes[item - VIEWTOOL_WIREFRAME];
         break;
     }
+    case VIEWTOOL_SHADED:
+        if (sub) break;
+        RenderOptions.renderMode = RenderOptions.userShadedStaticMode;
+        RenderOptions.useEnvironmentMap = false;
+        break;
+    case VIEWTOOL_ENVMAP:
+        if (sub) break;
+        RenderOptions.useEnvironmentMap = true;
+        RenderOptions.renderMode = RenderOptions.userShadedStaticMode;
+        break;
     case VIEWTOOL_PERSPECTIVE:
+        WaitButtonUp();
         VIEWUIO_SetPerspective(3);
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
         break;
     default:
-        break; // the shaded buttons need the 3D layer
+        return;
     }
+    if (item >= VIEWTOOL_WIREFRAME) {
+        // During a drag tool the render buttons act once and the drag tool stays chosen.
+        if (palette && gInViewUIO != -1) palette->SetCurSel(gInViewUIO);
+        if (VIEWINPUT_CurWindow() >= 0) SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    }
+    UpdateHiliteValues();
     ENTLIST_AssignObjectUpdate(1);
 }
 

@@ -17,8 +17,11 @@ enum ViewToolItem : short {
     VIEWTOOL_PERSPECTIVE = 9,
 };
 
-// Runs a palette item once (drag tools: one drag).
-void VIEWUIO_UIO(short item);
+// Runs a view tool once (drag tools: one drag): below 0 the item -value; otherwise the
+// palette's current item (a double click on it asks for the item's options), or the value
+// itself while there is no palette. The render buttons chosen during a drag tool leave the
+// drag tool current.
+void VIEWUIO_UIO(short value);
 // Drag pan and drag zoom (kind 10: the button is already down).
 void VIEWUIO_Translate(short kind);
 void VIEWUIO_Zoom(short kind);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the palette button pictures of the application data folder: one PNG per picture id
-(30 x 24), the tools palette's and their fly-outs' variants, and the pressed looks (id + 12000).
+(30 x 24), the tools palette's and their fly-outs' variants, the view tools' buttons, and the
+pressed looks (id + 12000).
 Run it in this folder after changing a glyph; the PNGs are committed."""
 import math
 import struct
@@ -13,6 +14,12 @@ FAMILIES = [
     ("ellipse", 600, 3), ("polygon", 1400, 3), ("spline", 705, 3), ("text", 300, 2),
     ("dimension", 224, 4), ("fillet", 1300, 2), ("trim", 207, 3), ("curves", 1800, 3),
     ("xforms", 1500, 4),
+]
+# The view tools palette's buttons: one picture each.
+VIEW_PICTURES = [
+    ("zoomup", 192), ("dynpan", 190), ("dynzoom", 191), ("dynrotate", 194),
+    ("wireframe", 278), ("hiddendimmed", 280), ("hidden", 279), ("shaded", 281),
+    ("envmap", 6148), ("perspective", 282),
 ]
 
 
@@ -105,13 +112,65 @@ def glyph(cv, family, k):
         cv.line(18, 6, 18, 11)
         cv.line(8, 9, 8, 18, blue)
         cv.line(8, 18, 17, 18, blue)
+    elif family in ("zoomup", "dynzoom"):
+        cv.arc(13, 11, 6, 6, 0, 360, blue)
+        cv.line(17, 15, 24, 21)
+        cv.line(18, 15, 25, 21)
+        if family == "zoomup":
+            cv.line(10, 11, 16, 11, blue)
+            cv.line(13, 8, 13, 14, blue)
+        else:
+            cv.line(4, 3, 8, 3)
+            cv.line(18, 3, 22, 3)
+    elif family == "dynpan":
+        cv.line(15, 4, 15, 20)
+        cv.line(6, 12, 24, 12)
+        for d in (1, 2):
+            cv.line(15 - d, 4 + d, 15 + d, 4 + d)
+            cv.line(15 - d, 20 - d, 15 + d, 20 - d)
+            cv.line(6 + d, 12 - d, 6 + d, 12 + d)
+            cv.line(24 - d, 12 - d, 24 - d, 12 + d)
+    elif family == "dynrotate":
+        cv.arc(15, 12, 8, 6, 30, 330, blue)
+        cv.line(22, 9, 24, 5)
+        cv.line(22, 9, 18, 8)
+    elif family in ("wireframe", "hiddendimmed", "hidden", "shaded", "envmap"):
+        grey = (150, 150, 170)
+        front = [(6, 9), (18, 9), (18, 20), (6, 20)]
+        back = [(11, 4), (23, 4), (23, 15), (11, 15)]
+        if family in ("shaded", "envmap"):
+            fill = (90, 120, 200) if family == "shaded" else (200, 150, 60)
+            for y in range(10, 20):
+                cv.line(7, y, 17, y, fill)
+        for a, b in zip(front, front[1:] + front[:1]):
+            cv.line(*a, *b, blue)
+        hidden = [((11, 4), (11, 15)), ((11, 15), (23, 15)), ((6, 9), (11, 4))]
+        seen = [((11, 4), (23, 4)), ((23, 4), (23, 15)), ((18, 9), (23, 4)),
+                ((18, 20), (23, 15))]
+        for a, b in seen:
+            cv.line(*a, *b, blue)
+        cv.line(6, 9, 11, 4, blue)
+        if family in ("wireframe", "hiddendimmed"):
+            for a, b in hidden[:2]:
+                cv.line(*a, *b, blue if family == "wireframe" else grey)
+            if family == "wireframe":
+                cv.line(6, 20, 11, 15, blue)
+            else:
+                cv.line(6, 20, 11, 15, grey)
+    elif family == "perspective":
+        cv.line(4, 20, 15, 5)
+        cv.line(26, 20, 15, 5)
+        cv.line(8, 15, 22, 15, blue)
+        cv.line(10, 12, 20, 12, blue)
+        cv.line(12, 9, 18, 9, blue)
     # Variants carry as many small marks in the upper left corner.
     for i in range(k):
         cv.dot(2 + 2 * i, 2, (160, 0, 0))
 
 
 def main():
-    for family, base, count in FAMILIES:
+    families = FAMILIES + [(name, pid, 1) for name, pid in VIEW_PICTURES]
+    for family, base, count in families:
         for k in range(count):
             for pressed in (False, True):
                 cv = Canvas((150, 150, 170) if pressed else (214, 214, 226))

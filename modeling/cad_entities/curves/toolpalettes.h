@@ -49,13 +49,3 @@ inline void XFORM_menu() {
 inline void POLY_menu() {
     toolpalettes_detail::FlyOut(5, 1400, 3, "Polygon:");
 }
-// The hide/show palette: seven text rows.
-inline void BLANK_menu() {
-    auto* p = new PopUpClass(3, POPUP_STRS, TOOLTYPE_STANDARD, 1, 40, 120);
-    p->SetGeometry1D(MONO_COLUMN, 100, 16);
-    for (int i = 0; i < 7; ++i)
-        p->AddItemText("", 0, "", "", "");
-    p->SetMenuID(114);
-    p->SetKeyName("HideShow:");
-    if (!p->Create(0)) delete p;
-}

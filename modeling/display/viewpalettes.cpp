@@ -1,0 +1,153 @@
+// The view tools and hide/show palettes: built once at start-up, their picks run the tools.
+#include "modeling/display/viewpalettes.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/display/hideshow.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/popup.h"
+
+namespace {
+
+struct PictItem {
+    short picture, label, help;
+    const char* name;
+};
+
+constexpr PictItem kViewItems[10] = {
+    {192, 588, 589, "Zoom Up"},       {190, 592, 593, "Dyn Pan"},
+    {191, 594, 595, "Dyn Zoom"},      {194, 596, 597, "Dyn Rotate"},
+    {278, 4464, 4469, "Wireframe"},   {280, 4465, 4470, "Hidden with Dimmed"},
+    {279, 4466, 4471, "Hidden"},      {281, 4467, 4472, "Shaded"},
+    {6148, 5534, 5534, "Use EnvMap"}, {282, 4468, 4473, "Perspective"},
+};
+
+struct TextItem {
+    short label, name, help;
+    const char* key;
+};
+
+constexpr TextItem kBlankItems[7] = {
+    {522, 528, 529, "Hide"},
+    {523, 530, 531, "Show"},
+    {524, 532, 533, "Show ALL"},
+    {525, 534, 535, "Invert"},
+    {526, 536, 537, "Show Only"},
+    {3329, 3329, 4654, "Hide Parents"},
+    {3330, 3330, 4655, "Show Parents"},
+};
+
+PopUpClass* ViewPalette() {
+    PopUpClass* p = nullptr;
+    return POPUP_GetPopup(kViewToolsMenu, &p) ? p : nullptr;
+}
+
+// The hidden-line modes are neither wireframe nor shaded.
+bool IsShaded(unsigned char mode) {
+    return !RENDER_IsWireframe(mode) && mode != 7 && mode != 8;
+}
+
+// A hide/show pick runs its action at once, then the select tool is back.
+long BlankSelect(PopUpClass* palette, short chosen) {
+    if (!chosen || !palette) return 0;
+    const short item = palette->GetCurSel();
+    if (item < 0 || item >= palette->GetNumItems()) return 0;
+    // The pick itself is not a pending choice for the action's own picking.
+    NewOption = 0;
+    BLANK_uio(item);
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+    return 1;
+}
+
+} // namespace
+
+void UpdateHiliteValues() {
+    PopUpClass* p = ViewPalette();
+    ViewClass* v = curDrawView ? curDrawView : curview;
+    if (!p || !RenderOptionsExist || !v) return;
+    const unsigned char mode = RenderOptions.renderMode;
+    const bool env = RenderOptions.useEnvironmentMap;
+    p->SetValue(VIEWTOOL_WIREFRAME, RENDER_IsWireframe(mode) ? 1 : 0);
+    p->SetValue(VIEWTOOL_HIDDEN_DIMMED, mode == 8 ? 1 : 0);
+    p->SetValue(VIEWTOOL_HIDDEN, mode == 7 ? 1 : 0);
+    p->SetValue(VIEWTOOL_SHADED, IsShaded(mode) && !env ? 1 : 0);
+    p->SetValue(VIEWTOOL_ENVMAP, IsShaded(mode) && env ? 1 : 0);
+    p->SetValue(VIEWTOOL_PERSPECTIVE, v->Perspective() ? 1 : 0);
+}
+
+void VIEWUIO_RefreshRenderButtons() {
+    UpdateHiliteValues();
+    PopUpClass* p = ViewPalette();
+    if (!p || !p->IsShown()) return;
+    for (short i = VIEWTOOL_WIREFRAME; i <= VIEWTOOL_PERSPECTIVE; ++i)
+        p->DrawOneItem(0, i);
+}
+
+long ViewSelect(PopUpClass* palette, short chosen) {
+    if (!chosen || !palette) return 0;
+    VIEWUIO_UIO(0);
+    ViewDisplay(palette);
+    return 1;
+}
+
+void ViewDisplay(PopUpClass* palette) {
+    if (!palette) return;
+    UpdateHiliteValues();
+    if (!palette->IsShown()) return;
+    const short cur = palette->GetCurSel();
+    const bool active = globals && globals->m_menuId == kViewToolsMenu;
+    for (short i = 0; i < VIEWTOOL_WIREFRAME; ++i)
+        palette->DrawOneItem(active && i == cur ? 1 : 0, i);
+    for (short i = VIEWTOOL_WIREFRAME; i <= VIEWTOOL_PERSPECTIVE; ++i)
+        palette->DrawOneItem(0, i);
+}
+
+void VIEWUIO_InitMenu(short toolHeight) {
+    auto* p = new PopUpClass(2, POPUP_SKINS, TOOLTYPE_STANDARD, 1, 90,
+                             static_cast<short>(toolHeight + 3));
+    p->SetGeometry1D(MONO_ROW, 30, 24);
+    p->SetMenuID(kViewToolsMenu);
+    for (const PictItem& t : kViewItems)
+        p->AddItemPict(t.picture, SS_Text(t.label), SS_Text(t.help), t.name);
+    if (!p->Create(0)) {
+        delete p;
+        return;
+    }
+    p->SetCurSel(-1);
+    p->SetName(SS_Text(4463));
+    p->SetKeyName("ViewTools:");
+    p->SetSelectCB(&ViewSelect);
+    p->SetDisplayCB(&ViewDisplay);
+    if (globals) globals->m_inputWinId[kViewToolsSlot - 1] = p->GetWindowID();
+    gViewToolsRefresh = &VIEWUIO_RefreshRenderButtons;
+    UpdateHiliteValues();
+}
+
+void BLANK_menu() {
+    auto* p = new PopUpClass(3, POPUP_STRS, TOOLTYPE_STANDARD, 1, 100, 100);
+    p->SetGeometry1D(MONO_COLUMN, 30, 24);
+    for (const TextItem& t : kBlankItems)
+        p->AddItemText(SS_Text(t.label), 0, SS_Text(t.name), SS_Text(t.help), t.key);
+    p->SetTearAwayID(BLANK_HIDE, 288);
+    p->SetMenuID(kHideShowMenu);
+    if (!p->Create(0)) {
+        delete p;
+        return;
+    }
+    p->SetName(SS_Text(527));
+    p->SetKeyName("Show:");
+    if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(538));
+    p->SetSelectCB(&BlankSelect);
+    if (globals) globals->m_inputWinId[kHideShowSlot - 1] = p->GetWindowID();
+}
