@@ -75,7 +75,8 @@ TEST_F(MeasureTest, ACurvedFaceHasNoPlanarProperties) {
     p.area = 7;
     EXPECT_FALSE(api_planar_face_pr(static_cast<FACE*>(faces_of(cylinder)[0]), 0.001, p).ok());
     EXPECT_EQ(p.area, 7);
-    EXPECT_FALSE(api_planar_face_pr(static_cast<FACE*>(edges_of(cylinder)[0]), 0.001, p).ok());
+    EXPECT_FALSE(api_planar_face_pr(nullptr, 0.001, p).ok());
+    EXPECT_EQ(p.area, 7);
 }
 
 TEST_F(MeasureTest, EdgeAndFaceChecksNumberTheirFindings) {
@@ -93,11 +94,11 @@ TEST_F(MeasureTest, EdgeAndFaceChecksNumberTheirFindings) {
         << "each number once";
 }
 
-TEST_F(MeasureTest, ChecksRefuseOtherKinds) {
-    BODY* block = make_block(1, 1, 1);
+// The typed pointers leave only a missing entity to refuse (a face passed as an edge would be
+// undefined before the call).
+TEST_F(MeasureTest, ChecksRefuseAMissingEntity) {
     std::vector<int> statuses;
-    EXPECT_FALSE(api_check_edge(static_cast<EDGE*>(faces_of(block)[0]), statuses).ok());
-    EXPECT_FALSE(api_check_face(static_cast<FACE*>(edges_of(block)[0]), statuses).ok());
+    EXPECT_FALSE(api_check_edge(nullptr, statuses).ok());
     EXPECT_FALSE(api_check_face(nullptr, statuses).ok());
     EXPECT_TRUE(statuses.empty());
 }
