@@ -214,4 +214,48 @@ TEST_F(WorkPlaneApp, TheScreenShowsTheLoadedBar) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(WorkPlaneApp, TheModeIconFollowsTheCoordinateMode) {
+    std::vector<uint32_t> world, plane;
+    int width = 0, height = 0;
+    // The icon band's mode box, in screen pixels.
+    auto box = [&](std::vector<uint32_t> const& px) {
+        std::vector<uint32_t> out;
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        if (!status || !gQBar) return out;
+        for (int y = gQBar->top + 1; y < gQBar->top + gQBar->height - 1; ++y)
+            for (int x = 22; x < gQBar->left; ++x)
+                out.push_back(px[size_t(status->content.top + y) * size_t(width) +
+                                 size_t(status->content.left + x)]);
+        return out;
+    };
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &px, &width, &height));
+        *out = box(px);
+    };
+    Step([&] {
+        CPClass* named = cp_FindAnyWorkPln("Bench", CP_KIND_NAMED, 0, 1);
+        ASSERT_NE(named, nullptr);
+        CP_SetWorkPlane(named, 1);
+    });
+    Step([&] { shoot(&plane); });
+    Step([&] { CP_SetWorkPlane(cp_FindGlobalWorkPln(1), 1); });
+    Step([&] { shoot(&world); });
+    Step([&] {
+        ASSERT_EQ(gQBar->cplMode, 1);
+        ASSERT_FALSE(world.empty());
+        ASSERT_EQ(world.size(), plane.size());
+        for (auto const* shot : {&plane, &world})
+            EXPECT_LT(std::count(shot->begin(), shot->end(), shot->front()), long(shot->size()))
+                << "an icon is drawn";
+        long changed = 0;
+        for (size_t i = 0; i < world.size(); ++i)
+            changed += world[i] != plane[i];
+        EXPECT_GT(changed, 10) << "the world icon replaces the work-plane icon";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
