@@ -3,6 +3,9 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -11,6 +14,7 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -136,6 +140,43 @@ TEST_F(WorkPlaneApp, ValuesTypedIntoTheQuickBarReachTheTool) {
     EXPECT_EQ(gTyped[1], "3");
 }
 
+TEST_F(WorkPlaneApp, TheModeBoxMenuTurnsBackToTheWorldPlane) {
+    Step([&] {
+        CPClass* named = cp_FindAnyWorkPln("Bench", CP_KIND_NAMED, 0, 1);
+        ASSERT_NE(named, nullptr);
+        CP_SetWorkPlane(named, 1);
+        ASSERT_EQ(gQBar->cplMode, 2);
+        // The menu opens at the press, held on screen: world, the dynamic plane if any, a
+        // separator and the named planes, a separator, the new-plane and show items.
+        int items = 3, separators = 1, named_ = 0;
+        if (cp_FindDynWorkPln(0)) ++items;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* p = dynamic_cast<CPClass*>(el->Data()); p && p->Kind() == CP_KIND_NAMED)
+                ++named_;
+        items += named_;
+        separators += named_ > 0;
+        const short menuHeight = static_cast<short>(4 + 18 * items + 8 * separators);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(status);
+        const short h = static_cast<short>(status->content.left + 30);
+        const short v = static_cast<short>(status->content.top + gQBar->top + gQBar->height / 2);
+        short sw = 0, sh = 0;
+        SYS_GetScreenPixels(&sw, &sh);
+        const short menuTop = static_cast<short>(std::clamp<int>(
+            v, SYS_MenuBarHeight(), std::max<int>(SYS_MenuBarHeight(), sh - menuHeight)));
+        const short worldItem = static_cast<short>(menuTop + 2 + 9);
+        script.PostMouseDown(h, v);
+        script.PostMove(static_cast<short>(h + 20), worldItem);
+        script.PostMouseUp(static_cast<short>(h + 20), worldItem);
+    });
+    Step([&] {
+        ASSERT_NE(cp, nullptr);
+        EXPECT_EQ(cp->Kind(), CP_KIND_WORLD);
+        EXPECT_EQ(gQBar->cplMode, 1) << "world coordinates";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The pixels of a screenshot that differ from another's inside a window's frame.
 long Changed(std::vector<uint32_t> const& a, std::vector<uint32_t> const& b, int width,
              kvoWindowClass const* w) {
@@ -169,6 +210,50 @@ TEST_F(WorkPlaneApp, TheScreenShowsTheLoadedBar) {
         ASSERT_TRUE(WINDOW_IdToClass(StatusWindowId, &status));
         ASSERT_EQ(before.size(), bar.size());
         EXPECT_GT(Changed(before, bar, width, status), 20) << "the bar shows its fields";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(WorkPlaneApp, TheModeIconFollowsTheCoordinateMode) {
+    std::vector<uint32_t> world, plane;
+    int width = 0, height = 0;
+    // The icon band's mode box, in screen pixels.
+    auto box = [&](std::vector<uint32_t> const& px) {
+        std::vector<uint32_t> out;
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        if (!status || !gQBar) return out;
+        for (int y = gQBar->top + 1; y < gQBar->top + gQBar->height - 1; ++y)
+            for (int x = 22; x < gQBar->left; ++x)
+                out.push_back(px[size_t(status->content.top + y) * size_t(width) +
+                                 size_t(status->content.left + x)]);
+        return out;
+    };
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &px, &width, &height));
+        *out = box(px);
+    };
+    Step([&] {
+        CPClass* named = cp_FindAnyWorkPln("Bench", CP_KIND_NAMED, 0, 1);
+        ASSERT_NE(named, nullptr);
+        CP_SetWorkPlane(named, 1);
+    });
+    Step([&] { shoot(&plane); });
+    Step([&] { CP_SetWorkPlane(cp_FindGlobalWorkPln(1), 1); });
+    Step([&] { shoot(&world); });
+    Step([&] {
+        ASSERT_EQ(gQBar->cplMode, 1);
+        ASSERT_FALSE(world.empty());
+        ASSERT_EQ(world.size(), plane.size());
+        for (auto const* shot : {&plane, &world})
+            EXPECT_LT(std::count(shot->begin(), shot->end(), shot->front()), long(shot->size()))
+                << "an icon is drawn";
+        long changed = 0;
+        for (size_t i = 0; i < world.size(); ++i)
+            changed += world[i] != plane[i];
+        EXPECT_GT(changed, 10) << "the world icon replaces the work-plane icon";
     });
     EXPECT_EQ(Run(), 0);
 }

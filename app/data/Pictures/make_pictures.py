@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the palette button pictures of the application data folder: one PNG per picture id
 (30 x 24), the tools palette's and their fly-outs' variants, the view tools' buttons, and the
-pressed looks (id + 12000).
+pressed looks (id + 12000); and the quick bar's small icons (20 x 18), named by the absolute
+value of their negative picture ids.
 Run it in this folder after changing a glyph; the PNGs are committed."""
 import math
 import struct
@@ -28,17 +29,19 @@ def png(pixels):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 2, 0,
+                                                  0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 class Canvas:
-    def __init__(self, background):
-        self.px = [[background for _ in range(W)] for _ in range(H)]
+    def __init__(self, background, w=W, h=H):
+        self.w, self.h = w, h
+        self.px = [[background for _ in range(w)] for _ in range(h)]
 
     def dot(self, x, y, c=(0, 0, 0)):
         x, y = int(round(x)), int(round(y))
-        if 0 <= x < W and 0 <= y < H:
+        if 0 <= x < self.w and 0 <= y < self.h:
             self.px[y][x] = c
 
     def line(self, x0, y0, x1, y1, c=(0, 0, 0)):
@@ -168,6 +171,33 @@ def glyph(cv, family, k):
         cv.dot(2 + 2 * i, 2, (160, 0, 0))
 
 
+# The quick bar's icons: world mode, work-plane mode, links up to date, links due.
+QBAR_W, QBAR_H = 20, 18
+QBAR_PICTURES = [("world", 6315), ("workplane", 6316), ("links", 6317), ("linksdue", 6318)]
+
+
+def qbar_glyph(cv, kind):
+    blue, red = (0, 0, 160), (190, 0, 0)
+    if kind == "world":
+        # A globe: the outline, the equator and one meridian.
+        cv.arc(10, 9, 7, 7, 0, 360)
+        cv.line(3, 9, 17, 9, blue)
+        cv.arc(10, 9, 3, 7, 0, 360, blue)
+    elif kind == "workplane":
+        # A tilted plane with its two axes.
+        for a, b in [((2, 14), (7, 4)), ((7, 4), (18, 4)), ((18, 4), (13, 14)), ((13, 14), (2, 14))]:
+            cv.line(a[0], a[1], b[0], b[1])
+        cv.line(7, 9, 14, 9, red)
+        cv.line(10, 6, 8, 12, blue)
+    else:
+        # Two chain links; links due for regeneration carry a red mark.
+        cv.arc(7, 9, 4, 3, 0, 360)
+        cv.arc(13, 9, 4, 3, 0, 360)
+        if kind == "linksdue":
+            for d in range(3):
+                cv.line(15 + d, 13, 15 + d, 16, red)
+
+
 def main():
     families = FAMILIES + [(name, pid, 1) for name, pid in VIEW_PICTURES]
     for family, base, count in families:
@@ -183,6 +213,11 @@ def main():
                 name = "%d.png" % (base + k + (12000 if pressed else 0))
                 with open(name, "wb") as f:
                     f.write(png(cv.px))
+    for kind, pid in QBAR_PICTURES:
+        cv = Canvas((214, 214, 226), QBAR_W, QBAR_H)
+        qbar_glyph(cv, kind)
+        with open("%d.png" % pid, "wb") as f:
+            f.write(png(cv.px))
 
 
 if __name__ == "__main__":

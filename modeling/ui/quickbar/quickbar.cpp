@@ -8,14 +8,20 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/expeval/expeval.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
 #include <cmath>
@@ -23,13 +29,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 QuickBarClass* gQBar = nullptr;
 short updateFieldsFlag = 0;
+short (*QBAR_planeMenuChooser)(kvoPopupMenu& menu) = nullptr;
 
 namespace {
 
 constexpr short kLabelBase = 10000, kEditBase = 10500;
+constexpr unsigned kPlaneMenu = 36;
+// The icon band's pictures: coordinate modes and the link state.
+constexpr int32_t kWorldModePicture = -6315, kPlaneModePicture = -6316, kLinksPicture = -6317,
+                  kLinksDuePicture = -6318;
 
 bool LengthType(unsigned char t) {
     return t >= QB_POINT_X && t <= 13;
@@ -226,6 +238,12 @@ void QuickBarClass::Draw(short full) {
             if (edits[i]) SYS_ShowEditBox(edits[i], 1, kEditBase);
         }
     }
+    const short iconTop = static_cast<short>(top + 1),
+                iconBottom = static_cast<short>(top + height - 1);
+    G2D_drawpicture(1, 0, iconTop, 21, iconBottom,
+                    LINK_UpdateNeeded(nullptr) ? kLinksDuePicture : kLinksPicture, 1);
+    G2D_drawpicture(1, 22, iconTop, static_cast<short>(left - 1), iconBottom,
+                    cplMode == 2 ? kPlaneModePicture : kWorldModePicture, 1);
     WINDOW_SetCurrentWindow(current, 0);
 }
 
@@ -584,10 +602,61 @@ unsigned char QuickBarClass::SetCplMode(unsigned char mode, short redraw) {
 short QuickBarClass::ChkCplModeXY(short x, short y, short) {
     if (!(y > top && y < top + height)) return 0;
     if (x >= 1 && x <= 21) {
+        if (!LINKUIO_RegenAll(1)) SYS_AlertDialog(1, SS_Text(868).c_str(), SS_Text(869).c_str());
         Draw(1);
         return 1;
     }
-    return 0;
+    if (x < 23 || x >= left) return 0;
+    if (thelist && cp) {
+        kvoPopupMenu menu(kPlaneMenu);
+        std::vector<CPClass*> planes; // parallel to the items; separators hold null
+        auto add = [&](CPClass* plane) {
+            const char* name = plane->m_name ? plane->m_name : "";
+            menu.AddItem(static_cast<unsigned>(planes.size() + 1), name);
+            planes.push_back(plane);
+            const bool current = plane->Kind() == CP_KIND_WORLD
+                                     ? cp->Kind() == CP_KIND_WORLD
+                                     : plane->m_flags.entityId == cp->m_flags.entityId;
+            menu.CheckItem(static_cast<int>(planes.size()), current);
+        };
+        auto separate = [&] {
+            menu.AddSeparator(0);
+            planes.push_back(nullptr);
+        };
+        if (CPClass* world = qbar_FindAnyWorkPln(SS_Text(4667).c_str(), CP_KIND_WORLD, 0, 1))
+            add(world);
+        if (CPClass* dynamic = qbar_FindDynWorkPln(0)) add(dynamic);
+        bool named = false;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            auto* plane = dynamic_cast<CPClass*>(el->Data());
+            if (!plane || !plane->m_flags.IsType(ENT_CPLANE) || plane->Kind() != CP_KIND_NAMED)
+                continue;
+            if (!named) separate();
+            named = true;
+            add(plane);
+        }
+        separate();
+        const unsigned newItem = static_cast<unsigned>(planes.size() + 1);
+        menu.AddItem(newItem, SS_Text(4662).c_str());
+        planes.push_back(nullptr);
+        const unsigned showItem = newItem + 1;
+        menu.AddItem(showItem, SS_Text(cp->DisplayCP() ? 1782 : 1781).c_str());
+        planes.push_back(nullptr);
+
+        short gx = x, gy = y;
+        SYS_LocalToGlobal(windowId, &gx, &gy);
+        const int chosen = QBAR_planeMenuChooser ? QBAR_planeMenuChooser(menu)
+                                                 : menu.Manage(windowId, gx, gy, 0, nullptr);
+        if (chosen == static_cast<int>(newItem))
+            QBAR_NewPlaneFromCurrent();
+        else if (chosen == static_cast<int>(showItem))
+            CPUIO_Modify(18);
+        else if (chosen >= 1 && chosen <= static_cast<int>(planes.size()) && planes[chosen - 1])
+            CP_SetWorkPlane(planes[chosen - 1], 1);
+    }
+    // The menu took the release; nothing of the press is left for the drawing.
+    SYS_SetMouseUp();
+    return 1;
 }
 
 // ---- The procedural face

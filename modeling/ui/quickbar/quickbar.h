@@ -9,6 +9,7 @@
 
 class CPClass;
 class EntData;
+class kvoPopupMenu;
 
 // values: one 255-character string per field; how: 0 Return, 1 a press in the drawing.
 using QBAR_Callback = void (*)(char values[][255], unsigned char const* types,
@@ -107,6 +108,8 @@ private:
 extern QuickBarClass* gQBar;
 // Some field was typed into or clicked since the last Return.
 extern short updateFieldsFlag;
+// When set, the work-plane pop-up asks it for the chosen item instead of showing the menu.
+extern short (*QBAR_planeMenuChooser)(kvoPopupMenu& menu);
 
 // The display form of a value: full gives every digit, point a decimal point; text fields give
 // an empty string.

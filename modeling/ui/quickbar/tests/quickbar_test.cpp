@@ -7,9 +7,11 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
+#include "modeling/ui/menubar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,6 +174,72 @@ TEST_F(QuickBar, ANewPlaneIsRefusedWhenEveryDefaultNameIsTaken) {
     EXPECT_TRUE(made->CurLoc() == Pt3D(-1, -1, -1));
     EXPECT_EQ(plane_.m_flags.entityId, made->m_flags.entityId) << "made current";
     EXPECT_EQ(bar_->cplMode, 2) << "a named plane: work-plane coordinates";
+}
+
+// What the plane pop-up offered ("*" before a ticked item, "-" a separator), and the position
+// to choose.
+std::vector<std::string> gOffered;
+short gChoose = 0;
+
+short ChooseAt(kvoPopupMenu& menu) {
+    gOffered.clear();
+    for (short pos = 1; pos <= menu.CountItems(); ++pos) {
+        char label[256];
+        menu.GetString(pos, label, sizeof label);
+        const kvoMenuItem* item = menu.Menu()->ItemAt(pos);
+        gOffered.push_back((item && item->IsChecked() ? "*" : "") + std::string(label));
+    }
+    return gChoose;
+}
+
+TEST_F(QuickBar, ThePlanePopupListsThePlanesAndMakesTheChosenOneCurrent) {
+    CPClass* alpha = cp_FindAnyWorkPln("Alpha", CP_KIND_NAMED, 0, 1);
+    CPClass* beta = cp_FindAnyWorkPln("Beta", CP_KIND_NAMED, 0, 1);
+    ASSERT_TRUE(alpha && beta);
+    CP_SetWorkPlane(alpha, 1);
+    QBAR_planeMenuChooser = &ChooseAt;
+    // The menu: the world plane, a separator and the named planes, a separator, the new-plane
+    // and the show-or-hide items.
+    struct Case {
+        short position;
+        CPClass* current; // null: a new plane
+        unsigned char mode;
+        const char* ticked;
+    } cases[] = {
+        {4, beta, 2, "*Alpha"},
+        {1, nullptr, 1, "*Beta"},
+        {6, nullptr, 2, nullptr},
+        {2, nullptr, 2, nullptr}, // a separator changes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        gChoose = c.position;
+        const long before = plane_.m_flags.entityId;
+        const unsigned char kindBefore = plane_.Kind();
+        EXPECT_EQ(bar_->ChkCplModeXY(30, 10, 0), 1);
+        ASSERT_GE(gOffered.size(), 7u);
+        EXPECT_EQ(gOffered[1], "-");
+        EXPECT_EQ(gOffered[gOffered.size() - 3], "-");
+        if (c.ticked)
+            EXPECT_NE(std::find(gOffered.begin(), gOffered.end(), c.ticked), gOffered.end());
+        EXPECT_EQ(bar_->cplMode, c.mode);
+        if (c.position == 1) {
+            EXPECT_EQ(plane_.Kind(), CP_KIND_WORLD);
+        } else if (c.current) {
+            EXPECT_EQ(plane_.m_flags.entityId, c.current->m_flags.entityId);
+        } else if (c.position == 6) {
+            EXPECT_EQ(gOffered[0][0], '*') << "the world plane ticked while current";
+            EXPECT_EQ(plane_.Kind(), CP_KIND_NAMED);
+            EXPECT_NE(plane_.m_flags.entityId, before) << "a new named plane is current";
+        } else {
+            EXPECT_EQ(plane_.m_flags.entityId, before);
+            EXPECT_EQ(plane_.Kind(), kindBefore);
+        }
+    }
+    EXPECT_EQ(gOffered.size(), 8u) << "the new plane is listed";
+    EXPECT_EQ(bar_->ChkCplModeXY(22, 10, 0), 0) << "between the two icons";
+    EXPECT_EQ(bar_->ChkCplModeXY(30, 0, 0), 0) << "on the bar's top edge";
+    QBAR_planeMenuChooser = nullptr;
 }
 
 } // namespace
