@@ -115,6 +115,8 @@ void DrawPopups() {
         G2D_writes(static_cast<short>(gWidgets.layer.left + 3), static_cast<short>(h - 4),
                    text.c_str());
     }
+    // The quick bar's icons share the window: a repaint draws them again.
+    if (gQBar) gQBar->Draw(0);
     if (globals && globals->m_curWindow > 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
     CurrentDrawing();
 }
