@@ -216,6 +216,56 @@ TEST_F(Palettes, AZoomUpClickThenAClickInTheDrawingDoublesTheScale) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(Palettes, ZoomUpStaysChosenAndOptionReversesItsZoom) {
+    struct Case {
+        const char* name;
+        unsigned short pickMods, clickMods;
+        double factor;
+    };
+    const Case cases[] = {
+        {"two clicks zoom twice", 0, 0, 4.0},
+        {"Option held zooms out", 0, kModOption, 0.25},
+    };
+    // What each case saw before its pick; the steps run later, inside Run.
+    struct Before {
+        double scale = 0;
+        kvoRect drawing;
+        GlobalClass::ShiftHitHook option = nullptr;
+    };
+    Before before[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case c = cases[i];
+        Before* b = &before[i];
+        // A click elsewhere keeps the next pick from being a double click on the last.
+        if (i > 0) Click(ViewButtonX(VIEWTOOL_WIREFRAME), kViewButtonY);
+        Step([b, i] {
+            // The Window menu's command shows the palette (a second one would hide it).
+            if (i == 0) instream_options(138, kViewToolsSlot);
+            b->option = globals->GetExecuteWhenOptionHit();
+            b->scale = curDrawView->GetScale();
+            b->drawing = Content(CurrentId());
+        });
+        Step([this, b, c] {
+            const short h = static_cast<short>((b->drawing.left + b->drawing.right) / 2 + 100);
+            const short v = static_cast<short>((b->drawing.top + b->drawing.bottom) / 2);
+            script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
+            script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
+            for (int k = 0; k < 2; ++k) {
+                script.PostMouseDown(h, v, c.clickMods);
+                script.PostMouseUp(h, v, c.clickMods);
+            }
+        });
+        Step([b, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_NEAR(curDrawView->GetScale(), c.factor * b->scale, 1e-9 * b->scale);
+            // The Option hook goes with the tool.
+            EXPECT_EQ(globals->GetExecuteWhenOptionHit(), b->option);
+            curDrawView->Scale(3, 1 / c.factor);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Palettes, TheRenderButtonsSetTheModeAndShowItChecked) {
     struct Case {
         short item;
