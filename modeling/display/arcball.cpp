@@ -115,7 +115,7 @@ void AddAnglesQB() {
     for (int i = 0; i < 3; ++i)
         std::snprintf(labels[i], sizeof labels[i], "%s", SS_Text(ids[i]).c_str());
     const double values[3] = {0, 0, 0};
-    const unsigned char types[3] = {QB_ANGLE, QB_ANGLE, QB_ANGLE};
+    const unsigned char types[3] = {QB_NUMBER, QB_NUMBER, QB_NUMBER};
     QBAR_Load(3, labels, values, types);
     QBAR_Activate(&AnglesEntered, 0);
 }
