@@ -8,10 +8,12 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/viewtools.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
@@ -263,6 +265,34 @@ TEST_F(Palettes, ZoomUpStaysChosenAndOptionReversesItsZoom) {
             curDrawView->Scale(3, 1 / c.factor);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AScaleTypedIntoTheZoomsFieldScalesTheView) {
+    Step([this] {
+        ASSERT_NE(gQBar, nullptr);
+        AddScaleQB();
+        char shown[255] = {};
+        gQBar->GetValue(0, shown);
+        EXPECT_NEAR(std::strtod(shown, nullptr), curview->GetScale() / 100, 1e-3);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(box && status);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        SYS_SetEditBox(gQBar->edits[0], "", 10500);
+        for (unsigned char c : std::string("-2.5\r")) {
+            script.PostKeyDown(c, c == '\r' ? 36 : 0);
+            script.PostKeyUp(c, c == '\r' ? 36 : 0);
+        }
+    });
+    Step([] {
+        // The magnitude of what was typed.
+        EXPECT_NEAR(curview->GetScale() / 100, 2.5, 1e-9);
+        QBAR_Activate(nullptr, 0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
