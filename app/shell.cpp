@@ -11,8 +11,10 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/hideshow.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -190,6 +192,20 @@ void Perform_Option(short menuId, short item) {
         if (globals) {
             globals->m_menuId = oldmenuId;
             globals->m_menuItem = oldmenuItem;
+        }
+        return;
+    case 114:
+    case 115:
+        // The hide/show action, or the view tool repeating until another command is chosen;
+        // then the previous tool is back.
+        if (menuId == 114)
+            BLANK_uio(item);
+        else
+            VIEWUIO_UIO(item);
+        if (!NewOption && globals) {
+            globals->m_menuId = menuId == 114 ? short(100) : oldmenuId;
+            globals->m_menuItem = menuId == 114 ? short(0) : oldmenuItem;
+            if (menuId == 114) POPUP_SetCurOption(100, 0);
         }
         return;
     default:

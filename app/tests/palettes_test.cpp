@@ -8,10 +8,12 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/viewtools.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
@@ -212,6 +214,84 @@ TEST_F(Palettes, AZoomUpClickThenAClickInTheDrawingDoublesTheScale) {
     Step([&] {
         EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9 * scale);
         EXPECT_EQ(Palette(kViewToolsMenu)->GetCurSel(), VIEWTOOL_ZOOM_UP);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, ZoomUpStaysChosenAndOptionReversesItsZoom) {
+    struct Case {
+        const char* name;
+        unsigned short pickMods, clickMods;
+        double factor;
+    };
+    const Case cases[] = {
+        {"two clicks zoom twice", 0, 0, 4.0},
+        {"Option held zooms out", 0, kModOption, 0.25},
+    };
+    // What each case saw before its pick; the steps run later, inside Run.
+    struct Before {
+        double scale = 0;
+        kvoRect drawing;
+        GlobalClass::ShiftHitHook option = nullptr;
+    };
+    Before before[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case c = cases[i];
+        Before* b = &before[i];
+        // A click elsewhere keeps the next pick from being a double click on the last.
+        if (i > 0) Click(ViewButtonX(VIEWTOOL_WIREFRAME), kViewButtonY);
+        Step([b, i] {
+            // The Window menu's command shows the palette (a second one would hide it).
+            if (i == 0) instream_options(138, kViewToolsSlot);
+            b->option = globals->GetExecuteWhenOptionHit();
+            b->scale = curDrawView->GetScale();
+            b->drawing = Content(CurrentId());
+        });
+        Step([this, b, c] {
+            const short h = static_cast<short>((b->drawing.left + b->drawing.right) / 2 + 100);
+            const short v = static_cast<short>((b->drawing.top + b->drawing.bottom) / 2);
+            script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
+            script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
+            for (int k = 0; k < 2; ++k) {
+                script.PostMouseDown(h, v, c.clickMods);
+                script.PostMouseUp(h, v, c.clickMods);
+            }
+        });
+        Step([b, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_NEAR(curDrawView->GetScale(), c.factor * b->scale, 1e-9 * b->scale);
+            // The Option hook goes with the tool.
+            EXPECT_EQ(globals->GetExecuteWhenOptionHit(), b->option);
+            curDrawView->Scale(3, 1 / c.factor);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AScaleTypedIntoTheZoomsFieldScalesTheView) {
+    Step([this] {
+        ASSERT_NE(gQBar, nullptr);
+        AddScaleQB();
+        char shown[255] = {};
+        gQBar->GetValue(0, shown);
+        EXPECT_NEAR(std::strtod(shown, nullptr), curview->GetScale() / 100, 1e-3);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(box && status);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        SYS_SetEditBox(gQBar->edits[0], "", 10500);
+        for (unsigned char c : std::string("-2.5\r")) {
+            script.PostKeyDown(c, c == '\r' ? 36 : 0);
+            script.PostKeyUp(c, c == '\r' ? 36 : 0);
+        }
+    });
+    Step([] {
+        // The magnitude of what was typed.
+        EXPECT_NEAR(curview->GetScale() / 100, 2.5, 1e-9);
+        QBAR_Activate(nullptr, 0);
     });
     EXPECT_EQ(Run(), 0);
 }

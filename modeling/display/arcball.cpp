@@ -13,9 +13,11 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -97,15 +99,40 @@ void PointOnUnitSphere(short px, short py, short cx, short cy, long r, Pt3D* out
     *out = Pt3D(x / d, y / d, 0);
 }
 
-void ARCBALL_uio(short) {
-    if (!globals || !curDrawView) return;
+namespace {
+
+// The angle fields onto the quick bar's callback.
+void AnglesEntered(char values[][255], unsigned char const*, unsigned char, short how) {
+    if (!values) return;
+    const char* const fields[3] = {values[0], values[1], values[2]};
+    QBArcBall(fields, how);
+}
+
+// The three angle fields, each 0.
+void AddAnglesQB() {
+    char labels[3][255] = {};
+    const short ids[3] = {508, 509, 510};
+    for (int i = 0; i < 3; ++i)
+        std::snprintf(labels[i], sizeof labels[i], "%s", SS_Text(ids[i]).c_str());
+    const double values[3] = {0, 0, 0};
+    const unsigned char types[3] = {QB_NUMBER, QB_NUMBER, QB_NUMBER};
+    QBAR_Load(3, labels, values, types);
+    QBAR_Activate(&AnglesEntered, 0);
+}
+
+} // namespace
+
+short ARCBALL_uio(short) {
+    if (!globals || !curDrawView) return 0;
     const GlobalClass::InstreamCmdHook instream = globals->GetExecuteInstreamCmd();
     globals->SetExecuteInstreamCmd(UpdateExtentsView);
     PROMPT_Message(4, 0, SS_Text(511).c_str());
     ViewClass* dyn = VIEW_GetDynamicView();
-    if (dyn && (RenderOptions.dynamicMode == 1 || FacetsReady())) {
+    const bool ready = dyn && (RenderOptions.dynamicMode == 1 || FacetsReady());
+    if (ready) {
         const Ball ball = MakeBall(dyn);
         ARCBALL_ShowDynamicView();
+        AddAnglesQB();
         bool dragged = false;
         do {
             // Wait for a press; after the first drag only while Shift is held.
@@ -140,11 +167,13 @@ void ARCBALL_uio(short) {
             if (turned) RepaintIn(dyn, RenderOptions.renderMode, 1);
         } while (!NewOption && VIEWINPUT_ShiftHeld());
     }
+    QBAR_Activate(nullptr, 0);
     globals->SetExecuteInstreamCmd(instream);
     G2D_pendrawmode(1, 1, 1);
     if (curview) RepaintIn(curview, RenderOptions.renderMode, 1);
     ENTLIST_UpdateWindowExtents(1);
     PROMPT_Message(5, 0, nullptr);
+    return ready ? 1 : 0;
 }
 
 void QBArcBall(const char* const fields[3], short flag) {

@@ -9,8 +9,9 @@
 // at (cx, cy); points outside the ball go to its rim (z = 0).
 void PointOnUnitSphere(short px, short py, short cx, short cy, long r, Pt3D* out);
 // Runs the tool: each drag with the button down turns the dynamic view, the motion amplified
-// five times; drags go on while Shift is held. The view is left on the dynamic view.
-void ARCBALL_uio(short kind);
+// five times; drags go on while Shift is held. The view is left on the dynamic view. 0 when it
+// could not start (no drawing, or the facets of a shaded dynamic mode not ready), else 1.
+short ARCBALL_uio(short kind);
 // The quick bar's exact rotation: angles in degrees about the model x, y and z axes through
 // the reference point, x first. Applied only when flag is 0 (the fields were entered).
 void QBArcBall(const char* const fields[3], short flag);

@@ -53,21 +53,12 @@ bool IsShaded(unsigned char mode) {
     return !RENDER_IsWireframe(mode) && mode != 7 && mode != 8;
 }
 
-// A hide/show pick runs its action at once, then the select tool is back.
+// A hide/show pick is the pending command: the dispatcher runs its action, then the select
+// tool is back.
 long BlankSelect(PopUpClass* palette, short chosen) {
     if (!chosen || !palette) return 0;
     const short item = palette->GetCurSel();
-    if (item < 0 || item >= palette->GetNumItems()) return 0;
-    // The pick itself is not a pending choice for the action's own picking.
-    NewOption = 0;
-    BLANK_uio(item);
-    if (globals) {
-        globals->m_menuId = 100;
-        globals->m_menuItem = 0;
-    }
-    NewOption = 1;
-    POPUP_SetCurOption(100, 0);
-    return 1;
+    return item >= 0 && item < palette->GetNumItems() ? 1 : 0;
 }
 
 } // namespace
@@ -96,7 +87,9 @@ void VIEWUIO_RefreshRenderButtons() {
 
 long ViewSelect(PopUpClass* palette, short chosen) {
     if (!chosen || !palette) return 0;
-    VIEWUIO_UIO(0);
+    // A drag tool is the pending command, which the dispatcher runs until another is chosen;
+    // the render buttons (and a double click's options) act at once, inside any running tool.
+    if (palette->GetCurSel() >= VIEWTOOL_WIREFRAME || palette->GetDblClick()) VIEWUIO_UIO(0);
     ViewDisplay(palette);
     return 1;
 }

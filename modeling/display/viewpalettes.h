@@ -25,7 +25,7 @@ void UpdateHiliteValues();
 // perspective or the render mode (VIEWUIO_UpdatePerspectiveTool calls it once the palette is
 // built).
 void VIEWUIO_RefreshRenderButtons();
-// The view tools palette's callbacks: a pick runs the chosen item; a redraw shows the checked
-// states.
+// The view tools palette's callbacks: a pick of a render button runs it (a drag tool's pick is
+// the pending command the dispatcher runs); a redraw shows the checked states.
 long ViewSelect(PopUpClass* palette, short chosen);
 void ViewDisplay(PopUpClass* palette);

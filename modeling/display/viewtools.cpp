@@ -2,6 +2,7 @@
 #include "modeling/display/viewtools.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/activeview.h"
 #include "modeling/display/arcball.h"
@@ -9,8 +10,8 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
-#include "modeling/display/window/window.h"
 #include "modeling/display/viewpalettes.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -18,6 +19,7 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,24 @@ short gOrigin = 2;
 // The palette item of the last palette choice, and of the drag tool now running (-1 none).
 short gPrevOpt = -1;
 short gInViewUIO = -1;
+// The window zoom's direction (0 in by 2, 1 out by 2), the Option hold word it last saw, and
+// the exit that releasing Shift posts (taken back by the zoom without starting another tool).
+short gZoomOpt = 0;
+int32_t gLastZoomID = -1;
+bool gZoomExitPosted = false;
+
+// The scale field's adapter onto the quick bar's callback.
+void ScaleFieldEntered(char values[][255], unsigned char const*, unsigned char, short how) {
+    if (how != 0 || !values) return;
+    QBModifyViewScale(values[0], 255);
+    // A rejected value put the current scale back into the field.
+    if (gQBar && curview) gQBar->SetValue(0, curview->GetScale() / 100);
+}
+
+// The prompt of the window zoom's direction.
+void ZoomPrompt(short kind) {
+    PROMPT_Message(kind, 0, SS_Text(gZoomOpt == 0 ? 583 : 582).c_str());
+}
 
 void WaitButtonUp() {
     while (SYS_MouseStillDown() && !NewOption) {
@@ -106,43 +126,98 @@ void VIEWUIO_Zoom(short kind) {
     });
 }
 
+void AddScaleQB() {
+    if (!curview) return;
+    char labels[1][255] = {};
+    std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(873).c_str());
+    const double values[1] = {curview->GetScale() / 100};
+    const unsigned char types[1] = {QB_NUMBER};
+    QBAR_Load(1, labels, values, types);
+    QBAR_Activate(&ScaleFieldEntered, 0);
+}
+
+short ZoomOptions(short) {
+    if (!globals) return 0;
+    const int32_t word = globals->m_optionKey;
+    if (word == -1) {
+        // Option let go: the direction chosen with the tool is back.
+        if (gLastZoomID == 0) return 0;
+        gLastZoomID = 0;
+        gZoomOpt = gZoomOpt ? 0 : 1;
+        ZoomPrompt(1);
+        return 0;
+    }
+    if (word != gLastZoomID) {
+        gLastZoomID = word;
+        gZoomOpt = gZoomOpt ? 0 : 1;
+        PROMPT_Message(4, 0, SS_Text(gZoomOpt ? 584 : 585).c_str());
+        return 2;
+    }
+    return 0;
+}
+
+short ZoomExit(short) {
+    if (globals && globals->m_shiftKey == -1) {
+        gZoomExitPosted = true;
+        NewOption = 1;
+    }
+    return 1;
+}
+
 void VIEWUIO_PageZoom(short kind) {
     ViewClass* v = curDrawView;
-    if (!v || VIEWINPUT_CurWindow() < 0) return;
-    const bool zoomIn = kind == 1;
-    PROMPT_Message(4, 0, "");
-    ViewPoll p;
-    if (!VIEWINPUT_WaitPress(p)) {
-        PROMPT_Message(5, 0, nullptr);
-        return;
+    if (!v || !globals || VIEWINPUT_CurWindow() < 0) return;
+    const GlobalClass::ShiftHitHook shift = globals->GetExecuteWhenShiftHit();
+    const GlobalClass::ShiftHitHook option = globals->GetExecuteWhenOptionHit();
+    globals->SetExecuteWhenShiftHit(&ZoomExit);
+    AddScaleQB();
+    gZoomOpt = kind != 1 ? 1 : 0;
+    gLastZoomID = VIEWINPUT_Held(globals->m_optionKey) ? globals->m_optionKey : 0;
+    globals->SetExecuteWhenOptionHit(&ZoomOptions);
+    ZoomPrompt(4);
+    do {
+        ViewPoll p;
+        if (!VIEWINPUT_WaitPress(p)) break;
+        short x2 = p.x, y2 = p.y;
+        G2D_TrackMarquee(p.x, p.y, &x2, &y2);
+        if (gZoomExitPosted || NewOption) break;
+        const bool zoomIn = gZoomOpt == 0;
+        const short left = std::min(p.x, x2), right = std::max(p.x, x2);
+        const short top = std::min(p.y, y2), bottom = std::max(p.y, y2);
+        v = curDrawView;
+        if (!v) break;
+        if (right - left <= 4 || bottom - top <= 4) {
+            // A click: the pick box's top-left corner becomes the centre, then the zoom by 2.
+            const short half = 4;
+            Pt3D c;
+            v->WinToView(static_cast<short>(p.x - half), static_cast<short>(p.y - half), &c.x, &c.y,
+                         &c.z);
+            const double w = v->viewMax.x - v->viewMin.x, h = v->viewMax.y - v->viewMin.y;
+            v->UpdateExtents(Pt3D(c.x - w / 2, c.y - h / 2, v->fitMinZ),
+                             Pt3D(c.x + w / 2, c.y + h / 2, v->fitMaxZ));
+            v->Scale(3, zoomIn ? 2.0 : 0.5);
+        } else {
+            Pt3D a, b;
+            v->WinToView(left, top, &a.x, &a.y, &a.z);
+            v->WinToView(right, bottom, &b.x, &b.y, &b.z);
+            if (zoomIn)
+                v->UpdateExtents(a, b);
+            else
+                v->UpdateExtents(Pt3D(2 * v->viewMin.x - a.x, 2 * v->viewMax.y - a.y, 0),
+                                 Pt3D(2 * v->viewMax.x - b.x, 2 * v->viewMin.y - b.y, 0));
+        }
+        SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
+        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    } while (!NewOption && VIEWINPUT_ShiftHeld());
+    // The exit posted by letting go of Shift starts no other tool.
+    if (gZoomExitPosted) {
+        gZoomExitPosted = false;
+        NewOption = 0;
     }
-    short x2 = p.x, y2 = p.y;
-    G2D_TrackMarquee(p.x, p.y, &x2, &y2);
-    const short left = std::min(p.x, x2), right = std::max(p.x, x2);
-    const short top = std::min(p.y, y2), bottom = std::max(p.y, y2);
-    if (right - left <= 4 || bottom - top <= 4) {
-        // A click: the pick box's top-left corner becomes the centre, then the zoom by 2.
-        const short half = 4;
-        Pt3D c;
-        v->WinToView(static_cast<short>(p.x - half), static_cast<short>(p.y - half), &c.x, &c.y,
-                     &c.z);
-        const double w = v->viewMax.x - v->viewMin.x, h = v->viewMax.y - v->viewMin.y;
-        v->UpdateExtents(Pt3D(c.x - w / 2, c.y - h / 2, v->fitMinZ),
-                         Pt3D(c.x + w / 2, c.y + h / 2, v->fitMaxZ));
-        v->Scale(3, zoomIn ? 2.0 : 0.5);
-    } else {
-        Pt3D a, b;
-        v->WinToView(left, top, &a.x, &a.y, &a.z);
-        v->WinToView(right, bottom, &b.x, &b.y, &b.z);
-        if (zoomIn)
-            v->UpdateExtents(a, b);
-        else
-            v->UpdateExtents(Pt3D(2 * v->viewMin.x - a.x, 2 * v->viewMax.y - a.y, 0),
-                             Pt3D(2 * v->viewMax.x - b.x, 2 * v->viewMin.y - b.y, 0));
-    }
-    SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
-    v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    QBAR_Activate(nullptr, 0);
     PROMPT_Message(5, 0, nullptr);
+    globals->SetExecuteWhenOptionHit(option);
+    globals->SetExecuteWhenShiftHit(shift);
 }
 
 void VIEWUIO_SetPerspective(short) {
@@ -183,13 +258,26 @@ void VIEWUIO_UIO(short value) {
     }
     ViewClass* v = curDrawView;
     if (!v || item < 0) return;
+    // Chosen with Shift or Control held, a drag tool runs once; otherwise it repeats until
+    // another command is chosen.
+    const bool repeat =
+        globals && !VIEWINPUT_Held(globals->m_shiftKey) && !VIEWINPUT_Held(globals->m_controlKey);
+    const auto again = [repeat] {
+        return repeat && !NewOption && !Quitting && VIEWINPUT_CurWindow() >= 0 &&
+               !VIEWINPUT_InputDry();
+    };
     switch (item) {
     case VIEWTOOL_ZOOM_UP:
         WaitButtonUp();
         if (sub) break;
         gInViewUIO = VIEWTOOL_ZOOM_UP;
         NewOption = 0;
-        v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
+        QBAR_EnableDeSelect(0);
+        do {
+            if (!(v = curDrawView)) break;
+            v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
+        } while (again());
+        QBAR_EnableDeSelect(1);
         gInViewUIO = -1;
         break;
     case VIEWTOOL_DYN_PAN:
@@ -197,8 +285,11 @@ void VIEWUIO_UIO(short value) {
         if (sub) break;
         gInViewUIO = item;
         NewOption = 0;
-        v->Change(item == VIEWTOOL_DYN_PAN ? 51 : 52);
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        do {
+            if (!(v = curDrawView)) break;
+            v->Change(item == VIEWTOOL_DYN_PAN ? 51 : 52);
+            v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        } while (again());
         gInViewUIO = -1;
         break;
     case VIEWTOOL_DYN_ROTATE:
@@ -207,7 +298,11 @@ void VIEWUIO_UIO(short value) {
         if (sub) break;
         gInViewUIO = VIEWTOOL_DYN_ROTATE;
         NewOption = 0;
-        ARCBALL_uio(2);
+        QBAR_EnableDeSelect(0);
+        // A tool that cannot start would only spin.
+        while (ARCBALL_uio(2) && again()) {
+        }
+        QBAR_EnableDeSelect(1);
         gInViewUIO = -1;
         break;
     case VIEWTOOL_WIREFRAME:

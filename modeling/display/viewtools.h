@@ -17,16 +17,22 @@ enum ViewToolItem : short {
     VIEWTOOL_PERSPECTIVE = 9,
 };
 
-// Runs a view tool once (drag tools: one drag): below 0 the item -value; otherwise the
-// palette's current item (a double click on it asks for the item's options), or the value
-// itself while there is no palette. The render buttons chosen during a drag tool leave the
-// drag tool current.
+// Runs a view tool: below 0 the item -value; otherwise the palette's current item (a double
+// click on it asks for the item's options), or the value itself while there is no palette. A
+// drag tool repeats its drag until another command is chosen (once when chosen with Shift or
+// Control held). The render buttons chosen during a drag tool leave the drag tool current.
 void VIEWUIO_UIO(short value);
 // Drag pan and drag zoom (kind 10: the button is already down).
 void VIEWUIO_Translate(short kind);
 void VIEWUIO_Zoom(short kind);
 // Window and click zoom: 1 in, 2 out.
 void VIEWUIO_PageZoom(short kind);
+// The window zoom's key callbacks: Option held reverses the zoom direction until it is let go
+// (2 when it just turned the direction); Shift let go ends the repeated zoom (1).
+short ZoomOptions(short unused);
+short ZoomExit(short unused);
+// The quick bar with the current view's scale field.
+void AddScaleQB();
 // Toggles the perspective of the drawing window's view.
 void VIEWUIO_SetPerspective(short unused);
 // The scale field of the quick bar: the typed scale (its magnitude) applied to the current view;
