@@ -3,6 +3,13 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_winmgr.h"
+
+#include <string>
+
 namespace {
 SysDialogLayer* g_installedDialogs = nullptr;
 SysMenuLayer* g_installedMenus = nullptr;
@@ -77,4 +84,33 @@ void SYS_HandleHelp(long pick) {
 
 void SYS_HandleOSXHelp(long pick) {
     Menus()->HandleOSXHelp(pick);
+}
+
+SysModalStep SYS_ModalDialogStep(WindowRef window, const char* what) {
+    SysEventSource* source = SYS_EventSource();
+    if (!source || source->Exhausted()) {
+        // Nobody is left to answer: the dialog is cancelled, and the log says so.
+        MSGLOG_AddWarningMsg((std::string("Unanswered dialog: ") + what).c_str(), __FILE__,
+                             __LINE__);
+        return SysModalStep::Ended;
+    }
+    EventRecord e;
+    SYS_GetEvent(&e);
+    const bool key = e.what == kEvtKeyDown || e.what == kEvtAutoKey;
+    const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);
+    if (key && (ch == 27 || ((e.modifiers & kModCmd) && ch == '.'))) return SysModalStep::Ended;
+    WindowRef target = window;
+    if (e.what == kEvtUpdate) {
+        target = WM_FromHandle(e.message);
+        if (target != window) {
+            HandleUpdateEvent(e, -1);
+            return SysModalStep::Skipped;
+        }
+    } else if (e.what == kEvtMouseDown) {
+        WindowRef under = nullptr;
+        WM_FindWindow(e.where, &under);
+        if (under != window) return SysModalStep::Skipped;
+    }
+    SYS_ProcessDialogEvent(e, target);
+    return SysModalStep::Handled;
 }

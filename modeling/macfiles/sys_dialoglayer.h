@@ -70,6 +70,12 @@ public:
 void SYS_SetDialogLayer(SysDialogLayer* layer);
 void SYS_SetMenuLayer(SysMenuLayer* layer);
 
+// One pass of the modal loop of a dialog window the platform's controls draw: Ended when nobody
+// is left to answer (logged with what) or Escape or Command-period cancels, Skipped when the
+// event belonged to another window, Handled once the dialog took it.
+enum class SysModalStep { Ended, Skipped, Handled };
+SysModalStep SYS_ModalDialogStep(WindowRef window, const char* what);
+
 // The event core's calls, answered by the installed part.
 short SYS_IsModalDialog(short* passClicks);
 short SYS_ProcessDialogEvent(const EventRecord& e, WindowRef w);

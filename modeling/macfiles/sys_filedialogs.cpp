@@ -187,30 +187,9 @@ public:
         ControlClass* rec = SYS_ControlRecord(m_self.handle);
         WindowRef window = rec ? rec->window : nullptr;
         while (!m_done) {
-            SysEventSource* source = SYS_EventSource();
-            if (!source || source->Exhausted()) {
-                // Nobody is left to answer: the dialog is cancelled, and the log says so.
-                MSGLOG_AddWarningMsg("Unanswered dialog: file dialog", __FILE__, __LINE__);
-                break;
-            }
-            EventRecord e;
-            SYS_GetEvent(&e);
-            const bool key = e.what == kEvtKeyDown || e.what == kEvtAutoKey;
-            const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);
-            if (key && (ch == 27 || ((e.modifiers & kModCmd) && ch == '.'))) break;
-            WindowRef target = window;
-            if (e.what == kEvtUpdate) {
-                target = WM_FromHandle(e.message);
-                if (target != window) {
-                    HandleUpdateEvent(e, -1);
-                    continue;
-                }
-            } else if (e.what == kEvtMouseDown) {
-                WindowRef under = nullptr;
-                WM_FindWindow(e.where, &under);
-                if (under != window) continue;
-            }
-            SYS_ProcessDialogEvent(e, target);
+            const SysModalStep step = SYS_ModalDialogStep(window, "file dialog");
+            if (step == SysModalStep::Ended) break;
+            if (step == SysModalStep::Skipped) continue;
             Act();
         }
         SYS_PopModalDialog(m_self.handle);

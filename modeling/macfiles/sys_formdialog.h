@@ -115,29 +115,9 @@ public:
         WindowRef window = rec ? rec->window : nullptr;
         bool confirmed = false;
         while (true) {
-            SysEventSource* source = SYS_EventSource();
-            if (!source || source->Exhausted()) {
-                MSGLOG_AddWarningMsg("Unanswered dialog: print dialog", __FILE__, __LINE__);
-                break;
-            }
-            EventRecord e;
-            SYS_GetEvent(&e);
-            const bool key = e.what == kEvtKeyDown || e.what == kEvtAutoKey;
-            const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);
-            if (key && (ch == 27 || ((e.modifiers & kModCmd) && ch == '.'))) break;
-            WindowRef target = window;
-            if (e.what == kEvtUpdate) {
-                target = WM_FromHandle(e.message);
-                if (target != window) {
-                    HandleUpdateEvent(e, -1);
-                    continue;
-                }
-            } else if (e.what == kEvtMouseDown) {
-                WindowRef under = nullptr;
-                WM_FindWindow(e.where, &under);
-                if (under != window) continue;
-            }
-            SYS_ProcessDialogEvent(e, target);
+            const SysModalStep step = SYS_ModalDialogStep(window, "print dialog");
+            if (step == SysModalStep::Ended) break;
+            if (step == SysModalStep::Skipped) continue;
             const short clicked = m_clicked;
             m_clicked = 0;
             if (clicked == kSysFormCancel) break;
