@@ -202,6 +202,30 @@ bool kvoInputSet::PickPoints(int n, Pt3D* points) {
     return taken == n;
 }
 
+// ---- Sets of three pairs (a point's coordinates, a vector's components)
+
+namespace {
+template <class Id>
+short TripleUses(kvoDlgCtlPair& a, kvoDlgCtlPair& b, kvoDlgCtlPair& c, Id id, short activate) {
+    return a.UsesControl(id, activate) || b.UsesControl(id, activate) ||
+           c.UsesControl(id, activate);
+}
+void TripleShow(kvoDlgCtlPair& a, kvoDlgCtlPair& b, kvoDlgCtlPair& c, double x, double y, double z,
+                short asValue) {
+    a.Show(x, asValue);
+    b.Show(y, asValue);
+    c.Show(z, asValue);
+}
+short TripleRead(kvoDlgCtlPair& a, kvoDlgCtlPair& b, kvoDlgCtlPair& c, double* x, double* y,
+                 double* z) {
+    short any = 0;
+    if (x) any |= a.Read(x);
+    if (y) any |= b.Read(y);
+    if (z) any |= c.Read(z);
+    return any;
+}
+} // namespace
+
 // ---- XYZ
 
 kvoInputSetXYZ::kvoInputSetXYZ(kvoDialog* dialog, short enabled, unsigned indicatorId,
@@ -228,11 +252,11 @@ short kvoInputSetXYZ::_GetInputData() {
 }
 
 short kvoInputSetXYZ::UsesControl(unsigned id) {
-    return xPair.UsesControl(id, 0) || yPair.UsesControl(id, 0) || zPair.UsesControl(id, 0);
+    return TripleUses(xPair, yPair, zPair, id, 0);
 }
 
 short kvoInputSetXYZ::UsesControl(const kvoControl* c) {
-    return xPair.UsesControl(c, 0) || yPair.UsesControl(c, 0) || zPair.UsesControl(c, 0);
+    return TripleUses(xPair, yPair, zPair, c, 0);
 }
 
 short kvoInputSetXYZ::Activate(short on) {
@@ -243,21 +267,15 @@ short kvoInputSetXYZ::Activate(short on) {
 
 short kvoInputSetXYZ::ActivateControl(unsigned id) {
     m_activeControl = id;
-    return xPair.UsesControl(id, 1) || yPair.UsesControl(id, 1) || zPair.UsesControl(id, 1);
+    return TripleUses(xPair, yPair, zPair, id, 1);
 }
 
 void kvoInputSetXYZ::SetXYZ(double x, double y, double z, short asValue) {
-    xPair.Show(x, asValue);
-    yPair.Show(y, asValue);
-    zPair.Show(z, asValue);
+    TripleShow(xPair, yPair, zPair, x, y, z, asValue);
 }
 
 short kvoInputSetXYZ::GetXYZ(double* x, double* y, double* z) {
-    short any = 0;
-    if (x) any |= xPair.Read(x);
-    if (y) any |= yPair.Read(y);
-    if (z) any |= zPair.Read(z);
-    return any;
+    return TripleRead(xPair, yPair, zPair, x, y, z);
 }
 
 // ---- Length
@@ -338,11 +356,11 @@ short kvoInputSetVector::_GetInputData() {
 }
 
 short kvoInputSetVector::UsesControl(unsigned id) {
-    return dxPair.UsesControl(id, 0) || dyPair.UsesControl(id, 0) || dzPair.UsesControl(id, 0);
+    return TripleUses(dxPair, dyPair, dzPair, id, 0);
 }
 
 short kvoInputSetVector::UsesControl(const kvoControl* c) {
-    return dxPair.UsesControl(c, 0) || dyPair.UsesControl(c, 0) || dzPair.UsesControl(c, 0);
+    return TripleUses(dxPair, dyPair, dzPair, c, 0);
 }
 
 short kvoInputSetVector::Activate(short on) {
@@ -353,21 +371,15 @@ short kvoInputSetVector::Activate(short on) {
 
 short kvoInputSetVector::ActivateControl(unsigned id) {
     m_activeControl = id;
-    return dxPair.UsesControl(id, 1) || dyPair.UsesControl(id, 1) || dzPair.UsesControl(id, 1);
+    return TripleUses(dxPair, dyPair, dzPair, id, 1);
 }
 
 void kvoInputSetVector::SetVector(double x, double y, double z, short asValue) {
-    dxPair.Show(x, asValue);
-    dyPair.Show(y, asValue);
-    dzPair.Show(z, asValue);
+    TripleShow(dxPair, dyPair, dzPair, x, y, z, asValue);
 }
 
 short kvoInputSetVector::GetVector(double* x, double* y, double* z) {
-    short any = 0;
-    if (x) any |= dxPair.Read(x);
-    if (y) any |= dyPair.Read(y);
-    if (z) any |= dzPair.Read(z);
-    return any;
+    return TripleRead(dxPair, dyPair, dzPair, x, y, z);
 }
 
 // ---- Angles
