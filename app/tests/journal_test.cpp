@@ -6,8 +6,10 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/undo/undo.h"
 
@@ -70,6 +72,35 @@ TEST_F(Journal, ADrawingLeftAloneWhenTheUserDeclines) {
         answers.push_back(2);
     });
     ASSERT_EQ(Run(), 0);
+}
+
+// The journal commands have no menu; keys assigned to them start and stop a recording.
+TEST_F(Journal, KeysAssignedToTheJournalCommandsRecordASession) {
+    Step([this] {
+        KB_SetCommand(202, 11, 0, 0, 'j', "Record Journal", "Record Journal", "");
+        SYS_FileDialogResponder().saveFile = [this](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs").c_str(), "session.jnl");
+            return short(1);
+        };
+        script.PostKeyDown('j', 0);
+    });
+    Step([this] {
+        EXPECT_TRUE(JOURN_RecordEvents()) << "j started recording";
+        // A recording starts from the factory keys; the stop key is assigned inside it.
+        EXPECT_EQ(KB_GetChar(202, 0, 11), 0);
+        KB_SetCommand(202, 12, 0, 0, 'k', "Stop Journal", "Stop Journal", "");
+        script.PostKeyDown('x', 0);
+    });
+    Step([this] { script.PostKeyDown('k', 0); });
+    Step([this] {
+        EXPECT_FALSE(JOURN_RecordEvents()) << "k stopped it";
+        answers.push_back(2);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::ifstream in(root + "docs/session.jnl");
+    ASSERT_TRUE(in.good()) << "the journal was written where the dialog said";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << "the typed key was recorded";
 }
 
 } // namespace

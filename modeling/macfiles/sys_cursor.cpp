@@ -92,6 +92,18 @@ const SysCursorImage& SYS_CursorImage(short id) {
     return id >= 0 && id < kCursorCount ? g_cursors[id] : none;
 }
 
+void SYS_PaintPointer(cairo_t* cr, double h, double v) {
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            const uint16_t bit = static_cast<uint16_t>(0x8000 >> c);
+            if (!(kArrowMask[r] & bit)) continue;
+            const double shade = (kArrowData[r] & bit) ? 0.0 : 1.0;
+            cairo_set_source_rgb(cr, shade, shade, shade);
+            cairo_rectangle(cr, h + c, v + r, 1, 1);
+            cairo_fill(cr);
+        }
+}
+
 void SYS_DrawCusor(short x, short y) {
     bool hotSpot = true;
     if (x < 0 && y < 0) {
@@ -106,20 +118,12 @@ void SYS_DrawCusor(short x, short y) {
     short h = static_cast<short>(x - w->content.left);
     short v = static_cast<short>(y - w->content.top);
     if (hotSpot) {
-        h = static_cast<short>(h - 8);
-        v = static_cast<short>(v - 10);
+        h = static_cast<short>(h - kPointerHotSpotH);
+        v = static_cast<short>(v - kPointerHotSpotV);
     }
     cairo_t* cr = WM_BeginDraw(w);
     if (!cr) return;
-    for (int r = 0; r < 16; ++r)
-        for (int c = 0; c < 16; ++c) {
-            const uint16_t bit = static_cast<uint16_t>(0x8000 >> c);
-            if (!(kArrowMask[r] & bit)) continue;
-            const double shade = (kArrowData[r] & bit) ? 0.0 : 1.0;
-            cairo_set_source_rgb(cr, shade, shade, shade);
-            cairo_rectangle(cr, h + c, v + r, 1, 1);
-            cairo_fill(cr);
-        }
+    SYS_PaintPointer(cr, h, v);
     WM_EndDraw(w, cr);
 }
 

@@ -16,6 +16,13 @@ void SYS_InvalidateCursor();
 short SYS_LastCursor();
 // The image of a table slot (an image that is not present for an empty slot or a bad id).
 const SysCursorImage& SYS_CursorImage(short id);
+typedef struct _cairo cairo_t;
+
+// The pointer picture is drawn this far up and left of the point it shows.
+inline constexpr short kPointerHotSpotH = 8;
+inline constexpr short kPointerHotSpotV = 10;
+// Paints the 16 x 16 pointer picture with its top left corner at (h, v).
+void SYS_PaintPointer(cairo_t* cr, double h, double v);
 // Draws the pointer picture at a global position into the current drawing window (both
 // coordinates negative: the last event's position).
 void SYS_DrawCusor(short x, short y);

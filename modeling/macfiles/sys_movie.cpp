@@ -7,6 +7,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_formdialog.h"
@@ -436,6 +437,10 @@ short QTMOV_AddMovieFrame(unsigned kind) {
             cairo_paint(cr);
             cairo_surface_destroy(s);
         }
+        // A screen frame shows the pointer where it is on the screen.
+        const Point last = SYS_LastEventPosition();
+        if (last.h >= 0 && last.v >= 0)
+            SYS_PaintPointer(cr, last.h - kPointerHotSpotH, last.v - kPointerHotSpotV);
     } else {
         const SysAppStateRefs* st = SYS_AppState();
         WindowRef w =
@@ -449,6 +454,11 @@ short QTMOV_AddMovieFrame(unsigned kind) {
                             static_cast<double>(r.height) / ch);
                 cairo_set_source_surface(cr, w->surface, -in.left, -in.top);
                 cairo_paint(cr);
+                // The pointer, in the window's coordinates, scaled with the frame.
+                const Point last = SYS_LastEventPosition();
+                if (last.h >= 0 && last.v >= 0)
+                    SYS_PaintPointer(cr, last.h - w->content.left - kPointerHotSpotH,
+                                     last.v - w->content.top - kPointerHotSpotV);
             }
         }
     }

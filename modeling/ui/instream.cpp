@@ -8,6 +8,9 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_journal.h"
+#include "modeling/macfiles/sys_journalmovie.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/penuio.h"
@@ -61,6 +64,34 @@ void ViewMenu(short item) {
         VIEW_AutoSpin();
 }
 
+// The journal and movie commands have no menu of their own; shortcuts reach them. A command
+// chosen with the button still down would record or replay that press, so wait for its release.
+void JournalMenu(short item) {
+    if (item != 7 && item != 8 && item != 9 && (item < 11 || item > 13)) return;
+    while (SYS_ButtonHit()) {
+    }
+    switch (item) {
+    case 7:
+        JOURN_QTStart();
+        break;
+    case 8:
+        JOURN_QTStop();
+        break;
+    case 9:
+        JOURN_QTPlay();
+        break;
+    case 11:
+        JOURN_Start();
+        break;
+    case 12:
+        JOURN_Stop();
+        break;
+    case 13:
+        JOURN_Play();
+        break;
+    }
+}
+
 } // namespace
 
 void instream_options(short menuId, short item) {
@@ -84,6 +115,9 @@ void instream_options(short menuId, short item) {
         break;
     case 142:
         menu_Help(item);
+        break;
+    case 202:
+        JournalMenu(item);
         break;
     case 134:
     case 147:

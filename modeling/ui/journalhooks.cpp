@@ -9,9 +9,12 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/kb.h"
+#include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -49,16 +52,40 @@ void Prepare() {
     PrepForJournal();
 }
 
+// The item a palette starts on: most palettes their first, a few a later one.
+short JournalStartItem(const PopUpClass& palette) {
+    switch (palette.GetWindowKind()) {
+    case 25:
+        return 2;
+    case 16:
+    case 26:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 short PrepForJournal() {
     SYS_ShowNonModals(0);
+    // The factory keys, with the few the recorded sessions were made with.
+    KB_FactorySettings(1);
+    KB_SetKey("Render", "Wireframe/PhongEdges", 'q');
+    KB_SetKey("Layout", "Inc Layer", '9');
+    KB_SetKey("Layout", "Dec Layer", '0');
     RenderOptions.renderMode = 1;
     RenderOptions.dynamicMode = 1;
     if (prefs) {
         if (prefs->m_units) prefs->m_units->m_unitType = 1;
         prefs->m_prefs.ModelStartScale = 1.0;
     }
+    for (PopUpClass* palette : _poparray)
+        if (palette && palette->GetMenuID() > 0)
+            POPUP_SetCurOption(palette->GetMenuID(), JournalStartItem(*palette));
+    // Window menu items 3 and 4 shown, as when the sessions were recorded.
+    for (short item : {3, 4})
+        if (globals && !globals->m_inputWinShown[item - 1]) ToggleWindowOnOff(item);
     kvoWindowClass* window = nullptr;
     if (globals && globals->m_curWindow >= 0 && WINDOW_IdToClass(globals->m_curWindow, &window) &&
         window) {

@@ -7,6 +7,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_formdialog.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 #include "modeling/preferences/prefs.h"
@@ -215,6 +216,33 @@ TEST_F(Movies, FailedStepsShowTheTablesTextOrTheirLabel) {
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0], c.shown);
     }
+}
+
+// The pointer is drawn into each frame where the last event left it, hot spot included.
+TEST_F(Movies, FramesShowThePointerWhereTheLastEventWas) {
+    // The pointer over the white part of the drawing window, at (120, 90) inside it.
+    const Rect content = SYS_WindowOfId(drawing->id)->content;
+    script.PostMove(static_cast<short>(content.left + 120), static_cast<short>(content.top + 90));
+    EventRecord e;
+    SYS_GetEvent(&e);
+    ASSERT_EQ(SYS_LastEventPosition().h, content.left + 120);
+    ASSERT_EQ(Record(2, 10), 1);
+    uint32_t arrow = 0, beside = 0;
+    script.whenOpen = [&] {
+        SysWindow* w = WM_FromHandle(QTMOV_MovieWindow());
+        ASSERT_NE(w, nullptr);
+        Drain();
+        // The arrow is 8 left of and 10 above the point; its eighth row is dark in columns 1-7.
+        arrow = ScreenPixel(w->content.left + 120 - 8 + 4, w->content.top + 90 - 10 + 7);
+        beside = ScreenPixel(w->content.left + 120 + 20, w->content.top + 90 - 5);
+        const Rect box = WM_CloseBoxRect(w);
+        script.PostMouseDown(static_cast<short>((box.left + box.right) / 2),
+                             static_cast<short>((box.top + box.bottom) / 2));
+    };
+    FileNameSpec spec(scratch.Path().c_str(), "clip.mov");
+    QTMOV_PlayMovie(spec);
+    EXPECT_LT(arrow & 0xFF, 0x80u) << "the pointer is in the frame (the codec blurs its edges)";
+    EXPECT_GT(beside & 0xFF, 0xC0u);
 }
 
 TEST_F(Movies, PlaybackShowsTheFirstFrameUntilTheCloseBoxAndDamagedFilesAlert) {
