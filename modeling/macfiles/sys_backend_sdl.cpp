@@ -6,6 +6,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_textcodec.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/macfiles/sys_xselection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,8 +149,12 @@ public:
         for (;;) {
             SDL_Event ev;
             const Uint32 spent = SDL_GetTicks() - start;
-            const int got =
-                spent < wait ? SDL_WaitEventTimeout(&ev, int(wait - spent)) : SDL_PollEvent(&ev);
+            // Waits are cut into slices so that other programs asking for the clipboard are
+            // answered while the program idles.
+            XSEL_Service();
+            const int slice = spent < wait ? int(std::min<Uint32>(wait - spent, 50)) : 0;
+            const int got = slice > 0 ? SDL_WaitEventTimeout(&ev, slice) : SDL_PollEvent(&ev);
+            if (!got && SDL_GetTicks() - start < wait) continue;
             if (!got) return false;
             Handle(ev);
             if (TakePending(e)) return true;
@@ -366,6 +371,7 @@ public:
             SDL_FreeCursor(c);
         if (m_window) SDL_DestroyWindow(m_window);
         if (m_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_desktopClipboard) XSEL_Close();
     }
 
     bool OpenScreen(short width, short height, const char* title) override {
@@ -375,6 +381,9 @@ public:
             return false;
         }
         m_started = true;
+        // On an X display the clipboard's pictures are offered to the other programs.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::string(driver) == "x11") m_desktopClipboard = XSEL_Open();
         int w = width;
         int h = height;
         if (w <= 0 || h <= 0) {
@@ -520,6 +529,7 @@ public:
 private:
     SDL_Window* m_window = nullptr;
     bool m_started = false;
+    bool m_desktopClipboard = false;
     SDL_Cursor* m_arrow = nullptr;
     std::deque<SDL_Cursor*> m_cursors; // the last ones made (the one shown among them)
     SdlEventSource m_events;

@@ -2,6 +2,7 @@
 #include "modeling/macfiles/sys_clipboard.h"
 
 #include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_xselection.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,9 +12,14 @@
 
 namespace {
 
-std::map<std::string, std::vector<unsigned char>>& Store() {
-    static std::map<std::string, std::vector<unsigned char>> store;
+SysFlavours& Store() {
+    static SysFlavours store;
     return store;
+}
+
+// The desktop's selection holds another program's content: ours is out of date.
+bool OtherOwner() {
+    return XSEL_Active() && !XSEL_Owned();
 }
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
@@ -39,13 +45,16 @@ cairo_status_t Take(void* closure, unsigned char* data, unsigned int length) {
 
 void SYS_ClearClipboard() {
     Store().clear();
+    if (XSEL_Active() && XSEL_Owned()) XSEL_Offer(Store());
 }
 
 void SYS_PutClipboardFlavour(const std::string& type, std::vector<unsigned char> data) {
     Store()[type] = std::move(data);
+    if (XSEL_Active()) XSEL_Offer(Store());
 }
 
 bool SYS_GetClipboardFlavour(const std::string& type, std::vector<unsigned char>* data) {
+    if (OtherOwner()) return XSEL_Fetch(type, data);
     const auto it = Store().find(type);
     if (data) data->clear();
     if (it == Store().end()) return false;
@@ -54,6 +63,11 @@ bool SYS_GetClipboardFlavour(const std::string& type, std::vector<unsigned char>
 }
 
 bool SYS_ClipboardHoldsPicture() {
+    if (OtherOwner()) {
+        for (const std::string& type : XSEL_Targets())
+            if (type == kSysPictureFlavour) return true;
+        return false;
+    }
     return Store().count(kSysPictureFlavour) > 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The system clipboard's pictures: flavours by media type, held by the process (the desktop's
-// X selection is not taken over yet, so pictures are exchanged inside the program); a picture
-// goes on as PNG (the picture flavour) and as one PDF page.
+// The system clipboard's pictures: flavours by media type, offered on the desktop's CLIPBOARD
+// selection when an X display is open (sys_xselection.h) and held in the process without one;
+// a picture goes on as PNG (the picture flavour) and as one PDF page.
 
 #include <cstddef>
 #include <string>

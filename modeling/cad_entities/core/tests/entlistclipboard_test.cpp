@@ -11,7 +11,9 @@
 #include "modeling/macfiles/sys_pdf.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_scrap.h"
+#include "modeling/macfiles/sys_xselection.h"
 #include "modeling/macfiles/testing/headless_screen.h"
+#include "modeling/macfiles/testing/xpeer.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +309,57 @@ TEST_F(ClipboardTest, APastedPictureSpansFromThePointerByItsPixelSize) {
     EntData* made = nullptr;
     EXPECT_EQ(SYS_GetScrap(1, nullptr, true), 0);
     EXPECT_EQ(SYS_GetScrap(2, &made, true), 0);
+    EXPECT_EQ(SYS_GetPictureFromClipboard(2, &made, true), 0);
+}
+
+// The desktop's clipboard between this program and another X client; these run under Xvfb and
+// are skipped without an X display.
+class DesktopClipboardTest : public ClipboardTest {
+protected:
+    void SetUp() override {
+        ClipboardTest::SetUp();
+        if (!peer_.Open() || !XSEL_Open()) GTEST_SKIP() << "no X display";
+    }
+    void TearDown() override {
+        XSEL_Close();
+        ClipboardTest::TearDown();
+    }
+    XPeer peer_;
+};
+
+TEST_F(DesktopClipboardTest, ACopiedDrawingReachesOtherProgramsAsAPdfPage) {
+    Ent({Pt3D(0, 0, 0), Pt3D(10, 5, 0)})->m_flags.selected = 1;
+    ENTLIST_Copy(0);
+    EXPECT_TRUE(XSEL_Owned());
+    std::vector<unsigned char> pdf, png, other;
+    ASSERT_TRUE(peer_.Request(kSysPdfFlavour, &pdf, XSEL_Service));
+    CGImageRef page = nullptr;
+    CGRect box{};
+    EXPECT_TRUE(Q2D_DrawPDFDataToCGImage(&page, pdf.data(), pdf.size(), &box));
+    EXPECT_GT(box.width, 20);
+    SYS_ReleaseImage(page);
+    ASSERT_TRUE(peer_.Request(kSysPictureFlavour, &png, XSEL_Service));
+    EXPECT_NE(SYS_ImageFromPNGData(png.data(), png.size()), nullptr);
+    EXPECT_FALSE(peer_.Request("text/html", &other, XSEL_Service)) << "a flavour we lack";
+}
+
+TEST_F(DesktopClipboardTest, APictureFromAnotherProgramPastesAtThePointer) {
+    std::vector<unsigned char> png = Png(30, 20);
+    peer_.Serve(kSysPictureFlavour, png);
+    for (int i = 0; i < 100 && XSEL_Owned(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(XSEL_Owned()) << "the other program took the selection over";
+    EXPECT_EQ(SYS_GetScrap(1, nullptr, true), 1);
+    static_cast<SysHeadlessBackend*>(SYS_Backend())->queue.PostMove(20 + 50, 40 + 60);
+    EntData* made = nullptr;
+    ASSERT_EQ(SYS_GetScrap(2, &made, true), 1);
+    ASSERT_NE(made, nullptr);
+    double mx = 0, my = 0, mz = 0;
+    curview->WinToMod(50, 60, &mx, &my, &mz);
+    EXPECT_TRUE(Near(made->m_pts[0], Pt3D(mx, my, mz), 1e-9));
+    curview->WinToMod(50 + 30, 60 + 20, &mx, &my, &mz);
+    EXPECT_TRUE(Near(made->m_pts[1], Pt3D(mx, my, mz), 1e-9));
+    // The other program offers no PDF page: that paste makes nothing.
     EXPECT_EQ(SYS_GetPictureFromClipboard(2, &made, true), 0);
 }
 
