@@ -279,6 +279,12 @@ TEST_F(PrimitiveSolids, RefusalsAreReportedOnceAndKeepThePreviousBody) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].message.find("Gadget"), std::string::npos) << boxes[0].message;
     }
+    // A refusal for what Open CASCADE lacks says so.
+    boxes.clear();
+    SolidClass* lemon = Prim(150, {{0, 0, 0}}, {1, 2});
+    EXPECT_EQ(GEI_TorusSolid(lemon), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find("Open CASCADE"), std::string::npos) << boxes[0].message;
 }
 
 TEST_F(PrimitiveSolids, EscapeStopsABuildQuietly) {

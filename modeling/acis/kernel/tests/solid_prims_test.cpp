@@ -5,10 +5,15 @@
 #include <functional>
 #include <string>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 
 #include "modeling/acis/kernel/api_check.h"
+#include "modeling/acis/kernel/api_sweep_face.h"
+#include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/settings_guard.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
@@ -207,6 +212,56 @@ TEST_F(SolidPrimsTest, AScaledRetryWorksOnACopyAndScalesItBack) {
               NOT_SUPPORTED);
     EXPECT_EQ(none, nullptr);
     EXPECT_NEAR(volume_of(block), 24, 1e-9);
+}
+
+// A 2 x 2 square sheet in the plane z = 0 with its normal along +z.
+BODY* square_sheet() {
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(kernel::run_api("test", [&] {
+                    BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, -1, 0), gp_Pnt(1, -1, 0),
+                                                    gp_Pnt(1, 1, 0), gp_Pnt(-1, 1, 0),
+                                                    Standard_True);
+                    BRepBuilderAPI_MakeFace mk(poly.Wire(), Standard_True);
+                    sheet = kernel::create_body(mk.Face());
+                }).ok());
+    return sheet;
+}
+
+TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
+    const double t = std::tan(10 * kPi / 180);
+    struct Sweep {
+        const char* name;
+        SPAvector path;
+        double draft;
+        double volume;
+        size_t faces;
+    };
+    const double top = 2 - 2 * t; // the top side of a drafted slab 1 high
+    const Sweep cases[] = {
+        {"slab 2x2, thickness 1", {0, 0, 1}, 0, 4, 6},
+        {"slanted path", {1, 0, 1}, 0, 4, 6},
+        {"against the normal", {0, 0, -1}, 0, 4, 6},
+        {"drafted by 10 degrees", {0, 0, 1}, 10 * kPi / 180, (4 + top * top + 2 * top) / 3, 6},
+    };
+    for (const Sweep& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* sheet = square_sheet();
+        FACE* face = static_cast<FACE*>(faces_of(sheet)[0]);
+        BODY* copy = nullptr;
+        ASSERT_TRUE(api_rsw_face_vec(face, c.path, c.draft, copy).ok());
+        EXPECT_EQ(faces_of(sheet).size(), 1u); // the face's body stays a sheet
+        const outcome r = api_sw_face_vec(face, 0, c.path, c.draft, 2);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        for (BODY* b : {sheet, copy}) {
+            EXPECT_NEAR(exact_volume(b), c.volume, 1e-6);
+            EXPECT_EQ(faces_of(b).size(), c.faces);
+        }
+    }
+    BODY* sheet = square_sheet();
+    FACE* face = static_cast<FACE*>(faces_of(sheet)[0]);
+    EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(1, 0, 1), 0.1, 2).error_number(), NOT_SUPPORTED);
+    EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(0, 0, 0), 0, 2).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(faces_of(sheet).size(), 1u); // refused sweeps leave the sheet
 }
 
 } // namespace
