@@ -2,6 +2,7 @@
 
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_hidden.h"
 #include "modeling/acis/gei_picking.h"
 
 #include <cstdio>
@@ -58,6 +59,7 @@ short GEI_Init() {
     GEI_SetSATUnits(kUnitsMM);
     GEI_InitFacetter(1);
     GEI_InstallPicking(true);
+    GEI_InstallHiddenLines(true);
     redirect_console();
     return 1;
 }
@@ -67,6 +69,7 @@ short GEI_CleanUp() {
     set_interrupt_check(nullptr);
     GEI_InitFacetter(0);
     GEI_InstallPicking(false);
+    GEI_InstallHiddenLines(false);
     api_stop_modeller();
     intialDeltaState = nullptr;
     gACISOn = 0;
