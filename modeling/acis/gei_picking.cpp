@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_body_queries.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_projectpt.h"
 #include "modeling/acis/gei_session.h"
@@ -169,9 +168,15 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box
     const unsigned short options = request.pickOptions;
     if ((options & 0x01) || (options & 0x20)) {
         // The vertices stand in for the defining points while the box test runs.
-        std::vector<Pt3D> vertices(kPickVertices);
-        long n = 0;
-        GEI_GetAllVertices(entity, vertices.data(), kPickVertices, &n);
+        std::vector<Pt3D> vertices;
+        ENTITY_LIST listed;
+        api_get_vertices(object, listed);
+        SPAtransf owner;
+        GEI_GetXForm(object, &owner);
+        for (int i = 0; i < listed.count() && static_cast<long>(vertices.size()) < kPickVertices;
+             ++i)
+            vertices.push_back(PosPt(static_cast<VERTEX*>(listed[i])->position() * owner));
+        const long n = static_cast<long>(vertices.size());
         Pt3D* own = entity->m_pts;
         const int32_t ownCount = entity->NumDefPts;
         entity->m_pts = vertices.data();
