@@ -4,13 +4,19 @@
 #include "modeling/acis/gei_primitives.h"
 
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_sweep_face.h"
+#include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
@@ -163,6 +169,43 @@ short GEI_EllipsoidSolid(SolidClass* solid) {
 
 short NewGEI_EllipsoidSolid(SolidClass* solid) {
     return GEI_EllipsoidSolid(solid);
+}
+
+short GEI_SlabSolid(SolidClass* solid) {
+    if (!solid || !solid->AllocatedPts() || solid->NumDefPts < 3) return 0;
+    constexpr double kDegrees = 0.017453292519943295;
+    double draft = solid->m_param[1] * kDegrees;
+    Pt3D y = solid->m_yAxis;
+    if (!y.normalize()) return refuse(outcome(BAD_ARGUMENT, "the slab has no direction"), solid);
+    const double thickness = solid->m_param[0];
+    const SPAvector path(y.x * thickness, y.y * thickness, y.z * thickness);
+
+    // Every defining point is on the profile: the wire routine closes a wire by replacing its
+    // last point, so the first comes again at the end.
+    std::vector<Pt3D> profile(solid->AccessPts(0), solid->AccessPts(0) + solid->NumDefPts);
+    profile.push_back(profile.front());
+    BODY* wire = nullptr;
+    if (!GEI_PtsToWire(profile.data(), static_cast<long>(profile.size()), 1, 0, wire)) return 0;
+    FACE* face = nullptr;
+    const short covered = GEI_WireToFace(wire, y, &face);
+    api_del_entity(wire);
+    if (!covered) return 0;
+    // A drafted slab leans away from the face's own side.
+    SPAposition p;
+    SPAunit_vector n;
+    if (face_surface_type(face) == plane_type && api_face_eval(face, 0.5, 0.5, true, p, n).ok() &&
+        n.x() * y.x + n.y() * y.y + n.z() * y.z < 0) {
+        draft = -draft;
+    }
+    BODY* body = nullptr;
+    const outcome r = api_rsw_face_vec(face, path, draft, body);
+    api_del_entity(face);
+    if (!r.ok()) return build_failed(r, nullptr, solid);
+    if (!GEI_OrientNewBody(body, solid) || !GEI_CheckEntity(body)) {
+        api_del_entity(body);
+        return 0;
+    }
+    return assign(solid, body);
 }
 
 Pt3D SolidClass::GetCG() const {

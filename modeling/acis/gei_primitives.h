@@ -19,6 +19,10 @@ short GEI_EllipsoidSolid(SolidClass* solid);
 // The same exact ellipsoid (nothing calls it; kept for the callers that name it).
 short NewGEI_EllipsoidSolid(SolidClass* solid);
 
+// A slab: the closed profile through the solid's defining points, swept along its Y axis by the
+// thickness (parameter value 1) with the draft angle (parameter value 2, degrees).
+short GEI_SlabSolid(SolidClass* solid);
+
 // The inside-out rule of every new solid body: a computed negative volume is turned round, any
 // other computed volume stays as it is; a volume that cannot be computed fails (reported with
 // the entity's name). 1 when the body may be assigned.

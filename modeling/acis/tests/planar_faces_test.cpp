@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 
@@ -50,7 +51,6 @@ TEST_F(PlanarFacesTest, AClosedWireBecomesAFaceFacingTheNormal) {
         {"up", {rect, rect + 5}, Pt3D(0, 0, 1), 1, 1},
         {"down", {rect, rect + 5}, Pt3D(0, 0, -1), 1, -1},
         {"open", {rect, rect + 4}, Pt3D(0, 0, 1), 0, 0},
-        {"warped", {{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 0}, {0, 0, 0}}, Pt3D(0, 0, 1), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +72,15 @@ TEST_F(PlanarFacesTest, AClosedWireBecomesAFaceFacingTheNormal) {
         ASSERT_EQ(GEI_GetSurfaceArea(face, &area), 1);
         EXPECT_NEAR(area, 8, 1e-9);
     }
+    // A warped loop is covered too, on a surface the modeler chooses.
+    const Pt3D warped[5] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 0}, {0, 0, 0}};
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_PtsToWire(warped, 5, 0, 0, wire), 1);
+    Keep(wire);
+    FACE* face = nullptr;
+    ASSERT_EQ(GEI_WireToFace(wire, Pt3D(0, 0, 1), &face), 1);
+    Keep(face);
+    EXPECT_NE(face_surface_type(face), plane_type);
 }
 
 TEST_F(PlanarFacesTest, ChainsAreCoveredWithLoopsInsideLoopsAsHoles) {

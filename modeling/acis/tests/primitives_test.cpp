@@ -9,10 +9,15 @@
 #include <string>
 
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 
 namespace {
 
@@ -381,6 +386,103 @@ TEST_F(PrimitiveSolids, ASavedPrimitiveComesBackWithVolumeFaceOrderAndIds) {
         EXPECT_EQ(Ids(Edges(back[0])), Ids(Edges(s->m_body)));
         api_del_entity(back[0]);
     }
+}
+
+TEST_F(PrimitiveSolids, SlabsSweepTheirProfileAlongTheirYAxis) {
+    const double t = std::tan(10 * kPi / 180);
+    const double top = 2 - 2 * t;
+    struct Slab {
+        const char* name;
+        std::vector<Pt3D> profile;
+        double thickness, draft;
+        short result;
+        double volume;
+    };
+    // A 2 x 2 square in the plane y = 0; the slab rises along Y = (0, 1, 0).
+    const std::vector<Pt3D> square = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
+    const std::vector<Pt3D> backwards = {{0, 0, 0}, {0, 0, 2}, {2, 0, 2}, {2, 0, 0}};
+    const Slab cases[] = {
+        {"2x2, thickness 1, no draft", square, 1, 0, 1, 4},
+        {"the profile run the other way", backwards, 1, 0, 1, 4},
+        {"drafted by 10 degrees", square, 1, 10, 1, (4 + top * top + 2 * top) / 3},
+        {"negative thickness", square, -1, 0, 1, 4},
+        {"a profile of two points", {{0, 0, 0}, {2, 0, 0}}, 1, 0, 0, 0},
+        {"a profile on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1, 0, 0, 0},
+    };
+    for (const Slab& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* s = Prim(110, c.profile, {c.thickness, c.draft});
+        s->m_xAxis = Pt3D(1, 0, 0);
+        s->m_yAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_SlabSolid(s), c.result);
+        if (!c.result) {
+            EXPECT_EQ(s->m_body, nullptr);
+            continue;
+        }
+        EXPECT_NEAR(ExactVolume(s->m_body), c.volume, 1e-6);
+        EXPECT_EQ(Faces(s->m_body).size(), 6u);
+        EXPECT_EQ(GEI_CheckEntity(s->m_body), 1);
+        EXPECT_TRUE(boxes.empty());
+        // The slab lies on the side of the profile its thickness points to.
+        EXPECT_NEAR(Centroid(s->m_body).y, c.thickness > 0 ? 0.5 : -0.5, 0.05);
+    }
+}
+
+TEST_F(PrimitiveSolids, WiresBecomeFacesTurnedToTheDirection) {
+    // A circle in the XY plane with the direction -z gives a disk facing -z.
+    std::vector<Pt3D> circle;
+    for (int k = 0; k <= 36; ++k)
+        circle.emplace_back(std::cos(k * kPi / 18), std::sin(k * kPi / 18), 0);
+    for (double dz : {-1.0, 1.0}) {
+        SCOPED_TRACE(dz);
+        BODY* wire = nullptr;
+        ASSERT_EQ(GEI_PtsToWire(circle.data(), static_cast<long>(circle.size()), 1, 0, wire), 1);
+        FACE* face = nullptr;
+        ASSERT_EQ(GEI_WireToFace(wire, Pt3D(0, 0, dz), &face), 1);
+        SPAposition p;
+        SPAunit_vector n;
+        ASSERT_TRUE(api_face_eval(face, 0.5, 0.5, true, p, n).ok());
+        EXPECT_NEAR(n.z(), dz, 1e-9);
+        api_del_entity(face);
+        api_del_entity(wire);
+    }
+    // An open wire is refused, with a report.
+    BODY* open = nullptr;
+    ASSERT_EQ(GEI_PtsToWire(circle.data(), 10, 0, 0, open), 1);
+    FACE* none = nullptr;
+    EXPECT_EQ(GEI_WireToFace(open, Pt3D(0, 0, 1), &none), 0);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    api_del_entity(open);
+}
+
+TEST_F(PrimitiveSolids, APlaneGivesADiskBodyAndNothingElseDoes) {
+    SurfClass* plane = Make<SurfClass>();
+    plane->m_flags.SetSubType(SurfClass::kPlane);
+    const Pt3D at(1, 2, 3);
+    plane->AssignPts(&at, 1);
+    plane->m_normal = Pt3D(0, 1, 0);
+    BODY* disk = GEI_GetPlaneBody(plane, 20);
+    ASSERT_NE(disk, nullptr);
+    const std::vector<ENTITY*> faces = Faces(disk);
+    ASSERT_EQ(faces.size(), 1u);
+    double area = 0, accuracy = 0;
+    ASSERT_TRUE(api_ent_area(faces[0], 0, area, accuracy).ok());
+    EXPECT_NEAR(area, kPi * 400, 1e-6);
+    SPAposition p;
+    SPAunit_vector n;
+    ASSERT_TRUE(api_face_eval(static_cast<FACE*>(faces[0]), 0.5, 0.5, true, p, n).ok());
+    EXPECT_NEAR(n.y(), 1, 1e-9);
+    EXPECT_NEAR(p.y(), 2, 1e-9);
+    api_del_entity(disk);
+
+    SurfClass* other = Make<SurfClass>();
+    other->AssignPts(&at, 1);
+    EXPECT_EQ(GEI_GetPlaneBody(other, 20), nullptr);
+    EXPECT_EQ(GEI_GetPlaneBody(MakeSolid("solid"), 20), nullptr);
+    EXPECT_EQ(GEI_GetPlaneBody(plane, 0), nullptr);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

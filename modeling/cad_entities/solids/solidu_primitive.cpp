@@ -118,6 +118,8 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     case 101:
     case 102:
         return GEI_SphereSolid(s);
+    case 110:
+        return GEI_SlabSolid(s);
     case 120:
     case 121:
     case 122:
@@ -237,8 +239,9 @@ void SOLIDU_RegisterPrimitives() {
     static bool done = false;
     if (done) return;
     done = true;
-    const unsigned char subtypes[] = {100, 101, 102, 120, 121, 122, 130, 131, 132, 135, 136, 137,
-                                      140, 141, 142, 150, 151, 152, 160, 161, 162, 163, 164, 165};
+    const unsigned char subtypes[] = {100, 101, 102, 110, 120, 121, 122, 130, 131,
+                                      132, 135, 136, 137, 140, 141, 142, 150, 151,
+                                      152, 160, 161, 162, 163, 164, 165};
     for (unsigned char sub : subtypes)
         SOLIDU_RegenEntry(sub) = &SOLIDU_RegenPrimitive;
 }

@@ -368,4 +368,22 @@ TEST_F(PrimitiveClasses, EditedSizesMoveThePointsAndKeepTheIds) {
     EXPECT_PT(d->BaseCenterPoint(), 2, 1, 0);
 }
 
+TEST_F(PrimitiveClasses, ASlabRegeneratesThroughTheTable) {
+    SOLIDU_RegisterPrimitives();
+    SolidClass* slab = Keep(new SolidClass);
+    slab->m_flags.SetSubType(110);
+    const Pt3D square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
+    slab->AssignPts(square, 4);
+    slab->m_xAxis = Pt3D(1, 0, 0);
+    slab->m_yAxis = Pt3D(0, 1, 0);
+    slab->m_param[0] = 1;
+    ASSERT_EQ(slab->Regen(), 1);
+    EXPECT_NEAR(Volume(slab), 4, 1e-9);
+    const std::vector<long> faces = Ids(Faces(slab->m_body));
+    slab->m_param[0] = 3;
+    ASSERT_EQ(slab->Regen(), 1);
+    EXPECT_NEAR(Volume(slab), 12, 1e-9);
+    EXPECT_EQ(Ids(Faces(slab->m_body)), faces);
+}
+
 } // namespace
