@@ -9,6 +9,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
@@ -290,6 +291,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The modeler session and its file hooks come before the start-up drawing, whose bodies
     // need them.
     GEI_SetSessionHooks(GEI_SessionHooks{&SYS_KeyHit, &NewOption});
+    // Primitive solids read from drawings regenerate through the solid regeneration table.
+    SOLIDU_RegisterPrimitives();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

@@ -1,5 +1,7 @@
 #include "modeling/acis/gei_entity_relations.h"
 
+#include <cmath>
+
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_curve_constructions.h"
 #include "modeling/acis/gei_curve_util.h"
@@ -11,6 +13,7 @@
 #include "modeling/acis/kernel/api_law.h"
 #include "modeling/acis/kernel/api_relations.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -34,6 +37,39 @@ ENTITY* measurable(EntData* e, BODY** temporary) {
     return *temporary;
 }
 
+// The point of `e` nearest p and its distance; false when the modeler cannot tell.
+bool Project(ENTITY* e, const Pt3D& p, Pt3D& foot, double& d) {
+    BODY* point = nullptr;
+    if (!GEI_PointToWire(p, point) || !point) return false;
+    SPAposition on, ignored;
+    const bool ok = api_entity_entity_distance(e, point, on, ignored, d).ok();
+    GEI_DeleteObject(point);
+    if (ok) foot = PosPt(on);
+    return ok;
+}
+
+// Between two curves the modeler's pair can stop short of the least distance: when the point
+// of b projected back onto a disagrees, five alternating projections settle it.
+constexpr double kCurvePairAgreement = 0.001;
+void RefineBetweenCurves(ENTITY* a, ENTITY* b, Pt3D& onA, Pt3D& onB, double& d) {
+    Pt3D foot;
+    double back = 0.0;
+    if (!Project(a, onB, foot, back) || std::fabs(back - d) <= kCurvePairAgreement) return;
+    Pt3D curA = onA, curB = onB;
+    double last = d;
+    for (int k = 0; k < 5; ++k) {
+        const bool ontoB = k % 2 == 0;
+        Pt3D next;
+        double nd = 0.0;
+        if (!Project(ontoB ? b : a, ontoB ? curA : curB, next, nd)) return;
+        (ontoB ? curB : curA) = next;
+        last = nd;
+    }
+    onA = curA;
+    onB = curB;
+    d = last;
+}
+
 } // namespace
 
 short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* dist) {
@@ -42,15 +78,26 @@ short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* dis
     ENTITY* ea = measurable(a, &tempA);
     ENTITY* eb = measurable(b, &tempB);
     short found = 0;
+    // Measuring is not interrupted and shows no status.
+    const unsigned char interrupt = globals ? globals->m_interruptOn : 0;
+    const unsigned char display = globals ? globals->m_modelerDisplay : 0;
+    if (globals) globals->m_interruptOn = globals->m_modelerDisplay = 0;
     if (ea && eb) {
         SPAposition p, q;
         double d = 0.0;
         if (api_entity_entity_distance(ea, eb, p, q, d).ok()) {
-            if (pa) *pa = PosPt(p);
-            if (pb) *pb = PosPt(q);
+            Pt3D onA = PosPt(p), onB = PosPt(q);
+            if (a->ClassType() == ENT_CLASS_CURVE && b->ClassType() == ENT_CLASS_CURVE)
+                RefineBetweenCurves(ea, eb, onA, onB, d);
+            if (pa) *pa = onA;
+            if (pb) *pb = onB;
             if (dist) *dist = d;
             found = 1;
         }
+    }
+    if (globals) {
+        globals->m_interruptOn = interrupt;
+        globals->m_modelerDisplay = display;
     }
     if (tempA) GEI_DeleteObject(tempA);
     if (tempB) GEI_DeleteObject(tempB);

@@ -16,12 +16,15 @@
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 namespace {
 
 constexpr double kFractionBase = 1000.0;
+constexpr double kNoDistance = 1e12;
+constexpr short kUserCancelled = 333; // the application error code of an interrupt
 
 BODY* BodyOf(const EntData* e) {
     ENTITY* object = e ? GEI_GetEntity(e) : nullptr;
@@ -98,7 +101,11 @@ short GEI_GetFaceNeigbors(EntData* e, long faceId, long* face1, long* face2) {
 }
 
 short GEI_SolidPtNorm(EntData* e, long faceId, double u, double v, Pt3D* point, Pt3D* normal) {
-    FACE* face = FaceOf(e, faceId);
+    return GEI_CalcPtNorm(BodyOf(e), faceId, u, v, point, normal);
+}
+
+short GEI_CalcPtNorm(BODY* body, long faceId, double u, double v, Pt3D* point, Pt3D* normal) {
+    FACE* face = body ? ACISIdToFace(body, faceId, 0) : nullptr;
     if (!face) return 0;
     const bool fractions = u > kFractionBase && v > kFractionBase;
     if (fractions) {
@@ -124,25 +131,29 @@ short GEI_GetFaceFromEdge(SolidClass* s, long edgeId, long* face1, long* face2) 
     return 1;
 }
 
-short GEI_FindClosestPoint(EntData* e, Pt3D p, Pt3D* closest, double* u, double* v, long* faceId) {
-    BODY* body = BodyOf(e);
+short GEI_FindClosestToBody(BODY* body, Pt3D& p, Pt3D* closest, double* u, double* v,
+                            long* faceId) {
     if (!body) return 0;
+    const long wanted = faceId ? *faceId : -1;
     const SPAposition target = PtPos(p);
-    double best = std::numeric_limits<double>::infinity();
+    double best = kNoDistance;
     FACE* bestFace = nullptr;
     SPAposition bestFoot;
     SPApar_pos bestUv;
     for (ENTITY* f : GEI_Elements(body, IdKind::faces)) {
+        if (wanted > 0 && GEI_GetId(f) != wanted) continue;
         SPAposition foot;
         double distance = 0;
         SPApar_pos uv;
-        if (!api_face_closest_point(static_cast<FACE*>(f), target, foot, distance, uv).ok() ||
-            distance >= best)
-            continue;
-        best = distance;
-        bestFace = static_cast<FACE*>(f);
-        bestFoot = foot;
-        bestUv = uv;
+        if (api_face_closest_point(static_cast<FACE*>(f), target, foot, distance, uv).ok() &&
+            distance < best) {
+            best = distance;
+            bestFace = static_cast<FACE*>(f);
+            bestFoot = foot;
+            bestUv = uv;
+        }
+        if (globals && globals->m_errorCode == kUserCancelled) return 0;
+        if (bestFace && distance == 0.0) break;
     }
     if (!bestFace) return 0;
     if (closest) *closest = PosPt(bestFoot);
@@ -150,6 +161,10 @@ short GEI_FindClosestPoint(EntData* e, Pt3D p, Pt3D* closest, double* u, double*
     if (v) *v = bestUv.v;
     if (faceId) *faceId = GEI_GetId(bestFace);
     return 1;
+}
+
+short GEI_FindClosestPoint(EntData* e, Pt3D p, Pt3D* closest, double* u, double* v, long* faceId) {
+    return GEI_FindClosestToBody(BodyOf(e), p, closest, u, v, faceId);
 }
 
 void GEI_InstallFeatureClueQueries() {

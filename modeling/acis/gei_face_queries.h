@@ -8,6 +8,7 @@
 
 #include "modeling/math/pt3d.h"
 
+class BODY;
 class EntData;
 class SolidClass;
 
@@ -23,12 +24,15 @@ short GEI_GetFaceNeigbors(EntData* e, long faceId, long* face1, long* face2);
 // Point and outward normal of the face at (u, v); when both are above 1000 they are 1000 plus
 // fractions of the face's parameter range (1000.5 is the middle). 0 without the face or a body.
 short GEI_SolidPtNorm(EntData* e, long faceId, double u, double v, Pt3D* point, Pt3D* normal);
+short GEI_CalcPtNorm(BODY* body, long faceId, double u, double v, Pt3D* point, Pt3D* normal);
 // The two faces of the edge with that id (the second 0 for an edge of one face); 0 when there
 // is no such edge.
 short GEI_GetFaceFromEdge(SolidClass* s, long edgeId, long* face1, long* face2);
-// The point of the body nearest p, with its surface parameters and its face id; 0 when the body
-// has no face.
+// The point of the body nearest p, with its surface parameters and its face id. With *faceId
+// a face id (above 0) only that face is searched; -1 (or 0, which is never an id) searches all.
+// 0 when no face answered or the user cancelled (application error code 333).
 short GEI_FindClosestPoint(EntData* e, Pt3D p, Pt3D* closest, double* u, double* v, long* faceId);
+short GEI_FindClosestToBody(BODY* body, Pt3D& p, Pt3D* closest, double* u, double* v, long* faceId);
 
 // Gives the feature history these questions, the edge questions of gei_edge_queries.h and the
 // body copy of gei_binding.h. Called once the modeler runs.

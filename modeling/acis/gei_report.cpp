@@ -48,6 +48,9 @@ void GEI_SetShowErrorDialog(short on) {
 void ReportError(const outcome& result, EntData* entity, const char* text) {
     if (!gShowErrorDlg || errorDlgIsBusy) return;
     std::string message = text ? text : find_err_mess(result.error_number());
+    // What the modeler cannot do is named, so the user learns why every fallback gave up.
+    if (!text && result.error_number() == NOT_SUPPORTED && !result.detail().empty())
+        message += " (" + result.detail() + ")";
     unsigned char membership = 0;
     if (entity) {
         message += ":" + name_of(entity);

@@ -2,6 +2,8 @@
 
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_hidden.h"
+#include "modeling/acis/gei_picking.h"
 
 #include <cstdio>
 #include <string>
@@ -56,6 +58,8 @@ short GEI_Init() {
     api_set_int_option("match_corners", 1);
     GEI_SetSATUnits(kUnitsMM);
     GEI_InitFacetter(1);
+    GEI_InstallPicking(true);
+    GEI_InstallHiddenLines(true);
     redirect_console();
     return 1;
 }
@@ -64,6 +68,8 @@ short GEI_CleanUp() {
     if (!gACISOn) return 1;
     set_interrupt_check(nullptr);
     GEI_InitFacetter(0);
+    GEI_InstallPicking(false);
+    GEI_InstallHiddenLines(false);
     api_stop_modeller();
     intialDeltaState = nullptr;
     gACISOn = 0;

@@ -90,8 +90,10 @@ void DSP_DrawOrigin(short mode, Pt3D p);
 // right), in grey shade 7 then 5 when raised, else 5 then 7.
 void DSP_DrawHLine3D(short x1, short y, short x2, short raised);
 void DSP_DrawVLine3D(short x, short y1, short y2, short raised);
-// The hidden-line display of render modes 7 and 8 (nothing until the modeler's hidden lines).
+// The hidden-line display of render modes 7 and 8, by the drawer the modeler interface
+// installs (nothing without one).
 void HIDDEN_Lines(short mode);
+void DSP_SetHiddenLines(void (*drawer)(short mode));
 
 // Turns n blend shares into the opacities of layers painted one over another: shares <= 0 give
 // 0, positive shares are divided by the larger of 1 and their sum, and from the last layer to

@@ -398,6 +398,14 @@ void DSP_DrawVLine3D(short x, short y1, short y2, short raised) {
     TwoTone(x, y1, x, y2, 1, 0, raised);
 }
 
-void HIDDEN_Lines(short) {
-    // The modeler's hidden-line engine draws nothing yet.
+namespace {
+void (*gHiddenLines)(short) = nullptr;
+} // namespace
+
+void DSP_SetHiddenLines(void (*drawer)(short mode)) {
+    gHiddenLines = drawer;
+}
+
+void HIDDEN_Lines(short mode) {
+    if (gHiddenLines) gHiddenLines(mode);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // LEAST FORM of the selection manager and the pick tests, until the selection module is built:
 // selecting sets and clears the entities' selection state; the pick tests of the entity classes
-// find nothing and the selection end marks are not drawn. Window and point selection test the
-// defining points in the window pixels of the current view: an entity lies in a rectangle when
-// all its defining points do, and is hit at a point when the polyline through its defining
-// points passes within the aperture. An interactive pick waits for a click in the current
-// drawing window through the platform's event poll.
+// find nothing but defining points in a pick box, and the selection end marks are not drawn. Window
+// and point selection test the defining points in the window pixels of the current view: an entity
+// lies in a rectangle when all its defining points do, and is hit at a point when the polyline
+// through its defining points passes within the aperture. An interactive pick waits for a click in
+// the current drawing window through the platform's event poll.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -35,15 +35,39 @@ struct SelectStruct {
     short maxPicks = 1000;
     // The pick ends (with nothing) as soon as Shift is no longer held.
     unsigned char endWithShift = 0;
+    // What a modeler body is tested for: 0x01 its vertices, 0x04 and 0x08 its faces, 0x20 both.
+    unsigned short pickOptions = 0;
 };
 
 // What a pick found.
 struct SelectInfoStruct {
     long index = -1;
     Pt3D point;
+    // A modeler body's hit: its kind (4 vertex, 6 face), the first hit's face parameters, the
+    // entity, and every face hit's point (the first ten) and face id, in order along the ray.
+    short hitKind = 0;
+    double u = 0.0, v = 0.0;
+    EntData* entity = nullptr;
+    short hitCount = 0;
+    Pt3D hitPts[10];
+    long hitIds[20] = {};
 };
 
-inline short ENTSEL_CheckDefPtInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
+// Whether a defining point of the entity lies in the pick box (xmin, ymin, xmax, ymax in view
+// coordinates of the current view); the first one found is the info's point and index.
+inline short ENTSEL_CheckDefPtInBox(EntData* e, SelectStruct const&, double* box,
+                                    SelectInfoStruct* info) {
+    if (!e || !e->m_pts || !box || !curview) return 0;
+    for (int32_t i = 0; i < e->NumDefPts; ++i) {
+        Pt3D p = e->m_pts[i];
+        curview->ModToView(1, &p, 0);
+        if (p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3]) continue;
+        if (info) {
+            info->index = i;
+            info->point = e->m_pts[i];
+        }
+        return 1;
+    }
     return 0;
 }
 inline short ENTSEL_CheckDPtSegInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {

@@ -2,6 +2,7 @@
 // by face in the body's listing order and handed to the mesh manager.
 
 #include "modeling/acis/kernel/api_facet.h"
+#include "modeling/acis/kernel/occ_facet.h"
 
 #include <algorithm>
 #include <array>
@@ -206,6 +207,26 @@ void hand_over(MESH_MANAGER& mm, ENTITY* face, const FaceMesh& m) {
 
 } // namespace
 
+IMeshTools_Parameters kernel::mesh_parameters(const BODY* body, const TopoDS_Shape& shape) {
+    const REFINEMENT* r = body ? refinement_of(body) : nullptr;
+    if (!r) r = g_default;
+    const REFINEMENT none;
+    if (!r) r = &none;
+    double deflection = r->surface_tol();
+    if (!(deflection > 0.0)) {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        deflection = box.IsVoid() ? 0.01 : std::sqrt(box.SquareExtent()) * 1e-3;
+    }
+    const double degrees = r->normal_tol() > 0.0 ? r->normal_tol() : kDefaultNormalTol;
+    IMeshTools_Parameters params;
+    params.Deflection = deflection;
+    params.Angle = std::clamp(degrees, 1.0, 90.0) * kPi / 180.0;
+    params.InParallel = false;
+    params.Relative = false;
+    return params;
+}
+
 outcome api_create_refinement(REFINEMENT*& refinement) {
     refinement = new REFINEMENT();
     return outcome();
@@ -277,19 +298,7 @@ outcome api_facet_entity(ENTITY* entity) {
         if (!r) r = g_default;
         const REFINEMENT none;
         if (!r) r = &none;
-
-        double deflection = r->surface_tol();
-        if (!(deflection > 0.0)) {
-            Bnd_Box box;
-            BRepBndLib::Add(shape, box);
-            deflection = box.IsVoid() ? 0.01 : std::sqrt(box.SquareExtent()) * 1e-3;
-        }
-        const double degrees = r->normal_tol() > 0.0 ? r->normal_tol() : kDefaultNormalTol;
-        IMeshTools_Parameters params;
-        params.Deflection = deflection;
-        params.Angle = std::clamp(degrees, 1.0, 90.0) * kPi / 180.0;
-        params.InParallel = false;
-        params.Relative = false;
+        const IMeshTools_Parameters params = mesh_parameters(body, shape);
         BRepTools::Clean(shape); // earlier meshes of other tolerances must not be reused
         Progress progress("api_facet_entity");
         BRepMesh_IncrementalMesh mesh(shape, params, progress.start());

@@ -4,10 +4,16 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
@@ -18,6 +24,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Ax3.hxx>
 
 #include "modeling/acis/kernel/occ_body.h"
@@ -55,6 +62,59 @@ TopoDS_Solid solid_of(const std::vector<TopoDS_Shape>& faces) {
     b.MakeSolid(solid);
     b.Add(solid, shell);
     return solid;
+}
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+// The closed n-gon in the ellipse of the two radii at height z, first vertex on +x.
+TopoDS_Wire polygon(double major, double minor, int sides, double z) {
+    BRepBuilderAPI_MakePolygon poly;
+    for (int k = 0; k < sides; ++k) {
+        const double t = kTwoPi * k / sides;
+        poly.Add(gp_Pnt(major * std::cos(t), minor * std::sin(t), z));
+    }
+    poly.Close();
+    require_done(poly, "polygon");
+    return poly.Wire();
+}
+
+// The faces of a prism or pyramid by role: bottom, top (when there is one), sides by the angle
+// of their middle in the ellipse's parameter.
+std::vector<TopoDS_Shape> polygon_faces(const TopoDS_Shape& solid, double major, double minor,
+                                        int sides, double half_height, bool has_top) {
+    std::vector<TopoDS_Shape> bottom, top, side(static_cast<size_t>(sides));
+    int found = 0;
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+        const gp_Pnt c = face_centre(ex.Current());
+        const double tol = 1e-9 * (1.0 + half_height);
+        if (std::fabs(c.Z() + half_height) <= tol) {
+            bottom.push_back(ex.Current());
+        } else if (std::fabs(c.Z() - half_height) <= tol) {
+            top.push_back(ex.Current());
+        } else {
+            double a = std::atan2(c.Y() / minor, c.X() / major);
+            if (a < 0) a += kTwoPi;
+            const int k = static_cast<int>(std::floor(a * sides / kTwoPi)) % sides;
+            if (!side[static_cast<size_t>(k)].IsNull()) fail(ALGORITHM_FAILED, "side faces");
+            side[static_cast<size_t>(k)] = ex.Current();
+            ++found;
+        }
+    }
+    if (bottom.size() != 1 || top.size() != (has_top ? 1u : 0u) || found != sides)
+        fail(ALGORITHM_FAILED, "prism faces");
+    std::vector<TopoDS_Shape> faces = bottom;
+    faces.insert(faces.end(), top.begin(), top.end());
+    faces.insert(faces.end(), side.begin(), side.end());
+    return faces;
+}
+
+void check_polygon_sizes(double height, double major, double minor, int sides) {
+    if (!is_number(height) || !is_number(major) || !is_number(minor))
+        fail(BAD_ARGUMENT, "not a number");
+    if (sides < 3) fail(BAD_ARGUMENT, "a polygon needs at least 3 sides");
+    const double tol = SPAresabs;
+    if (height <= tol || major <= tol || minor <= tol)
+        fail(BAD_ARGUMENT, "the height and radii must not be zero");
 }
 
 } // namespace
@@ -181,6 +241,97 @@ outcome api_solid_sphere(const SPAposition& centre, double radius, BODY*& body) 
         mk.Build();
         require_done(mk, "sphere");
         made = create_body(mk.Shape());
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_make_prism(double height, double major_radius, double minor_radius, int sides,
+                       BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_prism", [&] {
+        const double h = std::fabs(height), a = std::fabs(major_radius),
+                     b = std::fabs(minor_radius);
+        check_polygon_sizes(h, a, b, sides);
+        poll_interrupt("api_make_prism");
+        BRepBuilderAPI_MakeFace face(polygon(a, b, sides, -0.5 * h), Standard_True);
+        require_done(face, "prism section");
+        BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0, 0, h), Standard_True);
+        prism.Build();
+        require_done(prism, "prism");
+        made = create_body(solid_of(polygon_faces(prism.Shape(), a, b, sides, 0.5 * h, true)));
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_make_pyramid(double height, double major_radius, double minor_radius, double top_radius,
+                         int sides, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_pyramid", [&] {
+        const double h = std::fabs(height), a = std::fabs(major_radius),
+                     b = std::fabs(minor_radius), t = std::fabs(top_radius);
+        check_polygon_sizes(h, a, b, sides);
+        if (!is_number(t)) fail(BAD_ARGUMENT, "not a number");
+        poll_interrupt("api_make_pyramid");
+        const bool has_top = t > SPAresabs;
+        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+        loft.AddWire(polygon(a, b, sides, -0.5 * h));
+        if (has_top) {
+            loft.AddWire(polygon(t, t * b / a, sides, 0.5 * h));
+        } else {
+            loft.AddVertex(BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0.5 * h)).Vertex());
+        }
+        loft.CheckCompatibility(Standard_False);
+        loft.Build();
+        require_done(loft, "pyramid");
+        made = create_body(solid_of(polygon_faces(loft.Shape(), a, b, sides, 0.5 * h, has_top)));
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_solid_torus(const SPAposition& centre, double major_radius, double minor_radius,
+                        BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_solid_torus", [&] {
+        if (!is_number(major_radius) || !is_number(minor_radius))
+            fail(BAD_ARGUMENT, "not a number");
+        if (major_radius <= SPAresabs || minor_radius <= SPAresabs)
+            fail(BAD_ARGUMENT, "the radii of a torus must be positive");
+        if (minor_radius >= major_radius - SPAresabs)
+            fail(NOT_SUPPORTED, "Open CASCADE cannot bound a torus whose minor radius reaches "
+                                "its major radius (the surface intersects itself)");
+        poll_interrupt("api_solid_torus");
+        BRepPrimAPI_MakeTorus mk(gp_Ax2(to_gp(centre), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)),
+                                 major_radius, minor_radius);
+        mk.Build();
+        require_done(mk, "torus");
+        made = create_body(mk.Shape());
+    });
+    if (r.ok()) body = made;
+    return r;
+}
+
+outcome api_make_ellipsoid(double a, double b, double c, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_ellipsoid", [&] {
+        constexpr double kSmallest = 1e-6;
+        if (!is_number(a) || !is_number(b) || !is_number(c) || a < kSmallest || b < kSmallest ||
+            c < kSmallest) {
+            fail(BAD_ARGUMENT, "the semi-axes of an ellipsoid must be at least 1e-6");
+        }
+        poll_interrupt("api_make_ellipsoid");
+        BRepPrimAPI_MakeSphere unit(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)), 1.0);
+        unit.Build();
+        require_done(unit, "sphere");
+        gp_GTrsf scale;
+        scale.SetValue(1, 1, a);
+        scale.SetValue(2, 2, b);
+        scale.SetValue(3, 3, c);
+        BRepBuilderAPI_GTransform op(unit.Shape(), scale, Standard_True);
+        require_done(op, "ellipsoid");
+        made = create_body(op.Shape());
     });
     if (r.ok()) body = made;
     return r;

@@ -27,3 +27,32 @@ outcome api_solid_cylinder_cone(const SPAposition& base, const SPAposition& top,
 
 // A sphere: one face, no edges.
 outcome api_solid_sphere(const SPAposition& centre, double radius, BODY*& body);
+
+// A straight prism whose section is the regular n-gon inscribed in the ellipse of the two radii
+// (the major along x, the minor along y; first vertex on +x), its axis along z and its middle at
+// the origin. Sizes are taken by their absolute values; fewer than 3 sides or a size below
+// SPAresabs: BAD_ARGUMENT.
+// Faces: 0 bottom (-z), 1 top (+z), then side k (from vertex k to vertex k + 1) for k = 0 .. n-1.
+// Edges: in the order the faces meet them: the bottom's n edges, the top's n edges, then the n
+// rising edges.
+outcome api_make_prism(double height, double major_radius, double minor_radius, int sides,
+                       BODY*& body);
+
+// A pyramid, or a frustum of one, with ruled sides: the bottom is the n-gon of api_make_prism at
+// z = -height / 2, the top the same n-gon scaled to the top radius (its minor radius is
+// top * minor / major) at z = height / 2; a top radius of 0 makes an apex vertex.
+// Faces: 0 bottom, 1 top (only with a top radius), then side k for k = 0 .. n-1.
+// Edges: in the order the faces meet them (bottom, top when present, then the rising edges).
+outcome api_make_pyramid(double height, double major_radius, double minor_radius, double top_radius,
+                         int sides, BODY*& body);
+
+// A ring torus about the z axis through the centre: one face, no edges. A minor radius at or
+// above the major one gives a self-intersecting surface, which Open CASCADE cannot bound:
+// NOT_SUPPORTED. Radii below SPAresabs: BAD_ARGUMENT.
+outcome api_solid_torus(const SPAposition& centre, double major_radius, double minor_radius,
+                        BODY*& body);
+
+// An ellipsoid centred at the origin with the semi-axes a, b, c along x, y and z: exact (a unit
+// sphere scaled into rational B-spline geometry). One face, no edges. A semi-axis below 1e-6:
+// BAD_ARGUMENT.
+outcome api_make_ellipsoid(double a, double b, double c, BODY*& body);

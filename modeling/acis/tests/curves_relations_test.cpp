@@ -32,6 +32,22 @@ TEST_F(RelationsTest, DistanceBetweenCurvesAndPoints) {
     EXPECT_EQ(d, 42);
 }
 
+TEST_F(RelationsTest, CrossingLinesMeetAtDistanceZeroAndMeasuringIsNotInterrupted) {
+    LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* b = Line(Pt3D(4, -3, 0), Pt3D(4, 8, 0));
+    globals->m_interruptOn = 1;
+    globals->m_modelerDisplay = 1;
+    Pt3D pa, pb;
+    double d = -1;
+    ASSERT_EQ(GEI_EntityDistance(a, b, &pa, &pb, &d), 1);
+    EXPECT_NEAR(d, 0.0, 1e-9);
+    EXPECT_PT_NEAR(pa, 4, 0, 0, 1e-9);
+    EXPECT_PT_NEAR(pb, 4, 0, 0, 1e-9);
+    // The flags are back as they were.
+    EXPECT_EQ(globals->m_interruptOn, 1);
+    EXPECT_EQ(globals->m_modelerDisplay, 1);
+}
+
 TEST_F(RelationsTest, CurveFromALaw) {
     CurveClass* curve = nullptr;
     ASSERT_EQ(GEI_EdgeFromLaw("vec(x, x^2, 0)", 0, 2, &curve), 1);

@@ -7,6 +7,7 @@
 // in this header, so the entity core can recognise solids without linking them.
 
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/featclues.h"
@@ -36,11 +37,108 @@ struct SolidFeatureElement {
     int32_t faceId = 0;
 };
 
+// One per-edge or per-face record of a solid. Field codes: 1 and 3 value 1, 2 and 4 value 2,
+// 13-15 values 3-5, 9 the id, 5 point edge, 6 spare, 7 and 12 first face, 8 second face, 10 and
+// 11 chain flag, 16 flip flag.
+struct SolidMiscClass {
+    double m_value[5] = {0, 0, 0, 0, 0};
+    int32_t m_id = 0, m_pointEdge = -1, m_spare = -1, m_face1 = -1, m_face2 = -1;
+    int16_t m_chain = 0, m_flip = 0;
+
+    // Reads one field by its code into d (doubles) or l (the others); 0 for an unknown code.
+    short GetMiscData(short code, long* l, double* d) const {
+        if (const double* v = DoubleField(code)) {
+            if (d) *d = *v;
+            return 1;
+        }
+        if (const int32_t* i = IntField(code)) {
+            if (l) *l = *i;
+            return 1;
+        }
+        const int16_t* f = FlagField(code);
+        if (f) {
+            if (l) *l = *f;
+            return 1;
+        }
+        return 0;
+    }
+    // Sets one field by its code; flags take the low 16 bits of the value.
+    void SetMiscData(short code, long value, double x) {
+        if (double* dv = const_cast<double*>(DoubleField(code)))
+            *dv = x;
+        else if (int32_t* i = const_cast<int32_t*>(IntField(code)))
+            *i = static_cast<int32_t>(value);
+        else if (int16_t* f = const_cast<int16_t*>(FlagField(code)))
+            *f = static_cast<int16_t>(value);
+    }
+
+private:
+    const double* DoubleField(short code) const {
+        switch (code) {
+        case 1:
+        case 3:
+            return &m_value[0];
+        case 2:
+        case 4:
+            return &m_value[1];
+        case 13:
+            return &m_value[2];
+        case 14:
+            return &m_value[3];
+        case 15:
+            return &m_value[4];
+        default:
+            return nullptr;
+        }
+    }
+    const int32_t* IntField(short code) const {
+        switch (code) {
+        case 9:
+            return &m_id;
+        case 5:
+            return &m_pointEdge;
+        case 6:
+            return &m_spare;
+        case 7:
+        case 12:
+            return &m_face1;
+        case 8:
+            return &m_face2;
+        default:
+            return nullptr;
+        }
+    }
+    const int16_t* FlagField(short code) const {
+        switch (code) {
+        case 10:
+        case 11:
+            return &m_chain;
+        case 16:
+            return &m_flip;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+class SolidClass;
+// The regeneration of a solid by its subtype: each set of solid operations registers its own
+// (the primitives through SOLIDU_RegisterPrimitives). 1 when the solid got a body.
+using SolidRegenFn = short (*)(SolidClass* solid);
+inline SolidRegenFn& SOLIDU_RegenEntry(unsigned char subtype) {
+    static SolidRegenFn table[256] = {};
+    return table[subtype];
+}
+
 class SolidClass : public EntData {
 public:
     SolidClass() {
         m_flags.SetType(ENT_SOLID);
         m_flags.SetSubType(16);
+        if (cp) {
+            m_xAxis = cp->CurXAxis();
+            m_yAxis = cp->CurYAxis();
+        }
     }
     ~SolidClass() override {
         for (SolidEdgeCurve& c : m_edgeCurves)
@@ -123,6 +221,57 @@ public:
     unsigned char m_regenInProgress = 0;
     unsigned char m_isPrimitive = 0;        // a primitive whatever its subtype
     uint16_t m_sketchLayers[3] = {0, 0, 0}; // the layer ids a sketch (subtype 237) stores
+
+    // Parametric data: what a solid's regeneration builds its body from.
+    // Subtype 16 (a plain solid) succeeds without an operation; other subtypes run the entry
+    // registered for them, and a subtype without one fails. A failure keeps the previous body.
+    short Regen() override {
+        const unsigned char sub = m_flags.subtype;
+        if (sub == 16) return 1;
+        SolidRegenFn fn = SOLIDU_RegenEntry(sub);
+        const short ok = fn ? fn(this) : 0;
+        m_regenStatus = ok ? 0 : 1;
+        return ok && m_body ? 1 : 0;
+    }
+    // axes[0] and axes[1] become the X and Y axis; null changes nothing.
+    void SetAxis(Pt3D const* axes) {
+        if (!axes) return;
+        m_xAxis = axes[0];
+        m_yAxis = axes[1];
+    }
+    Pt3D ZAxis() const { return m_xAxis ^ m_yAxis; }
+    SolidMiscClass* GetMiscClass(long id) {
+        for (SolidMiscClass& m : m_misc) {
+            if (m.m_id == id) return &m;
+        }
+        return nullptr;
+    }
+    void SetMiscClass(short code, long id, long value, double x) {
+        if (m_misc.empty()) m_misc.reserve(10);
+        SolidMiscClass* m = GetMiscClass(id);
+        if (!m) {
+            m_misc.emplace_back();
+            m = &m_misc.back();
+            m->m_id = static_cast<int32_t>(id);
+            if (code == 9) return;
+        }
+        m->SetMiscData(code, value, x);
+    }
+    // The centre of gravity of the body (defined with the solid operations of the modeler
+    // interface); (0, 0, 0) without a body.
+    Pt3D GetCG() const;
+
+    int32_t m_pickedId = -1; // the face, edge, vertex or curve a single-item feature works on
+    int32_t m_pickedId2 = 0;
+    short m_option[4] = {0, 0, 0, 0}; // option words 1-4; word 1: a pyramid's or prism's sides
+    Pt3D m_xAxis{1, 0, 0}, m_yAxis{0, 1, 0};
+    double m_param[7] = {0, 0, 0, 0, 0, 0, 0}; // parameter values 1-7 (angles in degrees)
+    Pt3D m_vector[4];
+    short m_oldPlacementFace = 0;
+    short m_placementSpare = 0;
+    int32_t m_placementFace = 0;
+    unsigned char m_regenStatus = 0; // 0: regenerated normally; 1: the last one failed
+    std::vector<SolidMiscClass> m_misc;
 };
 
 // A shell (subtype 230): a default wall thickness and the faces with one of their own.
@@ -282,6 +431,20 @@ inline short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to) {
     copy->m_isPrimitive = from->m_isPrimitive;
     for (int i = 0; i < 3; ++i)
         copy->m_sketchLayers[i] = from->m_sketchLayers[i];
+    copy->m_pickedId = from->m_pickedId;
+    copy->m_pickedId2 = from->m_pickedId2;
+    for (int i = 0; i < 4; ++i) {
+        copy->m_option[i] = from->m_option[i];
+        copy->m_vector[i] = from->m_vector[i];
+    }
+    copy->m_xAxis = from->m_xAxis;
+    copy->m_yAxis = from->m_yAxis;
+    for (int i = 0; i < 7; ++i)
+        copy->m_param[i] = from->m_param[i];
+    copy->m_oldPlacementFace = from->m_oldPlacementFace;
+    copy->m_placementFace = from->m_placementFace;
+    copy->m_regenStatus = from->m_regenStatus;
+    copy->m_misc = from->m_misc;
     if (from->m_body && FEATU_ClueQueries().copyEntity)
         FEATU_ClueQueries().copyEntity(from, copy, 0);
     *to = copy;

@@ -3,6 +3,7 @@
 // (iso-line counts, display method, precise facets), surface analysis, modeler body and the edge
 // curves of the body.
 
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -14,7 +15,13 @@ class ENTITY;
 
 class ASurfClass : public EntData {
 public:
-    ASurfClass() { m_flags.SetType(ENT_ASURF); }
+    ASurfClass() {
+        m_flags.SetType(ENT_ASURF);
+        if (cp) {
+            m_firstAxis = cp->CurXAxis();
+            m_secondAxis = cp->CurYAxis();
+        }
+    }
     ~ASurfClass() override {
         for (SolidEdgeCurve& c : m_edgeCurves)
             delete c.curve;
@@ -65,4 +72,14 @@ public:
     Pt3D m_normal{0, 0, 1}; // kept for when the modeler cannot evaluate one
     std::vector<SolidEdgeCurve> m_edgeCurves;
     unsigned char m_facetsDue = 1;
+
+    // Construction data: what the surface constructions read from the surface.
+    short m_skinPerpendicular = 0; // the skin tool's perpendicular setting (1 for blends)
+    // One field read by role: the arc-length flag (skins, lofts, blends; its low 16 bits), the
+    // target face id (projection and imprint surfaces) or the face index of a profile.
+    int32_t m_arcLengthOrFace = -1;
+    short m_constructionMode = 0, m_constructionOption = 0;
+    Pt3D m_firstAxis{1, 0, 0}, m_secondAxis{0, 1, 0}; // the work plane's x and y when made
+    double m_constructionValue[7] = {0, 0, 0, 0, 0, 0, 1e-6};
+    unsigned char m_reversed = 0; // the body is reversed after each regeneration
 };

@@ -1,6 +1,7 @@
 #pragma once
-// LEAST FORM of the own-data surface, until surfaces are built: a clipping plane (subtype 10)
-// clips while both its flags are set, through its clip plane of the 3D layer.
+// LEAST FORM of the own-data surface, until surfaces are built: a plane (subtype 10) keeps its
+// normal and has its first defining point in the plane; a clipping plane clips while both its
+// flags are set, through its clip plane of the 3D layer.
 
 #include "modeling/cad_entities/core/entdata.h"
 
@@ -14,4 +15,8 @@ public:
     short m_clipPlane = 0;
     long m_handle = -1;
     unsigned char m_pointDisplay = 0; // a clipping plane shows its points
+
+    static constexpr unsigned char kPlane = 10;
+    bool IsPlane() const { return m_flags.subtype == kPlane; }
+    Pt3D m_normal{0, 0, 1}; // a plane's normal
 };

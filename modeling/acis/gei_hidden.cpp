@@ -1,0 +1,311 @@
+// Hidden lines through the modeler layer's interactive hidden-line call: bodies coloured and
+// refined for the pass, segments drawn in their edge's colour (faded when hidden) with the pen
+// of the entity that owns the body, or joined per edge into segment-pairs lines.
+
+#include "modeling/acis/gei_hidden.h"
+
+#include <map>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_solid_values.h"
+#include "modeling/acis/gei_values.h"
+#include "modeling/acis/kernel/api_facet.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_rgb.h"
+#include "modeling/acis/kernel/curve.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/pen.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/view.h"
+#include "modeling/preferences/displayprefs.h"
+#include "modeling/preferences/prefs.h"
+
+namespace {
+
+constexpr double kFade = 0.2; // share of the edge colour left in a hidden segment
+
+short initIHL = 0;
+// The ids of the edges highlighted in the pass in progress.
+std::vector<long> SelHLList;
+// The last body matched to its drawing entity in this pass.
+BODY* lastACISEnt = nullptr;
+EntData* lastKVOEnt = nullptr;
+
+void HiddenInitValues() {
+    if (initIHL) return;
+    api_initialize_interactive_hidden_line();
+    initIHL = 1;
+}
+
+rgb_color ToModeler(const RGB8& c) {
+    return rgb_color{c.red / 255.0, c.green / 255.0, c.blue / 255.0};
+}
+
+RGB8 HighlightColour() {
+    return PREFS_DisplayPrefs().m_selectColor;
+}
+
+bool SelectedWhole(const EntData* e) {
+    return e->m_flags.selected && e->m_numSelectPIds <= 0;
+}
+
+void GetValues(EntData* e, double values[5], short* precise) {
+    if (!e) {
+        const double defaults[5] = {3.0, 0, 20.0, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            values[i] = defaults[i];
+        *precise = 0;
+        return;
+    }
+    EntData* history = e;
+    if (auto* s = dynamic_cast<SolidClass*>(e))
+        if (SolidClass* last = SOLIDU_GetLastHistory(s, 0, 0, 0)) history = last;
+    const unsigned char resolution = history->m_flags.resolution;
+    SOLIDU_GetValues(history, values, precise);
+    history->m_flags.resolution = resolution;
+}
+
+// The body and its edges in the entity's colour; the selected parts, or all of a wholly
+// selected entity, in the highlight colour, their edge ids noted.
+void SetEntColor(EntData* e, BODY* body) {
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    const bool whole = SelectedWhole(e);
+    const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
+    const rgb_color lit = ToModeler(HighlightColour());
+    api_rh_set_entity_rgb(body, own);
+    for (int i = 0; i < edges.count(); ++i) {
+        api_rh_set_entity_rgb(edges[i], own);
+        if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
+    }
+    if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
+    const short kind = e->m_selectPIds[0].kind;
+    if (kind != ENT_PID_EDGE && kind != ENT_PID_FACE) return;
+    for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
+        const SelectPId& part = e->m_selectPIds[i];
+        if (part.kind == ENT_PID_EDGE) {
+            if (EDGE* edge = ACISIdToEdge(body, part.id, 0)) {
+                api_rh_set_entity_rgb(edge, lit);
+                SelHLList.push_back(part.id);
+            }
+        } else if (part.kind == ENT_PID_FACE) {
+            // The edges around the face.
+            FACE* face = ACISIdToFace(body, part.id, 0);
+            ENTITY_LIST around;
+            if (face) api_get_edges(face, around);
+            for (int k = 0; k < around.count(); ++k) {
+                api_rh_set_entity_rgb(around[k], lit);
+                SelHLList.push_back(GEI_GetId(around[k]));
+            }
+        }
+    }
+}
+
+void AddEntity(EntData* e, ENTITY_LIST& bodies) {
+    if (!e) return;
+    const int type = e->m_flags.type;
+    if (type != ENT_SOLID && type != ENT_ASURF) return;
+    ENTITY* object = GEI_GetEntity(e);
+    if (!is_BODY(object)) return;
+    auto* body = static_cast<BODY*>(object);
+    if (bodies.lookup(body) >= 0) return;
+    bodies.add(body);
+    SetEntColor(e, body);
+    double values[5];
+    short precise = 0;
+    GetValues(e, values, &precise);
+    SetAutoRefinement(body, values, precise);
+}
+
+long AddEntities(const std::vector<EntData*>& entities, ENTITY_LIST& bodies) {
+    for (EntData* e : entities)
+        AddEntity(e, bodies);
+    return bodies.count();
+}
+
+std::vector<EntData*> DrawableEntities() {
+    std::vector<EntData*> out;
+    if (!thelist) return out;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->CheckFlags()) continue;
+        if (layerlist && !layerlist->IsVisible(e->m_flags.layerId)) continue;
+        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<EntData*> Listed(kvoList* entities) {
+    std::vector<EntData*> out;
+    for (long i = 0; entities && i < entities->Qty(); ++i)
+        out.push_back(static_cast<EntData*>(entities->Data(i)));
+    return out;
+}
+
+// The pen of the drawing entity whose body owns the segment, after setting its colour.
+pwLineFont* GetLineFont(ENTITY* model, kvoList* entities, bool visible, const RGB8& faded) {
+    if (!entities || entities->Qty() == 0 || !model) return nullptr;
+    ENTITY* owner = nullptr;
+    if (!api_get_owner(model, owner).ok() || !is_BODY(owner)) return nullptr;
+    auto* body = static_cast<BODY*>(owner);
+    if (body != lastACISEnt) {
+        lastACISEnt = body;
+        lastKVOEnt = nullptr;
+        for (long i = 0; i < entities->Qty() && !lastKVOEnt; ++i) {
+            auto* e = static_cast<EntData*>(entities->Data(i));
+            if (e && GEI_GetEntity(e) == body) lastKVOEnt = e;
+        }
+    }
+    EntData* e = lastKVOEnt;
+    if (!e) return nullptr;
+    const long id = GEI_GetId(model);
+    bool lit = SelectedWhole(e);
+    for (size_t i = 0; !lit && i < SelHLList.size(); ++i)
+        lit = SelHLList[i] == id;
+    if (!visible)
+        ENTU_SetColor(e, 1, &faded);
+    else
+        ENTU_SetColor(e, lit ? 10 : 1, nullptr);
+    return &e->m_flags.pen;
+}
+
+void DrawHiddenLines(short mode) {
+    if (!curview) return;
+    GEI_Hidden(curview, 0, mode, nullptr, 0);
+}
+
+} // namespace
+
+void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* lines, ViewClass*,
+                kvoList* entities, unsigned char*) {
+    // A pass never trusts a body matched in an earlier one: it may have been freed since.
+    lastACISEnt = nullptr;
+    lastKVOEnt = nullptr;
+    const bool keepHidden = mode == 8;
+    const bool keepAny = mode == 7 || mode == 8 || mode == 20;
+    RGB8 background(255, 255, 255);
+    if (prefs && prefs->m_color) background = prefs->m_color->GetBackground();
+    // The line made for each edge of each body in this pass: bodies copied from one another
+    // share ids, so only the same edge joins.
+    std::map<ENTITY*, LineClass*> byEdge;
+    LineClass* previous = nullptr;
+    ENTITY* previousEdge = nullptr;
+    Pt3D pts[2];
+    for (size_t k = segments.size(); keepAny && k-- > 0;) {
+        const ihl_segment& s = segments[k];
+        if (!s.visible && !keepHidden) continue;
+        ENTITY* model = s.entity;
+        const long id = model ? GEI_GetId(model) : -1;
+        rgb_color c;
+        bool found = false;
+        if (model) api_rh_get_entity_rgb(model, c, true, found);
+        const RGB8 own(static_cast<unsigned char>(c.red * 255),
+                       static_cast<unsigned char>(c.green * 255),
+                       static_cast<unsigned char>(c.blue * 255));
+        auto fade = [&](unsigned char ch, unsigned char bg) {
+            return static_cast<unsigned char>(bg + kFade * (static_cast<double>(ch) - bg));
+        };
+        const RGB8 faded(fade(own.red, background.red), fade(own.green, background.green),
+                         fade(own.blue, background.blue));
+        if (DspOutput* out = DSP_Output()) out->Colour(s.visible ? own : faded);
+        pwLineFont* pen = GetLineFont(model, entities, s.visible, faded);
+        pts[0] = PosPt(s.start);
+        pts[1] = PosPt(s.end);
+        if (!lines) {
+            Pt3D* buffer =
+                globals && globals->m_ptBuf && globals->m_ptBufSize >= 2 ? globals->m_ptBuf : pts;
+            buffer[0] = pts[0];
+            buffer[1] = pts[1];
+            DSP_DrawLine(2, buffer, pen, 2);
+            continue;
+        }
+        LineClass* line = nullptr;
+        if (model && id != -1) {
+            const auto it = byEdge.find(model);
+            if (it != byEdge.end())
+                line = it->second;
+            else if (previous && previousEdge == model)
+                line = previous;
+        }
+        if (line) {
+            std::vector<Pt3D> all(line->m_pts, line->m_pts + line->NumDefPts);
+            all.push_back(pts[0]);
+            all.push_back(pts[1]);
+            line->AssignPts(all.data(), static_cast<long>(all.size()));
+            line->m_flags.SetSubType(2);
+        } else {
+            line = new LineClass(pts[0], pts[1]);
+            lines->Add(line);
+            if (model && id != -1) {
+                line->EdgeId(static_cast<int32_t>(id));
+                byEdge[model] = line;
+            }
+        }
+        previous = line;
+        previousEdge = model;
+    }
+    SelHLList.clear();
+}
+
+short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoList* entities,
+                    kvoList* lines, unsigned char* unused) {
+    if (!view) return 0;
+    HiddenInitValues();
+    Pt3D eye, target;
+    double nearD = 0, farD = 0;
+    VIEW_GetEyePtAndLimits(view, eye, target, nearD, farD, 0, perspective);
+    if (perspective) {
+        // Both move by the offset of the window's centre from the target, at view depth 0.
+        Pt3D centre, under, t = target;
+        view->ViewToMod((view->viewMin.x + view->viewMax.x) / 2,
+                        (view->viewMin.y + view->viewMax.y) / 2, 0, &centre.x, &centre.y,
+                        &centre.z);
+        view->ModToView(1, &t, 0);
+        view->ViewToMod(t.x, t.y, 0, &under.x, &under.y, &under.z);
+        const Pt3D shift = centre - under;
+        eye = eye + shift;
+        target = target + shift;
+    }
+    const std::vector<EntData*> chosen = entities ? Listed(entities) : DrawableEntities();
+    SelHLList.clear();
+    ENTITY_LIST bodies;
+    if (AddEntities(chosen, bodies) == 0) return 0;
+    std::vector<ihl_segment> segments;
+    const outcome r =
+        api_ihl_compute(bodies, PtPos(eye), PtPos(target), perspective != 0, segments);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        SelHLList.clear();
+        return 0;
+    }
+    kvoList searched;
+    for (EntData* e : chosen)
+        searched.Add(e);
+    DisplayIHL(segments, mode, lines, view, &searched, unused);
+    return 1;
+}
+
+short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double) {
+    const short result = GEI_FHLHidden(view, mode, 0.1, view && view->Perspective() ? 1 : 0,
+                                       nullptr, nullptr, nullptr);
+    const outcome r = api_set_mesh_manager(GEI_MeshManager());
+    if (!r.ok()) ReportError(r, nullptr, nullptr);
+    return result;
+}
+
+void GEI_InstallHiddenLines(bool on) {
+    DSP_SetHiddenLines(on ? &DrawHiddenLines : nullptr);
+}

@@ -1,0 +1,95 @@
+// Hidden lines on Open CASCADE's polygonal hidden-line algorithm over the bodies' triangulations:
+// each bipoint (a straight piece of an edge's polygon, or of a face's outline) comes back with
+// its visible and hidden stretches, which are mapped back onto the piece in model space.
+
+#include "modeling/acis/kernel/api_hidden.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <HLRAlgo_EdgeIterator.hxx>
+#include <HLRAlgo_EdgeStatus.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_facet.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/options.h"
+
+namespace {
+
+using namespace kernel;
+
+SPAposition along(const gp_XYZ& a, const gp_XYZ& b, double t) {
+    const gp_XYZ p = a + (b - a) * t;
+    return SPAposition(p.X(), p.Y(), p.Z());
+}
+
+} // namespace
+
+outcome api_initialize_interactive_hidden_line() {
+    return run_api("api_initialize_interactive_hidden_line", [] {});
+}
+
+outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
+                        const SPAposition& target, bool perspective,
+                        std::vector<ihl_segment>& segments) {
+    std::vector<ihl_segment> out;
+    const outcome r = run_api("api_ihl_compute", [&] {
+        const gp_Vec toEye(to_gp(target), to_gp(eye));
+        if (toEye.Magnitude() <= SPAresabs) fail(BAD_ARGUMENT, "the eye is at the target");
+        Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+        // The edges by their placed shapes, for the entity each piece comes from.
+        std::vector<ENTITY*> edges;
+        TopTools_DataMapOfShapeInteger edgeIndex;
+        Progress progress("api_ihl_compute");
+        for (int i = 0; i < bodies.count(); ++i) {
+            auto* body = static_cast<BODY*>(bodies[i]);
+            require_body(body);
+            const TopoDS_Shape shape = body_shape(body);
+            if (shape.IsNull()) continue;
+            BRepMesh_IncrementalMesh mesh(shape, mesh_parameters(body, shape), progress.start());
+            progress.check();
+            if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the body was not faceted", body);
+            ENTITY_LIST list;
+            api_get_edges(body, list);
+            for (int k = 0; k < list.count(); ++k) {
+                const TopoDS_Shape s = shape_of(list[k]);
+                if (s.IsNull() || edgeIndex.IsBound(s)) continue;
+                edgeIndex.Bind(s, static_cast<int>(edges.size()));
+                edges.push_back(list[k]);
+            }
+            algo->Load(shape);
+        }
+        const gp_Ax2 frame(to_gp(target), gp_Dir(toEye));
+        algo->Projector(perspective ? HLRAlgo_Projector(frame, toEye.Magnitude())
+                                    : HLRAlgo_Projector(frame));
+        algo->Update();
+        HLRAlgo_EdgeStatus status;
+        TopoDS_Shape source;
+        Standard_Boolean reg1 = false, regn = false, outline = false, internal = false;
+        HLRAlgo_EdgeIterator it;
+        for (algo->InitHide(); algo->MoreHide(); algo->NextHide()) {
+            const HLRAlgo_BiPoint::PointsT& p =
+                algo->Hide(status, source, reg1, regn, outline, internal);
+            ENTITY* from = nullptr;
+            if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE && edgeIndex.IsBound(source))
+                from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+            double a = 0, b = 0;
+            Standard_ShortReal ta = 0, tb = 0;
+            for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
+                it.Visible(a, ta, b, tb);
+                out.push_back({along(p.Pnt1, p.Pnt2, a), along(p.Pnt1, p.Pnt2, b), from, true});
+            }
+            for (it.InitHidden(status); it.MoreHidden(); it.NextHidden()) {
+                it.Hidden(a, ta, b, tb);
+                out.push_back({along(p.Pnt1, p.Pnt2, a), along(p.Pnt1, p.Pnt2, b), from, false});
+            }
+        }
+    });
+    if (r.ok()) segments = std::move(out);
+    return r;
+}

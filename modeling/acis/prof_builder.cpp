@@ -1,0 +1,321 @@
+// Profiles from curve chains through the planar face services of the modeler interface.
+
+#include "modeling/acis/prof_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_planar_faces.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/math/geomu_entity.h"
+#include "modeling/math/pt3d.h"
+#include "modeling/preferences/prefs.h"
+
+namespace {
+
+constexpr double kClosedCurve = 1e-4;
+constexpr double kSnapTolerance = 0.01;
+constexpr double kSharedEnd = 5e-5;
+constexpr double kSelfClosed = 1e-6;
+constexpr int kMostPasses = 100;
+constexpr unsigned char kProfileSubtype = 36;
+constexpr unsigned char kGapMarker = 11;
+
+// Curves the sort has used or found open (the work mark of the curves).
+std::unordered_set<EntData*>& Marked() {
+    static std::unordered_set<EntData*> marks;
+    return marks;
+}
+
+CurveClass* AsCurve(EntData* e) {
+    return e && e->ClassType() == ENT_CLASS_CURVE ? static_cast<CurveClass*>(e) : nullptr;
+}
+
+Pt3D StartOf(CurveClass* c) {
+    return c->CalcOnePoint(0.0);
+}
+Pt3D EndOf(CurveClass* c) {
+    return c->CalcOnePoint(1.0);
+}
+
+bool SelfClosed(const Pt3D& a, const Pt3D& b) {
+    return std::fabs(a.x - b.x) < kSelfClosed && std::fabs(a.y - b.y) < kSelfClosed &&
+           std::fabs(a.z - b.z) < kSelfClosed;
+}
+
+// The walk both closure checks share; gap ends go to onGap (start before end).
+template <class Gap>
+short ClosureWalk(kvoList* curves, kvoList* closed, Gap&& onGap, bool markers) {
+    if (!curves || curves->Qty() == 0) return 1;
+    if (curves->Qty() == 1) {
+        EntData* e = static_cast<EntData*>(curves->Data(0));
+        CurveClass* c = AsCurve(e);
+        if (!c) return 1;
+        const Pt3D s = StartOf(c), t = EndOf(c);
+        if ((s - t).length() < kClosedCurve) {
+            if (closed) closed->Add(c);
+            return 1;
+        }
+        if (markers) {
+            onGap(t);
+            onGap(s);
+        }
+        return 0;
+    }
+    short result = 1;
+    for (long i = 0; i < curves->Qty(); ++i) {
+        EntData* e = static_cast<EntData*>(curves->Data(i));
+        CurveClass* c = AsCurve(e);
+        if (!c) {
+            if (closed) closed->Add(e);
+            continue;
+        }
+        const Pt3D s = StartOf(c), t = EndOf(c);
+        if (SelfClosed(s, t)) {
+            if (closed) closed->Add(c);
+            continue;
+        }
+        const bool startShared = SharedEnd(s, curves, c), endShared = SharedEnd(t, curves, c);
+        if (!startShared) onGap(s);
+        if (!endShared) onGap(t);
+        if (!startShared || !endShared) {
+            Marked().insert(c);
+            result = 0;
+            continue;
+        }
+        if (closed) closed->Add(c);
+    }
+    return result;
+}
+
+// Moves the end (start or end) of n onto p, recorded for undo; n regenerates.
+void MoveEnd(CurveClass* n, bool start, const Pt3D& p) {
+    const int type = n->m_flags.type;
+    if (!n->m_pts || n->NumDefPts < 1) return;
+    if (type != ENT_LINE && type != ENT_CIRCLE && type != ENT_BSPL) return;
+    n->Undo(UNDO_PTS, UNDO_FLG_NONE);
+    if (type == ENT_CIRCLE) {
+        auto* arc = static_cast<CircleClass*>(n);
+        if (start)
+            arc->ModifyStartPt(p);
+        else
+            arc->ModifyEndPt(p);
+    } else if (type == ENT_LINE) {
+        n->m_pts[start ? 0 : n->NumDefPts - 1] = p;
+    } else {
+        // A B-spline ends three points from the end, before its two slope points.
+        const int32_t i = start ? 0 : n->NumDefPts - 3;
+        if (i < 0) return;
+        n->m_pts[i] = p;
+    }
+    n->Regen();
+}
+
+// Snaps the joints of a chain of curves: each curve's nearest end pair with the next one.
+void SnapJoints(kvoList& chain) {
+    const long n = chain.Qty();
+    for (long i = 0; i < n; ++i)
+        if (!AsCurve(static_cast<EntData*>(chain.Data(i)))) return;
+    for (long i = 0; i < n && n > 1; ++i) {
+        CurveClass* c = AsCurve(static_cast<EntData*>(chain.Data(i)));
+        CurveClass* m = AsCurve(static_cast<EntData*>(chain.Data((i + 1) % n)));
+        const Pt3D cs = StartOf(c), ce = EndOf(c), ms = StartOf(m), me = EndOf(m);
+        const double d[4] = {(cs - ms).length(), (cs - me).length(), (ce - ms).length(),
+                             (ce - me).length()};
+        const int k = static_cast<int>(std::min_element(d, d + 4) - d);
+        if (!(d[k] > 0 && d[k] < kSnapTolerance)) continue;
+        MoveEnd(m, k == 0 || k == 2, k < 2 ? cs : ce);
+    }
+}
+
+void FreeFace(EntData* face) {
+    if (!face) return;
+    GEI_Delete(face);
+    delete face;
+}
+
+} // namespace
+
+short SharedEnd(const Pt3D& p, kvoList* curves, EntData* curve) {
+    for (long i = 0; curves && i < curves->Qty(); ++i) {
+        CurveClass* c = AsCurve(static_cast<EntData*>(curves->Data(i)));
+        if (!c || c == curve) continue;
+        if ((StartOf(c) - p).length() < kSharedEnd || (EndOf(c) - p).length() < kSharedEnd)
+            return 1;
+    }
+    return 0;
+}
+
+short CheckCurveClosure(kvoList* curves, kvoList* closed, short showGaps) {
+    return ClosureWalk(
+        curves, closed,
+        [&](const Pt3D& p) {
+            if (showGaps) ShowGapPosition(p);
+        },
+        false);
+}
+
+short CheckCurveClosureGaps(kvoList* curves, kvoList* markers) {
+    return ClosureWalk(
+        curves, nullptr,
+        [&](const Pt3D& p) {
+            if (markers) markers->Add(CreateGapPosition(p));
+        },
+        true);
+}
+
+void ShowGapPosition(Pt3D p) {
+    if (!curview) return;
+    G2D_pendrawmode(1, 1, 1);
+    if (DspOutput* out = DSP_Output())
+        out->Colour(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8{0, 0, 0});
+    DSP_DrawHilitePnt(p, 1);
+    short h = 0, v = 0;
+    curview->ModToWin(p, &h, &v);
+    G2D_Arc(static_cast<short>(h - 4), static_cast<short>(v - 4), static_cast<short>(h + 4),
+            static_cast<short>(v + 4), kvoPoint(static_cast<short>(h + 4), v), 360);
+    G2D_line2d(h, static_cast<short>(v - 4), h, static_cast<short>(v - 8));
+    G2D_line2d(static_cast<short>(h + 4), v, static_cast<short>(h + 8), v);
+    G2D_line2d(h, static_cast<short>(v + 4), h, static_cast<short>(v + 8));
+    G2D_line2d(static_cast<short>(h - 4), v, static_cast<short>(h - 8), v);
+}
+
+EntData* CreateGapPosition(Pt3D p) {
+    auto* point = new PointClass(p);
+    point->m_flags.pen.SetArrowStart(kGapMarker);
+    point->Regen();
+    return point;
+}
+
+short PROF_CheckCurvesClosed(kvoList* curves, kvoList* markers) {
+    return markers ? CheckCurveClosureGaps(curves, markers) : CheckCurveClosure(curves, nullptr, 0);
+}
+
+short PROF_SortAllCurveChains(kvoList* curves, kvoList* chains, short* count, short snap) {
+    if (count) *count = 0;
+    if (!curves || !chains || !count) return 0;
+    std::vector<EntData*> input;
+    for (long i = 0; i < curves->Qty(); ++i)
+        if (CurveClass* c = AsCurve(static_cast<EntData*>(curves->Data(i)))) input.push_back(c);
+    for (EntData* c : input)
+        Marked().erase(c);
+    kvoList pool;
+    for (EntData* c : input)
+        pool.Add(c);
+    const double tol = snap ? kSnapTolerance : kClosedCurve;
+    for (int pass = 0; pool.Qty() > 0 && pass <= kMostPasses; ++pass) {
+        while (chains->Qty() <= *count)
+            chains->Add(new kvoList());
+        auto* kept = static_cast<kvoList*>(chains->Data(*count));
+        kvoList chain;
+        if (!CURVE_SortList(&pool, &chain, tol, 1) || chain.Qty() == 0) break;
+        if (snap) SnapJoints(chain);
+        CheckCurveClosure(&chain, kept, 0);
+        if (kept->Qty() > 0) {
+            ++*count;
+            for (long i = 0; i < kept->Qty(); ++i)
+                Marked().insert(static_cast<EntData*>(kept->Data(i)));
+        }
+        // A lone open curve is done with too: the pool must shrink on every pass.
+        for (long i = 0; i < chain.Qty(); ++i)
+            Marked().insert(static_cast<EntData*>(chain.Data(i)));
+        pool.Reset();
+        for (EntData* c : input)
+            if (!Marked().count(c)) pool.Add(c);
+    }
+    return *count > 0 ? 1 : 0;
+}
+
+short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short snap) {
+    if (!surface) return 0;
+    kvoList selected;
+    if (!curves) {
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->m_flags.selected && AsCurve(e)) selected.Add(e);
+        curves = &selected;
+    }
+    kvoList chains;
+    short count = 0;
+    PROF_SortAllCurveChains(curves, &chains, &count, snap);
+    // Polygons and modeler surfaces are faces in their own right.
+    std::vector<kvoList*> own;
+    for (long i = 0; i < curves->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(curves->Data(i));
+        if (!e || (e->m_flags.type != ENT_POLY && e->m_flags.type != ENT_ASURF)) continue;
+        auto* l = new kvoList();
+        l->Add(e);
+        own.push_back(l);
+    }
+    std::vector<EntData*> faces, made;
+    auto addChain = [&](kvoList* chain) {
+        auto* first = static_cast<EntData*>(chain->Data(0));
+        if (chain->Qty() == 1 && first && first->m_flags.type == ENT_ASURF) {
+            faces.push_back(first);
+            return;
+        }
+        auto* face = new ASurfClass();
+        if (!GEI_NSidedSurf(chain, face)) {
+            delete face;
+            return;
+        }
+        face->m_flags.SetSubType(kProfileSubtype);
+        Pt3D normal;
+        if (GEOMU_NormFromList(chain, &normal)) face->m_normal = normal;
+        faces.push_back(face);
+        made.push_back(face);
+    };
+    for (short i = 0; i < count; ++i)
+        addChain(static_cast<kvoList*>(chains.Data(i)));
+    for (kvoList* l : own)
+        addChain(l);
+    // Holes first, then overlapping faces, then everything else into one.
+    std::vector<EntData*> work = faces;
+    const size_t n = work.size();
+    for (int round = 0; round < 3; ++round)
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = 0; b < n && work[a]; ++b) {
+                if (a == b || !work[b]) continue;
+                short relation = -1;
+                if (round < 2 && !GEI_FaceFaceRelation(work[b], work[a], &relation)) continue;
+                const short wanted = round == 0 ? 3 : 1;
+                if (round < 2 && relation != wanted) continue;
+                if (GEI_2DBoolean(work[a], work[b], round == 0 ? 1 : 0, work[a])) work[b] = nullptr;
+            }
+    EntData* result = nullptr;
+    for (EntData* f : work)
+        if (f) result = f;
+    short answer = 0;
+    if (result) {
+        GEI_CopyIds(result, surface, 0);
+        GEI_CopyEntity(result, surface, 0);
+        auto* target = dynamic_cast<ASurfClass*>(surface);
+        auto* from = dynamic_cast<ASurfClass*>(result);
+        if (target && from) target->m_normal = from->m_normal;
+        surface->m_flags.SetSubType(kProfileSubtype);
+        if (out) *out = 0;
+        answer = 1;
+    }
+    for (EntData* f : made)
+        FreeFace(f);
+    for (long i = 0; i < chains.Qty(); ++i)
+        delete static_cast<kvoList*>(chains.Data(i));
+    for (kvoList* l : own)
+        delete l;
+    return answer;
+}

@@ -1,0 +1,165 @@
+// Hidden lines of bodies seen from a view: visible and faded edges by mode, line entities per
+// edge with their ids, pieces of one edge joined, copies kept apart, and nothing to compute.
+
+#include "modeling/acis/gei_hidden.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/testing/recording_output.h"
+#include "modeling/display/view.h"
+
+namespace {
+
+BODY* Moved(BODY* b, double x, double y, double z) {
+    EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(x, y, z))).ok());
+    return b;
+}
+
+class HiddenTest : public gei_test::GeiTest {
+protected:
+    void SetUp() override {
+        gei_test::GeiTest::SetUp();
+        saved_ = curview;
+        view_.eyePt = Pt3D(10, 10, 10); // isometric
+        view_.refPt = Pt3D(0, 0, 0);
+        view_.viewMin = Pt3D(-5, -5, -5);
+        view_.viewMax = Pt3D(5, 5, 5);
+        view_.xScale = view_.yScale = 100;
+        curview = &view_;
+    }
+    void TearDown() override {
+        curview = saved_;
+        for (EntData* l : made_)
+            delete l;
+        gei_test::GeiTest::TearDown();
+    }
+    // The lines of a pass over the entities (owned by the fixture).
+    std::vector<LineClass*> Lines(std::vector<EntData*> entities, short mode, short* result) {
+        kvoList in, out;
+        for (EntData* e : entities)
+            in.Add(e);
+        *result = GEI_FHLHidden(&view_, mode, 0.1, 0, &in, &out, nullptr);
+        std::vector<LineClass*> lines;
+        for (long i = 0; i < out.Qty(); ++i) {
+            lines.push_back(static_cast<LineClass*>(out.Data(i)));
+            made_.push_back(lines.back());
+        }
+        return lines;
+    }
+    ViewClass view_;
+    ViewClass* saved_ = nullptr;
+    std::vector<EntData*> made_;
+};
+
+TEST_F(HiddenTest, AUnitBoxSeenIsometricallyShowsNineEdgesAndThreeHidden) {
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    const std::vector<long> edgeIds = gei_test::Ids(gei_test::Edges(GEI_GetEntity(box)));
+    struct Case {
+        short mode;
+        size_t lines;
+    };
+    const Case cases[] = {{7, 9}, {8, 12}, {20, 9}, {3, 0}, {0, 0}};
+    std::map<short, std::set<long>> idsByMode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        short result = 0;
+        const std::vector<LineClass*> lines = Lines({box}, c.mode, &result);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (LineClass* l : lines) {
+            EXPECT_EQ(l->NumDefPts, 2);
+            idsByMode[c.mode].insert(l->EdgeId());
+            EXPECT_NE(std::find(edgeIds.begin(), edgeIds.end(), l->EdgeId()), edgeIds.end());
+        }
+        EXPECT_EQ(idsByMode[c.mode].size(), c.lines) << "one line per edge";
+    }
+    // The three hidden edges meet at the corner away from the eye.
+    for (long id : idsByMode[8]) {
+        if (idsByMode[7].count(id)) continue;
+        LineClass* hidden = nullptr;
+        short result = 0;
+        for (LineClass* l : Lines({box}, 8, &result))
+            if (l->EdgeId() == id) hidden = l;
+        ASSERT_NE(hidden, nullptr);
+        const Pt3D corner(-0.5, -0.5, -0.5);
+        EXPECT_TRUE(hidden->m_pts[0] == corner || hidden->m_pts[1] == corner);
+    }
+}
+
+TEST_F(HiddenTest, RenderModeEightDrawsHiddenEdgesFadedTowardsTheBackground) {
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    kvoList in;
+    in.Add(box);
+    struct Case {
+        short mode;
+        size_t black, faded;
+    };
+    for (const Case& c : {Case{8, 9, 3}, Case{7, 9, 0}, Case{5, 0, 0}}) {
+        SCOPED_TRACE(c.mode);
+        RecordingOutput out;
+        ASSERT_EQ(GEI_FHLHidden(&view_, c.mode, 0.1, 0, &in, nullptr, nullptr), 1);
+        size_t black = 0, faded = 0, other = 0;
+        for (const RecordingOutput::Segment& s : out.segments) {
+            if (s.colour.rgb == RGB8(0, 0, 0))
+                ++black;
+            else if (s.colour.rgb == RGB8(204, 204, 204))
+                ++faded;
+            else
+                ++other;
+        }
+        EXPECT_EQ(black, c.black);
+        EXPECT_EQ(faded, c.faded);
+        EXPECT_EQ(other, 0u);
+    }
+}
+
+TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {
+    // Seen from above, a bar under a block that covers its middle: the bar's long top edges
+    // show as two pieces each.
+    view_.eyePt = Pt3D(0.01, 0.02, 10);
+    SolidClass* bar = MakeSolid("bar", gei_test::Block(4, 1, 1));
+    SolidClass* cover = MakeSolid("cover", Moved(gei_test::Block(1, 3, 1), 0, 0, 2));
+    short result = 0;
+    std::vector<LineClass*> lines = Lines({bar, cover}, 20, &result);
+    ASSERT_EQ(result, 1);
+    int joined = 0;
+    for (LineClass* l : lines) {
+        if (l->m_flags.subtype != 2) continue;
+        ++joined;
+        ASSERT_EQ(l->NumDefPts % 2, 0);
+        double length = 0;
+        for (int32_t i = 0; i + 1 < l->NumDefPts; i += 2)
+            length += (l->m_pts[i + 1] - l->m_pts[i]).length();
+        EXPECT_NEAR(length, 3, 1e-3);
+    }
+    EXPECT_GE(joined, 2);
+    std::set<long> ids;
+    for (LineClass* l : lines)
+        EXPECT_TRUE(ids.insert(l->EdgeId()).second) << "one line per edge id here";
+
+    // Two boxes whose edges carry the same ids: each keeps its own lines.
+    view_.eyePt = Pt3D(10, 10, 10);
+    SolidClass* a = MakeSolid("a", gei_test::Block(1, 1, 1));
+    SolidClass* b = MakeSolid("b", Moved(gei_test::Block(1, 1, 1), 5, -5, 0));
+    gei_test::SetIds(gei_test::Edges(GEI_GetEntity(b)),
+                     gei_test::Ids(gei_test::Edges(GEI_GetEntity(a))));
+    lines = Lines({a, b}, 20, &result);
+    EXPECT_EQ(lines.size(), 18u);
+    for (LineClass* l : lines)
+        EXPECT_EQ(l->NumDefPts, 2);
+}
+
+TEST_F(HiddenTest, NothingToComputeAnswersZero) {
+    short result = 1;
+    EXPECT_TRUE(Lines({MakeSolid("empty")}, 8, &result).empty());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(GEI_FHLHidden(nullptr, 8, 0.1, 0, nullptr, nullptr, nullptr), 0);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The primitive solids' numbers and axes from their points, their body operations by subtype,
+// and the size edits of blocks and cylinders.
+
+#include "modeling/cad_entities/solids/solidu_primitive.h"
+
+#include <cmath>
+
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/math/geomu.h"
+
+namespace {
+
+using solidu::Dot;
+using solidu::Mid;
+using solidu::Pt;
+using solidu::Times;
+using solidu::Unit;
+
+double sign_of(double v) {
+    return v < 0 ? -1.0 : 1.0;
+}
+
+// The two-point modes: the axis runs from the first point to the second. X = Y x axis (X x axis
+// when that is nearly parallel), Y = axis x X.
+void axes_along(SolidClass* s) {
+    const Pt3D d = Pt(s, 1) - Pt(s, 0);
+    Pt3D x = s->m_yAxis ^ d;
+    if (x.length() < 0.001) x = s->m_xAxis ^ d;
+    x = Unit(x);
+    s->m_xAxis = x;
+    s->m_yAxis = Unit(d ^ x);
+}
+
+// The diagonal modes' radius along X and ratio from the corners; the height from the height
+// point (`fallbackToRadius`: the radius when the point lies within 0.001 of the base plane).
+void diagonal_radii(SolidClass* s, double* radius, double* ratio, double* height) {
+    const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
+    const Pt3D d = c - Pt(s, 0);
+    *radius = std::fabs(Dot(d, Unit(s->m_xAxis)));
+    *ratio = *radius < 1e-6 ? 1.0 : std::fabs(Dot(d, Unit(s->m_yAxis))) / *radius;
+    const double h = std::fabs(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0)));
+    *height = h < 0.001 ? *radius : h;
+}
+
+bool has_points(const SolidClass* s, long n) {
+    return s->AllocatedPts() && s->NumDefPts >= n;
+}
+
+} // namespace
+
+short SOLIDU_RegenPrimitive(SolidClass* s) {
+    if (!s) return 0;
+    const unsigned char sub = s->m_flags.subtype;
+    switch (sub) {
+    case 121:
+        if (!has_points(s, 2)) return 0;
+        s->m_param[2] = (Pt(s, 1) - Pt(s, 0)).length();
+        GEOMU_AxisFromNormal(Pt(s, 1) - Pt(s, 0), &s->m_xAxis, &s->m_yAxis);
+        break;
+    case 122: {
+        if (!has_points(s, 3)) return 0;
+        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D diag = Pt(s, 1) - Pt(s, 0);
+        double length = std::fabs(Dot(diag, x));
+        if (length < 1e-4) length = 1;
+        double width = std::fabs(Dot(diag, y));
+        if (width < 1e-4) width = length;
+        const double h = Dot(Pt(s, 2) - Pt(s, 0), z);
+        const double height = std::fabs(h) < 1e-4 ? width : std::fabs(h);
+        s->m_param[0] = length;
+        s->m_param[1] = width;
+        s->m_param[2] = height;
+        // The height point straight above (or below) the opposite corner.
+        s->m_pts[2] = Pt(s, 1) + Times(z, sign_of(std::fabs(h) < 1e-4 ? 1 : h) * height);
+        break;
+    }
+    case 141:
+    case 161:
+        if (!has_points(s, 2)) return 0;
+        s->m_param[3] = (Pt(s, 1) - Pt(s, 0)).length();
+        axes_along(s);
+        break;
+    case 142:
+    case 162: {
+        if (!has_points(s, 3)) return 0;
+        diagonal_radii(s, &s->m_param[0], &s->m_param[1], &s->m_param[3]);
+        if (sub == 142) s->m_param[2] = s->m_param[0];
+        break;
+    }
+    case 164: {
+        if (!has_points(s, 2)) return 0;
+        s->m_param[0] = (Pt(s, 1) - Pt(s, 0)).length();
+        if (s->m_param[1] < 1e-6) s->m_param[1] = s->m_param[0];
+        if (s->m_param[2] < 1e-6) s->m_param[2] = s->m_param[0];
+        Pt3D x, y, z;
+        if (SOLIDU_EllipsoidAxesFromPts(s, x, y, z)) {
+            const Pt3D axes[2] = {x, y};
+            s->SetAxis(axes);
+        }
+        break;
+    }
+    case 165: {
+        if (!has_points(s, 3)) return 0;
+        const Pt3D diag = Pt(s, 1) - Pt(s, 0);
+        s->m_param[0] = 0.5 * std::fabs(Dot(diag, Unit(s->m_xAxis)));
+        s->m_param[1] = 0.5 * std::fabs(Dot(diag, Unit(s->m_yAxis)));
+        const double h = std::fabs(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 1)));
+        if (h > 1e-6) s->m_param[2] = 0.5 * h;
+        break;
+    }
+    default:
+        break;
+    }
+    switch (sub) {
+    case 100:
+    case 101:
+    case 102:
+        return GEI_SphereSolid(s);
+    case 110:
+        return GEI_SlabSolid(s);
+    case 120:
+    case 121:
+    case 122:
+        return GEI_BlockSolid(s);
+    case 130:
+    case 131:
+    case 132:
+        return SOLIDU_RegenPyramid(s);
+    case 135:
+    case 136:
+    case 137:
+        return SOLIDU_RegenPrism(s);
+    case 140:
+    case 141:
+    case 142:
+    case 160:
+    case 161:
+    case 162:
+        return GEI_CylinderSolid(s);
+    case 150:
+    case 151:
+    case 152:
+        return SOLIDU_RegenTorus(s);
+    case 163:
+    case 164:
+    case 165:
+        return GEI_EllipsoidSolid(s);
+    default:
+        return 0;
+    }
+}
+
+// The pyramid and the prism follow their points alike: height and axes from a two-point axis,
+// radius, ratio and height from diagonal corners (the pyramid keeps its top radius).
+static void follow_polygon_points(SolidClass* s, unsigned char first) {
+    const unsigned char mode = static_cast<unsigned char>(s->m_flags.subtype - first);
+    if (mode == 1 && has_points(s, 2)) {
+        s->m_param[0] = (Pt(s, 1) - Pt(s, 0)).length();
+        axes_along(s);
+    } else if (mode == 2 && has_points(s, 3)) {
+        double radius, ratio, height;
+        diagonal_radii(s, &radius, &ratio, &height);
+        s->m_param[1] = radius;
+        s->m_param[2] = ratio;
+        s->m_param[0] = height;
+    }
+}
+
+short SOLIDU_RegenPyramid(SolidClass* s) {
+    if (!s) return 0;
+    follow_polygon_points(s, 130);
+    return GEI_PyramidSolid(s);
+}
+
+short SOLIDU_RegenPrism(SolidClass* s) {
+    if (!s) return 0;
+    follow_polygon_points(s, 135);
+    return GEI_PrismSolid(s);
+}
+
+short SOLIDU_RegenTorus(SolidClass* s) {
+    return s ? GEI_TorusSolid(s) : 0;
+}
+
+void SOLIDU_EditBlock(SolidClass* s, double sizes[3]) {
+    if (!s || !sizes) return;
+    const unsigned char sub = s->m_flags.subtype;
+    if (sub == 121 && has_points(s, 2)) {
+        s->m_pts[1] = Pt(s, 0) + (Pt(s, 1) - Pt(s, 0)) * sizes[2];
+    } else if (sub == 122 && has_points(s, 3)) {
+        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D diag = Pt(s, 1) - Pt(s, 0);
+        const double up = sign_of(Dot(Pt(s, 2) - Pt(s, 1), z));
+        s->m_pts[1] = Pt(s, 0) + Times(x, sign_of(Dot(diag, x)) * sizes[0]) +
+                      Times(y, sign_of(Dot(diag, y)) * sizes[1]);
+        s->m_pts[2] = Pt(s, 1) + Times(z, up * sizes[2]);
+    }
+    for (int i = 0; i < 3; ++i)
+        s->m_param[i] = sizes[i];
+}
+
+void SOLIDU_EditCylinder(SolidClass* s, double values[4]) {
+    if (!s || !values) return;
+    s->m_param[3] = values[0];
+    s->m_param[0] = values[1];
+    s->m_param[1] = values[2];
+    s->m_param[2] = values[3];
+    const unsigned char sub = s->m_flags.subtype;
+    if (sub == 141 && has_points(s, 2)) {
+        s->m_pts[1] = Pt(s, 0) + (Pt(s, 1) - Pt(s, 0)) * values[0];
+    } else if (sub == 142 && has_points(s, 3)) {
+        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
+        const Pt3D half = Pt(s, 1) - c;
+        const double up = sign_of(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0)));
+        const Pt3D reach = Times(x, sign_of(Dot(half, x)) * values[1]) +
+                           Times(y, sign_of(Dot(half, y)) * values[1] * values[2]);
+        s->m_pts[0] = c - reach;
+        s->m_pts[1] = c + reach;
+        s->m_pts[2] = s->m_pts[1] + Times(z, up * values[0]);
+    }
+}
+
+short SOLIDU_EllipsoidAxesFromPts(const SolidClass* s, Pt3D& x, Pt3D& y, Pt3D& z) {
+    if (!s || !has_points(s, 2)) return 0;
+    const Pt3D normal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
+    const Pt3D planeY = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+    x = Unit(Pt(s, 1) - Pt(s, 0));
+    y = normal ^ x;
+    if (y.length() < 0.001) y = planeY ^ x;
+    y = Unit(y);
+    z = Unit(x ^ y);
+    return 1;
+}
+
+void SOLIDU_RegisterPrimitives() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const unsigned char subtypes[] = {100, 101, 102, 110, 120, 121, 122, 130, 131,
+                                      132, 135, 136, 137, 140, 141, 142, 150, 151,
+                                      152, 160, 161, 162, 163, 164, 165};
+    for (unsigned char sub : subtypes)
+        SOLIDU_RegenEntry(sub) = &SOLIDU_RegenPrimitive;
+}
