@@ -158,3 +158,199 @@ TEST_F(SatTest, BodiesRoundTripInTextAndBinaryInEveryVersion) {
 }
 
 } // namespace
+namespace {
+
+std::string text_of(const std::vector<unsigned char>& d) {
+    return std::string(d.begin(), d.end());
+}
+std::vector<unsigned char> bytes_of(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+std::string replace_once(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+// The text of record i ("-i type ... #").
+std::string record(const std::string& sat, int i) {
+    const std::string head = "\n-" + std::to_string(i) + " ";
+    const size_t at = sat.find(head);
+    EXPECT_NE(at, std::string::npos);
+    return sat.substr(at + 1, sat.find('\n', at + 1) - at - 1);
+}
+int record_of(const std::string& sat, const std::string& type) {
+    const size_t at = sat.find(" " + type + " ");
+    const size_t line = sat.rfind("\n-", at);
+    return std::stoi(sat.substr(line + 2));
+}
+
+TEST_F(SatTest, EveryLineEndReadsAndTheHeaderGivesTheUnits) {
+    FileInfo info;
+    info.set_units(1.0);
+    info.set_product_id("Quillmark v4.0.907");
+    ASSERT_TRUE(api_set_file_info(FileUnits | FileIdent, info).ok());
+    BODY* b = make_shape("box minus cylinder");
+    const std::string sat = text_of(save_sat(b, false));
+    EXPECT_NE(sat.find("@18 Quillmark v4.0.907 "), std::string::npos);
+    EXPECT_EQ(sat.substr(sat.find('\n', sat.find('\n') + 1) + 1, 4), "1.0 ");
+    info.set_units(25.4);
+    ASSERT_TRUE(api_set_file_info(FileUnits, info).ok());
+    struct Case {
+        const char* name;
+        const char* end;
+    };
+    for (const Case& c : {Case{"LF", "\n"}, Case{"CRLF", "\r\n"}, Case{"CR", "\r"}}) {
+        SCOPED_TRACE(c.name);
+        std::string s;
+        for (char ch : sat)
+            s += ch == '\n' ? std::string(c.end) : std::string(1, ch);
+        BODY* back = restore_one(bytes_of(s));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(faces_of(back).size(), faces_of(b).size());
+        EXPECT_NEAR(volume_of(back), volume_of(b), 1e-9 * volume_of(b));
+        EXPECT_EQ(get_file_info().units(), 1.0);
+    }
+    // A header without units gives none.
+    std::string none = sat;
+    const size_t units = none.find('\n', none.find('\n') + 1) + 1;
+    none.replace(units, 3, "-1");
+    ASSERT_NE(restore_one(bytes_of(none)), nullptr);
+    EXPECT_EQ(get_file_info().units(), -1.0);
+}
+
+TEST_F(SatTest, BodiesThatCannotBeMappedAreNamedAndTheRestReadsOn) {
+    BODY* a = make_shape("spline box");
+    BODY* b = make_block(1, 1, 1);
+    number(faces_of(b), 10);
+    ENTITY_LIST list;
+    list.add(a);
+    list.add(b);
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(api_save_entity_list_sat(list, false, data).ok());
+    const std::string sat = text_of(data);
+    const int spline = record_of(sat, "spline-surface");
+    struct Case {
+        const char* name;
+        std::string sat;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"procedural spline", replace_once(sat, "{ exactsur", "{ rbblnsur"), "rbblnsur"},
+        {"unknown surface", replace_once(sat, "spline-surface", "meshsurf-surface"),
+         "meshsurf-surface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST back;
+        const outcome r = api_restore_entity_list(bytes_of(c.sat).data(), c.sat.size(), back);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        ASSERT_EQ(back.count(), 1);
+        EXPECT_EQ(faces_of(back[0]).size(), 6u);
+        EXPECT_EQ(values_of(faces_of(back[0]))[0] >= 10, true);
+        ASSERT_EQ(api_restore_refusals().size(), 1u);
+        EXPECT_NE(api_restore_refusals()[0].find(c.named), std::string::npos)
+            << api_restore_refusals()[0];
+        EXPECT_NE(api_restore_refusals()[0].find("record " + std::to_string(spline)),
+                  std::string::npos)
+            << api_restore_refusals()[0];
+    }
+    // Nothing that can be mapped: the restore fails and names the record.
+    ENTITY_LIST one;
+    one.add(a);
+    ASSERT_TRUE(api_save_entity_list_sat(one, true, data).ok());
+    std::string bin = text_of(data);
+    bin = replace_once(bin, "exactsur", "offsetsu");
+    ENTITY_LIST back;
+    const outcome r = api_restore_entity_list(bytes_of(bin).data(), bin.size(), back);
+    EXPECT_EQ(r.error_number(), NOT_SUPPORTED);
+    EXPECT_NE(r.detail().find("offsetsu"), std::string::npos) << r.detail();
+    EXPECT_EQ(back.count(), 0);
+}
+
+TEST_F(SatTest, UnknownAttributesAreSkipped) {
+    BODY* b = make_block(1, 2, 3);
+    number(faces_of(b), 10);
+    std::string sat = text_of(save_sat(b, false));
+    // Another program's attribute, of a class unknown here and with data of its own.
+    for (size_t at = 0; (at = sat.find("test-tsl-attrib", at)) != std::string::npos; ++at)
+        sat.replace(at, 15, "their-tsl-attrib");
+    const size_t first = sat.find("their-tsl-attrib");
+    sat.insert(sat.find(" #", first), " forward");
+    BODY* back = restore_one(bytes_of(sat));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(values_of(faces_of(back)), std::vector<int>(6, -1));
+}
+
+// Every damaged copy fails as damaged data and makes nothing.
+TEST_F(SatTest, DamagedDataFailsCleanlyAndMakesNothing) {
+    BODY* b = make_shape("spline box");
+    BODY* c = make_cylinder(1, 0, 1);
+    ENTITY_LIST list;
+    list.add(b);
+    list.add(c);
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(api_save_entity_list_sat(list, false, data).ok());
+    const std::string sat = text_of(data);
+    const int point = record_of(sat, "point");
+    const std::string p = record(sat, point);
+    const int coedge = record_of(sat, "coedge");
+    const std::string ce = record(sat, coedge);
+    const int face = record_of(sat, "face");
+    const std::string fa = record(sat, face);
+    auto field = [](const std::string& rec, int k, const std::string& to) {
+        std::vector<std::string> f;
+        size_t s = 0;
+        for (size_t e; (e = rec.find(' ', s)) != std::string::npos; s = e + 1)
+            f.push_back(rec.substr(s, e - s));
+        f.push_back(rec.substr(s));
+        f[size_t(k)] = to;
+        std::string out;
+        for (const std::string& x : f)
+            out += (out.empty() ? "" : " ") + x;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string sat;
+    };
+    const Case cases[] = {
+        {"real too large", replace_once(sat, p, field(p, 5, "2e12"))},
+        {"real not finite", replace_once(sat, p, field(p, 5, "nan"))},
+        {"pointer to nothing", replace_once(sat, ce, field(ce, 4, "$99999"))},
+        {"ring that never closes", replace_once(sat, ce, field(ce, 4, "$-1"))},
+        {"coedge of another loop", replace_once(sat, ce, field(ce, 9, "$0"))},
+        {"face chain that never ends",
+         replace_once(sat, fa, field(fa, 4, "$" + std::to_string(face)))},
+        {"pointer of the wrong kind", replace_once(sat, fa, field(fa, 8, "$0"))},
+        {"knot count too large", replace_once(sat, "none none ", "none none 999999999 ")},
+        {"text too long", replace_once(sat, "@7 unknown", "@999 unknown")},
+        {"record cut short", sat.substr(0, sat.find(" #", sat.size() / 2))},
+        {"first line", "700 x 1 0\n" + sat.substr(sat.find('\n') + 1)},
+        {"version too old", "300" + sat.substr(sat.find(' '))},
+    };
+    const size_t bodies = kernel::all_bodies().size();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ENTITY_LIST back;
+        const outcome r = api_restore_entity_list(bytes_of(k.sat).data(), k.sat.size(), back);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error_number(), 0);
+        EXPECT_EQ(back.count(), 0);
+        EXPECT_EQ(kernel::all_bodies().size(), bodies);
+    }
+    // Cut short anywhere, in text and binary: never a crash, never a body from half the data.
+    for (bool binary : {false, true}) {
+        std::vector<unsigned char> good;
+        ASSERT_TRUE(api_save_entity_list_sat(list, binary, good).ok());
+        for (size_t n = 0; n + 20 < good.size(); n += 1 + good.size() / 97) {
+            ENTITY_LIST back;
+            const outcome r = api_restore_entity_list(good.data(), n, back);
+            EXPECT_FALSE(r.ok() && back.count() == 2) << n;
+            for (int i = 0; i < back.count(); ++i)
+                EXPECT_TRUE(api_del_entity(back[i]).ok());
+        }
+    }
+}
+
+} // namespace
