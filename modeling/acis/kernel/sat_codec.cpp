@@ -497,13 +497,19 @@ void Writer::face(int index, int next, int shell, const TopoDS_Face& f) {
         const void* from;
         const void* to;
     };
+    // A seam is an edge the face uses twice; an edge that merely lies on the surface's
+    // periodic boundary is used once and stays.
+    std::unordered_map<const void*, int> uses;
+    for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next())
+        ++uses[x.Current().TShape().get()];
+    auto seam = [&](const TopoDS_Edge& e) { return uses[e.TShape().get()] > 1; };
     std::vector<C> cs;
     for (TopoDS_Iterator wi(f); wi.More(); wi.Next()) {
         if (wi.Value().ShapeType() != TopAbs_WIRE) continue;
         const TopoDS_Wire w = TopoDS::Wire(wi.Value());
         for (BRepTools_WireExplorer x(w, f); x.More(); x.Next()) {
             const TopoDS_Edge& e = x.Current();
-            if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, f)) continue;
+            if (BRep_Tool::Degenerated(e) || seam(e)) continue;
             TopoDS_Vertex a, b;
             TopExp::Vertices(e, a, b, Standard_True);
             cs.push_back(C{e, a.TShape().get(), b.TShape().get()});
@@ -514,8 +520,7 @@ void Writer::face(int index, int next, int shell, const TopoDS_Face& f) {
             seen.Add(x.Current());
         for (TopExp_Explorer x(w, TopAbs_EDGE); x.More(); x.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(x.Current());
-            if (seen.Contains(e) || BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, f))
-                continue;
+            if (seen.Contains(e) || BRep_Tool::Degenerated(e) || seam(e)) continue;
             TopoDS_Vertex a, b;
             TopExp::Vertices(e, a, b, Standard_True);
             cs.push_back(C{e, a.TShape().get(), b.TShape().get()});

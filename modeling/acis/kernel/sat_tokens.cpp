@@ -395,6 +395,9 @@ void Data::read_text() {
         for (const char* m : kEndMarks)
             mark = mark || t == m;
         if (mark) {
+            // The mark's own line end belongs to the data.
+            if (c.at < n_ && p_[c.at] == '\r') ++c.at;
+            if (c.at < n_ && p_[c.at] == '\n') ++c.at;
             used_ = c.at;
             return;
         }

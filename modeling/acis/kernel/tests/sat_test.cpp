@@ -68,6 +68,16 @@ BODY* make_shape(const std::string& name) {
         f.Add(1.0, TopoDS::Edge(x.Current()));
         return body_of(f.Shape());
     }
+    if (name == "layer filleted box") {
+        // A 4 x 4 x 4 box less a corner block less a cylinder, by the layer's booleans.
+        BODY* box = make_block(4, 4, 4);
+        BODY* corner = make_block(1, 1, 6);
+        EXPECT_TRUE(api_apply_transf(corner, translate_transf(SPAvector(1.5, 1.5, 0))).ok());
+        BODY* round = make_cylinder(1, -3, 3, 1, 1);
+        EXPECT_TRUE(api_subtract(round, corner).ok());
+        EXPECT_TRUE(api_subtract(corner, box).ok());
+        return box;
+    }
     if (name == "spline box") {
         const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
         BRepBuilderAPI_NurbsConvert nc(box, Standard_True);
@@ -101,8 +111,9 @@ rgb_color colour_of(ENTITY* e) {
 }
 
 TEST_F(SatTest, BodiesRoundTripInTextAndBinaryInEveryVersion) {
-    const char* shapes[] = {"box",   "cylinder",           "cone",         "apex cone", "sphere",
-                            "torus", "box minus cylinder", "filleted box", "spline box"};
+    const char* shapes[] = {
+        "box",   "cylinder",           "cone",         "apex cone",          "sphere",
+        "torus", "box minus cylinder", "filleted box", "layer filleted box", "spline box"};
     struct Version {
         int major, minor;
     };
