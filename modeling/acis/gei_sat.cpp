@@ -27,6 +27,7 @@
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -355,11 +356,10 @@ short GEI_ImportSAT(FileNameSpec& spec, short reid) {
         PROMPT_Message(4, 0, "");
         return 0;
     }
-    const bool step = undo && undo->InitList(text(12, "Insert SAT").c_str(), 1);
+    // The reading command's undo step records what is made.
     int made = 0;
     for (int i = 0; i < restored.count(); ++i)
         made += AddNewEntity(restored[i], reid);
-    if (step) undo->CloseList();
     if (!api_restore_refusals().empty()) {
         std::string said;
         for (const std::string& s : api_restore_refusals())
@@ -433,4 +433,39 @@ void GEI_SaveOneObject(EntData* entity, char* path) {
     ENTITY_LIST list;
     list.add(object);
     GEI_FileList(&list, path);
+}
+
+void GEI_InstallSATFileType() {
+    FILE_SetFormatReader(4, [](FileNameSpec& file) { return GEI_ReadSAT(file, 0, 1, nullptr, 0); });
+    FILE_SetFormatWriter(4, [](FileNameSpec& file, short kind) {
+        long count = 0;
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            ++count;
+        const std::string path = full_path(file);
+        // Written into a file of its own beside the target, renamed over it when whole.
+        std::FILE* f = std::tmpfile();
+        if (!f) return;
+        unsigned major = 0, minor = 0;
+        GEI_GetGEVersion(&major, &minor);
+        const short wrote = GEI_WriteSAT(FILEIO_Handle(f), 1, 1, kind == 3 ? 3 : 4, major, minor,
+                                         2 * count, 0, 1, 1, 0);
+        std::vector<unsigned char> data;
+        std::rewind(f);
+        unsigned char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            data.insert(data.end(), buffer, buffer + n);
+        std::fclose(f);
+        std::string why;
+        if (wrote && !write_replacing(path, data, why))
+            ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+    });
+    FILE_SetFormatRecogniser(4, [](FileNameSpec const& file) {
+        std::FILE* f = std::fopen(full_path(file).c_str(), "rb");
+        if (!f) return false;
+        unsigned char head[SAVED_DATA_HEAD];
+        const size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        const saved_form form = api_saved_form(head, n);
+        return form == saved_form::sat_text || form == saved_form::sat_binary;
+    });
 }

@@ -46,3 +46,6 @@ short GEI_SaveEntData(const char* path, EntData* entity, bool unused, unsigned m
 // Debug saves as SAT text; a failed save is reported.
 void GEI_FileList(ENTITY_LIST* list, char* path);
 void GEI_SaveOneObject(EntData* entity, char* path);
+
+// Installs file type 4 (SAT files): its reader, writer and recogniser.
+void GEI_InstallSATFileType();

@@ -22,11 +22,14 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -731,6 +734,44 @@ TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
     EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 0);
     EXPECT_EQ(Entities().size(), 0u);
     EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// File type 4: the drawing exported as SAT through its writer is recognised and inserted into
+// another drawing by the file commands, and one undo takes it out again.
+TEST_F(FileDataTest, SatFilesAreWrittenRecognisedAndInsertedAsOneUndoStep) {
+    NewDocument();
+    AddBody(FilletedBox(), RGB8(255, 0, 0));
+    FileNameSpec out(Path("part.sat").c_str());
+    ASSERT_TRUE(FILE_GetFormatWriter(4));
+    FILE_GetFormatWriter(4)(out, 1);
+    ASSERT_TRUE(FILE_GetFormatRecogniser(4)(out));
+    FileNameSpec drawing(Path("sat.vq3").c_str());
+    Save("sat.vq3", 2);
+    EXPECT_FALSE(FILE_GetFormatRecogniser(4)(drawing));
+
+    NewDocument();
+    AddBody(gei_test::Block(1, 1, 1));
+    const size_t before = Entities().size();
+    UndoList steps;
+    UndoList* const kept = undo;
+    undo = &steps;
+    struct PutBack {
+        UndoList* was;
+        ~PutBack() { undo = was; }
+    } put_back{kept};
+    ASSERT_EQ(FILE_ReadExplicit(out, 4, FILE_OPEN_INSERT), 1);
+    ASSERT_EQ(Entities().size(), before + 1);
+    EntData* made = Entities().back();
+    EXPECT_EQ(made->m_flags.type, ENT_SOLID);
+    EXPECT_EQ(made->m_flags.subtype, 16);
+    EXPECT_NEAR(Volume(GEI_GetEntity(made)), kFilletedVolume, 1e-9);
+    EXPECT_EQ(made->Color().red, 255);
+    EXPECT_EQ(steps.UndoCount(), 1);
+    steps.PerformUndo(0);
+    size_t live = 0;
+    for (EntData* e : Entities())
+        live += e->m_flags.deleted == 0;
+    EXPECT_EQ(live, before);
 }
 
 // A file that cannot be opened says why; one that holds nothing readable says so.
