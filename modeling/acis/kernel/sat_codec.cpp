@@ -70,6 +70,9 @@ namespace kernel::sat {
 
 namespace {
 
+// The modeler name this program's data gives in its header.
+const std::string kOwnModeler = "Quillmark modeler ";
+
 // ============================== writing ==============================
 
 struct WRecord {
@@ -764,7 +767,7 @@ std::vector<unsigned char> Writer::finish(long entities) {
     h.version = settings_.version;
     h.entities = entities;
     h.product = settings_.product;
-    h.modeler = "Quillmark modeler " + std::to_string(settings_.version / 100) + "." +
+    h.modeler = kOwnModeler + std::to_string(settings_.version / 100) + "." +
                 std::to_string(settings_.version % 100 / 10);
     {
         static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -817,7 +820,9 @@ gp_Pnt pnt(const double v[3]) {
 
 class Reader {
 public:
-    explicit Reader(const Data& d) : d_(d), n_(d.records().size()), attrib_of_(n_, -1) {}
+    explicit Reader(const Data& d)
+        : d_(d), n_(d.records().size()), attrib_of_(n_, -1),
+          own_data_(d.header().modeler.rfind(kOwnModeler, 0) == 0) {}
     void run(Restored& out);
 
 private:
@@ -871,6 +876,7 @@ private:
     const Data& d_;
     size_t n_;
     std::vector<int> attrib_of_;
+    bool own_data_;
     gp_Trsf trsf_;
     bool moved_ = false;
     std::unordered_map<int, TopoDS_Vertex> vertices_;
@@ -1183,6 +1189,10 @@ TopoDS_Edge Reader::edge(const Rec& from, int i) {
     auto param = [&](const TopoDS_Vertex& v) {
         const gp_Pnt p = BRep_Tool::Pnt(v);
         double u = 0;
+        // Lines and conics answer directly; other curves are projected onto.
+        if (auto l = Handle(Geom_Line)::DownCast(c)) return ElCLib::Parameter(l->Lin(), p);
+        if (auto ci = Handle(Geom_Circle)::DownCast(c)) return ElCLib::Parameter(ci->Circ(), p);
+        if (auto el = Handle(Geom_Ellipse)::DownCast(c)) return ElCLib::Parameter(el->Elips(), p);
         const double reach = 1e-4 + 1e-8 * p.XYZ().Modulus();
         if (!GeomLib_Tool::Parameter(c, p, reach, u)) r.damaged("a vertex that is not on its edge");
         return u;
@@ -1292,7 +1302,9 @@ void Reader::face(const Rec& shell, int i, std::vector<Owned>& owned, int& next_
         for (const TopoDS_Wire& w : wires)
             B.Add(f, reversed != flip ? TopoDS::Wire(w.Reversed()) : w);
     }
-    owned.push_back(Owned{i, f, two, reversed != flip, !wires.empty()});
+    // Planar faces need neither pcurves nor seams: Open CASCADE makes their pcurves itself.
+    const bool plane = !Handle(Geom_Plane)::DownCast(s).IsNull();
+    owned.push_back(Owned{i, f, two, reversed != flip, !wires.empty() && !plane});
 }
 
 TopoDS_Shape Reader::body(int bi, std::vector<Owned>& owned, SPAtransf& transf, bool& has_transf) {
@@ -1377,6 +1389,8 @@ TopoDS_Shape Reader::body(int bi, std::vector<Owned>& owned, SPAtransf& transf, 
         if (!o.heal) continue;
         ShapeFix_Face fix(TopoDS::Face(context->Apply(o.shape)));
         fix.SetContext(context);
+        // The loops' directions are the data's: healing must not turn them.
+        fix.FixOrientationMode() = 0;
         fix.Perform();
         o.shape = fix.Face();
     }
@@ -1408,7 +1422,9 @@ TopoDS_Shape Reader::body(int bi, std::vector<Owned>& owned, SPAtransf& transf, 
             B.MakeSolid(so);
             for (const TopoDS_Shell& sh : made)
                 B.Add(so, sh);
-            BRepLib::OrientClosedSolid(so);
+            // Data this program wrote has its faces turned right; other writers' solids are
+            // turned outward when they are not (which costs a classification per solid).
+            if (!own_data_) BRepLib::OrientClosedSolid(so);
             B.Add(root, so);
         } else {
             for (const TopoDS_Shell& sh : made)

@@ -2,6 +2,7 @@
 
 #include "modeling/acis/kernel/sat_tokens.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,16 +225,18 @@ void Out::real(double v) {
         le(bits, 8);
         return;
     }
-    char s[40];
-    std::snprintf(s, sizeof s, "%.17g", v);
-    // Shorter where it reads back the same.
+    // The shortest text that reads back as the same number; always with a point or an
+    // exponent, so that it reads as a real.
     char t[40];
-    std::snprintf(t, sizeof t, "%.15g", v);
+    const auto r = std::to_chars(t, t + sizeof t - 3, v);
+    char* end = r.ptr;
+    if (!std::memchr(t, '.', size_t(end - t)) && !std::memchr(t, 'e', size_t(end - t)) &&
+        !std::memchr(t, 'n', size_t(end - t))) {
+        *end++ = '.';
+        *end++ = '0';
+    }
     sep();
-    put(std::strtod(t, nullptr) == v ? t : s);
-    // A real always reads as a real.
-    const char* q = std::strtod(t, nullptr) == v ? t : s;
-    if (!std::strpbrk(q, ".eEn")) put(".0");
+    out_.insert(out_.end(), t, end);
 }
 
 void Out::triple(double x, double y, double z, bool position) {
@@ -587,6 +590,15 @@ void Rec::ws() {
         ++at_;
 }
 
+std::pair<const char*, const char*> Rec::span() {
+    ws();
+    const size_t s = at_;
+    while (at_ < end_ && !is_space(p_[at_]))
+        ++at_;
+    const char* b = reinterpret_cast<const char*>(p_);
+    return {b + s, b + at_};
+}
+
 std::string Rec::token() {
     ws();
     const size_t s = at_;
@@ -663,8 +675,9 @@ int Rec::ptr() {
         at_ += 5;
     } else {
         if (peek() != Tok::ptr) damaged("a pointer is missing");
-        const std::string t = token();
-        if (!parse_long(t.substr(1), v)) damaged("a damaged pointer");
+        const auto [b, e] = span();
+        const auto r = std::from_chars(b + 1, e, v);
+        if (r.ec != std::errc() || r.ptr != e) damaged("a damaged pointer");
     }
     if (v < -1 || v >= long(nrec_)) damaged("a pointer to no record");
     return int(v);
@@ -686,7 +699,9 @@ long Rec::integer() {
     }
     if (peek() != Tok::integer) damaged("a whole number is missing");
     long v = 0;
-    if (!parse_long(token(), v)) damaged("a damaged whole number");
+    const auto [b, e] = span();
+    const auto r = std::from_chars(b + (*b == '+' ? 1 : 0), e, v);
+    if (r.ec != std::errc() || r.ptr != e) damaged("a damaged whole number");
     return v;
 }
 
@@ -711,7 +726,11 @@ double Rec::real() {
     } else {
         const Tok k = peek();
         if (k != Tok::real && k != Tok::integer) damaged("a number is missing");
-        if (!parse_real(token(), v)) damaged("a damaged number");
+        const auto [b, e] = span();
+        const auto r = std::from_chars(b + (*b == '+' ? 1 : 0), e, v);
+        if (r.ec != std::errc() || r.ptr != e) {
+            if (!parse_real(std::string(b, e), v)) damaged("a damaged number");
+        }
     }
     if (!std::isfinite(v) || std::fabs(v) > kRealLimit) damaged("a number out of range");
     return v;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kernel::sat {
@@ -125,7 +126,8 @@ public:
 
 private:
     void ws();
-    std::string token(); // text: up to white space or '#'
+    std::string token();                        // text: up to white space or '#'
+    std::pair<const char*, const char*> span(); // the next token's bytes, taken
     const Data& d_;
     const unsigned char* p_;
     size_t at_, end_;
