@@ -12,7 +12,6 @@
 #include "modeling/acis/attrib_kvoid.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_pid.h"
-#include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_check.h"
@@ -237,6 +236,17 @@ bool takes_block_data(EntData* e) {
 
 } // namespace
 
+namespace {
+GEI_SATImporter& sat_importer() {
+    static GEI_SATImporter importer = nullptr;
+    return importer;
+}
+} // namespace
+
+void GEI_SetSATImporter(GEI_SATImporter importer) {
+    sat_importer() = importer;
+}
+
 void GEI_SetFileMode(short mode) {
     gFileMethod = mode;
 }
@@ -427,7 +437,11 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
                   long size) {
     (void)text; // the data says which form it is
-    if (!file) return GEI_ImportSAT(spec, reid);
+    if (!file) {
+        if (sat_importer()) return sat_importer()(spec, reid);
+        ReportError(outcome(NOT_SUPPORTED, "SAT files cannot be read"), nullptr, nullptr);
+        return 0;
+    }
     if (!thelist) return 0;
     std::vector<EntData*> waiting;
     for (EntListElement* el = thelist->SetCurrent(lastBefore); el; el = el->Next())

@@ -70,10 +70,12 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode);
 // With a file: binds the block of `size` bytes at the file's position to the entities after
 // lastBefore in the current list (all with null) that hold placeholders, in order (the block
 // holds one body per such entity). Entities that get nothing are made unreadable, not deleted;
-// 0 when the block could not be read. Without a file: imports the named SAT file
-// (GEI_ImportSAT, gei_sat.h). 1 on success.
+// 0 when the block could not be read. Without a file: imports the named SAT file through the
+// importer installed (GEI_ImportSAT, gei_sat.h). 1 on success.
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
                   long size = -1);
+using GEI_SATImporter = short (*)(FileNameSpec& spec, short reid);
+void GEI_SetSATImporter(GEI_SATImporter importer);
 
 // SAT export: GEI_WriteSAT (gei_sat.h).
 

@@ -436,6 +436,7 @@ void GEI_SaveOneObject(EntData* entity, char* path) {
 }
 
 void GEI_InstallSATFileType() {
+    GEI_SetSATImporter(GEI_ImportSAT);
     FILE_SetFormatReader(4, [](FileNameSpec& file) { return GEI_ReadSAT(file, 0, 1, nullptr, 0); });
     FILE_SetFormatWriter(4, [](FileNameSpec& file, short kind) {
         long count = 0;
