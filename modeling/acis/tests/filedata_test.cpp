@@ -447,8 +447,9 @@ TEST_F(FileDataTest, WhichEntitiesAreWritten) {
     EXPECT_EQ(gei_HasAcisData(&line), 0);
 }
 
-// A block of real SAT data (from elsewhere) cannot be read yet: its entities stay, unreadable,
-// parametric ones due for regeneration, and the reader is told the section is missing.
+// A block of SAT data that cannot be read (its body points to a record it lacks): its entities
+// stay, unreadable, parametric ones due for regeneration, and the reader is told the section
+// is missing.
 TEST_F(FileDataTest, SatBlockLeavesItsEntitiesUnreadableNotDeleted) {
     NewDocument();
     auto* bare = Add<BodyHolder>();
