@@ -18,6 +18,7 @@
 #include "modeling/acis/kernel/api_rgb.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -137,12 +138,31 @@ bool write_bytes(long file, const std::vector<unsigned char>& data) {
     return std::ferror(FILEIO_File(file)) == 0;
 }
 
-// Saves the list at the file's position. False when the save failed (reported; nothing is
-// written then) or the file would not take the data.
-bool save_list(long file, const SaveList& list, EntData* entity) {
+// Whether a save of this version writes SAT: every version but the layer's own, which keeps the
+// layer's codec. SAT carries bodies only: a list with free edges or faces keeps the layer's codec.
+bool writes_sat(unsigned major, unsigned minor, const SaveList& list) {
+    if (major == unsigned(get_major_version()) && minor == unsigned(get_minor_version()))
+        return false;
+    for (const saved_entity& e : list)
+        if (!is_BODY(e.entity)) return false;
+    return true;
+}
+
+// Saves the list at the file's position in the form the version asks for. False when the save
+// failed (reported; nothing is written then) or the file would not take the data.
+bool save_list(long file, const SaveList& list, EntData* entity, unsigned major, unsigned minor) {
     GEI_SetApplicationFileInfo();
     std::vector<unsigned char> data;
-    const outcome r = api_save_entities(list, data);
+    outcome r;
+    if (writes_sat(major, minor, list)) {
+        int was_major = 0, was_minor = 0;
+        get_save_version(was_major, was_minor);
+        r = api_save_version(int(major), int(minor));
+        if (r.ok()) r = api_save_entities_sat(list, false, data);
+        api_save_version(was_major, was_minor);
+    } else {
+        r = api_save_entities(list, data);
+    }
     if (!r.ok()) {
         ReportError(r, entity, nullptr);
         return false;
@@ -171,8 +191,17 @@ outcome restore_from(long file, long limit, ENTITY_LIST& restored) {
     case saved_form::layer:
         break;
     case saved_form::sat_text:
-    case saved_form::sat_binary:
-        return outcome(NOT_SUPPORTED, "SAT data cannot be read yet");
+    case saved_form::sat_binary: {
+        // SAT data says where it ends only by its end mark: take what is left, restore up to
+        // the mark and stand behind it.
+        const long start = FILEIO_Tell(file) - long(n);
+        std::vector<unsigned char> data(static_cast<size_t>(left));
+        std::copy(head, head + n, data.begin());
+        const size_t got = n + read_bytes(file, data.data() + n, size_t(left) - n);
+        if (!api_sat_size(data.data(), got, size, &why)) return outcome(BAD_ARGUMENT, why);
+        FILEIO_Seek(file, kRawBytes, start + long(size));
+        return api_restore_entity_list(data.data(), size, restored);
+    }
     case saved_form::unknown:
         return outcome(BAD_ARGUMENT, "not modeler data of a known form");
     }
@@ -206,6 +235,17 @@ bool takes_block_data(EntData* e) {
 }
 
 } // namespace
+
+namespace {
+GEI_SATImporter& sat_importer() {
+    static GEI_SATImporter importer = nullptr;
+    return importer;
+}
+} // namespace
+
+void GEI_SetSATImporter(GEI_SATImporter importer) {
+    sat_importer() = importer;
+}
 
 void GEI_SetFileMode(short mode) {
     gFileMethod = mode;
@@ -271,7 +311,9 @@ short GEI_WriteEntity(EntData* entity, long file, char mode) {
     add_entity(entity, list, 0, 1);
     if (list.empty()) return 0;
     // A failed save writes nothing, and says so: the record's flag becomes 0.
-    return save_list(file, list, entity) ? 1 : 0;
+    unsigned major = 0, minor = 0;
+    GEI_GetGEVersion(&major, &minor);
+    return save_list(file, list, entity, major, minor) ? 1 : 0;
 }
 
 short GEI_ReadEntity(EntData* entity, long file, char mode) {
@@ -377,8 +419,6 @@ long GEI_TakeUnreadable(EntData* lastBefore) {
 }
 
 short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
-    (void)major; // the layer's own form has no versions to choose between
-    (void)minor;
     if (!FILEIO_File(file)) return -1;
     if (!thelist) return 0;
     // One saved body per entity, carrying the entity's id: two entities that share a body each
@@ -391,17 +431,15 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode) {
             s->records.push_back(id_record(e->m_flags.entityId));
     }
     if (list.empty()) return 0;
-    return save_list(file, list, nullptr) ? 1 : -1;
+    return save_list(file, list, nullptr, major, minor) ? 1 : -1;
 }
 
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
                   long size) {
-    (void)spec;
     (void)text; // the data says which form it is
-    (void)reid;
     if (!file) {
-        ReportError(outcome(NOT_SUPPORTED, "SAT files cannot be read yet"), nullptr,
-                    "SAT files cannot be read yet.");
+        if (sat_importer()) return sat_importer()(spec, reid);
+        ReportError(outcome(NOT_SUPPORTED, "SAT files cannot be read"), nullptr, nullptr);
         return 0;
     }
     if (!thelist) return 0;
@@ -441,14 +479,4 @@ short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore
     // Unreadable data fails the section, so the reader says the modeler data is missing; the
     // entities themselves stay.
     return r.ok() ? 1 : 0;
-}
-
-short GEI_WriteSAT(long file, short allCurves, short text, short mode, unsigned major,
-                   unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
-                   short displayOnly) {
-    (void)file, (void)allCurves, (void)text, (void)mode, (void)major, (void)minor, (void)count;
-    (void)curvesAsWire, (void)colour, (void)unitScale, (void)displayOnly;
-    ReportError(outcome(NOT_SUPPORTED, "SAT files cannot be written yet"), nullptr,
-                "SAT export is not available yet: SAT files cannot be written.");
-    return 0;
 }

@@ -5,8 +5,9 @@
 //
 // The data is the modeler layer's saved form (its storage codec, api_save.h): it describes itself
 // and says how long it is, so it is read exactly, in the text form of the drawing as in the
-// binary one. Data that is damaged, or of a form that cannot be read yet (SAT), leaves its entity
-// without a body and unreadable (state 3); reading the drawing goes on.
+// binary one. The older export flavours write SAT of their version (the layer's own version keeps
+// the layer's codec). Data that is damaged leaves its entity without a body and unreadable
+// (state 3); reading the drawing goes on.
 
 class EntData;
 class ENTITY_LIST;
@@ -69,15 +70,14 @@ short GEI_EmbedAcisData(long file, unsigned major, unsigned minor, short mode);
 // With a file: binds the block of `size` bytes at the file's position to the entities after
 // lastBefore in the current list (all with null) that hold placeholders, in order (the block
 // holds one body per such entity). Entities that get nothing are made unreadable, not deleted;
-// 0 when the block could not be read. Without a file:
-// imports the named SAT file, which cannot be done yet (0, reported). 1 on success.
+// 0 when the block could not be read. Without a file: imports the named SAT file through the
+// importer installed (GEI_ImportSAT, gei_sat.h). 1 on success.
 short GEI_ReadSAT(FileNameSpec& spec, long file, short text, EntData* lastBefore, short reid,
                   long size = -1);
+using GEI_SATImporter = short (*)(FileNameSpec& spec, short reid);
+void GEI_SetSATImporter(GEI_SATImporter importer);
 
-// SAT export: refused until SAT data can be written (0, reported).
-short GEI_WriteSAT(long file, short allCurves, short text, short mode, unsigned major,
-                   unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
-                   short displayOnly);
+// SAT export: GEI_WriteSAT (gei_sat.h).
 
 // Adding entities' objects to a list (the objects themselves; colours and ids go into saved data
 // only, never onto the drawing's objects). Every solid keeps its modeler data in this form, and

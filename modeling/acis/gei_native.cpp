@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "modeling/acis/gei_filedata.h"
+#include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/files/fileio/fileio.h"
@@ -39,4 +40,5 @@ void GEI_InstallNativeHooks() {
     hooks.readDone = GEI_ClearPlaceholders;
     hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);
+    GEI_InstallSATFileType();
 }

@@ -55,3 +55,7 @@ outcome api_set_file_info(unsigned long fields, const FileInfo& info) {
 const FileInfo& get_file_info() {
     return g_info;
 }
+
+void set_restored_units(double mm) {
+    g_info.set_units(std::isfinite(mm) && mm > 0 ? mm : -1.0);
+}

@@ -40,3 +40,5 @@ outcome api_get_file_info(FileInfo& info);
 outcome api_set_file_info(unsigned long fields, const FileInfo& info);
 // The current settings, for the storage codec.
 const FileInfo& get_file_info();
+// The units a restored header gave (-1 for none), for the storage codec.
+void set_restored_units(double mm);

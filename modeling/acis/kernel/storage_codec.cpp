@@ -1,5 +1,5 @@
 // The storage codecs: the layer's own framed record of Open CASCADE binary shapes with their
-// attribute tables, and the recognition of SAT data, which cannot be read yet.
+// attribute tables, and the choice between it and SAT data (sat_codec.cpp) by the first bytes.
 //
 // Payload of the layer's record, big-endian throughout:
 //   u32 number of entities, then for each:
@@ -32,10 +32,12 @@
 #include "modeling/acis/kernel/body_frame.h"
 #include "modeling/acis/kernel/brep_scan.h"
 #include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/kernel/layer_attrib_io.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/sat_codec.h"
 #include "modeling/acis/kernel/topology.h"
 
 namespace {
@@ -366,7 +368,16 @@ bool is_sat_text(const unsigned char* p, size_t n) {
 
 constexpr char kSatBinaryTag[] = "ACIS BinaryFile";
 
+std::vector<std::string>& refusals() {
+    static std::vector<std::string> r;
+    return r;
+}
+
 } // namespace
+
+const std::vector<std::string>& api_restore_refusals() {
+    return refusals();
+}
 
 saved_form api_saved_form(const unsigned char* head, size_t n) {
     if (!head || n == 0) return saved_form::unknown;
@@ -409,12 +420,21 @@ outcome api_restore_entity_list(const unsigned char* data, size_t size, ENTITY_L
     std::vector<ENTITY*> made;
     const outcome r = run_api("api_restore_entity_list", [&] {
         register_layer_attribs();
+        refusals().clear();
         switch (api_saved_form(data, size)) {
         case saved_form::layer:
             break;
         case saved_form::sat_text:
-        case saved_form::sat_binary:
-            fail(NOT_SUPPORTED, "SAT data cannot be read yet");
+        case saved_form::sat_binary: {
+            kernel::sat::Restored got;
+            kernel::sat::restore(data, size, got);
+            refusals() = got.refused;
+            if (got.made.empty() && !got.refused.empty())
+                fail(NOT_SUPPORTED, got.refused.front().c_str());
+            set_restored_units(got.units);
+            made = std::move(got.made);
+            return;
+        }
         case saved_form::unknown:
             fail(BAD_ARGUMENT, "not modeler data of a known form");
         }
@@ -434,4 +454,46 @@ outcome api_restore_entity_list(const unsigned char* data, size_t size, ENTITY_L
         for (ENTITY* e : made)
             list.add(e);
     return r;
+}
+
+outcome api_save_entity_list_sat(const ENTITY_LIST& list, bool binary,
+                                 std::vector<unsigned char>& data) {
+    std::vector<saved_entity> entities;
+    for (int i = 0; i < list.count(); ++i)
+        entities.push_back(saved_entity{list[i], {}});
+    return api_save_entities_sat(entities, binary, data);
+}
+
+outcome api_save_entities_sat(const std::vector<saved_entity>& entities, bool binary,
+                              std::vector<unsigned char>& data) {
+    std::vector<unsigned char> made;
+    const outcome r = run_api("api_save_entities_sat", [&] {
+        kernel::sat::SaveSettings s;
+        s.binary = binary;
+        int major = 0, minor = 0;
+        get_save_version(major, minor);
+        s.version = major * 100 + minor * 10;
+        s.product = get_file_info().product_id();
+        const double units = get_file_info().units();
+        s.units = units > 0 ? units : 25.4;
+        made = kernel::sat::save(entities, s);
+    });
+    if (r.ok()) data = std::move(made);
+    return r;
+}
+
+bool api_sat_size(const unsigned char* data, size_t n, size_t& size, std::string* why) {
+    const saved_form f = api_saved_form(data, n);
+    if (f != saved_form::sat_text && f != saved_form::sat_binary) {
+        if (why) *why = "not SAT data";
+        return false;
+    }
+    size_t got = 0;
+    const outcome r = run_api("api_sat_size", [&] { got = kernel::sat::measure(data, n); });
+    if (!r.ok()) {
+        if (why) *why = r.detail().empty() ? "damaged SAT data" : r.detail();
+        return false;
+    }
+    size = got;
+    return true;
 }

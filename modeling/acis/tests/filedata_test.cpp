@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "modeling/acis/gei_filedata.h"
 #include "modeling/acis/gei_native.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_sat.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_edges.h"
@@ -15,12 +19,17 @@
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_rgb.h"
 #include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
 
 namespace {
 
@@ -298,9 +307,13 @@ TEST_F(FileDataTest, UnreadableSolidsAreToldInOneAlert) {
             std::string bytes = Save("bad.vq3", mode, c.flavour);
             size_t at = 0;
             for (int i = 0; i < c.damaged; ++i, at += 8) {
-                at = bytes.find("QMBREP\r\n", at);
+                // The older forms write SAT: a record of the wrong kind damages it.
+                at = bytes.find(c.flavour <= 8 ? "lump $" : "QMBREP\r\n", at);
                 ASSERT_NE(at, std::string::npos);
-                bytes[at + 60] = char(bytes[at + 60] ^ 0x21);
+                if (c.flavour <= 8)
+                    bytes[at + 3] = 'q';
+                else
+                    bytes[at + 60] = char(bytes[at + 60] ^ 0x21);
             }
             Put(Path("bad.vq3"), bytes);
 
@@ -434,8 +447,9 @@ TEST_F(FileDataTest, WhichEntitiesAreWritten) {
     EXPECT_EQ(gei_HasAcisData(&line), 0);
 }
 
-// A block of real SAT data (from elsewhere) cannot be read yet: its entities stay, unreadable,
-// parametric ones due for regeneration, and the reader is told the section is missing.
+// A block of SAT data that cannot be read (its body points to a record it lacks): its entities
+// stay, unreadable, parametric ones due for regeneration, and the reader is told the section
+// is missing.
 TEST_F(FileDataTest, SatBlockLeavesItsEntitiesUnreadableNotDeleted) {
     NewDocument();
     auto* bare = Add<BodyHolder>();
@@ -533,14 +547,248 @@ TEST_F(FileDataTest, CheckOnOpenBindsSoundData) {
     EXPECT_NEAR(Volume(GEI_GetEntity(read[0])), kFilletedVolume, 1e-6);
 }
 
-TEST_F(FileDataTest, SatExportAndImportAreRefusedWithAMessage) {
+// The older flavours write their bodies as SAT in the block at the end (0 and 5); every body
+// comes back with its volume and ids.
+TEST_F(FileDataTest, OlderFlavoursCarrySatThatOpensWithEveryBody) {
+    for (short flavour : {short(0), short(5)}) {
+        for (char mode : {char(2), char(1)}) {
+            SCOPED_TRACE(std::to_string(flavour) + (mode == 1 ? " text" : " binary"));
+            NewDocument();
+            BodyHolder* a = AddBody(FilletedBox());
+            AddBody(gei_test::Block(1, 2, 3));
+            ENTITY_LIST faces;
+            api_get_faces(GEI_GetEntity(a), faces);
+            const long id = GEI_GetId(faces[0]);
+            const std::string bytes = Save("sat.vq3", mode, flavour);
+            EXPECT_NE(bytes.find("End-of-ACIS-data"), std::string::npos);
+            EXPECT_EQ(bytes.find("QMBREP"), std::string::npos);
+            NewDocument();
+            boxes_.clear();
+            ASSERT_EQ(Open("sat.vq3", mode), 1) << NATIVE_LastReadReport();
+            const std::vector<BodyHolder*> read = Holders();
+            ASSERT_EQ(read.size(), 2u);
+            EXPECT_NEAR(Volume(GEI_GetEntity(read[0])), kFilletedVolume, 1e-9);
+            EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 6, 1e-9);
+            ENTITY_LIST back;
+            api_get_faces(GEI_GetEntity(read[0]), back);
+            bool found = false;
+            for (int i = 0; i < back.count(); ++i)
+                found = found || GEI_GetId(back[i]) == id;
+            EXPECT_TRUE(found);
+            EXPECT_TRUE(boxes_.empty());
+        }
+    }
+}
+
+// In the records of flavours 6 to 8 the data is SAT too, read exactly: the stream stands right
+// behind it afterwards.
+TEST_F(FileDataTest, RecordSlotsOfTheOlderFlavoursHoldSat) {
+    for (short flavour : {short(6), short(7), short(8), short(10)}) {
+        SCOPED_TRACE(flavour);
+        FILE_SetExportFlavor(flavour);
+        NewDocument();
+        BodyHolder* a = AddBody(FilletedBox());
+        std::FILE* f = std::tmpfile();
+        const long file = FILEIO_Handle(f);
+        ASSERT_EQ(GEI_WriteEntityData(a, file, 2), 1);
+        FILEIO_write_short(file, 2, 4321);
+        std::fflush(f);
+        std::string bytes;
+        std::rewind(f);
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            bytes += char(c);
+        EXPECT_EQ(bytes.find("End-of-ACIS-data") != std::string::npos, flavour <= 8);
+        std::rewind(f);
+        BodyHolder* b = AddBody(nullptr);
+        ASSERT_EQ(GEI_ReadEntityData(b, file, 2), 1);
+        EXPECT_EQ(FILEIO_read_short(file, 2), 4321);
+        EXPECT_NEAR(Volume(GEI_GetEntity(b)), kFilletedVolume, 1e-9);
+        std::fclose(f);
+    }
+    FILE_SetExportFlavor(10);
+}
+
+std::string WrittenSat() {
+    std::FILE* f = std::tmpfile();
+    const long file = FILEIO_Handle(f);
+    EXPECT_EQ(GEI_WriteSAT(file, 1, 1, 1, 7, 0, 2, 0, 1, 1, 0), 1);
+    std::fflush(f);
+    std::string out;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        out += char(c);
+    std::fclose(f);
+    return out;
+}
+
+// Export in the display unit: coordinates scaled, the units written, the drawing untouched.
+TEST_F(FileDataTest, SatExportWritesTheDisplayUnitAndLeavesTheBodies) {
+    struct Case {
+        short unit;
+        const char* units;
+        double scale; // of the geometry
+    };
+    const Case cases[] = {
+        {1, "25.4 ", 1.0},       {4, "1.0 ", 25.4},  {2, "304.8 ", 1.0 / 12},
+        {3, "304.8 ", 1.0 / 12}, {5, "10.0 ", 2.54}, {6, "1000.0 ", 0.0254},
+    };
+    NewDocument();
+    BodyHolder* block = AddBody(gei_test::Block(1, 2, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        prefs->m_units->m_unitType = c.unit;
+        const std::string sat = WrittenSat();
+        const size_t line3 = sat.find('\n', sat.find('\n') + 1) + 1;
+        EXPECT_EQ(sat.substr(line3, std::strlen(c.units)), c.units);
+        ENTITY_LIST back;
+        ASSERT_TRUE(api_restore_entity_list(reinterpret_cast<const unsigned char*>(sat.data()),
+                                            sat.size(), back)
+                        .ok());
+        ASSERT_EQ(back.count(), 1);
+        const double v = 6 * c.scale * c.scale * c.scale;
+        EXPECT_NEAR(Volume(back[0]), v, 1e-9 * v);
+        api_del_entity(back[0]);
+        EXPECT_NEAR(Volume(GEI_GetEntity(block)), 6, 1e-12);
+    }
+    prefs->m_units->m_unitType = 1;
+}
+
+// Import scales by the header's units, reads every line end where the file lies, and turns
+// closed bodies into bare solids, open ones into grouped surfaces; wires are refused.
+TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
+    auto write = [&](const char* name, ENTITY* e, double units, const char* line_end) {
+        FileInfo info;
+        info.set_units(units);
+        EXPECT_TRUE(api_set_file_info(FileUnits, info).ok());
+        ENTITY_LIST list;
+        list.add(e);
+        std::vector<unsigned char> data;
+        EXPECT_TRUE(api_save_entity_list_sat(list, false, data).ok());
+        info.set_units(25.4);
+        EXPECT_TRUE(api_set_file_info(FileUnits, info).ok());
+        std::string s;
+        for (unsigned char ch : data)
+            s += ch == '\n' ? std::string(line_end) : std::string(1, char(ch));
+        Put(Path(name), s);
+        return FileNameSpec(Path(name).c_str());
+    };
+    auto solids = [&] {
+        std::vector<EntData*> out;
+        for (EntData* e : Entities())
+            if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == 16) out.push_back(e);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        double units;
+        const char* end;
+        double volume;
+    };
+    const Case cases[] = {
+        {"mm.sat", 1.0, "\r\n", 1.0 / (25.4 * 25.4 * 25.4)},
+        {"inch.sat", 25.4, "\n", 1.0},
+        {"cr.sat", 25.4, "\r", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        FileNameSpec spec = write(c.name, gei_test::Block(1, 1, 1), c.units, c.end);
+        ASSERT_EQ(GEI_ReadSAT(spec, 0, 1, nullptr, 0), 1);
+        const std::vector<EntData*> made = solids();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(GEI_GetEntity(made[0])), c.volume, 1e-9 * c.volume);
+        ENTITY_LIST faces;
+        api_get_faces(GEI_GetEntity(made[0]), faces);
+        EXPECT_GT(GEI_GetId(faces[0]), 0);
+    }
+    // Nothing was set beside the files.
+    for (const char* n : {"tmp312mm.sat", "tmp312inch.sat", "tmp312cr.sat"})
+        EXPECT_NE(access(Path(n).c_str(), F_OK), 0) << n;
+
+    // An open body of three faces: three surfaces in one new group, and the group's alert.
+    NewDocument();
+    BODY* block = gei_test::Block(1, 1, 1);
+    ENTITY_LIST faces;
+    api_get_faces(block, faces);
+    FACE* three[] = {static_cast<FACE*>(faces[0]), static_cast<FACE*>(faces[2]),
+                     static_cast<FACE*>(faces[3])};
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_sheet_from_ff(3, three, sheet).ok());
+    FileNameSpec open = write("open.sat", sheet, 25.4, "\n");
     boxes_.clear();
-    EXPECT_EQ(GEI_WriteSAT(FILEIO_Handle(stdout), 1, 1, 3, 7, 0, 2, 0, 1, 1, 0), 0);
+    ASSERT_EQ(GEI_ReadSAT(open, 0, 1, nullptr, 0), 1);
+    int surfaces = 0, groups = 0;
+    for (EntData* e : Entities()) {
+        surfaces += e->m_flags.type == ENT_ASURF && e->m_flags.subtype == 225;
+        groups += e->m_flags.type == ENT_GROUP;
+    }
+    EXPECT_EQ(surfaces, 3);
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(boxes_.size(), 1u);
+
+    // A wire is refused, with its alert.
+    NewDocument();
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), line).ok());
+    FileNameSpec wire = write("wire.sat", line, 25.4, "\n");
+    boxes_.clear();
+    EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 0);
+    EXPECT_EQ(Entities().size(), 0u);
+    EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// File type 4: the drawing exported as SAT through its writer is recognised and inserted into
+// another drawing by the file commands, and one undo takes it out again.
+TEST_F(FileDataTest, SatFilesAreWrittenRecognisedAndInsertedAsOneUndoStep) {
+    NewDocument();
+    AddBody(FilletedBox(), RGB8(255, 0, 0));
+    FileNameSpec out(Path("part.sat").c_str());
+    ASSERT_TRUE(FILE_GetFormatWriter(4));
+    FILE_GetFormatWriter(4)(out, 1);
+    ASSERT_TRUE(FILE_GetFormatRecogniser(4)(out));
+    FileNameSpec drawing(Path("sat.vq3").c_str());
+    Save("sat.vq3", 2);
+    EXPECT_FALSE(FILE_GetFormatRecogniser(4)(drawing));
+
+    NewDocument();
+    AddBody(gei_test::Block(1, 1, 1));
+    const size_t before = Entities().size();
+    UndoList steps;
+    UndoList* const kept = undo;
+    undo = &steps;
+    struct PutBack {
+        UndoList* was;
+        ~PutBack() { undo = was; }
+    } put_back{kept};
+    ASSERT_EQ(FILE_ReadExplicit(out, 4, FILE_OPEN_INSERT), 1);
+    ASSERT_EQ(Entities().size(), before + 1);
+    EntData* made = Entities().back();
+    EXPECT_EQ(made->m_flags.type, ENT_SOLID);
+    EXPECT_EQ(made->m_flags.subtype, 16);
+    EXPECT_NEAR(Volume(GEI_GetEntity(made)), kFilletedVolume, 1e-9);
+    EXPECT_EQ(made->Color().red, 255);
+    EXPECT_EQ(steps.UndoCount(), 1);
+    steps.PerformUndo(0);
+    size_t live = 0;
+    for (EntData* e : Entities())
+        live += e->m_flags.deleted == 0;
+    EXPECT_EQ(live, before);
+}
+
+// A file that cannot be opened says why; one that holds nothing readable says so.
+TEST_F(FileDataTest, SatImportSaysWhyAFileCannotBeRead) {
+    NewDocument();
+    boxes_.clear();
+    FileNameSpec missing(Path("missing.sat").c_str());
+    EXPECT_EQ(GEI_ReadSAT(missing, 0, 1, nullptr, 0), 0);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_NE(boxes_[0].text.find("SAT"), std::string::npos);
-    FileNameSpec spec("part.sat");
-    EXPECT_EQ(GEI_ReadSAT(spec, 0, 1, nullptr, 0), 0);
+    EXPECT_NE(boxes_[0].text.find("missing.sat cannot be opened"), std::string::npos)
+        << boxes_[0].text;
+    Put(Path("junk.sat"), "700 0 1 0\nnot a SAT file\n");
+    FileNameSpec junk(Path("junk.sat").c_str());
+    EXPECT_EQ(GEI_ReadSAT(junk, 0, 1, nullptr, 0), 0);
     EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(Entities().size(), 0u);
 }
 
 } // namespace

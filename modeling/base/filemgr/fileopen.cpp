@@ -276,6 +276,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         result = ReadOther(file, type);
         Repaint();
         break;
+    case 4:
     case 7:
     case 32:
     case 33:
@@ -344,13 +345,21 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     return result;
 }
 
+// The type of a file chosen to be read: a legacy family file (16), a SAT file (4) or a drawing.
+short ChosenFileType(FileNameSpec const& file) {
+    for (short type : {short(16), short(4)}) {
+        FILE_FormatRecogniser const& recognise = FILE_GetFormatRecogniser(type);
+        if (recognise && recognise(file)) return type;
+    }
+    return 1;
+}
+
 void FILE_Read(short openMode) {
     AutoSaveDisable noBackups;
     FileNameSpec file;
     if (!SYS_OpenFile(&file, 0)) return;
     file.untitled = 0;
-    FILE_FormatRecogniser const& legacy = FILE_GetFormatRecogniser(16);
-    FILE_ReadExplicit(file, legacy && legacy(file) ? 16 : 1, openMode);
+    FILE_ReadExplicit(file, ChosenFileType(file), openMode);
 }
 
 short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version) {
@@ -478,9 +487,7 @@ void FILE_LoadCmdLineFile(const char* folder, const char* name, short insert) {
     if (file.name[0] == '\0' || !file.SyncLocation() || !file.Exists()) return;
     file.untitled = 0;
     AutoSaveDisable noBackups;
-    FILE_FormatRecogniser const& legacy = FILE_GetFormatRecogniser(16);
-    FILE_ReadExplicit(file, legacy && legacy(file) ? 16 : 1,
-                      insert ? FILE_OPEN_INSERT : FILE_OPEN_FINDER);
+    FILE_ReadExplicit(file, ChosenFileType(file), insert ? FILE_OPEN_INSERT : FILE_OPEN_FINDER);
 }
 
 short FILE_InsertViduridaPart() {

@@ -264,7 +264,7 @@ TEST_F(StorageTest, EntitiesInsideABodyAreRefused) {
     EXPECT_EQ(data.size(), 3u);
 }
 
-TEST_F(StorageTest, ForeignDataIsRecognisedButNotRead) {
+TEST_F(StorageTest, ForeignDataIsRecognisedAndDamagedSatFailsCleanly) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -272,9 +272,9 @@ TEST_F(StorageTest, ForeignDataIsRecognisedButNotRead) {
         err_mess_type error;
     };
     const Case cases[] = {
-        {"SAT text", "700 0 1 0\n@33 Quillmark\n", saved_form::sat_text, NOT_SUPPORTED},
-        {"SAT text CR", "2100 0 4 0\r\n", saved_form::sat_text, NOT_SUPPORTED},
-        {"SAT binary", "ACIS BinaryFile\x0b\x00", saved_form::sat_binary, NOT_SUPPORTED},
+        {"SAT text", "700 0 1 0\n@33 Quillmark\n", saved_form::sat_text, BAD_ARGUMENT},
+        {"SAT text CR", "2100 0 4 0\r\n", saved_form::sat_text, BAD_ARGUMENT},
+        {"SAT binary", "ACIS BinaryFile\x0b\x00", saved_form::sat_binary, BAD_ARGUMENT},
         {"garbage", "hello world", saved_form::unknown, BAD_ARGUMENT},
         {"empty", "", saved_form::unknown, BAD_ARGUMENT},
         {"three numbers", "700 0 1\n", saved_form::unknown, BAD_ARGUMENT},
