@@ -327,9 +327,9 @@ CurveClass* common_edge(ASurfClass* r, CurveClass* edge) {
         double sum = 0.0;
         for (int k = 0; k <= 9; ++k) {
             const Pt3D p = edge->CalcOnePoint(k / 9.0);
-            Pt3D foot = p;
+            Pt3D foot = p, dir;
             double t = 0.0;
-            c.curve->ProjectPoint(0, p, &foot, nullptr, &t);
+            c.curve->ProjectPoint(0, p, &foot, &dir, &t);
             sum += (foot - p).length();
         }
         if (sum < bestSum) {
