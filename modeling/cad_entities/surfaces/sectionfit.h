@@ -9,6 +9,7 @@
 
 class CurveClass;
 class EntData;
+class kvoList;
 struct SurfRules;
 
 inline constexpr int kSectionCapacity = 200;
@@ -32,6 +33,7 @@ struct SectionStruct {
 // The inputs of one rule.
 struct SurfRules {
     EntData* inputs[6] = {};
+    kvoList* profiles = nullptr; // net fitting: the profile list in place of input 1
     double values[3] = {};
     double tolerance = 0.0;
 };

@@ -262,3 +262,30 @@ TEST_F(NurbKitModelerTest, CurvesOfTooHighADegreeAreRefused) {
     EXPECT_EQ(raised, nullptr);
     EXPECT_EQ(SURFU_ElevateCurve(nullptr, &raised), 0);
 }
+
+TEST_F(NurbKitModelerTest, ClosestPointsComeWithTheSurfaceDerivatives) {
+    NURBSurfaceDataStruct made = Wavy(false);
+    int flags[6] = {};
+    ASurfClass* surface = Surface(NetOf(made));
+    fixKnots(0, &made, nullptr, nullptr, nullptr, flags);
+    PT3D on;
+    nurbSurfEval(&made, 0.4, 0.6, &on, nullptr);
+    PT4D du, dv;
+    nurbSurfDeriv4D(0, &made, {0.4, 0.6}, 1, 0, &du);
+    nurbSurfDeriv4D(0, &made, {0.4, 0.6}, 0, 1, &dv);
+    // A point straight above the surface point along its normal finds it again.
+    PT3D n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
+    normalize3D(&n);
+    Pt3D closest, gu, gv;
+    ASSERT_EQ(GEI_SurfaceDerivatives(surface,
+                                     Pt3D(on.x + 0.1 * n.x, on.y + 0.1 * n.y, on.z + 0.1 * n.z),
+                                     &closest, &gu, &gv),
+              1);
+    EXPECT_PT_NEAR(closest, on.x, on.y, on.z, 1e-6);
+    EXPECT_PT_NEAR(gu, du.x, du.y, du.z, 1e-5);
+    EXPECT_PT_NEAR(gv, dv.x, dv.y, dv.z, 1e-5);
+    ASurfClass bare;
+    EXPECT_EQ(GEI_SurfaceDerivatives(&bare, Pt3D(0, 0, 0), &closest, &gu, &gv), 0);
+    EXPECT_PT_NEAR(gu, 0, 0, 0, 0);
+    freeNURBSurface(&made);
+}
