@@ -71,6 +71,9 @@ public:
     short UsePreciseFacets() const { return m_preciseFacets; }
     Pt3D m_normal{0, 0, 1}; // kept for when the modeler cannot evaluate one
     std::vector<SolidEdgeCurve> m_edgeCurves;
+    // Construction option words and values; double 7 is the fit tolerance of section fitting.
+    int16_t m_s1 = 0, m_s2 = 0;
+    double m_constructDoubles[7] = {0, 0, 0, 0, 0, 0, 1e-6};
     unsigned char m_facetsDue = 1;
 
     // Construction data: what the surface constructions read from the surface.

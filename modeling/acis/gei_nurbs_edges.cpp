@@ -1,0 +1,98 @@
+// Modeler surfaces into NURBS data with an edge's parameter curve.
+#include "modeling/acis/gei_nurbs_edges.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_curve_util.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/api_nurbs_convert.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/curves/acurve.h"
+
+#include <new>
+
+namespace {
+
+template <class T> T* block_of(size_t n) {
+    return reinterpret_cast<T*>(SafeMalloc(static_cast<long>(n * sizeof(T)), 0));
+}
+
+FACE* first_face(EntData* entity) {
+    ENTITY* object = entity ? GEI_GetEntity(entity) : nullptr;
+    if (!object || !is_BODY(object)) return nullptr;
+    ENTITY_LIST faces;
+    if (!api_get_faces(object, faces).ok() || faces.count() < 1) return nullptr;
+    return static_cast<FACE*>(faces[0]);
+}
+
+// A curve entity for the parameter curve: a NURBS curve in the plane z = 0.
+CurveClass* pcurve_entity(nurbs_pcurve_data const& pc) {
+    const size_t n = pc.u.size(), k = pc.knots.size();
+    if (n < 2 || n > 32767 || k > 32767) return nullptr;
+    NURBCurveClass nurb;
+    nurb.m_degree = static_cast<int16_t>(pc.degree);
+    nurb.m_rational = pc.rational ? 1 : 0;
+    nurb.m_numPoints = static_cast<int16_t>(n);
+    nurb.m_numKnots = static_cast<int16_t>(k);
+    nurb.m_points = block_of<Pt3D>(n);
+    nurb.m_weights = block_of<double>(n);
+    nurb.m_knots = block_of<double>(k);
+    if (!nurb.m_points || !nurb.m_weights || !nurb.m_knots) return nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        nurb.m_points[i] = Pt3D(pc.u[i], pc.v[i], 0.0);
+        nurb.m_weights[i] = i < pc.weights.size() ? pc.weights[i] : 1.0;
+    }
+    for (size_t i = 0; i < k; ++i)
+        nurb.m_knots[i] = pc.knots[i];
+    nurb.m_paramStart = pc.knots.front();
+    nurb.m_paramEnd = pc.knots.back();
+    auto* curve = new (std::nothrow) ACurveClass(&nurb);
+    if (!curve) return nullptr;
+    if (!curve->Regen()) {
+        GEI_DeleteCurveEntity(curve);
+        return nullptr;
+    }
+    return curve;
+}
+
+} // namespace
+
+short GEI_Get3Dand2DCurves(EntData* entity, GEINurbsSurface* surface, long edgeId,
+                           CurveClass** pcurve) {
+    if (!surface) return 0;
+    FACE* face = first_face(entity);
+    if (!face) return 0;
+    EDGE* edge = nullptr;
+    if (edgeId != -1) edge = ACISIdToEdge(static_cast<BODY*>(GEI_GetEntity(entity)), edgeId, 0);
+    nurbs_surface_data d;
+    nurbs_pcurve_data pc;
+    bool hasPcurve = false;
+    if (!api_face_nurbs_convert(face, edge, d, pc, hasPcurve).ok()) return 0;
+    GEINurbsSurface out;
+    out.degreeU = d.degree_u;
+    out.degreeV = d.degree_v;
+    out.rational = d.rational;
+    out.countU = d.num_u;
+    out.countV = d.num_v;
+    for (const SPAposition& p : d.ctrlpts)
+        out.points.emplace_back(p.x(), p.y(), p.z());
+    out.weights = d.weights;
+    out.knotsU = d.knots_u;
+    out.knotsV = d.knots_v;
+    if (hasPcurve && pcurve && edgeId != -1) {
+        if (CurveClass* c = pcurve_entity(pc)) *pcurve = c;
+    }
+    *surface = std::move(out);
+    return 1;
+}
+
+short GEI_SurfaceEvalDerivative(EntData* entity, double u, double v, int du, int dv, Pt3D* out) {
+    FACE* face = first_face(entity);
+    if (!face || !out) return 0;
+    SPAvector d;
+    if (!api_face_surface_dn(face, u, v, du, dv, d).ok()) return 0;
+    *out = Pt3D(d.x(), d.y(), d.z());
+    return 1;
+}
