@@ -174,6 +174,10 @@ TEST_F(CircleTest, ProjectPoint) {
     EXPECT_EQ(arc->ProjectPoint(0, Pt3D(0.3, 2, 0), &foot, &tangent, &t), 1);
     Pt3D at = arc->CalcOnePoint(t);
     EXPECT_NEAR((at - foot).length(), 0.0, 1e-9);
+    // Callers that want only the foot pass no tangent or parameter, as for other curves.
+    EXPECT_EQ(arc->ProjectPoint(0, Pt3D(0, 2, 0), &foot, nullptr, nullptr), 1);
+    EXPECT_PT_NEAR(foot, 0, 1, 0, 1e-12);
+    EXPECT_EQ(arc->ProjectPoint(0, Pt3D(1, -2, 0), nullptr, &tangent, nullptr), 0);
 }
 
 TEST_F(CircleTest, TangentAndQuadrantPoints) {
