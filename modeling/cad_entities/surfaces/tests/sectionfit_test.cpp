@@ -239,3 +239,23 @@ TEST_F(SectionFitTest, ClosedTwoRailProfilesSpanTheRails) {
         EXPECT_EQ(end->m_flags.type, ENT_POINT);
     }
 }
+
+TEST_F(SectionFitTest, TangentFitsNeedTheNamedEdgesOfBothSurfaces) {
+    auto* first = new ASurfClass();
+    auto* second = new ASurfClass();
+    surfaces_.push_back(first);
+    surfaces_.push_back(second);
+    LineClass* edge = Line(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    edge->EdgeId(7);
+    first->m_edgeCurves.push_back({edge, 0, 0});
+    LineClass* rho = Line(Pt3D(0, 0, 50), Pt3D(0, 10, 50));
+    LineClass* spine = Line(Pt3D(0.5, 0, 0), Pt3D(0.5, 10, 0));
+    ASurfClass* blend = Surface(56, LINK_POLY_SURF, {first, second, rho, spine});
+    blend->m_constructDoubles[2] = 7.0;
+    blend->m_constructDoubles[3] = 8.0; // not an edge of the second surface
+    EXPECT_EQ(SURFIT_Sections(blend, &set), 0);
+    EXPECT_EQ(set.sectionCount, 0);
+    EXPECT_EQ(GetSpringCurve(first, 7), edge);
+    EXPECT_EQ(GetSpringCurve(second, 8), nullptr);
+    first->m_edgeCurves.clear(); // the line belongs to the test
+}
