@@ -1,5 +1,6 @@
 // Net fitting of closed skins: the closed-skin section rule, the fitted skin and the fit's
 // answer without a net surface.
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/tests/curves_test_util.h"
@@ -111,6 +112,7 @@ TEST_F(NetFitTest, ClosedSkinsAreFittedThroughTheNet) {
         }
         EXPECT_LT(onProfiles, 1e-6);
         EXPECT_LT(onSections, 0.001);
+        GEI_Delete(&surface);
     }
 }
 
