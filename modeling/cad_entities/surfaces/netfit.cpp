@@ -3,13 +3,13 @@
 #include "modeling/cad_entities/surfaces/netfit.h"
 
 #include "modeling/acis/gei_curve_util.h"
-#include "modeling/acis/gei_netsurface.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/ui/prompt.h"
 
 #include <vector>

@@ -132,5 +132,14 @@ int knotInsertion(NURBCurveData* c, double x);
 int addSurfSeg(int direction, NURBSurfaceDataStruct* s, double x);
 int upMultipAtEdge(int code, NURBSurfaceDataStruct* s);
 
+// ---- net surfaces ----
+// The Gordon surface through two curve families (normal form, any parameter range, clamped,
+// polynomial): the u curves run along u and lie across v in list order, the v curves the other
+// way. Crossings are found within tol. 0 with a polynomial record over [0, 1]^2 in normal form
+// (knot arrays with three spare entries); 1 when a curve or the construction fails, 2 when two
+// curves do not cross or the crossings are out of order. The record is only written on 0.
+int gordonSurface(int countU, const NURBCurveData* uCurves, int countV,
+                  const NURBCurveData* vCurves, double tol, NURBSurfaceDataStruct* out);
+
 // The knot values inserted into surfaces during one edge matching run (null outside a run).
 std::vector<double>*& prevInserts();

@@ -6,10 +6,12 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -55,6 +57,27 @@ EntData* curve_entity(const NURBCurveData& c) {
         return nullptr;
     }
     return curve;
+}
+
+// Crossings of net curves closer than this count as meeting.
+constexpr double kNetMeet = 0.001;
+// Curves taken from each family at most.
+constexpr long kNetFamilyLimit = 100;
+
+// The family's curves as normal-form records; false when it holds a surface or a solid.
+bool net_family(kvoList* list, std::vector<NURBCurveData>& out) {
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        if (!e) continue;
+        if (e->m_flags.type == ENT_ASURF || e->m_flags.type == ENT_SOLID) return false;
+        if (long(out.size()) >= kNetFamilyLimit) break;
+        NURBCurveData c;
+        if (!CurveToNurb(e, &c)) continue;
+        int converted = 0;
+        knotsIGES2Normal(c.degree, c.numPoints, &c.numKnots, c.knots, c.knotMult, &converted);
+        out.push_back(c);
+    }
+    return true;
 }
 
 } // namespace
@@ -208,4 +231,39 @@ short SURFU_ElevateCurve(EntData* curve, EntData** out) {
     if (!made) return 0;
     *out = made;
     return 1;
+}
+
+short GEI_NetSurface(kvoList* first, kvoList* second, EntData* surface, short report) {
+    // Nothing here raises an alert: a refused net leaves the body as it was in every case.
+    (void)report;
+    if (!first || !second || !surface || first->Qty() < 1 || second->Qty() < 1) return 0;
+    std::vector<NURBCurveData> a, b;
+    auto release = [&]() {
+        for (NURBCurveData& c : a)
+            freeNURBCurve(&c);
+        for (NURBCurveData& c : b)
+            freeNURBCurve(&c);
+    };
+    NURBSurfaceDataStruct s;
+    const bool curves = net_family(first, a) && net_family(second, b);
+    const bool made =
+        curves && a.size() >= 2 && b.size() >= 2 &&
+        gordonSurface(int(a.size()), a.data(), int(b.size()), b.data(), kNetMeet, &s) == 0;
+    release();
+    if (!made) return 0;
+    // The kit left room for the two end knots of the full form.
+    knotsNormal2IGES(s.degreeU, s.numPointsU, &s.numKnotsU, s.knotsU, s.knotMultU, 1);
+    knotsNormal2IGES(s.degreeV, s.numPointsV, &s.numKnotsV, s.knotsV, s.knotMultV, 1);
+    GEINurbsSurface net;
+    net.degreeU = s.degreeU;
+    net.degreeV = s.degreeV;
+    net.countU = s.numPointsU;
+    net.countV = s.numPointsV;
+    net.knotsU.assign(s.knotsU, s.knotsU + s.numKnotsU);
+    net.knotsV.assign(s.knotsV, s.knotsV + s.numKnotsV);
+    for (int i = 0; i < s.numPointsU; ++i)
+        for (int j = 0; j < s.numPointsV; ++j)
+            net.points.emplace_back(s.points[i][j].x, s.points[i][j].y, s.points[i][j].z);
+    freeNURBSurface(&s);
+    return GEI_ControlPtsToSurf(net, surface) ? 1 : 0;
 }

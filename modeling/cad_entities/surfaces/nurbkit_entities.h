@@ -8,6 +8,7 @@
 struct GEINurbsSurface;
 class ASurfClass;
 class EntData;
+class kvoList;
 
 // The curve's B-spline (cut to its own range) into an empty record, markers with the data
 // tolerance. 1 on success, 0 on failure.
@@ -27,3 +28,7 @@ short SURFU_IGESKnots(GEINurbsSurface* net);
 // A new modeler curve one degree above the curve, on the same points. 1 with the curve in *out,
 // 0 on failure, -1 when the degree is above 21.
 short SURFU_ElevateCurve(EntData* curve, EntData** out);
+// A Gordon surface through the two curve families bound to the surface (its old body goes).
+// 1 when bound; 0 when a family is empty or holds fewer than two usable curves, when a family
+// holds surfaces or solids, or when the curves do not make a net (the surface keeps its body).
+short GEI_NetSurface(kvoList* first, kvoList* second, EntData* surface, short report);

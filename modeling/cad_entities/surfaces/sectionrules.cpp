@@ -248,6 +248,20 @@ EntData* GetSweep2Section2(double t, SurfRules* r) {
         const Pt3D chord = R2 - R1;
         return circle_between(R1, R2, unit((chord ^ T1) ^ chord));
     }
+    if (auto* ellipse = dynamic_cast<EllipseClass*>(profile);
+        ellipse && std::fabs(ellipse->EndAngle() - ellipse->StartAngle()) > 359.999) {
+        Pt3D R1, T1;
+        if (!at(rail1, t, &R1, &T1)) return nullptr;
+        Pt3D foot = R1, dir;
+        double u = 0.0;
+        if (!rail2->ProjectPoint(0, R1, &foot, &dir, &u) && !at(rail2, t, &foot)) return nullptr;
+        const Pt3D R2 = foot, chord = R2 - R1;
+        if (chord.length() < kDegenerate) return new PointClass(R1);
+        const Pt3D H = mul(unit(chord), 0.5 * chord.length());
+        const double ratio = ellipse->MinorRadius() / ellipse->MajorRadius();
+        return new EllipseClass(mul(R1 + R2, 0.5), H, unit((chord ^ T1) ^ chord), ratio, 0.0, 360.0,
+                                2);
+    }
     Pt3D N, origin, A0, TA0, B0, R1, T1, R2;
     if (!CURVE_GetPlane(profile, &N, &origin)) return nullptr;
     if (!at(rail1, 0.0, &A0, &TA0) || !at(rail2, 0.0, &B0)) return nullptr;

@@ -1,9 +1,13 @@
-// Net fitting of closed skins: the closed-skin section rule and the fit's answer without a net
-// surface.
+// Net fitting of closed skins: the closed-skin section rule, the fitted skin and the fit's
+// answer without a net surface.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_nurbs_edges.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/netfit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,11 +78,54 @@ TEST_F(NetFitTest, MoreProfilesThanTheOldWorkBufferHeld) {
                 1e-3);
 }
 
+TEST_F(NetFitTest, ClosedSkinsAreFittedThroughTheNet) {
+    for (int count : {4, 6}) {
+        SCOPED_TRACE(count);
+        kvoList profiles = Ring(count);
+        ASurfClass surface;
+        ASSERT_EQ(NETFIT_ClosedSkin(&profiles, &surface), 1);
+        ASSERT_NE(GEI_GetEntity(&surface), nullptr);
+        // Sections between those at 0, 1/3, 2/3 and 1 already lie on the first net: four
+        // sections, one cubic span across them.
+        std::vector<GEINurbsSurface> faces;
+        ASSERT_EQ(GEI_GetSplineFaces(&surface, faces), 1);
+        EXPECT_EQ(faces[0].countU, 4);
+        // The skin holds every profile and, within the fit's tolerance, every section between.
+        double onProfiles = 0.0, onSections = 0.0;
+        SurfRules rules;
+        rules.profiles = &profiles;
+        for (double t : {0.0, 0.2, 0.5, 0.9, 1.0}) {
+            for (long i = 0; i < profiles.Qty(); ++i) {
+                const Pt3D p = static_cast<CurveClass*>(profiles.Data(i))->CalcOnePoint(t);
+                Pt3D closest, du, dv;
+                ASSERT_TRUE(GEI_SurfaceDerivatives(&surface, p, &closest, &du, &dv));
+                onProfiles = std::max(onProfiles, (closest - p).length());
+            }
+            auto* section = dynamic_cast<CurveClass*>(Own(GetClosedSkin(t, &rules)));
+            ASSERT_NE(section, nullptr);
+            for (double s = 0.05; s < 1.0; s += 0.1) {
+                const Pt3D p = section->CalcOnePoint(s);
+                Pt3D closest, du, dv;
+                ASSERT_TRUE(GEI_SurfaceDerivatives(&surface, p, &closest, &du, &dv));
+                onSections = std::max(onSections, (closest - p).length());
+            }
+        }
+        EXPECT_LT(onProfiles, 1e-6);
+        EXPECT_LT(onSections, 0.001);
+        GEI_Delete(&surface);
+    }
+}
+
 TEST_F(NetFitTest, NoNetSurfaceMeansNoFit) {
-    kvoList profiles = Ring(4);
+    // Profiles lying on each other give point sections only: no net can be built.
+    kvoList profiles;
+    LineClass* a = Line(Pt3D(1, 0, 0), Pt3D(2, 0, 1));
+    profiles.Add(a);
+    profiles.Add(a);
     ASurfClass surface;
     EXPECT_EQ(NETFIT_ClosedSkin(&profiles, &surface), 0);
     EXPECT_EQ(GEI_GetEntity(&surface), nullptr);
+    kvoList ring = Ring(4);
     EXPECT_EQ(NETFIT_ClosedSkin(nullptr, &surface), 0);
-    EXPECT_EQ(NETFIT_ClosedSkin(&profiles, nullptr), 0);
+    EXPECT_EQ(NETFIT_ClosedSkin(&ring, nullptr), 0);
 }

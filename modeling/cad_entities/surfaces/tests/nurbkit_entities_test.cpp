@@ -289,3 +289,49 @@ TEST_F(NurbKitModelerTest, ClosestPointsComeWithTheSurfaceDerivatives) {
     EXPECT_PT_NEAR(gu, 0, 0, 0, 0);
     freeNURBSurface(&made);
 }
+
+TEST_F(NurbKitModelerTest, NetSurfacesRunThroughBothFamilies) {
+    // Lines of the saddle z = x y: y fixed in the first family, x fixed in the second.
+    kvoList first, second;
+    for (double c : {0.0, 0.4, 1.0}) {
+        first.Add(Line(Pt3D(0, c, 0), Pt3D(1, c, c)));
+        // The second family's middle line runs backwards.
+        second.Add(c == 0.4 ? Line(Pt3D(c, 1, c), Pt3D(c, 0, 0))
+                            : Line(Pt3D(c, 0, 0), Pt3D(c, 1, c)));
+    }
+    ASurfClass* s = Adopt(new ASurfClass());
+    ASSERT_EQ(GEI_NetSurface(&first, &second, s, 0), 1);
+    auto* body = GEI_GetEntity(s);
+    ASSERT_NE(body, nullptr);
+    double worst = 0.0;
+    for (double x = 0.0; x <= 1.0; x += 0.125)
+        for (double y = 0.0; y <= 1.0; y += 0.125) {
+            const Pt3D p(x, y, x * y);
+            Pt3D closest, du, dv;
+            ASSERT_TRUE(GEI_SurfaceDerivatives(s, p, &closest, &du, &dv));
+            worst = std::max(worst, (closest - p).length());
+        }
+    EXPECT_LT(worst, 1e-6);
+
+    // Refused nets leave the body bound before.
+    kvoList empty, lifted, withSurface;
+    for (double c : {0.0, 0.4, 1.0})
+        lifted.Add(Line(Pt3D(c, 0, 0.1), Pt3D(c, 1, c + 0.1)));
+    withSurface.Add(second.Data(0));
+    NURBSurfaceDataStruct wavy = Wavy(false);
+    withSurface.Add(Surface(NetOf(wavy)));
+    freeNURBSurface(&wavy);
+    struct Case {
+        const char* name;
+        kvoList *a, *b;
+    } const cases[] = {
+        {"empty family", &first, &empty},
+        {"curves that do not meet", &first, &lifted},
+        {"a surface in a family", &first, &withSurface},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GEI_NetSurface(c.a, c.b, s, 0), 0);
+        EXPECT_EQ(GEI_GetEntity(s), body);
+    }
+}

@@ -205,3 +205,57 @@ TEST_F(SectionFitTest, TwoRailProfilesMustTouchBothRails) {
     const Pt3D mid = static_cast<CurveClass*>(set.sections[5])->CalcOnePoint(0.0);
     EXPECT_NEAR(mid.y, 5.0, 1e-6);
 }
+
+TEST_F(SectionFitTest, ClosedTwoRailProfilesSpanTheRails) {
+    // Rails 5 apart at t = 0, meeting at t = 1.
+    rules.inputs[0] = Line(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    rules.inputs[1] = Line(Pt3D(5, 0, 0), Pt3D(0, 10, 0));
+    struct Case {
+        const char* name;
+        EntData* profile;
+        short type;
+    };
+    const Case cases[] = {
+        {"full circle", Own(new CircleClass(Pt3D(2.5, 0, 0), 2.5, Pt3D(0, 1, 0))), ENT_CIRCLE},
+        {"full ellipse",
+         Own(new EllipseClass(Pt3D(2.5, 0, 0), Pt3D(2.5, 0, 0), Pt3D(0, 1, 0), 0.5, 0.0, 360.0, 2)),
+         ENT_ELLIPSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules.inputs[2] = c.profile;
+        EntData* start = Own(GetSweep2Section2(0.0, &rules));
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->m_flags.type, c.type);
+        // Across the chord from the first rail's start to its foot (4, 2, 0) on the second.
+        double far = 0.0;
+        for (int k = 0; k < 16; ++k) {
+            const Pt3D p = static_cast<CurveClass*>(start)->CalcOnePoint(k / 16.0);
+            far = std::max(far, (p - Pt3D(2, 1, 0)).length());
+        }
+        EXPECT_NEAR(far, std::sqrt(5.0), 1e-3);
+        EntData* end = Own(GetSweep2Section2(1.0, &rules));
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->m_flags.type, ENT_POINT);
+    }
+}
+
+TEST_F(SectionFitTest, TangentFitsNeedTheNamedEdgesOfBothSurfaces) {
+    auto* first = new ASurfClass();
+    auto* second = new ASurfClass();
+    surfaces_.push_back(first);
+    surfaces_.push_back(second);
+    LineClass* edge = Line(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    edge->EdgeId(7);
+    first->m_edgeCurves.push_back({edge, 0, 0});
+    LineClass* rho = Line(Pt3D(0, 0, 50), Pt3D(0, 10, 50));
+    LineClass* spine = Line(Pt3D(0.5, 0, 0), Pt3D(0.5, 10, 0));
+    ASurfClass* blend = Surface(56, LINK_POLY_SURF, {first, second, rho, spine});
+    blend->m_constructDoubles[2] = 7.0;
+    blend->m_constructDoubles[3] = 8.0; // not an edge of the second surface
+    EXPECT_EQ(SURFIT_Sections(blend, &set), 0);
+    EXPECT_EQ(set.sectionCount, 0);
+    EXPECT_EQ(GetSpringCurve(first, 7), edge);
+    EXPECT_EQ(GetSpringCurve(second, 8), nullptr);
+    first->m_edgeCurves.clear(); // the line belongs to the test
+}
