@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_body_queries.h"
 #include "modeling/acis/gei_derived_curves.h"
+#include "modeling/acis/gei_edge_centre.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -229,6 +230,25 @@ TEST_F(MeasureModeler, IsoCurvesAndFailingEdgesBecomeCurveEntities) {
     EXPECT_EQ(GEI_CheckBadFaces(block, &out), 1);
     EXPECT_EQ(out.Qty(), 0) << "a sound block has no failing edge";
     EXPECT_EQ(GEI_CheckBadFaces(Make<SolidClass>(), &out), 0);
+}
+
+TEST_F(MeasureModeler, CircularEdgesAnswerTheirCentreAndRadiusInModelSpace) {
+    BODY* body = gei_test::Cylinder(1.5, 0, 2);
+    ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(5, 0, 0))).ok());
+    SolidClass* cylinder = MakeSolid("cylinder", body);
+    const std::vector<long> ids = gei_test::Ids(gei_test::Edges(body));
+    ASSERT_EQ(ids.size(), 2u);
+    Pt3D c, n;
+    double r1 = 0, r2 = 0;
+    ASSERT_EQ(GEI_BodyToCenterRadius(cylinder, ids[1], &c, &r1, &r2, &n), 1);
+    EXPECT_PT_NEAR(c, 5, 0, 2, 1e-9);
+    EXPECT_NEAR(r1, 1.5, 1e-9);
+    EXPECT_NEAR(r2, 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(n.z), 1, 1e-9);
+    EXPECT_EQ(GEI_BodyToCenterRadius(cylinder, 99999, &c, &r1, &r2, &n), 0);
+    SolidClass* block = CornerBlock(1, 1, 1);
+    const long straight = gei_test::Ids(gei_test::Edges(GEI_GetEntity(block)))[0];
+    EXPECT_EQ(GEI_BodyToCenterRadius(block, straight, &c, &r1, &r2, &n), 0);
 }
 
 TEST_F(MeasureModeler, TopologyCountsAndVertices) {
