@@ -1,11 +1,11 @@
 #pragma once
 // LEAST FORM of the selection manager and the pick tests, until the selection module is built:
 // selecting sets and clears the entities' selection state; the pick tests of the entity classes
-// find nothing and the selection end marks are not drawn. Window
-// and point selection test the defining points in the window pixels of the current view: an entity
-// lies in a rectangle when all its defining points do, and is hit at a point when the polyline
-// through its defining points passes within the aperture. An interactive pick waits for a click in
-// the current drawing window through the platform's event poll.
+// find nothing and the selection end marks are not drawn. Window and point selection test the
+// defining points in the window pixels of the current view: an entity lies in a rectangle when
+// all its defining points do, and is hit at a point when the polyline through its defining
+// points passes within the aperture. An interactive pick waits for a click in the current
+// drawing window through the platform's event poll.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
