@@ -334,6 +334,30 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     return 1;
 }
 
+short GEI_GetFacetSilhouette(BODY* body, kvoList* lines) {
+    HiddenInitValues();
+    if (!body || !curview) return 1;
+    double values[5];
+    short precise = 0;
+    GetValues(nullptr, values, &precise);
+    SetAutoRefinement(body, values, precise);
+    ENTITY_LIST bodies;
+    bodies.add(body);
+    std::vector<ihl_segment> segments;
+    const outcome r =
+        api_ihl_compute(bodies, PtPos(curview->eyePt), PtPos(curview->refPt), false, segments);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return 1;
+    }
+    // The outlines alone: the pieces no edge of the body made.
+    std::vector<ihl_segment> outlines;
+    for (const ihl_segment& s : segments)
+        if (!s.entity) outlines.push_back(s);
+    DisplayIHL(outlines, 8, lines, curview, nullptr, nullptr);
+    return 1;
+}
+
 short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double) {
     const short result = GEI_FHLHidden(view, mode, 0.1, view && view->Perspective() ? 1 : 0,
                                        nullptr, nullptr, nullptr);

@@ -90,8 +90,11 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             const HLRAlgo_BiPoint::PointsT& p =
                 algo->Hide(status, source, reg1, regn, outline, internal);
             ENTITY* from = nullptr;
-            if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE && edgeIndex.IsBound(source))
+            if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE) {
+                // Seams and degenerate edges are no edges of the body's: nothing is drawn.
+                if (!edgeIndex.IsBound(source)) continue;
                 from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+            }
             double a = 0, b = 0;
             Standard_ShortReal ta = 0, tb = 0;
             for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
