@@ -4,7 +4,7 @@
 
 #include "modeling/acis/gei_hidden.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_facets.h"
@@ -54,6 +54,17 @@ rgb_color ToModeler(const RGB8& c) {
     return rgb_color{c.red / 255.0, c.green / 255.0, c.blue / 255.0};
 }
 
+// Gives the entity the colour unless it has it already: a change is journaled with its body,
+// and a body is coloured on every pass.
+void Colour(ENTITY* e, const rgb_color& c) {
+    rgb_color now;
+    bool found = false;
+    if (api_rh_get_entity_rgb(e, now, false, found).ok() && found && now.red == c.red &&
+        now.green == c.green && now.blue == c.blue)
+        return;
+    api_rh_set_entity_rgb(e, c);
+}
+
 RGB8 HighlightColour() {
     return PREFS_DisplayPrefs().m_selectColor;
 }
@@ -86,9 +97,9 @@ void SetEntColor(EntData* e, BODY* body) {
     const bool whole = SelectedWhole(e);
     const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
     const rgb_color lit = ToModeler(HighlightColour());
-    api_rh_set_entity_rgb(body, own);
+    Colour(body, own);
     for (int i = 0; i < edges.count(); ++i) {
-        api_rh_set_entity_rgb(edges[i], own);
+        Colour(edges[i], own);
         if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
@@ -98,7 +109,7 @@ void SetEntColor(EntData* e, BODY* body) {
         const SelectPId& part = e->m_selectPIds[i];
         if (part.kind == ENT_PID_EDGE) {
             if (EDGE* edge = ACISIdToEdge(body, part.id, 0)) {
-                api_rh_set_entity_rgb(edge, lit);
+                Colour(edge, lit);
                 SelHLList.push_back(part.id);
             }
         } else if (part.kind == ENT_PID_FACE) {
@@ -107,7 +118,7 @@ void SetEntColor(EntData* e, BODY* body) {
             ENTITY_LIST around;
             if (face) api_get_edges(face, around);
             for (int k = 0; k < around.count(); ++k) {
-                api_rh_set_entity_rgb(around[k], lit);
+                Colour(around[k], lit);
                 SelHLList.push_back(GEI_GetId(around[k]));
             }
         }
@@ -156,11 +167,17 @@ std::vector<EntData*> Listed(kvoList* entities) {
 }
 
 // The pen of the drawing entity whose body owns the segment, after setting its colour.
-pwLineFont* GetLineFont(ENTITY* model, kvoList* entities, bool visible, const RGB8& faded) {
-    if (!entities || entities->Qty() == 0 || !model) return nullptr;
-    ENTITY* owner = nullptr;
-    if (!api_get_owner(model, owner).ok() || !is_BODY(owner)) return nullptr;
-    auto* body = static_cast<BODY*>(owner);
+// What the segments of one model entity share, found once per entity and pass.
+struct ModelInfo {
+    long id = -1;
+    RGB8 colour;
+    BODY* owner = nullptr;
+};
+
+pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
+                        const RGB8& faded) {
+    if (!entities || entities->Qty() == 0 || !model.owner) return nullptr;
+    BODY* body = model.owner;
     if (body != lastACISEnt) {
         lastACISEnt = body;
         lastKVOEnt = nullptr;
@@ -171,7 +188,7 @@ pwLineFont* GetLineFont(ENTITY* model, kvoList* entities, bool visible, const RG
     }
     EntData* e = lastKVOEnt;
     if (!e) return nullptr;
-    const long id = GEI_GetId(model);
+    const long id = model.id;
     bool lit = SelectedWhole(e);
     for (size_t i = 0; !lit && i < SelHLList.size(); ++i)
         lit = SelHLList[i] == id;
@@ -200,7 +217,9 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
     if (prefs && prefs->m_color) background = prefs->m_color->GetBackground();
     // The line made for each edge of each body in this pass: bodies copied from one another
     // share ids, so only the same edge joins.
-    std::map<ENTITY*, LineClass*> byEdge;
+    std::unordered_map<ENTITY*, LineClass*> byEdge;
+    std::unordered_map<ENTITY*, ModelInfo> infos;
+    std::unordered_map<LineClass*, std::vector<Pt3D>> pieces;
     LineClass* previous = nullptr;
     ENTITY* previousEdge = nullptr;
     Pt3D pts[2];
@@ -208,20 +227,33 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         const ihl_segment& s = segments[k];
         if (!s.visible && !keepHidden) continue;
         ENTITY* model = s.entity;
-        const long id = model ? GEI_GetId(model) : -1;
-        rgb_color c;
-        bool found = false;
-        if (model) api_rh_get_entity_rgb(model, c, true, found);
-        const RGB8 own(static_cast<unsigned char>(c.red * 255),
-                       static_cast<unsigned char>(c.green * 255),
-                       static_cast<unsigned char>(c.blue * 255));
+        auto known = infos.find(model);
+        if (known == infos.end()) {
+            ModelInfo info;
+            if (model) {
+                info.id = GEI_GetId(model);
+                rgb_color c;
+                bool found = false;
+                api_rh_get_entity_rgb(model, c, true, found);
+                info.colour = RGB8(static_cast<unsigned char>(c.red * 255),
+                                   static_cast<unsigned char>(c.green * 255),
+                                   static_cast<unsigned char>(c.blue * 255));
+                ENTITY* owner = nullptr;
+                if (api_get_owner(model, owner).ok() && is_BODY(owner))
+                    info.owner = static_cast<BODY*>(owner);
+            }
+            known = infos.emplace(model, info).first;
+        }
+        const ModelInfo& info = known->second;
+        const long id = info.id;
+        const RGB8 own = info.colour;
         auto fade = [&](unsigned char ch, unsigned char bg) {
             return static_cast<unsigned char>(bg + kFade * (static_cast<double>(ch) - bg));
         };
         const RGB8 faded(fade(own.red, background.red), fade(own.green, background.green),
                          fade(own.blue, background.blue));
         if (DspOutput* out = DSP_Output()) out->Colour(s.visible ? own : faded);
-        pwLineFont* pen = GetLineFont(model, entities, s.visible, faded);
+        pwLineFont* pen = GetLineFont(info, entities, s.visible, faded);
         pts[0] = PosPt(s.start);
         pts[1] = PosPt(s.end);
         if (!lines) {
@@ -241,11 +273,11 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
                 line = previous;
         }
         if (line) {
-            std::vector<Pt3D> all(line->m_pts, line->m_pts + line->NumDefPts);
+            // The pieces are gathered and given to the line once all are known.
+            std::vector<Pt3D>& all = pieces[line];
+            if (all.empty()) all.assign(line->m_pts, line->m_pts + line->NumDefPts);
             all.push_back(pts[0]);
             all.push_back(pts[1]);
-            line->AssignPts(all.data(), static_cast<long>(all.size()));
-            line->m_flags.SetSubType(2);
         } else {
             line = new LineClass(pts[0], pts[1]);
             lines->Add(line);
@@ -256,6 +288,10 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         }
         previous = line;
         previousEdge = model;
+    }
+    for (auto& [line, all] : pieces) {
+        line->AssignPts(all.data(), static_cast<long>(all.size()));
+        line->m_flags.SetSubType(2);
     }
     SelHLList.clear();
 }
@@ -295,6 +331,30 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     for (EntData* e : chosen)
         searched.Add(e);
     DisplayIHL(segments, mode, lines, view, &searched, unused);
+    return 1;
+}
+
+short GEI_GetFacetSilhouette(BODY* body, kvoList* lines) {
+    HiddenInitValues();
+    if (!body || !curview) return 1;
+    double values[5];
+    short precise = 0;
+    GetValues(nullptr, values, &precise);
+    SetAutoRefinement(body, values, precise);
+    ENTITY_LIST bodies;
+    bodies.add(body);
+    std::vector<ihl_segment> segments;
+    const outcome r =
+        api_ihl_compute(bodies, PtPos(curview->eyePt), PtPos(curview->refPt), false, segments);
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return 1;
+    }
+    // The outlines alone: the pieces no edge of the body made.
+    std::vector<ihl_segment> outlines;
+    for (const ihl_segment& s : segments)
+        if (!s.entity) outlines.push_back(s);
+    DisplayIHL(outlines, 8, lines, curview, nullptr, nullptr);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/kernel/api_hidden.h"
 
+class BODY;
 class EntData;
 class kvoList;
 class ViewClass;
@@ -24,6 +25,9 @@ short GEI_FHLHidden(ViewClass* view, short mode, double tolerance, short perspec
 // pen of each segment's body.
 void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* lines,
                 ViewClass* view, kvoList* entities, unsigned char* unused);
+// The outline of the body seen from the current view (the pieces of its faces' silhouettes that
+// no edge makes), visible and hidden, drawn or made into lines as DisplayIHL does. 1.
+short GEI_GetFacetSilhouette(BODY* body, kvoList* lines);
 // The hidden lines of a view's render mode, then the display mesh manager again.
 short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double);
 // Lets the views' render modes 7 and 8 reach the hidden lines (the session does).

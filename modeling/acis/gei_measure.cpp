@@ -12,6 +12,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/gei_strings.h"
+#include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/api_measure.h"
@@ -22,6 +23,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/math/geomu_entity.h"
 
 namespace {
 
@@ -202,12 +204,9 @@ double GEI_GetSurfaceDeviation(BODY* body) {
     return std::sqrt(d.x() * d.x() + d.y() * d.y() + d.z() * d.z()) / 100.0;
 }
 
-short GEI_PlanarProperties(EntData* entity, Pt3D* normal, double out[13]) {
-    (void)normal; // the plane of a face is its own
-    if (!out) return 0;
-    const std::vector<FACE*> faces = faces_of(GEI_GetEntity(entity));
-    if (faces.empty()) return 0; // curves need a face from their wire first
-    FACE* face = faces[0];
+namespace {
+
+short FacePlanarProperties(FACE* face, double out[13]) {
     for (int i = 0; i < 13; ++i)
         out[i] = 0.0;
     planar_face_props p;
@@ -229,6 +228,30 @@ short GEI_PlanarProperties(EntData* entity, Pt3D* normal, double out[13]) {
     }
     out[12] = GetFacePerimeter(face);
     return 1;
+}
+
+} // namespace
+
+short GEI_PlanarProperties(EntData* entity, Pt3D* normal, double out[13]) {
+    if (!out || !entity) return 0;
+    const std::vector<FACE*> faces = faces_of(GEI_GetEntity(entity));
+    if (!faces.empty()) return FacePlanarProperties(faces[0], out);
+    // A curve: the face its wire bounds in the given plane, or in its own.
+    Pt3D n;
+    if (normal && normal->length() > 0)
+        n = *normal;
+    else if (!GEOMU_NormFromEntity(entity, &n))
+        return 0;
+    BODY* wire = nullptr;
+    if (!GEI_KVOToWire(entity, wire) || !wire) return 0;
+    FACE* face = nullptr;
+    short answered = 0;
+    if (GEI_WireToFace(wire, n, &face) && face) {
+        answered = FacePlanarProperties(face, out);
+        api_del_entity(face);
+    }
+    GEI_DeleteObject(wire);
+    return answered;
 }
 
 short GEI_CheckEntityFile(ENTITY* entity, short& warnings, std::FILE* file) {

@@ -167,23 +167,21 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box
     if (!object || !info) return 0;
     const unsigned short options = request.pickOptions;
     if ((options & 0x01) || (options & 0x20)) {
-        // The vertices stand in for the defining points while the box test runs.
-        std::vector<Pt3D> vertices;
+        // The body's vertices (at most 500) against the pick box.
         ENTITY_LIST listed;
         api_get_vertices(object, listed);
         SPAtransf owner;
         GEI_GetXForm(object, &owner);
-        for (int i = 0; i < listed.count() && static_cast<long>(vertices.size()) < kPickVertices;
-             ++i)
-            vertices.push_back(PosPt(static_cast<VERTEX*>(listed[i])->position() * owner));
-        const long n = static_cast<long>(vertices.size());
-        Pt3D* own = entity->m_pts;
-        const int32_t ownCount = entity->NumDefPts;
-        entity->m_pts = vertices.data();
-        entity->NumDefPts = static_cast<int32_t>(n);
-        const short hit = n > 0 ? ENTSEL_CheckDefPtInBox(entity, request, box, info) : 0;
-        entity->m_pts = own;
-        entity->NumDefPts = ownCount;
+        short hit = 0;
+        for (int i = 0; i < listed.count() && i < kPickVertices && box && curview && !hit; ++i) {
+            const Pt3D at = PosPt(static_cast<VERTEX*>(listed[i])->position() * owner);
+            Pt3D p = at;
+            curview->ModToView(1, &p, 0);
+            if (p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3]) continue;
+            info->index = i;
+            info->point = at;
+            hit = 1;
+        }
         if (hit) {
             info->hitKind = 4;
             info->entity = entity;

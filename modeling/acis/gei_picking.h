@@ -12,8 +12,9 @@ struct SelectInfoStruct;
 // Widens min and max (not reset) by the corners of the body's box; flag bit 4 takes them in
 // the current view's coordinates.
 void GEI_GetExtents(EntData* entity, short flags, Pt3D* min, Pt3D* max);
-// The pick test of a body: its vertices (pick option 0x01 or 0x20) against the pick box, then
-// its faces (0x04, 0x08 or 0x20) along the view's ray through the box's centre. 1 on a hit,
+// The pick test of a body: its vertices (pick option 0x01 or 0x20) against the pick box (xmin,
+// ymin, xmax, ymax in the current view's coordinates), then its faces (0x04, 0x08 or 0x20)
+// along the view's ray through the box's centre. 1 on a hit,
 // with the hit kind 4 (vertex) or 6 (face, every face hit's id appended in order).
 short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box,
                        SelectInfoStruct* info, double tol);

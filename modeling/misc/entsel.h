@@ -1,11 +1,11 @@
 #pragma once
 // LEAST FORM of the selection manager and the pick tests, until the selection module is built:
 // selecting sets and clears the entities' selection state; the pick tests of the entity classes
-// find nothing but defining points in a pick box, and the selection end marks are not drawn. Window
-// and point selection test the defining points in the window pixels of the current view: an entity
-// lies in a rectangle when all its defining points do, and is hit at a point when the polyline
-// through its defining points passes within the aperture. An interactive pick waits for a click in
-// the current drawing window through the platform's event poll.
+// find nothing and the selection end marks are not drawn. Window and point selection test the
+// defining points in the window pixels of the current view: an entity lies in a rectangle when
+// all its defining points do, and is hit at a point when the polyline through its defining
+// points passes within the aperture. An interactive pick waits for a click in the current
+// drawing window through the platform's event poll.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -53,21 +53,7 @@ struct SelectInfoStruct {
     long hitIds[20] = {};
 };
 
-// Whether a defining point of the entity lies in the pick box (xmin, ymin, xmax, ymax in view
-// coordinates of the current view); the first one found is the info's point and index.
-inline short ENTSEL_CheckDefPtInBox(EntData* e, SelectStruct const&, double* box,
-                                    SelectInfoStruct* info) {
-    if (!e || !e->m_pts || !box || !curview) return 0;
-    for (int32_t i = 0; i < e->NumDefPts; ++i) {
-        Pt3D p = e->m_pts[i];
-        curview->ModToView(1, &p, 0);
-        if (p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3]) continue;
-        if (info) {
-            info->index = i;
-            info->point = e->m_pts[i];
-        }
-        return 1;
-    }
+inline short ENTSEL_CheckDefPtInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
     return 0;
 }
 inline short ENTSEL_CheckDPtSegInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {

@@ -82,6 +82,7 @@ TopoDS_Shape cover(const std::vector<TopoDS_Shape>& edges, const SPAunit_vector*
         l.probe = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
         loops.push_back(l);
     }
+    if (loops.empty()) fail(ALGORITHM_FAILED, "the edges make no loop");
     std::stable_sort(loops.begin(), loops.end(),
                      [](const Loop& a, const Loop& b) { return a.area > b.area; });
     // Nesting: the smallest larger loop around each one is its parent.

@@ -5,10 +5,12 @@
 #include "modeling/acis/kernel/api_hidden.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_EdgeStatus.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_PolyAlgo.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
@@ -26,6 +28,15 @@ using namespace kernel;
 SPAposition along(const gp_XYZ& a, const gp_XYZ& b, double t) {
     const gp_XYZ p = a + (b - a) * t;
     return SPAposition(p.X(), p.Y(), p.Z());
+}
+
+// Whether every face has its triangulation already (the display faceting leaves them).
+bool faceted(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc).IsNull()) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,9 +62,12 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             require_body(body);
             const TopoDS_Shape shape = body_shape(body);
             if (shape.IsNull()) continue;
-            BRepMesh_IncrementalMesh mesh(shape, mesh_parameters(body, shape), progress.start());
-            progress.check();
-            if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the body was not faceted", body);
+            if (!faceted(shape)) {
+                BRepMesh_IncrementalMesh mesh(shape, mesh_parameters(body, shape),
+                                              progress.start());
+                progress.check();
+                if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the body was not faceted", body);
+            }
             ENTITY_LIST list;
             api_get_edges(body, list);
             for (int k = 0; k < list.count(); ++k) {
@@ -76,8 +90,11 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             const HLRAlgo_BiPoint::PointsT& p =
                 algo->Hide(status, source, reg1, regn, outline, internal);
             ENTITY* from = nullptr;
-            if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE && edgeIndex.IsBound(source))
+            if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE) {
+                // Seams and degenerate edges are no edges of the body's: nothing is drawn.
+                if (!edgeIndex.IsBound(source)) continue;
                 from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+            }
             double a = 0, b = 0;
             Standard_ShortReal ta = 0, tb = 0;
             for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {

@@ -22,8 +22,8 @@ struct ihl_segment {
 // Gets the facility ready (nothing to do here; kept for the callers' order of calls).
 outcome api_initialize_interactive_hidden_line();
 // The segments of the bodies seen from `eye` looking at `target`, in a parallel view or, with
-// `perspective`, from the eye itself. Bodies without facets are faceted first by their
-// refinement (api_facet.h); the facets stay with the bodies. The pieces of one edge need not
+// `perspective`, from the eye itself. Bodies are faceted first by their refinement
+// (api_facet.h) unless every face has its facets already; the facets stay with the bodies. The pieces of one edge need not
 // come one after another.
 outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                         const SPAposition& target, bool perspective,

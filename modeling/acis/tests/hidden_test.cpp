@@ -155,6 +155,28 @@ TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {
         EXPECT_EQ(l->NumDefPts, 2);
 }
 
+TEST_F(HiddenTest, ACylindersOutlineIsItsTwoSilhouetteLines) {
+    // Seen from the side, the cylinder's outline runs along it on both sides; its circles are
+    // edges and no part of the outline.
+    view_.eyePt = Pt3D(10, 0, 1);
+    view_.refPt = Pt3D(0, 0, 1);
+    SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    kvoList out;
+    ASSERT_EQ(GEI_GetFacetSilhouette(static_cast<BODY*>(GEI_GetEntity(cylinder)), &out), 1);
+    ASSERT_GE(out.Qty(), 2);
+    double length = 0;
+    for (long i = 0; i < out.Qty(); ++i) {
+        auto* l = static_cast<LineClass*>(out.Data(i));
+        made_.push_back(l);
+        EXPECT_EQ(l->EdgeId(), 0) << "an outline has no edge";
+        for (int32_t k = 0; k + 1 < l->NumDefPts; k += 2) {
+            EXPECT_NEAR(std::fabs(l->m_pts[k].y), 1, 1e-2);
+            length += (l->m_pts[k + 1] - l->m_pts[k]).length();
+        }
+    }
+    EXPECT_NEAR(length, 4, 1e-3);
+}
+
 TEST_F(HiddenTest, NothingToComputeAnswersZero) {
     short result = 1;
     EXPECT_TRUE(Lines({MakeSolid("empty")}, 8, &result).empty());

@@ -4,6 +4,8 @@
 #include "modeling/acis/gei_measure.h"
 
 #include "modeling/acis/gei_body_queries.h"
+#include "modeling/acis/gei_derived_curves.h"
+#include "modeling/acis/gei_edge_centre.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -189,6 +191,64 @@ TEST_F(MeasureModeler, PropertiesOfACurveAndASurfaceGiveResultCodes) {
     EXPECT_EQ(GEI_SurfaceProperties(block, text), 1);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(GEI_SurfaceProperties(Make<SolidClass>(), text), 0);
+}
+
+TEST_F(MeasureModeler, PlanarPropertiesOfAClosedCurveComeFromTheFaceItBounds) {
+    double p[13];
+    ASSERT_EQ(GEI_PlanarProperties(Arc(Pt3D(2, 3, 0), 1, 0, 360), nullptr, p), 1);
+    EXPECT_NEAR(p[0], kPi, 1e-6);
+    EXPECT_NEAR(p[1], 2, 1e-6);
+    EXPECT_NEAR(p[2], 3, 1e-6);
+    EXPECT_NEAR(p[3], 0, 1e-6);
+    EXPECT_NEAR(p[12], 2 * kPi, 1e-6);
+    // A given plane normal serves as well; an open curve bounds nothing.
+    Pt3D up(0, 0, 1);
+    ASSERT_EQ(GEI_PlanarProperties(Arc(Pt3D(0, 0, 0), 2, 0, 360), &up, p), 1);
+    EXPECT_NEAR(p[0], 4 * kPi, 1e-6);
+    EXPECT_EQ(GEI_PlanarProperties(Arc(Pt3D(0, 0, 0), 2, 0, 90), &up, p), 0);
+}
+
+TEST_F(MeasureModeler, IsoCurvesAndFailingEdgesBecomeCurveEntities) {
+    SolidClass* block = CornerBlock(1, 2, 3);
+    struct Case {
+        long nu, nv;
+        long curves;
+    };
+    for (const Case& c : {Case{0, 3, 18}, Case{2, 0, 12}, Case{1, 1, 12}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.nu << " x " << c.nv);
+        kvoList out;
+        ASSERT_EQ(GEI_CalcIsoCurves(block, c.nu, c.nv, &out), 1);
+        EXPECT_EQ(out.Qty(), c.curves);
+        for (long i = 0; i < out.Qty(); ++i) {
+            auto* curve = static_cast<EntData*>(out.Data(i));
+            EXPECT_EQ(curve->m_flags.layerId, block->m_flags.layerId);
+            Own(curve);
+        }
+    }
+    kvoList out;
+    EXPECT_EQ(GEI_CalcIsoCurves(Make<SolidClass>(), 1, 1, &out), 0);
+    EXPECT_EQ(GEI_CheckBadFaces(block, &out), 1);
+    EXPECT_EQ(out.Qty(), 0) << "a sound block has no failing edge";
+    EXPECT_EQ(GEI_CheckBadFaces(Make<SolidClass>(), &out), 0);
+}
+
+TEST_F(MeasureModeler, CircularEdgesAnswerTheirCentreAndRadiusInModelSpace) {
+    BODY* body = gei_test::Cylinder(1.5, 0, 2);
+    ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(5, 0, 0))).ok());
+    SolidClass* cylinder = MakeSolid("cylinder", body);
+    const std::vector<long> ids = gei_test::Ids(gei_test::Edges(body));
+    ASSERT_EQ(ids.size(), 2u);
+    Pt3D c, n;
+    double r1 = 0, r2 = 0;
+    ASSERT_EQ(GEI_BodyToCenterRadius(cylinder, ids[1], &c, &r1, &r2, &n), 1);
+    EXPECT_PT_NEAR(c, 5, 0, 2, 1e-9);
+    EXPECT_NEAR(r1, 1.5, 1e-9);
+    EXPECT_NEAR(r2, 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(n.z), 1, 1e-9);
+    EXPECT_EQ(GEI_BodyToCenterRadius(cylinder, 99999, &c, &r1, &r2, &n), 0);
+    SolidClass* block = CornerBlock(1, 1, 1);
+    const long straight = gei_test::Ids(gei_test::Edges(GEI_GetEntity(block)))[0];
+    EXPECT_EQ(GEI_BodyToCenterRadius(block, straight, &c, &r1, &r2, &n), 0);
 }
 
 TEST_F(MeasureModeler, TopologyCountsAndVertices) {

@@ -1,0 +1,230 @@
+// Display facets and hidden lines of bodies against the Open CASCADE calls beneath them, on the
+// same shapes with the same settings in the same run: GEI_EntityMesh (the mesh manager filling
+// the facet list) against BRepMesh_IncrementalMesh with its triangulations read, GEI_FHLHidden
+// (line entities per edge) against HLRBRep_PolyAlgo with its segments read.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <HLRAlgo_EdgeIterator.hxx>
+#include <HLRAlgo_EdgeStatus.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_hidden.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/view.h"
+
+namespace {
+
+constexpr double kNormalTol = 16.0; // display resolution 2
+constexpr double kPi = 3.14159265358979323846;
+
+// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
+BODY* Plate() {
+    BODY* plate = nullptr;
+    api_make_cuboid(40, 40, 4, plate);
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k) {
+            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
+            BODY* hole = nullptr;
+            api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
+                                    nullptr, hole);
+            api_subtract(hole, plate);
+        }
+    return plate;
+}
+
+BODY* Torus() {
+    BODY* torus = nullptr;
+    kernel::run_api("torus",
+                    [&] { torus = kernel::create_body(BRepPrimAPI_MakeTorus(10, 3).Shape()); });
+    return torus;
+}
+
+BODY* SplineBlock() {
+    BODY* block = nullptr;
+    api_make_cuboid(10, 6, 4, block);
+    BODY* spline = nullptr;
+    api_convert_to_spline(block, spline);
+    api_del_entity(block);
+    return spline;
+}
+
+struct Session {
+    Session() {
+        globals = new GlobalClass();
+        // The session sends the standard streams to its log files: the results stay on them.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int out = dup(1), err = dup(2);
+        GEI_Init();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(out, 1);
+        dup2(err, 2);
+        close(out);
+        close(err);
+        GEI_SetShowErrorDialog(0);
+        BODY* (*makers[])() = {Plate, Torus, SplineBlock};
+        for (auto make : makers) {
+            auto* s = new SolidClass();
+            GEI_AssignBody(s, make(), 0);
+            solids.push_back(s);
+        }
+        view.eyePt = Pt3D(100, 100, 100);
+        view.refPt = Pt3D(0, 0, 0);
+    }
+    std::vector<SolidClass*> solids;
+    ViewClass view;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+TopoDS_Shape ShapeOf(SolidClass* s) {
+    return kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s)));
+}
+
+IMeshTools_Parameters RawParameters(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    IMeshTools_Parameters p;
+    p.Deflection = std::sqrt(box.SquareExtent()) * 1e-3;
+    p.Angle = kNormalTol * kPi / 180.0;
+    p.InParallel = false;
+    p.Relative = false;
+    return p;
+}
+
+void BM_EntityMesh(benchmark::State& state) {
+    SolidClass* s = session().solids[static_cast<size_t>(state.range(0))];
+    double tolerances[4] = {0, 0, kNormalTol, 0};
+    long facets = 0;
+    for (auto _ : state) {
+        facets = GEI_EntityMesh(s, tolerances, 0, 0, nullptr);
+        benchmark::DoNotOptimize(facets);
+    }
+    state.counters["facets"] = static_cast<double>(facets);
+}
+
+void BM_RawIncrementalMesh(benchmark::State& state) {
+    const TopoDS_Shape shape = ShapeOf(session().solids[static_cast<size_t>(state.range(0))]);
+    const IMeshTools_Parameters params = RawParameters(shape);
+    long facets = 0;
+    for (auto _ : state) {
+        BRepTools::Clean(shape);
+        BRepMesh_IncrementalMesh mesh(shape, params);
+        facets = 0;
+        double sum = 0;
+        for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+            TopLoc_Location loc;
+            const Handle(Poly_Triangulation) t =
+                BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc);
+            if (t.IsNull()) continue;
+            // The layer hands over a normal at every node: the triangulation's own, here.
+            t->ComputeNormals();
+            for (int i = 1; i <= t->NbNodes(); ++i)
+                sum += t->Node(i).Transformed(loc).X() + t->Normal(i).X();
+            for (int i = 1; i <= t->NbTriangles(); ++i) {
+                int a, b, c;
+                t->Triangle(i).Get(a, b, c);
+                sum += a + b + c;
+            }
+            facets += t->NbTriangles();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["facets"] = static_cast<double>(facets);
+}
+
+void BM_FHLHidden(benchmark::State& state) {
+    Session& s = session();
+    SolidClass* solid = s.solids[static_cast<size_t>(state.range(0))];
+    kvoList in;
+    in.Add(solid);
+    long lines = 0;
+    // Faceted once beforehand, as the raw side is.
+    {
+        kvoList out;
+        GEI_FHLHidden(&s.view, 20, 0.1, 0, &in, &out, nullptr);
+        for (long i = 0; i < out.Qty(); ++i)
+            delete static_cast<LineClass*>(out.Data(i));
+    }
+    for (auto _ : state) {
+        kvoList out;
+        GEI_FHLHidden(&s.view, 20, 0.1, 0, &in, &out, nullptr);
+        lines = out.Qty();
+        for (long i = 0; i < out.Qty(); ++i)
+            delete static_cast<LineClass*>(out.Data(i));
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_RawPolyAlgo(benchmark::State& state) {
+    Session& s = session();
+    const TopoDS_Shape shape = ShapeOf(s.solids[static_cast<size_t>(state.range(0))]);
+    BRepMesh_IncrementalMesh mesh(shape, RawParameters(shape));
+    const gp_Ax2 frame(gp_Pnt(0, 0, 0), gp_Dir(1, 1, 1));
+    long segments = 0;
+    for (auto _ : state) {
+        Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+        algo->Load(shape);
+        algo->Projector(HLRAlgo_Projector(frame));
+        algo->Update();
+        HLRAlgo_EdgeStatus status;
+        TopoDS_Shape source;
+        Standard_Boolean r1, rn, outl, intl;
+        HLRAlgo_EdgeIterator it;
+        segments = 0;
+        double sum = 0;
+        for (algo->InitHide(); algo->MoreHide(); algo->NextHide()) {
+            const HLRAlgo_BiPoint::PointsT& p = algo->Hide(status, source, r1, rn, outl, intl);
+            for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
+                double a, b;
+                Standard_ShortReal ta, tb;
+                it.Visible(a, ta, b, tb);
+                sum += p.Pnt1.X() + a + b;
+                ++segments;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
+// 0 the plate with 400 holes, 1 the torus, 2 the B-spline block.
+BENCHMARK(BM_EntityMesh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawIncrementalMesh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FHLHidden)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPolyAlgo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,156 @@
+// Hidden-line input lists through body copies and triangle sheets.
+
+#include "modeling/acis/gei_phl_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_facet_arrays.h"
+#include "modeling/acis/gei_facet_bodies.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/bracket.h"
+#include "modeling/acis/kernel/curve.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/display/view.h"
+#include "modeling/math/dpt3d.h"
+#include "modeling/math/facet.h"
+#include "modeling/math/v3.h"
+
+namespace {
+
+constexpr double kFullTurn = 6.28318;
+
+std::vector<EntData*>& LineWeights() {
+    static std::vector<EntData*> list;
+    return list;
+}
+
+// A copy of the body placed in model space without a transform of its own; null when it
+// cannot be copied.
+BODY* PlacedCopy(BODY* body) {
+    BODY* copy = nullptr;
+    if (!api_copy_body(body, copy).ok() || !copy) return nullptr;
+    api_change_body_trans(copy, nullptr);
+    return copy;
+}
+
+void AddMesh(ViewClass* view, EntData* mesh, ENTITY_LIST& bodies, ENTITY_LIST& triangles) {
+    FacetStruct* facets = nullptr;
+    DPt3D *vertices = nullptr, *normals = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(mesh, &facets, &nv, &nf, &nn, &vertices, &normals, 0);
+    if (!facets || !vertices) return;
+    auto ok = [&](int32_t i) { return i >= 0 && i < nv; };
+    auto floats = [&](int32_t i, float out[3]) {
+        out[0] = vertices[i].x;
+        out[1] = vertices[i].y;
+        out[2] = vertices[i].z;
+    };
+    for (long k = 0; k < nf; ++k) {
+        const int32_t* v = facets[k].vertex;
+        if (!ok(v[0]) || !ok(v[1]) || !ok(v[2])) continue;
+        float a[3], b[3], c[3], d[3];
+        floats(v[0], a);
+        floats(v[1], b);
+        floats(v[2], c);
+        if (!V3Colinear(Pt3D(vertices[v[0]]), Pt3D(vertices[v[1]]), Pt3D(vertices[v[2]])))
+            AddMeshBody(view, a, b, c, bodies, triangles);
+        if (v[3] == -1 || !ok(v[3])) continue;
+        floats(v[3], d);
+        if (!V3Colinear(Pt3D(vertices[v[2]]), Pt3D(vertices[v[3]]), Pt3D(vertices[v[0]])))
+            AddMeshBody(view, c, d, a, bodies, triangles);
+    }
+}
+
+bool Drawable(EntData* e) {
+    return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+} // namespace
+
+const std::vector<EntData*>& GEI_LineWeightList() {
+    return LineWeights();
+}
+
+void AddMeshBody(ViewClass* view, float* a, float* b, float* c, ENTITY_LIST& bodies,
+                 ENTITY_LIST& triangles) {
+    const Pt3D pa(a[0], a[1], a[2]), pb(b[0], b[1], b[2]), pc(c[0], c[1], c[2]);
+    const Pt3D n = V3TriNormal(pa, pb, pc);
+    const Pt3D dir = view ? view->viewNorm : Pt3D(0, 0, -1);
+    const bool away = n.x * dir.x + n.y * dir.y + n.z * dir.z > 0;
+    BODY* triangle = away ? ACISTriangle(c, b, a) : ACISTriangle(a, b, c);
+    if (!triangle) return;
+    bodies.add(triangle);
+    triangles.add(triangle);
+    api_body_to_2d(triangle);
+}
+
+void BuildBodyList(ViewClass* view, kvoList* entities, ENTITY_LIST& bodies,
+                   ENTITY_LIST& triangles) {
+    if (!entities) {
+        // The drawing's own bodies stay the drawing's: the list gets copies.
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Drawable(e)) continue;
+            if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_ASURF) continue;
+            ENTITY* object = GEI_GetEntity(e);
+            if (!is_BODY(object)) continue;
+            if (BODY* copy = PlacedCopy(static_cast<BODY*>(object))) bodies.add(copy);
+        }
+        return;
+    }
+    std::vector<EntData*> seen;
+    for (long i = 0; i < entities->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(entities->Data(i));
+        if (!e || std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
+        seen.push_back(e);
+        ENTITY* object = GEI_GetEntity(e);
+        if (object) GEI_SetACISColor(e, object);
+        if (is_BODY(object)) {
+            if (BODY* copy = PlacedCopy(static_cast<BODY*>(object))) {
+                bodies.add(copy);
+                LineWeights().push_back(e);
+            }
+        } else if (e->m_flags.type == ENT_MESH) {
+            AddMesh(view, e, bodies, triangles);
+        }
+    }
+}
+
+short GEI_BuildPHLEntityList(ViewClass* view, kvoList* entities, ENTITY_LIST& bodies,
+                             ENTITY_LIST& triangles) {
+    LineWeights().clear();
+    BuildBodyList(view, entities, bodies, triangles);
+    return 1;
+}
+
+int GEI_IsHoleFace(EDGE* edge, FACE* face) {
+    if (face && face_surface_type(face) == cone_type) return IsClosedHole(face) ? 1 : 0;
+    if (!edge || face) return 0;
+    const curve* c = edge->geometry();
+    if (!c || c->type() != ellipse_type) return 0;
+    double span = 0;
+    API_BEGIN
+    span = edge->end_param() - edge->start_param();
+    API_END
+    if (!result.ok()) return 0;
+    return std::fabs(span) > kFullTurn ? 1 : 0;
+}
+
+short IsClosedHole(FACE* face) {
+    ENTITY_LIST edges;
+    if (!face || !api_get_edges(face, edges).ok()) return 0;
+    for (int i = 0; i < edges.count(); ++i)
+        if (GEI_IsHoleFace(static_cast<EDGE*>(edges[i]), nullptr)) return 1;
+    return 0;
+}
