@@ -608,6 +608,36 @@ TEST_F(FileDataTest, RecordSlotsOfTheOlderFlavoursHoldSat) {
     FILE_SetExportFlavor(10);
 }
 
+// With "SaveWithSATFile" a binary drawing starts with its bodies as SAT text and its mark; the
+// reader steps over them and reads the drawing itself.
+TEST_F(FileDataTest, TheSatPrefixIsWrittenAndSkipped) {
+    for (short on : {short(1), short(0)}) {
+        SCOPED_TRACE(on);
+        prefs->m_filing->m_saveWithSATFile = on;
+        NewDocument();
+        AddBody(FilletedBox());
+        const std::string bytes = Save("prefix.vq3", 2, 10);
+        prefs->m_filing->m_saveWithSATFile = 0;
+        EXPECT_EQ(bytes.rfind("1300 0 1 0\n", 0) == 0, on == 1);
+        EXPECT_EQ(bytes.find("End-of-ACIS-data\n\nEnd-of-ACIS-ASCII-data\n") != std::string::npos,
+                  on == 1);
+        if (on) {
+            ENTITY_LIST prefix;
+            ASSERT_TRUE(
+                api_restore_entity_list(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.find("End-of-ACIS-ASCII-data"), prefix)
+                    .ok());
+            ASSERT_EQ(prefix.count(), 1);
+            EXPECT_NEAR(Volume(prefix[0]), kFilletedVolume, 1e-9);
+            api_del_entity(prefix[0]);
+        }
+        NewDocument();
+        ASSERT_EQ(Open("prefix.vq3", 2), 1) << NATIVE_LastReadReport();
+        ASSERT_EQ(Holders().size(), 1u);
+        EXPECT_NEAR(Volume(GEI_GetEntity(Holders()[0])), kFilletedVolume, 1e-9);
+    }
+}
+
 std::string WrittenSat() {
     std::FILE* f = std::tmpfile();
     const long file = FILEIO_Handle(f);
