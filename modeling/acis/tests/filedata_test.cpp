@@ -638,10 +638,10 @@ TEST_F(FileDataTest, TheSatPrefixIsWrittenAndSkipped) {
     }
 }
 
-std::string WrittenSat() {
+std::string WrittenSat(short allCurves = 1) {
     std::FILE* f = std::tmpfile();
     const long file = FILEIO_Handle(f);
-    EXPECT_EQ(GEI_WriteSAT(file, 1, 1, 1, 7, 0, 2, 0, 1, 1, 0), 1);
+    EXPECT_EQ(GEI_WriteSAT(file, allCurves, 1, 1, 7, 0, 2, 0, 1, 1, 0), 1);
     std::fflush(f);
     std::string out;
     std::rewind(f);
@@ -679,6 +679,20 @@ TEST_F(FileDataTest, SatExportWritesTheDisplayUnitAndLeavesTheBodies) {
         EXPECT_NEAR(Volume(back[0]), v, 1e-9 * v);
         api_del_entity(back[0]);
         EXPECT_NEAR(Volume(GEI_GetEntity(block)), 6, 1e-12);
+    }
+    // The drawing's other curves go in as edges when asked for.
+    prefs->m_units->m_unitType = 1;
+    Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    for (short all : {short(1), short(0)}) {
+        SCOPED_TRACE(all);
+        const std::string sat = WrittenSat(all);
+        ENTITY_LIST back;
+        ASSERT_TRUE(api_restore_entity_list(reinterpret_cast<const unsigned char*>(sat.data()),
+                                            sat.size(), back)
+                        .ok());
+        EXPECT_EQ(back.count(), all ? 2 : 1);
+        for (int i = 0; i < back.count(); ++i)
+            api_del_entity(back[i]);
     }
     prefs->m_units->m_unitType = 1;
 }
@@ -756,15 +770,29 @@ TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
     EXPECT_EQ(groups, 1);
     EXPECT_EQ(boxes_.size(), 1u);
 
-    // A wire is refused, with its alert.
+    // A body of one edge becomes a curve; a lone wire is refused, with its alert.
     NewDocument();
     EDGE* line = nullptr;
     ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), line).ok());
     FileNameSpec wire = write("wire.sat", line, 25.4, "\n");
     boxes_.clear();
-    EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 0);
-    EXPECT_EQ(Entities().size(), 0u);
-    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 1);
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(Entities()[0]->ClassType(), ENT_CLASS_CURVE);
+    EXPECT_TRUE(boxes_.empty());
+    std::vector<unsigned char> data;
+    ENTITY_LIST one;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(2, 0, 0), line).ok());
+    one.add(line);
+    ASSERT_TRUE(api_save_entity_list_sat(one, false, data).ok());
+    ENTITY_LIST back;
+    ASSERT_TRUE(api_restore_entity_list(data.data(), data.size(), back).ok());
+    WIRE* lone = static_cast<BODY*>(back[0])->wire();
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(AddNewEntity(lone, 0), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Entities().size(), 1u);
+    api_del_entity(back[0]);
 }
 
 // File type 4: the drawing exported as SAT through its writer is recognised and inserted into
