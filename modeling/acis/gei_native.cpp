@@ -6,7 +6,9 @@
 #include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/preferences/prefs.h"
 
 namespace {
 
@@ -27,6 +29,18 @@ short read_embedded(FileNameSpec& file, long stream, char mode, short textForm,
     return read;
 }
 
+// With the Filing preference "SaveWithSATFile", a binary drawing of the current forms starts
+// with the drawing's free-standing bodies as SAT text (the file layer closes it with its mark).
+short write_sat_prefix(long stream) {
+    if (!prefs || !prefs->m_filing || !prefs->m_filing->m_saveWithSATFile) return 0;
+    unsigned major = 0, minor = 0;
+    GEI_GetGEVersion(&major, &minor);
+    long count = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++count;
+    return GEI_WriteSAT(stream, 1, 1, 5, major, minor, count, 0, 1, 1, 0);
+}
+
 } // namespace
 
 void GEI_InstallNativeHooks() {
@@ -37,6 +51,7 @@ void GEI_InstallNativeHooks() {
         return GEI_EmbedAcisData(stream, major, minor, fileMode) >= 0;
     };
     hooks.readEmbedded = read_embedded;
+    hooks.writeSATPrefix = write_sat_prefix;
     hooks.readDone = GEI_ClearPlaceholders;
     hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);

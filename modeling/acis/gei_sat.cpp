@@ -2,6 +2,7 @@
 
 #include "modeling/acis/gei_sat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +15,12 @@
 #include <unistd.h>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_filedata.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/gei_strings.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_query.h"
@@ -192,7 +195,7 @@ bool restore_all(const std::vector<unsigned char>& data, ENTITY_LIST& all, outco
 short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsigned major,
                    unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
                    short displayOnly) {
-    (void)allCurves, (void)count, (void)curvesAsWire;
+    (void)count, (void)curvesAsWire;
     if (!FILEIO_File(file) || !thelist) return 0;
     std::vector<saved_entity> list;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -200,6 +203,22 @@ short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsi
         if (!FileThisEntity(e, mode)) continue;
         if (displayOnly && !FileThisEntity(e, 4)) continue;
         collect(e, list, colour);
+    }
+    // With allCurves, the other curve entities go in as edges made for the export.
+    std::vector<ENTITY*> made;
+    for (EntListElement* el = allCurves ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!FileThisEntity(e, mode) || (displayOnly && !FileThisEntity(e, 4))) continue;
+        if (e->m_flags.type == ENT_ACURVE || e->m_flags.type == ENT_POINT ||
+            e->ClassType() != ENT_CLASS_CURVE)
+            continue;
+        EDGE* edge = nullptr;
+        if (!GEI_KVOToEdge(e, edge) || !edge) continue;
+        ENTITY* owner = nullptr;
+        if (!api_get_owner(edge, owner).ok() || !owner) continue;
+        made.push_back(owner);
+        list.push_back(saved_entity{owner, {}});
+        if (colour) list.back().records.push_back(colour_record(e));
     }
     if (list.empty()) return 0;
     GEI_SetApplicationFileInfo();
@@ -210,6 +229,11 @@ short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsi
     outcome r;
     if (unit.factor != 1.0) {
         for (saved_entity& s : list) {
+            if (std::find(made.begin(), made.end(), s.entity) != made.end()) {
+                r = api_apply_transf(s.entity, scale_transf(unit.factor)); // the export's own
+                if (!r.ok()) break;
+                continue;
+            }
             BODY* copy = nullptr;
             r = api_copy_body(static_cast<BODY*>(s.entity), copy);
             if (!r.ok()) break;
@@ -227,6 +251,8 @@ short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsi
     }
     for (BODY* c : copies)
         api_del_entity(c);
+    for (ENTITY* e : made)
+        api_del_entity(e);
     GEI_SetApplicationFileInfo();
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);
@@ -270,8 +296,90 @@ short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surfac
     return 1;
 }
 
+namespace {
+
+// A curve entity of each edge, coloured from it; how many were made.
+int curves_of(const ENTITY_LIST& edges) {
+    int made = 0;
+    for (int i = 0; i < edges.count(); ++i) {
+        EntData* curve = nullptr;
+        if (GEI_ConvertEdge(static_cast<EDGE*>(edges[i]), nullptr, 3, 2, &curve) && curve) {
+            GEI_SetEntDataColor(edges[i], curve);
+            insert(curve);
+            ++made;
+        }
+    }
+    return made;
+}
+
+// A point entity at each vertex; how many were made.
+int points_of(const ENTITY_LIST& vertices) {
+    int made = 0;
+    for (int i = 0; i < vertices.count(); ++i) {
+        const SPAposition p = static_cast<VERTEX*>(vertices[i])->position();
+        PointClass* point = nullptr;
+        if (pw_Point(Pt3D(p.x(), p.y(), p.z()), &point) == 0 && point) {
+            insert(point);
+            ++made;
+        }
+    }
+    return made;
+}
+
+// Modeler surfaces of subtype 225 from faces, in a new group when more than one.
+int surfaces_of(const ENTITY_LIST& faces) {
+    GroupClass* group = nullptr;
+    if (faces.count() > 1) pw_Group(nullptr, &group);
+    int made = 0;
+    for (int i = 0; i < faces.count(); ++i) {
+        FACE* face = static_cast<FACE*>(faces[i]);
+        BODY* sheet = nullptr;
+        if (!api_sheet_from_ff(1, &face, sheet).ok() || !sheet) continue;
+        api_body_to_2d(sheet);
+        auto* a = new ASurfClass;
+        GEI_SetEntDataColor(face, a);
+        GEI_AssignBody(a, sheet, 0);
+        a->m_flags.SetSubType(kModelerSurface);
+        insert(a);
+        if (group) pw_GroupAdd(a, group);
+        ++made;
+    }
+    if (group && made) {
+        insert(group);
+        SYS_AlertDialog(3, text(5270, "The open body's faces were put into a group.").c_str(),
+                        text(25, "SAT").c_str());
+    } else {
+        delete group;
+    }
+    return made;
+}
+
+} // namespace
+
 short AddNewEntity(ENTITY* entity, short reid) {
     if (!entity) return 0;
+    // Lone topology other than faces, edges and vertices cannot become a drawing entity.
+    struct Refusal {
+        bool (*is)(const ENTITY*);
+        unsigned id;
+        const char* said;
+    };
+    static const Refusal refusals[] = {
+        {is_WIRE, 5, "A wire cannot be read."},     {is_LUMP, 6, "A lump cannot be read."},
+        {is_SHELL, 7, "A shell cannot be read."},   {is_LOOP, 8, "A loop cannot be read."},
+        {is_COEDGE, 9, "A coedge cannot be read."},
+    };
+    for (const Refusal& r : refusals) {
+        if (r.is(entity)) {
+            SYS_AlertDialog(3, text(r.id, r.said).c_str(), text(4, "SAT").c_str());
+            return 0;
+        }
+    }
+    ENTITY_LIST one;
+    one.add(entity);
+    if (is_FACE(entity)) return surfaces_of(one) ? 1 : 0;
+    if (is_EDGE(entity)) return curves_of(one) ? 1 : 0;
+    if (is_VERTEX(entity)) return points_of(one) ? 1 : 0;
     if (!is_BODY(entity)) return 0;
     BODY* body = static_cast<BODY*>(entity);
     if (reid) GEI_SetEdgeFaceID(body, 1);
@@ -288,50 +396,14 @@ short AddNewEntity(ENTITY* entity, short reid) {
         insert(s);
         return 1;
     }
-    if (faces.count() > 0) {
-        GroupClass* group = nullptr;
-        if (faces.count() > 1) pw_Group(nullptr, &group);
-        int made = 0;
-        for (int i = 0; i < faces.count(); ++i) {
-            FACE* face = static_cast<FACE*>(faces[i]);
-            BODY* sheet = nullptr;
-            if (!api_sheet_from_ff(1, &face, sheet).ok() || !sheet) continue;
-            api_body_to_2d(sheet);
-            auto* a = new ASurfClass;
-            GEI_SetEntDataColor(face, a);
-            GEI_AssignBody(a, sheet, 0);
-            a->m_flags.SetSubType(kModelerSurface);
-            insert(a);
-            if (group) pw_GroupAdd(a, group);
-            ++made;
-        }
-        api_del_entity(body);
-        if (group) {
-            if (made) {
-                insert(group);
-                SYS_AlertDialog(3,
-                                text(5270, "The open body's faces were put into a group.").c_str(),
-                                text(25, "SAT").c_str());
-            } else {
-                delete group;
-            }
-        }
-        return made ? 1 : 0;
-    }
-    if (edges.count() > 0) {
-        SYS_AlertDialog(3, text(5, "A wire body cannot be read.").c_str(), text(4, "SAT").c_str());
-        api_del_entity(body);
-        return 0;
-    }
+    // What else the body holds becomes entities of its own; the body itself goes.
     int made = 0;
-    for (int i = 0; i < vertices.count(); ++i) {
-        const SPAposition p = static_cast<VERTEX*>(vertices[i])->position();
-        PointClass* point = nullptr;
-        if (pw_Point(Pt3D(p.x(), p.y(), p.z()), &point) == 0 && point) {
-            insert(point);
-            ++made;
-        }
-    }
+    if (faces.count() > 0)
+        made = surfaces_of(faces);
+    else if (edges.count() > 0)
+        made = curves_of(edges);
+    else
+        made = points_of(vertices);
     api_del_entity(body);
     return made ? 1 : 0;
 }

@@ -14,7 +14,7 @@ class SolidClass;
 // displayOnly only what is displayable). unitScale writes the geometry in the display unit with
 // the matching SAT units; the drawing's own bodies never change (the scaled ones are copies).
 // 1 when something was written; 0 when there was nothing to write or the save failed
-// (reported). Free curves and points (allCurves) are not written: SAT holds bodies here.
+// (reported). With allCurves the other curve entities go in as edges (points do not).
 short GEI_WriteSAT(long file, short allCurves, short text, short mode, unsigned major,
                    unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
                    short displayOnly);
@@ -29,8 +29,9 @@ void GEI_UnitScale(ENTITY_LIST* list);
 
 // Turns one restored modeler entity into drawing entities, inserted into the drawing: a closed
 // body a solid of subtype 16, an open body's faces modeler surfaces of subtype 225 (in a new
-// group when more than one, with alert 5270), a body of vertices only points. A wire is refused
-// with string 5. 1 when an entity was made.
+// group when more than one, with alert 5270), a body of edges curves, of vertices points; a lone
+// face, edge or vertex likewise. A lone wire, lump, shell, loop or coedge is refused with
+// string 5, 6, 7, 8 or 9. 1 when an entity was made.
 short AddNewEntity(ENTITY* entity, short reid);
 
 // Wraps a body in a new entity not yet in the drawing: a closed body a solid (16), one with faces

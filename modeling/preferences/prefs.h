@@ -88,6 +88,7 @@ struct kvoGridPrefsGroup {
 struct kvoFilePrefsGroup {
     short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
     short m_acisCheckOnOpen = 0; // "AcisCheckOnOpen": check modeler bodies as drawings open
+    short m_saveWithSATFile = 0; // "SaveWithSATFile": binary drawings start with SAT text
     int32_t m_commandCount = 0;  // changes since the last automatic save
     // The current file record's mark of a document that has no file yet; File > Revert is
     // enabled only while it is clear. It follows m_curFile (SetCurrentFile).

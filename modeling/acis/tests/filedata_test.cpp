@@ -608,10 +608,40 @@ TEST_F(FileDataTest, RecordSlotsOfTheOlderFlavoursHoldSat) {
     FILE_SetExportFlavor(10);
 }
 
-std::string WrittenSat() {
+// With "SaveWithSATFile" a binary drawing starts with its bodies as SAT text and its mark; the
+// reader steps over them and reads the drawing itself.
+TEST_F(FileDataTest, TheSatPrefixIsWrittenAndSkipped) {
+    for (short on : {short(1), short(0)}) {
+        SCOPED_TRACE(on);
+        prefs->m_filing->m_saveWithSATFile = on;
+        NewDocument();
+        AddBody(FilletedBox());
+        const std::string bytes = Save("prefix.vq3", 2, 10);
+        prefs->m_filing->m_saveWithSATFile = 0;
+        EXPECT_EQ(bytes.rfind("1300 0 1 0\n", 0) == 0, on == 1);
+        EXPECT_EQ(bytes.find("End-of-ACIS-data\n\nEnd-of-ACIS-ASCII-data\n") != std::string::npos,
+                  on == 1);
+        if (on) {
+            ENTITY_LIST prefix;
+            ASSERT_TRUE(
+                api_restore_entity_list(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.find("End-of-ACIS-ASCII-data"), prefix)
+                    .ok());
+            ASSERT_EQ(prefix.count(), 1);
+            EXPECT_NEAR(Volume(prefix[0]), kFilletedVolume, 1e-9);
+            api_del_entity(prefix[0]);
+        }
+        NewDocument();
+        ASSERT_EQ(Open("prefix.vq3", 2), 1) << NATIVE_LastReadReport();
+        ASSERT_EQ(Holders().size(), 1u);
+        EXPECT_NEAR(Volume(GEI_GetEntity(Holders()[0])), kFilletedVolume, 1e-9);
+    }
+}
+
+std::string WrittenSat(short allCurves = 1) {
     std::FILE* f = std::tmpfile();
     const long file = FILEIO_Handle(f);
-    EXPECT_EQ(GEI_WriteSAT(file, 1, 1, 1, 7, 0, 2, 0, 1, 1, 0), 1);
+    EXPECT_EQ(GEI_WriteSAT(file, allCurves, 1, 1, 7, 0, 2, 0, 1, 1, 0), 1);
     std::fflush(f);
     std::string out;
     std::rewind(f);
@@ -649,6 +679,20 @@ TEST_F(FileDataTest, SatExportWritesTheDisplayUnitAndLeavesTheBodies) {
         EXPECT_NEAR(Volume(back[0]), v, 1e-9 * v);
         api_del_entity(back[0]);
         EXPECT_NEAR(Volume(GEI_GetEntity(block)), 6, 1e-12);
+    }
+    // The drawing's other curves go in as edges when asked for.
+    prefs->m_units->m_unitType = 1;
+    Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    for (short all : {short(1), short(0)}) {
+        SCOPED_TRACE(all);
+        const std::string sat = WrittenSat(all);
+        ENTITY_LIST back;
+        ASSERT_TRUE(api_restore_entity_list(reinterpret_cast<const unsigned char*>(sat.data()),
+                                            sat.size(), back)
+                        .ok());
+        EXPECT_EQ(back.count(), all ? 2 : 1);
+        for (int i = 0; i < back.count(); ++i)
+            api_del_entity(back[i]);
     }
     prefs->m_units->m_unitType = 1;
 }
@@ -726,15 +770,29 @@ TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
     EXPECT_EQ(groups, 1);
     EXPECT_EQ(boxes_.size(), 1u);
 
-    // A wire is refused, with its alert.
+    // A body of one edge becomes a curve; a lone wire is refused, with its alert.
     NewDocument();
     EDGE* line = nullptr;
     ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), line).ok());
     FileNameSpec wire = write("wire.sat", line, 25.4, "\n");
     boxes_.clear();
-    EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 0);
-    EXPECT_EQ(Entities().size(), 0u);
-    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(GEI_ReadSAT(wire, 0, 1, nullptr, 0), 1);
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(Entities()[0]->ClassType(), ENT_CLASS_CURVE);
+    EXPECT_TRUE(boxes_.empty());
+    std::vector<unsigned char> data;
+    ENTITY_LIST one;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(2, 0, 0), line).ok());
+    one.add(line);
+    ASSERT_TRUE(api_save_entity_list_sat(one, false, data).ok());
+    ENTITY_LIST back;
+    ASSERT_TRUE(api_restore_entity_list(data.data(), data.size(), back).ok());
+    WIRE* lone = static_cast<BODY*>(back[0])->wire();
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(AddNewEntity(lone, 0), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Entities().size(), 1u);
+    api_del_entity(back[0]);
 }
 
 // File type 4: the drawing exported as SAT through its writer is recognised and inserted into
