@@ -9,6 +9,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
@@ -180,6 +181,8 @@ void Perform_Option(short menuId, short item) {
     case 251:
         oldmenuId = 100;
         oldmenuItem = item;
+        // The curve drawing families run while their item stays chosen.
+        if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
         break;
     case 110:
     case 120:

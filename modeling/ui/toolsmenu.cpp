@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/group.h"

@@ -45,6 +45,12 @@ void HandleArcOnRadius(Pt3D* p, Pt3D const& c, double r) {
 } // namespace
 
 short CircleClass::ProjectPoint(short extend, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
+    // Callers that want only the foot pass null for the rest.
+    Pt3D footLocal, tangentLocal;
+    double tLocal = 0;
+    if (!foot) foot = &footLocal;
+    if (!tangent) tangent = &tangentLocal;
+    if (!t) t = &tLocal;
     const CircleStruct& c = m_circle;
     const Pt3D q = V3ProjPtPlane(p, c.Normal, c.Center);
     Pt3D v = q - c.Center;
