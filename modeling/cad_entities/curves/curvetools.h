@@ -4,6 +4,8 @@
 
 #include "modeling/math/pt3d.h"
 
+#include <vector>
+
 class CurveClass;
 class EntData;
 class EVT_DAClass;
@@ -61,6 +63,9 @@ void point_QBCreate(char values[][255], unsigned char const* types, unsigned cha
 void QBPointsAlongCurve(char values[][255], unsigned char const* types, unsigned char field,
                         short live);
 short MakePtsOnCrv(kvoList* curves, short n, const char* label);
+// A grid of M x N points on each modeler surface of the list, kept as a group point that places
+// them again when the surface changes; one undo step. The number of grids made.
+short POINT_PlaceOnSurfaces(std::vector<EntData*> const& surfaces);
 extern unsigned char LastPointSelect;
 extern short gNumPts;
 extern kvoList CrvList;

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 unsigned char LastPointSelect = 0;
 short gNumPts = 5;
@@ -168,6 +169,36 @@ void POINT_AlongCurves() {
     SetOptionHook(nullptr);
 }
 
+void LoadGridFields(unsigned char const* types) {
+    char labels[2][255];
+    const short ids[2] = {340, 341};
+    CURVETOOL_Labels(labels, ids, 2);
+    const double v[2] = {M, N};
+    const unsigned char t[2] = {QB_INTEGER, QB_INTEGER};
+    QBAR_Load(2, labels, v, types ? types : t);
+}
+
+void POINT_OnSurfaces() {
+    SelectStruct mask = gSelect.m_settings;
+    SetOptionHook(PointSymbolDefaults);
+    LoadGridFields(nullptr);
+    QBAR_Activate(QBPointsOnSurface, 1);
+    while (!NewOption) {
+        Prompt1(342);
+        if (!gSelect.GetSelect(mask, 1, false)) continue;
+        std::vector<EntData*> surfaces;
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (EntData* e = el->Data();
+                e && e->m_flags.selected && e->CheckFlags() && e->m_flags.type == ENT_ASURF)
+                surfaces.push_back(e);
+        POINT_PlaceOnSurfaces(surfaces);
+        gSelect.DeSelect(1);
+        LoadGridFields(nullptr);
+    }
+    QBAR_Activate(nullptr, 1);
+    SetOptionHook(nullptr);
+}
+
 bool RunPointMode(unsigned char mode) {
     switch (mode) {
     case 0:
@@ -176,11 +207,13 @@ bool RunPointMode(unsigned char mode) {
     case 1:
         POINT_AlongCurves();
         return true;
+    case 2:
+        POINT_OnSurfaces();
+        return true;
     case 3:
         POINT_HotButton();
         return true;
     default:
-        // Points on surfaces are not offered yet: the mode waits for the next tool.
         EVT_NotImplementedYet();
         return true;
     }
@@ -220,6 +253,41 @@ void POINT_uio() {
     }
     gToolLoopRunning = 0;
     if (Prompt) Prompt->Remove();
+}
+
+// ---- Points on surfaces
+
+short POINT_PlaceOnSurfaces(std::vector<EntData*> const& surfaces) {
+    if (!thelist) return 0;
+    const long m = static_cast<long>(M), n = static_cast<long>(N);
+    short made = 0;
+    if (undo) undo->InitList(CURVETOOL_Text(343).c_str(), 1);
+    for (EntData* surface : surfaces) {
+        if (!surface || surface->m_flags.type != ENT_ASURF || m > 254 || n > 254 || m < 2 || n < 2)
+            continue;
+        auto* group = new (std::nothrow) PointClass();
+        if (!group || !group->AllocateMiscData(1)) {
+            delete group;
+            break;
+        }
+        // The grid's counts live with the group point, so its regeneration can place them again.
+        group->m_flags.auxByte = static_cast<unsigned char>(m);
+        group->m_miscData[0] = static_cast<unsigned char>(n);
+        group->m_flags.subtype = POINT_SUB_SURFACE_GRID;
+        group->m_flags.shown = 0;
+        const Pt3D origin;
+        group->AssignPts(&origin, 1);
+        group->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        thelist->Insert(group);
+        LINK_AddPCLink(surface, group, 42, 0, 1);
+        group->Regen();
+        EntData* child = nullptr;
+        for (long k = 1; LINK_GetCLink(group->m_links, 42, k, &child); ++k)
+            if (child) child->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        ++made;
+    }
+    if (undo) undo->CloseList();
+    return made;
 }
 
 // ---- Typed positions

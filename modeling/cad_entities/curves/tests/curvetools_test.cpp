@@ -2,6 +2,10 @@
 // view maps model x, y one to one onto its pixels, clicks and drags posted as a user makes
 // them, and the drawing, the undo list, the quick bar and the screen read back.
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/kernel/api_project.h"
+#include "modeling/acis/kernel/topology.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -10,6 +14,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/v3.h"
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -667,6 +673,46 @@ TEST_F(CurveTools, CountsAlongCurvesAreClampedAndRedistributeOnlyTheirOwnCommand
     EXPECT_EQ(TopUndo(), "Other");
     EXPECT_EQ(All<LineClass>(ENT_LINE).size(), 2u);
     CrvList.Reset(1, 0);
+}
+
+TEST_F(CurveTools, AGridOnASurfaceIsPlacedByItsGroupPointFromItsOwnCounts) {
+    GEI_InstallFacetServices(true);
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(0, 0, 0), 10, 20, nullptr, face).ok());
+    FACE* faces[1] = {face};
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, faces, body).ok());
+    auto* surface = new ASurfClass();
+    GEI_SetEntity(surface, body);
+    thelist->Insert(surface);
+    const double savedM = M, savedN = N;
+    M = 3;
+    N = 4;
+    const unsigned short layer = surface->m_flags.layerId;
+    ASSERT_EQ(POINT_PlaceOnSurfaces({surface}), 1);
+    std::vector<PointClass*> points = All<PointClass>(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u + 12u) << "the group point and its 3 x 4 grid";
+    PointClass* group = points[0];
+    EXPECT_EQ(group->m_flags.subtype, POINT_SUB_SURFACE_GRID);
+    EXPECT_EQ(group->m_flags.layerId, layer) << "the counts stay out of the layer field";
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (size_t i = 1; i < points.size(); ++i) {
+        minX = std::min(minX, points[i]->m_pts[0].x);
+        maxX = std::max(maxX, points[i]->m_pts[0].x);
+        minY = std::min(minY, points[i]->m_pts[0].y);
+        maxY = std::max(maxY, points[i]->m_pts[0].y);
+    }
+    EXPECT_NEAR(maxX - minX, 10, 1e-6) << "the grid spans the surface";
+    EXPECT_NEAR(maxY - minY, 20, 1e-6);
+    // The group point regenerates the same grid from what it keeps itself.
+    M = N = 7;
+    group->Regen();
+    EXPECT_EQ(All<PointClass>(ENT_POINT).size(), 13u);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(All<PointClass>(ENT_POINT).empty()) << "one undo step takes the grid away";
+    M = savedM;
+    N = savedN;
+    GEI_InstallFacetServices(false);
 }
 
 } // namespace
