@@ -41,7 +41,9 @@ namespace {
 
 LineClass* lastSelect = nullptr;
 Pt3D lastOffsetPt;
-int32_t arcOptionID = -2, oldArcOption = -2;
+int32_t arcOptionID = -2;
+// Whether the chain's segment preview is drawn as a rubber band now.
+bool gSegmentDrawn = false;
 double gChainRadius = 1.0;
 
 // One end of a line being dragged: where it is, its window position, how it attaches (-1 no
@@ -714,40 +716,34 @@ Pt3D SegmentEnd(EntData* e) {
 
 short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
     if (!acc || !previousCurve) return 0;
-    if (mode == 1) acc->preview = nullptr;
-    if (acc->preview) {
-        acc->preview->DrawAllWindows(-2);
-    } else {
-        auto* line = new (std::nothrow) LineClass();
-        if (!line) return 0;
-        line->Color(0, 0, 0);
-        acc->preview = line;
+    // A repaint wiped the band; otherwise the band on screen goes before anything changes.
+    if (mode == 20) gSegmentDrawn = false;
+    EntData* seg = acc->preview;
+    if (seg && gSegmentDrawn) seg->DrawAllWindows(-2);
+    gSegmentDrawn = false;
+    // A line until Alt is first pressed in this chain, an arc while it is held, a line again
+    // after its release.
+    const bool wantArc = arcOptionID != -2 && arcOptionID != 0;
+    if (seg && (seg->m_flags.type == ENT_CIRCLE) != wantArc) {
+        delete seg;
+        seg = acc->preview = nullptr;
+    }
+    if (!seg) {
+        if (wantArc) {
+            auto* arc = new (std::nothrow) CircleClass();
+            if (arc) arc->m_flags.subtype = 10;
+            seg = arc;
+        } else {
+            seg = new (std::nothrow) LineClass();
+        }
+        if (!seg) return 0;
+        seg->Color(0, 0, 0);
+        acc->preview = seg;
         Snap().AssignInputPts(acc->AccessPts(-99), acc->count);
     }
     const Pt3D start = SegmentEnd(previousCurve);
     const Pt3D end = pt;
-    {
-        Pt3D two[2] = {start, end};
-        if (acc->preview->m_flags.type == ENT_LINE) acc->preview->AssignPts(two, 2);
-    }
     if (CURVETOOL_Same(start, end)) return 1;
-    if (arcOptionID != oldArcOption) {
-        oldArcOption = arcOptionID;
-        delete acc->preview;
-        acc->preview = nullptr;
-        EntData* fresh = nullptr;
-        if (arcOptionID != 0) {
-            auto* arc = new (std::nothrow) CircleClass();
-            if (arc) arc->m_flags.subtype = 10;
-            fresh = arc;
-        } else {
-            fresh = new (std::nothrow) LineClass();
-        }
-        if (!fresh) return 0;
-        fresh->Color(0, 0, 0);
-        acc->preview = fresh;
-    }
-    EntData* seg = acc->preview;
     if (seg->m_flags.type == ENT_LINE) {
         Pt3D two[2] = {start, end};
         seg->AssignPts(two, 2);
@@ -758,25 +754,26 @@ short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
         if (prev) prev->CalcOnePoint(2, 1.0, &p, &d);
         Pt3D axis = d ^ (end - start);
         auto* arc = static_cast<CircleClass*>(seg);
-        if (!prev || axis.length() <= 1e-5) {
-            delete seg;
-            acc->preview = nullptr;
-            return 1;
+        bool ok = prev && axis.length() > 1e-5;
+        if (ok) {
+            axis.normalize();
+            Pt3D three[3] = {start, Pt3D(start.x + d.x, start.y + d.y, start.z + d.z), end};
+            arc->SetAxis(axis);
+            arc->AssignPts(three, 3);
+            ok = arc->Regen() != 0;
         }
-        axis.normalize();
-        Pt3D three[3] = {start, start + d, end};
-        three[1] = Pt3D(start.x + d.x, start.y + d.y, start.z + d.z);
-        arc->SetAxis(axis);
-        arc->AssignPts(three, 3);
-        if (!arc->Regen()) {
+        // A start tangent pointing at the end gives no arc: none is shown or made.
+        if (!ok) {
             delete seg;
             acc->preview = nullptr;
             return 1;
         }
     }
     seg->DrawAllWindows(2);
+    gSegmentDrawn = true;
     if (mode == 1) {
         seg->DrawAllWindows(-2);
+        gSegmentDrawn = false;
         seg->Color(PenColor());
         if (IsArc(previousCurve)) {
             QBAR_Activate(lineuio_QBCreate, 1);
@@ -786,15 +783,13 @@ short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
         Snap().SetPreviousPoint(SegmentEnd(seg), 1);
         Snap().AddPerpTangents();
         acc->preview = nullptr;
-        // Each segment is its own entity: the next starts as a fresh line or arc.
-        oldArcOption = -3;
     }
     return 1;
 }
 
 void LinePoly() {
     QBarLineInit();
-    arcOptionID = oldArcOption = -2;
+    arcOptionID = -2;
     previousCurve = nullptr;
     currentDAEvt = nullptr;
     while (!NewOption) {
@@ -833,12 +828,15 @@ void LinePoly() {
         chain.SetPts(0, first->m_pts[0]);
         chain.SetPts(1, first->m_pts[1]);
         chain.count = 2;
-        arcOptionID = oldArcOption = -2;
+        arcOptionID = -2;
+        gSegmentDrawn = false;
         QBAR_EnableDeSelect(0);
         chain.GetModelPoints(2);
         QBAR_EnableDeSelect(1);
-        // However the chain ended, the segment being previewed goes.
-        AbortCurve(chain.preview);
+        // However the chain ended, the segment being previewed goes from the screen and memory.
+        if (chain.preview && gSegmentDrawn) chain.preview->DrawAllWindows(-2);
+        gSegmentDrawn = false;
+        delete chain.preview;
         chain.preview = nullptr;
         currentDAEvt = nullptr;
         SetOptionHook(nullptr);

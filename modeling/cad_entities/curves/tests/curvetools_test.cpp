@@ -155,6 +155,7 @@ protected:
                           {306, "New Line"},
                           {307, "Line"},
                           {308, "Arc"},
+                          {316, "Stroke Line"},
                           {336, "Points Along Curve"},
                           {338, "Redistribute"}}};
 };
@@ -370,7 +371,99 @@ TEST_F(CurveTools, CopyModeWithAltPlacesCopiesOnTheWorkLayer) {
     EXPECT_EQ(lines[1]->m_flags.layerId, layerlist->GetWork());
 }
 
+TEST_F(CurveTools, ConstructionLinesFromAStrokeGoFirstAndFromTheMenuLast) {
+    auto* existing = new LineClass(Pt3D(10, 10, 0), Pt3D(20, 10, 0));
+    thelist->Insert(existing);
+    short start[2] = {200, 150}, end[2] = {300, 150};
+    ASSERT_EQ(LINE_StrokeLine(1, start, end), 1);
+    std::vector<LineClass*> lines = All<LineClass>(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_flags.subtype, 3) << "in front of the drawing";
+    EXPECT_NEAR(lines[0]->m_pts[0].y, 250, 1e-9) << "horizontal through the stroke's start";
+    EXPECT_NEAR(lines[0]->m_pts[1].y, 250, 1e-9);
+    EXPECT_GT(std::fabs(lines[0]->m_pts[1].x - lines[0]->m_pts[0].x), 400) << "across the view";
+    EXPECT_EQ(TopUndo(), "Stroke Line");
+
+    // From the menu: a vertical one through the click, appended.
+    EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+    Move(120, 130);
+    TClick(Pt3D(120, 130, 0));
+    LINE_Construct(3);
+    lines = All<LineClass>(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]->m_flags.subtype, 3);
+    EXPECT_NEAR(lines[2]->m_pts[0].x, 120, 1e-9);
+    EXPECT_NEAR(lines[2]->m_pts[1].x, 120, 1e-9);
+    EXPECT_EQ(TopUndo(), "Copy Line");
+}
+
+TEST_F(CurveTools, AltSwitchesAChainToATangentArcSegment) {
+    EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+    TClick(Pt3D(50, 50, 0));
+    TClick(Pt3D(150, 50, 0));
+    Move(200, 100, kModOption); // Alt goes down: the next segment is an arc
+    TClick(Pt3D(250, 150, 0), kModOption);
+    Move(260, 160); // released
+    TClick(Pt3D(300, 300, 0), kModControl);
+    Run(line_popup, 2, LINE_uio);
+    std::vector<LineClass*> lines = All<LineClass>(ENT_LINE);
+    std::vector<CircleClass*> arcs = All<CircleClass>(ENT_CIRCLE);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0]->m_flags.subtype, 10);
+    EXPECT_TRUE(Near(arcs[0]->m_pts[0], Pt3D(150, 50, 0), 1e-9)) << "it starts at the line's end";
+    EXPECT_TRUE(Near(arcs[0]->m_pts[2], Pt3D(250, 150, 0), 1e-9));
+    // Tangent to the line at its start: the centre lies straight above the start.
+    EXPECT_NEAR(arcs[0]->Center().x, 150, 1e-6);
+    EXPECT_EQ(TopUndo(), "Arc");
+}
+
 // ---- Circles and arcs
+
+TEST_F(CurveTools, AltCyclesTangentCirclesAndTheNextPairKeepsTheOneOnShow) {
+    auto* a = new CircleClass(Pt3D(100, 200, 0), 50.0);
+    auto* b = new CircleClass(Pt3D(300, 200, 0), 50.0);
+    for (CircleClass* c : {a, b}) {
+        thelist->Insert(c);
+        c->Regen();
+    }
+    curRadius = 80;
+    auto centres = [&] {
+        std::vector<Pt3D> out;
+        for (CircleClass* c : All<CircleClass>(ENT_CIRCLE))
+            if (c != a && c != b) out.push_back(c->Center());
+        return out;
+    };
+    struct Snapshot {
+        std::vector<Pt3D> shown;
+        std::string undo;
+    };
+    std::vector<Snapshot> seen;
+    // The candidates of one pair, then Alt pressed and released, then the same pair again.
+    TClick(Pt3D(150, 200, 0));
+    TClick(Pt3D(250, 200, 0));
+    Move(200, 300);
+    Move(200, 300, kModOption);
+    Move(200, 301);
+    Move(200, 302);
+    TClick(Pt3D(150, 200, 0));
+    TClick(Pt3D(250, 200, 0));
+    Move(200, 310);
+    Run(cir_popup, 3, CIRCLE_uio);
+    // When the option ends the candidate on show is kept too.
+    const std::vector<Pt3D> kept = centres();
+    ASSERT_EQ(kept.size(), 2u) << "the first pair's circle and the second's";
+    for (Pt3D const& c : kept) {
+        EXPECT_NEAR((c - a->Center()).length(), 130, 1e-6) << "tangent to both";
+        EXPECT_NEAR((c - b->Center()).length(), 130, 1e-6);
+    }
+    EXPECT_FALSE(Near(kept[0], kept[1], 1e-6))
+        << "Alt showed the next candidate before it was kept";
+    EXPECT_EQ(TopUndo(), "Circle");
+    UNDO_UndoCmd(0);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(centres().empty()) << "each kept circle is one undo step";
+}
 
 TEST_F(CurveTools, TheCentreQuickBarMakesACircleOnlyFromADiameter) {
     Type(QBCircleCenterOn, {1, 2, 0, 0}, 3);
