@@ -341,6 +341,8 @@ short MakePtsOnCrv(kvoList* curves, short n, const char* label) {
         }
         group->m_flags.auxByte = static_cast<unsigned char>(n);
         group->m_flags.subtype = POINT_SUB_ALONG_CURVE;
+        // The group point is kept for its links alone: it is neither drawn nor picked.
+        group->m_flags.shown = 0;
         const Pt3D at0 = curve->m_pts ? curve->m_pts[0] : Pt3D();
         group->AssignPts(&at0, 1);
         thelist->Insert(group);

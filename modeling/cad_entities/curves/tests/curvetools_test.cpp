@@ -156,6 +156,7 @@ protected:
                           {307, "Line"},
                           {308, "Arc"},
                           {316, "Stroke Line"},
+                          {332, "Point"},
                           {336, "Points Along Curve"},
                           {338, "Redistribute"}}};
 };
@@ -719,7 +720,82 @@ TEST_F(CurveTools, EllipseAndConicOptionsFromClicks) {
     }
 }
 
+TEST_F(CurveTools, AltAfterAFinishedEllipsePlacesCopiesAndBeforeOnePlacesNothing) {
+    EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+    // Alt before any ellipse: nothing is copied.
+    TClick(Pt3D(300, 300, 0), kModOption);
+    Move(300, 310);
+    TClick(Pt3D(100, 100, 0));
+    TClick(Pt3D(140, 120, 0));
+    Move(150, 150);
+    TClick(Pt3D(250, 250, 0), kModOption);
+    Move(260, 260);
+    Run(conic_popup, 0, CONIC_uio);
+    std::vector<EllipseClass*> ellipses = All<EllipseClass>(ENT_ELLIPSE);
+    ASSERT_EQ(ellipses.size(), 2u) << "the ellipse and one copy";
+    EXPECT_TRUE(Near(ellipses[1]->m_pts[0], Pt3D(250, 250, 0), 1e-9)) << "centre on the click";
+    EXPECT_NEAR(ellipses[1]->MajorRadius(), ellipses[0]->MajorRadius(), 1e-9);
+    EXPECT_EQ(ellipses[1]->m_flags.layerId, layerlist->GetWork());
+    EXPECT_EQ(TopUndo(), "Ellipse");
+}
+
+TEST_F(CurveTools, RhoTypedForAFourPointConicMovesItsShoulder) {
+    auto* conic = new ConicClass();
+    conic->m_flags.subtype = 3;
+    Pt3D four[4] = {Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 5, 0), Pt3D(5, 2, 0)};
+    conic->AssignPts(four, 4);
+    conic->Regen();
+    thelist->Insert(conic);
+    QBAR_Hilite(conic);
+    Type(QBConic, {0.8}, 0);
+    EXPECT_DOUBLE_EQ(gRho, 0.8);
+    EXPECT_NEAR(conic->Rho(), 0.8, 1e-6) << "the regenerated conic keeps the typed rho";
+    EXPECT_EQ(TopUndo(), "Change Rho");
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(Near(conic->m_pts[3], Pt3D(5, 2, 0), 1e-12)) << "undo puts the shoulder back";
+}
+
 // ---- Points
+
+TEST_F(CurveTools, PointsFromClicksAreOneUndoStepEach) {
+    EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+    LastPointSelect = 0;
+    TClick(Pt3D(120, 130, 0));
+    TClick(Pt3D(220, 230, 0));
+    Run(line_popup, 4, LINE_uio);
+    std::vector<PointClass*> points = All<PointClass>(ENT_POINT);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(Near(points[0]->m_pts[0], Pt3D(120, 130, 0), 1e-9));
+    EXPECT_TRUE(Near(points[1]->m_pts[0], Pt3D(220, 230, 0), 1e-9));
+    EXPECT_EQ(TopUndo(), "Point");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(All<PointClass>(ENT_POINT).size(), 1u);
+}
+
+TEST_F(CurveTools, AParallelLineFollowsTheDragAndATypedDistanceNeedsASource) {
+    // A distance typed before any line was picked only stores the distance.
+    Type(QBLineParallel, {2.5}, 0);
+    EXPECT_DOUBLE_EQ(ParallelOffset, 2.5);
+    EXPECT_TRUE(All<LineClass>(ENT_LINE).empty());
+
+    auto* source = new LineClass(Pt3D(100, 100, 0), Pt3D(300, 100, 0));
+    thelist->Insert(source);
+    source->Regen();
+    TDrag(Pt3D(200, 100, 0), Pt3D(200, 160, 0));
+    Run(line_popup, 3, LINE_uio);
+    std::vector<LineClass*> lines = All<LineClass>(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[1]->m_pts[0].y, 160, 1e-9) << "through the end of the drag";
+    EXPECT_NEAR(lines[1]->m_pts[1].y, 160, 1e-9);
+    EXPECT_NEAR(lines[1]->m_pts[1].x - lines[1]->m_pts[0].x, 200, 1e-9);
+    // A typed distance then places a new parallel of the same source on the dragged side.
+    QBAR_Hilite(static_cast<EntData*>(nullptr));
+    Type(QBLineParallel, {30}, 0);
+    lines = All<LineClass>(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[2]->m_pts[0].y, 130, 1e-9);
+    EXPECT_EQ(TopUndo(), "New Line");
+}
 
 TEST_F(CurveTools, CountsAlongCurvesAreClampedAndRedistributeOnlyTheirOwnCommand) {
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0));
