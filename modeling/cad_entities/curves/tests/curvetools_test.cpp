@@ -419,6 +419,24 @@ TEST_F(CurveTools, AltSwitchesAChainToATangentArcSegment) {
     EXPECT_EQ(TopUndo(), "Arc");
 }
 
+TEST_F(CurveTools, ATypedDiameterResizesTheLastArcSegmentAboutItsStart) {
+    auto* arc = new CircleClass();
+    arc->m_flags.subtype = 10;
+    Pt3D three[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(10, 10, 0)};
+    arc->AssignPts(three, 3);
+    ASSERT_NE(arc->Regen(), 0);
+    thelist->Insert(arc);
+    QBAR_Hilite(arc);
+    const long beeps = SYS_BeepCount();
+    Type(QBCircleCenter, {0}, 0);
+    EXPECT_NEAR(arc->Radius(), 10, 1e-9) << "a diameter of 0 is ignored";
+    Type(QBCircleCenter, {30}, 0);
+    EXPECT_NEAR(arc->Radius(), 15, 1e-9);
+    EXPECT_TRUE(Near(arc->m_pts[0], Pt3D(0, 0, 0), 1e-9)) << "the start stays";
+    EXPECT_EQ(TopUndo(), "Circle") << "the change is one undo step";
+    EXPECT_EQ(SYS_BeepCount(), beeps);
+}
+
 // ---- Circles and arcs
 
 TEST_F(CurveTools, AltCyclesTangentCirclesAndTheNextPairKeepsTheOneOnShow) {
