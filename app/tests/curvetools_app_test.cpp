@@ -119,7 +119,10 @@ TEST_F(CurveToolsApp, TheLineToolMakesALineFromTwoClicksThatUndoAndRedoTakeBackA
             double t = ((px - 100) * dx + (py - 100) * dy) / (dx * dx + dy * dy);
             t = std::clamp(t, 0.0, 1.0);
             const double d = std::hypot(px - (100 + t * dx), py - (100 + t * dy));
-            (d <= 2.5 ? onLine : offLine) += 1;
+            // The line is selected: its end marks are squares about its ends.
+            const bool endMark =
+                (std::fabs(px - 100) <= 3 || std::fabs(px - 300) <= 3) && std::fabs(py - 100) <= 3;
+            (d <= 2.5 || endMark ? onLine : offLine) += 1;
         }
         EXPECT_GT(onLine, 150) << "the line is on the screen";
         EXPECT_EQ(offLine, 0) << "no preview pixel remains";

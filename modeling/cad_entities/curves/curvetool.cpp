@@ -47,7 +47,7 @@ void AbortCurve(EntData* curve) {
 }
 
 void CURVETOOL_FamilyLoop(PopUpClass* palette, bool (*run)(short option)) {
-    gSelect.DeSelect(1);
+    if (gSelect) gSelect->DeSelect(1);
     gToolLoopRunning = 1;
     while (!NewOption) {
         short option = 0, sub = 0;

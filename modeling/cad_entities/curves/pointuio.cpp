@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/hotbutton.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
@@ -135,35 +136,43 @@ void LoadCountField(unsigned char const* types) {
     QBAR_Load(1, labels, &v, types ? types : &type);
 }
 
-// The selected curves (points excluded) that pass their flag check.
-void SelectedCurves(kvoList* out) {
+// The selected entities of the request that pass their flag check and that type keeps.
+void SelectedOf(SelectStruct& request, kvoList* out, bool (*keep)(EntData*)) {
+    kvoList all;
+    ENTSel_MakeQList(&request, 0, &all);
     out->Reset(1, 0);
-    if (!thelist) return;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e && e->m_flags.selected && e->CheckFlags() && e->ClassType() == ENT_CLASS_CURVE &&
-            e->m_flags.type != ENT_POINT)
-            out->Add(e, nullptr);
-    }
+    for (long i = 0; i < all.Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(all.Data(i)); e && keep(e)) out->Add(e, nullptr);
+}
+
+bool IsCurve(EntData* e) {
+    return e->ClassType() == ENT_CLASS_CURVE && e->m_flags.type != ENT_POINT;
+}
+bool IsSurface(EntData* e) {
+    return e->m_flags.type == ENT_ASURF;
+}
+
+void DeselectAll() {
+    if (gSelect) gSelect->DeSelect(1);
 }
 
 void POINT_AlongCurves() {
-    SelectStruct mask = gSelect.m_settings;
+    // Curves only, points left out.
+    SelectStruct mask = ENTSEL_Filter();
+    ENTSEL_SetMask(mask.typeMask, 1, 3);
+    ENTSEL_SetMask(mask.typeMask, ENT_POINT, 2);
     SetOptionHook(PointSymbolDefaults);
     LoadCountField(nullptr);
     QBAR_Activate(QBPointsAlongCurve, 1);
     CrvList.Reset(1, 0);
     while (!NewOption) {
         Prompt1(339);
-        if (!gSelect.GetSelect(mask, 1, false)) {
-            if (Dry()) continue;
-            continue;
-        }
-        SelectedCurves(&CrvList);
-        gSelect.DeSelect(1);
+        if (!gSelect || !gSelect->GetSelect(mask, 1, false)) continue;
+        SelectedOf(mask, &CrvList, IsCurve);
+        DeselectAll();
         MakePtsOnCrv(&CrvList, gNumPts, nullptr);
     }
-    gSelect.DeSelect(1);
+    DeselectAll();
     CrvList.Reset(1, 0);
     QBAR_Activate(nullptr, 1);
     SetOptionHook(nullptr);
@@ -179,20 +188,22 @@ void LoadGridFields(unsigned char const* types) {
 }
 
 void POINT_OnSurfaces() {
-    SelectStruct mask = gSelect.m_settings;
+    SelectStruct mask = ENTSEL_Filter();
+    ENTSEL_SetMask(mask.typeMask, 2, 3);
+    ENTSEL_SetMask(mask.typeMask, ENT_ASURF, 1);
     SetOptionHook(PointSymbolDefaults);
     LoadGridFields(nullptr);
     QBAR_Activate(QBPointsOnSurface, 1);
     while (!NewOption) {
         Prompt1(342);
-        if (!gSelect.GetSelect(mask, 1, false)) continue;
+        if (!gSelect || !gSelect->GetSelect(mask, 1, false)) continue;
+        kvoList picked;
+        SelectedOf(mask, &picked, IsSurface);
         std::vector<EntData*> surfaces;
-        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-            if (EntData* e = el->Data();
-                e && e->m_flags.selected && e->CheckFlags() && e->m_flags.type == ENT_ASURF)
-                surfaces.push_back(e);
+        for (long i = 0; i < picked.Qty(); ++i)
+            surfaces.push_back(static_cast<EntData*>(picked.Data(i)));
         POINT_PlaceOnSurfaces(surfaces);
-        gSelect.DeSelect(1);
+        DeselectAll();
         LoadGridFields(nullptr);
     }
     QBAR_Activate(nullptr, 1);
@@ -363,8 +374,8 @@ short MakePtsOnCrv(kvoList* curves, short n, const char* label) {
             point->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             if (first)
                 QBAR_Hilite(point);
-            else
-                gSelect.SelectOne(point, 0, 1, 0);
+            else if (gSelect)
+                gSelect->SelectOne(point, 0, 1, 0);
             first = false;
             point->Regen();
             point->DrawAllWindows(1);

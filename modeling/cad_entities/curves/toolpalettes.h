@@ -1,9 +1,9 @@
 #pragma once
-// LEAST FORM of the palettes of the drawing and editing tools not built yet (selection, splines,
-// fillets, curve utilities, trim, transforms, polygons), until those families build their own:
-// each builder registers a placeholder fly-out with the family's menu id, kind, layout and place
-// under its item of the tools palette, one picture item per variant. The curve drawing families
-// build theirs in curvetools.h.
+// LEAST FORM of the palettes of the drawing and editing tools not built yet (splines, fillets,
+// curve utilities, trim, transforms, polygons), until those families build their own: each
+// builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
+// its item of the tools palette, one picture item per variant. The curve drawing families build
+// theirs in curvetools.h.
 
 #include "modeling/ui/popup.h"
 
@@ -14,9 +14,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 }
 } // namespace toolpalettes_detail
 
-inline void ENTSEL_menu() {
-    toolpalettes_detail::FlyOut(0, 129, 4, "Select:");
-}
 inline void SPLINE_menu() {
     toolpalettes_detail::FlyOut(6, 705, 3, "Spline:");
 }
