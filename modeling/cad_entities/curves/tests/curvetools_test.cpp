@@ -790,6 +790,26 @@ TEST_F(CurveTools, PointsFromClicksAreOneUndoStepEach) {
     EXPECT_EQ(All<PointClass>(ENT_POINT).size(), 1u);
 }
 
+TEST_F(CurveTools, APickedCurveGetsPointsAlongItAndAPickedPointNone) {
+    auto* line = new LineClass(Pt3D(100, 100, 0), Pt3D(300, 100, 0));
+    thelist->Insert(line);
+    line->Regen();
+    auto* lone = new PointClass(Pt3D(200, 300, 0));
+    thelist->Insert(lone);
+    lone->Regen();
+    LastPointSelect = 1;
+    gNumPts = 5;
+    TClick(Pt3D(200, 100, 0)); // on the line
+    TClick(Pt3D(200, 300, 0)); // on the point: the mask leaves points out
+    Run(line_popup, 4, LINE_uio);
+    LastPointSelect = 0;
+    std::vector<PointClass*> points = All<PointClass>(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u + 1u + 5u) << "the lone point, the group point and five along";
+    EXPECT_TRUE(Near(points[2]->m_pts[0], Pt3D(100, 100, 0), 1e-9));
+    EXPECT_TRUE(Near(points.back()->m_pts[0], Pt3D(300, 100, 0), 1e-9));
+    EXPECT_EQ(TopUndo(), "Points Along Curve");
+}
+
 TEST_F(CurveTools, AParallelLineFollowsTheDragAndATypedDistanceNeedsASource) {
     // A distance typed before any line was picked only stores the distance.
     Type(QBLineParallel, {2.5}, 0);
