@@ -10,6 +10,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
@@ -26,6 +27,7 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
@@ -181,6 +183,8 @@ void Perform_Option(short menuId, short item) {
     case 251:
         oldmenuId = 100;
         oldmenuItem = item;
+        // The curve drawing families run while their item stays chosen.
+        if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
         break;
     case 110:
     case 120:
@@ -281,6 +285,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The selection manager, after the application-wide state.
+    ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
     rgbTable = new RGBTableClass();
     // The views reach the entities, the windows and the tools through these.
@@ -364,6 +370,7 @@ int SHELL_ShutDown() {
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
     GEI_SetSessionHooks(GEI_SessionHooks{});
+    ENTSEL_Shutdown();
     delete globals;
     globals = nullptr;
     delete rgbTable;

@@ -165,7 +165,7 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box
                        SelectInfoStruct* info, double tol) {
     ENTITY* object = GEI_GetEntity(entity);
     if (!object || !info) return 0;
-    const unsigned short options = request.pickOptions;
+    const uint32_t options = request.pickFlags;
     if ((options & 0x01) || (options & 0x20)) {
         // The body's vertices (at most 500) against the pick box.
         ENTITY_LIST listed;
@@ -178,15 +178,9 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box
             Pt3D p = at;
             curview->ModToView(1, &p, 0);
             if (p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3]) continue;
-            info->index = i;
-            info->point = at;
-            hit = 1;
+            hit = ENTSEL_AddPId(info, entity, i, at, nullptr, 4);
         }
-        if (hit) {
-            info->hitKind = 4;
-            info->entity = entity;
-            return hit;
-        }
+        if (hit) return hit;
     }
     BODY* body = BodyOf(entity);
     if (!(options & (0x04 | 0x08 | 0x20)) || !body || !curview || !box) return 0;
@@ -198,16 +192,11 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, double* box
     const Pt3D start = centre - dir * backOff;
     RayHits hits;
     if (!RayTest(body, dir, start, tol, hits)) return 0;
-    info->hitKind = 6;
-    info->u = hits.firstUv.u;
-    info->v = hits.firstUv.v;
-    info->point = hits.points[0];
-    info->entity = entity;
-    for (size_t i = 0; i < hits.ids.size(); ++i) {
-        if (info->hitCount < 10) info->hitPts[info->hitCount] = hits.points[i];
-        if (info->hitCount >= 20) break;
-        info->hitIds[info->hitCount++] = hits.ids[i];
-    }
+    // Every face hit in order: its point (the first ten kept) and its id, with the first hit's
+    // face parameters.
+    double uv[2] = {hits.firstUv.u, hits.firstUv.v};
+    for (size_t i = 0; i < hits.ids.size() && i < 20; ++i)
+        if (!ENTSEL_AddPId(info, entity, hits.ids[i], hits.points[i], uv, 6)) break;
     return 1;
 }
 

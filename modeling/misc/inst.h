@@ -1,9 +1,8 @@
 #pragma once
 // LEAST FORM of the drawing and editing tools' services that the entity list calls, until the
 // tools are built: moving an entity never makes a new instance (the entity is moved in place),
-// a linked instance is a transformed copy linked to its original, the quick-bar fields of the
-// curve tools only tell the bar whose fields it shows, and the verification menu has nothing to
-// update.
+// a linked instance is a transformed copy linked to its original, and the verification menu has
+// nothing to update.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -49,14 +48,3 @@ inline void MoveRenderLinks(EntData* from, EntData* to) {
 }
 
 inline void VERIFY_SetMenu() {}
-
-// The quick-bar fields of points, lines and circles.
-inline void POINT_Quickbar(EntData* e) {
-    QBAR_ShowFields(e, ENT_POINT);
-}
-inline void LINEUIO_Quickbar(EntData* e) {
-    QBAR_ShowFields(e, ENT_LINE);
-}
-inline void CIRUIO_Quickbar(EntData* e) {
-    QBAR_ShowFields(e, ENT_CIRCLE);
-}

@@ -3,6 +3,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -112,6 +113,9 @@ void instream_options(short menuId, short item) {
         break;
     case 183:
         NewOption = 1;
+        break;
+    case 166:
+        if (item == 2 || item == 3) LINE_Construct(item);
         break;
     case 142:
         menu_Help(item);

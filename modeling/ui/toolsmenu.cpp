@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"
@@ -11,6 +12,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_tips.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 

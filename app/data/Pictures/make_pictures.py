@@ -16,6 +16,11 @@ FAMILIES = [
     ("dimension", 224, 4), ("fillet", 1300, 2), ("trim", 207, 3), ("curves", 1800, 3),
     ("xforms", 1500, 4),
 ]
+# The curve tool families' own palettes: the option pictures drawn with a family's glyphs.
+CURVE_TOOL_PICTURES = [
+    ("line", 127, 1), ("curves", 147, 3), ("select", 204, 1), ("circle", 7000, 4),
+    ("arc", 7004, 3), ("ellipse", 8000, 3), ("ellipse", 8003, 1), ("arc", 8004, 3),
+]
 # The view tools palette's buttons: one picture each.
 VIEW_PICTURES = [
     ("zoomup", 192), ("dynpan", 190), ("dynzoom", 191), ("dynrotate", 194),
@@ -199,7 +204,8 @@ def qbar_glyph(cv, kind):
 
 
 def main():
-    families = FAMILIES + [(name, pid, 1) for name, pid in VIEW_PICTURES]
+    families = (FAMILIES + CURVE_TOOL_PICTURES +
+                [(name, pid, 1) for name, pid in VIEW_PICTURES])
     for family, base, count in families:
         for k in range(count):
             for pressed in (False, True):

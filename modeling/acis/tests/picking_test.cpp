@@ -157,19 +157,21 @@ TEST_F(PickingTest, APickTestsVerticesFirstThenEveryFaceAlongTheViewRay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectStruct request;
-        request.pickOptions = c.options;
+        request.pickFlags = c.options;
         double box[4] = {c.x - 0.01, c.y - 0.01, c.x + 0.01, c.y + 0.01};
         SelectInfoStruct info;
         ASSERT_EQ(GEI_SelectEntity(l, request, box, &info, 0.001), c.result);
-        EXPECT_EQ(info.hitKind, c.kind);
-        ASSERT_EQ(info.hitCount, static_cast<short>(c.faces.size()));
-        for (size_t i = 0; i < c.faces.size(); ++i)
-            EXPECT_EQ(info.hitIds[i], FaceFacing(l, c.faces[i].first, c.faces[i].second));
+        EXPECT_EQ(info.kind, c.kind);
+        // A vertex hit records the vertex; a face hit every face along the ray.
+        const size_t recorded = c.kind == 4 ? 1 : c.faces.size();
+        EXPECT_EQ(info.pickCount, static_cast<int32_t>(recorded));
+        for (size_t i = 0; i < c.faces.size() && i < size_t(info.pickCount); ++i)
+            EXPECT_EQ(info.pickIds[i], FaceFacing(l, c.faces[i].first, c.faces[i].second));
         if (c.kind == 6) {
             EXPECT_EQ(info.entity, l);
-            EXPECT_TRUE(Near(info.point, info.hitPts[0]));
-            EXPECT_NEAR(info.point.z, c.faces[0].second * c.faces[0].first.z, 1e-6);
+            EXPECT_NEAR(info.pickPoints[0].z, c.faces[0].second * c.faces[0].first.z, 1e-6);
         }
+        ENTSEL_FreeRecord(&info);
     }
     // The entity's own defining points are back after the vertex test.
     EXPECT_EQ(l->NumDefPts, 0);

@@ -42,17 +42,23 @@ void HandleArcOnRadius(Pt3D* p, Pt3D const& c, double r) {
     p[2] = OnRadius(c, p[2], r);
 }
 
-// The projection with every answer written.
-short ProjectOnCircle(CircleClass* circle, short extend, Pt3D p, Pt3D* foot, Pt3D* tangent,
-                      double* t) {
-    const CircleStruct& c = circle->Data();
+} // namespace
+
+short CircleClass::ProjectPoint(short extend, Pt3D p, Pt3D* foot, Pt3D* tangent, double* t) {
+    // Callers that want only the foot pass null for the rest.
+    Pt3D footLocal, tangentLocal;
+    double tLocal = 0;
+    if (!foot) foot = &footLocal;
+    if (!tangent) tangent = &tangentLocal;
+    if (!t) t = &tLocal;
+    const CircleStruct& c = m_circle;
     const Pt3D q = V3ProjPtPlane(p, c.Normal, c.Center);
     Pt3D v = q - c.Center;
     v.scale(c.Radius);
     *foot = c.Center + v;
     *tangent = (c.Normal ^ v).normal();
     if (std::fabs(c.Angle) < 1e-6) return 0;
-    const Pt3D s = circle->StartPt(), e = circle->EndPt();
+    const Pt3D s = StartPt(), e = EndPt();
     if (c.Angle > 359.999 || extend) {
         const double a = V3_3PtAngle(c.Center + c.XAxis, c.Center, *foot, c.Normal);
         const double d = std::fabs(c.Angle - c.StartAngle);
@@ -63,7 +69,7 @@ short ProjectOnCircle(CircleClass* circle, short extend, Pt3D p, Pt3D* foot, Pt3
         }
         return 1;
     }
-    if (PointOnCircle(circle, *foot, t, 0)) return 1;
+    if (PointOnCircle(this, *foot, t, 0)) return 1;
     if ((q - e).length() > (q - s).length()) {
         *foot = s;
         *tangent = (s - c.Center) ^ c.Normal;
@@ -74,20 +80,6 @@ short ProjectOnCircle(CircleClass* circle, short extend, Pt3D p, Pt3D* foot, Pt3
         *t = 1.0;
     }
     return 0;
-}
-
-} // namespace
-
-// Any of the three answers may be null, as for every other curve.
-short CircleClass::ProjectPoint(short extend, Pt3D p, Pt3D* footOut, Pt3D* tangentOut,
-                                double* tOut) {
-    Pt3D footAt, tangentAt;
-    double tAt = tOut ? *tOut : 0.0;
-    const short answer = ProjectOnCircle(this, extend, p, &footAt, &tangentAt, &tAt);
-    if (footOut) *footOut = footAt;
-    if (tangentOut) *tangentOut = tangentAt;
-    if (tOut) *tOut = tAt;
-    return answer;
 }
 
 short CircleClass::TangentPoints(Pt3D p, Pt3D* points, short* count) {

@@ -3,6 +3,8 @@
 
 #include "modeling/cad_entities/curves/point.h"
 
+#include "modeling/acis/geifacets.h"
+
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -153,6 +155,25 @@ short PointClass::Regen() {
                 c->CalcPointAtLength(double(i) * spacing, &at[size_t(i)], nullptr, nullptr);
             UpdateIsectPoints(this, at.data(), n, kAlongCurveLink, 1);
         }
+    } else if (m_flags.subtype == POINT_SUB_SURFACE_GRID) {
+        // m x n points on the surface's parameter grid, corners included.
+        EntData* surface = nullptr;
+        LINK_GetPLink(m_links, kAlongCurveLink, 1, &surface);
+        const long m = m_flags.auxByte;
+        const long n = m_miscData && m_miscSize >= 1 ? m_miscData[0] : 0;
+        std::vector<Pt3D> at;
+        if (surface && surface->m_flags.type == ENT_ASURF && m >= 2 && n >= 2) {
+            for (long i = 0; i < m; ++i)
+                for (long j = 0; j < n; ++j) {
+                    Pt3D p;
+                    if (GEI_SurfaceEvalPtNormal(surface, double(i) / double(m - 1),
+                                                double(j) / double(n - 1), &p, nullptr, 0))
+                        at.push_back(p);
+                }
+        } else {
+            result = 0;
+        }
+        UpdateIsectPoints(this, at.data(), long(at.size()), kAlongCurveLink, 1);
     }
     RegenFinish();
     return result;

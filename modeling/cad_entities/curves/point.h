@@ -17,6 +17,9 @@ inline constexpr unsigned char POINT_SUB_MARKER = 0;
 inline constexpr unsigned char POINT_SUB_PLANE_HITS = 20;
 inline constexpr unsigned char POINT_SUB_ALONG_CURVE = 21;
 inline constexpr unsigned char POINT_SUB_NEXT_LAYER = 50;
+// The group point of a grid of points on a modeler surface: the grid's u count in the count
+// byte (auxByte), its v count in the first byte of its own data.
+inline constexpr unsigned char POINT_SUB_SURFACE_GRID = 52;
 inline constexpr unsigned char POINT_SUB_PREVIOUS_LAYER = 51;
 inline constexpr unsigned char POINT_SUB_MARKER_3D = 53;
 

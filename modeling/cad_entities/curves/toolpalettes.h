@@ -1,7 +1,9 @@
 #pragma once
-// LEAST FORM of the drawing and editing tools' palettes, until the tool families build their
-// own: each builder registers a placeholder fly-out with the family's menu id, kind, layout and
-// place under its item of the tools palette, one picture item per variant.
+// LEAST FORM of the palettes of the drawing and editing tools not built yet (splines, fillets,
+// curve utilities, trim, transforms, polygons), until those families build their own: each
+// builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
+// its item of the tools palette, one picture item per variant. The curve drawing families build
+// theirs in curvetools.h.
 
 #include "modeling/ui/popup.h"
 
@@ -12,25 +14,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 }
 } // namespace toolpalettes_detail
 
-inline void ENTSEL_menu() {
-    toolpalettes_detail::FlyOut(0, 129, 4, "Select:");
-}
-inline void LINE_menu() {
-    toolpalettes_detail::FlyOut(1, 400, 4, "Line:");
-}
-// The point tools: a picture palette of its own, without a menu id.
-inline void POINT_menu() {
-    POPUP_MakePictPalette(2, POPUP_PICTS, 0, 0, MONO_ROW, 1, 4, 0, -1, 0, "Point:");
-}
-inline void CIRCLE_menu() {
-    toolpalettes_detail::FlyOut(3, 501, 4, "Circle:");
-}
-inline void ARC_menu() {
-    toolpalettes_detail::FlyOut(2, 506, 4, "Arc:");
-}
-inline void CONIC_menu() {
-    toolpalettes_detail::FlyOut(4, 600, 3, "Ellipse:");
-}
 inline void SPLINE_menu() {
     toolpalettes_detail::FlyOut(6, 705, 3, "Spline:");
 }

@@ -34,6 +34,16 @@ inline void DCM_UpdateAfterDelete(EntData* e, short deletedState, short withUndo
     (void)withUndo;
 }
 
+// Told of every parallel line and offset curve so that constraints can follow them: nothing to
+// follow in this form.
+inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* made,
+                                double distance) {
+    (void)source;
+    (void)sourceEdgeId;
+    (void)made;
+    (void)distance;
+}
+
 // Adds the automatic constraints of a new entity.
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;

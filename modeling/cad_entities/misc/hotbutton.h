@@ -14,3 +14,13 @@ public:
         return 0;
     }
 };
+
+// The quick-bar handler of hot-button points (three coordinates): in this form a typed
+// position moves nothing; the buttons' own fields come with the drafting objects.
+inline void HOTBTN_QBCreate(char values[][255], unsigned char const* types, unsigned char field,
+                            short live) {
+    (void)values;
+    (void)types;
+    (void)field;
+    (void)live;
+}

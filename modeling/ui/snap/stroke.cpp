@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/curves/linestroke.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view.h"

@@ -1,0 +1,231 @@
+// The curve drawing tools in the running application: chosen from the tools palette, driven by
+// clicks at the platform's event seam, undone and redone with the keys, and saved and reopened
+// with their drawing.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+bool Near(Pt3D const& a, Pt3D const& b, double tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+class CurveToolsApp : public RunningApp {
+protected:
+    static std::vector<uint32_t> DrawingPixels() {
+        std::vector<uint32_t> out;
+        SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+        SysPortPixels px;
+        if (!port || !curDrawView || !WM_BeginPixels(port, &px)) return out;
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        const int h = curDrawView->SMaxY - curDrawView->SMinY;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] &
+                              0xFFFFFF);
+        WM_EndPixels(port);
+        return out;
+    }
+    // A click at a local pixel of the drawing window.
+    void ClickLocal(short x, short y) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static Pt3D Model(short x, short y) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    }
+    static std::vector<EntData*> Live() {
+        std::vector<EntData*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted) out.push_back(e->Data());
+        return out;
+    }
+    // The tools palette's button of item n.
+    void PickTool(short item) {
+        Step([this, item] {
+            script.PostMouseDown(2 + 17, short(76 + item * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + item * 24 + 12));
+        });
+    }
+};
+
+TEST_F(CurveToolsApp, TheLineToolMakesALineFromTwoClicksThatUndoAndRedoTakeBackAndRestore) {
+    std::vector<uint32_t> clean;
+    PickTool(1);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 1);
+        // Free points: the grid does not pull the clicks.
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        clean = DrawingPixels();
+        ClickLocal(100, 100);
+        ClickLocal(300, 100); // along the horizontal through the start: alignments keep it
+    });
+    LineClass* line = nullptr;
+    Step([&] {
+        std::vector<EntData*> made = Live();
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(made[0]->m_flags.type, ENT_LINE);
+        line = static_cast<LineClass*>(made[0]);
+        EXPECT_EQ(line->m_flags.subtype, 1);
+        ASSERT_EQ(line->NumDefPts, 2);
+        const Pt3D a = Model(100, 100), b = Model(300, 100);
+        EXPECT_TRUE(Near(line->m_pts[0], a, 1e-9))
+            << line->m_pts[0].x << " " << line->m_pts[0].y << " " << line->m_pts[0].z << " want "
+            << a.x << " " << a.y << " " << a.z;
+        EXPECT_TRUE(Near(line->m_pts[1], b, 1e-9))
+            << line->m_pts[1].x << " " << line->m_pts[1].y << " " << line->m_pts[1].z << " want "
+            << b.x << " " << b.y << " " << b.z;
+        EXPECT_EQ(line->Color(), globals->m_linePen.GetRGB());
+        // The screen shows the line and nothing of its preview: every pixel that changed lies
+        // on the line.
+        const std::vector<uint32_t> shot = DrawingPixels();
+        ASSERT_EQ(shot.size(), clean.size());
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        long onLine = 0, offLine = 0;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            if (shot[i] == clean[i]) continue;
+            const double px = double(i % w), py = double(i / w);
+            // Distance from the segment (100, 100) to (300, 100) in window pixels.
+            const double dx = 200, dy = 0;
+            double t = ((px - 100) * dx + (py - 100) * dy) / (dx * dx + dy * dy);
+            t = std::clamp(t, 0.0, 1.0);
+            const double d = std::hypot(px - (100 + t * dx), py - (100 + t * dy));
+            // The line is selected: its end marks are squares about its ends.
+            const bool endMark =
+                (std::fabs(px - 100) <= 3 || std::fabs(px - 300) <= 3) && std::fabs(py - 100) <= 3;
+            (d <= 2.5 || endMark ? onLine : offLine) += 1;
+        }
+        EXPECT_GT(onLine, 150) << "the line is on the screen";
+        EXPECT_EQ(offLine, 0) << "no preview pixel remains";
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(Live().empty()) << "Ctrl+Z removed it";
+        script.PostKeyDown('y', 16, kModCmd);
+        script.PostKeyUp('y', 16, kModCmd);
+    });
+    Step([&] {
+        std::vector<EntData*> back = Live();
+        ASSERT_EQ(back.size(), 1u) << "redo restored it";
+        EXPECT_EQ(back[0]->m_flags.type, ENT_LINE);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CurveToolsApp, EachCurveFamilyIsReachedFromTheToolsPalette) {
+    struct Case {
+        short item;
+        PopUpClass** palette;
+    };
+    const Case cases[] = {{1, &line_popup}, {2, &arc_popup}, {3, &cir_popup}, {4, &conic_popup}};
+    for (Case const& c : cases) {
+        PickTool(c.item);
+        Step([c] {
+            EXPECT_EQ(globals->m_menuItem, c.item);
+            ASSERT_NE(*c.palette, nullptr);
+            EXPECT_EQ(gToolLoopRunning, 1) << "the family loop runs";
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CurveToolsApp, EveryCurveKeepsItsKindAndPointsThroughBinaryAndTextFiles) {
+    struct Saved {
+        int type;
+        unsigned char subtype;
+        std::vector<Pt3D> points;
+    };
+    std::vector<Saved> saved;
+    const std::string bin = root + "docs/curves.vq3";
+    const std::string text = root + "docs/curves.asc";
+    auto type = [](QBAR_Callback h, std::vector<double> v) {
+        char texts[10][255] = {};
+        for (size_t i = 0; i < v.size(); ++i)
+            std::snprintf(texts[i], 255, "%.17g", v[i]);
+        QBAR_Hilite(static_cast<EntData*>(nullptr));
+        h(texts, nullptr, 0, 0);
+    };
+    Step([&] {
+        type(lineuio_QBCreate, {1, 2, 0, 3, 4, 0, 5, 0});
+        type(QBCircleCenterOn, {1, 2, 0, 3});
+        type(QBCircleOpposite, {5, 5, 0, 2, 0, 0});
+        type(QBCircle3Pts, {0, 0, 0, 1, 1, 0, 2, 0, 0});
+        type(QBArcCenter, {0, 0, 0, 2, 30, 100});
+        type(QBArcTangent, {0, 0, 0, 20, 3, 1, 0});
+        type(QBEllipse, {4, 4, 0, 2, 0, 1, 90});
+        type(point_QBCreate, {7, 8, 0});
+        for (EntData* e : Live()) {
+            Saved s{e->m_flags.type, e->m_flags.subtype, {}};
+            for (long i = 0; i < e->NumDefPts; ++i)
+                s.points.push_back(e->m_pts[i]);
+            saved.push_back(s);
+        }
+        ASSERT_EQ(saved.size(), 8u);
+        // Each file read back into a drawing window of its own.
+        for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            double version = FILEIO_PROGRAM_VERSION;
+            FileNameSpec spec(path.c_str());
+            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(spec.stream, 0);
+            FileFlags flags;
+            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+                << NATIVE_LastReadReport();
+            std::vector<Saved> read;
+            for (EntData* e : Live()) {
+                Saved s{e->m_flags.type, e->m_flags.subtype, {}};
+                for (long i = 0; i < e->NumDefPts; ++i)
+                    s.points.push_back(e->m_pts[i]);
+                read.push_back(s);
+            }
+            ASSERT_EQ(read.size(), saved.size());
+            for (size_t i = 0; i < saved.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(read[i].type, saved[i].type);
+                EXPECT_EQ(read[i].subtype, saved[i].subtype);
+                ASSERT_EQ(read[i].points.size(), saved[i].points.size());
+                for (size_t k = 0; k < saved[i].points.size(); ++k)
+                    EXPECT_TRUE(Near(read[i].points[k], saved[i].points[k], 1e-9));
+            }
+            WINDOW_SetFileChanged(0);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
