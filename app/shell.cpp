@@ -12,6 +12,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
@@ -282,6 +283,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     globals = new GlobalClass();
     // The named colours, which the colour palettes show and edit.
     rgbTable = new RGBTableClass();
+    // The render modes and shade options of the last run.
+    RND_CreateRenderOptions();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
     // A drag with Command held is a stroke.
@@ -365,6 +368,7 @@ int SHELL_ShutDown() {
     globals = nullptr;
     delete rgbTable;
     rgbTable = nullptr;
+    RND_DestroyRenderOptions();
     SYS_CloseUniverse();
     RestoreStreams();
     return 0;

@@ -170,7 +170,7 @@ short ARCBALL_uio(short) {
     QBAR_Activate(nullptr, 0);
     globals->SetExecuteInstreamCmd(instream);
     G2D_pendrawmode(1, 1, 1);
-    if (curview) RepaintIn(curview, RenderOptions.renderMode, 1);
+    if (curview) RepaintIn(curview, RenderOptions.staticMode, 1);
     ENTLIST_UpdateWindowExtents(1);
     PROMPT_Message(5, 0, nullptr);
     return ready ? 1 : 0;

@@ -27,4 +27,5 @@ public:
     double m_coneAngle = 45.0; // degrees, the whole cone
     double m_beam = 0.0;       // the spot's beam distribution (exponent)
     Pt3D m_areaNormal{0, 0, -1};
+    short m_on = 1; // takes part in lighting
 };

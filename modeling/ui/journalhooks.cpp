@@ -28,7 +28,7 @@ void ClearDrawing() {
 void RepaintCurrent() {
     if (!globals || globals->m_curWindow < 0 || !curDrawView) return;
     WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
-    curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }
 
 // LOADPW: the drawing file goes into the current drawing.
@@ -53,7 +53,7 @@ void Prepare() {
 
 short PrepForJournal() {
     SYS_ShowNonModals(0);
-    RenderOptions.renderMode = 1;
+    RenderOptions.staticMode = 1;
     RenderOptions.dynamicMode = 1;
     if (prefs) {
         if (prefs->m_units) prefs->m_units->m_unitType = 1;

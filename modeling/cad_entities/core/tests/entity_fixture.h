@@ -47,7 +47,7 @@ protected:
         layers_ = std::make_unique<LayerClass>(1, nullptr);
         layerlist = layers_.get();
         curview = curDrawView = &view_;
-        RenderOptions = RenderOptionsStruct();
+        RenderOptions = RenderClass();
         ENTU_ResetCurId();
     }
     void TearDown() override {
