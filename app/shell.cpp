@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -9,9 +10,11 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
+#include "modeling/display/lights.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
@@ -19,6 +22,7 @@
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_cursor.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -332,6 +336,13 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         menuBar->EnableItem(129, 7, 0);
     }
     WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
+    // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
+    SYS_Set3DLightsHook(&LIGHT_SetLights);
+    SURFU_FacetterSlot() = [](EntData* e) -> long {
+        double tolerances[4] = {0, 0, 15, 0};
+        return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
+    };
+    globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);
     WaitForIdlePass();
@@ -369,6 +380,8 @@ int SHELL_ShutDown() {
     delete rgbTable;
     rgbTable = nullptr;
     RND_DestroyRenderOptions();
+    SYS_3DLibExit();
+    SYS_Set3DLightsHook(nullptr);
     SYS_CloseUniverse();
     RestoreStreams();
     return 0;
