@@ -42,8 +42,8 @@ void AimHeadLight(LightClass& light) {
         MAT_RotateArbAxis(curview->refPt, axis, principal ? -40.0 : -15.0, &m);
         MAT_MultNormals(1, &n, m);
     }
-    light.m_position = curview->eyePt;
-    light.m_direction = n;
+    light.m_pts[0] = curview->eyePt;
+    light.Direction(n);
 }
 
 void Append(LightClass* light, short send) {

@@ -8,6 +8,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/display/light.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
@@ -74,6 +75,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
+        makers[ENT_LIGHT] = Make<LightClass>;
         return true;
     }();
     (void)filled;
