@@ -15,10 +15,8 @@ namespace {
 constexpr double kDefAmbientIntensity = 0.2;
 LightClass* gLights[kMaxLights] = {};
 
-constexpr unsigned char kAmbient = 4;
-
 LightClass& DefaultAmbient() {
-    static LightClass light(kAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, -1), kDefAmbientIntensity);
+    static LightClass light(kLightAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, -1), kDefAmbientIntensity);
     return light;
 }
 
@@ -69,7 +67,7 @@ short LIGHT_SetLights(short send) {
         EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_LIGHT || LIGHT_Qty >= kMaxLights) continue;
         LightClass* light = static_cast<LightClass*>(e);
-        const bool isAmbient = light->m_flags.subtype == kAmbient;
+        const bool isAmbient = light->m_flags.subtype == kLightAmbient;
         // Ambient lights light the drawing even while hidden.
         if (!light->m_on || (!isAmbient && !light->CheckFlags())) continue;
         if (send) SYS_Add3DLight(*light);
@@ -85,4 +83,71 @@ short LIGHT_SetLights(short send) {
         Append(&DefaultDistant(), send);
     }
     return LIGHT_Qty;
+}
+
+namespace {
+
+Pt3D UnitOr(Pt3D v, Pt3D fallback) {
+    const double l = v.length();
+    return l < 1e-12 ? fallback : Pt3D(v.x / l, v.y / l, v.z / l);
+}
+
+// The point of the polyline nearest to p.
+Pt3D Nearest(const Pt3D* pts, long n, Pt3D const& p) {
+    Pt3D best = pts[0];
+    double bestD = (p - best).length();
+    for (long i = 0; i + 1 < n; ++i) {
+        const Pt3D a = pts[i], ab = pts[i + 1] - pts[i];
+        const double len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+        double t = len2 > 0 ? ((p - a).x * ab.x + (p - a).y * ab.y + (p - a).z * ab.z) / len2 : 0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const Pt3D q = a + Pt3D(ab.x * t, ab.y * t, ab.z * t);
+        const double d = (p - q).length();
+        if (d < bestD) {
+            bestD = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+double LIGHT_Eval(short index, Pt3D const& point, Pt3D* direction) {
+    LIGHT_Data = gLights;
+    if (!direction || index < 0 || index >= LIGHT_Qty || !gLights[index]) return 0;
+    const LightClass& l = *gLights[index];
+    const Pt3D away = l.Direction().neg();
+    switch (l.Kind()) {
+    case kLightPoint:
+    case kLightSpot:
+        *direction = UnitOr(l.Position() - point, away);
+        break;
+    case kLightLine:
+        *direction = l.m_pts && l.NumDefPts > 0
+                         ? UnitOr(Nearest(l.m_pts, l.NumDefPts, point) - point, away)
+                         : away;
+        break;
+    case kLightArea: {
+        // The emitter's centroid: face 0's vertices, else the definition points.
+        Pt3D sum(0, 0, 0);
+        long n = 0;
+        if (l.m_faceList && l.m_faceList->NumVertsIndex(0) > 0) {
+            const DPt3D* v = l.m_faceList->VertPtrIndex(0);
+            n = l.m_faceList->NumVertsIndex(0);
+            for (long i = 0; i < n; ++i)
+                sum = sum + Pt3D(v[i]);
+        } else if (l.m_pts) {
+            n = l.NumDefPts;
+            for (long i = 0; i < n; ++i)
+                sum = sum + l.m_pts[i];
+        }
+        *direction = n ? UnitOr(Pt3D(sum.x / n, sum.y / n, sum.z / n) - point, away) : away;
+        break;
+    }
+    default:
+        *direction = away;
+        break;
+    }
+    return 1.0;
 }
