@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -235,6 +236,43 @@ TEST_F(ActiveLights, EveryKindLightsFromAUnitDirection) {
     }
     Pt3D untouched(9, 9, 9);
     EXPECT_EQ(LIGHT_Eval(7, Pt3D(0, 0, 0), &untouched), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With QM_UPDATE_GOLDEN=1 the records of this file's fixtures become the seeds of the
+// display-record fuzzer: byte 0 the form and the record, then the record.
+TEST(DisplayRecordSeeds, WrittenOnRequest) {
+    if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
+    const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
+    for (char mode : {char(1), char(2)}) {
+        for (int which = 0; which < 7; ++which) {
+            TempStream s;
+            if (which == 0) {
+                FaceListClass list;
+                list.Init(4, 3, 3, 1);
+                for (int i = 0; i < 3; ++i) {
+                    list.AddVertex(4, i, i * i, 1);
+                    const DPt3D n(0, 0, 1);
+                    list.AddNormal(4, &n);
+                }
+                list.AddFacet(4, 0, 1, 2, -1, 0, 1, 2, -1);
+                list.Write(s.Handle(), mode);
+            } else {
+                LightClass l(kinds[which], Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
+                if (kinds[which] == kLightLine) l.AssignDPts(l.m_pts, 2, 2);
+                l.WriteOther(s.Handle(), mode, 10);
+            }
+            std::vector<unsigned char> bytes = s.Bytes();
+            bytes.insert(bytes.begin(), static_cast<unsigned char>((mode == 2) | (which << 1)));
+            const std::string path = std::string(QM_FUZZ_CORPUS) + "/record" +
+                                     std::to_string(which) + (mode == 2 ? "_binary" : "_text");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        }
+    }
 }
 
 } // namespace
