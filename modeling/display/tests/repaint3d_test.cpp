@@ -251,4 +251,41 @@ TEST_F(Repaint3D, EightClippingSurfacesGiveSixPlanes) {
     EXPECT_EQ(globals->m_renderFlags, 1) << "the culling switch comes back";
 }
 
+TEST_F(Repaint3D, WhatThe3DPassLeavesIsDrawnOverItAndDrawingViewsAreNoted) {
+    Drawing();
+    // A symbol waits for the overlay, which draws it in 2D over the shaded image.
+    auto* symbol = new EntData;
+    symbol->m_flags.SetType(ENT_SYMBOL);
+    const Pt3D across[2] = {Pt3D(-0.5, 1, 1), Pt3D(4.5, 1, 1)};
+    symbol->AssignPts(across, 2);
+    thelist->Insert(symbol);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> with = Paint(3, &w, &h);
+    symbol->m_flags.deleted = 1;
+    const std::vector<uint32_t> without = Paint(3, &w, &h);
+    long differ = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        differ += with[i] != without[i];
+    EXPECT_GT(differ, 50) << "the overlay is drawn however quick the pass was";
+
+    struct Case {
+        bool view, deferred;
+        short result;
+    };
+    const Case cases[] = {{false, false, 0}, {false, true, 1}, {true, false, -1}, {true, true, 2}};
+    auto* drawingView = new EntData;
+    drawingView->m_flags.SetType(ENT_AUXVIEW);
+    thelist->Insert(drawingView);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view << c.deferred);
+        drawingView->m_flags.deleted = c.view ? 0 : 1;
+        symbol->m_flags.deleted = c.deferred ? 0 : 1;
+        ASSERT_EQ(SYS_3DRepaint(1, VIEW_Camera(curDrawView), 3), 1);
+        globals->m_draw3D = 1;
+        EXPECT_EQ(View_Repaint3DGeometry(curDrawView, 3, nullptr), c.result);
+        globals->m_draw3D = 0;
+        SYS_3DRepaint(2, VIEW_Camera(curDrawView), 3);
+    }
+}
+
 } // namespace
