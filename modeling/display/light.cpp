@@ -1,5 +1,9 @@
-// The light entity's record, its id tables and the turning of its aim.
+// The records of the light and material entities (one unit, so that a program that reads
+// drawings has both), the light's id tables and the turning of its aim.
 #include "modeling/display/light.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/display/material.h"
 
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/strutil.h"
@@ -221,4 +225,71 @@ short LightClass::ReadOther(long file, char mode) {
         AssignDPts(wide.data(), 2, long(wide.size()));
     }
     return ENT_READ_KEEP;
+}
+
+// ---- The material entity
+
+unsigned char DefaultTextureImage[64 * 64 * 4];
+
+void InitDefaultImage() {
+    for (int row = 0; row < 64; ++row)
+        for (int col = 0; col < 64; ++col) {
+            unsigned char* p = DefaultTextureImage + 4 * (row * 64 + col);
+            const unsigned char v = ((row / 8) % 2) != ((col / 8) % 2) ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+}
+
+short MaterialClass::WriteOther(long file, char mode, short) {
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordWriter record(file, mode);
+    const MaterialStruct& m = m_material;
+    FILEIO_write_short(file, mode, 1);
+    m.color1.Write(file, mode);
+    m.color2.Write(file, mode);
+    FILEIO_write_float(file, mode, m.value);
+    m.vector1.Write(file, mode);
+    m.vector2.Write(file, mode);
+    m.vector3.Write(file, mode);
+    FILEIO_write_char(file, mode, char(m.flag1));
+    FILEIO_write_char(file, mode, char(m.flag2));
+    char name[41] = {};
+    std::memcpy(name, m.name, 40);
+    FILEIO_write_string(file, mode, name, 40);
+    FILEIO_write_pointer(file, mode, m.reference ? 1 : 0);
+    record.Finish();
+    return ENT_READ_KEEP;
+}
+
+short MaterialClass::ReadOther(long file, char mode) {
+    if (mode == 4) return ENT_READ_DROP;
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordReader record(file, mode);
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
+    if (version != 1) return record.Decline();
+    MaterialStruct m;
+    m.color1.Read(file, mode);
+    m.color2.Read(file, mode);
+    m.value = FILEIO_read_float(file, mode);
+    m.vector1.Read(file, mode);
+    m.vector2.Read(file, mode);
+    m.vector3.Read(file, mode);
+    m.flag1 = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    m.flag2 = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    char name[41] = {};
+    FILEIO_read_string(file, mode, name, 40);
+    std::memcpy(m.name, name, 40);
+    m.reference = FILEIO_read_pointer(file, mode) ? 1 : 0;
+    const short result = record.Finish();
+    if (result != ENT_READ_KEEP) return result;
+    m_material = m;
+    return ENT_READ_KEEP;
+}
+
+short MaterialClass::Regen() {
+    LINK_SetRegenDue(0, this);
+    m_flags.regenDue = 0;
+    return 1;
 }

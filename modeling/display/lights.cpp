@@ -3,10 +3,12 @@
 
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/light.h"
+#include "modeling/display/material.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/math/mat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -150,4 +152,49 @@ double LIGHT_Eval(short index, Pt3D const& point, Pt3D* direction) {
         break;
     }
     return 1.0;
+}
+
+void TEXTURE_CalcRGB(Pt3D const& P, Pt3D const& N, Pt3D const& V, RGBFloat const& colour,
+                     RGBFloat* result) {
+    if (!result) return;
+    constexpr double ka = 0.3, ks = 1.0, m2 = 0.25;
+    RGB8 q;
+    q.Set(colour);
+    RGBFloat c;
+    c.Set(q);
+    double D[3] = {0, 0, 0}, S[3] = {0, 0, 0};
+    for (short i = 0; i < LIGHT_Qty; ++i) {
+        const LightClass* l = gLights[i];
+        if (!l) continue;
+        const RGB8 lc8 = l->Color();
+        const double lc[3] = {lc8.red / 255.0, lc8.green / 255.0, lc8.blue / 255.0};
+        const double I = l->m_intensity;
+        if (l->Kind() == kLightAmbient) {
+            for (int k = 0; k < 3; ++k)
+                D[k] += lc[k] * I;
+            continue;
+        }
+        Pt3D L(0, 0, 0);
+        const double w = LIGHT_Eval(i, P, &L);
+        if (w <= 1e-4) continue;
+        const double nl = L.x * N.x + L.y * N.y + L.z * N.z;
+        if (nl > 0)
+            for (int k = 0; k < 3; ++k)
+                D[k] += w * nl * lc[k] * I;
+        const Pt3D R(2 * nl * N.x - L.x, 2 * nl * N.y - L.y, 2 * nl * N.z - L.z);
+        const double rv = R.x * V.x + R.y * V.y + R.z * V.z;
+        if (rv > 0) {
+            const double s = m2 * w * rv / (rv * rv * (m2 - 1) + 1);
+            for (int k = 0; k < 3; ++k)
+                S[k] += s * lc[k] * I;
+        }
+    }
+    const double cc[3] = {c.red, c.green, c.blue};
+    double out[3];
+    for (int k = 0; k < 3; ++k)
+        out[k] = std::min(1.0, (D[k] + ka) * cc[k] + ks * S[k]);
+    if (out[0] == 1 && out[1] == 1 && out[2] == 1) out[0] = out[1] = out[2] = 0.9;
+    result->red = out[0];
+    result->green = out[1];
+    result->blue = out[2];
 }

@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/display/light.h"
+#include "modeling/display/material.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
@@ -76,6 +77,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
         makers[ENT_LIGHT] = Make<LightClass>;
+        makers[ENT_MATERIAL] = Make<MaterialClass>;
         return true;
     }();
     (void)filled;

@@ -7,12 +7,14 @@
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
+#include "modeling/display/material.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +275,80 @@ TEST(DisplayRecordSeeds, WrittenOnRequest) {
                 .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Material, RecordRoundTripsAndOtherVersionsAreSkipped) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        MaterialClass m;
+        m.m_material.color1 = RGB8(10, 20, 30);
+        m.m_material.value = 0.25f;
+        m.m_material.vector3 = Pt3D(1, 2, 3);
+        m.m_material.flag2 = 0;
+        std::strcpy(m.m_material.name, "Brass");
+        m.m_material.reference = 7;
+        TempStream s;
+        EXPECT_EQ(m.WriteOther(s.Handle(), mode, 10), 101);
+        s.Rewind();
+        fileio_ClearReadFailure();
+        MaterialClass back;
+        EXPECT_EQ(back.ReadOther(s.Handle(), mode), 101);
+        EXPECT_EQ(back.m_material.color1, RGB8(10, 20, 30));
+        EXPECT_FLOAT_EQ(back.m_material.value, 0.25f);
+        EXPECT_TRUE(Near(back.m_material.vector3, Pt3D(1, 2, 3)));
+        EXPECT_EQ(back.m_material.flag2, 0);
+        EXPECT_STREQ(back.m_material.name, "Brass");
+        EXPECT_EQ(back.m_material.reference, 1u) << "only whether there was one";
+
+        TempStream later;
+        const long h = later.Handle();
+        const long at = FILEIO_GetDataPos(h, mode);
+        FILEIO_write_short(h, mode, 2);
+        FILEIO_write_float(h, mode, 9.0f);
+        FILEIO_SetDataSize(h, mode, at);
+        later.Rewind();
+        fileio_ClearReadFailure();
+        EXPECT_EQ(back.ReadOther(h, mode), 100);
+        EXPECT_STREQ(back.m_material.name, "Brass");
+    }
+    InitDefaultImage();
+    EXPECT_EQ(DefaultTextureImage[0], 0);
+    EXPECT_EQ(DefaultTextureImage[4 * 8], 255) << "the next square";
+    EXPECT_EQ(DefaultTextureImage[4 * (8 * 64 + 8)], 0);
+    EXPECT_EQ(DefaultTextureImage[3], 255);
+}
+
+class Shading : public EntityTest {
+protected:
+    RGBFloat Shade(Pt3D n, Pt3D v, RGBFloat c) {
+        RGBFloat out;
+        TEXTURE_CalcRGB(Pt3D(0, 0, 0), n, v, c, &out);
+        return out;
+    }
+};
+
+TEST_F(Shading, AmbientDiffuseAndSpecularAddUp) {
+    const RGBFloat grey{0.4, 0.4, 0.4}, white{1, 1, 1};
+    LIGHT_Qty = 0;
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), grey).red, 0.3 * 0.4, 1e-9);
+    auto* ambient = new LightClass(kLightAmbient, 0.2);
+    thelist->Insert(ambient);
+    auto* distant = new LightClass(kLightDistant, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1.0);
+    distant->m_on = 0;
+    thelist->Insert(distant);
+    LIGHT_SetLights(0);
+    LIGHT_Qty = 1; // the white ambient light alone
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), grey).green, 0.5 * 0.4, 1e-9);
+    distant->m_on = 1;
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    // Head-on and seen along the reflection: saturated white shows as 0.9.
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), white).blue, 0.9, 1e-9);
+    // From behind: no diffuse light, and no specular part towards this viewer.
+    EXPECT_NEAR(Shade(Pt3D(0, 0, -1), Pt3D(0, 0, -1), grey).red, 0.5 * 0.4 + 0.0, 1e-9);
 }
 
 } // namespace
