@@ -15,6 +15,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lights.h"
+#include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
@@ -198,6 +199,9 @@ void Perform_Option(short menuId, short item) {
             globals->m_menuId = oldmenuId;
             globals->m_menuItem = oldmenuItem;
         }
+        return;
+    case kLightToolsMenu:
+        LIGHTUIO_Toolbar();
         return;
     case 114:
     case 115:

@@ -5,11 +5,13 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/popup.h"
 
 #include <cstdlib>
 
@@ -104,6 +106,42 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
                 }
         EXPECT_LE(differ, long(pixels.size()) / 200);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
+    auto lights = [] {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            n += el->Data()->m_flags.type == ENT_LIGHT && !el->Data()->m_flags.deleted;
+        return n;
+    };
+    // The light palette's first button, then two points in the drawing.
+    Step([this] {
+        PopUpClass* palette = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(kLightToolsMenu, &palette), 1) << "built at start-up";
+        POPUP_Display(kLightToolsMenu, -1, -1, 1);
+        WindowRef w = SYS_WindowOfId(palette->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        const short h = short(w->content.left + 15), v = short(w->content.top + 12);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([this] {
+        EXPECT_EQ(globals->m_menuId, kLightToolsMenu);
+        WindowRef d = SYS_WindowOfId(globals->m_curWindow);
+        ASSERT_NE(d, nullptr);
+        for (short dx : {300, 420}) {
+            script.PostMouseDown(short(d->content.left + dx), short(d->content.top + 200));
+            script.PostMouseUp(short(d->content.left + dx), short(d->content.top + 200));
+        }
+    });
+    Step([this, lights] {
+        EXPECT_EQ(lights(), 1);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([lights] { EXPECT_EQ(lights(), 0) << "one undo removes it"; });
     EXPECT_EQ(Run(), 0);
 }
 
