@@ -8,8 +8,6 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
-#include "modeling/display/light.h"
-#include "modeling/display/material.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
@@ -76,8 +74,6 @@ NativeEntityMaker* Makers() {
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
-        makers[ENT_LIGHT] = Make<LightClass>;
-        makers[ENT_MATERIAL] = Make<MaterialClass>;
         return true;
     }();
     (void)filled;
