@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -9,17 +10,22 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/lighttools.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_cursor.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -199,6 +205,9 @@ void Perform_Option(short menuId, short item) {
             globals->m_menuItem = oldmenuItem;
         }
         return;
+    case kLightToolsMenu:
+        LIGHTUIO_Toolbar();
+        return;
     case 114:
     case 115:
         // The hide/show action, or the view tool repeating until another command is chosen;
@@ -289,6 +298,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
     rgbTable = new RGBTableClass();
+    // The render modes and shade options of the last run.
+    RND_CreateRenderOptions();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
     // A drag with Command held is a stroke.
@@ -338,6 +349,13 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         menuBar->EnableItem(129, 7, 0);
     }
     WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
+    // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
+    SYS_Set3DLightsHook(&LIGHT_SetLights);
+    SURFU_FacetterSlot() = [](EntData* e) -> long {
+        double tolerances[4] = {0, 0, 15, 0};
+        return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
+    };
+    globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);
     WaitForIdlePass();
@@ -375,6 +393,9 @@ int SHELL_ShutDown() {
     globals = nullptr;
     delete rgbTable;
     rgbTable = nullptr;
+    RND_DestroyRenderOptions();
+    SYS_3DLibExit();
+    SYS_Set3DLightsHook(nullptr);
     SYS_CloseUniverse();
     RestoreStreams();
     return 0;

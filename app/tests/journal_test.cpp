@@ -44,14 +44,14 @@ TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
         menuBar->Action(129, 6);
         thelist->FreeList(1);
         Line(3);
-        RenderOptions.renderMode = 12;
+        RenderOptions.staticMode = 12;
         prefs->m_units->m_unitType = 4;
         Play("a.jnl", "CLEARFILE\nLOADPW:two.vq3\nDEFAULTSTART\nREPAINT\n");
     });
     Step([this] {
         EXPECT_FALSE(JOURN_RecallEvents()) << "the journal ended";
         EXPECT_EQ(Entities(), 2) << "cleared, then the two lines loaded";
-        EXPECT_EQ(RenderOptions.renderMode, 1);
+        EXPECT_EQ(RenderOptions.staticMode, 1);
         EXPECT_EQ(prefs->m_units->m_unitType, 1);
         ASSERT_NE(curDrawView, nullptr);
         EXPECT_GT(curDrawView->ChangeCount(), 0) << "the standard start view";

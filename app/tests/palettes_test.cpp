@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         RunningApp::SetUp();
         // The render settings of a fresh process; the view tools change them.
-        RenderOptions = RenderOptionsStruct{};
+        RenderOptions = RenderClass{};
     }
     static kvoRect Content(short id) {
         WindowRef w = SYS_WindowOfId(id);
@@ -312,7 +312,7 @@ TEST_F(Palettes, TheRenderButtonsSetTheModeAndShowItChecked) {
         Click(ViewButtonX(c.item), kViewButtonY);
         Step([c] {
             SCOPED_TRACE(c.item);
-            EXPECT_EQ(RenderOptions.renderMode, c.mode);
+            EXPECT_EQ(RenderOptions.staticMode, c.mode);
             EXPECT_EQ(RenderOptions.useEnvironmentMap, c.envMap);
             PopUpClass* view = Palette(kViewToolsMenu);
             for (short i = VIEWTOOL_WIREFRAME; i < VIEWTOOL_PERSPECTIVE; ++i)

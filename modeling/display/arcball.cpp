@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
@@ -14,6 +15,7 @@
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,11 +73,19 @@ void RepaintIn(ViewClass* v, unsigned char mode, short status) {
     v->Repaint(mode, 1, status, nullptr);
 }
 
-// The shaded dynamic modes need facets of every visible entity. The display without the 3D
-// layer paints them as wireframe, so there is nothing to prepare.
-bool FacetsReady() {
-    return true;
-}
+// The snapping switch, off while the ball turns and put back however the tool ends.
+class SnapsOff {
+public:
+    SnapsOff() : on_(SmartCursor ? SmartCursor->SnapsEnabled(0) : 0) {
+        if (SmartCursor) SmartCursor->EnableSnaps(0, 0);
+    }
+    ~SnapsOff() {
+        if (SmartCursor) SmartCursor->EnableSnaps(0, on_);
+    }
+
+private:
+    short on_;
+};
 
 } // namespace
 
@@ -128,8 +138,11 @@ short ARCBALL_uio(short) {
     globals->SetExecuteInstreamCmd(UpdateExtentsView);
     PROMPT_Message(4, 0, SS_Text(511).c_str());
     ViewClass* dyn = VIEW_GetDynamicView();
-    const bool ready = dyn && (RenderOptions.dynamicMode == 1 || FacetsReady());
+    const SnapsOff snaps;
+    // A shaded drag needs the facets of everything shown; the user may stop their making.
+    const bool ready = dyn && (RenderOptions.dynamicMode == 1 || RND_AllocateMesh());
     if (ready) {
+        RenderOptions.dynamicFlag = 1;
         const Ball ball = MakeBall(dyn);
         ARCBALL_ShowDynamicView();
         AddAnglesQB();
@@ -164,13 +177,14 @@ short ARCBALL_uio(short) {
                 if (VIEWINPUT_InputDry() && p.button) break;
             }
             dragged = true;
-            if (turned) RepaintIn(dyn, RenderOptions.renderMode, 1);
+            if (turned) RepaintIn(dyn, RenderOptions.staticMode, 1);
         } while (!NewOption && VIEWINPUT_ShiftHeld());
     }
+    RenderOptions.dynamicFlag = 0;
     QBAR_Activate(nullptr, 0);
     globals->SetExecuteInstreamCmd(instream);
     G2D_pendrawmode(1, 1, 1);
-    if (curview) RepaintIn(curview, RenderOptions.renderMode, 1);
+    if (curview) RepaintIn(curview, RenderOptions.staticMode, 1);
     ENTLIST_UpdateWindowExtents(1);
     PROMPT_Message(5, 0, nullptr);
     return ready ? 1 : 0;

@@ -205,7 +205,7 @@ void kvoDrawWindowClass::Update() {
     kvoWindowClass::Update();
     // The cleared content shows the drawing again.
     if (DocumentIsCurrent() && curDrawView)
-        curDrawView->Repaint(RenderOptions.renderMode, 0, 0, nullptr);
+        curDrawView->Repaint(RenderOptions.staticMode, 0, 0, nullptr);
     SYS_DrawControls(id, 0);
 }
 

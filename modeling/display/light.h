@@ -1,30 +1,106 @@
 #pragma once
-// LEAST FORM of the light entity, until lights are built: an entity of type 25 with its kind (the
-// subtype), position, direction and intensity, colour, attenuation id (1 none, 2 and 4 linear,
-// 3 and 5 quadratic), spot cone and beam, area normal and its definition points (m_pts, as
-// NumDefPts says); reversing it reverses its direction.
+// The light entity (type 25): its kind (the subtype: 0 distant, 1 point, 2 spot, 4 ambient,
+// 5 line, 6 area), the light data block, the aim given by its first two definition points, an
+// area light's emitter face list, and its file record (light.cpp).
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 
-class LightClass : public EntData {
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+inline constexpr unsigned char kLightDistant = 0, kLightPoint = 1, kLightSpot = 2,
+                               kLightAmbient = 4, kLightLine = 5, kLightArea = 6;
+
+// The block copied, saved for undo and restored as one.
+struct LightData {
+    short m_on = 1;
+    short m_geometryVisible = 1;
+    uint32_t m_renderHandle = 0; // of the render model; never stored
+    double m_intensity = 0.75;
+    unsigned short m_attenuation = 1; // 1 none, 2 and 4 linear, 3 and 5 quadratic
+    short m_castsShadows = 1;
+    short m_scattering = 0;
+    unsigned short m_shadowType = 1;
+    int32_t m_shadowResolution = 0;
+    double m_shadowSoftness = 1.0;
+    int32_t m_shadowQuality = 4;
+    double m_coneAngle = 45.0; // degrees, the whole cone
+    double m_coneDelta = 5.0;
+    double m_beam = 1.0; // the spot's beam distribution (the GL spot exponent)
+    char m_imageFile[256] = {};
+    Pt3D m_areaNormal{0, 0, 0};
+};
+
+class LightClass : public EntData, public LightData {
 public:
-    LightClass() { m_flags.SetType(ENT_LIGHT); }
-    LightClass(unsigned char kind, Pt3D const& position, Pt3D const& direction, double intensity)
-        : LightClass() {
+    LightClass() {
+        m_flags.SetType(ENT_LIGHT);
+        Color(RGB8(255, 255, 255));
+    }
+    LightClass(unsigned char kind, double intensity) : LightClass() {
         m_flags.SetSubType(kind);
-        m_position = position;
-        m_direction = direction;
         m_intensity = intensity;
     }
+    // The position and aim: point 0 at the position, point 1 along the direction.
+    LightClass(unsigned char kind, Pt3D const& position, Pt3D const& direction, double intensity)
+        : LightClass(kind, intensity) {
+        const Pt3D pts[2] = {position, Pt3D(0, 0, -1)};
+        AssignPts(pts, 2);
+        Direction(direction);
+    }
+    LightClass(LightClass const&) = delete;
+    LightClass& operator=(LightClass const&) = delete;
 
-    void ChangeDirection() override { m_direction = m_direction.neg(); }
+    unsigned char Kind() const { return m_flags.subtype; }
+    Pt3D Position() const { return m_pts && NumDefPts > 0 ? m_pts[0] : Pt3D(0, 0, 0); }
+    // The unit vector from point 0 to point 1.
+    Pt3D Direction() const {
+        if (!m_pts || NumDefPts < 2) return Pt3D(0, 0, -1);
+        const Pt3D d = m_pts[1] - m_pts[0];
+        const double l = d.length();
+        return l < 1e-12 ? Pt3D(0, 0, -1) : Pt3D(d.x / l, d.y / l, d.z / l);
+    }
+    // Point 1 moves to lie along v from point 0 at the same distance (1 when there was none).
+    void Direction(Pt3D v) {
+        if (!m_pts || NumDefPts < 2) return;
+        double lv = v.length();
+        if (lv < 1e-4) {
+            v = Pt3D(0, 0, -1);
+            lv = 1;
+        }
+        double len = (m_pts[1] - m_pts[0]).length();
+        if (len < 1e-4) len = 1;
+        const double k = len / lv;
+        m_pts[1] = m_pts[0] + Pt3D(v.x * k, v.y * k, v.z * k);
+    }
+    // Sets an attenuation of the table (1); 0 and nothing changed for another id.
+    short Attenuation(unsigned short id) {
+        if (id < 1 || id > 5) return 0;
+        m_attenuation = id;
+        return 1;
+    }
+    void SetImgFile(const char* name) {
+        std::strncpy(m_imageFile, name ? name : "", sizeof m_imageFile - 1);
+        m_imageFile[sizeof m_imageFile - 1] = 0;
+    }
+    const char* GetImgFile(char* buffer, unsigned length) const;
 
-    Pt3D m_position;
-    Pt3D m_direction{0, 0, -1};
-    double m_intensity = 1.0;
-    RGB8 m_color{255, 255, 255};
-    short m_attenuation = 1;
-    double m_coneAngle = 45.0; // degrees, the whole cone
-    double m_beam = 0.0;       // the spot's beam distribution (exponent)
-    Pt3D m_areaNormal{0, 0, -1};
+    void ChangeDirection() override;
+    short WriteOther(long file, char mode, short flavour) override;
+    short ReadOther(long file, char mode) override;
+
+    // An area light's emitter (face 0); null without one.
+    std::unique_ptr<FaceListClass> m_faceList;
 };
+
+// The id tables: the text of an id (copied into the buffer when one is given), null for an id
+// not in the table; the id of a name, case ignored (0xFFFF, or 0 for the other two tables, when
+// none matches; ok tells).
+const char* LIGHT_LightTypeIdToStr(unsigned short id, char* buffer, unsigned length);
+const char* LIGHT_AttenuationIdToStr(unsigned short id, char* buffer, unsigned length);
+const char* LIGHT_ShadowTypeIdToStr(unsigned short id, char* buffer, unsigned length);
+unsigned short LIGHT_LightTypeStrToId(const char* name, short* ok);
+unsigned short LIGHT_AttenuationStrToId(const char* name, short* ok);
+unsigned short LIGHT_ShadowTypeStrToId(const char* name, short* ok);

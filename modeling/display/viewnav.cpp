@@ -423,7 +423,7 @@ void ViewClass::SetFieldOfView(double radians) {
 }
 
 void ViewClass::Repaint() {
-    Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }
 
 short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* picture) {
@@ -498,7 +498,7 @@ short ViewClass::Change(short command) {
         after = kScroll | kStatus;
         break;
     case 1000: {
-        const short m = RenderOptions.renderMode == 1 ? 12 : RenderOptions.renderMode;
+        const short m = RenderOptions.staticMode == 1 ? 12 : RenderOptions.staticMode;
         Repaint(m, 1, 1, nullptr);
         after = 0;
         break;

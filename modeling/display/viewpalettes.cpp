@@ -67,7 +67,7 @@ void UpdateHiliteValues() {
     PopUpClass* p = ViewPalette();
     ViewClass* v = curDrawView ? curDrawView : curview;
     if (!p || !RenderOptionsExist || !v) return;
-    const unsigned char mode = RenderOptions.renderMode;
+    const unsigned char mode = RenderOptions.staticMode;
     const bool env = RenderOptions.useEnvironmentMap;
     p->SetValue(VIEWTOOL_WIREFRAME, RENDER_IsWireframe(mode) ? 1 : 0);
     p->SetValue(VIEWTOOL_HIDDEN_DIMMED, mode == 8 ? 1 : 0);

@@ -3,7 +3,7 @@
 // (114, a column of text rows): their items, pictures, checked states and the picks that run
 // their tools.
 
-#include "modeling/display/viewpalettes_lights.h"
+#include "modeling/display/lighttools.h"
 
 class PopUpClass;
 

@@ -4,18 +4,26 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
@@ -81,7 +89,7 @@ void ZoomWindow(ViewClass* view) {
         view->WinToView(x1, y1, &p.x, &p.y, &p.z);
         view->WinToView(x2, y2, &q.x, &q.y, &q.z);
         view->UpdateExtents(p, q);
-        view->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        view->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     }
     PROMPT_Message(5, 0, nullptr);
     if (globals) globals->m_auxViewState = saved;
@@ -125,13 +133,153 @@ void SetStandard(short id) {
     VIEW_SetCurview(1, id, nullptr);
 }
 
-void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
+// Sets up to six clip planes from the shown clipping surfaces; answers how many.
+short SetClipPlanes(ViewClass* view) {
+    SYS_SetClipEquation(0, nullptr, 0);
+    short n = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && n < 6;
+         el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_SURF || e->m_flags.subtype != ENT_SUB_CLIPPLANE) continue;
+        SurfClass* s = static_cast<SurfClass*>(e);
+        if (!s->CheckFlags() || !s->ClippingActive() || !s->m_pts || s->NumDefPts < 3) continue;
+        if (!view->auxView && (s->m_flags.bitFlags & 0x08000000u)) continue;
+        const Pt3D* p = s->m_pts;
+        const Pt3D normal = (p[1] - p[0]) ^ (p[2] - p[0]);
+        double eq[4];
+        if (!GEOMU_PtNormToEquation(p[0], normal.neg(), eq)) continue;
+        SYS_SetClipEquation(n, eq, 1);
+        s->m_clipPlane = n++;
+    }
+    return n;
+}
+
+bool Live(EntData* e) {
+    return e && !e->m_flags.deleted && e->m_flags.shown && e->m_flags.ownerViewId == 0 &&
+           (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+// Whether the entity waits for the 2D overlay after the 3D pass.
+bool Deferred(EntData* e) {
+    switch (e->m_flags.type) {
+    case ENT_TEXT:
+    case 6:
+    case ENT_SYMBOL:
+    case ENT_PICT:
+    case ENT_DIMEN:
+        return true;
+    case ENT_POINT:
+        return e->m_flags.subtype == 50 || e->m_flags.subtype == 51;
+    case ENT_LINE:
+        return e->m_flags.subtype == 3;
+    default:
+        return false;
+    }
+}
+
+bool Faceted(EntData* e) {
+    const int32_t t = e->m_flags.type;
+    return t == ENT_SOLID || t == ENT_ASURF || t == ENT_MESH;
+}
+
+void DrawIn3D(EntData* e, short mode) {
+    if (!Faceted(e) || RND_ModeIsLineLike(unsigned(mode))) {
+        e->Draw(1);
+        return;
+    }
+    RND_EntFacets(e, mode);
+    // The edges of the edged modes sit just in front of the faces.
+    if (mode == 4 || mode == 6 || RenderOptions.facetEdges) {
+        RND_SetWireDepth(0, mode, nullptr, 1);
+        e->Draw(1);
+        RND_SetWireDepth(1, mode, nullptr, 1);
+        SYS_3DSetRenderMethod(mode);
+    }
+}
+
+// One entity pass. selected/unselected choose the entities (both 0: all); answers 1 when
+// some entity was left for the overlay.
+short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSelected, short mode,
+                  bool transparentPass) {
+    short result = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e)) continue;
+        const bool sel = e->m_flags.selected != 0;
+        if (sel) *hasSelected = true;
+        e->m_flags.redrawMark = 1;
+        if (selected || unselected) {
+            if (sel && !selected) continue;
+            if (!sel && !unselected) continue;
+        }
+        if (e->m_flags.type == ENT_AUXVIEW) {
+            *hasViews = true;
+            continue;
+        }
+        if (e->m_flags.type == ENT_GROUP || Deferred(e)) {
+            result = 1;
+            continue;
+        }
+        // Transparent entities belong to the transparent pass.
+        const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
+        if (RenderOptions.useTransparency && transparent != transparentPass) continue;
+        if (transparent) SYS_UseSelectTransparencyFactor();
+        DrawIn3D(e, mode);
+        if (transparent) SYS_UseTransparencyFactor();
+    }
+    return result;
+}
+
+void RepaintOtherGeometry() {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e)) continue;
+        e->m_flags.redrawMark = 1;
+        if (Deferred(e) || e->m_flags.type == ENT_GROUP) e->Draw(1);
+    }
+}
+
+void Repaint3D(ViewClass* view, short mode, short setWindow) {
+    const short cull = globals->m_renderFlags;
+    const short id = CurWindow();
+    if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);
+    if (cp) cp->set_viewcp();
+    if (RenderOptions.useClipPlanes) globals->m_renderFlags = SetClipPlanes(view) == 0 ? 1 : 0;
+    short d = 1;
+    if (SYS_3DRepaint(1, VIEW_Camera(view), mode)) {
+        globals->m_draw3D = 1;
+        if (mode == 9) {
+            d = 1; // the software renderer is not here yet
+        } else {
+            d = View_Repaint3DGeometry(view, mode, nullptr);
+            if (mode == 7 || mode == 8) {
+                SYS_3DSetRenderMethod(1);
+                HIDDEN_Lines(mode);
+            }
+        }
+        globals->m_draw3D = 0;
+        SYS_3DRepaint(2, VIEW_Camera(view), mode);
+        SYS_3DRepaint(3, VIEW_Camera(view), mode);
+    }
+    // The overlay goes on whenever something was left for it, however fast the pass was.
+    if (mode != 9) {
+        if (d > 0) RepaintOtherGeometry();
+    }
+    G2D_setcolor(0);
+    G2D_pendrawmode(1, 1, 1);
+    if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);
+    globals->m_renderFlags = cull;
+}
+
+void RepaintView(ViewClass* view, short mode, short setWindow, short status, PictClass*) {
     if (globals && !globals->m_repaintOn) return;
     if (status && (mode == 1 || mode == 12)) mode = 16;
     ViewClass* saved = curview;
     curview = view;
     if (globals) globals->m_auxViewState = 0;
+    RenderOptions.renderMode = static_cast<unsigned char>(mode);
     if (cp) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
+    const bool gl = globals && globals->m_has3D && !globals->m_postScript;
     switch (mode) {
     case 1:
     case 12:
@@ -141,6 +289,10 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
         break;
     default:
         if (mode >= 21 && mode <= 27) break; // no photo-realistic renderer
+        if (gl) {
+            Repaint3D(view, mode, setWindow);
+            break;
+        }
         // Without the 3D layer shaded modes paint as wireframe. The status repaint of a
         // wireframe (mode 16) is a wireframe too, not a wireframe and a shaded pass.
         if (mode == 16) {
@@ -158,6 +310,82 @@ void RepaintView(ViewClass* view, short mode, short, short status, PictClass*) {
 }
 
 } // namespace
+
+Sys3DCamera VIEW_Camera(ViewClass* v) {
+    Sys3DCamera c;
+    if (!v) return c;
+    VIEW_GetEyePtAndLimits(v, c.eye, c.target, c.nearDepth, c.farDepth, 0,
+                           v->Perspective() ? 1 : 0);
+    c.up = v->upPt;
+    c.perspective = v->Perspective() ? 1 : 0;
+    c.fieldOfView = v->ZoomFieldOfView(0);
+    double z = 0;
+    v->WinToView(double(v->SMinX), double(v->SMinY), &c.winExtents[0], &c.winExtents[1], &z);
+    v->WinToView(double(v->SMaxX + 1), double(v->SMaxY + 1), &c.winExtents[2], &c.winExtents[3],
+                 &z);
+    c.limits[0] = v->viewMin.x;
+    c.limits[1] = v->viewMin.y;
+    c.limits[2] = v->viewMax.x;
+    c.limits[3] = v->viewMax.y;
+    // One view unit along view x and y, in model coordinates.
+    Pt3D o, x, y;
+    v->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    v->ViewToMod(1, 0, 0, &x.x, &x.y, &x.z);
+    v->ViewToMod(0, 1, 0, &y.x, &y.y, &y.z);
+    c.viewX = x - o;
+    c.viewY = y - o;
+    Pt3D ref = v->refPt;
+    v->ModToView(1, &ref, 0);
+    c.refX = ref.x;
+    c.refY = ref.y;
+    c.ownedByDrawingView = v->auxView;
+    return c;
+}
+
+short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
+    SYS_3DSetRenderMethod(1);
+    if (cp) cp->cp_display(1);
+    if (view) {
+        if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
+        if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
+    }
+    SYS_3DSetRenderMethod(mode);
+    bool hasViews = false, hasSelected = false;
+    short f = RepaintList(0, 0, &hasViews, &hasSelected, mode, false);
+    if (RenderOptions.useTransparency) {
+        bool v = false, s = false;
+        if (hasSelected) {
+            RND_SetWireDepth(2, mode, nullptr, 1);
+            SYS_ZMask(0);
+            const short g = RepaintList(1, 0, &v, &s, mode, true);
+            SYS_ZMask(1);
+            RND_SetWireDepth(3, mode, nullptr, 1);
+            if (!f) f = g;
+        }
+        SYS_ZMask(0);
+        const short g = RepaintList(0, 1, &v, &s, mode, true);
+        SYS_ZMask(1);
+        if (!f) f = g;
+    }
+    if (!RenderOptions.zBufCurves) {
+        // Curves stay visible through the faces in front of them.
+        SYS_ZBuffer(0);
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Live(e) || e->ClassType() != 1) continue;
+            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 3) continue;
+            e->m_flags.redrawMark = 1;
+            e->Draw(1);
+        }
+        SYS_ZBuffer(1);
+    }
+    if (hasViews) return f ? 2 : -1;
+    return f;
+}
+
+void View_RepaintOtherGeometry() {
+    RepaintOtherGeometry();
+}
 
 void OldRepaint(ViewClass* view, short mode, short clear) {
     if (!globals || !view) return;

@@ -3,8 +3,18 @@
 // views take from the entity model, the platform layer and the tools. The shell (and tests)
 // call VIEW_InstallServices once before drawing windows show drawings.
 
+#include "modeling/macfiles/sys_draw3d.h"
+
+class EntListClass;
 class ViewClass;
 
 void VIEW_InstallServices();
 // The 2D path: clears the window when asked and draws the drawing's entities in the mode.
 void OldRepaint(ViewClass* view, short mode, short clear);
+// The 3D layer's camera for a view.
+Sys3DCamera VIEW_Camera(ViewClass* view);
+// The entity passes of the 3D path (list null: the drawing's): 0 all drawn, 1 some left for the
+// overlay, 2 that and drawing views present, -1 only drawing views left.
+short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list);
+// The 2D overlay after a 3D pass: the entities the 3D pass left.
+void View_RepaintOtherGeometry();

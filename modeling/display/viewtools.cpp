@@ -207,7 +207,7 @@ void VIEWUIO_PageZoom(short kind) {
                                  Pt3D(2 * v->viewMax.x - b.x, 2 * v->viewMin.y - b.y, 0));
         }
         SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        v->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     } while (!NewOption && VIEWINPUT_ShiftHeld());
     // The exit posted by letting go of Shift starts no other tool.
     if (gZoomExitPosted) {
@@ -288,7 +288,7 @@ void VIEWUIO_UIO(short value) {
         do {
             if (!(v = curDrawView)) break;
             v->Change(item == VIEWTOOL_DYN_PAN ? 51 : 52);
-            v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+            v->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
         } while (again());
         gInViewUIO = -1;
         break;
@@ -310,18 +310,18 @@ void VIEWUIO_UIO(short value) {
     case VIEWTOOL_HIDDEN: {
         // A double click asks for the render options, which are not built yet.
         const unsigned char modes[3] = {1, 8, 7};
-        if (!sub) RenderOptions.renderMode = modes[item - VIEWTOOL_WIREFRAME];
+        if (!sub) RenderOptions.staticMode = modes[item - VIEWTOOL_WIREFRAME];
         break;
     }
     case VIEWTOOL_SHADED:
         if (sub) break;
-        RenderOptions.renderMode = RenderOptions.userShadedStaticMode;
+        RenderOptions.staticMode = RenderOptions.userShadedStaticMode;
         RenderOptions.useEnvironmentMap = false;
         break;
     case VIEWTOOL_ENVMAP:
         if (sub) break;
         RenderOptions.useEnvironmentMap = true;
-        RenderOptions.renderMode = RenderOptions.userShadedStaticMode;
+        RenderOptions.staticMode = RenderOptions.userShadedStaticMode;
         break;
     case VIEWTOOL_PERSPECTIVE:
         WaitButtonUp();
@@ -334,7 +334,7 @@ void VIEWUIO_UIO(short value) {
         // During a drag tool the render buttons act once and the drag tool stays chosen.
         if (palette && gInViewUIO != -1) palette->SetCurSel(gInViewUIO);
         if (VIEWINPUT_CurWindow() >= 0) SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
-        v->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        v->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     }
     UpdateHiliteValues();
     ENTLIST_AssignObjectUpdate(1);

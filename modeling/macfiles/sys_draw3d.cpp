@@ -697,13 +697,6 @@ void SYS_Reset3DLights() {
 
 namespace {
 
-constexpr unsigned char kLightDistant = 0;
-constexpr unsigned char kLightPoint = 1;
-constexpr unsigned char kLightSpot = 2;
-constexpr unsigned char kLightAmbient = 4;
-constexpr unsigned char kLightLine = 5;
-constexpr unsigned char kLightArea = 6;
-
 void Attenuate(GLenum slot, short id) {
     GLfloat k[3] = {1, 0, 0};
     if (id == 2 || id == 4) {
@@ -744,16 +737,16 @@ short SYS_Add3DLight(LightClass const& light) {
     sys3d::State& s = sys3d::S();
     const unsigned char kind = light.m_flags.subtype;
     const float k = static_cast<float>(light.m_intensity);
-    const GLfloat colour[4] = {light.m_color.red / 255.0f * k, light.m_color.green / 255.0f * k,
-                               light.m_color.blue / 255.0f * k, 1.0f};
+    const RGB8 c = light.Color();
+    const GLfloat colour[4] = {c.red / 255.0f * k, c.green / 255.0f * k, c.blue / 255.0f * k, 1.0f};
     if (kind == kLightAmbient) {
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
         kxGL_Enable(GL_LIGHTING);
         return 1;
     }
     const long n = light.m_pts ? light.NumDefPts : 0;
-    // Points and spots of the least light form carry their place in m_position.
-    const Pt3D first = n > 0 ? light.m_pts[0] : light.m_position;
+    const Pt3D first = light.Position();
+    const Pt3D direction = light.Direction();
     switch (kind) {
     case kLightDistant:
     case kLightPoint:
@@ -773,7 +766,7 @@ short SYS_Add3DLight(LightClass const& light) {
     GLenum slot = TakeSlot(colour);
     switch (kind) {
     case kLightDistant:
-        Position(slot, light.m_direction.neg(), 0);
+        Position(slot, direction.neg(), 0);
         break;
     case kLightPoint:
         Position(slot, first, 1);
@@ -781,8 +774,7 @@ short SYS_Add3DLight(LightClass const& light) {
         break;
     case kLightSpot: {
         Position(slot, first, 1);
-        const GLfloat d[3] = {float(light.m_direction.x), float(light.m_direction.y),
-                              float(light.m_direction.z)};
+        const GLfloat d[3] = {float(direction.x), float(direction.y), float(direction.z)};
         glLightfv(slot, GL_SPOT_DIRECTION, d);
         glLightf(slot, GL_SPOT_CUTOFF, float(std::clamp(light.m_coneAngle / 2, 0.0, 90.0)));
         glLightf(slot, GL_SPOT_EXPONENT, float(std::clamp(light.m_beam, 0.0, 128.0)));

@@ -407,7 +407,7 @@ SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
     r.top = static_cast<short>(std::min(y0, y1) - 10);
     r.bottom = static_cast<short>(std::max(y0, y1) + 10);
     SysImage* image =
-        SYS_RecordImage(r, [view] { view->Repaint(RenderOptions.renderMode, 1, 0, nullptr); });
+        SYS_RecordImage(r, [view] { view->Repaint(RenderOptions.staticMode, 1, 0, nullptr); });
     if (image && frame) *frame = r;
     return image;
 }

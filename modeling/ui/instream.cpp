@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -59,6 +60,10 @@ void ViewMenu(short item) {
         curDrawView->Change(150);
     else if (item == 20)
         VIEW_ModifyUserView(0);
+    else if (item == 34)
+        curDrawView->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
+    else if (item == 35)
+        RND_SetOptions();
     else if (item == 67)
         VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
     else if (item == 68)

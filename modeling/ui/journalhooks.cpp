@@ -31,7 +31,7 @@ void ClearDrawing() {
 void RepaintCurrent() {
     if (!globals || globals->m_curWindow < 0 || !curDrawView) return;
     WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
-    curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }
 
 // LOADPW: the drawing file goes into the current drawing.
@@ -74,7 +74,7 @@ short PrepForJournal() {
     KB_SetKey("Render", "Wireframe/PhongEdges", 'q');
     KB_SetKey("Layout", "Inc Layer", '9');
     KB_SetKey("Layout", "Dec Layer", '0');
-    RenderOptions.renderMode = 1;
+    RenderOptions.staticMode = 1;
     RenderOptions.dynamicMode = 1;
     if (prefs) {
         if (prefs->m_units) prefs->m_units->m_unitType = 1;

@@ -139,7 +139,7 @@ void PrintDrawing() {
             G2D_WinClip(static_cast<short>(left), static_cast<short>(outTop),
                         static_cast<short>(outRight), static_cast<short>(bottom));
             globals->m_printing = 1;
-            curDrawView->Repaint(RenderOptions.renderMode, 1, 0, nullptr);
+            curDrawView->Repaint(RenderOptions.staticMode, 1, 0, nullptr);
             globals->m_printing = 0;
             SYS_PrnPageEnd(dev, 0);
         }

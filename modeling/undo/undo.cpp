@@ -489,7 +489,7 @@ void UndoList::PerformUndo(short mode) {
     LINKUIO_RegenAll(0);
     ENTLIST_UpdateWindowExtents(1);
     MarkOverallExtentsStale();
-    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     WINDOW_SetFileChanged(1);
     ENTSEL_NotifySelect(2);
     m_running = false;
@@ -514,7 +514,7 @@ void UndoList::PerformRedo(short mode) {
     LINKUIO_RegenAll(0);
     ENTLIST_UpdateWindowExtents(1);
     MarkOverallExtentsStale();
-    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     WINDOW_SetFileChanged(1);
     ENTSEL_NotifySelect(2);
     m_running = false;

@@ -53,7 +53,7 @@ void ZoomToExtents() {
 }
 
 void Repaint() {
-    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 0, 0, nullptr);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 0, 0, nullptr);
 }
 
 // Opens a native drawing for reading: a text stream for mode 1; for mode 2 a binary stream, or

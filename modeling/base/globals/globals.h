@@ -99,7 +99,7 @@ public:
     int32_t m_lineCount = 0;
     short m_draw3D = 0;
     short m_has3D = 0;
-    short m_renderFlags = 1;
+    short m_renderFlags = 1; // back-face culling of solids in the shaded display
     unsigned char m_mouseIdle = 0;
     unsigned char m_penMode = 1;
     unsigned char m_drawn = 1;

@@ -279,7 +279,7 @@ void DragList(kvoList& list, Pt3D const& start) {
         if (pushed) SmartCursor->popFilterSettings();
         plane->m_handle = -1;
         if (planeSelected) plane->m_flags.selected = 1;
-        if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     }
     copies.Reset();
 }

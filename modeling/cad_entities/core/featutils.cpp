@@ -373,7 +373,7 @@ void FEATU_Replay(SolidClass* solid) {
         step->m_regenInProgress = 0;
         last->m_flags.membership = 1;
         step->m_flags.membership = 0;
-        if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+        if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
         char text[1024];
         std::snprintf(text, sizeof text, "%s %s", stepText.c_str(), NameOf(step).c_str());
         SYS_AlertDialog(1, text, title.c_str());

@@ -1,125 +1,186 @@
 #pragma once
-// LEAST FORM of the per-face facet list of a body, until views and display build it: one entry
-// per persistent face id (vertices, one normal per vertex, facets), in the order the faces were
-// first prepared. Faceting fills it; display, picking and the exporters walk it.
+// The per-face facet list of a faceted body: one PerFaceInfo per persistent face id with that
+// face's vertices, normals and facets, contiguous so the 3D layer and the exporters take them as
+// they are; its records; and the holder a solid or modeler surface keeps it in, with the cached
+// triangle arrays of the shaded display.
 
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
+#include "modeling/cad_entities/core/pen.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"
 
+class PerFaceInfo {
+public:
+    PerFaceInfo() = default;
+    PerFaceInfo(PerFaceInfo const&) = default;
+    PerFaceInfo& operator=(PerFaceInfo const&) = default;
+    ~PerFaceInfo() { faceId = -1; }
+
+    // An uninitialised face (id -1) gets its id and its three lists with room for the counts;
+    // an initialised one gets the id and is emptied, keeping its room.
+    void Init(int32_t id, long nVerts, long nNorms, long nFacets);
+    bool HasLists() const { return hasVerts && hasNorms && hasFacets; }
+
+    short Write(long file, char mode) const;
+    // Fails (0) on a version other than 1, a count the record cannot hold or a facet whose
+    // corners lie outside the face's arrays; the face is then left as it was.
+    short Read(long file, char mode);
+
+    int32_t faceId = -1;
+    RGB8 color{255, 255, 255};
+    std::vector<DPt3D> verts;
+    std::vector<DPt3D> norms;
+    std::vector<FacetStruct> facets;
+    // Whether each list exists; a face read with a null list marker keeps that list absent.
+    bool hasVerts = false, hasNorms = false, hasFacets = false;
+};
+
 class FaceListClass {
 public:
-    struct Entry {
-        int32_t faceId = -1;
-        std::vector<DPt3D> verts;
-        std::vector<DPt3D> norms;
-        std::vector<FacetStruct> facets;
-    };
+    using Entry = PerFaceInfo;
 
-    long NumFaces() const { return static_cast<long>(m_entries.size()); }
-    long GetFaceId(long i) const { return valid(i) ? m_entries[size_t(i)].faceId : -1; }
-    DPt3D* VertPtrIndex(long i) { return valid(i) ? m_entries[size_t(i)].verts.data() : nullptr; }
-    DPt3D* NormPtrIndex(long i) { return valid(i) ? m_entries[size_t(i)].norms.data() : nullptr; }
-    FacetStruct* FacePtrIndex(long i) {
-        return valid(i) ? m_entries[size_t(i)].facets.data() : nullptr;
-    }
-    long NumVertsIndex(long i) const {
-        return valid(i) ? long(m_entries[size_t(i)].verts.size()) : 0;
-    }
-    long NumNormsIndex(long i) const {
-        return valid(i) ? long(m_entries[size_t(i)].norms.size()) : 0;
-    }
-    long NumFacetsIndex(long i) const {
-        return valid(i) ? long(m_entries[size_t(i)].facets.size()) : 0;
-    }
-    // The vertex count of the entry of that face id; 0 when there is none.
-    long NumVerts(long faceId) const {
-        const Entry* e = find(faceId);
-        return e ? long(e->verts.size()) : 0;
-    }
-    const Entry* EntryOf(long faceId) const { return find(faceId); }
+    FaceListClass() = default;
+    FaceListClass(FaceListClass const& other);
+    FaceListClass& operator=(FaceListClass const& other);
+    ~FaceListClass() = default;
 
-    // Readies the entry of the face id for that many more vertices, facets and normals: a new
-    // entry, or an existing one emptied first unless `keep` is set (then it grows).
-    void Prepare(long faceId, long verts, long facets, long norms, bool keep) {
-        Entry* e = find(faceId);
-        if (!e) {
-            m_index[int32_t(faceId)] = m_entries.size();
-            m_entries.push_back(Entry{});
-            e = &m_entries.back();
-            e->faceId = int32_t(faceId);
-        } else if (!keep) {
-            e->verts.clear();
-            e->norms.clear();
-            e->facets.clear();
-        }
-        e->verts.reserve(e->verts.size() + size_t(verts > 0 ? verts : 0));
-        e->norms.reserve(e->norms.size() + size_t(norms > 0 ? norms : 0));
-        e->facets.reserve(e->facets.size() + size_t(facets > 0 ? facets : 0));
+    // Filling, by face id.
+    void Init(int32_t id, long nVerts, long nNorms, long nFacets);
+    // The new element's index; 0 and nothing added when the point or the face is missing.
+    long AddVertex(int32_t id, const DPt3D* p);
+    long AddVertex(int32_t id, double x, double y, double z);
+    long AddNormal(int32_t id, const DPt3D* n);
+    void AddFacet(int32_t id, int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t n0,
+                  int32_t n1, int32_t n2, int32_t n3);
+    // Takes the face, whose id becomes the number of faces before it.
+    void AddFace(PerFaceInfo* face);
+    void DeleteAll() { m_faces.clear(); }
+
+    // Lookup by id (a linear scan, first match) and by position.
+    PerFaceInfo* FindFace(int32_t id, long* pos = nullptr) const;
+    const PerFaceInfo* EntryOf(long id) const { return FindFace(int32_t(id)); }
+    PerFaceInfo* FaceAt(long pos) const {
+        return valid(pos) ? m_faces[size_t(pos)].get() : nullptr;
     }
-    // Appends to the entry of the face id and answers the new element's index; -1 when the
-    // face id has no entry.
-    long AddVertex(long faceId, const DPt3D& p) { return append(faceId, &Entry::verts, p); }
-    long AddNormal(long faceId, const DPt3D& n) { return append(faceId, &Entry::norms, n); }
-    long AddFacet(long faceId, const int32_t vertex[4], const int32_t normal[4]) {
-        FacetStruct f;
-        for (int k = 0; k < 4; ++k) {
-            f.vertex[k] = vertex[k];
-            f.normal[k] = normal[k];
-        }
-        f.faceId = int32_t(faceId);
-        f.ray = nullptr;
-        return append(faceId, &Entry::facets, f);
-    }
+    long NumFaces() const { return long(m_faces.size()); }
+    long GetFaceId(long pos) const { return valid(pos) ? m_faces[size_t(pos)]->faceId : -1; }
+    DPt3D* VertPtr(int32_t id) const { return data(FindFace(id), &PerFaceInfo::verts); }
+    DPt3D* NormPtr(int32_t id) const { return data(FindFace(id), &PerFaceInfo::norms); }
+    FacetStruct* FacePtr(int32_t id) const { return data(FindFace(id), &PerFaceInfo::facets); }
+    DPt3D* VertPtrIndex(long pos) const { return data(FaceAt(pos), &PerFaceInfo::verts); }
+    DPt3D* NormPtrIndex(long pos) const { return data(FaceAt(pos), &PerFaceInfo::norms); }
+    FacetStruct* FacePtrIndex(long pos) const { return data(FaceAt(pos), &PerFaceInfo::facets); }
+    long NumVerts(long id) const { return count(FindFace(int32_t(id)), &PerFaceInfo::verts); }
+    long NumNorms(long id) const { return count(FindFace(int32_t(id)), &PerFaceInfo::norms); }
+    long NumFacets(long id) const { return count(FindFace(int32_t(id)), &PerFaceInfo::facets); }
+    long NumVertsIndex(long pos) const { return count(FaceAt(pos), &PerFaceInfo::verts); }
+    long NumNormsIndex(long pos) const { return count(FaceAt(pos), &PerFaceInfo::norms); }
+    long NumFacetsIndex(long pos) const { return count(FaceAt(pos), &PerFaceInfo::facets); }
+
+    // The totals over all faces (note the order: vertices, facets, normals); with all three
+    // array pointers, also every face's arrays one after another in the list's own buffers, the
+    // facets' indices rebased (a -1 fourth corner stays -1).
+    void GetFacetPtr(long* nVerts, long* nFacets, long* nNorms, DPt3D** verts, DPt3D** norms,
+                     FacetStruct** facets);
+    // A new list (the caller's) with one face of id 0 holding every facet with corners of its
+    // own.
+    FaceListClass* CombineFacesToSingleFace() const;
+
+    short Write(long file, char mode) const;
+    // Appends the faces read; on a failed record nothing is appended and the answer is 0.
+    short Read(long file, char mode);
 
 private:
-    bool valid(long i) const { return i >= 0 && i < NumFaces(); }
-    Entry* find(long faceId) {
-        const auto it = m_index.find(int32_t(faceId));
-        return it == m_index.end() ? nullptr : &m_entries[it->second];
+    bool valid(long pos) const { return pos >= 0 && pos < NumFaces(); }
+    template <class T> static T* data(PerFaceInfo* f, std::vector<T> PerFaceInfo::*list) {
+        return f && !(f->*list).empty() ? (f->*list).data() : nullptr;
     }
-    const Entry* find(long faceId) const {
-        const auto it = m_index.find(int32_t(faceId));
-        return it == m_index.end() ? nullptr : &m_entries[it->second];
-    }
-    template <class T> long append(long faceId, std::vector<T> Entry::*list, const T& value) {
-        Entry* e = find(faceId);
-        if (!e) return -1;
-        (e->*list).push_back(value);
-        return long((e->*list).size()) - 1;
+    template <class T> static long count(PerFaceInfo* f, std::vector<T> PerFaceInfo::*list) {
+        return f ? long((f->*list).size()) : 0;
     }
 
-    std::vector<Entry> m_entries;
-    std::unordered_map<int32_t, size_t> m_index;
+    std::vector<std::unique_ptr<PerFaceInfo>> m_faces;
+    // Result buffers of GetFacetPtr; neither copied nor stored.
+    std::vector<DPt3D> m_flatVerts, m_flatNorms;
+    std::vector<FacetStruct> m_flatFacets;
+};
+
+// The shaded display's triangle arrays of an entity: three floats a corner, three corners a
+// triangle, in drawing order. Empty while not built; dropped whenever the facets change.
+struct TriangleCache {
+    std::vector<float> verts;
+    std::vector<float> norms;
+    // Where each face's corners start in a solid's arrays (in floats), and one past the last.
+    std::vector<long> faceStart;
+    // What a mesh's arrays were built from, so a changed mesh builds them again.
+    const void* source = nullptr;
+    size_t sourceSize = 0;
+    long Count() const { return long(verts.size()); }
+    void Free() {
+        verts = {};
+        norms = {};
+        faceStart = {};
+        source = nullptr;
+        sourceSize = 0;
+    }
 };
 
 // The facet list an entity owns (a solid, a modeler surface): made on the first prepared entry,
-// dropped whole when the facets are freed. Copies of the entity copy it.
+// dropped whole with the cached triangles when the facets are freed. Copies of the entity copy
+// the list, never the triangles.
 class FacetListHolder {
 public:
-    FaceListClass* List() { return m_list.empty() ? nullptr : &m_list.front(); }
-    void Free() { m_list.clear(); }
-    void Prepare(long faceId, long vertices, long facets, long normals, bool keep) {
-        if (m_list.empty()) m_list.emplace_back();
-        m_list.front().Prepare(faceId, vertices, facets, normals, keep);
+    FacetListHolder() = default;
+    FacetListHolder(FacetListHolder const& o)
+        : m_list(o.m_list ? new FaceListClass(*o.m_list) : nullptr) {}
+    FacetListHolder& operator=(FacetListHolder const& o) {
+        if (this != &o) {
+            m_list.reset(o.m_list ? new FaceListClass(*o.m_list) : nullptr);
+            m_triangles.Free();
+        }
+        return *this;
     }
+    FaceListClass* List() { return m_list.get(); }
+    void Free() {
+        m_list.reset();
+        m_triangles.Free();
+    }
+    // Takes a list (a file's, a merged one) in place of the old one.
+    void Assign(FaceListClass* list) {
+        m_list.reset(list);
+        m_triangles.Free();
+    }
+    // Readies the entry of the face id: a new or emptied one, or with `keep` an existing one
+    // left to grow.
+    void Prepare(long faceId, long vertices, long facets, long normals, bool keep) {
+        if (!m_list) m_list = std::make_unique<FaceListClass>();
+        m_triangles.Free();
+        if (keep && m_list->FindFace(int32_t(faceId))) return;
+        m_list->Init(int32_t(faceId), vertices, normals, facets);
+    }
+    // The new element's index; -1 when nothing was added.
     long AddVertex(long faceId, double x, double y, double z) {
-        return m_list.empty()
-                   ? -1
-                   : m_list.front().AddVertex(faceId, DPt3D(float(x), float(y), float(z)));
+        if (!m_list || !m_list->FindFace(int32_t(faceId))) return -1;
+        return m_list->AddVertex(int32_t(faceId), x, y, z);
     }
     long AddNormal(long faceId, double x, double y, double z) {
-        return m_list.empty()
-                   ? -1
-                   : m_list.front().AddNormal(faceId, DPt3D(float(x), float(y), float(z)));
+        if (!m_list || !m_list->FindFace(int32_t(faceId))) return -1;
+        const DPt3D n{float(x), float(y), float(z)};
+        return m_list->AddNormal(int32_t(faceId), &n);
     }
     long AddFacet(long faceId, const int32_t vertex[4], const int32_t normal[4]) {
-        return m_list.empty() ? -1 : m_list.front().AddFacet(faceId, vertex, normal);
+        PerFaceInfo* f = m_list ? m_list->FindFace(int32_t(faceId)) : nullptr;
+        if (!f) return -1;
+        m_list->AddFacet(int32_t(faceId), vertex[0], vertex[1], vertex[2], vertex[3], normal[0],
+                         normal[1], normal[2], normal[3]);
+        return long(f->facets.size()) - 1;
     }
+    TriangleCache& Triangles() { return m_triangles; }
 
 private:
-    std::vector<FaceListClass> m_list; // none or one
+    std::unique_ptr<FaceListClass> m_list;
+    TriangleCache m_triangles;
 };

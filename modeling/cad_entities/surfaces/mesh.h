@@ -3,6 +3,7 @@
 // normals and its facets.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/math/facet.h"
 
 #include <vector>
@@ -39,6 +40,8 @@ public:
     std::vector<DPt3D> m_vertices;
     std::vector<DPt3D> m_normals;
     std::vector<FacetStruct> m_facets;
+    // The shaded display's triangles, rebuilt when the arrays above change.
+    TriangleCache m_triangles;
     // An extruded mesh (subtype 4): its extrusion vector and segment count.
     Pt3D m_extrusion;
     long m_segments = 0;

@@ -10,6 +10,8 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/arcball.h"
 #include "modeling/display/docwindow.h"
@@ -33,6 +35,8 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
@@ -567,6 +571,42 @@ TEST_F(Rotate, TypedAnglesTurnAboutXThenZThroughTheReference) {
     EXPECT_NEAR(v->eyePt.z - ref.z, 0, 1e-3);
     EXPECT_NEAR(v->upPt.z, 1, 1e-9);
     EXPECT_TRUE(v->refPt == ref);
+    // A field that is not a number counts 0: the same turn about x then z, on the turned view.
+    const Pt3D eye = v->eyePt;
+    const char* odd[3] = {"90", "abc", "90"};
+    QBArcBall(odd, 0);
+    const char* plain[3] = {"90", "0", "90"};
+    const Pt3D turnedOdd = v->eyePt;
+    v->MakeView(eye, ref, Pt3D(0, 0, 1));
+    QBArcBall(plain, 0);
+    EXPECT_NEAR((turnedOdd - v->eyePt).length(), 0, 1e-6);
+}
+
+TEST_F(Rotate, AStartThatCannotFacetPutsBackSnappingPromptAndHook) {
+    SCData snaps;
+    SCData* const savedCursor = SmartCursor;
+    SmartCursor = &snaps;
+    snaps.EnableSnaps(0, 1);
+    static short seen = 0;
+    seen = 0;
+    globals->SetExecuteInstreamCmd([](short, short, short) -> short { return ++seen; });
+    // A shaded drag needs facets; the user stops their making.
+    RenderOptions.dynamicMode = 3;
+    thelist->Insert(new SolidClass);
+    SURFU_FacetterSlot() = [](EntData*) -> long {
+        globals->m_errorCode = 333;
+        return 0;
+    };
+    EXPECT_EQ(ARCBALL_uio(2), 0);
+    SURFU_FacetterSlot() = nullptr;
+    EXPECT_EQ(snaps.SnapsEnabled(0), 1);
+    EXPECT_EQ(globals->m_errorCode, 0) << "the interruption is taken";
+    EXPECT_EQ(globals->CallExecuteInstreamCmd(132, 25, 1), 1) << "the caller's hook is back";
+    EXPECT_EQ(promptState.kind, 5) << "the kept prompt shows again";
+    EXPECT_EQ(RenderOptions.dynamicFlag, 0);
+    globals->SetExecuteInstreamCmd(nullptr);
+    RenderOptions.dynamicMode = 1;
+    SmartCursor = savedCursor;
 }
 
 // Posts a click in the drawing window at the n-th time it has nothing to give.

@@ -31,7 +31,7 @@ protected:
         if (!prefs) PREFS_Init();
         prefs->m_color->m_background = RGB8(255, 255, 255);
         prefs->m_color->m_enableGradient = 0;
-        RenderOptions = RenderOptionsStruct{};
+        RenderOptions = RenderClass{};
         window = NewPort(kWidth, kHeight);
         ASSERT_EQ(SYS_3DLibInit(Camera(kWidth, kHeight)), 1) << "GL is not available";
         SYS_Set3DWindowClip(-1, 0, 0, 0);

@@ -79,7 +79,7 @@ TEST_F(Draw3DGolden, LitCubeMatchesTheCommittedImages) {
         SYS_Reset3DLights();
         LightClass sun(0, Pt3D(0, 0, 0), Pt3D(-0.4, -1, -0.6), 0.8);
         LightClass lamp(1, Pt3D(-3, 2, 4), Pt3D(0, 0, -1), 0.5);
-        lamp.m_color = RGB8(255, 220, 180);
+        lamp.Color(RGB8(255, 220, 180));
         LightClass fill(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0.2);
         ASSERT_EQ(SYS_Add3DLight(sun), 1);
         ASSERT_EQ(SYS_Add3DLight(lamp), 1);

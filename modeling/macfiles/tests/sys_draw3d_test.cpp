@@ -253,8 +253,7 @@ TEST_F(Draw3D, LightsFillTheSlotsAndNoMore) {
     // A line light with one slot left lights its first point.
     LightClass line(5, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
     Pt3D ends[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
-    line.m_pts = ends;
-    line.NumDefPts = 2;
+    line.AssignPts(ends, 2);
     EXPECT_EQ(SYS_Add3DLight(line), 1);
     GLfloat pos[4] = {};
     glGetLightfv(GL_LIGHT7, GL_POSITION, pos);
@@ -262,14 +261,12 @@ TEST_F(Draw3D, LightsFillTheSlotsAndNoMore) {
     EXPECT_FLOAT_EQ(pos[2], 3);
     LightClass ninth(1, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1);
     EXPECT_EQ(SYS_Add3DLight(ninth), 0) << "no slot left";
-    line.m_pts = nullptr;
-    line.NumDefPts = 0;
 
     // Ambient lights use no slot; the second replaces the first.
     LightClass ambient(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
-    ambient.m_color = RGB8(255, 0, 0);
+    ambient.Color(RGB8(255, 0, 0));
     EXPECT_EQ(SYS_Add3DLight(ambient), 1);
-    ambient.m_color = RGB8(0, 0, 255);
+    ambient.Color(RGB8(0, 0, 255));
     ambient.m_intensity = 0.5;
     EXPECT_EQ(SYS_Add3DLight(ambient), 1);
     GLfloat model[4] = {};
@@ -287,21 +284,15 @@ TEST_F(Draw3D, LightsFillTheSlotsAndNoMore) {
     for (const Case& c : refused) {
         SCOPED_TRACE(int(c.kind));
         LightClass l(c.kind, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
-        l.m_pts = three;
-        l.NumDefPts = c.points;
+        l.AssignPts(three, c.points);
         EXPECT_EQ(SYS_Add3DLight(l), 0);
-        l.m_pts = nullptr;
-        l.NumDefPts = 0;
     }
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
     LightClass area(6, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
-    area.m_pts = three;
-    area.NumDefPts = 3;
+    area.AssignPts(three, 3);
     EXPECT_EQ(SYS_Add3DLight(area), 1);
     glGetLightfv(GL_LIGHT0, GL_POSITION, pos);
     EXPECT_FLOAT_EQ(pos[0], 0.5f) << "the middle of points 0 and 2";
-    area.m_pts = nullptr;
-    area.NumDefPts = 0;
     End3DDraw();
 }
 

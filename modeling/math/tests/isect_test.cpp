@@ -102,7 +102,7 @@ TEST(IsectRay, RayRecordsLimitTheFacetsTestedInModeOne) {
                   c.want)
             << c.what;
     }
-    RenderOptions = RenderOptionsStruct();
+    RenderOptions = RenderClass();
 }
 
 TEST(IsectLine, SegmentPiercesFacets) {

@@ -49,7 +49,7 @@ protected:
         layers_ = std::make_unique<LayerClass>(1, nullptr);
         layerlist = layers_.get();
         curview = curDrawView = &view_;
-        RenderOptions = RenderOptionsStruct();
+        RenderOptions = RenderClass();
         ENTU_ResetCurId();
         ENTSEL_Startup();
     }

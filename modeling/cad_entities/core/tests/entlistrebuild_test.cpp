@@ -92,15 +92,15 @@ TEST_F(RebuildTest, ALinkedLightTurnsItsEntitiesNeverItself) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, 4);
     EXPECT_EQ(mesh->flips, 0) << "answered no: nothing changes";
-    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -1)));
+    EXPECT_TRUE(Near(light->Direction(), Pt3D(0, 0, -1)));
     AnswerBoxes(1);
     ENTLIST_ChangeDirection();
     EXPECT_EQ(mesh->flips, 1);
-    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -1))) << "the light itself stays";
+    EXPECT_TRUE(Near(light->Direction(), Pt3D(0, 0, -1))) << "the light itself stays";
 
-    light->m_flags.SetSubType(1); // another light is reversed like a polygon
+    light->m_flags.SetSubType(2); // a spot light turns its own aim
     ENTLIST_ChangeDirection();
-    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, 1)));
+    EXPECT_TRUE(Near(light->Direction(), Pt3D(0, 0, 1)));
 }
 
 TEST_F(RebuildTest, SimplifyingAZeroLengthLineGivesAPointAndOneDegenerateCurve) {

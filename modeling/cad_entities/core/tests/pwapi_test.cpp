@@ -463,7 +463,7 @@ TEST_F(PwApiTest, SplinesAndPolygons) {
 
     LightClass* light = nullptr;
     ASSERT_EQ(pw_Light(Pt3D(0, 0, 10), Pt3D(0, 0, 0), 2, 1.0, 0.0, 0.0, 0.8, &light), 0);
-    EXPECT_TRUE(Near(light->m_direction, Pt3D(0, 0, -10)));
+    EXPECT_TRUE(Near(light->Direction(), Pt3D(0, 0, -1)));
     EXPECT_EQ(light->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
     delete light;
 }

@@ -1,0 +1,57 @@
+// Feeds random bytes to the readers of the display's records: a per-face facet list and a light
+// of each kind; what reads is written again and must read back.
+// Input: byte 0 picks the form (bit 0: binary) and the record (bits 1-3: 0 the facet list,
+// else a light of kind 0, 1, 2, 4, 5, 6); the rest is the file.
+#include "modeling/display/light.h"
+#include "modeling/files/fileio/asc_stream.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Reads one record of the chosen kind; 1 when it read.
+short ReadOne(long in, char mode, int which, FaceListClass& list, LightClass& light) {
+    if (which == 0) return list.Read(in, mode);
+    return light.ReadOther(in, mode) == 101 ? 1 : 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const char mode = (data[0] & 1) ? 2 : 1;
+    static const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
+    const int which = (data[0] >> 1) % 7;
+    std::vector<uint8_t> file(data + 1, data + size);
+    std::FILE* f =
+        file.empty() ? std::fopen("/dev/null", "r") : fmemopen(file.data(), file.size(), "r");
+    if (!f) return 0;
+    asc_Start = 0;
+    fileio_ClearReadFailure();
+    FaceListClass list;
+    LightClass light(kinds[which], 1.0);
+    const short read = ReadOne(FILEIO_Handle(f), mode, which, list, light);
+    std::fclose(f);
+    if (!read) return 0;
+    std::FILE* out = std::tmpfile();
+    if (!out) return 0;
+    asc_Start = 0;
+    if (which == 0)
+        list.Write(FILEIO_Handle(out), mode);
+    else
+        light.WriteOther(FILEIO_Handle(out), mode, 10);
+    std::rewind(out);
+    asc_Start = 0;
+    fileio_ClearReadFailure();
+    FaceListClass list2;
+    LightClass light2(kinds[which], 1.0);
+    if (!ReadOne(FILEIO_Handle(out), mode, which, list2, light2)) std::abort();
+    if (which == 0 && list2.NumFaces() != list.NumFaces()) std::abort();
+    std::fclose(out);
+    return 0;
+}

@@ -1,0 +1,295 @@
+// The records of the light and material entities (one unit, so that a program that reads
+// drawings has both), the light's id tables and the turning of its aim.
+#include "modeling/display/light.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/display/material.h"
+
+#include "modeling/base/filemgr/appfile.h"
+#include "modeling/base/strutil.h"
+#include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct IdText {
+    unsigned short id;
+    const char* text;
+};
+constexpr IdText kTypes[] = {{0, "Distant"}, {1, "Point"}, {2, "Spot"},
+                             {4, "Ambient"}, {5, "Line"},  {6, "Area"}};
+constexpr IdText kAttenuations[] = {{1, "None"},
+                                    {2, "Clamped Linear"},
+                                    {3, "Clamped Quadratic"},
+                                    {4, "Unclamped Linear"},
+                                    {5, "Unclamped Quadratic"}};
+constexpr IdText kShadows[] = {{1, "Hard"}, {2, "Medium"}, {3, "Soft"}, {4, "Blurry"}};
+
+template <size_t N>
+const char* IdToStr(const IdText (&table)[N], unsigned short id, char* buffer, unsigned length) {
+    for (const IdText& r : table) {
+        if (r.id != id) continue;
+        if (!buffer || !length) return r.text;
+        STR_NZCopy(buffer, r.text, length);
+        return buffer;
+    }
+    return nullptr;
+}
+
+template <size_t N> const IdText* Find(const IdText (&table)[N], const char* name) {
+    for (const IdText& r : table)
+        if (name && STR_ICompare(r.text, name, -1)) return &r;
+    return nullptr;
+}
+
+bool InTable(unsigned short id, bool shadow) {
+    return shadow ? id >= 1 && id <= 4 : id >= 1 && id <= 5;
+}
+
+// A picture name from a file may only name a file in the textures folder.
+bool PlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+constexpr short kTexturesFolder = 12;
+
+} // namespace
+
+const char* LIGHT_LightTypeIdToStr(unsigned short id, char* buffer, unsigned length) {
+    return IdToStr(kTypes, id, buffer, length);
+}
+const char* LIGHT_AttenuationIdToStr(unsigned short id, char* buffer, unsigned length) {
+    return IdToStr(kAttenuations, id, buffer, length);
+}
+const char* LIGHT_ShadowTypeIdToStr(unsigned short id, char* buffer, unsigned length) {
+    return IdToStr(kShadows, id, buffer, length);
+}
+unsigned short LIGHT_LightTypeStrToId(const char* name, short* ok) {
+    const IdText* r = Find(kTypes, name);
+    if (ok) *ok = r ? 1 : 0;
+    return r ? r->id : 0xFFFF;
+}
+unsigned short LIGHT_AttenuationStrToId(const char* name, short* ok) {
+    const IdText* r = Find(kAttenuations, name);
+    if (ok) *ok = r ? 1 : 0;
+    return r ? r->id : 0;
+}
+unsigned short LIGHT_ShadowTypeStrToId(const char* name, short* ok) {
+    const IdText* r = Find(kShadows, name);
+    if (ok) *ok = r ? 1 : 0;
+    return r ? r->id : 0;
+}
+
+const char* LightClass::GetImgFile(char* buffer, unsigned length) const {
+    if (!buffer || !length) return m_imageFile;
+    STR_NZCopy(buffer, m_imageFile, length);
+    return buffer;
+}
+
+void LightClass::ChangeDirection() {
+    const unsigned char kind = Kind();
+    if (kind == kLightDistant || kind == kLightSpot) {
+        Direction(Direction().neg());
+    } else if (kind == kLightArea && m_faceList && m_faceList->NumFaces() > 0) {
+        PerFaceInfo* f = m_faceList->FaceAt(0);
+        for (DPt3D& n : f->norms)
+            n = n.neg();
+        m_areaNormal = m_areaNormal.neg();
+    }
+}
+
+short LightClass::WriteOther(long file, char mode, short level) {
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordWriter record(file, mode);
+    const short version = level <= 2 ? 2 : level <= 8 ? 3 : 4;
+    FILEIO_write_short(file, mode, version);
+    FILEIO_write_start(file, mode, "Light");
+    FILEIO_write_char(file, mode, char(m_on ? 1 : 0));
+    FILEIO_write_double(file, mode, m_intensity);
+    FILEIO_write_short(file, mode, short(InTable(m_attenuation, false) ? m_attenuation : 1));
+    FILEIO_write_char(file, mode, char(m_castsShadows ? 1 : 0));
+    FILEIO_write_double(file, mode, m_coneAngle);
+    FILEIO_write_double(file, mode, m_coneDelta);
+    FILEIO_write_double(file, mode, m_beam);
+    if (version == 4 && Kind() == kLightLine) {
+        const long n = m_dpts ? m_numDPts : 0;
+        FILEIO_write_long(file, mode, int32_t(n));
+        for (long i = 0; i < n; ++i)
+            m_dpts[i].Write(file, mode);
+    }
+    if (version == 4 && Kind() == kLightArea) {
+        // A light without faces writes an empty list, which reads back as one without faces.
+        if (m_faceList)
+            m_faceList->Write(file, mode);
+        else
+            FaceListClass().Write(file, mode);
+        for (int i = 0; i < 3; ++i)
+            FILEIO_write_pointer(file, mode, 0); // the outlines are rebuilt from the source
+    }
+    if (version >= 3) {
+        FILEIO_write_char(file, mode, char(m_scattering ? 1 : 0));
+        FILEIO_write_short(file, mode, short(InTable(m_shadowType, true) ? m_shadowType : 1));
+        FILEIO_write_long(file, mode, m_shadowResolution);
+        FILEIO_write_double(file, mode, m_shadowSoftness);
+        FILEIO_write_long(file, mode, m_shadowQuality);
+    }
+    FILEIO_write_end(file, mode);
+    const std::string full = m_imageFile;
+    const size_t slash = full.rfind('/');
+    FILEIO_write_nstring(file, mode,
+                         (slash == std::string::npos ? full : full.substr(slash + 1)).c_str());
+    record.Finish();
+    return ENT_READ_KEEP;
+}
+
+short LightClass::ReadOther(long file, char mode) {
+    if (mode == 4) return ENT_READ_DROP;
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordReader record(file, mode);
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
+    // The old first form and later forms are kept as they stand in the file.
+    if (version < 2 || version > 5) return record.Decline();
+    LightData d = *this;
+    std::unique_ptr<FaceListClass> faces;
+    std::vector<DPt3D> line;
+    FILEIO_read_start(file, mode);
+    d.m_on = FILEIO_read_char(file, mode) ? 1 : 0;
+    d.m_intensity = FILEIO_read_double(file, mode);
+    d.m_attenuation = static_cast<unsigned short>(FILEIO_read_short(file, mode));
+    d.m_castsShadows = FILEIO_read_char(file, mode) ? 1 : 0;
+    d.m_coneAngle = FILEIO_read_double(file, mode);
+    d.m_coneDelta = FILEIO_read_double(file, mode);
+    d.m_beam = FILEIO_read_double(file, mode);
+    if (version > 3 && Kind() == kLightLine) {
+        const long n = FILEIO_read_long(file, mode);
+        if (!record.ReadOk() || !record.Holds(n, 12)) return ENT_READ_FAILED;
+        line.resize(size_t(n));
+        for (DPt3D& p : line)
+            p.Read(file, mode);
+    }
+    if (version > 3 && Kind() == kLightArea) {
+        faces = std::make_unique<FaceListClass>();
+        if (!faces->Read(file, mode)) return ENT_READ_FAILED;
+        uint32_t lists[3];
+        for (uint32_t& l : lists)
+            l = FILEIO_read_pointer(file, mode);
+        // The outlines are drawn again from the source; their points are passed over.
+        for (uint32_t l : lists) {
+            if (!l) continue;
+            const long n = FILEIO_read_long(file, mode);
+            if (!record.ReadOk() || !record.Holds(n, 4)) return ENT_READ_FAILED;
+            for (long i = 0; i < n; ++i) {
+                const long m = FILEIO_read_long(file, mode);
+                if (!record.ReadOk() || !record.Holds(m, 12)) return ENT_READ_FAILED;
+                DPt3D p;
+                for (long k = 0; k < m; ++k)
+                    p.Read(file, mode);
+            }
+        }
+        if (faces->NumFaces() == 0) faces.reset();
+    }
+    if (version > 4) d.m_geometryVisible = FILEIO_read_char(file, mode) ? 1 : 0;
+    if (version >= 3) {
+        d.m_scattering = FILEIO_read_char(file, mode) ? 1 : 0;
+        d.m_shadowType = static_cast<unsigned short>(FILEIO_read_short(file, mode));
+        d.m_shadowResolution = FILEIO_read_long(file, mode);
+        d.m_shadowSoftness = FILEIO_read_double(file, mode);
+        d.m_shadowQuality = FILEIO_read_long(file, mode);
+    }
+    FILEIO_read_end(file, mode);
+    char name[257] = {};
+    FILEIO_read_nstring(file, mode, name, sizeof name);
+    const short result = record.Finish();
+    if (result != ENT_READ_KEEP) return result;
+    std::string base = name;
+    const size_t slash = base.rfind('/');
+    if (slash != std::string::npos) base = base.substr(slash + 1);
+    if (PlainName(base)) {
+        const std::string path = FILE_BuildAppFile(kTexturesFolder, base);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            STR_NZCopy(d.m_imageFile, path.c_str(), 256);
+    }
+    if (!InTable(d.m_attenuation, false)) d.m_attenuation = 1;
+    if (!InTable(d.m_shadowType, true)) d.m_shadowType = 1;
+    d.m_renderHandle = 0;
+    static_cast<LightData&>(*this) = d;
+    if (faces) m_faceList = std::move(faces);
+    if (!line.empty()) {
+        std::vector<Pt3D> wide(line.begin(), line.end());
+        AssignDPts(wide.data(), 2, long(wide.size()));
+    }
+    return ENT_READ_KEEP;
+}
+
+// ---- The material entity
+
+unsigned char DefaultTextureImage[64 * 64 * 4];
+
+void InitDefaultImage() {
+    for (int row = 0; row < 64; ++row)
+        for (int col = 0; col < 64; ++col) {
+            unsigned char* p = DefaultTextureImage + 4 * (row * 64 + col);
+            const unsigned char v = ((row / 8) % 2) != ((col / 8) % 2) ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+}
+
+short MaterialClass::WriteOther(long file, char mode, short) {
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordWriter record(file, mode);
+    const MaterialStruct& m = m_material;
+    FILEIO_write_short(file, mode, 1);
+    m.color1.Write(file, mode);
+    m.color2.Write(file, mode);
+    FILEIO_write_float(file, mode, m.value);
+    m.vector1.Write(file, mode);
+    m.vector2.Write(file, mode);
+    m.vector3.Write(file, mode);
+    FILEIO_write_char(file, mode, char(m.flag1));
+    FILEIO_write_char(file, mode, char(m.flag2));
+    char name[41] = {};
+    std::memcpy(name, m.name, 40);
+    FILEIO_write_string(file, mode, name, 40);
+    FILEIO_write_pointer(file, mode, m.reference ? 1 : 0);
+    record.Finish();
+    return ENT_READ_KEEP;
+}
+
+short MaterialClass::ReadOther(long file, char mode) {
+    if (mode == 4) return ENT_READ_DROP;
+    if (!file) return ENT_READ_FAILED;
+    CurveRecordReader record(file, mode);
+    short version = 0;
+    if (!record.ReadVersion(version)) return ENT_READ_FAILED;
+    if (version != 1) return record.Decline();
+    MaterialStruct m;
+    m.color1.Read(file, mode);
+    m.color2.Read(file, mode);
+    m.value = FILEIO_read_float(file, mode);
+    m.vector1.Read(file, mode);
+    m.vector2.Read(file, mode);
+    m.vector3.Read(file, mode);
+    m.flag1 = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    m.flag2 = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    char name[41] = {};
+    FILEIO_read_string(file, mode, name, 40);
+    std::memcpy(m.name, name, 40);
+    m.reference = FILEIO_read_pointer(file, mode) ? 1 : 0;
+    const short result = record.Finish();
+    if (result != ENT_READ_KEEP) return result;
+    m_material = m;
+    return ENT_READ_KEEP;
+}
+
+short MaterialClass::Regen() {
+    LINK_SetRegenDue(0, this);
+    m_flags.regenDue = 0;
+    return 1;
+}

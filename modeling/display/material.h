@@ -1,0 +1,34 @@
+#pragma once
+// The old material entity (type 14), which drawings may still hold: its block is carried through
+// files and undo and read by nothing else; and the lighting function of the system's own shaded
+// output.
+
+#include "modeling/cad_entities/core/entdata.h"
+
+struct MaterialStruct {
+    RGB8 color1, color2;
+    float value = 0.0f;
+    Pt3D vector1, vector2, vector3;
+    unsigned char flag1 = 1, flag2 = 1;
+    char name[40] = {};
+    uint32_t reference = 0; // only null or not matters
+};
+
+class MaterialClass : public EntData {
+public:
+    MaterialClass() { m_flags.SetType(ENT_MATERIAL); }
+    short WriteOther(long file, char mode, short flavour) override;
+    short ReadOther(long file, char mode) override;
+    short Regen() override;
+
+    MaterialStruct m_material;
+};
+
+// The checkerboard of 8-pixel squares, 64 x 64 RGBA, filled at start-up.
+extern unsigned char DefaultTextureImage[64 * 64 * 4];
+void InitDefaultImage();
+
+// The lit colour of a surface point with normal N seen along V (towards the viewer), from the
+// lights LIGHT_SetLights collected: ambient 0.3 plus diffuse, times the colour, plus specular.
+void TEXTURE_CalcRGB(Pt3D const& point, Pt3D const& normal, Pt3D const& toViewer,
+                     RGBFloat const& colour, RGBFloat* result);

@@ -1,0 +1,211 @@
+// The render options kept in "Render.ini", the "Shade Options" command and the depth offset.
+#include "modeling/display/rendermodes.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewpalettes.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_windows.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kSection = "RenderOptions";
+constexpr short kEnvironFolder = 2;
+constexpr short kRenderIni = 7;
+
+// The settings file, empty when it cannot be located.
+std::string IniPath() {
+    const char* name = FILE_GetIniFileName(kRenderIni);
+    return name ? FILE_BuildIniFile(kEnvironFolder, kRenderIni) : std::string();
+}
+
+unsigned char ReadMode(IniFile& ini, const char* key, unsigned char def) {
+    char buf[256] = {};
+    ini.GetStr(kSection, key, "", buf, sizeof buf);
+    const unsigned char id = RenderClass::GetRenderId(buf);
+    return id ? id : def;
+}
+
+void RepaintStatic() {
+    const short id = globals ? globals->m_curWindow : -1;
+    if (id >= 0) SYS_2DWinClip(id, -1, -1, -1, -1);
+    if (curview) curview->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+}
+
+bool gWindowsHidden = false;
+
+} // namespace
+
+void RenderClass::Restore() {
+    const std::string path = IniPath();
+    if (path.empty()) return;
+    IniFile ini(path, false);
+    staticMode = ReadMode(ini, "StaticMode", 1);
+    dynamicMode = ReadMode(ini, "DynamicMode", 1);
+    nowMode = ReadMode(ini, "NowMode", 3);
+    userShadedStaticMode = ReadMode(ini, "UserShadedStaticMode", 6);
+    if (nowMode == 27) {
+        char buf[256] = {};
+        ini.GetStr(kSection, "RenderPreset", "", buf, sizeof buf);
+        renderPreset = buf;
+    }
+    doubleBuffer = ini.GetBool(kSection, "DoubleBuffer", true);
+    flipNormals = ini.GetBool(kSection, "FlipNormals", true);
+    antiAlias = ini.GetBool(kSection, "AntiAlias", false) ? 1 : 0;
+    zBufCurves = ini.GetBool(kSection, "ZBufCurves", false);
+    eyeClip = ini.GetBool(kSection, "EyeClip", false);
+    facetEdges = ini.GetBool(kSection, "FacetEdges", false);
+    useTransparency = ini.GetBool(kSection, "UseTransparency", false);
+    useClipPlanes = ini.GetBool(kSection, "UseClipPlanes", false);
+    useEnvironmentMap = ini.GetBool(kSection, "UseEnvironmentMap", false);
+    transparencyIntensity = ini.GetSFLOAT(kSection, "TransparencyIntensity", 20.0f);
+    clipPlaneTransparencyIntensity =
+        ini.GetSFLOAT(kSection, "ClipPlaneTransparencyIntensity", 80.0f);
+    SYS_SetSPTransparencyFactor(clipPlaneTransparencyIntensity);
+}
+
+void RenderClass::Save() const {
+    const std::string path = IniPath();
+    if (path.empty()) return;
+    IniFile ini(path, true);
+    ini.PutStr(kSection, "StaticMode", GetRenderStr(staticMode, nullptr, 0));
+    ini.PutStr(kSection, "DynamicMode", GetRenderStr(dynamicMode, nullptr, 0));
+    ini.PutStr(kSection, "NowMode", GetRenderStr(nowMode, nullptr, 0));
+    ini.PutStr(kSection, "RenderPreset", renderPreset.c_str());
+    ini.PutBool(kSection, "DoubleBuffer", doubleBuffer);
+    ini.PutBool(kSection, "FlipNormals", flipNormals);
+    ini.PutBool(kSection, "ZBufCurves", zBufCurves);
+    ini.PutBool(kSection, "EyeClip", eyeClip);
+    ini.PutBool(kSection, "FacetEdges", facetEdges);
+    ini.PutBool(kSection, "UseTransparency", useTransparency);
+    ini.PutBool(kSection, "UseClipPlanes", useClipPlanes);
+    ini.PutSFLOAT(kSection, "TransparencyIntensity", transparencyIntensity);
+    ini.PutSFLOAT(kSection, "ClipPlaneTransparencyIntensity", clipPlaneTransparencyIntensity);
+    ini.PutStr(kSection, "UserShadedStaticMode", GetRenderStr(userShadedStaticMode, nullptr, 0));
+    ini.PutBool(kSection, "UseEnvironmentMap", useEnvironmentMap);
+}
+
+void RND_CreateRenderOptions() {
+    RenderOptions = RenderClass();
+    RenderOptions.eyeClip = true; // until the settings say otherwise
+    RenderOptions.Restore();
+    RenderOptionsExist = true;
+}
+
+void RND_DestroyRenderOptions() {
+    RenderOptions.Save();
+    RenderOptions.scanlineDepth.clear();
+    RenderOptions.scanlineDepth.shrink_to_fit();
+}
+
+void RND_SetOptions() {
+    RenderClass& r = RenderOptions;
+    RenderOptsDlgValues v;
+    v.staticMode = r.staticMode;
+    v.dynamicMode = r.dynamicMode;
+    v.nowMode = r.nowMode;
+    v.flipNormals = r.flipNormals;
+    v.antiAlias = r.antiAlias;
+    v.zBufCurves = r.zBufCurves;
+    v.eyeClip = r.eyeClip;
+    v.facetEdges = r.facetEdges;
+    v.useTransparency = r.useTransparency;
+    v.useClipPlanes = r.useClipPlanes;
+    v.transparencyIntensity = r.transparencyIntensity;
+    v.clipPlaneIntensity = r.clipPlaneTransparencyIntensity;
+    v.cullSolids = globals ? globals->m_renderFlags : 1;
+    v.useEnvMap = r.useEnvironmentMap;
+    v.preset = r.renderPreset;
+    if (!DLG_RenderOptions(v)) {
+        // Undo the dialog's live preview.
+        SYS_SetTransparencyFactor(r.transparencyIntensity);
+        SYS_SetSPTransparencyFactor(r.clipPlaneTransparencyIntensity);
+        RepaintStatic();
+        return;
+    }
+    bool changed = v.staticMode != r.staticMode || v.flipNormals != r.flipNormals ||
+                   v.zBufCurves != r.zBufCurves || v.eyeClip != r.eyeClip ||
+                   v.antiAlias != r.antiAlias || v.facetEdges != r.facetEdges ||
+                   v.useTransparency != r.useTransparency || v.useClipPlanes != r.useClipPlanes;
+    if (v.transparencyIntensity != r.transparencyIntensity) {
+        SYS_SetTransparencyFactor(v.transparencyIntensity);
+        changed = true;
+    }
+    if (v.clipPlaneIntensity != r.clipPlaneTransparencyIntensity) {
+        SYS_SetSPTransparencyFactor(v.clipPlaneIntensity);
+        changed = true;
+    }
+    const short cull = globals ? globals->m_renderFlags : 1;
+    if (v.cullSolids != cull || v.useEnvMap != r.useEnvironmentMap) changed = true;
+    r.staticMode = v.staticMode;
+    r.dynamicMode = v.dynamicMode;
+    r.nowMode = v.nowMode;
+    r.flipNormals = v.flipNormals;
+    r.antiAlias = v.antiAlias;
+    r.zBufCurves = v.zBufCurves;
+    r.eyeClip = v.eyeClip;
+    r.facetEdges = v.facetEdges;
+    r.useTransparency = v.useTransparency;
+    r.useClipPlanes = v.useClipPlanes;
+    r.transparencyIntensity = v.transparencyIntensity;
+    r.clipPlaneTransparencyIntensity = v.clipPlaneIntensity;
+    if (globals) globals->m_renderFlags = v.cullSolids;
+    r.useEnvironmentMap = v.useEnvMap;
+    // No photo-realistic render world here loads the preset.
+    r.renderPreset = r.nowMode == 27 ? v.preset : std::string();
+    if (changed) {
+        RepaintStatic();
+        UpdateHiliteValues();
+    }
+    if (RND_ModeIsShaded(r.staticMode)) r.userShadedStaticMode = r.staticMode;
+}
+
+Pt3D RND_GetDepth(short kind) {
+    if (!curview) return Pt3D(0, 0, 0);
+    Pt3D eye, target;
+    double nearD = 0, farD = 0;
+    VIEW_GetEyePtAndLimits(curview, eye, target, nearD, farD, 0, curview->Perspective() ? 1 : 0);
+    const double d = std::fabs(farD - nearD);
+    double f = 0.0035 * (curview->viewMax.x - curview->viewMin.x);
+    if (f > d) f = 0.3 * d;
+    const Pt3D toEye = eye - target;
+    const double len = toEye.length();
+    if (kind < 0 || kind > 3 || len <= 0) return toEye;
+    const double l = (kind >= 2 ? 1.2 * f : f) / len;
+    const double s = (kind == 0 || kind == 2) ? l : -l;
+    return Pt3D(toEye.x * s, toEye.y * s, toEye.z * s);
+}
+
+short RND_SetWireDepth(short kind, short mode, const void*, short forward) {
+    if (kind == 4) kind = 2;
+    if (kind == 5) kind = 3;
+    if (!globals || !globals->m_draw3D) return 0;
+    if (RND_ModeIsLineLike(static_cast<unsigned>(mode))) return 1;
+    SYS_3DSetWireframeDepth(0, RND_GetDepth(kind), forward);
+    if (kind == 0 || kind == 3) SYS_3DSetRenderMethod(1);
+    return 1;
+}
+
+void HideAllWindows(bool hide) {
+    if (hide) {
+        gWindowsHidden = true;
+        if (globals && globals->m_curWindow >= 0) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+        SYS_ShowNonModals(0);
+    } else if (gWindowsHidden) {
+        WINDOW_DrawAllWindows(1);
+        SYS_ShowNonModals(1);
+        gWindowsHidden = false;
+    }
+}
+
+short RND_3DMFWrite(short, const char*) {
+    return 0;
+}

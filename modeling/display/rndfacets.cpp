@@ -1,0 +1,286 @@
+// The shaded display of solids, modeler surfaces and meshes from their facets.
+#include "modeling/display/rndfacets.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_memory.h"
+#include "modeling/preferences/prefs.h"
+
+#include <cmath>
+
+namespace {
+
+short gForceCached = -1;
+
+TriangleCache* CacheOf(EntData* e) {
+    switch (e ? e->m_flags.type : 0) {
+    case ENT_SOLID:
+        return &static_cast<SolidClass*>(e)->m_facets.Triangles();
+    case ENT_ASURF:
+        return &static_cast<ASurfClass*>(e)->m_facets.Triangles();
+    case ENT_MESH:
+        return &static_cast<MeshClass*>(e)->m_triangles;
+    default:
+        return nullptr;
+    }
+}
+
+bool UseCached(EntData* e, TriangleCache* cache) {
+    if (gForceCached >= 0) return gForceCached != 0;
+    if (cache && cache->Count() > 0) return true;
+    unsigned long physical = 0;
+    return (SYS_CheckMem(&physical) >> 20) > 225;
+}
+
+// A normal too short to point anywhere becomes (0, 0, 1), in the source too.
+DPt3D& Fixed(DPt3D& n) {
+    if (std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && std::fabs(n.z) < 1e-6f)
+        n = DPt3D(0, 0, 1);
+    return n;
+}
+
+void Append(TriangleCache& c, const DPt3D& v, const DPt3D& n) {
+    c.verts.insert(c.verts.end(), {v.x, v.y, v.z});
+    c.norms.insert(c.norms.end(), {n.x, n.y, n.z});
+}
+
+// Appends the facets' triangles; a quadrilateral as (0, 1, 2) and (2, 3, 0), or for a solid
+// in its drawing order (2, 3, 0) then (0, 1, 2). Facets with a corner outside the arrays
+// are left out.
+void AppendFacets(TriangleCache& c, const FacetStruct* facets, long nf, DPt3D* verts, long nv,
+                  DPt3D* norms, long nn, bool solidOrder) {
+    static const int kQuad[6] = {0, 1, 2, 2, 3, 0}, kSolidQuad[6] = {2, 3, 0, 0, 1, 2};
+    static const int kTri[3] = {0, 1, 2};
+    for (long i = 0; i < nf; ++i) {
+        const FacetStruct& f = facets[i];
+        const bool quad = f.vertex[3] != -1;
+        const int corners = quad ? 4 : 3;
+        bool good = true;
+        for (int k = 0; k < corners; ++k)
+            good = good && f.vertex[k] >= 0 && f.vertex[k] < nv && f.normal[k] >= 0 &&
+                   f.normal[k] < nn;
+        if (!good) continue;
+        const int* order = quad ? (solidOrder ? kSolidQuad : kQuad) : kTri;
+        for (int k = 0; k < (quad ? 6 : 3); ++k)
+            Append(c, verts[f.vertex[order[k]]], Fixed(norms[f.normal[order[k]]]));
+    }
+}
+
+void Build(EntData* e, TriangleCache& c) {
+    c.Free();
+    if (e->m_flags.type == ENT_MESH) {
+        MeshClass* m = static_cast<MeshClass*>(e);
+        c.verts.reserve(m->m_facets.size() * 9);
+        c.norms.reserve(m->m_facets.size() * 9);
+        AppendFacets(c, m->m_facets.data(), long(m->m_facets.size()), m->m_vertices.data(),
+                     long(m->m_vertices.size()), m->m_normals.data(), long(m->m_normals.size()),
+                     false);
+        c.source = m->m_facets.data();
+        c.sourceSize = m->m_facets.size() ^ (m->m_vertices.size() << 24);
+        return;
+    }
+    FaceListClass* list = e->GetFaceList();
+    if (!list) return;
+    long total = 0;
+    for (long i = 0; i < list->NumFaces(); ++i)
+        total += list->NumFacetsIndex(i);
+    c.verts.reserve(size_t(total) * 9);
+    c.norms.reserve(size_t(total) * 9);
+    const bool solid = e->m_flags.type == ENT_SOLID;
+    for (long i = 0; i < list->NumFaces(); ++i) {
+        c.faceStart.push_back(c.Count());
+        AppendFacets(c, list->FacePtrIndex(i), list->NumFacetsIndex(i), list->VertPtrIndex(i),
+                     list->NumVertsIndex(i), list->NormPtrIndex(i), list->NumNormsIndex(i), solid);
+    }
+    c.faceStart.push_back(c.Count());
+}
+
+bool Stale(EntData* e, const TriangleCache& c) {
+    if (c.Count() == 0) return true;
+    if (e->m_flags.type != ENT_MESH) return false;
+    const MeshClass* m = static_cast<const MeshClass*>(e);
+    return c.source != m->m_facets.data() ||
+           c.sourceSize != (m->m_facets.size() ^ (m->m_vertices.size() << 24));
+}
+
+// Every normal turned to face the viewer.
+void FaceViewer(TriangleCache& c) {
+    if (!curview) return;
+    const Pt3D& d = curview->viewNorm;
+    const float dx = float(d.x), dy = float(d.y), dz = float(d.z);
+    float* n = c.norms.data();
+    for (size_t i = 0; i + 2 < c.norms.size(); i += 3) {
+        if (n[i] * dx + n[i + 1] * dy + n[i + 2] * dz > 0) {
+            n[i] = -n[i];
+            n[i + 1] = -n[i + 1];
+            n[i + 2] = -n[i + 2];
+        }
+    }
+}
+
+short Cull() {
+    return globals && globals->m_renderFlags ? 1 : 0;
+}
+
+// The solid's colour of a face: its own from the colour map, else the solid's pen colour.
+void FaceColour(SolidClass* s, long pos, RGB8 pen, short mode) {
+    FaceListClass* list = s->GetFaceList();
+    const auto it = s->m_faceColors.find(list->GetFaceId(pos));
+    s->Color(it == s->m_faceColors.end() ? pen : it->second);
+    RND_SetColor(mode, 0, s);
+}
+
+long DrawCached(EntData* e, short mode) {
+    const unsigned char type = e->m_flags.type;
+    const short normalMode = SetNormalMode(e);
+    RND_SetColor(mode, 0, e);
+    UpdateFacets(e);
+    TriangleCache& c = *CacheOf(e);
+    if (Stale(e, c)) Build(e, c);
+    if (type != ENT_SOLID && normalMode == 3) FaceViewer(c);
+    if (type == ENT_SOLID) {
+        SolidClass* s = static_cast<SolidClass*>(e);
+        const RGB8 pen = s->Color();
+        const short cull = Cull();
+        for (size_t i = 0; i + 1 < c.faceStart.size(); ++i) {
+            const long from = c.faceStart[i], to = c.faceStart[i + 1];
+            if (to <= from) continue;
+            FaceColour(s, long(i), pen, mode);
+            SYS_DrawFacetPtr((to - from) / 3, c.verts.data() + from, c.norms.data() + from, nullptr,
+                             cull, e);
+        }
+        s->Color(pen);
+    } else if (c.Count() > 0) {
+        SYS_DrawFacetPtr(c.Count() / 3, c.verts.data(), c.norms.data(), nullptr, 0, e);
+    }
+    return c.Count() / 9;
+}
+
+long DrawPerFace(EntData* e, short mode) {
+    const unsigned char type = e->m_flags.type;
+    if (type == ENT_MESH) {
+        MeshClass* m = static_cast<MeshClass*>(e);
+        RND_SetColor(mode, 0, e);
+        SYS_DrawFacetPtr(m->m_facets.data(), long(m->m_facets.size()), m->m_vertices.data(),
+                         long(m->m_vertices.size()), m->m_normals.data(), long(m->m_normals.size()),
+                         RenderOptions.flipNormals ? 3 : 2, e, mode, nullptr, 0);
+        return long(m->m_facets.size());
+    }
+    if (type != ENT_SOLID && type != ENT_ASURF) return 0;
+    UpdateFacets(e);
+    FaceListClass* list = e->GetFaceList();
+    if (!list) return 0;
+    const short normalMode = SetNormalMode(e);
+    const short cull = type == ENT_SOLID ? Cull() : 0;
+    SolidClass* s = type == ENT_SOLID ? static_cast<SolidClass*>(e) : nullptr;
+    const RGB8 pen = e->Color();
+    long drawn = 0;
+    for (long i = 0; i < list->NumFaces(); ++i) {
+        if (s)
+            FaceColour(s, i, pen, mode);
+        else
+            RND_SetColor(mode, 0, e);
+        SYS_DrawFacetPtr(list->FacePtrIndex(i), list->NumFacetsIndex(i), list->VertPtrIndex(i),
+                         list->NumVertsIndex(i), list->NormPtrIndex(i), list->NumNormsIndex(i),
+                         normalMode, e, mode, nullptr, cull);
+        drawn += list->NumFacetsIndex(i);
+    }
+    if (s) s->Color(pen);
+    return drawn;
+}
+
+} // namespace
+
+void RND_ForceCachedArrays(short how) {
+    gForceCached = how;
+}
+
+void RND_SetColor(short mode, short, EntData* e) {
+    if (!e || mode == 9) return;
+    if (mode == 7) {
+        G2D_setRGBcolor(prefs && prefs->m_color ? prefs->m_color->m_background
+                                                : RGB8(255, 255, 255));
+        return;
+    }
+    RGB8 c = e->Color();
+    RGB8 layer;
+    if (layerlist && layerlist->IsUseColor(e->m_flags.layerId) &&
+        layerlist->GetColor(e->m_flags.layerId, layer))
+        c = layer;
+    if (e->m_flags.selected) c = RGB8(c.red >> 1, c.green >> 1, c.blue >> 1);
+    if (c == RGB8(0, 0, 0))
+        c = RGB8(120, 120, 120);
+    else if (c == RGB8(255, 255, 255))
+        c = RGB8(150, 150, 150);
+    G2D_setRGBcolor(c);
+}
+
+short SetNormalMode(EntData* e) {
+    const unsigned char type = e ? e->m_flags.type : 0;
+    return (type == ENT_ASURF || type == ENT_MESH) && RenderOptions.flipNormals ? 3 : 2;
+}
+
+void UpdateFacets(EntData* e) {
+    const unsigned char type = e ? e->m_flags.type : 0;
+    if (type != ENT_SOLID && type != ENT_ASURF) return;
+    FaceListClass* list = e->GetFaceList();
+    if (list && list->NumFaces() > 0) return;
+    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->m_facetsDue
+                                           : &static_cast<ASurfClass*>(e)->m_facetsDue;
+    if (SURFU_FacetterSlot()) SURFU_FacetterSlot()(e);
+    *due = 0;
+}
+
+void GetCVA(EntData* e, long* count, float** verts, float** norms) {
+    TriangleCache* c = CacheOf(e);
+    if (count) *count = c ? c->Count() : 0;
+    if (verts) *verts = c && c->Count() ? c->verts.data() : nullptr;
+    if (norms) *norms = c && c->Count() ? c->norms.data() : nullptr;
+}
+
+long RND_EntFacets(EntData* e, short mode) {
+    if (mode == 16 || !e) return 0;
+    G2D_pushRGBcolor(nullptr);
+    long drawn = 0;
+    TriangleCache* cache = CacheOf(e);
+    if (globals && globals->m_draw3D && !RND_ModeIsLineLike(unsigned(mode)) && cache) {
+        SYS_3DSetRenderMethod(mode);
+        drawn = UseCached(e, cache) ? DrawCached(e, mode) : DrawPerFace(e, mode);
+    }
+    G2D_popRGBcolor();
+    return drawn;
+}
+
+bool RND_AllocateMesh() {
+    if (!thelist) return true;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->CheckFlags()) continue;
+        long nv = 0, nf = 0, nn = 0;
+        SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+        if (globals && globals->m_errorCode == 333) {
+            globals->m_errorCode = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+void RND_DrawOneWireframeObject(EntData* e) {
+    if (!e) return;
+    // The selection's highlight colour is not among the preferences yet: red.
+    G2D_setRGBcolor(e->m_flags.selected ? RGB8(255, 0, 0) : e->Color());
+    const unsigned char type = e->m_flags.type;
+    if ((type == ENT_POINT || type == ENT_LINE || e->ClassType() == 1 || e->ClassType() == 7) &&
+        e->m_pts && e->NumDefPts > 0)
+        SYS_Draw3D(e->m_pts, e->NumDefPts);
+}

@@ -1,0 +1,354 @@
+// The light entity: its aim, id tables, file record, the collection of the active lights and
+// the direction each one lights a surface point from.
+
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/appfile.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/cad_entities/core/tests/entity_fixture.h"
+#include "modeling/display/light.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/material.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+bool Near(Pt3D a, Pt3D b, double tol = 1e-9) {
+    return (a - b).length() < tol;
+}
+
+TEST(Light, AimAndTables) {
+    LightClass l(0, Pt3D(3, 4, -1), Pt3D(1, 0, 0), 0.5);
+    EXPECT_TRUE(Near(l.m_pts[1], Pt3D(8, 4, -1)));
+    EXPECT_EQ(l.Color(), RGB8(255, 255, 255));
+    LightClass z(0, Pt3D(0, 0, 0), Pt3D(0, 0, 5), 1);
+    z.Direction(Pt3D(0, 0, 0));
+    EXPECT_TRUE(Near(z.m_pts[1], Pt3D(0, 0, -1)));
+    struct Case {
+        unsigned char kind;
+        Pt3D aim, after;
+    };
+    const Case turns[] = {{kLightSpot, Pt3D(0, 0, -2), Pt3D(0, 0, 2)},
+                          {kLightPoint, Pt3D(0, 0, -2), Pt3D(0, 0, -2)},
+                          {kLightDistant, Pt3D(1, 0, 0), Pt3D(-1, 0, 0)}};
+    for (const Case& c : turns) {
+        SCOPED_TRACE(int(c.kind));
+        LightClass t(c.kind, 1);
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), c.aim};
+        t.AssignPts(pts, 2);
+        t.ChangeDirection();
+        EXPECT_TRUE(Near(t.m_pts[1], c.after));
+    }
+    short ok = -1;
+    EXPECT_EQ(LIGHT_LightTypeStrToId("spot", &ok), 2);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(LIGHT_LightTypeStrToId("lamp", &ok), 0xFFFF);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(LIGHT_AttenuationStrToId("glow", &ok), 0);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(LIGHT_ShadowTypeStrToId("SOFT", &ok), 3);
+    char buf[6];
+    EXPECT_STREQ(LIGHT_AttenuationIdToStr(2, buf, sizeof buf), "Clamp");
+    EXPECT_EQ(LIGHT_LightTypeIdToStr(3, nullptr, 0), nullptr);
+    EXPECT_EQ(l.Attenuation(9), 0);
+    EXPECT_EQ(l.m_attenuation, 1);
+}
+
+class LightRecord : public ::testing::Test {
+protected:
+    // Writes the light's record at the level and reads it into a light of the same kind.
+    short RoundTrip(LightClass& light, char mode, short level, LightClass& back) {
+        TempStream s;
+        EXPECT_EQ(light.WriteOther(s.Handle(), mode, level), 101);
+        s.Rewind();
+        fileio_ClearReadFailure();
+        return back.ReadOther(s.Handle(), mode);
+    }
+};
+
+TEST_F(LightRecord, KindsRoundTripInTextAndBinary) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        LightClass spot(kLightSpot, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.6);
+        spot.m_coneAngle = 30;
+        spot.m_beam = 2.5;
+        spot.m_shadowType = 3;
+        spot.m_shadowQuality = 7;
+        spot.m_attenuation = 9; // not in the table: stored as 1
+        spot.m_on = 0;
+        LightClass back(kLightSpot, 1);
+        EXPECT_EQ(RoundTrip(spot, mode, 10, back), 101);
+        EXPECT_EQ(back.m_on, 0);
+        EXPECT_DOUBLE_EQ(back.m_intensity, 0.6);
+        EXPECT_DOUBLE_EQ(back.m_coneAngle, 30);
+        EXPECT_DOUBLE_EQ(back.m_beam, 2.5);
+        EXPECT_EQ(back.m_shadowType, 3);
+        EXPECT_EQ(back.m_shadowQuality, 7);
+        EXPECT_EQ(back.m_attenuation, 1);
+
+        // Level 2 leaves out the shadow group.
+        LightClass old(kLightSpot, 1);
+        EXPECT_EQ(RoundTrip(spot, mode, 2, old), 101);
+        EXPECT_EQ(old.m_shadowType, 1);
+        EXPECT_EQ(old.m_shadowQuality, 4);
+
+        // An area light keeps its emitter; one without faces writes an empty list.
+        LightClass area(kLightArea, 1);
+        area.m_faceList = std::make_unique<FaceListClass>();
+        area.m_faceList->Init(0, 3, 3, 1);
+        for (int i = 0; i < 3; ++i) {
+            area.m_faceList->AddVertex(0, i, i == 2, 0);
+            const DPt3D n(0, 0, -1);
+            area.m_faceList->AddNormal(0, &n);
+        }
+        area.m_faceList->AddFacet(0, 0, 1, 2, -1, 0, 1, 2, -1);
+        LightClass areaBack(kLightArea, 1);
+        EXPECT_EQ(RoundTrip(area, mode, 10, areaBack), 101);
+        ASSERT_NE(areaBack.m_faceList, nullptr);
+        EXPECT_EQ(areaBack.m_faceList->NumFacetsIndex(0), 1);
+        LightClass bare(kLightArea, 1), bareBack(kLightArea, 1);
+        EXPECT_EQ(RoundTrip(bare, mode, 10, bareBack), 101);
+        EXPECT_EQ(bareBack.m_faceList, nullptr);
+
+        LightClass line(kLightLine, 1);
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+        line.AssignDPts(pts, 2, 3);
+        LightClass lineBack(kLightLine, 1);
+        EXPECT_EQ(RoundTrip(line, mode, 10, lineBack), 101);
+        EXPECT_EQ(lineBack.m_numDPts, 3);
+    }
+}
+
+TEST_F(LightRecord, OtherVersionsAreDeclinedAndSkipped) {
+    for (char mode : {char(1), char(2)}) {
+        for (short version : {short(1), short(0), short(6)}) {
+            SCOPED_TRACE(version);
+            TempStream s;
+            const long h = s.Handle();
+            const long at = FILEIO_GetDataPos(h, mode);
+            FILEIO_write_short(h, mode, version);
+            FILEIO_write_start(h, mode, "Light");
+            FILEIO_write_double(h, mode, 1.5);
+            FILEIO_write_end(h, mode);
+            FILEIO_SetDataSize(h, mode, at);
+            FILEIO_write_short(h, mode, 4321); // what follows the record
+            s.Rewind();
+            fileio_ClearReadFailure();
+            LightClass l(kLightPoint, 0.25);
+            EXPECT_EQ(l.ReadOther(h, mode), 100);
+            EXPECT_DOUBLE_EQ(l.m_intensity, 0.25);
+            EXPECT_EQ(FILEIO_read_short(h, mode), 4321) << "the record is passed over";
+        }
+    }
+}
+
+TEST_F(LightRecord, AnImageNameFromTheFileMustBeAPlainNameInTheTextures) {
+    ScratchDir dir("lightimg");
+    FILE_OverrideBaseFolders(dir.Path() + "u/", dir.Path() + "a/", dir.Path() + "i/");
+    const std::string textures = FILE_BuildAppFile(12, "");
+    std::filesystem::create_directories(textures);
+    std::ofstream(textures + "stars.png") << "x";
+    std::ofstream(dir.Path() + "i/secret.png") << "x";
+    struct Case {
+        const char* stored;
+        bool found;
+    };
+    const Case cases[] = {{"/elsewhere/stars.png", true},
+                          {"stars.png", true},
+                          {"..", false},
+                          {"../secret.png", false},
+                          {"missing.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LightClass spot(kLightSpot, 1), back(kLightSpot, 1);
+        spot.SetImgFile(c.stored);
+        back.SetImgFile("kept");
+        EXPECT_EQ(RoundTrip(spot, 2, 10, back), 101);
+        EXPECT_EQ(std::string(back.GetImgFile(nullptr, 0)),
+                  c.found ? textures + "stars.png" : std::string("kept"));
+    }
+    FILE_OverrideBaseFolders("", "", "");
+}
+
+class ActiveLights : public EntityTest {};
+
+TEST_F(ActiveLights, DefaultsStandInForMissingLights) {
+    EXPECT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_EQ(ambientLightIndex, 0);
+    EXPECT_EQ(LIGHT_Data[0]->Kind(), kLightAmbient);
+    EXPECT_DOUBLE_EQ(LIGHT_Data[0]->m_intensity, 0.2);
+    EXPECT_EQ(LIGHT_Data[1]->Kind(), kLightDistant);
+
+    // An ambient light that is off is never collected; a hidden one is.
+    auto* off = new LightClass(kLightAmbient, 0.3);
+    off->m_on = 0;
+    thelist->Insert(off);
+    auto* hidden = new LightClass(kLightAmbient, 0.4);
+    hidden->m_flags.shown = 0;
+    thelist->Insert(hidden);
+    auto* hiddenSpot = new LightClass(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1);
+    hiddenSpot->m_flags.shown = 0;
+    thelist->Insert(hiddenSpot);
+    EXPECT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_EQ(LIGHT_Data[0], hidden);
+    EXPECT_EQ(LIGHT_Data[1]->Kind(), kLightDistant) << "the head light";
+
+    for (int i = 0; i < 40; ++i)
+        thelist->Insert(new LightClass(kLightPoint, Pt3D(i, 0, 5), Pt3D(0, 0, -1), 1));
+    EXPECT_EQ(LIGHT_SetLights(0), 32);
+    EXPECT_EQ(LIGHT_Data[31]->Position().x, 30) << "the first in list order, no defaults";
+}
+
+TEST_F(ActiveLights, EveryKindLightsFromAUnitDirection) {
+    auto* point = new LightClass(kLightPoint, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 1);
+    auto* distant = new LightClass(kLightDistant, Pt3D(0, 0, 0), Pt3D(0, -1, 0), 1);
+    auto* line = new LightClass(kLightLine, 1);
+    const Pt3D along[2] = {Pt3D(-5, 3, 0), Pt3D(5, 3, 0)};
+    line->AssignPts(along, 2);
+    auto* area = new LightClass(kLightArea, 1);
+    area->m_faceList = std::make_unique<FaceListClass>();
+    area->m_faceList->Init(0, 3, 0, 0);
+    for (Pt3D p : {Pt3D(2, 0, 4), Pt3D(4, 0, 4), Pt3D(3, 3, 4)})
+        area->m_faceList->AddVertex(0, p.x, p.y, p.z);
+    for (EntData* e : {static_cast<EntData*>(point), static_cast<EntData*>(distant),
+                       static_cast<EntData*>(line), static_cast<EntData*>(area)})
+        thelist->Insert(e);
+    ASSERT_EQ(LIGHT_SetLights(0), 5); // and the default ambient light
+    struct Case {
+        short index;
+        Pt3D expected;
+    };
+    const Case cases[] = {
+        {0, Pt3D(0, 0, 1)},
+        {1, Pt3D(0, 1, 0)},
+        {2, Pt3D(0, 1, 0)}, // the nearest point
+        {3, Pt3D(3 / std::sqrt(26.0), 1 / std::sqrt(26.0), 4 / std::sqrt(26.0))}}; // the centroid
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        Pt3D d(9, 9, 9); // stale
+        EXPECT_EQ(LIGHT_Eval(c.index, Pt3D(0, 0, 0), &d), 1.0);
+        EXPECT_TRUE(Near(d, c.expected, 1e-6)) << d.x << " " << d.y << " " << d.z;
+    }
+    Pt3D untouched(9, 9, 9);
+    EXPECT_EQ(LIGHT_Eval(7, Pt3D(0, 0, 0), &untouched), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With QM_UPDATE_GOLDEN=1 the records of this file's fixtures become the seeds of the
+// display-record fuzzer: byte 0 the form and the record, then the record.
+TEST(DisplayRecordSeeds, WrittenOnRequest) {
+    if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
+    const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
+    for (char mode : {char(1), char(2)}) {
+        for (int which = 0; which < 7; ++which) {
+            TempStream s;
+            if (which == 0) {
+                FaceListClass list;
+                list.Init(4, 3, 3, 1);
+                for (int i = 0; i < 3; ++i) {
+                    list.AddVertex(4, i, i * i, 1);
+                    const DPt3D n(0, 0, 1);
+                    list.AddNormal(4, &n);
+                }
+                list.AddFacet(4, 0, 1, 2, -1, 0, 1, 2, -1);
+                list.Write(s.Handle(), mode);
+            } else {
+                LightClass l(kinds[which], Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
+                if (kinds[which] == kLightLine) l.AssignDPts(l.m_pts, 2, 2);
+                l.WriteOther(s.Handle(), mode, 10);
+            }
+            std::vector<unsigned char> bytes = s.Bytes();
+            bytes.insert(bytes.begin(), static_cast<unsigned char>((mode == 2) | (which << 1)));
+            const std::string path = std::string(QM_FUZZ_CORPUS) + "/record" +
+                                     std::to_string(which) + (mode == 2 ? "_binary" : "_text");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Material, RecordRoundTripsAndOtherVersionsAreSkipped) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        MaterialClass m;
+        m.m_material.color1 = RGB8(10, 20, 30);
+        m.m_material.value = 0.25f;
+        m.m_material.vector3 = Pt3D(1, 2, 3);
+        m.m_material.flag2 = 0;
+        std::strcpy(m.m_material.name, "Brass");
+        m.m_material.reference = 7;
+        TempStream s;
+        EXPECT_EQ(m.WriteOther(s.Handle(), mode, 10), 101);
+        s.Rewind();
+        fileio_ClearReadFailure();
+        MaterialClass back;
+        EXPECT_EQ(back.ReadOther(s.Handle(), mode), 101);
+        EXPECT_EQ(back.m_material.color1, RGB8(10, 20, 30));
+        EXPECT_FLOAT_EQ(back.m_material.value, 0.25f);
+        EXPECT_TRUE(Near(back.m_material.vector3, Pt3D(1, 2, 3)));
+        EXPECT_EQ(back.m_material.flag2, 0);
+        EXPECT_STREQ(back.m_material.name, "Brass");
+        EXPECT_EQ(back.m_material.reference, 1u) << "only whether there was one";
+
+        TempStream later;
+        const long h = later.Handle();
+        const long at = FILEIO_GetDataPos(h, mode);
+        FILEIO_write_short(h, mode, 2);
+        FILEIO_write_float(h, mode, 9.0f);
+        FILEIO_SetDataSize(h, mode, at);
+        later.Rewind();
+        fileio_ClearReadFailure();
+        EXPECT_EQ(back.ReadOther(h, mode), 100);
+        EXPECT_STREQ(back.m_material.name, "Brass");
+    }
+    InitDefaultImage();
+    EXPECT_EQ(DefaultTextureImage[0], 0);
+    EXPECT_EQ(DefaultTextureImage[4 * 8], 255) << "the next square";
+    EXPECT_EQ(DefaultTextureImage[4 * (8 * 64 + 8)], 0);
+    EXPECT_EQ(DefaultTextureImage[3], 255);
+}
+
+class Shading : public EntityTest {
+protected:
+    RGBFloat Shade(Pt3D n, Pt3D v, RGBFloat c) {
+        RGBFloat out;
+        TEXTURE_CalcRGB(Pt3D(0, 0, 0), n, v, c, &out);
+        return out;
+    }
+};
+
+TEST_F(Shading, AmbientDiffuseAndSpecularAddUp) {
+    const RGBFloat grey{0.4, 0.4, 0.4}, white{1, 1, 1};
+    LIGHT_Qty = 0;
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), grey).red, 0.3 * 0.4, 1e-9);
+    auto* ambient = new LightClass(kLightAmbient, 0.2);
+    thelist->Insert(ambient);
+    auto* distant = new LightClass(kLightDistant, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1.0);
+    distant->m_on = 0;
+    thelist->Insert(distant);
+    LIGHT_SetLights(0);
+    LIGHT_Qty = 1; // the white ambient light alone
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), grey).green, 0.5 * 0.4, 1e-9);
+    distant->m_on = 1;
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    // Head-on and seen along the reflection: saturated white shows as 0.9.
+    EXPECT_NEAR(Shade(Pt3D(0, 0, 1), Pt3D(0, 0, 1), white).blue, 0.9, 1e-9);
+    // From behind: no diffuse light, and no specular part towards this viewer.
+    EXPECT_NEAR(Shade(Pt3D(0, 0, -1), Pt3D(0, 0, -1), grey).red, 0.5 * 0.4 + 0.0, 1e-9);
+}
+
+} // namespace
