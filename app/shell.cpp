@@ -25,6 +25,7 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -181,6 +182,11 @@ void Perform_Option(short menuId, short item) {
     case 251:
         oldmenuId = 100;
         oldmenuItem = item;
+        // The tools palette's first tool is the select tool, when there is a drawing.
+        if (menuId == 100 && item == 0 && thelist) {
+            ENTSEL_uio();
+            return;
+        }
         break;
     case 110:
     case 120:
