@@ -356,7 +356,13 @@ void SelectMultipleObjects(double* box, SelectStruct const& request) {
                 first->entity = e;
             } else {
                 InitDefaultInfo(first);
-                hit = e->EntSelect(request, box, first) && first->kind != 1;
+                hit = e->EntSelect(request, box, first) != 0;
+                // A defining point inside the window means the object crosses it; unless
+                // points are asked for, the crossing object is taken whole.
+                if (hit && first->kind == 1) {
+                    hit = !request.testPoints;
+                    first->kind = 2;
+                }
                 first->entity = e;
             }
             if (!hit) continue;
@@ -630,7 +636,7 @@ short SelectClass::GetClosestSelect(SelectStruct const& request, short) {
         long n = 1;
         Pt3D picked;
         short button = 0;
-        const short got = EVT_GetModelPts(&n, &picked, 0, &button, 0, nullptr);
+        const short got = EVT_GetModelPts(&n, &picked, 1, &button, 0, nullptr);
         if (NewOption) break;
         if (!got || n < 1) {
             if (NewOption || gCAbort) break;
