@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -191,6 +192,118 @@ TEST_F(PickTest, ASelectedLineShowsFiveByFiveHandlesAtItsEnds) {
             }
     ENTSEL_DrawEnds(l, -2);
     EXPECT_EQ(pixels(), clean) << "inverting again takes them away";
+}
+
+// The box (left, bottom, right, top) of window pixels (left, top, right, bottom).
+std::array<double, 4> PickBoxOf(short l, short t, short r, short b) {
+    short rect[4] = {l, t, r, b};
+    std::array<double, 4> box{};
+    ENTSEL_MakePickBox(rect, box.data());
+    return box;
+}
+
+TEST_F(PickTest, PointTestsAreStrictAndExtentsTestsInclusive) {
+    LineClass* l = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    SelectStruct request = gSelect->filter;
+    SelectInfoStruct hit;
+    ASSERT_TRUE(ENTSEL_NewRecord(&hit));
+    struct Case {
+        const char* name;
+        std::array<double, 4> box;
+        short point, extents;
+    };
+    const Case cases[] = {
+        {"point inside", PickBoxOf(95, 295, 105, 305), 1, 0},
+        {"point on the left edge", PickBoxOf(100, 295, 110, 305), 0, 0},
+        {"extents touching every edge", PickBoxOf(100, 300, 200, 300), 0, 1},
+        {"extents inside", PickBoxOf(90, 290, 210, 310), 1, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<double, 4> box = c.box;
+        InitDefaultInfo(&hit);
+        EXPECT_EQ(ENTSEL_CheckDefPtInBox(l, request, box.data(), &hit), c.point);
+        EXPECT_EQ(ENTSEL_CheckObjExtents(request, l, box.data(), &hit), c.extents);
+    }
+    ENTSEL_FreeRecord(&hit);
+}
+
+TEST_F(PickTest, ASegmentCrossingTheBoxIsHitAtTheMiddleOfTheCrossing) {
+    SelectStruct request = gSelect->filter;
+    SelectInfoStruct hit;
+    ASSERT_TRUE(ENTSEL_NewRecord(&hit));
+    double t = -1;
+    std::array<double, 4> box = PickBoxOf(140, 290, 160, 310);
+    EXPECT_EQ(ENTSEL_SegInBox(Pt3D(100, 100, 0), Pt3D(300, 100, 0), box.data(), t), 1);
+    EXPECT_NEAR(t, 0.25, 1e-9);
+    EXPECT_EQ(ENTSEL_SegInBox(Pt3D(100, 200, 0), Pt3D(300, 200, 0), box.data(), t), 0);
+    EXPECT_NEAR(t, 0.25, 1e-9) << "a miss leaves the parameter";
+    EXPECT_EQ(ENTSEL_SegInBox(Pt3D(150, 100, 0), Pt3D(150, 100, 0), box.data(), t), 1);
+    EXPECT_EQ(t, 0) << "a segment of no length inside the box";
+
+    // A line of separate segments: pairs 0-1 and 2-3, never 1-2.
+    auto* pairs = new LineClass;
+    const Pt3D pts[4] = {Pt3D(100, 50, 0), Pt3D(120, 50, 0), Pt3D(200, 50, 0), Pt3D(220, 50, 0)};
+    pairs->AssignPts(pts, 4);
+    pairs->m_flags.subtype = ENT_SUB_LINE_SEGMENTS;
+    thelist->Insert(pairs);
+    std::array<double, 4> gap = PickBoxOf(155, 345, 165, 355);
+    EXPECT_EQ(ENTSEL_CheckPtSegInBox(pairs, request, gap.data(), &hit), 0);
+    std::array<double, 4> second = PickBoxOf(205, 345, 215, 355);
+    EXPECT_EQ(ENTSEL_CheckPtSegInBox(pairs, request, second.data(), &hit), 1);
+    EXPECT_EQ(hit.kind, 2);
+    EXPECT_EQ(hit.pickIds[0], -1);
+    EXPECT_NEAR(hit.pickPoints[0].x, 210, 1e-6);
+    ENTSEL_FreeRecord(&hit);
+}
+
+TEST_F(PickTest, SplittingRecordsGrowsTheListInsteadOfOverwritingItsLast) {
+    // A list one short of its limit, whose last record holds three ids.
+    std::vector<EntData*> ents;
+    for (int i = 0; i < 998; ++i)
+        ents.push_back(Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+    SelectInfoStruct hit;
+    ASSERT_TRUE(ENTSEL_NewRecord(&hit));
+    for (EntData* e : ents) {
+        InitDefaultInfo(&hit);
+        hit.entity = e;
+        hit.redraw = 0;
+        hit.pickIds[0] = 1;
+        hit.pickIds[1] = 2;
+        hit.pickIds[2] = 3;
+        hit.pickCount = 3;
+        ASSERT_EQ(entsel_AddSelect(&hit, 1, 0), 1);
+    }
+    ENTSEL_FreeRecord(&hit);
+    ASSERT_EQ(gSelect->capacity, 1000);
+    EXPECT_EQ(ENTSEL_ExpandPIdSelects(), 1);
+    EXPECT_EQ(gSelect->count, 998 * 3) << "every further id became a record";
+    EXPECT_EQ(gSelect->capacity, 3000);
+    EXPECT_EQ(gSelect->records[998 * 3 - 1].entity, ents.back());
+    EXPECT_EQ(gSelect->records[998 * 3 - 1].pickIds[0], 3);
+
+    // When the list cannot grow, the splitting stops with what fits.
+    ENTSEL_Shutdown();
+    ENTSEL_Startup();
+    ENTSEL_growRealloc = [](long*, long, long) -> long* { return nullptr; };
+    ASSERT_TRUE(ENTSEL_NewRecord(&hit));
+    for (int i = 0; i < 997; ++i) {
+        InitDefaultInfo(&hit);
+        hit.entity = ents[size_t(i)];
+        hit.redraw = 0;
+        hit.pickIds[0] = 1;
+        hit.pickIds[1] = 2;
+        hit.pickCount = 2;
+        ASSERT_EQ(entsel_AddSelect(&hit, 1, 0), 1);
+    }
+    ENTSEL_FreeRecord(&hit);
+    EXPECT_EQ(ENTSEL_ExpandPIdSelects(), 1);
+    EXPECT_EQ(gSelect->capacity, 1000);
+    EXPECT_EQ(gSelect->count, 998) << "one split fitted before the limit";
+    EXPECT_EQ(gSelect->records[996].entity, ents[996]) << "the last record is intact";
+    EXPECT_EQ(gSelect->records[996].pickCount, 2);
+    EXPECT_EQ(gSelect->records[997].entity, ents[0]);
+    ENTSEL_growRealloc = nullptr;
 }
 
 } // namespace
