@@ -9,6 +9,8 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/popup.h"
 
+#include <vector>
+
 namespace {
 
 class SelectTool : public RunningApp {};
@@ -47,6 +49,31 @@ TEST_F(SelectTool, AClickOnALineSelectsItWithTheFirstTool) {
         select_popup->SetCurOption(2, 0);
         EXPECT_EQ(ENTSEL_DeepSelectIsCurrentTool(), 1);
         select_popup->SetCurOption(0, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SelectTool, TheSelectItemWithASecondValueSelectsEverythingOnce) {
+    std::vector<LineClass*> lines;
+    Step([&] {
+        ASSERT_NE(thelist, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+            thelist->Insert(lines.back());
+            lines.back()->Regen();
+        }
+        ASSERT_NE(select_popup, nullptr);
+        select_popup->SetCurOption(0, 1);
+        NewOption = 1; // the palette's choice restarts the tool
+    });
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.selected, 1);
+        EXPECT_EQ(gSelect->count, 3);
+        short option = -1, second = -1;
+        select_popup->GetCurOption(&option, &second);
+        EXPECT_EQ(option, 0);
+        EXPECT_EQ(second, 0) << "select-all happens once";
     });
     EXPECT_EQ(Run(), 0);
 }
