@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/dialogs/pickobjdlg.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
@@ -304,6 +305,47 @@ TEST_F(PickTest, SplittingRecordsGrowsTheListInsteadOfOverwritingItsLast) {
     EXPECT_EQ(gSelect->records[996].pickCount, 2);
     EXPECT_EQ(gSelect->records[997].entity, ents[0]);
     ENTSEL_growRealloc = nullptr;
+}
+
+// A solid whose display facets are the list it is given.
+class FacetSolid : public EntData {
+public:
+    FacetSolid() { m_flags.SetType(ENT_SOLID); }
+    FaceListClass* GetFaceList() override { return &faces; }
+    // A square face of the id at height z, from (100, 100) to (200, 200).
+    void Square(long id, double z) {
+        faces.Prepare(id, 4, 1, 4, false);
+        for (Pt3D p : {Pt3D(100, 100, z), Pt3D(200, 100, z), Pt3D(200, 200, z), Pt3D(100, 200, z)})
+            faces.AddVertex(id, DPt3D(p));
+        const int32_t v[4] = {0, 1, 2, 3}, n[4] = {-1, -1, -1, -1};
+        faces.AddFacet(id, v, n);
+    }
+    FaceListClass faces;
+};
+
+TEST_F(PickTest, FacesUnderTheCursorAreListedNearestFirstOnceEach) {
+    FacetSolid solid;
+    solid.Square(7, 0);  // farther from the eye
+    solid.Square(9, 50); // nearer
+    curview->eyePt = Pt3D(150, 150, 1000);
+    SelectStruct request = gSelect->filter;
+    SelectInfoStruct hit;
+    ASSERT_TRUE(ENTSEL_NewRecord(&hit));
+    // Over the diagonal both triangles of each facet hold the centre: still one id a face.
+    std::array<double, 4> box = PickBoxOf(146, 246, 154, 254);
+    ASSERT_EQ(ENTSEL_SelectFacets(&solid, request, box.data(), &hit), 1);
+    ASSERT_EQ(hit.pickCount, 2);
+    EXPECT_EQ(hit.pickIds[0], 9);
+    EXPECT_EQ(hit.pickIds[1], 7);
+    EXPECT_EQ(hit.kind, 6);
+    EXPECT_EQ(hit.params[0], 0.5);
+    EXPECT_NEAR(hit.pickPoints[0].z, 50, 1e-9);
+    InitDefaultInfo(&hit);
+    std::array<double, 4> off = PickBoxOf(296, 96, 304, 104);
+    EXPECT_EQ(ENTSEL_SelectFacets(&solid, request, off.data(), &hit), 0);
+    auto* line = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    EXPECT_EQ(ENTSEL_SelectFacets(line, request, box.data(), &hit), 0) << "not a faceted class";
+    ENTSEL_FreeRecord(&hit);
 }
 
 } // namespace
