@@ -10,6 +10,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -191,6 +192,11 @@ void Perform_Option(short menuId, short item) {
         oldmenuItem = item;
         // The curve drawing families run while their item stays chosen.
         if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
+        // The tools palette's first tool is the select tool, when there is a drawing.
+        if (menuId == 100 && item == 0 && thelist) {
+            ENTSEL_uio();
+            return;
+        }
         break;
     case 110:
     case 120:

@@ -276,7 +276,11 @@ short entsel_AddSelect(SelectInfoStruct* hit, unsigned char mark, short allowDup
     // A full list grows first; when it cannot, nothing is added.
     if (s.count > s.capacity - 2 && !SEL_ExpandList()) return 0;
     const int32_t firstId = hit->pickCount > 0 ? hit->pickIds[0] : -1;
-    if (!allowDuplicate)
+    // An entity neither selected nor holding selected sub-objects has no record: the scan for
+    // a duplicate is needed only otherwise (it would make a large window quadratic).
+    EntData const* ent = hit->entity;
+    const bool mayHaveRecord = !ent || ent->m_flags.selected || ent->m_numSelectPIds > 0;
+    if (!allowDuplicate && mayHaveRecord)
         for (int32_t i = 0; i < s.count; ++i) {
             SelectInfoStruct const& r = s.records[i];
             const int32_t id = r.pickCount > 0 ? r.pickIds[0] : -1;

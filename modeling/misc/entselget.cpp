@@ -26,6 +26,7 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/snap/snapindex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,9 +281,12 @@ void SelectSingleObject(short* rect, double* box, SelectStruct const& request, s
     MakeDrawingWindowCurrent();
     s.candidateCount = 0;
     const short h = static_cast<short>(PickBoxSize() / 2);
-    for (EntListElement* el = thelist->GetLast(); el && s.candidateCount < SELECT_CANDIDATES;
-         el = el->Prev()) {
-        EntData* e = el->Data();
+    // Only the entities whose window rectangle may hold the click, from the last.
+    std::vector<EntData*> near;
+    SNAPINDEX_Candidates(static_cast<short>(rect[0] + h), static_cast<short>(rect[1] + h),
+                         PickBoxSize(), near);
+    for (auto it = near.rbegin(); it != near.rend() && s.candidateCount < SELECT_CANDIDATES; ++it) {
+        EntData* e = *it;
         if (!e || !Pickable(e, request) || !e->m_extents) continue;
         if (pickMode == 2 && e->m_flags.selected == 1) continue;
         if (!RectHoldsClick(e, rect, h)) continue;
@@ -340,8 +344,17 @@ void SelectMultipleObjects(double* box, SelectStruct const& request) {
     SelectInfoStruct* first = &s.candidates[0];
     MakeDrawingWindowCurrent();
     const bool entire = SelectPrefs().m_entireExtents != 0;
-    for (EntListElement* el = thelist->GetLast(); el; el = el->Prev()) {
-        EntData* e = el->Data();
+    // Only the entities whose window rectangle may meet the window, from the last.
+    std::vector<EntData*> near;
+    if (curview) {
+        short l = 0, b = 0, r = 0, t = 0;
+        curview->ViewToWin(box[0], box[1], 0.0, &l, &b);
+        curview->ViewToWin(box[2], box[3], 0.0, &r, &t);
+        SNAPINDEX_CandidatesInRect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b),
+                                   near);
+    }
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        EntData* e = *it;
         if (!e || !Pickable(e, request)) continue;
         if (entire) {
             if (e->m_flags.selected == 1 && request.selectMark == 2) continue;
@@ -356,7 +369,13 @@ void SelectMultipleObjects(double* box, SelectStruct const& request) {
                 first->entity = e;
             } else {
                 InitDefaultInfo(first);
-                hit = e->EntSelect(request, box, first) && first->kind != 1;
+                hit = e->EntSelect(request, box, first) != 0;
+                // A defining point inside the window means the object crosses it; unless
+                // points are asked for, the crossing object is taken whole.
+                if (hit && first->kind == 1) {
+                    hit = !request.testPoints;
+                    first->kind = 2;
+                }
                 first->entity = e;
             }
             if (!hit) continue;
@@ -368,8 +387,8 @@ void SelectMultipleObjects(double* box, SelectStruct const& request) {
     SelectStruct copy = request;
     copy.testSegments = 0;
     MakeDrawingWindowCurrent();
-    for (EntListElement* el = thelist->GetLast(); el; el = el->Prev()) {
-        EntData* e = el->Data();
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        EntData* e = *it;
         if (!e || e->m_flags.type == ENT_POINT || e->m_flags.selected || !Pickable(e, copy))
             continue;
         InitDefaultInfo(first);
@@ -630,7 +649,7 @@ short SelectClass::GetClosestSelect(SelectStruct const& request, short) {
         long n = 1;
         Pt3D picked;
         short button = 0;
-        const short got = EVT_GetModelPts(&n, &picked, 0, &button, 0, nullptr);
+        const short got = EVT_GetModelPts(&n, &picked, 1, &button, 0, nullptr);
         if (NewOption) break;
         if (!got || n < 1) {
             if (NewOption || gCAbort) break;

@@ -5,6 +5,7 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -69,7 +70,7 @@ void ENTSEL_menu() {
 }
 
 void ENTSEL_uio() {
-    while (!NewOption) {
+    while (!NewOption && thelist) {
         short option = 0, second = 0;
         if (select_popup) select_popup->GetCurOption(&option, &second);
         switch (option) {

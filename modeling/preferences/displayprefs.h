@@ -1,13 +1,12 @@
 #pragma once
 // LEAST FORM of the display preferences that entity drawing reads, until the preferences hold
-// them: the selection colour and the switch that shows the selection by colour instead of end
-// marks. (The background is the colour group's, the extra selection width the select group's
-// "SelectSize".)
+// them: the switch that shows the selection by colour instead of end marks. (The background is
+// the colour group's; the selection colour and the extra selection width are the select
+// group's "SelectColor" and "SelectSize".)
 
 #include "modeling/cad_entities/core/pen.h"
 
 struct kvoDisplayPrefsGroup {
-    RGB8 m_selectColor{255, 0, 0};
     short m_selectByColor = 0;
     unsigned char m_curveResolution = 2; // the display resolution of new curves
 

@@ -125,6 +125,7 @@ struct kvoSelectPrefsGroup {
     short m_selectSize = 1;            // "SelectSize": extra line width of the highlight, pixels
     unsigned char m_ambPopup = 1;      // "AmbPopup": an ambiguous click asks the pick dialog
     unsigned char m_entireExtents = 1; // "EntireExtents": a window takes what lies inside
+    RGB8 m_selectColor{255, 0, 0};     // "SelectColor": the colour of selected objects
 };
 
 // The user record: who the program is registered to.
@@ -161,6 +162,11 @@ public:
 };
 
 extern UserPrefs* prefs;
+
+// The selection colour of the select preferences (its default before they exist).
+inline RGB8 PREFS_SelectColor() {
+    return prefs && prefs->m_select ? prefs->m_select->m_selectColor : RGB8{255, 0, 0};
+}
 
 // Start-up: creates the preferences with their defaults and sets prefs; returns 1.
 short PREFS_Init();

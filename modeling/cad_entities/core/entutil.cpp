@@ -410,7 +410,7 @@ void ENTU_SetColor(EntData* ent, short mode, RGB8 const* rgb) {
         break;
     case 10:
         if (PREFS_DisplayPrefs().m_selectByColor)
-            colour = PREFS_DisplayPrefs().m_selectColor;
+            colour = PREFS_SelectColor();
         else
             layerColour();
         break;
@@ -444,7 +444,7 @@ void ENTU_DrawSelectMarkers(EntData* ent, short mode) {
             p = ent->m_pts[i];
         }
         if (mode == 1 || mode == 2 || mode == -2 || mode == 10) {
-            G2D_setRGBcolor(PREFS_DisplayPrefs().m_selectColor);
+            G2D_setRGBcolor(PREFS_SelectColor());
             if (curview) {
                 const double lift = 0.0075 * std::fabs(curview->viewMax.z - curview->viewMin.z);
                 Pt3D d = curview->viewNorm.neg(); // towards the viewer

@@ -200,3 +200,39 @@ void SNAPINDEX_Candidates(short x, short y, short tolerance, std::vector<EntData
         out.push_back(it.e);
     }
 }
+
+void SNAPINDEX_CandidatesInRect(short left, short top, short right, short bottom,
+                                std::vector<EntData*>& out) {
+    out.clear();
+    if (!thelist) return;
+    Index& ix = TheIndex();
+    auto walk = [&] {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()) out.push_back(el->Data());
+    };
+    if (!ix.use || !curview) return walk();
+    if (ix.dirty || ix.list != thelist || ix.listChanges != ENTLIST_changeCount || !ix.haveView ||
+        !SameView(ix.view, *curview))
+        Build(ix, std::max(ix.pad, 0));
+    const int c0 = (left - ix.pad - ix.x0) / kCell, c1 = (right + ix.pad - ix.x0) / kCell;
+    const int r0 = (top - ix.pad - ix.y0) / kCell, r1 = (bottom + ix.pad - ix.y0) / kCell;
+    // A rectangle beyond the cells, or over most of them, walks the whole list.
+    if (left - ix.pad < ix.x0 || top - ix.pad < ix.y0 || c1 >= ix.cols || r1 >= ix.rows ||
+        static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) * 4 > static_cast<long>(ix.cols) * ix.rows)
+        return walk();
+    std::vector<Item> items(ix.always.begin(), ix.always.end());
+    items.insert(items.end(), ix.touched.begin(), ix.touched.end());
+    for (int rr = r0; rr <= r1; ++rr)
+        for (int cc = c0; cc <= c1; ++cc) {
+            std::vector<Item> const& cell = ix.cells[static_cast<size_t>(rr) * ix.cols + cc];
+            items.insert(items.end(), cell.begin(), cell.end());
+        }
+    std::sort(items.begin(), items.end(),
+              [](Item const& a, Item const& b) { return a.order < b.order; });
+    long last = -1;
+    for (Item const& it : items) {
+        if (it.order == last) continue;
+        last = it.order;
+        out.push_back(it.e);
+    }
+}

@@ -15,5 +15,9 @@ void SNAPINDEX_Invalidate();
 // The entities of the current list whose pick area, grown by tolerance / 2, may hold the window
 // pixel (x, y), in list order; every entity whose CursorSelect can answer yes is among them.
 void SNAPINDEX_Candidates(short x, short y, short tolerance, std::vector<EntData*>& out);
+// The entities of the current list whose pick area may meet the window rectangle (left, top,
+// right, bottom), in list order, each once: what a window selection has to look at.
+void SNAPINDEX_CandidatesInRect(short left, short top, short right, short bottom,
+                                std::vector<EntData*>& out);
 // Tests compare the index with the plain walk: with false every entity is a candidate.
 void SNAPINDEX_Use(bool on);

@@ -1,0 +1,81 @@
+// The select tool in the running application: it is the tools palette's first tool and a
+// click on a line selects it.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/popup.h"
+
+#include <vector>
+
+namespace {
+
+class SelectTool : public RunningApp {};
+
+TEST_F(SelectTool, AClickOnALineSelectsItWithTheFirstTool) {
+    LineClass* line = nullptr;
+    Step([&] {
+        ASSERT_NE(thelist, nullptr);
+        ASSERT_NE(curDrawView, nullptr);
+        short r[4];
+        curDrawView->WinRect(r);
+        Pt3D a, b;
+        curDrawView->WinToMod(r[0] + 100, (r[1] + r[3]) / 2, &a.x, &a.y, &a.z);
+        curDrawView->WinToMod(r[2] - 100, (r[1] + r[3]) / 2, &b.x, &b.y, &b.z);
+        line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+        ENTLIST_UpdateWindowExtents(1);
+        short x = static_cast<short>((r[0] + r[2]) / 2), y = static_cast<short>((r[1] + r[3]) / 2);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->m_flags.selected, 1);
+        ASSERT_NE(gSelect, nullptr);
+        EXPECT_EQ(gSelect->count, 1);
+        EXPECT_EQ(gSelect->First(), line);
+        ASSERT_NE(select_popup, nullptr) << "the Select palette was built at start-up";
+        EXPECT_EQ(select_popup->GetNumItems(), 3);
+        EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(globals->m_menuItem, 0);
+        EXPECT_EQ(ENTSEL_DeepSelectIsCurrentTool(), 0);
+        select_popup->SetCurOption(2, 0);
+        EXPECT_EQ(ENTSEL_DeepSelectIsCurrentTool(), 1);
+        select_popup->SetCurOption(0, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SelectTool, TheSelectItemWithASecondValueSelectsEverythingOnce) {
+    std::vector<LineClass*> lines;
+    Step([&] {
+        ASSERT_NE(thelist, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+            thelist->Insert(lines.back());
+            lines.back()->Regen();
+        }
+        ASSERT_NE(select_popup, nullptr);
+        select_popup->SetCurOption(0, 1);
+        NewOption = 1; // the palette's choice restarts the tool
+    });
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.selected, 1);
+        EXPECT_EQ(gSelect->count, 3);
+        short option = -1, second = -1;
+        select_popup->GetCurOption(&option, &second);
+        EXPECT_EQ(option, 0);
+        EXPECT_EQ(second, 0) << "select-all happens once";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
