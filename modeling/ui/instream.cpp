@@ -8,6 +8,7 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/penuio.h"
@@ -75,6 +76,9 @@ void instream_options(short menuId, short item) {
         break;
     case 132:
         ViewMenu(item);
+        break;
+    case 133:
+        CPUIO_Modify(item);
         break;
     case 138:
         menu_Window(item);

@@ -200,6 +200,10 @@ SCData& EVT_Snap() {
 short EVT_PressElsewhere(short x, short y, short window) {
     // The status window's widgets, the palettes (a pick may set the pending tool command) and
     // the prompt bar take presses here.
+    if (window > 0 && EVT_pressElsewhereHook && EVT_pressElsewhereHook(window, x, y)) {
+        SYS_SetButtonHit(0);
+        return 1;
+    }
     if (window > 0 && window == StatusWindowId && WINDOW_selectPopupsHook) {
         WINDOW_selectPopupsHook(window, x, y);
         SYS_SetButtonHit(0);
