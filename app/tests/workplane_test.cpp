@@ -2,17 +2,24 @@
 // the plane's grid, and a named current plane kept through save and open.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/tball.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,6 +263,85 @@ TEST_F(WorkPlaneApp, TheModeIconFollowsTheCoordinateMode) {
         EXPECT_GT(changed, 10) << "the world icon replaces the work-plane icon";
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The Planes menu's offset item asks for a distance in the drawing's unit: -2 typed in a
+// millimetre drawing moves the plane 2 mm against its normal.
+TEST_F(WorkPlaneApp, TheOffsetItemMovesThePlaneByTheTypedDistance) {
+    Pt3D before, normal;
+    Step([&] {
+        ASSERT_NE(cp, nullptr);
+        prefs->m_units->m_unitType = 4; // millimetres
+        CPUIO_Modify(2);                // the front plane: normal (0, -1, 0)
+        before = cp->Data().origin;
+        normal = cp->Data().normal;
+        for (unsigned char c : std::string("-2")) {
+            script.PostKeyDown(c, 0);
+            script.PostKeyUp(c, 0);
+        }
+        script.PostKeyDown(13, 36);
+        ASSERT_NE(menuBar, nullptr);
+        menuBar->ActionAt(133, 9);
+    });
+    Step([&] {
+        const Pt3D moved = cp->Data().origin - before;
+        const double mm = 2 / 25.4;
+        EXPECT_NEAR(moved.x, -mm * normal.x, 1e-9);
+        EXPECT_NEAR(moved.y, -mm * normal.y, 1e-9);
+        EXPECT_NEAR(moved.z, -mm * normal.z, 1e-9);
+        EXPECT_NEAR(normal.y, -1, 1e-12);
+        prefs->m_units->m_unitType = 1;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The trackball palette: a drag across its ball turns the drawing's dynamic view.
+TEST_F(WorkPlaneApp, ADragOnTheTrackBallTurnsTheDynamicView) {
+    Matrix4 start;
+    std::string startName;
+    Step([&] {
+        ASSERT_NE(TrackBall, nullptr) << "made at start-up";
+        ASSERT_NE(curDrawView, nullptr);
+        start = curDrawView->viewMatrix;
+        startName = curDrawView->name;
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short h = w->content.left, v = w->content.top;
+        script.PostMouseDown(static_cast<short>(h + 30), static_cast<short>(v + 52));
+        for (short x : {36, 44, 52, 60, 68})
+            script.PostMove(static_cast<short>(h + x), static_cast<short>(v + 52));
+        script.PostMouseUp(static_cast<short>(h + 68), static_cast<short>(v + 52));
+    });
+    Step([&] {
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_EQ(std::string(curDrawView->name), SS_Text(586)) << "the dynamic view is current";
+        double moved = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                moved = std::max(moved, std::fabs(curDrawView->viewMatrix(r, c) - start(r, c)));
+        EXPECT_GT(moved, 0.1) << "the view turned (from " << startName << ")";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The rotation step is kept in the dialog settings; a stored value outside +-360 reads as 5.
+TEST_F(WorkPlaneApp, TheTrackBallsAngleSurvivesARestart) {
+    Step([] {
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->angle = 12.5;
+    });
+    EXPECT_EQ(Run(), 0);
+    double read = 0;
+    Step([&] { read = TrackBall ? TrackBall->angle : 0; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(read, 12.5);
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), true);
+        ini.PutSFLOAT("View Rotation Options", "TBRotationAngle", 400);
+    }
+    Step([&] { read = TrackBall ? TrackBall->angle : 0; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(read, 5);
 }
 
 } // namespace

@@ -439,8 +439,7 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
         if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 1 : 0);
     } else if (keys == kModControl) {
         if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 2 : 3);
-    }
-    else if (direction > 0)
+    } else if (direction > 0)
         curDrawView->Scale(3, 0.8);
     else
         curDrawView->ZoomCursor(-1, -1, 1.25);

@@ -69,13 +69,15 @@ bool DrawingDisabled() {
     return globals && !globals->m_repaintOn;
 }
 
+// The dynamic view made current (it starts as a copy of the current view); the palette shows
+// its name when it was not current before.
 ViewClass* TakeDynamicView() {
+    ViewClass* before = curDrawView;
     ViewClass* dynamic = VIEW_GetDynamicView();
-    if (dynamic && curview != dynamic) {
-        VIEW_SetCurviewPtr(dynamic);
-        curview = curDrawView = dynamic;
-        if (TrackBall) TrackBall->Update(1);
-    }
+    if (!dynamic) return nullptr;
+    VIEW_SetCurviewPtr(dynamic);
+    curview = curDrawView = dynamic;
+    if (dynamic != before && TrackBall) TrackBall->Update(1);
     return dynamic;
 }
 
@@ -212,6 +214,9 @@ kvoTrackBall::kvoTrackBall() {
     if (WINDOW_Adopt(w, &id)) {
         window = id;
         SYS_SetWinName(id, SS_Text(607).c_str());
+        // Shown above the drawing windows; the drawing stays the current port.
+        WINDOW_SetCurrentWindow(id, 2);
+        if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
     } else {
         delete w;
     }
