@@ -593,7 +593,7 @@ void CPUIO_UpdateMenu(CPClass* plane) {
 }
 
 void CPUIO_UpdateUserMenu() {
-    if (!menuBar) return;
+    if (!menuBar || !menuBar->Menu()) return;
     kvoMenu* planes = menuBar->Menu()->FindMenu(kPlanesMenu);
     kvoMenu* subs[3] = {};
     for (unsigned i = 0; i < 3; ++i) {
