@@ -7,17 +7,20 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/tball.h"
 
@@ -342,6 +345,45 @@ TEST_F(WorkPlaneApp, TheTrackBallsAngleSurvivesARestart) {
     Step([&] { read = TrackBall ? TrackBall->angle : 0; });
     EXPECT_EQ(Run(), 0);
     EXPECT_DOUBLE_EQ(read, 5);
+}
+
+unsigned gShownMenu = 0;
+bool RecordMenu(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    gShownMenu = menu.Menu()->Cmd() / 256;
+    *menuId = 0;
+    *item = 0;
+    return true;
+}
+
+// A right click (Control and the button) on empty space in the drawing window while a tool
+// waits in the running application: the selection goes and the window menu is offered.
+TEST_F(WorkPlaneApp, ARightClickOnEmptySpaceOffersTheWindowMenu) {
+    gShownMenu = 0;
+    SMARTPOP_menuObserver = RecordMenu;
+    long selectedBefore = -1;
+    Step([&] {
+        auto* line = new LineClass;
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0.001, 0, 0)};
+        line->AssignPts(const_cast<Pt3D*>(pts), 2);
+        ASSERT_TRUE(thelist->Insert(line));
+        line->m_flags.selected = 1;
+        selectedBefore = ENTSEL_GetFlagCount(1);
+        const Point at = Screen(300, 60);
+        script.PostMouseDown(at.h, at.v, kModControl);
+        script.PostMouseUp(at.h, at.v, kModControl);
+        // A tool waits for its next press; the menu takes this one.
+        short x = 0, y = 0, b = 0, w = -1;
+        char key = 126;
+        EVT_GetMouse(&x, &y, &key, &b, 0, &w);
+        EXPECT_EQ(b, 0) << "the press is consumed";
+    });
+    Step([&] {
+        EXPECT_EQ(gShownMenu, 35u);
+        EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << "the selection is cleared";
+    });
+    EXPECT_EQ(Run(), 0);
+    SMARTPOP_menuObserver = nullptr;
+    EXPECT_EQ(selectedBefore, 1);
 }
 
 } // namespace

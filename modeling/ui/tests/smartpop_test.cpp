@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
@@ -289,6 +290,48 @@ TEST_F(ContextMenus, TheEntityMenuSelectsItsObjectAloneAndRenamesInUndo) {
     UNDO_UndoCmd(0);
     e->GetPartName(name, 255);
     EXPECT_STREQ(name, "Old") << "Undo takes the rename back";
+}
+
+TEST_F(ContextMenus, AnEdgeCurveBelongsToTheSolidHoldingTheSameEdge) {
+    auto* solid = Add<SolidClass>(ENT_SOLID);
+    auto* edge = new LineClass;
+    const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0)};
+    edge->AssignPts(ends, 2);
+    edge->EdgeId(7);
+    solid->m_edgeCurves.push_back(SolidEdgeCurve{edge, 1, 2});
+    struct Case {
+        const char* name;
+        int32_t id;
+        double shift; // of the picked curve, across the edge
+        bool owned;
+    } cases[] = {
+        {"the same edge", 7, 0, true},    {"0.0009 apart", 7, 0.0009, true},
+        {"0.001 apart", 7, 0.001, false}, {"another edge id", 8, 0, false},
+        {"no edge id", 0, 0, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* curve = Add<LineClass>(ENT_LINE, {Pt3D(0, c.shift, 0), Pt3D(2, c.shift, 0)});
+        curve->EdgeId(c.id);
+        EXPECT_EQ(SMARTPOP_GetSolid(curve), c.owned ? solid : nullptr);
+        EXPECT_EQ(SameEdgeTest(curve, solid->m_edgeCurves), c.owned ? 1 : 0);
+    }
+    EXPECT_EQ(SMARTPOP_GetSolid(solid), nullptr) << "a solid is no curve";
+    EXPECT_EQ(SMARTPOP_GetSolid(nullptr), nullptr);
+}
+
+TEST_F(ContextMenus, TheObjectUnderTheMouseIsFoundForQueries) {
+    auto* line = Add<LineClass>(ENT_LINE, {Pt3D(100, 200, 0), Pt3D(300, 200, 0)});
+    line->Regen();
+    Move(200, 200);
+    EntData* edge = reinterpret_cast<EntData*>(1);
+    EntData* feature = reinterpret_cast<EntData*>(1);
+    EXPECT_EQ(SMARTPOP_GetSelectedEnt(&edge, &feature), line);
+    EXPECT_EQ(edge, nullptr);
+    EXPECT_EQ(feature, nullptr);
+    EXPECT_EQ(line->m_flags.selected, 0) << "nothing is selected by asking";
+    Move(200, 350);
+    EXPECT_EQ(SMARTPOP_GetSelectedEnt(&edge, &feature), nullptr) << "nothing under the mouse";
 }
 
 } // namespace
