@@ -13,6 +13,7 @@
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/tball.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -56,6 +57,8 @@ void ViewMenu(short item) {
         curDrawView->Change(150);
     else if (item == 20)
         VIEW_ModifyUserView(0);
+    else if (item >= 61 && item <= 64)
+        TBALL_DynamicRoll(item == 61 ? 1 : item == 62 ? 0 : static_cast<short>(item - 61));
     else if (item == 67)
         VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
     else if (item == 68)
