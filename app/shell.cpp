@@ -25,6 +25,7 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
@@ -282,6 +283,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The selection manager, after the application-wide state.
+    ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
     rgbTable = new RGBTableClass();
     // The views reach the entities, the windows and the tools through these.
@@ -366,6 +369,7 @@ int SHELL_ShutDown() {
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
     GEI_SetSessionHooks(GEI_SessionHooks{});
+    ENTSEL_Shutdown();
     delete globals;
     globals = nullptr;
     delete rgbTable;

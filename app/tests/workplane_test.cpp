@@ -347,6 +347,50 @@ TEST_F(WorkPlaneApp, TheTrackBallsAngleSurvivesARestart) {
     EXPECT_DOUBLE_EQ(read, 5);
 }
 
+// The trackball palette shows its ball picture; the mode icon switches it to the arrow buttons.
+TEST_F(WorkPlaneApp, TheTrackBallShowsItsBallAndItsButtons) {
+    std::vector<uint32_t> ball, buttons;
+    int width = 0, height = 0;
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &px, &width, &height));
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        out->clear();
+        for (int y = w->content.top; y < w->content.top + 105; ++y)
+            for (int x = w->content.left; x < w->content.left + 100; ++x)
+                out->push_back(px[size_t(y) * size_t(width) + size_t(x)]);
+    };
+    Step([&] { shoot(&ball); });
+    Step([&] {
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        script.PostMouseDown(static_cast<short>(w->content.left + 90),
+                             static_cast<short>(w->content.top + 8));
+        script.PostMouseUp(static_cast<short>(w->content.left + 90),
+                           static_cast<short>(w->content.top + 8));
+    });
+    Step([&] {
+        EXPECT_EQ(TrackBall->displayMode, 2) << "the mode icon";
+        shoot(&buttons);
+    });
+    Step([&] {
+        ASSERT_EQ(ball.size(), buttons.size());
+        ASSERT_FALSE(ball.empty());
+        // The ball's centre is shaded blue; the button picture's centre is the plain face.
+        const uint32_t centre = ball[52 * 100 + 50];
+        EXPECT_LT(std::count(ball.begin(), ball.end(), centre), long(ball.size()))
+            << "a picture, not a filled window";
+        long changed = 0;
+        for (size_t i = 0; i < ball.size(); ++i)
+            changed += ball[i] != buttons[i];
+        EXPECT_GT(changed, 2000) << "the buttons replace the ball";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 unsigned gShownMenu = 0;
 bool RecordMenu(kvoPopupMenu& menu, unsigned* menuId, int* item) {
     gShownMenu = menu.Menu()->Cmd() / 256;

@@ -34,3 +34,5 @@ inline void DLG_DesExplorerOnScreen(short) {}
 inline void DLG_SnapFiltersOnScreen(short) {}
 inline void DLG_EquationOnScreen(short) {}
 inline void DLG_AttBomOnScreen(short) {}
+// The attribute dialog follows the selection.
+inline void DLG_AttBomUpdate() {}

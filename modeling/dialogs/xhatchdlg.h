@@ -1,6 +1,9 @@
 #pragma once
 // LEAST FORM of the hatch dialog's menu items, until the drafting dialogs are built.
 
+// The hatch dialog follows the selection; there is no dialog yet.
+inline void XHATCHDLG_Update() {}
+
 // Updates the hatch menu items from the selection.
 inline void XHATCHDLG_SetMenuFromSelects(short mode) {
     (void)mode;

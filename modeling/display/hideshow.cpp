@@ -79,12 +79,14 @@ bool ShiftHeld() {
 // A pick with a copy of the current selection settings; from the second pass of a Shift
 // repetition on, with no count limit and ending as soon as Shift is let go.
 bool Pick(bool again = false) {
-    SelectStruct settings = gSelect.m_settings;
+    SelectStruct settings = gSelect->filter;
+    // The tool repeats its picks while Shift is held, so one pick must not extend itself.
+    settings.allowExtend = 0;
     if (again) {
-        settings.maxPicks = 32767;
-        settings.endWithShift = 1;
+        settings.maxCount = 32767;
+        settings.endOnShiftUp = 1;
     }
-    return gSelect.GetSelect(settings, 1, true) != 0;
+    return gSelect->GetSelect(settings, 1, true) != 0;
 }
 
 // The last selected entity in drawing-list order, null when none.
@@ -113,7 +115,7 @@ void ShowRepeated() {
     EntData* lastShown = nullptr;
     bool again = false;
     do {
-        gSelect.DeSelect(0);
+        gSelect->DeSelect(0);
         if (!ghosts.Show()) {
             SYS_AlertDialog(1, Ui(4551).c_str(), Ui(4552).c_str());
             break;
@@ -173,7 +175,7 @@ void BLANK_HideSelected() {
     Command(Ui(515).c_str(), [] {
         ForEach([](EntData* e) {
             if (!Touchable(e) || !e->m_flags.shown || !e->m_flags.selected) return;
-            gSelect.DeSelectOne(e, 0, 1, 0);
+            gSelect->DeSelectOne(e, 0, 1, 0);
             Hide(e);
         });
     });
@@ -289,5 +291,5 @@ void BLANK_uio(short item) {
     default:
         break;
     }
-    gSelect.DeSelect(0);
+    gSelect->DeSelect(0);
 }

@@ -1,290 +1,217 @@
 #pragma once
-// LEAST FORM of the selection manager and the pick tests, until the selection module is built:
-// selecting sets and clears the entities' selection state; the pick tests of the entity classes
-// find nothing and the selection end marks are not drawn. Window and point selection test the
-// defining points in the window pixels of the current view: an entity lies in a rectangle when
-// all its defining points do, and is hit at a point when the polyline through its defining
-// points passes within the aperture. An interactive pick waits for a click in the current
-// drawing window through the platform's event poll.
+// The selection manager: what is selected in the current drawing, the rules by which objects
+// may be picked, the pick tests the entity classes build their EntSelect from, the interactive
+// selection loops and the select tool.
 
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/math/pt3d.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// A pick request: whether to test the defining points and the display segments, the entity
-// mask and sub-object mask of the pick, and how many entities one pick may take.
-struct SelectStruct {
-    unsigned char testDefPts = 1;
-    unsigned char testSegments = 1;
-    unsigned char entityMask = 0;
-    unsigned char subObjectMask = 0;
-    short maxPicks = 1000;
-    // The pick ends (with nothing) as soon as Shift is no longer held.
-    unsigned char endWithShift = 0;
-};
+class EntData;
+class kvoList;
+class PopUpClass;
 
-// What a pick found.
+inline constexpr int SELECT_TYPE_COUNT = 41;
+inline constexpr int SELECT_COLOR_COUNT = 513;
+inline constexpr int SELECT_PICK_POINTS = 10;
+inline constexpr int SELECT_CANDIDATES = 10;
+// Bit 0x40000000 of an entity's bit flags: it entered the selection by a window or select-all.
+inline constexpr uint32_t SELECT_BY_WINDOW = 0x40000000u;
+
+// One selection record, also a candidate under the cursor. A plain value: its id array is
+// owned and managed through the functions below (InitDefaultInfo, CopySelectRecord,
+// ENTSEL_AddPId), never by copying the struct.
 struct SelectInfoStruct {
-    long index = -1;
-    Pt3D point;
+    EntData* entity = nullptr;
+    int32_t* pickIds = nullptr;
+    Pt3D pickPoints[SELECT_PICK_POINTS];
+    double params[2] = {0, 0};
+    int32_t pickCount = 0;
+    unsigned char kind = 0; // 1 point, 2 segment, 3 extents, 5 edge, 6 face, 7 display curve
+    unsigned char redraw = 1;
+    int32_t pickCapacity = 0;
+    unsigned char singlePick = 0;
 };
 
-inline short ENTSEL_CheckDefPtInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
-    return 0;
-}
-inline short ENTSEL_CheckDPtSegInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
-    return 0;
-}
-// The segments between consecutive defining points (the pairs of a line of subtype 2).
-inline short ENTSEL_CheckPtSegInBox(EntData*, SelectStruct const&, double*, SelectInfoStruct*) {
-    return 0;
-}
-// 1 when the entity may be selected under the request: in this form, when its layer is
-// selectable and, unless ignoreLock, not locked.
-inline short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ignoreLock) {
-    (void)request;
-    if (!ent) return 0;
-    if (!layerlist) return 1;
-    const unsigned short layer = ent->m_flags.layerId;
-    if (!layerlist->IsSelectable(layer)) return 0;
-    return ignoreLock || !layerlist->IsLocked(layer) ? 1 : 0;
-}
-// Draws or erases the end marks of a selected entity.
-inline void ENTSEL_DrawEnds(EntData*, short) {}
+// The selection request every selecting tool fills, usually from a copy of gSelect->filter.
+struct SelectStruct {
+    unsigned char typeMask[SELECT_TYPE_COUNT];
+    unsigned char colorMask[SELECT_COLOR_COUNT];
+    unsigned char includeHidden = 0;
+    unsigned char allPicks = 0;
+    unsigned char deselectAtEnd = 0;
+    unsigned char usePreselection = 0;
+    unsigned char includeLocked = 0;
+    unsigned char selectMark = 1;
+    unsigned char subtypeFilter = 0;
+    uint32_t pickFlags = 32;
+    unsigned char keepOnRepick = 0;
+    short countWanted = 1;
+    short maxCount = 32000;
+    unsigned char testPoints = 0;
+    unsigned char testSegments = 1;
+    unsigned char alsoThirdCurves = 0;
+    unsigned char allowExtend = 1;
+    unsigned char setCursor = 1;
+    unsigned char frontMost = 0;
+    unsigned char endOnShiftUp = 0;
+    unsigned char alsoSecondCurves = 0;
+    unsigned char sketchFilter = 1;
+    unsigned char followSketchLinks = 0;
+    unsigned char extentsMode = 0;
 
-// Sets the entity mask and the sub-object mask of a selection-settings record.
-inline void ENTSEL_SetMask(SelectStruct* settings, short mask, short subObjects) {
-    if (!settings) return;
-    settings->entityMask = static_cast<unsigned char>(mask);
-    settings->subObjectMask = static_cast<unsigned char>(subObjects);
-}
-
-// Non-zero while the deep-selection tool is current (set by that tool).
-inline short ENTSEL_deepSelectTool = 0;
-inline short ENTSEL_DeepSelectIsCurrentTool() {
-    return ENTSEL_deepSelectTool;
-}
-
-// Fills faces with the ids of the solid's selected faces (its face sub-objects, as records of one
-// 32-bit id each); their number.
-inline long ENTSEL_GetSelectedSolidFaces(EntData* solid, kvoList& faces) {
-    faces.Reset();
-    if (!solid) return 0;
-    for (int32_t i = 0; i < solid->m_numSelectPIds; ++i)
-        if (solid->m_selectPIds[i].kind == ENT_PID_FACE) faces.Add(&solid->m_selectPIds[i].id);
-    return faces.Qty();
-}
-
-// The window pixel of a model point in the current view.
-inline bool ENTSEL_ToWindow(Pt3D const& p, double* x, double* y) {
-    if (!curview) return false;
-    short wx = 0, wy = 0;
-    curview->ModToWin(p.x, p.y, p.z, &wx, &wy);
-    *x = wx;
-    *y = wy;
-    return true;
-}
-
-// Whether the polyline through e's defining points passes within aperture pixels of (x, y).
-inline bool ENTSEL_HitsPixel(EntData* e, short x, short y, short aperture) {
-    if (!e || !e->m_pts || e->NumDefPts <= 0 || !curview) return false;
-    const double px = x, py = y, limit = aperture;
-    double ax = 0, ay = 0;
-    ENTSEL_ToWindow(e->m_pts[0], &ax, &ay);
-    if (e->NumDefPts == 1) return std::hypot(px - ax, py - ay) <= limit;
-    for (int32_t i = 1; i < e->NumDefPts; ++i) {
-        double bx = 0, by = 0;
-        ENTSEL_ToWindow(e->m_pts[i], &bx, &by);
-        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0.0;
-        t = t < 0 ? 0 : (t > 1 ? 1 : t);
-        if (std::hypot(px - (ax + t * dx), py - (ay + t * dy)) <= limit) return true;
-        ax = bx;
-        ay = by;
-    }
-    return false;
-}
-
-// Whether every defining point of e lies in the window rectangle (left, top, right, bottom).
-inline bool ENTSEL_InWindowRect(EntData* e, const short rect[4]) {
-    if (!e || !e->m_pts || e->NumDefPts <= 0 || !curview) return false;
-    for (int32_t i = 0; i < e->NumDefPts; ++i) {
-        double x = 0, y = 0;
-        ENTSEL_ToWindow(e->m_pts[i], &x, &y);
-        if (x < rect[0] || x > rect[2] || y < rect[1] || y > rect[3]) return false;
-    }
-    return true;
-}
+    SelectStruct();
+};
 
 class SelectClass {
 public:
-    void SelectOne(EntData* e, short deselectFirst, unsigned char state, short bracket) {
-        (void)bracket;
-        if (deselectFirst) DeSelect(0);
-        if (e) e->m_flags.selected = state ? state : 1;
-    }
-    // Drops the entity's selected sub-objects and clears its selection state.
-    void DeSelectOne(EntData* e, short, short removeFromList, short) {
-        (void)removeFromList;
-        if (!e) return;
-        e->SetSelectPIds(0, nullptr, 1);
-        e->m_flags.selected = 0;
-    }
-    void DeSelect(short) {
-        if (!thelist) return;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (EntData* e = el->Data()) DeSelectOne(e, 0, 1, 0);
-    }
-    // Selects every entity that passes its flag check.
-    void SelectAll(short, short) {
-        if (!thelist) return;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->CheckFlags()) e->m_flags.selected = 1;
-    }
-    // Forgets an entity that is about to be freed; this form keeps no list of its own.
-    void RemoveFromSelectList(EntData* e, short) { (void)e; }
-    // The number of selected entities: in this form the live selected entities of thelist.
-    long Count() const {
-        long n = 0;
-        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->m_flags.deleted == 0 && e->m_flags.selected) ++n;
-        return n;
-    }
-    // The first selected entity (in list order in this form); null when none.
-    EntData* First() const {
-        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->m_flags.deleted == 0 && e->m_flags.selected)
-                return e;
-        return nullptr;
-    }
+    SelectClass();
+    ~SelectClass();
+    SelectClass(SelectClass const&) = delete;
+    SelectClass& operator=(SelectClass const&) = delete;
 
-    // A window selection (every entity passing its flag check that lies in the window
-    // rectangle rect: left, top, right, bottom) or a point pick (the frontmost such entity hit
-    // within the rectangle's half size of its centre). The entities selected are added to out
-    // when given; their number.
-    short GetSelect(SelectStruct& settings, short* rect, short pointPick, short,
-                    std::vector<EntData*>* out, std::string const& name) {
-        (void)name;
-        if (!thelist || !rect) return 0;
-        short picked = 0;
-        if (pointPick) {
-            const short x = static_cast<short>((rect[0] + rect[2]) / 2);
-            const short y = static_cast<short>((rect[1] + rect[3]) / 2);
-            const short aperture = static_cast<short>(std::abs(rect[2] - rect[0]) / 2);
-            EntData* hit = nullptr;
-            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-                if (EntData* e = el->Data();
-                    e && e->CheckFlags() && ENTSEL_HitsPixel(e, x, y, aperture))
-                    hit = e;
-            if (hit) {
-                SelectOne(hit, 0, 1, 0);
-                if (out) out->push_back(hit);
-                picked = 1;
-            }
-            return picked;
-        }
-        for (EntListElement* el = thelist->GetFirst(); el && picked < settings.maxPicks;
-             el = el->Next()) {
-            EntData* e = el->Data();
-            if (!e || !e->CheckFlags() || !ENTSEL_InWindowRect(e, rect)) continue;
-            SelectOne(e, 0, 1, 0);
-            if (out) out->push_back(e);
-            ++picked;
-        }
-        return picked;
-    }
+    void SetSelectablePts(short on) { selectablePts = on; }
+    short SelectablePts() const { return selectablePts; }
 
-    // An interactive pick: waits for a click in the current drawing window and selects the
-    // entity under it, or, when the settings allow several and the click drags a rectangle of
-    // more than 3 pixels, the entities in that rectangle. 0 when nothing was picked, a new tool
-    // was chosen, there is no input, or Shift went up while the settings end with it.
-    short GetSelect(SelectStruct& settings, short mode, bool) {
-        (void)mode;
-        SysEventSource* source = SYS_EventSource();
-        while (source && !NewOption) {
-            short x = 0, y = 0, button = 0, win = -1;
-            char key = '~';
-            SYS_GetEvent(&x, &y, &key, &button, &win, 0);
-            if (NewOption) break;
-            if (settings.endWithShift && globals &&
-                (globals->m_shiftKey == 0 || globals->m_shiftKey == -1))
-                break;
-            if (!button || !globals || win != globals->m_curWindow) continue;
-            short x2 = x, y2 = y;
-            G2D_TrackMarquee(x, y, &x2, &y2);
-            short rect[4] = {std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
-            const bool window =
-                settings.maxPicks > 1 && (rect[2] - rect[0] > 3 || rect[3] - rect[1] > 3);
-            if (!window) {
-                const short a = m_aperture;
-                rect[0] = static_cast<short>(x - a);
-                rect[1] = static_cast<short>(y - a);
-                rect[2] = static_cast<short>(x + a);
-                rect[3] = static_cast<short>(y + a);
-            }
-            return GetSelect(settings, rect, window ? 0 : 1, 1, nullptr, std::string());
-        }
-        return 0;
-    }
+    void RemoveFromSelectList(EntData* ent, short notify);
+    void SelectOne(EntData* ent, short deselectFirst, unsigned char mark, short notify);
+    void SelectAll(short source, short classFilter);
+    void SelectLast();
+    void DeSelect(short notify);
+    void DeSelectOne(EntData* ent, short force, short removeFromList, short notify);
 
-    // Set while the modify tool runs.
-    unsigned char m_toolFlag = 0;
-    // The current selection settings, copied and adjusted by the tools.
-    SelectStruct m_settings;
-    // The aperture of an interactive point pick, in pixels.
-    short m_aperture = 4;
+    // The interactive loop: waits for clicks and marquees until countWanted records are new.
+    short GetSelect(SelectStruct& request, short unused, bool eventMode2);
+    // One pick for a window rectangle (left, top, right, bottom in window pixels).
+    short GetSelect(SelectStruct& request, short* rect, short single, short pickMode,
+                    std::vector<EntData*>* pickList, std::string title);
+    // Lists the objects under a pick rectangle, latest in the list first, selecting nothing.
+    short GetSelect(SelectStruct const& request, short* rect, kvoList* out);
+    // Shift-extend inside another tool.
+    void ShiftSelect();
+    // Orders the curves nearest to one picked point into the list.
+    short GetClosestSelect(SelectStruct const& request, short unused);
+    short ChainSelect();
+
+    // The live selected entities of the current list (whatever set their selected byte), and
+    // the first of them in list order (null when none): what the editing commands act on.
+    long Count() const;
+    EntData* First() const;
+
+    int32_t capacity = 0;
+    int32_t count = 0;
+    short selectActive = 1;
+    SelectStruct filter;
+    SelectInfoStruct* records = nullptr;
+    SelectInfoStruct* candidates = nullptr;
+    short candidateCount = 0;
+    short pickDialogShown = 0;
+    short featureFacesSelected = 0;
+    std::vector<int32_t> DEFeatureFaces;
+    short selectablePts = 1;
 };
 
-inline SelectClass gSelect;
-// Lets Escape in the quick bar deselect everything (called at start-up).
-inline void ENTSEL_InstallDeselect() {
-    SYS_SetDeselectAll([](short redraw) { gSelect.DeSelect(redraw); });
-}
+inline SelectClass* gSelect = nullptr;
+inline SelectInfoStruct* oneSelect = nullptr;
+extern SelectStruct LastSelect;
+inline int32_t NotifyNestLevel = 0;
+inline short ShiftKeyHit = 0;
+inline char SavePrompt[256] = {};
+inline int32_t lastExtendID = -2, lastShiftID = -2, lastClosestID = -2, lastOptionID = -2;
+inline short gAbort = 0, gCAbort = 0;
+inline PopUpClass* select_popup = nullptr;
 
-// The nesting depth of the selection-change brackets.
-inline long ENTSEL_notifyDepth = 0;
-// Told when the outermost bracket closes (the Pen menu follows the selection); null when none.
-inline void (*ENTSEL_selectionListener)() = nullptr;
+// The application-wide filter: gSelect's, or the defaults before start-up made it.
+SelectStruct const& ENTSEL_Filter();
 
-// Brackets a batch of selection changes: 1 opens a level, 2 closes one, 3 resets the nesting.
-// (Closing the outermost level refreshes the menus; the palettes follow once they exist.)
-inline void ENTSEL_NotifySelect(unsigned phase) {
-    if (phase == 1) {
-        ++ENTSEL_notifyDepth;
-    } else if (phase == 2) {
-        if (ENTSEL_notifyDepth > 0) --ENTSEL_notifyDepth;
-        if (ENTSEL_notifyDepth == 0 && ENTSEL_selectionListener) ENTSEL_selectionListener();
-    } else if (phase == 3) {
-        ENTSEL_notifyDepth = 0;
-    }
-}
+// Creates gSelect once (the main program at start-up; tests through their fixtures) and
+// lets Escape in the quick bar deselect everything.
+void ENTSEL_Startup();
+// Frees gSelect->
+void ENTSEL_Shutdown();
 
-// The entities of thelist that pass their flag check and are selected or have selected
-// sub-objects; with all 0 it stops at the first. 0 without thelist.
-inline long ENTSEL_GetFlagCount(short all) {
-    if (!thelist) return 0;
-    long count = 0;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || !e->CheckFlags()) continue;
-        if (e->m_flags.selected || e->m_numSelectPIds > 0) {
-            ++count;
-            if (!all) return 1;
-        }
-    }
-    return count;
-}
+// Records.
+void InitDefaultInfo(SelectInfoStruct* info);
+// A record with a fresh 10-slot id array; false when it cannot be allocated.
+bool ENTSEL_NewRecord(SelectInfoStruct* info);
+// Frees a record's id array.
+void ENTSEL_FreeRecord(SelectInfoStruct* info);
+void CopySelectRecord(SelectInfoStruct* from, SelectInfoStruct* to);
+void FreeSelectListPtr(SelectInfoStruct* records, long n);
+
+// Masks.
+void ENTSEL_SetMask(unsigned char* typeMask, short type, short op);
+short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ignoreLock);
+
+// The list.
+short entsel_AddSelect(SelectInfoStruct* hit, unsigned char mark, short allowDuplicate);
+short SEL_ExpandList();
+// The reallocation the list's growth uses (SafeRealloc); tests put a failing one in its place.
+inline long* (*ENTSEL_growRealloc)(long* block, long size, long tag) = nullptr;
+short RemoveEntFrom_gSelect(EntData* ent, long id);
+short TurnSelectOff(EntData* ent, long id);
+short ENTSEL_AddSelectIds(EntData* ent, long n, long* ids, short redraw);
+void HandleSelectOnOff(SelectStruct const& request, EntData* ent, SelectInfoStruct* hit,
+                       short byWindow);
+void ENTSel_UpdateArrayFromFlags();
+
+// Queries.
+long ENTSEL_GetFlagCount(short all);
+void ENTSel_MakeQList(SelectStruct* request, short fromRecords, kvoList* out);
+long ENTSEL_GetSelectedSolidFaces(EntData* ent, kvoList& out);
+short ENTSEL_CurvesArePreselected(short allowText, kvoList* out);
+
+// Notification brackets: 1 opens, 2 closes (the outermost close broadcasts), 3 resets.
+void ENTSEL_NotifySelect(unsigned op);
+// Counts the broadcasts (tests read it).
+inline long ENTSEL_broadcastCount = 0;
+
+// Pick tests (box: left, bottom, right, top in view coordinates of the current view).
+short ENTSEL_AddPId(SelectInfoStruct* hit, EntData* ent, long id, Pt3D point, double* params,
+                    unsigned char kind);
+short ENTSEL_CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* box,
+                             SelectInfoStruct* hit);
+short ENTSEL_CheckDPtInBox(EntData* ent, SelectStruct const& request, double* box,
+                           SelectInfoStruct* hit);
+short ENTSEL_SegInBox(Pt3D const& a, Pt3D const& b, double* box, double& t);
+short ENTSEL_CheckPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                             SelectInfoStruct* hit);
+short ENTSEL_CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                              SelectInfoStruct* hit);
+short CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                       SelectInfoStruct* hit);
+short ENTSEL_CheckObjExtents(SelectStruct const& request, EntData* ent, double* box,
+                             SelectInfoStruct* hit);
+short ENTSEL_SelectFacets(EntData* ent, SelectStruct const& request, double* box,
+                          SelectInfoStruct* hit);
+short ENTSEL_ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out);
+// The pick box of a window rectangle (left, top, right, bottom) in the current view.
+void ENTSEL_MakePickBox(short const* rect, double* box);
+
+// Interactive selection.
+void SelectSingleObject(short* rect, double* box, SelectStruct const& request, short pickMode,
+                        std::vector<EntData*>* pickList, std::string title);
+void SelectMultipleObjects(double* box, SelectStruct const& request);
+void SetSelectCursor(SelectStruct const& request);
+void ENTSel_UpdateLastSelect(SelectStruct& request);
+short CheckShiftKey(short c);
+short ENTSEL_ExtendSelectOptions(short c);
+short ENTSEL_AbortExtend(short c);
+short ENTSEL_AbortClosest(short c);
+short ENTSEL_ExpandPIdSelects();
+short ENTSel_ExpandEdgeSelects(short unused, short kind);
+short ExpandCurveList(kvoList* curves, long append, long index, long id);
+// What the expansions need of classes above this module, installed by them: a group's members
+// in order, and an entity's first (list 0) or second (1) list of edge curves, each curve
+// carrying the id of the edge it shows in its source id. Without them nothing is listed.
+inline void (*ENTSEL_groupMembers)(EntData* group, kvoList& out) = nullptr;
+inline void (*ENTSEL_edgeCurves)(EntData* ent, int list, kvoList& out) = nullptr;
+
+// The select tool and its palette.
+void ENTSEL_menu();
+void ENTSEL_uio();
+short ENTSEL_DeepSelectIsCurrentTool();
+void ENTSEL_DrawEnds(EntData* ent, short mode);
+void DoOnePoint(Pt3D point, short mode);

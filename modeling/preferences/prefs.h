@@ -120,8 +120,10 @@ struct kvoCopyingPrefsGroup {
 
 // Section "Select".
 struct kvoSelectPrefsGroup {
-    short m_pickBoxSize = 8; // "PickBoxSize", pixels
-    short m_selectSize = 1;  // "SelectSize": extra line width of the highlight, pixels
+    short m_pickBoxSize = 8;           // "PickBoxSize", pixels
+    short m_selectSize = 1;            // "SelectSize": extra line width of the highlight, pixels
+    unsigned char m_ambPopup = 1;      // "AmbPopup": an ambiguous click asks the pick dialog
+    unsigned char m_entireExtents = 1; // "EntireExtents": a window takes what lies inside
 };
 
 // The user record: who the program is registered to.

@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -497,75 +498,120 @@ short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal) {
     return 0;
 }
 
-short CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, char const* prompt) {
-    if (!x || !y || !normal || !origin) return 0;
-    PromptScope shown(prompt);
-    SelectStruct request;
-    gSelect.DeSelect(0);
-    const short picked = gSelect.GetSelect(request, 1, true);
-    if (!picked || NewOption) return 0;
-    std::vector<EntData*> picks;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.selected)
-            picks.push_back(e);
-    bool ok = false;
-    const Pt3D clicked = SmartCursor ? SmartCursor->GetCurSnap() : Pt3D();
-    for (EntData* e : picks) {
+namespace {
+
+// One pick of a frame command: the object, its point, face id and surface parameters.
+struct Pick {
+    EntData* entity = nullptr;
+    Pt3D point;
+    long face = 0;
+    double u = 0.5, v = 0.5;
+};
+
+// The picks of the selection records, in record order.
+std::vector<Pick> Picks() {
+    std::vector<Pick> out;
+    if (!gSelect || !gSelect->records) return out;
+    for (int32_t i = 0; i < gSelect->count; ++i) {
+        SelectInfoStruct const& r = gSelect->records[i];
+        if (!r.entity) continue;
+        Pick p;
+        p.entity = r.entity;
+        p.point = r.pickPoints[0];
+        p.face = r.pickCount > 0 && r.pickIds ? r.pickIds[0] : 0;
+        p.u = r.params[0];
+        p.v = r.params[1];
+        out.push_back(p);
+    }
+    return out;
+}
+
+// A normal from the first pick that gives one, else from the first two picks when they are
+// lines; *examined is the last pick looked at.
+bool NormalFromPicks(std::vector<Pick> const& picks, Pt3D* normal, Pt3D* origin, Pick* examined) {
+    for (Pick const& p : picks) {
+        if (examined) *examined = p;
         Pt3D n;
-        if (CPFromEntity(e, 0, 1000.5, 1000.5, &n)) {
+        if (CPFromEntity(p.entity, p.face, p.u, p.v, &n) && n.length() > 0) {
             *normal = n.normal();
-            *origin = clicked;
-            ok = true;
-            break;
+            *origin = p.point;
+            return true;
         }
     }
-    if (!ok && picks.size() >= 2 && picks[0]->m_flags.type == ENT_LINE &&
-        picks[1]->m_flags.type == ENT_LINE && picks[0]->NumDefPts >= 2 &&
-        picks[1]->NumDefPts >= 2) {
-        const Pt3D d1 = picks[0]->m_pts[1] - picks[0]->m_pts[0];
-        const Pt3D d2 = picks[1]->m_pts[1] - picks[1]->m_pts[0];
-        const Pt3D n = d1 ^ d2;
-        if (n.length() > 0.0000001) {
-            *normal = n.normal();
-            *origin = clicked;
-            ok = true;
+    if (picks.size() >= 2) {
+        EntData* a = picks[0].entity;
+        EntData* b = picks[1].entity;
+        if (a->m_flags.type == ENT_LINE && b->m_flags.type == ENT_LINE && a->NumDefPts >= 2 &&
+            b->NumDefPts >= 2) {
+            const Pt3D n = (a->m_pts[1] - a->m_pts[0]) ^ (b->m_pts[1] - b->m_pts[0]);
+            if (n.length() > 0.0000001) {
+                *normal = n.normal();
+                *origin = picks[0].point;
+                return true;
+            }
         }
     }
-    gSelect.DeSelect(1);
+    return false;
+}
+
+// A request for faces only, from the application-wide filter.
+SelectStruct FaceRequest() {
+    SelectStruct request = ENTSEL_Filter();
+    request.pickFlags = 4;
+    return request;
+}
+
+} // namespace
+
+short CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, char const* prompt) {
+    if (!x || !y || !normal || !origin || !gSelect) return 0;
+    PromptScope shown(prompt);
+    SelectStruct request = FaceRequest();
+    gSelect->DeSelect(0);
+    const short picked = gSelect->GetSelect(request, 1, true);
+    const std::vector<Pick> picks = Picks();
+    if (!picked || NewOption || picks.empty()) {
+        gSelect->DeSelect(0);
+        return 0;
+    }
+    const bool ok = NormalFromPicks(picks, normal, origin, nullptr);
+    gSelect->DeSelect(1);
     if (ok) GEOMU_AxisFromNormal(*normal, x, y);
     return ok ? 1 : 0;
 }
 
 short CPFromSolidFace(SolidClass* solid, double& u, double& v) {
     EntData* target = reinterpret_cast<EntData*>(solid);
-    if (!target || !cp) return -1;
+    if (!target || !cp || !gSelect) return -1;
     Frame f = DefinedFrame();
     long faceId = -1;
     {
         PromptScope shown("Work Plane: Select faces of seleced solid to set Work Plane");
-        SelectStruct request;
+        SelectStruct request = FaceRequest();
         for (;;) {
-            gSelect.DeSelect(0);
-            gSelect.GetSelect(request, 1, true);
+            gSelect->DeSelect(0);
+            gSelect->GetSelect(request, 1, true);
             if (NewOption) break;
-            if (!target->m_flags.selected) continue;
-            kvoList faces(sizeof(int32_t), 10);
-            if (ENTSEL_GetSelectedSolidFaces(target, faces) > 0)
-                faceId = *static_cast<int32_t*>(faces.Data(faces.Qty() - 1));
-            else
-                faceId = 0;
-            u = v = 1000.5;
-            Pt3D n;
-            if (CPFromEntity(target, faceId, u, v, &n)) {
-                f.n = n.normal();
-                FeatureClueQueries const& q = FEATU_ClueQueries();
-                Pt3D at;
-                if (q.solidPtNorm && q.solidPtNorm(target, faceId, u, v, &at, &n)) f.o = at;
+            const std::vector<Pick> picks = Picks();
+            // Picks of nothing or of other objects ask again.
+            if (picks.empty() || picks.front().entity != target) {
+                SysEventSource* source = SYS_EventSource();
+                if (source && source->Exhausted()) NewOption = 1;
+                continue;
+            }
+            Pick last;
+            Pt3D n, at;
+            if (NormalFromPicks(picks, &n, &at, &last)) {
+                f.n = n;
+                f.o = at;
                 GEOMU_AxisFromNormal(f.n, &f.x, &f.y);
             }
+            faceId = last.face;
+            u = last.u;
+            v = last.v;
             break;
         }
-        gSelect.DeSelect(0);
+        gSelect->DeSelect(0);
     }
     if (NewOption) return -1;
     if ((f.x ^ f.y).length() < 0.0001) {

@@ -533,7 +533,7 @@ void SyncPenMenu(const pwLineFont* pen, const RGB8* fillColor, const unsigned ch
         menuBar->AppendItem(207, s->name, 207 * 256 + n);
         menuBar->AppendItem(208, s->name, 208 * 256 + n);
     }
-    if (kvoMenu* m = menuBar->Menu()->FindMenu(187)) {
+    if (kvoMenu* m = menuBar->Menu() ? menuBar->Menu()->FindMenu(187) : nullptr) {
         m->SetEnabled(2, users > 0);
         m->SetEnabled(3, users > 0);
     }
@@ -573,7 +573,7 @@ void PEN_SelectionChange(short sync) {
 
 void PEN_SelUpdate() {
     if (!menuBar) return;
-    const bool none = gSelect.Count() == 0;
+    const bool none = gSelect->Count() == 0;
     menuBar->EnableItem(134, 0, none || FindFirstSelectedEnt() ? 1 : 0);
 }
 
@@ -691,7 +691,6 @@ void PEN_Init() {
     }
     penHooks.updateMenu = &UpdateMenuHook;
     penHooks.unitsChange = &UnitsChangeHook;
-    ENTSEL_selectionListener = [] { PEN_SelectionChange(1); };
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
     PEN_UnitsChange();
     PEN_SetPatternMenuItems(190, 1);

@@ -423,7 +423,7 @@ EntData* SMARTPOP_GetSelectedEnt(EntData** edge, EntData** feature) {
     }
     if (!object) {
         short box[4] = {x, y, x, y};
-        std::vector<EntData*> found = SMARTPOP_Select::List(box, true);
+        std::vector<EntData*> found = SMARTPOP_Select::List(box);
         if (found.empty()) return nullptr;
         object = found.front();
     }

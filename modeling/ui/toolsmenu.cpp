@@ -11,6 +11,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_tips.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 

@@ -525,7 +525,7 @@ short UndoAct::RestoreWhichFlag() {
         f.redrawMark = 0;
         break;
     case UNDO_FLG_DESELECT:
-        if (saved && e->CheckFlags()) gSelect.SelectOne(e, 0, 1, 1);
+        if (saved && e->CheckFlags()) gSelect->SelectOne(e, 0, 1, 1);
         f.selected = saved;
         break;
     case UNDO_FLG_POINTS_ON:
@@ -609,7 +609,7 @@ short UndoAct::RedoWhichFlag() {
         break;
     case UNDO_FLG_DESELECT:
         f.selected = 0;
-        if (e->CheckFlags()) gSelect.DeSelectOne(e, 0, 1, 1);
+        if (e->CheckFlags()) gSelect->DeSelectOne(e, 0, 1, 1);
         break;
     case UNDO_FLG_POINTS_ON:
     case UNDO_FLG_NORMALS_ON:

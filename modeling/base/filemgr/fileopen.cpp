@@ -411,7 +411,7 @@ void FILE_Revert(FileNameSpec file) {
     if (!file.FullName(full, sizeof full)) return;
 
     if (menuBar) menuBar->EnableItem(kFileMenu, kRevertItem, 0);
-    gSelect.DeSelect(1);
+    gSelect->DeSelect(1);
     char mode = 2;
     double version = FILEIO_PROGRAM_VERSION;
     file.stream = OpenNative(full, &mode, &version);

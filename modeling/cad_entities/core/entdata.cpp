@@ -339,7 +339,7 @@ short EntData::Copy(EntData*) {
 }
 
 short EntData::EntSelect(SelectStruct const& request, double* distance, SelectInfoStruct* info) {
-    if (request.testDefPts || !m_dpts || m_numDPts <= 0) {
+    if (request.testPoints || !m_dpts || m_numDPts <= 0) {
         if (short hit = ENTSEL_CheckDefPtInBox(this, request, distance, info)) return hit;
     }
     if (request.testSegments) return ENTSEL_CheckDPtSegInBox(this, request, distance, info);
@@ -354,7 +354,7 @@ unsigned short EntData::ChangeLayer(unsigned short layer, EntData* ent) {
     const unsigned short old = m_flags.layerId;
     m_flags.layerId = layer;
     if (ent && layerlist && !layerlist->IsVisible(layer)) {
-        gSelect.DeSelectOne(ent, 1, 1, 1);
+        gSelect->DeSelectOne(ent, 1, 1, 1);
         ent->DrawAllWindows(0);
     }
     return old;

@@ -62,7 +62,7 @@ void PastePicture() {
         picture->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }
-    gSelect.SelectOne(picture, 1, 1, 1);
+    gSelect->SelectOne(picture, 1, 1, 1);
     NewOption = 1;
 }
 
@@ -146,7 +146,7 @@ void ENTLIST_Paste(short mode) {
         placement.translate(target.x - centre.x, target.y - centre.y, target.z - centre.z);
     }
 
-    gSelect.DeSelect(1);
+    gSelect->DeSelect(1);
     if (!undo || !undo->InitList(ENTU_StringText(kPasteName).c_str(), 1)) return;
     if (globals->m_activeAuxView) {
         AUXVIEW_DoPasteLink(globals->m_activeAuxView);
@@ -162,7 +162,7 @@ void ENTLIST_Paste(short mode) {
             if (layerlist) copy->ChangeLayer(layerlist->GetWork(), nullptr);
             copy->m_flags.redrawMark = 1;
             copy->m_flags.ownerViewId = 0;
-            gSelect.SelectOne(copy, 0, 1, 0);
+            gSelect->SelectOne(copy, 0, 1, 0);
             copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             NewOption = 1;
         }

@@ -139,7 +139,7 @@ short ENTLIST_Delete(EntData* after) {
             continue;
         }
         EntListElement* before = thelist->Remove(el);
-        gSelect.RemoveFromSelectList(e, 1);
+        gSelect->RemoveFromSelectList(e, 1);
         delete e;
         el = before ? before->Next() : thelist->GetFirst();
     }
@@ -192,7 +192,7 @@ long SelectRenderLinkedEntitiesOfSelectedEntities(kvoList* list) {
 }
 
 void ENTLIST_Cut(short copyFirst) {
-    if (!thelist || gSelect.Count() <= 0) return;
+    if (!thelist || gSelect->Count() <= 0) return;
     ENTSEL_NotifySelect(1);
     // Without a command nothing could be undone: nothing is cut.
     if (!undo || !undo->InitList(ENTU_StringText(kCutName).c_str(), 1)) {

@@ -147,7 +147,7 @@ SurfaceDisplay DisplayOf(EntData* e) {
 } // namespace
 
 short ENTLIST_ChangeField(short field, short* which) {
-    if (!thelist || field < 0 || field > 4 || gSelect.Count() == 0) return 0;
+    if (!thelist || field < 0 || field > 4 || gSelect->Count() == 0) return 0;
     const bool opened = undo && undo->InitList(ENTU_StringText(kFieldNames[field]).c_str(), 1);
     short changed = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -181,7 +181,7 @@ long ENTLIST_ChangeLayerOfSelected(unsigned short layer) {
         if (moved == 0)
             opened = undo && undo->InitList(ENTU_StringText(kChangeLayerName).c_str(), 1);
         if (!visible) {
-            gSelect.DeSelectOne(e, 1, 1, 0);
+            gSelect->DeSelectOne(e, 1, 1, 0);
             e->DrawAllWindows(0);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
@@ -219,7 +219,7 @@ void ENTLIST_ChangeLayer(std::vector<EntData*> entities) {
             moved = true;
         }
         if (!visible) {
-            gSelect.DeSelectOne(e, 1, 1, 0);
+            gSelect->DeSelectOne(e, 1, 1, 0);
             e->DrawAllWindows(0);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);

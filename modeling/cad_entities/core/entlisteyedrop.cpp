@@ -67,7 +67,7 @@ void DropOnto(EntData* source) {
         e->DrawAllWindows(1);
     }
     if (opened) undo->CloseList();
-    gSelect.DeSelect(1);
+    gSelect->DeSelect(1);
 }
 
 } // namespace
@@ -95,12 +95,12 @@ void ENTLIST_EyeDrop() {
         globals->SetExecuteWhenOptionHit(EyeDropOptionsCallback);
         globals->SetExecuteWhenShiftHit(nullptr);
 
-        SelectStruct settings = gSelect.m_settings;
-        settings.maxPicks = 1;
+        SelectStruct settings = gSelect->filter;
+        settings.maxCount = 1;
         PROMPT_Message(1, 0, ENTU_StringText(kSourcePrompt).c_str());
-        if (!gSelect.GetSelect(settings, 1, false)) break;
+        if (!gSelect->GetSelect(settings, 1, false)) break;
         short window = globals->m_curWindow;
-        EntData* source = gSelect.First();
+        EntData* source = gSelect->First();
         if (!source) break;
 
         if (entlist_pEyeDropDlg && !entlist_EDFlags.AnySet()) {
@@ -113,10 +113,10 @@ void ENTLIST_EyeDrop() {
         }
 
         SelectStruct targets = settings;
-        targets.maxPicks = kMaxTargets;
+        targets.maxCount = kMaxTargets;
         for (;;) {
             PROMPT_Message(1, 0, ENTU_StringText(kTargetPrompt).c_str());
-            const short picked = gSelect.GetSelect(targets, 1, false);
+            const short picked = gSelect->GetSelect(targets, 1, false);
             if (picked && !NewOption && !gResetDropper) {
                 DropOnto(source);
                 continue;

@@ -48,7 +48,6 @@
 
 int32_t extendSelect = 0;
 int16_t gCopyFlag = 0;
-int32_t lastOptionID = -1;
 unsigned char dragFlag = 0;
 
 namespace {
@@ -177,14 +176,14 @@ void MakeDragCopies(kvoList const& list, kvoList* copies) {
                         kSurfaceCopyModeLine, copies);
         else
             SimpleCopy(e, copies);
-        gSelect.DeSelectOne(e, 1, 1, 0);
+        gSelect->DeSelectOne(e, 1, 1, 0);
     }
 }
 
 // The one selected line with exactly one selected end point gets guides through its fixed end.
 void AddLineEndGuides() {
-    if (gSelect.Count() != 1) return;
-    EntData* e = gSelect.First();
+    if (gSelect->Count() != 1) return;
+    EntData* e = gSelect->First();
     if (!e || e->m_flags.type != ENT_LINE || !e->m_pts || e->NumDefPts < 2) return;
     if (e->m_numSelectPIds != 1 || e->m_selectPIds[0].kind != ENT_PID_POINT) return;
     const int32_t moving = e->m_selectPIds[0].id, last = e->NumDefPts - 1;
@@ -298,6 +297,21 @@ bool HasDrivingConstraint(kvoList const& list) {
 
 // The entity under the pointer at (x, y) that a press drags: the snap entity, else the first
 // selected text, symbol, picture or dimension text hit there.
+// Whether e's own pick test takes a click at (x, y) with the snap engine's pick radius.
+bool HitsPixel(EntData* e, short x, short y) {
+    const short half = static_cast<short>(SmartCursor->pickRadius / 2);
+    short rect[4] = {static_cast<short>(x - half), static_cast<short>(y - half),
+                     static_cast<short>(x + half), static_cast<short>(y + half)};
+    double box[4] = {0, 0, 0, 0};
+    ENTSEL_MakePickBox(rect, box);
+    SelectInfoStruct hit;
+    if (!ENTSEL_NewRecord(&hit)) return false;
+    hit.singlePick = 1;
+    const bool taken = e->EntSelect(ENTSEL_Filter(), box, &hit) != 0;
+    ENTSEL_FreeRecord(&hit);
+    return taken;
+}
+
 EntData* EntityUnderPointer(EntData* snapped, short x, short y) {
     if (snapped) return snapped;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
@@ -321,7 +335,7 @@ EntData* EntityUnderPointer(EntData* snapped, short x, short y) {
             break;
         default:
             // What offers no snap point is still taken by its pick test.
-            if (ENTSEL_HitsPixel(e, x, y, gSelect.m_aperture)) return e;
+            if (HitsPixel(e, x, y)) return e;
             break;
         }
     }
@@ -354,17 +368,19 @@ void SelectFromPress(Pt3D const& point, bool deep) {
         rect[2] = static_cast<short>(x + half);
         rect[3] = static_cast<short>(y + half);
     }
-    SelectStruct settings = gSelect.m_settings;
-    settings.testDefPts = 1;
+    SelectStruct settings = gSelect->filter;
+    settings.testPoints = 1;
     settings.testSegments = 1;
-    settings.entityMask = deep ? 4 : 8;
-    if (deep) ENTSEL_SetMask(&settings, 4, 3);
+    settings.countWanted = 0;
+    settings.allPicks = 1;
+    settings.pickFlags = deep ? 4 : 8;
+    if (deep) ENTSEL_SetMask(settings.typeMask, 4, 3);
     if (extendSelect == 0) {
         SmartCursor->showGlyph = 0;
-        gSelect.DeSelect(1);
+        gSelect->DeSelect(1);
         SmartCursor->showGlyph = 1;
     }
-    gSelect.GetSelect(settings, rect, pointPick, 1, nullptr, std::string());
+    gSelect->GetSelect(settings, rect, pointPick, 1, nullptr, std::string());
     ActivateQB();
     ENTLIST_SetMenus(1);
     GROUP_UpdateSelectFlags(1, 1);
@@ -374,7 +390,7 @@ void SelectFromPress(Pt3D const& point, bool deep) {
 // The loop of both forms of the tool.
 void RunModify(unsigned prompt, bool deep) {
     if (!globals || !thelist) return;
-    gSelect.m_toolFlag = 1;
+    gSelect->selectActive = 1;
     extendSelect = 0;
     gCopyFlag = 0;
     lastOptionID = -1;
@@ -383,7 +399,7 @@ void RunModify(unsigned prompt, bool deep) {
     ENTLIST_SetMenus(1);
     GROUP_UpdateSelectFlags(1, 1);
     PROMPT_Message(1, 0, ENTU_StringText(prompt).c_str());
-    if (deep) gSelect.DeSelect(1);
+    if (deep) gSelect->DeSelect(1);
     QBAR_EnableDeSelect(0);
     dragFlag = 0;
 
@@ -416,7 +432,7 @@ void RunModify(unsigned prompt, bool deep) {
     globals->SetExecuteWhenShiftHit(nullptr);
     globals->SetExecuteWhenOptionHit(nullptr);
     globals->SetExecuteWinDblClick(nullptr);
-    gSelect.m_toolFlag = 0;
+    gSelect->selectActive = 0;
     QBAR_Activate(nullptr, 1);
 }
 
@@ -449,7 +465,7 @@ short ModifyProcessEvent(char* key, Pt3D* point) {
     if (tools_popup) tools_popup->GetCurOption(&item, &group);
     if (group != 0 && item == 0) {
         tools_popup->SetCurOption(0, 0);
-        gSelect.SelectAll(2, 0);
+        gSelect->SelectAll(2, 0);
         return 5;
     }
     if (NewOption || !globals || window != globals->m_curWindow) return 0;
@@ -700,8 +716,8 @@ void GetModifyExtents(kvoList* list, short rect[4]) {
 
 void ActivateQB() {
     QBAR_Activate(nullptr, 1);
-    if (gSelect.Count() != 1) return;
-    EntData* e = gSelect.First();
+    if (gSelect->Count() != 1) return;
+    EntData* e = gSelect->First();
     if (!e) return;
     switch (e->m_flags.type) {
     case ENT_POINT:
@@ -764,12 +780,12 @@ short CopyOptions(short) {
 }
 
 short VerifyInfoDoubleClick(long) {
-    if (gSelect.Count() == 1) {
-        EntData* e = gSelect.First();
+    if (gSelect->Count() == 1) {
+        EntData* e = gSelect->First();
         if (e && e->m_flags.type == ENT_TEXT && e->m_flags.subtype == kSubTextOnScreen) {
             EVT_SetCursor(1, kTextCursor, globals ? globals->m_curWindow : -1);
             TEXT_EditOnScreen(e);
-            gSelect.DeSelect(1);
+            gSelect->DeSelect(1);
             return 1;
         }
     }
@@ -784,14 +800,14 @@ void SimpleCopy(EntData* e, kvoList* list) {
         if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, copy, kvoBitField{15});
         if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
     }
-    gSelect.DeSelectOne(e, 1, 1, 0);
+    gSelect->DeSelectOne(e, 1, 1, 0);
     if (!copy) return;
     if (!thelist || !thelist->Insert(copy)) {
         delete copy;
         return;
     }
     if (list) list->Add(copy);
-    gSelect.SelectOne(copy, 0, 1, 0);
+    gSelect->SelectOne(copy, 0, 1, 0);
 }
 
 void CopyAsInstance(EntData* e, kvoList* list) {
@@ -805,11 +821,11 @@ void CopyAsInstance(EntData* e, kvoList* list) {
     if (list) list->Add(instance);
     if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, instance, kvoBitField{15});
     if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, instance, 1);
-    gSelect.SelectOne(instance, 0, 1, 1);
+    gSelect->SelectOne(instance, 0, 1, 1);
 }
 
 void ModifyFace() {
-    EntData* first = gSelect.First();
+    EntData* first = gSelect->First();
     auto* solid =
         first && first->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(first) : nullptr;
     if (!solid) return;

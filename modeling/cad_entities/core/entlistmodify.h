@@ -7,6 +7,8 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
+#include "modeling/misc/entsel.h" // lastOptionID: the option state CopyOptions saw last
+
 #include <cstdint>
 
 class EntData;
@@ -15,7 +17,6 @@ class kvoList;
 // Module state of the tool (of the process, not of a drawing).
 extern int32_t extendSelect;   // 0, or the shift state while Shift extends the selection
 extern int16_t gCopyFlag;      // 1 while the option key asks for copying instead of moving
-extern int32_t lastOptionID;   // the last option state CopyOptions saw; -1 after the loop starts
 extern unsigned char dragFlag; // the current move exceeded the large-move threshold
 
 // The tool loops: ordinary selection, and deep selection of faces and sub-objects.

@@ -856,7 +856,7 @@ unsigned short LayerClass::_UserBeforeWork() const {
 
 void LayerClass::_AfterWorkChange(int mode) {
     if (mode == 1) {
-        gSelect.DeSelect(1);
+        gSelect->DeSelect(1);
         SetAllVisible(0, LAYER_TYPE_USER, 1, LAYER_NONE);
     }
     if (curDrawView) curDrawView->Change(1);
@@ -904,7 +904,7 @@ short LayerClass::IsolateLayer(unsigned short id, int mode) {
     SetAllVisible(0, LAYER_TYPE_ANY, 1, LAYER_NONE);
     UpdateLayerExtents();
     if (mode != 20) {
-        gSelect.DeSelect(1);
+        gSelect->DeSelect(1);
         if (curDrawView) {
             if (mode == 1)
                 curDrawView->Change(25);
@@ -951,7 +951,7 @@ void LayerClass::UpdateSelection() {
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->m_flags.selected || IsVisible(e->m_flags.layerId)) continue;
-        gSelect.DeSelectOne(e, 1, 0, 1);
+        gSelect->DeSelectOne(e, 1, 0, 1);
         e->DrawAllWindows(0);
     }
 }

@@ -426,8 +426,9 @@ short CircleClass::EntSelect(SelectStruct const& request, double* box, SelectInf
     const short hit = EntData::EntSelect(request, box, info);
     if (!hit) return 0;
     const unsigned char sub = m_flags.subtype;
-    if (!(m_flags.displayBits & 1) && info && (sub == 2 || sub == 9) && info->index == 0) {
-        info->index = -1;
+    if (!(m_flags.displayBits & 1) && info && (sub == 2 || sub == 9) && info->kind == 1 &&
+        info->pickCount > 0 && info->pickIds[0] == 0) {
+        InitDefaultInfo(info);
         return 0;
     }
     return hit;

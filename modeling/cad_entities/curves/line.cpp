@@ -198,7 +198,7 @@ LineClass* LineClass::Copy(Matrix4 const& m) {
 }
 
 short LineClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
-    if (request.testDefPts || !m_dpts || m_numDPts <= 0) {
+    if (request.testPoints || !m_dpts || m_numDPts <= 0) {
         if (short hit = ENTSEL_CheckDefPtInBox(this, request, box, info)) return hit;
     }
     if (request.testSegments) return ENTSEL_CheckPtSegInBox(this, request, box, info);

@@ -12,9 +12,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 }
 } // namespace toolpalettes_detail
 
-inline void ENTSEL_menu() {
-    toolpalettes_detail::FlyOut(0, 129, 4, "Select:");
-}
 inline void LINE_menu() {
     toolpalettes_detail::FlyOut(1, 400, 4, "Line:");
 }

@@ -3,10 +3,16 @@
 // of its plane, its flip switch, its frame switch, its fill pattern and its fill colour.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/misc/entsel.h"
 
 class PolyClass : public EntData {
 public:
     PolyClass() { m_flags.SetType(ENT_POLY); }
+    // Picked by its defining points, then the segments between them.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override {
+        if (short h = EntData::EntSelect(request, box, hit)) return h;
+        return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
+    }
 
     // The polygon's normal: X axis x Y axis, negated when the polygon is flipped.
     Pt3D Normal() const {

@@ -4,6 +4,7 @@
 // editing and the text menus are not built: starting an edit is only counted.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
@@ -12,6 +13,11 @@
 class TextClass : public EntData {
 public:
     TextClass() { m_flags.SetType(ENT_TEXT); }
+    // Picked by its defining points, then the segments between them.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override {
+        if (short h = EntData::EntSelect(request, box, hit)) return h;
+        return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
+    }
     // An empty text of subtype 1 at the point.
     explicit TextClass(Pt3D const& at) : TextClass() {
         m_flags.SetSubType(1);

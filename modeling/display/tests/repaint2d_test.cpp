@@ -69,6 +69,7 @@ protected:
         rgbTable = new RGBTableClass;
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
+        ENTSEL_Startup();
         globals->m_pageProps = &page_;
         VIEW_InstallServices();
         short status = -1;
@@ -82,6 +83,7 @@ protected:
         for (short id = 100; id >= 0; --id)
             WINDOW_Destroy(id);
         VIEW_SetServices(ViewServices());
+        ENTSEL_Shutdown();
         globals = nullptr;
         app_.reset();
         delete rgbTable;
@@ -412,7 +414,7 @@ TEST_F(ShiftRepeat, HideWithShiftHidesOnePickAtATimeEachUndoable) {
     EXPECT_EQ(bottom->m_flags.shown, 0);
     EXPECT_EQ(side->m_flags.shown, 0);
     EXPECT_EQ(queue_.Pending(), 0u) << "the repetition ended when Shift went up";
-    EXPECT_EQ(gSelect.Count(), 0);
+    EXPECT_EQ(gSelect->Count(), 0);
     UNDO_UndoCmd(0); // one command a pick
     EXPECT_EQ(side->m_flags.shown, 1);
     EXPECT_EQ(bottom->m_flags.shown, 0);

@@ -3,6 +3,7 @@
 // tool's callback.
 #include "modeling/ui/quickbar/quickbar.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
@@ -387,9 +388,9 @@ void QuickBarClass::HandleEdit(long box) {
 short QuickBarClass::Hilite(short on) {
     if (!entity) return on;
     if (on) {
-        gSelect.SelectOne(entity, 1, 125, 1);
+        gSelect->SelectOne(entity, 1, 125, 1);
     } else if (deSelect) {
-        gSelect.DeSelect(1);
+        gSelect->DeSelect(1);
         ENTSEL_NotifySelect(2);
         entity = nullptr;
     }

@@ -131,7 +131,7 @@ bool Passes(SCData const& sc, EntData* e, short x, short y, Stage stage) {
     if (!e->m_flags.shown || e->m_flags.deleted) return false;
     if (e->m_flags.membership != 0 && e->m_flags.membership != 2) return false;
     if (!LayerVisible(e)) return false;
-    if (!ENTSEL_CheckMask(e, gSelect.m_settings, 1) || !AUXVIEW_IsActiveEntity(e)) return false;
+    if (!ENTSEL_CheckMask(e, ENTSEL_Filter(), 1) || !AUXVIEW_IsActiveEntity(e)) return false;
     if (!e->CursorSelect(x, y, sc.pickRadius)) return false;
     if (stage != kFace && !CheckGroupHideFlag(*e)) return false;
     return true;
@@ -316,13 +316,12 @@ short SCData::CheckPolygonProjection(short x, short y, EntData* e, short* foundK
                        &z);
     curview->WinToView(static_cast<short>(x + half), static_cast<short>(y - half), &box[2], &box[3],
                        &z);
-    *pickInfo = SelectInfoStruct();
-    SelectStruct request = gSelect.m_settings;
-    double dist = 0;
-    (void)box;
-    if (!e->EntSelect(request, &dist, pickInfo.get())) return 0;
+    InitDefaultInfo(pickInfo.get());
+    SelectStruct request = ENTSEL_Filter();
+    if (!e->EntSelect(request, box, pickInfo.get())) return 0;
     Pt3D proj;
-    if (!GEOMU_ViewProjectPoint(e, pickInfo->point, &proj) || !PointInRegion(x, y, proj)) return 0;
+    if (!GEOMU_ViewProjectPoint(e, pickInfo->pickPoints[0], &proj) || !PointInRegion(x, y, proj))
+        return 0;
     foundKinds[SNAP_ONENTITY] = SNAP_ONENTITY;
     if (snapEntity) prevSnapEntity = snapEntity;
     snapEntity = e;

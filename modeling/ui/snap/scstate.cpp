@@ -21,6 +21,7 @@ void DefaultMask(unsigned char* mask) {
 } // namespace
 
 SCData::SCData() : pickInfo(std::make_unique<SelectInfoStruct>()) {
+    ENTSEL_NewRecord(pickInfo.get());
     DefaultMask(userMask);
     DefaultMask(savedMask);
     DefaultMask(workMask);
@@ -31,6 +32,7 @@ SCData::SCData() : pickInfo(std::make_unique<SelectInfoStruct>()) {
 }
 
 SCData::~SCData() {
+    ENTSEL_FreeRecord(pickInfo.get());
     delete guideLine;
 }
 
@@ -168,7 +170,7 @@ short SCData::GetFaceAxis(Pt3D* axes) const {
 
 void SCData::UpdateFile() {
     inputCount = 0;
-    if (pickInfo) *pickInfo = SelectInfoStruct();
+    InitDefaultInfo(pickInfo.get());
     pickIdCount = 0;
     snapEntity = prevSnapEntity = snapCurve = snapCurve2 = nullptr;
     cur.winX = cur.winY = drawn.winX = drawn.winY = -1;

@@ -166,7 +166,7 @@ TEST_F(ContextMenus, AnnotationsAreDimensionsForSelectButAlsoTextForHideAndShow)
     EXPECT_EQ(text->m_flags.shown, 1);
     EXPECT_EQ(other->m_flags.shown, 0);
     for (unsigned code : {0u, 7u}) {
-        gSelect.DeSelect(0);
+        gSelect->DeSelect(0);
         SelectAllTypes(code);
         EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << code;
     }

@@ -28,6 +28,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
@@ -56,6 +57,7 @@ protected:
         PREFS_Init();
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
+        ENTSEL_Startup();
         ENTU_ResetCurId();
         asc_Start = 0;
         FILE_SetExportFlavor(10);
@@ -95,6 +97,7 @@ protected:
         FILE_SetExportFlavor(10);
         LayoutIsOpening = false;
         WINDOW_fileChangedState = 0;
+        ENTSEL_Shutdown();
         globals = nullptr;
         app_.reset();
         PREFS_CleanUp();

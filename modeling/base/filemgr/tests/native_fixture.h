@@ -19,6 +19,7 @@
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
         PREFS_Init();
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
+        ENTSEL_Startup();
         NewDocument();
         curview = curDrawView = &view_;
         cp = &plane_;
@@ -72,6 +74,7 @@ protected:
         DropDocument();
         curview = curDrawView = nullptr;
         cp = nullptr;
+        ENTSEL_Shutdown();
         globals = nullptr;
         app_.reset();
         PREFS_CleanUp();

@@ -49,6 +49,12 @@ class TestEnt : public EntData {
 public:
     TestEnt() { m_flags.SetType(ENT_BASE); }
 
+    // Picked like a polyline through its defining points.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override {
+        if (short h = EntData::EntSelect(request, box, hit)) return h;
+        return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
+    }
+
     EntData* Copy(Matrix4 const& m) override {
         auto* copy = new TestEnt;
         copy->m_flags = ENTU_CopyFlags(&m_flags);
@@ -91,7 +97,7 @@ protected:
         NewOption = 0;
         promptState = PromptState();
         sysEditMenu = SysEditMenuState();
-        ENTSEL_notifyDepth = 0;
+        NotifyNestLevel = 0;
         DCMUIO_sketchActive = 0;
         WINDOW_fileChangedState = 0;
     }

@@ -75,7 +75,8 @@ protected:
         SYS_SetCurrentWindow(window_, 2);
         delete SmartCursor;
         SmartCursor = new SCData;
-        gSelect = SelectClass();
+        ENTSEL_Shutdown();
+        ENTSEL_Startup();
         NewOption = 0;
     }
     void TearDown() override {
@@ -87,7 +88,6 @@ protected:
         NewOption = 0;
         delete SmartCursor;
         SmartCursor = nullptr;
-        gSelect = SelectClass();
         DocumentTest::TearDown();
     }
 

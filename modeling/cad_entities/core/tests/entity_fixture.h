@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "modeling/misc/entsel.h"
 #include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +51,10 @@ protected:
         curview = curDrawView = &view_;
         RenderOptions = RenderOptionsStruct();
         ENTU_ResetCurId();
+        ENTSEL_Startup();
     }
     void TearDown() override {
+        ENTSEL_Shutdown();
         list_->FreeList(1);
         thelist = nullptr;
         layerlist = nullptr;

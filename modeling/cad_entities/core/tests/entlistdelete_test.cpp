@@ -94,7 +94,7 @@ TEST_F(DeleteTest, CutWithNothingSelectedDoesNothing) {
     Ent();
     ENTLIST_Cut(1);
     EXPECT_TRUE(undo->UndoStackIsEmpty());
-    EXPECT_EQ(ENTSEL_notifyDepth, 0);
+    EXPECT_EQ(NotifyNestLevel, 0);
 }
 
 TEST_F(DeleteTest, AFailedAutomaticRegenerationTakesTheCutBack) {

@@ -83,6 +83,9 @@ TEST_F(SelectionEditTest, EyedropperCopiesWhatTheFiltersAsk) {
 TEST_F(SelectionEditTest, EyedropperCopiesTextSettingsWhateverTheFilters) {
     auto* source = Add<TextClass>(ENT_TEXT, {Pt3D(100, 100, 0), Pt3D(140, 100, 0)});
     auto* target = Add<TextClass>(ENT_TEXT, {Pt3D(100, 200, 0), Pt3D(140, 200, 0)});
+    // A pick looks only at entities with window extents.
+    source->EntData::Regen();
+    target->EntData::Regen();
     source->m_setting1 = 7;
     source->m_setting2 = -3;
     source->m_settingByte = 9;

@@ -319,7 +319,7 @@ TEST_F(ModifyTest, ToolsPaletteSelectAllAndTheHooksOfTheLoop) {
     EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr);
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
     EXPECT_EQ(globals->GetExecuteWinDblClick(), nullptr);
-    EXPECT_EQ(gSelect.m_toolFlag, 0);
+    EXPECT_EQ(gSelect->selectActive, 0);
     EXPECT_EQ(gQBar->deSelect, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/misc/entsel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
         GeiTest::SetUp();
         list_ = std::make_unique<EntListClass>();
         thelist = list_.get();
+        ENTSEL_Startup();
         layers_ = std::make_unique<LayerClass>(1, nullptr);
         layerlist = layers_.get();
         curview = curDrawView = &view_;
@@ -43,6 +45,7 @@ protected:
             delete e;
         owned_.clear();
         list_->FreeList(1);
+        ENTSEL_Shutdown();
         thelist = nullptr;
         layerlist = nullptr;
         layers_.reset();
