@@ -2,6 +2,8 @@
 // the arrow zones and the screen rolls turning the dynamic view.
 #include "modeling/ui/tball.h"
 
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/dialogs/viewrotdlg.h"
 #include "modeling/display/viewlist.h"
@@ -60,6 +62,8 @@ class TrackBallTest : public EditTest {
 protected:
     void SetUp() override {
         EditTest::SetUp();
+        // The trackball keeps its angle in the dialog settings: here, not in the user's folder.
+        FILE_OverrideBaseFolders(scratch_.Path(), scratch_.Path(), scratch_.Path());
         strings_ = std::make_unique<TestStrings>(
             std::map<int32_t, std::string>{{586, "Dynamic View"}, {607, "Trackball"}});
         viewlist = &views_;
@@ -73,6 +77,7 @@ protected:
         viewlist = nullptr;
         views_.Clear();
         strings_.reset();
+        FILE_OverrideBaseFolders("", "", "");
         EditTest::TearDown();
     }
     Matrix4 Now() const { return curDrawView->viewMatrix; }
@@ -98,6 +103,7 @@ protected:
         NewOption = 0;
     }
 
+    ScratchDir scratch_{"qm_tball_"};
     std::unique_ptr<TestStrings> strings_;
     ViewListClass views_;
     std::unique_ptr<kvoTrackBall> ball_;
