@@ -38,6 +38,7 @@
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/expeval/expeval.h"
@@ -51,6 +52,7 @@
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/stroke.h"
+#include "modeling/ui/tball.h"
 #include "modeling/ui/toolsmenu.h"
 
 #include <cerrno>
@@ -336,6 +338,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     JOURNAL_InstallHooks();
 
+    CPUIO_Install();
     WINDOW_AddDrawing(1);
     LoadStartupFile();
     // The palettes' button pictures, then the palettes (the modeler session is already up).
@@ -344,6 +347,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    TrackBall = new kvoTrackBall;
     // Fewer monitors than at the last run: the palettes come back onto the main screen.
     GetCountMonitors(0);
 
@@ -384,6 +388,7 @@ void SHELL_MainLoop() {
 int SHELL_ShutDown() {
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
+    delete TrackBall;
     delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.
     for (short slot = WINDOW_Count() - 1; slot >= 0; --slot)

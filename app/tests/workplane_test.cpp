@@ -2,17 +2,27 @@
 // the plane's grid, and a named current plane kept through save and open.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/tball.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,6 +266,168 @@ TEST_F(WorkPlaneApp, TheModeIconFollowsTheCoordinateMode) {
         EXPECT_GT(changed, 10) << "the world icon replaces the work-plane icon";
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The Planes menu's offset item asks for a distance in the drawing's unit: -2 typed in a
+// millimetre drawing moves the plane 2 mm against its normal.
+TEST_F(WorkPlaneApp, TheOffsetItemMovesThePlaneByTheTypedDistance) {
+    Pt3D before, normal;
+    Step([&] {
+        ASSERT_NE(cp, nullptr);
+        prefs->m_units->m_unitType = 4; // millimetres
+        CPUIO_Modify(2);                // the front plane: normal (0, -1, 0)
+        before = cp->Data().origin;
+        normal = cp->Data().normal;
+        for (unsigned char c : std::string("-2")) {
+            script.PostKeyDown(c, 0);
+            script.PostKeyUp(c, 0);
+        }
+        script.PostKeyDown(13, 36);
+        ASSERT_NE(menuBar, nullptr);
+        menuBar->ActionAt(133, 9);
+    });
+    Step([&] {
+        const Pt3D moved = cp->Data().origin - before;
+        const double mm = 2 / 25.4;
+        EXPECT_NEAR(moved.x, -mm * normal.x, 1e-9);
+        EXPECT_NEAR(moved.y, -mm * normal.y, 1e-9);
+        EXPECT_NEAR(moved.z, -mm * normal.z, 1e-9);
+        EXPECT_NEAR(normal.y, -1, 1e-12);
+        prefs->m_units->m_unitType = 1;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The trackball palette: a drag across its ball turns the drawing's dynamic view.
+TEST_F(WorkPlaneApp, ADragOnTheTrackBallTurnsTheDynamicView) {
+    Matrix4 start;
+    std::string startName;
+    Step([&] {
+        ASSERT_NE(TrackBall, nullptr) << "made at start-up";
+        ASSERT_NE(curDrawView, nullptr);
+        start = curDrawView->viewMatrix;
+        startName = curDrawView->name;
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short h = w->content.left, v = w->content.top;
+        script.PostMouseDown(static_cast<short>(h + 30), static_cast<short>(v + 52));
+        for (short x : {36, 44, 52, 60, 68})
+            script.PostMove(static_cast<short>(h + x), static_cast<short>(v + 52));
+        script.PostMouseUp(static_cast<short>(h + 68), static_cast<short>(v + 52));
+    });
+    Step([&] {
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_EQ(std::string(curDrawView->name), SS_Text(586)) << "the dynamic view is current";
+        double moved = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                moved = std::max(moved, std::fabs(curDrawView->viewMatrix(r, c) - start(r, c)));
+        EXPECT_GT(moved, 0.1) << "the view turned (from " << startName << ")";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The rotation step is kept in the dialog settings; a stored value outside +-360 reads as 5.
+TEST_F(WorkPlaneApp, TheTrackBallsAngleSurvivesARestart) {
+    Step([] {
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->angle = 12.5;
+    });
+    EXPECT_EQ(Run(), 0);
+    double read = 0;
+    Step([&] { read = TrackBall ? TrackBall->angle : 0; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(read, 12.5);
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), true);
+        ini.PutSFLOAT("View Rotation Options", "TBRotationAngle", 400);
+    }
+    Step([&] { read = TrackBall ? TrackBall->angle : 0; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(read, 5);
+}
+
+// The trackball palette shows its ball picture; the mode icon switches it to the arrow buttons.
+TEST_F(WorkPlaneApp, TheTrackBallShowsItsBallAndItsButtons) {
+    std::vector<uint32_t> ball, buttons;
+    int width = 0, height = 0;
+    auto shoot = [&](std::vector<uint32_t>* out) {
+        const std::string path = root + "shot.png";
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()));
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &px, &width, &height));
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        out->clear();
+        for (int y = w->content.top; y < w->content.top + 105; ++y)
+            for (int x = w->content.left; x < w->content.left + 100; ++x)
+                out->push_back(px[size_t(y) * size_t(width) + size_t(x)]);
+    };
+    Step([&] { shoot(&ball); });
+    Step([&] {
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        script.PostMouseDown(static_cast<short>(w->content.left + 90),
+                             static_cast<short>(w->content.top + 8));
+        script.PostMouseUp(static_cast<short>(w->content.left + 90),
+                           static_cast<short>(w->content.top + 8));
+    });
+    Step([&] {
+        EXPECT_EQ(TrackBall->displayMode, 2) << "the mode icon";
+        shoot(&buttons);
+    });
+    Step([&] {
+        ASSERT_EQ(ball.size(), buttons.size());
+        ASSERT_FALSE(ball.empty());
+        // The ball's centre is shaded blue; the button picture's centre is the plain face.
+        const uint32_t centre = ball[52 * 100 + 50];
+        EXPECT_LT(std::count(ball.begin(), ball.end(), centre), long(ball.size()))
+            << "a picture, not a filled window";
+        long changed = 0;
+        for (size_t i = 0; i < ball.size(); ++i)
+            changed += ball[i] != buttons[i];
+        EXPECT_GT(changed, 2000) << "the buttons replace the ball";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+unsigned gShownMenu = 0;
+bool RecordMenu(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    gShownMenu = menu.Menu()->Cmd() / 256;
+    *menuId = 0;
+    *item = 0;
+    return true;
+}
+
+// A right click (Control and the button) on empty space in the drawing window while a tool
+// waits in the running application: the selection goes and the window menu is offered.
+TEST_F(WorkPlaneApp, ARightClickOnEmptySpaceOffersTheWindowMenu) {
+    gShownMenu = 0;
+    SMARTPOP_menuObserver = RecordMenu;
+    long selectedBefore = -1;
+    Step([&] {
+        auto* line = new LineClass;
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0.001, 0, 0)};
+        line->AssignPts(const_cast<Pt3D*>(pts), 2);
+        ASSERT_TRUE(thelist->Insert(line));
+        line->m_flags.selected = 1;
+        selectedBefore = ENTSEL_GetFlagCount(1);
+        const Point at = Screen(300, 60);
+        script.PostMouseDown(at.h, at.v, kModControl);
+        script.PostMouseUp(at.h, at.v, kModControl);
+        // A tool waits for its next press; the menu takes this one.
+        short x = 0, y = 0, b = 0, w = -1;
+        char key = 126;
+        EVT_GetMouse(&x, &y, &key, &b, 0, &w);
+        EXPECT_EQ(b, 0) << "the press is consumed";
+    });
+    Step([&] {
+        EXPECT_EQ(gShownMenu, 35u);
+        EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << "the selection is cleared";
+    });
+    EXPECT_EQ(Run(), 0);
+    SMARTPOP_menuObserver = nullptr;
+    EXPECT_EQ(selectedBefore, 1);
 }
 
 } // namespace

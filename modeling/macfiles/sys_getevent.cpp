@@ -14,7 +14,6 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/dlgcollapse.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/tball.h"
 
 namespace {
 
@@ -436,11 +435,11 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
     const unsigned short keys = wheel.modifiers & (kModCmd | kModShift | kModOption | kModControl);
     if (keys == kModShift)
         curDrawView->Scroll(1, direction > 0 ? -202 : 202);
-    else if (keys == kModOption)
-        TBALL_DynamicRoll(direction > 0 ? 1 : 0);
-    else if (keys == kModControl)
-        TBALL_DynamicRoll(direction > 0 ? 2 : 3);
-    else if (direction > 0)
+    else if (keys == kModOption) {
+        if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 1 : 0);
+    } else if (keys == kModControl) {
+        if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 2 : 3);
+    } else if (direction > 0)
         curDrawView->Scale(3, 0.8);
     else
         curDrawView->ZoomCursor(-1, -1, 1.25);

@@ -25,6 +25,9 @@ void SYS_doMenuCommand(long menuResult, char ch);
 void HandleUpdateEvent(EventRecord record, short winId);
 // Gives the window the wheel handler.
 void SYSInstallEventHandler(WindowRef w);
+// The screen roll of the trackball, which Option and Control with the wheel run; installed by
+// the trackball, null while there is none.
+inline short (*SYS_dynamicRollHook)(short how) = nullptr;
 // The wheel handler: 0 handled, -9874 not handled.
 short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
 

@@ -1,72 +1,42 @@
 #pragma once
-// LEAST FORM of the work-plane commands, until they are built: the world plane and the standard
-// orientations (front, side, top, view) are made current through the dynamic plane, the glyph
-// switch toggles; every other command keeps the plane. The last command is remembered.
+// The work-plane commands: the Planes menu (133) and its three plane sub-menus, the dialog that
+// edits a frame and a name, planes from picked objects and solid faces. Every definition works
+// on a scratch copy of the current plane's defined frame and ends in the dynamic plane.
 
 #include "modeling/cad_entities/core/cplane.h"
-#include "modeling/display/view.h"
-#include "modeling/preferences/prefs.h"
 
-struct CPUIO_State {
-    short lastCmd = 0;
-    long calls = 0;
-};
-inline CPUIO_State CPUIO_state;
+class EntData;
+class SolidClass;
 
-// Runs work-plane command cmd; 1 when it ran, 0 when it failed.
-inline short CPUIO_Modify(short cmd) {
-    CPUIO_state.lastCmd = cmd;
-    ++CPUIO_state.calls;
-    if (!cp) return 0;
-    if (cmd == 1) {
-        CP_SetWorkPlane(cp_FindGlobalWorkPln(1), 1);
-        return 1;
-    }
-    if (cmd == 18) {
-        cp->DisplayCP(cp->DisplayCP() ? 0 : 1);
-        return 0;
-    }
-    const bool aero = prefs && prefs->m_general->m_aerospaceViewDefs;
-    CPClass::CPStruct const& f = cp->Data();
-    Pt3D x = f.xAxis, y = f.yAxis;
-    switch (cmd) {
-    case 2:
-        x = aero ? Pt3D(0, -1, 0) : Pt3D(1, 0, 0);
-        y = Pt3D(0, 0, 1);
-        break;
-    case 3:
-        x = aero ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0);
-        y = Pt3D(0, 0, 1);
-        break;
-    case 4:
-        x = Pt3D(1, 0, 0);
-        y = Pt3D(0, 1, 0);
-        break;
-    case 5:
-        if (curview) {
-            Pt3D o, a, b;
-            curview->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
-            curview->ViewToMod(1, 0, 0, &a.x, &a.y, &a.z);
-            curview->ViewToMod(0, 1, 0, &b.x, &b.y, &b.z);
-            x = a - o;
-            y = b - o;
-        }
-        break;
-    default:
-        break;
-    }
-    Pt3D n = x ^ y;
-    if (n.length() < 0.0001) return 0;
-    CPClass* dynamic = cp_FindDynWorkPln(1);
-    if (!dynamic) return 0;
-    dynamic->cp_defconpln(x.normal(), y.normal(), n.normal(), f.origin);
-    dynamic->set_viewcp();
-    CP_SetWorkPlane(dynamic, 1);
-    return 1;
-}
-
-// Lets the user drag the construction plane's origin from a click; this form never takes the
-// click (0).
+// Makes the plane menu follow every change of the current plane (start-up).
+void CPUIO_Install();
+// Runs work-plane command cmd (the items of menu 133; 13 also picks an object): 1 when it ran to
+// the end or a new tool was chosen meanwhile, 0 when cancelled or failed, and 0 after commands
+// 11, 18 and 19. Numbers outside the menu do nothing and answer 0.
+short CPUIO_Modify(short cmd);
+// The snap engine's current point as origin and axes[0..2] as x axis, y axis and normal into the
+// dynamic plane, made current with redraw.
+void CPUIO_SetAxis(Pt3D* axes);
+// Edits a frame (origin in inches) and a name in the work plane dialog; the two switches make
+// the name read-only and give the alternative title. The dialog's result, 0 when cancelled.
+short cp_DefineFromDialog(char* name, unsigned len, Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin,
+                          short nameReadOnly, short altTitle);
+// The plane normal one picked object gives (1), or 0.
+short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal);
+// Asks for objects and derives a frame from them; 1 on success.
+short CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, char const* prompt);
+// Asks for faces of the solid and lays the dynamic plane on the picked face; the face id of the
+// last pick examined, or -1.
+short CPFromSolidFace(SolidClass* solid, double& u, double& v);
+// Brings menu 133 up to date for plane (null: cp): enabled orientations and check marks.
+void CPUIO_UpdateMenu(CPClass* plane);
+// Refills the sub-menus 12 (make current), 13 (edit) and 14 (delete) from the drawing's planes.
+void CPUIO_UpdateUserMenu();
+// The callback of every sub-menu item: menu 12, 13 or 14 and the entity id of the item's plane
+// (kept in the item, so that renaming or a second plane of the same name cannot mislead it); 1.
+short cp_MenuAction(unsigned menu, unsigned planeId);
+// Called by the object-modification handler for the work plane: it does nothing and answers 0,
+// so that handler goes on with its own handling.
 inline short CPUIO_DragOrigin(short x, short y) {
     (void)x;
     (void)y;

@@ -13,10 +13,12 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_journalmovie.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/snap/smartcursor.h"
+#include "modeling/ui/tball.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -64,6 +66,8 @@ void ViewMenu(short item) {
         curDrawView->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
     else if (item == 35)
         RND_SetOptions();
+    else if (item >= 61 && item <= 64)
+        TBALL_DynamicRoll(item == 61 ? 1 : item == 62 ? 0 : static_cast<short>(item - 61));
     else if (item == 67)
         VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
     else if (item == 68)
@@ -112,6 +116,9 @@ void instream_options(short menuId, short item) {
         break;
     case 132:
         ViewMenu(item);
+        break;
+    case 133:
+        CPUIO_Modify(item);
         break;
     case 138:
         menu_Window(item);

@@ -46,6 +46,9 @@ public:
     kvoMenu* Menu() const { return m_menu; }
     kvoMenu* Submenu() const { return m_sub; }
     short Callback() const { return m_callback ? m_callback(m_data1, m_data2) : 0; }
+    // The item's user data: the two words its callback receives.
+    unsigned Data1() const { return m_data1; }
+    unsigned Data2() const { return m_data2; }
     void SetOwnerDraw();
 
 protected:

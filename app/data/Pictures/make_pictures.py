@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the palette button pictures of the application data folder: one PNG per picture id
 (30 x 24), the tools palette's and their fly-outs' variants, the view tools' buttons, and the
-pressed looks (id + 12000); and the quick bar's small icons (20 x 18), named by the absolute
-value of their negative picture ids.
+pressed looks (id + 12000); the quick bar's small icons (20 x 18), named by the absolute
+value of their negative picture ids; and the trackball's ball, button, centre and icons.
 Run it in this folder after changing a glyph; the PNGs are committed."""
 import math
 import struct
@@ -203,6 +203,98 @@ def qbar_glyph(cv, kind):
                 cv.line(15 + d, 13, 15 + d, 16, red)
 
 
+# The trackball's pictures: the ball (287, 100 x 105), the button picture with zone k lit
+# (6300 + k, 100 x 100), the centre with spin on and off (6309, 6310, 30 x 30), the options and
+# mode icons (307, 308, 14 x 14).
+TB_FACE, TB_LIT, TB_EDGE = (214, 214, 226), (250, 230, 120), (90, 90, 110)
+
+
+def ball_picture():
+    cv = Canvas(TB_FACE, 100, 105)
+    for y in range(105):
+        for x in range(100):
+            dx, dy = (2 * x - 100) / 98.0, (2 * y - 105) / 98.0
+            r2 = dx * dx + dy * dy
+            if r2 <= 1:
+                shade = int(150 + 100 * math.sqrt(1 - r2) * (0.6 - 0.4 * (dx + dy) / 2))
+                shade = max(90, min(255, shade))
+                cv.px[y][x] = (shade // 2, shade // 2 + 20, shade)
+    cv.arc(50, 52.5, 49, 49, 0, 360, TB_EDGE)
+    cv.arc(50, 52.5, 49, 16, 0, 360, (60, 60, 120))
+    cv.arc(50, 52.5, 16, 49, 0, 360, (60, 60, 120))
+    return cv
+
+
+def zone_box(k):
+    cols = {0: (36, 64), 1: (36, 64), 2: (65, 99), 3: (65, 99), 4: (65, 99), 5: (36, 64),
+            6: (0, 35), 7: (0, 35), 8: (0, 35)}
+    rows = {0: (38, 66), 1: (0, 37), 2: (0, 37), 3: (38, 66), 4: (67, 99), 5: (67, 99),
+            6: (67, 99), 7: (38, 66), 8: (0, 37)}
+    return cols[k], rows[k]
+
+
+def arrow(cv, k):
+    # An arrow from the centre toward zone k.
+    directions = {1: (0, -1), 2: (1, -1), 3: (1, 0), 4: (1, 1), 5: (0, 1), 6: (-1, 1),
+                  7: (-1, 0), 8: (-1, -1)}
+    dx, dy = directions[k]
+    (x0, x1), (y0, y1) = zone_box(k)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    tip = (cx + dx * 8, cy + dy * 8)
+    tail = (cx - dx * 8, cy - dy * 8)
+    cv.line(tail[0], tail[1], tip[0], tip[1], (0, 0, 0))
+    for side in (-1, 1):
+        bx, by = -dy * side, dx * side
+        cv.line(tip[0], tip[1], tip[0] - dx * 5 + bx * 4, tip[1] - dy * 5 + by * 4, (0, 0, 0))
+
+
+def button_picture(lit):
+    cv = Canvas(TB_FACE, 100, 100)
+    if lit:
+        (x0, x1), (y0, y1) = zone_box(lit)
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                cv.px[y][x] = TB_LIT
+    for k in range(1, 9):
+        arrow(cv, k)
+    for v in (35.5, 64.5):
+        cv.line(v, 0, v, 99, TB_EDGE)
+        cv.line(0, v + 2, 99, v + 2, TB_EDGE)
+    return cv
+
+
+def centre_picture(spin):
+    cv = Canvas(TB_LIT if spin else TB_FACE, 30, 30)
+    cv.arc(15, 15, 9, 9, 30, 330, (0, 0, 0))
+    cv.line(22.8, 10.5, 25, 5, (0, 0, 0))
+    cv.line(22.8, 10.5, 18, 8, (0, 0, 0))
+    if not spin:
+        cv.line(6, 6, 24, 24, (190, 0, 0))
+    return cv
+
+
+def icon_picture(kind):
+    cv = Canvas(TB_FACE, 14, 14)
+    for x in range(14):
+        cv.dot(x, 0, (255, 255, 255))
+        cv.dot(x, 13, TB_EDGE)
+    if kind == "options":
+        for y in (4, 7, 10):
+            cv.line(3, y, 10, y)
+    else:
+        cv.arc(7, 7, 4, 4, 0, 360)
+        cv.line(2, 2, 11, 11, (0, 0, 160))
+    return cv
+
+
+def trackball_pictures():
+    out = {287: ball_picture(), 6309: centre_picture(True), 6310: centre_picture(False),
+           307: icon_picture("options"), 308: icon_picture("mode")}
+    for k in range(9):
+        out[6300 + k] = button_picture(k)
+    return out
+
+
 def main():
     families = (FAMILIES + CURVE_TOOL_PICTURES +
                 [(name, pid, 1) for name, pid in VIEW_PICTURES])
@@ -222,6 +314,9 @@ def main():
     for kind, pid in QBAR_PICTURES:
         cv = Canvas((214, 214, 226), QBAR_W, QBAR_H)
         qbar_glyph(cv, kind)
+        with open("%d.png" % pid, "wb") as f:
+            f.write(png(cv.px))
+    for pid, cv in trackball_pictures().items():
         with open("%d.png" % pid, "wb") as f:
             f.write(png(cv.px))
 

@@ -429,7 +429,8 @@ CPClass* cp_FindAnyWorkPln(char const* name, unsigned char kind, long id, short 
     if (!thelist) return nullptr;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         auto* plane = dynamic_cast<CPClass*>(el->Data());
-        if (!plane || !plane->m_flags.IsType(ENT_CPLANE)) continue;
+        // A plane deleted in an undoable command stays in the list until that command goes.
+        if (!plane || !plane->m_flags.IsType(ENT_CPLANE) || plane->m_flags.deleted) continue;
         if (id > 0) {
             if (plane->m_flags.entityId != id) continue;
             if (kind == 255) return plane;

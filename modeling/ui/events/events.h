@@ -51,9 +51,16 @@ short EVT_EndInput(long);
 short RepaintCompleted(short);
 // A placeholder tool: says so on the prompt line and waits for the next tool.
 void EVT_NotImplementedYet();
+// A press in a window owned by a layer above the wait (the trackball), offered first; 1 when
+// taken. Installed by that layer.
+inline short (*EVT_pressElsewhereHook)(short window, short x, short y) = nullptr;
 // A press in a system window other than the current drawing window, for the prompt bar, the
 // window table's pop-ups and the palettes in that order; 1 when one took it.
 short EVT_PressElsewhere(short x, short y, short window);
+// The right-click menu: a secondary press, or a press with Control, in the current drawing
+// window opens the context menu and is consumed (the button state becomes 0). Nothing while
+// the menu is blocked (gIgnoreRightButton, gUseCustomTool, disableSmartPopup).
+void CheckSmartPopup(short* x, short* y, short* button);
 // The snap engine the waits track the pointer with; one with default settings when start-up has
 // not made it (tools driven before the preferences are read).
 class SCData;

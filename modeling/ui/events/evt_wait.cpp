@@ -25,6 +25,7 @@
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <cmath>
@@ -192,6 +193,16 @@ void WorkPlaneKey(Pt3D const& snapped) {
 
 } // namespace
 
+void CheckSmartPopup(short* x, short* y, short* button) {
+    if (!button || disableSmartPopup || gIgnoreRightButton || gUseCustomTool) return;
+    const bool control = globals && globals->m_controlKey != 0;
+    if (!(*button == 3 || (*button == 1 && control))) return;
+    disableSmartPopup = 1;
+    SMARTPOP_HandleRightButton(*x, *y);
+    disableSmartPopup = 0;
+    *button = 0;
+}
+
 SCData& EVT_Snap() {
     if (!SmartCursor) SmartCursor = new SCData;
     return *SmartCursor;
@@ -200,6 +211,10 @@ SCData& EVT_Snap() {
 short EVT_PressElsewhere(short x, short y, short window) {
     // The status window's widgets, the palettes (a pick may set the pending tool command) and
     // the prompt bar take presses here.
+    if (window > 0 && EVT_pressElsewhereHook && EVT_pressElsewhereHook(window, x, y)) {
+        SYS_SetButtonHit(0);
+        return 1;
+    }
     if (window > 0 && window == StatusWindowId && WINDOW_selectPopupsHook) {
         WINDOW_selectPopupsHook(window, x, y);
         SYS_SetButtonHit(0);
@@ -268,6 +283,7 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
             disableSmartPopup = 0;
             evt_ViewShortcutsOn = shortcuts;
         }
+        if (!NewOption && inDrawing && (b == 1 || b == 3)) CheckSmartPopup(&px, &py, &b);
         if (!NewOption && EVT_GetDragDropMode() == 0 && b == 1) {
             if (inDrawing) {
                 evt_LastClickX = px;

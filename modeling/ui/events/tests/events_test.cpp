@@ -33,7 +33,6 @@ protected:
         SYS_SetEventSource(&timed_);
         cp = &plane_;
         dblClick = 0;
-        CPUIO_state = CPUIO_State();
     }
     void TearDown() override {
         cp = nullptr;
@@ -142,15 +141,15 @@ TEST_F(EventWait, TheWorkPlaneKeyStepsNearTheOriginAndMovesItElsewhere) {
     do
         w = GetMouse(0);
     while (w.key != 'c' && !NewOption);
-    EXPECT_EQ(CPUIO_state.lastCmd, 3) << "normal +z: the next standard plane";
+    EXPECT_NEAR(plane_.Data().normal.x, 1, 1e-9) << "normal +z: the side plane comes next";
+    NewOption = 0;
 
-    CPUIO_state = CPUIO_State();
     CP_TestFrame(plane_, Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
     Key('c', kVkC, 150, 120);
     do
         w = GetMouse(0);
     while (w.key != 'c' && !NewOption);
-    EXPECT_EQ(CPUIO_state.lastCmd, 4);
+    EXPECT_NEAR(plane_.Data().normal.z, 1, 1e-9) << "the top plane through the point";
     EXPECT_NEAR(plane_.CurLoc().x, 150, 1e-9) << "the origin moved to the point";
     EXPECT_NEAR(plane_.CurLoc().y, 120, 1e-9);
     EXPECT_EQ(plane_.DisplayCP(), 1) << "a moved plane is shown";
