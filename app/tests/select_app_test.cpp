@@ -37,7 +37,8 @@ TEST_F(SelectTool, AClickOnALineSelectsItWithTheFirstTool) {
     });
     Step([&] {
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->m_flags.selected, 1);
+        // Selected, and marked as the entity the line's quick bar edits.
+        EXPECT_NE(line->m_flags.selected, 0);
         ASSERT_NE(gSelect, nullptr);
         EXPECT_EQ(gSelect->count, 1);
         EXPECT_EQ(gSelect->First(), line);

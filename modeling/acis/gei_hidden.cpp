@@ -66,7 +66,7 @@ void Colour(ENTITY* e, const rgb_color& c) {
 }
 
 RGB8 HighlightColour() {
-    return PREFS_DisplayPrefs().m_selectColor;
+    return PREFS_SelectColor();
 }
 
 bool SelectedWhole(const EntData* e) {

@@ -314,11 +314,10 @@ public:
     FaceListClass* GetFaceList() override { return &faces; }
     // A square face of the id at height z, from (100, 100) to (200, 200).
     void Square(long id, double z) {
-        faces.Prepare(id, 4, 1, 4, false);
+        faces.Init(int32_t(id), 4, 0, 1);
         for (Pt3D p : {Pt3D(100, 100, z), Pt3D(200, 100, z), Pt3D(200, 200, z), Pt3D(100, 200, z)})
-            faces.AddVertex(id, DPt3D(p));
-        const int32_t v[4] = {0, 1, 2, 3}, n[4] = {-1, -1, -1, -1};
-        faces.AddFacet(id, v, n);
+            faces.AddVertex(int32_t(id), p.x, p.y, p.z);
+        faces.AddFacet(int32_t(id), 0, 1, 2, 3, -1, -1, -1, -1);
     }
     FaceListClass faces;
 };
