@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -17,6 +16,7 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -201,7 +201,9 @@ outcome api_solid_cylinder_cone(const SPAposition& base, const SPAposition& top,
         // Order: the side, the base face, the top face.
         std::vector<TopoDS_Shape> side, base_face, top_face;
         for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
-            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() != GeomAbs_Plane) {
+            // The surface's kind alone: the face's parameter bounds are not needed.
+            if (GeomAdaptor_Surface(BRep_Tool::Surface(TopoDS::Face(ex.Current()))).GetType() !=
+                GeomAbs_Plane) {
                 side.push_back(ex.Current());
             } else if (face_centre(ex.Current()).Z() < 0.5 * height) {
                 base_face.push_back(ex.Current());
