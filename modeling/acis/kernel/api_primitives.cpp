@@ -1,8 +1,8 @@
 #include "modeling/acis/kernel/api_primitives.h"
 
 #include <cmath>
+#include <vector>
 
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -16,9 +16,8 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <TopExp.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
@@ -40,14 +39,25 @@ bool is_number(double v) {
 }
 
 // The average of a face's vertices: enough to tell the faces of a primitive apart.
+// Each vertex counts once, in the order first met; a face has few, so a list beats a map.
 gp_Pnt face_centre(const TopoDS_Shape& face) {
-    TopTools_IndexedMapOfShape vertices;
-    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
-    gp_XYZ sum(0, 0, 0);
-    for (int i = 1; i <= vertices.Extent(); ++i) {
-        sum += BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ();
+    std::vector<TopoDS_Shape> vertices;
+    vertices.reserve(8);
+    for (TopExp_Explorer ex(face, TopAbs_VERTEX); ex.More(); ex.Next()) {
+        const TopoDS_Shape& v = ex.Current();
+        bool seen = false;
+        for (const TopoDS_Shape& w : vertices) {
+            if (w.IsSame(v)) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen) vertices.push_back(v);
     }
-    return vertices.Extent() ? gp_Pnt(sum / vertices.Extent()) : gp_Pnt();
+    gp_XYZ sum(0, 0, 0);
+    for (const TopoDS_Shape& v : vertices)
+        sum += BRep_Tool::Pnt(TopoDS::Vertex(v)).XYZ();
+    return vertices.empty() ? gp_Pnt() : gp_Pnt(sum / static_cast<double>(vertices.size()));
 }
 
 // A solid with one shell holding the given faces in the given order.
@@ -191,7 +201,9 @@ outcome api_solid_cylinder_cone(const SPAposition& base, const SPAposition& top,
         // Order: the side, the base face, the top face.
         std::vector<TopoDS_Shape> side, base_face, top_face;
         for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
-            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() != GeomAbs_Plane) {
+            // The surface's kind alone: the face's parameter bounds are not needed.
+            if (GeomAdaptor_Surface(BRep_Tool::Surface(TopoDS::Face(ex.Current()))).GetType() !=
+                GeomAbs_Plane) {
                 side.push_back(ex.Current());
             } else if (face_centre(ex.Current()).Z() < 0.5 * height) {
                 base_face.push_back(ex.Current());

@@ -225,14 +225,56 @@ int chain_direction(const std::vector<Use>& edges, bool ring) {
     return forward ? 1 : backward ? -1 : 0;
 }
 
+// A wire whose edges, as used, run from one vertex to the next with each vertex starting
+// exactly one edge and ending exactly one (no degenerate or seam edge meets a vertex twice):
+// its walk is the chain from the first stored edge, which is the order a walk round the wire
+// takes. False when the wire is not such a ring.
+bool simple_ring(const std::vector<Use>& edges, std::vector<Use>& out) {
+    const size_t n = edges.size();
+    out.clear();
+    if (n == 0) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (edges[i].from.IsNull() || edges[i].to.IsNull()) return false;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (edges[i].from.TShape() == edges[j].from.TShape() ||
+                edges[i].to.TShape() == edges[j].to.TShape())
+                return false;
+        }
+    }
+    std::vector<bool> taken(n, false);
+    size_t at = 0;
+    for (size_t k = 0; k < n; ++k) {
+        taken[at] = true;
+        out.push_back(edges[at]);
+        if (k + 1 == n) break;
+        size_t next = n;
+        for (size_t j = 0; j < n; ++j) {
+            if (!taken[j] && edges[j].from.TShape() == edges[at].to.TShape()) {
+                next = j;
+                break;
+            }
+        }
+        if (next == n) return false;
+        at = next;
+    }
+    return out.back().to.TShape() == out.front().from.TShape();
+}
+
 // The edges of a face's wire in an order that runs round the wire; `backwards` tells which way.
 void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>& edges,
              bool& backwards) {
     edges_of(wire, edges);
     int dir = chain_direction(edges, true);
     if (dir == 0) {
-        // Not stored head to tail: take the order of a walk round the wire.
+        // Not stored head to tail: take the order of a walk round the wire (a simple ring's
+        // without the explorer, which costs more than the rest of the scan).
         std::vector<Use> walked;
+        if (simple_ring(edges, walked)) {
+            edges = std::move(walked);
+            backwards = chain_direction(edges, true) < 0;
+            return;
+        }
+        walked.clear();
         std::vector<bool> taken(edges.size(), false);
         for (BRepTools_WireExplorer we(TopoDS::Wire(wire), face); we.More(); we.Next()) {
             for (size_t i = 0; i < edges.size(); ++i) {

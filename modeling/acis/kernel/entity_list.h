@@ -28,6 +28,6 @@ public:
 
 private:
     std::vector<ENTITY*> items_;
-    std::unordered_map<const ENTITY*, int> index_;
+    std::unordered_map<const ENTITY*, int> index_; // empty while the list is short
     mutable int cursor_ = 0;
 };

@@ -130,8 +130,7 @@ inline Pt3D SOLIDU_EllipsoidCenter(const SolidClass* s) {
         return solidu::Pt(s, 0);
     case 165:
         return solidu::Mid(solidu::Pt(s, 0),
-                           solidu::Pt(s, 1) +
-                               solidu::Times(solidu::UnitZ(s), 2 * s->m_param[2]));
+                           solidu::Pt(s, 1) + solidu::Times(solidu::UnitZ(s), 2 * s->m_param[2]));
     default:
         return Pt3D();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/spa_transf.h"
@@ -150,6 +151,32 @@ TEST(EntityList, KeepsInsertionOrderWithoutDuplicates) {
     list.clear();
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.first(), nullptr);
+}
+
+// Long lists are indexed, short ones searched: both answer alike, also across the change and
+// after removals in either form.
+TEST(EntityList, LongListsAnswerAsShortOnes) {
+    std::vector<FakeEntity> es(100);
+    ENTITY_LIST list;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(list.add(&es[size_t(i)]), i);
+        ASSERT_EQ(list.add(&es[size_t(i / 2)]), i / 2); // already there
+    }
+    EXPECT_EQ(list.count(), 100);
+    list.remove(&es[10]);
+    list.remove(&es[99]);
+    EXPECT_EQ(list.count(), 98);
+    EXPECT_EQ(list.lookup(&es[10]), -1);
+    EXPECT_EQ(list.lookup(&es[11]), 10);
+    EXPECT_EQ(list.lookup(&es[98]), 97);
+    EXPECT_EQ(list.add(&es[10]), 98); // back at the end
+    EXPECT_EQ(list[98], &es[10]);
+    EXPECT_EQ(list.count(), 99);
+    for (int i = 0; i < 99; ++i)
+        list.remove(list[0]);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.add(&es[5]), 0);
+    EXPECT_EQ(list.lookup(&es[10]), -1);
 }
 
 TEST(EntityTypes, IdentityByLevel) {

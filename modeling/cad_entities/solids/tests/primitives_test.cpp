@@ -386,4 +386,58 @@ TEST_F(PrimitiveClasses, ASlabRegeneratesThroughTheTable) {
     EXPECT_EQ(Ids(Faces(slab->m_body)), faces);
 }
 
+TEST(SolidRecords, FieldCodesReachTheirFields) {
+    SolidClass s;
+    EXPECT_EQ(s.GetMiscClass(7), nullptr);
+    struct Field {
+        short code;
+        long value;
+        double x;
+        bool isDouble;
+    };
+    const Field fields[] = {
+        {1, 0, 1.5, true},  {2, 0, 2.5, true},       {13, 0, 3.5, true}, {14, 0, 4.5, true},
+        {15, 0, 5.5, true}, {5, 11, 0, false},       {6, 12, 0, false},  {7, 13, 0, false},
+        {8, 14, 0, false},  {10, 0x10005, 0, false}, {16, 3, 0, false},
+    };
+    for (const Field& f : fields)
+        s.SetMiscClass(f.code, 7, f.value, f.x);
+    ASSERT_EQ(s.m_misc.size(), 1u); // one record per id
+    const SolidMiscClass* m = s.GetMiscClass(7);
+    ASSERT_NE(m, nullptr);
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.code);
+        long l = -99;
+        double d = -99;
+        ASSERT_EQ(m->GetMiscData(f.code, &l, &d), 1);
+        if (f.isDouble) {
+            EXPECT_EQ(d, f.x);
+        } else {
+            EXPECT_EQ(l, f.code == 10 ? 5 : f.value); // flags keep the low 16 bits
+        }
+    }
+    // Codes that alias: 3 reads value 1, 4 value 2, 12 the first face, 11 the chain flag.
+    long l = 0;
+    double d = 0;
+    m->GetMiscData(3, &l, &d);
+    EXPECT_EQ(d, 1.5);
+    m->GetMiscData(4, &l, &d);
+    EXPECT_EQ(d, 2.5);
+    m->GetMiscData(12, &l, &d);
+    EXPECT_EQ(l, 13);
+    m->GetMiscData(11, &l, &d);
+    EXPECT_EQ(l, 5);
+    EXPECT_EQ(m->GetMiscData(99, &l, &d), 0);
+    // A new id by code 9 gets a record with its other fields unset.
+    s.SetMiscClass(9, 8, 0, 0);
+    ASSERT_NE(s.GetMiscClass(8), nullptr);
+    EXPECT_EQ(s.GetMiscClass(8)->m_face1, -1);
+    EXPECT_EQ(s.GetMiscClass(8)->m_value[0], 0);
+    // Axes: a null pointer changes nothing.
+    const Pt3D axes[2] = {{0, 1, 0}, {0, 0, 1}};
+    s.SetAxis(axes);
+    s.SetAxis(nullptr);
+    EXPECT_PT(s.ZAxis(), 1, 0, 0);
+}
+
 } // namespace
