@@ -1,5 +1,6 @@
 // The snap engine's switches, levels, input points and the drafting-assistant settings.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/snapfilters.h"
 #include "modeling/preferences/draftprefs.h"
@@ -163,7 +164,9 @@ protected:
         file_ = std::make_unique<IniFile>(path_, false);
         return file_.get();
     }
-    std::string path_ = ::testing::TempDir() + "draftprefs_test.ini";
+    // A folder of the test's own: ctest runs these tests side by side.
+    ScratchDir scratch_{"draftprefs"};
+    std::string path_ = scratch_.File("draftprefs_test.ini");
     std::unique_ptr<IniFile> file_;
 };
 
