@@ -6,13 +6,16 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_isolines.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr short kConvertCurve = 3;
 constexpr short kConvertBadEdge = 6;
+constexpr short kCancelled = 333; // the application error code of a user's interrupt
 // The curve display resolution when the display preferences give none.
 constexpr unsigned char kCurveResolution = 2;
 
@@ -139,4 +143,28 @@ short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double m
     *out = nullptr;
     if (!(ratio > 0) || !centre || !normal || !major) return 0;
     return AddEllipticalEdge(out, centre, normal, major, ratio, start, end, false);
+}
+
+short GEI_GetFacesFromSurf(EntData* entity, kvoList* out) {
+    BODY* copy = nullptr;
+    if (!entity || !out || !GEI_CopyBody(entity, &copy) || !copy) return 0;
+    ENTITY_LIST faces;
+    api_get_faces(copy, faces);
+    short result = 1;
+    for (int i = 0; i < faces.count(); ++i) {
+        FACE* face = static_cast<FACE*>(faces[i]);
+        BODY* sheet = nullptr;
+        if (api_sheet_from_ff(1, &face, sheet).ok() && sheet) {
+            if (face_sides(face) != DOUBLE_SIDED) api_body_to_2d(sheet);
+            GEI_SetEdgeFaceID(sheet, 0);
+            out->Add(sheet);
+        }
+        if (globals && globals->m_errorCode == kCancelled) {
+            result = 0;
+            break;
+        }
+    }
+    // The sheets hold copies of the faces; the body copy itself is no one's.
+    GEI_DeleteObject(copy);
+    return result;
 }

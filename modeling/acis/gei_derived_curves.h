@@ -26,3 +26,7 @@ short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radiu
                  double end);
 short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double major[3],
                      double ratio, double start, double end);
+// Every face of a copy of the entity's body as a double-sided one-face sheet body, with ids
+// for its face and edges, appended to out (the caller's). 0 without a body, or when the user
+// cancelled after a face (the sheets made so far stay in out); 1 otherwise.
+short GEI_GetFacesFromSurf(EntData* entity, kvoList* out);

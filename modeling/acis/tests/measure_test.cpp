@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edge_centre.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,48 @@ TEST_F(MeasureModeler, ArcsAndEllipsesFollowTheirAnglesAndBadSizesMakeNothing) {
         EXPECT_EQ(c.add(nullptr), 0);
     }
     EXPECT_TRUE(boxes.empty()) << "an ellipse the modeler refuses is not reported";
+}
+
+TEST_F(MeasureModeler, EveryFaceBecomesADoubleSidedSheetWithItsId) {
+    SolidClass* block = CornerBlock(1, 2, 3);
+    std::vector<long> ids = gei_test::Ids(Faces(GEI_GetEntity(block)));
+    std::sort(ids.begin(), ids.end());
+    struct Case {
+        const char* what;
+        short cancel;
+        short result;
+        long sheets;
+    };
+    for (const Case& c : {Case{"all faces", 0, 1, 6}, Case{"cancelled", 333, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        globals->m_errorCode = c.cancel;
+        kvoList out;
+        EXPECT_EQ(GEI_GetFacesFromSurf(block, &out), c.result);
+        globals->m_errorCode = 0;
+        ASSERT_EQ(out.Qty(), c.sheets);
+        std::vector<long> sheetIds;
+        double area = 0;
+        for (long i = 0; i < out.Qty(); ++i) {
+            auto* sheet = static_cast<BODY*>(out.Data(i));
+            const std::vector<ENTITY*> faces = Faces(sheet);
+            ASSERT_EQ(faces.size(), 1u);
+            EXPECT_EQ(face_sides(static_cast<FACE*>(faces[0])), DOUBLE_SIDED);
+            EXPECT_EQ(gei_test::Edges(sheet).size(), 4u);
+            sheetIds.push_back(GEI_GetId(faces[0]));
+            double a = 0;
+            EXPECT_EQ(GEI_GetSurfaceArea(sheet, &a), 1);
+            area += a;
+            api_del_entity(sheet);
+        }
+        if (c.sheets == 6) {
+            std::sort(sheetIds.begin(), sheetIds.end());
+            EXPECT_EQ(sheetIds, ids) << "the sheets keep the faces' ids";
+            EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-9);
+        }
+    }
+    kvoList out;
+    EXPECT_EQ(GEI_GetFacesFromSurf(Make<SolidClass>(), &out), 0);
+    EXPECT_EQ(out.Qty(), 0);
 }
 
 TEST_F(MeasureModeler, TopologyCountsAndVertices) {
