@@ -24,6 +24,9 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvematch.h"
+#include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/view.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"
@@ -210,4 +213,18 @@ short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out) {
     auto* curve = dynamic_cast<CurveClass*>(entity);
     *out = curve ? curve->ProjectCurve(origin, d, 0) : nullptr;
     return *out ? 1 : 0;
+}
+
+long GEI_RemoveOverLaps(kvoList* curves) {
+    if (!curves) return 0;
+    for (long i = 0; i < curves->Qty();) {
+        auto* curve = CRV_AsCurve(curves->Data(i));
+        if (curve && LFM_Hidden_ID >= 0 && curve->m_flags.pen.GetLineStyle() == LFM_Hidden_ID &&
+            CURVE_SameSpaceCurve(curves, curve)) {
+            curves->Delete(i);
+            continue;
+        }
+        ++i;
+    }
+    return curves->Qty();
 }

@@ -38,3 +38,6 @@ EDGE* GEI_MakeEdge(EDGE* edge, double start, double end);
 // curve flattened onto the plane through the origin across that direction: a line in place, any
 // other curve as a new projected curve; otherwise the entity itself. 0 when nothing resulted.
 short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out);
+// Takes every hidden-font curve that another curve still in the list duplicates out of the list
+// (not freed), walking from the first, so the last of a set of duplicates stays. The count left.
+long GEI_RemoveOverLaps(kvoList* curves);

@@ -15,11 +15,15 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/view.h"
 #include "modeling/math/facet.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -209,6 +213,52 @@ TEST_F(PhlListTest, CurvesAreFlattenedOnlyForViewsAlongAnAxis) {
     }
     EntData* out = nullptr;
     EXPECT_EQ(GEI_FlattenDashed(nullptr, &view, &out), 0);
+}
+
+TEST_F(PhlListTest, OnlyTheLastOfDuplicateHiddenCurvesStays) {
+    constexpr unsigned char kHidden = 2, kSolid = 0;
+    struct Curve {
+        const char* name;
+        double length, y;
+        unsigned char style;
+    };
+    // a, b and e are one hidden line; c is the same line solid; d is a hidden line beside it.
+    const Curve curves[] = {{"a", 1, 0, kHidden},
+                            {"b", 1, 0, kHidden},
+                            {"c", 1, 0, kSolid},
+                            {"d", 2, 1, kHidden},
+                            {"e", 1, 0, kHidden}};
+    struct Case {
+        const char* what;
+        short hiddenFont;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"with a hidden font", kHidden, "cde"},
+        {"without one", -1, "abcde"},
+        {"another font hidden", 7, "abcde"},
+    };
+    const short saved = LFM_Hidden_ID;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LFM_Hidden_ID = c.hiddenFont;
+        std::vector<std::unique_ptr<LineClass>> lines;
+        kvoList list;
+        std::map<const void*, char> names;
+        for (const Curve& k : curves) {
+            lines.push_back(std::make_unique<LineClass>(Pt3D(0, k.y, 0), Pt3D(k.length, k.y, 0)));
+            lines.back()->m_flags.pen.SetLineStyle(k.style);
+            list.Add(lines.back().get());
+            names[lines.back().get()] = k.name[0];
+        }
+        EXPECT_EQ(GEI_RemoveOverLaps(&list), long(c.kept.size()));
+        std::string kept;
+        for (long i = 0; i < list.Qty(); ++i)
+            kept += names[list.Data(i)];
+        EXPECT_EQ(kept, c.kept);
+    }
+    LFM_Hidden_ID = saved;
+    EXPECT_EQ(GEI_RemoveOverLaps(nullptr), 0);
 }
 
 } // namespace
