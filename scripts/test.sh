@@ -9,6 +9,7 @@ dir=$("$root/scripts/build.sh" "$@" | tail -n 1)
 export SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 # The leak checker stops every thread to scan memory; Mesa's software rasteriser threads can
 # crash that stop, so under the sanitizers the rasteriser draws on the calling thread.
 if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
