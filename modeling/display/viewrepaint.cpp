@@ -305,8 +305,11 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
         } else if (mode <= 12 && ((0x1182 >> mode) & 1)) {
             OldRepaint(view, mode, 1);
         } else {
+            // The shaded pass keeps the mode: the edged modes print their mesh edges, and the
+            // analysis mode has nothing to paint without the 3D layer.
+            const bool shaded = (mode >= 2 && mode <= 6) || mode == 9;
             OldRepaint(view, 1, 1);
-            OldRepaint(view, mode, 0);
+            OldRepaint(view, shaded ? mode : 2, 0);
         }
         break;
     }
