@@ -9,5 +9,8 @@ dir=$("$root/scripts/build.sh" "$@" | tail -n 1)
 export SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The leak checker stops every thread to scan memory; Mesa's software rasteriser threads can
+# crash that stop, so under the sanitizers the rasteriser draws on the calling thread.
+if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
 jobs=$(nproc 2>/dev/null || echo 4)
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600

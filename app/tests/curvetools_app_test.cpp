@@ -27,6 +27,12 @@
 #include <filesystem>
 #include <vector>
 
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 bool Near(Pt3D const& a, Pt3D const& b, double tolerance) {

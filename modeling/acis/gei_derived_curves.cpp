@@ -6,19 +6,61 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_isolines.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr short kConvertCurve = 3;
 constexpr short kConvertBadEdge = 6;
+constexpr short kCancelled = 333; // the application error code of a user's interrupt
+// The curve display resolution when the display preferences give none.
+constexpr unsigned char kCurveResolution = 2;
+
+// The elliptical edge as a curve entity; a refused edge is reported when asked.
+short AddEllipticalEdge(EntData** out, const double centre[3], const double normal[3],
+                        const double major[3], double ratio, double start, double end,
+                        bool report) {
+    *out = nullptr;
+    EDGE* edge = nullptr;
+    const outcome r =
+        api_mk_ed_ellipse(SPAposition(centre[0], centre[1], centre[2]),
+                          SPAunit_vector(normal[0], normal[1], normal[2]),
+                          SPAvector(major[0], major[1], major[2]), ratio, start, end, edge);
+    if (!r.ok() || !edge) {
+        if (report && !r.ok()) ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    const short made = GEI_ConvertEdge(edge, nullptr, kConvertCurve, kCurveResolution, out);
+    GEI_DeleteObject(edge);
+    return made && *out ? 1 : 0;
+}
+
+// A circle's or arc's major axis: the first in-plane axis at the radius.
+short AddCircular(EntData** out, double centre[3], double normal[3], double radius, double start,
+                  double end) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!(radius > 0) || !centre || !normal) return 0;
+    double major[3];
+    GEI_AxisFromNormal(normal, major);
+    for (double& c : major)
+        c *= radius;
+    return AddEllipticalEdge(out, centre, normal, major, 1.0, start, end, true);
+}
 
 } // namespace
 
@@ -67,4 +109,62 @@ short GEI_CheckBadFaces(EntData* entity, kvoList* out) {
             out->Add(curve);
     }
     return 1;
+}
+
+void GEI_AxisFromNormal(const double n[3], double axis[3]) {
+    constexpr double kNearZ = 1.0 / 64.0;
+    if (std::fabs(n[0]) < kNearZ && std::fabs(n[1]) < kNearZ) {
+        axis[0] = n[2];
+        axis[1] = 0;
+        axis[2] = -n[0];
+    } else {
+        axis[0] = -n[1];
+        axis[1] = n[0];
+        axis[2] = 0;
+    }
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (length > 0)
+        for (int i = 0; i < 3; ++i)
+            axis[i] /= length;
+}
+
+short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius) {
+    return AddCircular(out, centre, normal, radius, 0.0, 2.0 * M_PI);
+}
+
+short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start,
+                 double end) {
+    return AddCircular(out, centre, normal, radius, start, end);
+}
+
+short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double major[3],
+                     double ratio, double start, double end) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!(ratio > 0) || !centre || !normal || !major) return 0;
+    return AddEllipticalEdge(out, centre, normal, major, ratio, start, end, false);
+}
+
+short GEI_GetFacesFromSurf(EntData* entity, kvoList* out) {
+    BODY* copy = nullptr;
+    if (!entity || !out || !GEI_CopyBody(entity, &copy) || !copy) return 0;
+    ENTITY_LIST faces;
+    api_get_faces(copy, faces);
+    short result = 1;
+    for (int i = 0; i < faces.count(); ++i) {
+        FACE* face = static_cast<FACE*>(faces[i]);
+        BODY* sheet = nullptr;
+        if (api_sheet_from_ff(1, &face, sheet).ok() && sheet) {
+            if (face_sides(face) != DOUBLE_SIDED) api_body_to_2d(sheet);
+            GEI_SetEdgeFaceID(sheet, 0);
+            out->Add(sheet);
+        }
+        if (globals && globals->m_errorCode == kCancelled) {
+            result = 0;
+            break;
+        }
+    }
+    // The sheets hold copies of the faces; the body copy itself is no one's.
+    GEI_DeleteObject(copy);
+    return result;
 }

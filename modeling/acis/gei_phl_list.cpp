@@ -9,18 +9,24 @@
 #include "modeling/acis/gei_facet_arrays.h"
 #include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvematch.h"
+#include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/view.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"
@@ -74,6 +80,17 @@ void AddMesh(ViewClass* view, EntData* mesh, ENTITY_LIST& bodies, ENTITY_LIST& t
 
 bool Drawable(EntData* e) {
     return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+double Apart(const SPAposition& a, const SPAposition& b) {
+    const double dx = a.x() - b.x(), dy = a.y() - b.y(), dz = a.z() - b.z();
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+EDGE* EdgeOnCurve(EDGE* edge, const SPAposition& start, const SPAposition& end) {
+    EDGE* made = nullptr;
+    if (!api_make_edge_from_curve(*edge->geometry(), start, end, made).ok()) return nullptr;
+    return made;
 }
 
 } // namespace
@@ -153,4 +170,61 @@ short IsClosedHole(FACE* face) {
     for (int i = 0; i < edges.count(); ++i)
         if (GEI_IsHoleFace(static_cast<EDGE*>(edges[i]), nullptr)) return 1;
     return 0;
+}
+
+EDGE* GEI_MakeEdge(EDGE* edge, const double start[3], const double end[3]) {
+    if (!edge || !edge->geometry() || !start || !end) return nullptr;
+    const SPAposition a(start[0], start[1], start[2]), b(end[0], end[1], end[2]);
+    if (!(Apart(a, b) > SPAresabs)) return nullptr;
+    return EdgeOnCurve(edge, a, b);
+}
+
+EDGE* GEI_MakeEdge(EDGE* edge, double start, double end) {
+    if (!edge || !edge->geometry()) return nullptr;
+    SPAposition a, b;
+    API_BEGIN
+    a = edge->geometry()->eval_position(start);
+    b = edge->geometry()->eval_position(end);
+    API_END
+    if (!result.ok()) return nullptr;
+    // Ends that meet make the closed edge from the start vertex round.
+    if (Apart(a, b) < SPAresabs) b = a;
+    return EdgeOnCurve(edge, a, b);
+}
+
+short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out) {
+    if (!out) return 0;
+    *out = entity;
+    if (!entity || !view) return entity ? 1 : 0;
+    Pt3D d = view->eyePt - view->refPt;
+    if (!(d.length() > 0)) return 1;
+    d = d.normal();
+    constexpr double kAxis = 0.9999;
+    const bool alongAxis =
+        std::fabs(d.x) > kAxis || std::fabs(d.y) > kAxis || std::fabs(d.z) > kAxis;
+    if (!alongAxis) return 1;
+    const Pt3D origin(0, 0, 0);
+    if (entity->m_flags.type == ENT_LINE) {
+        if (!entity->AllocatedPts() || entity->NumDefPts < 2) return 0;
+        for (int i = 0; i < 2; ++i)
+            entity->m_pts[i] = V3ProjPtPlane(entity->m_pts[i], d, origin);
+        return 1;
+    }
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    *out = curve ? curve->ProjectCurve(origin, d, 0) : nullptr;
+    return *out ? 1 : 0;
+}
+
+long GEI_RemoveOverLaps(kvoList* curves) {
+    if (!curves) return 0;
+    for (long i = 0; i < curves->Qty();) {
+        auto* curve = CRV_AsCurve(curves->Data(i));
+        if (curve && LFM_Hidden_ID >= 0 && curve->m_flags.pen.GetLineStyle() == LFM_Hidden_ID &&
+            CURVE_SameSpaceCurve(curves, curve)) {
+            curves->Delete(i);
+            continue;
+        }
+        ++i;
+    }
+    return curves->Qty();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The input of the precise hidden-line engine (which is absent): every shaded object of a view
 // as a modeler body, polygon meshes triangle by triangle, with the entities whose pens apply;
-// and the recognition of cylindrical hole faces.
+// the recognition of cylindrical hole faces, and edges made on an existing edge's curve.
 
 #include <vector>
 
@@ -10,6 +10,7 @@ class ENTITY_LIST;
 class EntData;
 class FACE;
 class ViewClass;
+class CurveClass;
 class kvoList;
 
 // The entity whose pen applies to each body copy added by the last build, in order.
@@ -27,3 +28,16 @@ void AddMeshBody(ViewClass* view, float* a, float* b, float* c, ENTITY_LIST& bod
 // edge that is a full circle or ellipse.
 int GEI_IsHoleFace(EDGE* edge, FACE* face);
 short IsClosedHole(FACE* face);
+// A new free edge on the edge's curve from the point nearest start to the one nearest end
+// (forward); null when the two lie within the absolute resolution or nothing could be made.
+EDGE* GEI_MakeEdge(EDGE* edge, const double start[3], const double end[3]);
+// A new free edge on the edge's curve between its points at the two parameters; points within
+// the absolute resolution give the closed edge round the curve. Null when none could be made.
+EDGE* GEI_MakeEdge(EDGE* edge, double start, double end);
+// For a view looking along an axis (a component of its viewing direction beyond 0.9999), the
+// curve flattened onto the plane through the origin across that direction: a line in place, any
+// other curve as a new projected curve; otherwise the entity itself. 0 when nothing resulted.
+short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out);
+// Takes every hidden-font curve that another curve still in the list duplicates out of the list
+// (not freed), walking from the first, so the last of a set of duplicates stays. The count left.
+long GEI_RemoveOverLaps(kvoList* curves);

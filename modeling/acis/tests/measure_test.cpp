@@ -7,11 +7,13 @@
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edge_centre.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -249,6 +251,115 @@ TEST_F(MeasureModeler, CircularEdgesAnswerTheirCentreAndRadiusInModelSpace) {
     SolidClass* block = CornerBlock(1, 1, 1);
     const long straight = gei_test::Ids(gei_test::Edges(GEI_GetEntity(block)))[0];
     EXPECT_EQ(GEI_BodyToCenterRadius(block, straight, &c, &r1, &r2, &n), 0);
+}
+
+TEST_F(MeasureModeler, CirclesStartOnTheFirstAxisOfTheirNormal) {
+    const double s = 1 / std::sqrt(1 + 0.01 * 0.01);
+    struct Case {
+        double normal[3], centre[3], radius;
+        double start[3];
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 0, 0}, 1, {1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 0}, 1, {0, 1, 0}},
+        {{0.01, 0, 1}, {0, 0, 0}, 1, {s, 0, -0.01 * s}},
+        {{0, 0, 1}, {1, 2, 3}, 2, {3, 2, 3}},
+        {{0, 0, -1}, {0, 0, 0}, 1, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal[0] << " " << c.normal[1] << " " << c.normal[2]);
+        double normal[3] = {c.normal[0], c.normal[1], c.normal[2]};
+        double centre[3] = {c.centre[0], c.centre[1], c.centre[2]};
+        EntData* made = nullptr;
+        ASSERT_EQ(GEI_AddCircle(&made, centre, normal, c.radius), 1);
+        auto* circle = dynamic_cast<CircleClass*>(Own(made));
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->Radius(), c.radius, 1e-9);
+        EXPECT_PT_NEAR(circle->StartPt(), c.start[0], c.start[1], c.start[2], 1e-9);
+        EXPECT_PT_NEAR(circle->EndPt(), c.start[0], c.start[1], c.start[2], 1e-9);
+    }
+}
+
+TEST_F(MeasureModeler, ArcsAndEllipsesFollowTheirAnglesAndBadSizesMakeNothing) {
+    double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1}, major[3] = {2, 0, 0};
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_AddArc(&made, centre, up, 1, 0, kPi / 2), 1);
+    auto* arc = dynamic_cast<CircleClass*>(Own(made));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_PT_NEAR(arc->StartPt(), 1, 0, 0, 1e-9);
+    EXPECT_PT_NEAR(arc->EndPt(), 0, 1, 0, 1e-9);
+
+    ASSERT_EQ(GEI_AddEllipse(&made, centre, up, major, 0.5, 0, 2 * kPi), 1);
+    auto* ellipse = dynamic_cast<EllipseClass*>(Own(made));
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->MajorRadius(), 2, 1e-9);
+    EXPECT_NEAR(ellipse->MinorRadius(), 1, 1e-9);
+
+    struct Case {
+        const char* what;
+        std::function<short(EntData**)> add;
+    };
+    const Case cases[] = {
+        {"circle of radius 0", [&](EntData** o) { return GEI_AddCircle(o, centre, up, 0); }},
+        {"circle of radius -1", [&](EntData** o) { return GEI_AddCircle(o, centre, up, -1); }},
+        {"arc of radius 0", [&](EntData** o) { return GEI_AddArc(o, centre, up, 0, 0, 1); }},
+        {"ellipse of ratio 0",
+         [&](EntData** o) { return GEI_AddEllipse(o, centre, up, major, 0, 0, 1); }},
+        {"ellipse of ratio -0.5",
+         [&](EntData** o) { return GEI_AddEllipse(o, centre, up, major, -0.5, 0, 1); }},
+        {"ellipse with its axis along the normal",
+         [&](EntData** o) { return GEI_AddEllipse(o, centre, major, major, 0.5, 0, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntData* out = arc;
+        EXPECT_EQ(c.add(&out), 0);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(c.add(nullptr), 0);
+    }
+    EXPECT_TRUE(boxes.empty()) << "an ellipse the modeler refuses is not reported";
+}
+
+TEST_F(MeasureModeler, EveryFaceBecomesADoubleSidedSheetWithItsId) {
+    SolidClass* block = CornerBlock(1, 2, 3);
+    std::vector<long> ids = gei_test::Ids(Faces(GEI_GetEntity(block)));
+    std::sort(ids.begin(), ids.end());
+    struct Case {
+        const char* what;
+        short cancel;
+        short result;
+        long sheets;
+    };
+    for (const Case& c : {Case{"all faces", 0, 1, 6}, Case{"cancelled", 333, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        globals->m_errorCode = c.cancel;
+        kvoList out;
+        EXPECT_EQ(GEI_GetFacesFromSurf(block, &out), c.result);
+        globals->m_errorCode = 0;
+        ASSERT_EQ(out.Qty(), c.sheets);
+        std::vector<long> sheetIds;
+        double area = 0;
+        for (long i = 0; i < out.Qty(); ++i) {
+            auto* sheet = static_cast<BODY*>(out.Data(i));
+            const std::vector<ENTITY*> faces = Faces(sheet);
+            ASSERT_EQ(faces.size(), 1u);
+            EXPECT_EQ(face_sides(static_cast<FACE*>(faces[0])), DOUBLE_SIDED);
+            EXPECT_EQ(gei_test::Edges(sheet).size(), 4u);
+            sheetIds.push_back(GEI_GetId(faces[0]));
+            double a = 0;
+            EXPECT_EQ(GEI_GetSurfaceArea(sheet, &a), 1);
+            area += a;
+            api_del_entity(sheet);
+        }
+        if (c.sheets == 6) {
+            std::sort(sheetIds.begin(), sheetIds.end());
+            EXPECT_EQ(sheetIds, ids) << "the sheets keep the faces' ids";
+            EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-9);
+        }
+    }
+    kvoList out;
+    EXPECT_EQ(GEI_GetFacesFromSurf(Make<SolidClass>(), &out), 0);
+    EXPECT_EQ(out.Qty(), 0);
 }
 
 TEST_F(MeasureModeler, TopologyCountsAndVertices) {

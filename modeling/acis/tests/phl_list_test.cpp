@@ -4,14 +4,26 @@
 
 #include "modeling/acis/gei_phl_list.h"
 
+#include "modeling/acis/gei_derived_curves.h"
+
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/view.h"
 #include "modeling/math/facet.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -99,6 +111,154 @@ TEST_F(PhlListTest, ACylinderBoundedByFullCirclesIsAHole) {
     EXPECT_EQ(GEI_IsHoleFace(nullptr, nullptr), 0);
     api_del_entity(cylinder);
     api_del_entity(half);
+}
+
+TEST_F(PhlListTest, EdgesOnAnExistingCurveRunBetweenTheirPointsOrRoundIt) {
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(4, 0, 0), line).ok());
+    EDGE* circle = nullptr;
+    ASSERT_TRUE(api_mk_ed_ellipse(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), SPAvector(2, 0, 0),
+                                  1, 0, 2 * M_PI, circle)
+                    .ok());
+    struct Case {
+        const char* what;
+        EDGE* made;
+        bool closed;
+        double start[3], end[3];
+    };
+    const double a[3] = {1, 0, 0}, b[3] = {3, 0, 0}, top[3] = {0, 2, 0};
+    const Case cases[] = {
+        {"line between positions", GEI_MakeEdge(line, a, b), false, {1, 0, 0}, {3, 0, 0}},
+        {"line between parameters", GEI_MakeEdge(line, 1.0, 3.0), false, {1, 0, 0}, {3, 0, 0}},
+        {"circle between positions", GEI_MakeEdge(circle, b, top), false, {2, 0, 0}, {0, 2, 0}},
+        {"circle between parameters",
+         GEI_MakeEdge(circle, M_PI / 2, M_PI),
+         false,
+         {0, 2, 0},
+         {-2, 0, 0}},
+        {"circle once round", GEI_MakeEdge(circle, 0.0, 2 * M_PI), true, {2, 0, 0}, {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.made, nullptr);
+        EXPECT_NE(c.made, line);
+        EXPECT_NE(c.made, circle);
+        const SPAposition s = c.made->start()->position(), e = c.made->end()->position();
+        EXPECT_NEAR(s.x(), c.start[0], 1e-9);
+        EXPECT_NEAR(s.y(), c.start[1], 1e-9);
+        EXPECT_NEAR(e.x(), c.end[0], 1e-9);
+        EXPECT_NEAR(e.y(), c.end[1], 1e-9);
+        EXPECT_EQ(c.made->start() == c.made->end(), c.closed);
+        if (c.closed) {
+            EXPECT_NEAR(std::fabs(c.made->end_param() - c.made->start_param()), 2 * M_PI, 1e-9);
+        }
+        api_del_entity(c.made);
+    }
+    // Positions that meet, and no edge, make nothing.
+    EXPECT_EQ(GEI_MakeEdge(line, a, a), nullptr);
+    EXPECT_EQ(GEI_MakeEdge(nullptr, a, b), nullptr);
+    EXPECT_EQ(GEI_MakeEdge(nullptr, 0.0, 1.0), nullptr);
+    api_del_entity(line);
+    api_del_entity(circle);
+}
+
+TEST_F(PhlListTest, CurvesAreFlattenedOnlyForViewsAlongAnAxis) {
+    struct Case {
+        const char* what;
+        Pt3D eye;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"top", Pt3D(0, 0, 10), true},
+        {"bottom", Pt3D(0, 0, -10), true},
+        {"front, slightly off", Pt3D(0.001, -10, 0), true},
+        {"side", Pt3D(10, 0, 0), true},
+        {"isometric", Pt3D(10, 10, 10), false},
+        {"just beyond the axis tolerance", Pt3D(0.15, 0, 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.eyePt = c.eye;
+        view.refPt = Pt3D(0, 0, 0);
+        const Pt3D dir = c.eye.normal();
+        auto Dot = [&dir](const Pt3D& p, const Pt3D&) {
+            return p.x * dir.x + p.y * dir.y + p.z * dir.z;
+        };
+        LineClass line(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+        EntData* out = nullptr;
+        ASSERT_EQ(GEI_FlattenDashed(&line, &view, &out), 1);
+        EXPECT_EQ(out, &line) << "a line is flattened in place";
+        for (int i = 0; i < 2; ++i) {
+            const double off = Dot(line.m_pts[i], dir);
+            if (c.flat)
+                EXPECT_NEAR(off, 0, 1e-9);
+            else
+                EXPECT_GT(std::fabs(off), 0.1);
+        }
+
+        double centre[3] = {0, 0, 3}, up[3] = {0, 0, 1};
+        EntData* circle = nullptr;
+        ASSERT_EQ(GEI_AddCircle(&circle, centre, up, 1), 1);
+        ASSERT_EQ(GEI_FlattenDashed(circle, &view, &out), 1);
+        if (c.flat) {
+            ASSERT_NE(out, circle) << "another curve is projected into a new one";
+            ASSERT_NE(out, nullptr);
+            for (long i = 0; i < out->NumDefPts; ++i)
+                EXPECT_NEAR(Dot(out->m_pts[i], dir), 0, 1e-6) << i;
+            delete out;
+        } else {
+            EXPECT_EQ(out, circle);
+        }
+        delete circle;
+    }
+    EntData* out = nullptr;
+    EXPECT_EQ(GEI_FlattenDashed(nullptr, &view, &out), 0);
+}
+
+TEST_F(PhlListTest, OnlyTheLastOfDuplicateHiddenCurvesStays) {
+    constexpr unsigned char kHidden = 2, kSolid = 0;
+    struct Curve {
+        const char* name;
+        double length, y;
+        unsigned char style;
+    };
+    // a, b and e are one hidden line; c is the same line solid; d is a hidden line beside it.
+    const Curve curves[] = {{"a", 1, 0, kHidden},
+                            {"b", 1, 0, kHidden},
+                            {"c", 1, 0, kSolid},
+                            {"d", 2, 1, kHidden},
+                            {"e", 1, 0, kHidden}};
+    struct Case {
+        const char* what;
+        short hiddenFont;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"with a hidden font", kHidden, "cde"},
+        {"without one", -1, "abcde"},
+        {"another font hidden", 7, "abcde"},
+    };
+    const short saved = LFM_Hidden_ID;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LFM_Hidden_ID = c.hiddenFont;
+        std::vector<std::unique_ptr<LineClass>> lines;
+        kvoList list;
+        std::map<const void*, char> names;
+        for (const Curve& k : curves) {
+            lines.push_back(std::make_unique<LineClass>(Pt3D(0, k.y, 0), Pt3D(k.length, k.y, 0)));
+            lines.back()->m_flags.pen.SetLineStyle(k.style);
+            list.Add(lines.back().get());
+            names[lines.back().get()] = k.name[0];
+        }
+        EXPECT_EQ(GEI_RemoveOverLaps(&list), long(c.kept.size()));
+        std::string kept;
+        for (long i = 0; i < list.Qty(); ++i)
+            kept += names[list.Data(i)];
+        EXPECT_EQ(kept, c.kept);
+    }
+    LFM_Hidden_ID = saved;
+    EXPECT_EQ(GEI_RemoveOverLaps(nullptr), 0);
 }
 
 } // namespace

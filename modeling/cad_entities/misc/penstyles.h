@@ -78,6 +78,10 @@ inline std::vector<LineFontEntry>& LFM_Table() {
     return table;
 }
 
+// The number of the hidden line font, -1 while the table has none (the line fonts set it at
+// start-up by the font's name).
+inline short LFM_Hidden_ID = -1;
+
 inline long LFM_GetTableSize() {
     return static_cast<long>(LFM_Table().size());
 }

@@ -17,6 +17,12 @@
 #include <memory>
 #include <string>
 
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 TEST(TrackBallGeometry, TheBallAndItsZones) {

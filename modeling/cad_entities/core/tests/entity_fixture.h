@@ -43,6 +43,8 @@ protected:
         PREFS_Init();
         rgbTable = TestColourTable();
         app_ = std::make_unique<GlobalClass>();
+        // A program-wide environment may have made its own; it comes back afterwards.
+        outerGlobals_ = globals;
         globals = app_.get();
         list_ = std::make_unique<EntListClass>();
         thelist = list_.get();
@@ -61,7 +63,7 @@ protected:
         layers_.reset();
         list_.reset();
         curview = curDrawView = nullptr;
-        globals = nullptr;
+        globals = outerGlobals_;
         app_.reset();
         rgbTable = nullptr;
         PREFS_CleanUp();
@@ -80,6 +82,7 @@ public:
 
 protected:
     std::unique_ptr<GlobalClass> app_;
+    GlobalClass* outerGlobals_ = nullptr;
     std::unique_ptr<EntListClass> list_;
     std::unique_ptr<LayerClass> layers_;
     TestPixelView view_;

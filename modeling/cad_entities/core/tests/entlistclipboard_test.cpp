@@ -339,7 +339,9 @@ TEST_F(DesktopClipboardTest, ACopiedDrawingReachesOtherProgramsAsAPdfPage) {
     EXPECT_GT(box.width, 20);
     SYS_ReleaseImage(page);
     ASSERT_TRUE(peer_.Request(kSysPictureFlavour, &png, XSEL_Service));
-    EXPECT_NE(SYS_ImageFromPNGData(png.data(), png.size()), nullptr);
+    SysImage* image = SYS_ImageFromPNGData(png.data(), png.size());
+    EXPECT_NE(image, nullptr);
+    SYS_ReleaseImage(image);
     EXPECT_FALSE(peer_.Request("text/html", &other, XSEL_Service)) << "a flavour we lack";
 }
 

@@ -323,6 +323,11 @@ TEST_F(CurveTools, MetricDrawingsStartAtTenMillimetres) {
     UserPrefs* saved = prefs;
     prefs = &own;
     prefs->m_units->m_unitType = 4;
+    // The palettes are built again in the millimetre drawing, in place of the fixture's.
+    for (PopUpClass** p : {&line_popup, &arc_popup, &conic_popup}) {
+        delete *p;
+        *p = nullptr;
+    }
     LINE_menu();
     ARC_menu();
     CONIC_menu();
