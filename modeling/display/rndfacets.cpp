@@ -2,14 +2,19 @@
 #include "modeling/display/rndfacets.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_memory.h"
@@ -283,4 +288,64 @@ void RND_DrawOneWireframeObject(EntData* e) {
     if ((type == ENT_POINT || type == ENT_LINE || e->ClassType() == 1 || e->ClassType() == 7) &&
         e->m_pts && e->NumDefPts > 0)
         SYS_Draw3D(e->m_pts, e->NumDefPts);
+}
+
+namespace {
+
+bool Collectable(EntData* e) {
+    return e && !e->m_flags.deleted && e->m_flags.membership == 0 && e->m_flags.shown &&
+           (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+} // namespace
+
+long RND_Facets(std::vector<EntData*> const& list, long* count, short mode) {
+    SYS_3DSetRenderMethod(5);
+    long n = 0;
+    // The analysis overlay is not here yet: the faces are drawn shaded.
+    for (EntData* e : list)
+        n += RND_EntFacets(e, mode);
+    if (count) *count = n;
+    return long(list.size());
+}
+
+long RND_3DLib(short mode) {
+    std::vector<EntData*> list;
+    if (thelist) {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Collectable(e) || e->m_flags.type == ENT_GROUP) continue;
+            long nv = 0, nf = 0, nn = 0;
+            SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+            if (nf > 0) list.push_back(e);
+        }
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!Collectable(e) || e->m_flags.type != ENT_GROUP) continue;
+            for (EntData* child : static_cast<GroupClass*>(e)->m_members)
+                if (child && !child->m_flags.deleted) list.push_back(child);
+        }
+    }
+    // The count stays here: the drawing's entity count is not this list's.
+    const long collected = long(list.size());
+    long facets = 0;
+    if (mode == 9) {
+        RND_Facets(list, &facets, 9);
+        return collected;
+    }
+    ViewClass* view = curview;
+    if (!view || !globals) return collected;
+    if (globals->m_curWindow >= 0) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    if (!SYS_3DRepaint(1, VIEW_Camera(view), mode)) return collected;
+    globals->m_draw3D = 1;
+    if (cp) cp->cp_display(1);
+    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
+    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
+    RND_Facets(list, &facets, mode);
+    if (thelist)
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (Collectable(el->Data())) RND_DrawOneWireframeObject(el->Data());
+    SYS_3DRepaint(2, VIEW_Camera(view), mode);
+    globals->m_draw3D = 0;
+    return collected;
 }

@@ -3,6 +3,8 @@
 // layer: their colour and normal rules, the cached triangle arrays and the faceting of every
 // visible entity before a rotation.
 
+#include <vector>
+
 class EntData;
 
 // Draws the entity's facets in the mode; the triangles (cached arrays) or facets (per face)
@@ -24,3 +26,10 @@ void RND_DrawOneWireframeObject(EntData* entity);
 // Whether the cached arrays are used: they exist, or more than 225 MiB are free. Tests and
 // benchmarks may pin the answer (-1 follows the memory).
 void RND_ForceCachedArrays(short how);
+
+// Paints the visible faceted entities of the current view in the mode through the 3D layer;
+// mode 9 draws into the frame the repaint opened, the others open and close one. The number of
+// entities collected.
+long RND_3DLib(short mode);
+// Draws the listed entities with lighting on; count becomes the facets drawn. The entities.
+long RND_Facets(std::vector<EntData*> const& list, long* count, short mode);

@@ -16,6 +16,7 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rndfacets.h"
+#include "modeling/display/rndsoft.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -249,7 +250,11 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (SYS_3DRepaint(1, VIEW_Camera(view), mode)) {
         globals->m_draw3D = 1;
         if (mode == 9) {
-            d = 1; // the software renderer is not here yet
+            // The repaint's frame takes the analysis display; it is finished below.
+            if (RND_AllocateMesh()) {
+                SYS_3DSetRenderMethod(9);
+                RND_3DLib(9);
+            }
         } else {
             d = View_Repaint3DGeometry(view, mode, nullptr);
             if (mode == 7 || mode == 8) {
@@ -279,7 +284,7 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     if (globals) globals->m_auxViewState = 0;
     RenderOptions.renderMode = static_cast<unsigned char>(mode);
     if (cp) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
-    const bool gl = globals && globals->m_has3D && !globals->m_postScript;
+    const bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing;
     switch (mode) {
     case 1:
     case 12:
@@ -300,8 +305,11 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
         } else if (mode <= 12 && ((0x1182 >> mode) & 1)) {
             OldRepaint(view, mode, 1);
         } else {
+            // The shaded pass keeps the mode: the edged modes print their mesh edges, and the
+            // analysis mode has nothing to paint without the 3D layer.
+            const bool shaded = (mode >= 2 && mode <= 6) || mode == 9;
             OldRepaint(view, 1, 1);
-            OldRepaint(view, 2, 0);
+            OldRepaint(view, shaded ? mode : 2, 0);
         }
         break;
     }
@@ -408,7 +416,8 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
     case 9:
     case 33:
     case 34:
-        break; // the software renderer is not here yet
+        RND_rt(mode);
+        break;
     case 7:
     case 8:
         HIDDEN_Lines(mode);

@@ -14,6 +14,8 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/rndfacets.h"
+#include "modeling/display/rndsoft.h"
+#include "modeling/display/trifacets.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
@@ -228,6 +230,72 @@ TEST_F(Repaint3D, WithoutThe3DLayerShadedModesPaintAlike) {
     }
     globals->m_has3D = 1;
     EXPECT_NE(Paint(5, &w, &h), phong) << "shaded with the 3D layer";
+}
+
+// Pixels that differ from the background's.
+long Painted(const std::vector<uint32_t>& px, const std::vector<uint32_t>& background) {
+    long n = 0;
+    for (size_t i = 0; i < px.size() && i < background.size(); ++i)
+        n += px[i] != background[i];
+    return n;
+}
+
+TEST_F(Repaint3D, WithoutThe3DLayerTheScanlineImageIsExactAndMode9PaintsNothing) {
+    Drawing();
+    globals->m_has3D = 0;
+    int w = 0, h = 0;
+    const std::vector<uint32_t> wire = Paint(1, &w, &h);
+    const std::vector<uint32_t> phong = Paint(5, &w, &h);
+    const std::string path = std::string(QM_DISPLAY_TEST_DIR) + "/golden/scanline_mode5.png";
+    if (std::getenv("QM_UPDATE_GOLDEN"))
+        ASSERT_TRUE(SYS_WritePNG(path.c_str(), phong.data(), w, h));
+    std::vector<uint32_t> golden;
+    int gw = 0, gh = 0;
+    ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &golden, &gw, &gh)) << path;
+    ASSERT_EQ(gw, w);
+    ASSERT_EQ(gh, h);
+    EXPECT_EQ(golden, phong);
+    EXPECT_GT(Painted(phong, wire), 2000) << "the cube is filled";
+    for (short mode : {2, 3, 4, 6}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(Paint(mode, &w, &h), phong);
+    }
+    EXPECT_EQ(Paint(9, &w, &h), wire);
+}
+
+TEST_F(Repaint3D, PrintingPaintsSortedTrianglesAndFreesThem) {
+    Drawing();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> wire = Paint(1, &w, &h);
+    for (short has3D : {1, 0}) {
+        SCOPED_TRACE(has3D);
+        globals->m_has3D = has3D;
+        globals->m_printing = 1;
+        const std::vector<uint32_t> printed = Paint(5, &w, &h);
+        globals->m_printing = 0;
+        // The mesh is printed too; the scanline renderer leaves it out.
+        globals->m_has3D = 0;
+        const std::vector<uint32_t> scan = Paint(5, &w, &h);
+        EXPECT_GT(Painted(printed, wire), Painted(scan, wire));
+        EXPECT_EQ(FacetPtr, nullptr);
+        EXPECT_EQ(NumFacets, 0);
+    }
+}
+
+TEST_F(Repaint3D, TheAnalysisDisplayCollectsTheVisibleFacetedEntities) {
+    Drawing();
+    auto* hidden = Cube();
+    hidden->m_flags.shown = 0;
+    thelist->Insert(hidden);
+    auto* gone = Cube();
+    gone->m_flags.deleted = 1;
+    thelist->Insert(gone);
+    ASSERT_EQ(SYS_3DRepaint(1, VIEW_Camera(curDrawView), 9), 1);
+    globals->m_draw3D = 1;
+    EXPECT_EQ(RND_3DLib(9), 2);
+    globals->m_draw3D = 0;
+    SYS_3DRepaint(2, VIEW_Camera(curDrawView), 9);
+    SYS_3DRepaint(3, VIEW_Camera(curDrawView), 9);
 }
 
 TEST_F(Repaint3D, EightClippingSurfacesGiveSixPlanes) {
