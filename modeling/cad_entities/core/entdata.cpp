@@ -354,7 +354,7 @@ unsigned short EntData::ChangeLayer(unsigned short layer, EntData* ent) {
     const unsigned short old = m_flags.layerId;
     m_flags.layerId = layer;
     if (ent && layerlist && !layerlist->IsVisible(layer)) {
-        gSelect->DeSelectOne(ent, 1, 1, 1);
+        if (gSelect) gSelect->DeSelectOne(ent, 1, 1, 1);
         ent->DrawAllWindows(0);
     }
     return old;

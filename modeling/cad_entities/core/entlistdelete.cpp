@@ -139,7 +139,8 @@ short ENTLIST_Delete(EntData* after) {
             continue;
         }
         EntListElement* before = thelist->Remove(el);
-        gSelect->RemoveFromSelectList(e, 1);
+        // Readers and translators delete entities without a selection manager.
+        if (gSelect) gSelect->RemoveFromSelectList(e, 1);
         delete e;
         el = before ? before->Next() : thelist->GetFirst();
     }
