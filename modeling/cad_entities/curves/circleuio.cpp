@@ -902,17 +902,18 @@ void CircleTangent() {
     EVT_SetLanrekCursor(38);
 }
 
-void ArcCenter() {
-    QBLoadArcCenter(nullptr, nullptr);
-    QBAR_Activate(QBArcCenter, 1);
+// Arcs from three picked points with their rubber band, until another tool is chosen; the
+// centre arc keeps the quick bar's edit field on the entity it may modify.
+void PickArcs(short cursor, short prompt, EVT_DragCB drag, long userData, short failure,
+              bool editField) {
     CURVETOOL_SetOptionHook(nullptr);
     while (!NewOption) {
-        QBAR_SetCurrentEdit(QBAR_ModifyEnt(1) ? 3 : 0);
-        EVT_SetLanrekCursor(74);
-        CURVETOOL_Prompt(1, 192);
+        if (editField) QBAR_SetCurrentEdit(QBAR_ModifyEnt(1) ? 3 : 0);
+        EVT_SetLanrekCursor(cursor);
+        CURVETOOL_Prompt(1, prompt);
         EVT_DAClass acc(3, 3);
-        acc.dragCB = UpdateArcCenter;
-        acc.userData = 3;
+        acc.dragCB = drag;
+        acc.userData = userData;
         acc.GetPlanarPoints(1);
         EntData* preview = acc.preview;
         acc.preview = nullptr;
@@ -924,37 +925,22 @@ void ArcCenter() {
         if (preview) preview->Color(PenColor());
         if (!AddCircle(preview)) {
             FreePreview(preview);
-            Alert(193, 194);
+            Alert(193, failure);
         }
     }
     LoopExit();
 }
 
+void ArcCenter() {
+    QBLoadArcCenter(nullptr, nullptr);
+    QBAR_Activate(QBArcCenter, 1);
+    PickArcs(74, 192, UpdateArcCenter, 3, 194, true);
+}
+
 void ArcTangent() {
     QBLoadArcTangent(nullptr);
     QBAR_Activate(QBArcTangent, 1);
-    CURVETOOL_SetOptionHook(nullptr);
-    while (!NewOption) {
-        EVT_SetLanrekCursor(88);
-        CURVETOOL_Prompt(1, 195);
-        EVT_DAClass acc(3, 3);
-        acc.dragCB = Update3PtCircle;
-        acc.userData = 4;
-        acc.GetPlanarPoints(1);
-        EntData* preview = acc.preview;
-        acc.preview = nullptr;
-        if (preview && preview->m_pts) preview->DrawAllWindows(-2);
-        if (NewOption || acc.count < 3) {
-            FreePreview(preview);
-            continue;
-        }
-        if (preview) preview->Color(PenColor());
-        if (!AddCircle(preview)) {
-            FreePreview(preview);
-            Alert(193, 196);
-        }
-    }
-    LoopExit();
+    PickArcs(88, 195, Update3PtCircle, 4, 196, false);
 }
 
 bool RunCircleOption(short option) {
