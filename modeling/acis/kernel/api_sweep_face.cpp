@@ -4,6 +4,7 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
@@ -12,20 +13,18 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_sweep.h"
 #include "modeling/acis/kernel/options.h"
 
-namespace {
+namespace kernel {
 
-using namespace kernel;
-
-// The face's body (null for a free face) and the face as the body's root sees it (a free face
-// lies in model space).
-BodyRep* body_of(FACE* face, TopoDS_Face& shape) {
+BodyRep* face_body(FACE* face, TopoDS_Face& shape) {
     require_entity(face);
     if (!is_FACE(face)) fail(WRONG_ENTITY_TYPE, "not a face", face);
     ENTITY* owner = nullptr;
@@ -35,21 +34,51 @@ BodyRep* body_of(FACE* face, TopoDS_Face& shape) {
     return is_BODY(owner) ? rep_of(static_cast<BODY*>(owner)) : nullptr;
 }
 
+void install_in_place(BodyRep& rep, const TopoDS_Shape& made) {
+    const TopLoc_Location at = rep.state.shape.Location();
+    const TopoDS_Shape bare = rep.state.shape.Located(TopLoc_Location());
+    ShapeHistory history;
+    history.add_input(bare);
+    // What was made lies in model space; the body keeps its placement over it.
+    TopoDS_Shape local = made;
+    if (!at.IsIdentity()) {
+        BRepBuilderAPI_Transform back(made, at.Transformation().Inverted(), Standard_True);
+        require_done(back, "placing the swept solid");
+        local = back.Shape();
+    }
+    install(rep, local.Located(at), history, {Source{&rep, Role::target}});
+}
+
+} // namespace kernel
+
+namespace {
+
+using namespace kernel;
+
 // The face rebuilt on its outer boundary, forward, with its plane's normal along the path: the
 // drafted prism reads its side from the plane alone.
 TopoDS_Face facing_path(const TopoDS_Face& face, const gp_Vec& path) {
-    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    // A face of a solid often lies on its plane reversed; the plane itself is turned here, since
+    // a wire alone gives the same plane whichever way it runs.
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    gp_Pln plane = BRepAdaptor_Surface(forward).Plane();
+    if (gp_Vec(plane.Axis().Direction()).Dot(path) < 0) plane.SetAxis(plane.Axis().Reversed());
+    const TopoDS_Wire outer = BRepTools::OuterWire(forward);
     for (const TopoDS_Wire& w : {outer, TopoDS::Wire(outer.Reversed())}) {
-        BRepBuilderAPI_MakeFace mk(w, Standard_True);
+        BRepBuilderAPI_MakeFace mk(plane, w, Standard_True);
         if (!mk.IsDone()) continue;
         const TopoDS_Face f = mk.Face();
         if (f.Orientation() != TopAbs_FORWARD) continue;
-        if (gp_Vec(BRepAdaptor_Surface(f).Plane().Axis().Direction()).Dot(path) > 0) return f;
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(f, g);
+        if (g.Mass() > 0) return f; // the wire runs round the plane's normal, not a hole
     }
     fail(ALGORITHM_FAILED, "the face cannot be turned to the path");
 }
 
-TopoDS_Shape sweep(const TopoDS_Face& face, const SPAvector& path, double draft) {
+} // namespace
+
+TopoDS_Shape kernel::prism_of_face(const TopoDS_Face& face, const SPAvector& path, double draft) {
     const double len = path.len();
     if (!std::isfinite(len) || !std::isfinite(draft)) fail(BAD_ARGUMENT, "not a number");
     if (len <= SPAresabs) fail(BAD_ARGUMENT, "the sweep path has no length");
@@ -82,21 +111,15 @@ TopoDS_Shape sweep(const TopoDS_Face& face, const SPAvector& path, double draft)
     fail(ALGORITHM_FAILED, "drafted sweep");
 }
 
-} // namespace
-
 outcome api_sw_face_vec(FACE* face, int, const SPAvector& path, double draft, int) {
     return run_api("api_sw_face_vec", [&] {
         TopoDS_Face shape;
-        BodyRep* rep = body_of(face, shape);
+        BodyRep* rep = face_body(face, shape);
         if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
         poll_interrupt("api_sw_face_vec");
-        const TopoDS_Shape solid = sweep(shape, path, draft);
+        const TopoDS_Shape solid = prism_of_face(shape, path, draft);
         poll_interrupt("api_sw_face_vec");
-        const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
-        ShapeHistory history;
-        history.add_input(bare);
-        install(*rep, solid.Located(rep->state.shape.Location()), history,
-                {Source{rep, Role::target}});
+        install_in_place(*rep, solid);
     });
 }
 
@@ -104,9 +127,9 @@ outcome api_rsw_face_vec(FACE* face, const SPAvector& path, double draft, BODY*&
     BODY* made = nullptr;
     const outcome r = run_api("api_rsw_face_vec", [&] {
         TopoDS_Face shape;
-        BodyRep* rep = body_of(face, shape);
+        BodyRep* rep = face_body(face, shape);
         poll_interrupt("api_rsw_face_vec");
-        const TopoDS_Shape solid = sweep(shape, path, draft);
+        const TopoDS_Shape solid = prism_of_face(shape, path, draft);
         if (!rep) {
             made = create_body(solid);
             return;

@@ -1,0 +1,252 @@
+// Profile solids: extrusions, revolutions and sweeps by their solids' values, the draft's sign
+// rules, refusals reported once with the solid keeping its body, and ids kept through a rebuild.
+
+#include "modeling/acis/gei_sweep.h"
+
+#include <cmath>
+#include <vector>
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_cover_wires.h"
+#include "modeling/acis/kernel/api_measure.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+
+namespace {
+
+using namespace curves_test;
+using gei_test::Faces;
+using gei_test::Ids;
+
+double VolumeOf(EntData* e) {
+    return gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(e)));
+}
+Pt3D CentreOf(EntData* e) {
+    mass_props p;
+    EXPECT_TRUE(api_body_mass_pr(static_cast<BODY*>(GEI_GetEntity(e)), SPAposition(),
+                                 SPAunit_vector(0, 0, 1), 1, 1e-9, p)
+                    .ok());
+    return Pt3D(p.centroid.x(), p.centroid.y(), p.centroid.z());
+}
+
+class ProfileSolids : public CurvesTest {
+protected:
+    SolidClass* Solid(unsigned char subtype, std::vector<double> params,
+                      std::vector<short> options = {}) {
+        SolidClass* s = MakeSolid("profile");
+        s->m_flags.SetSubType(subtype);
+        for (size_t i = 0; i < params.size(); ++i)
+            s->m_param[i] = params[i];
+        for (size_t i = 0; i < options.size(); ++i)
+            s->m_option[i] = options[i];
+        return s;
+    }
+    // The rectangle x 0.5 .. 1, z 0 .. 1 in the xz plane.
+    LineClass* RingSection() {
+        return Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}});
+    }
+    LineClass* Square() {
+        return Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+    }
+    // A solid holding a 2-cube from z 0 to 2, x and y -1 .. 1.
+    SolidClass* Cube() {
+        BODY* b = gei_test::Block(2, 2, 2);
+        EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(0, 0, 1))).ok());
+        return MakeSolid("cube", b);
+    }
+    // The persistent id of the cube's face whose outward normal is n.
+    long FaceFacing(SolidClass* cube, Pt3D n) {
+        for (ENTITY* f : Faces(GEI_GetEntity(cube))) {
+            SPAposition p;
+            SPAunit_vector u;
+            if (api_face_eval(static_cast<FACE*>(f), 0.5, 0.5, true, p, u).ok() &&
+                u.x() * n.x + u.y() * n.y + u.z() * n.z > 0.99)
+                return GEI_GetId(f);
+        }
+        ADD_FAILURE() << "no such face";
+        return 0;
+    }
+};
+
+TEST_F(ProfileSolids, RevolutionsHaveTheVolumesOfTheirAngles) {
+    struct Case {
+        const char* name;
+        double angle;
+        short option;
+        double volume;
+    };
+    const Case cases[] = {
+        {"quarter turn", 90, 0, 0.589049},
+        {"full turn", 360, 0, 2.356194},
+        {"quarter turn through the options sweep", 90, 1, 0.589049},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = Solid(1, {c.angle, 0}, {c.option});
+        ASSERT_EQ(GEI_LatheAxisSolid(RingSection(), Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 1);
+        EXPECT_NEAR(std::fabs(VolumeOf(s)), c.volume, 1e-5);
+        EXPECT_GT(VolumeOf(s), 0) << "never inside out";
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
+    struct Case {
+        const char* name;
+        double draft;
+        bool open;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"draft 90", 90, false, 0},
+        {"draft 270", 270, false, 0},
+        {"draft 10", 10, false, 1},
+        // The outline's own conversion says why, once.
+        {"open profile", 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* s = Solid(1, {90, 0});
+        ASSERT_EQ(GEI_LatheAxisSolid(RingSection(), Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 1);
+        ENTITY* before = GEI_GetEntity(s);
+        s->m_param[1] = c.draft;
+        EntData* profile =
+            c.open ? static_cast<EntData*>(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}))
+                   : RingSection();
+        EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 0);
+        EXPECT_EQ(GEI_GetEntity(s), before);
+        ASSERT_EQ(boxes.size(), c.alerts);
+        if (c.alerts) EXPECT_FALSE(boxes[0].message.empty());
+    }
+}
+
+TEST_F(ProfileSolids, CurveExtrusionsRiseAlongTheProfileNormal) {
+    struct Case {
+        const char* name;
+        double length;
+        short reversed;
+        double volume, centreZ;
+    };
+    const Case cases[] = {
+        {"up by 2", 2, 0, 2, 1},
+        {"reversed normal", 2, 2, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = Solid(4, {c.length}, {0, c.reversed});
+        ASSERT_EQ(GEI_ExtrudeVecSolid(Square(), nullptr, s), 1);
+        EXPECT_NEAR(VolumeOf(s), c.volume, 1e-6);
+        EXPECT_NEAR(CentreOf(s).z, c.centreZ, 1e-6);
+    }
+}
+
+TEST_F(ProfileSolids, FaceExtrusionsFollowTheirDirectionLengthAndDraftSign) {
+    const double t = std::tan(10 * kPi / 180);
+    const double narrow = (4 + 2 * (2 - 2 * t) + (2 - 2 * t) * (2 - 2 * t)) / 3;
+    const double wide = (4 + 2 * (2 + 2 * t) + (2 + 2 * t) * (2 + 2 * t)) / 3;
+    struct Case {
+        const char* name;
+        Pt3D face, dir;
+        double length, draft;
+        double volume, centreZ;
+    };
+    const Case cases[] = {
+        {"zero direction rises 1 along z", {0, 0, 1}, {0, 0, 0}, 5, 0, 4, 2.5},
+        {"top face up by 3", {0, 0, 1}, {0, 0, 1}, 3, 0, 12, 3.5},
+        {"drafted top face", {0, 0, 1}, {0, 0, 1}, 1, 10, 0, NAN},
+        {"drafted bottom face, against its normal", {0, 0, -1}, {0, 0, 1}, 1, 10, 0, NAN},
+        {"drafted bottom face, along its normal", {0, 0, -1}, {0, 0, -1}, 1, 10, 0, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* s = Solid(4, {c.length, c.draft, 0, 0, c.dir.x, c.dir.y, c.dir.z});
+        s->m_pickedId = static_cast<int32_t>(FaceFacing(cube, c.face));
+        double volume = c.volume;
+        if (c.draft != 0) {
+            // A reversed face negates the draft, a face against the direction once more; a
+            // positive draft narrows the solid away from the face.
+            FACE* f = ACISIdToFace(static_cast<BODY*>(GEI_GetEntity(cube)), s->m_pickedId, 0);
+            const bool against = c.face.z * c.dir.z < 0;
+            const bool positive = (f->sense() == REVERSED) == against;
+            volume = positive ? narrow : wide;
+        }
+        ASSERT_EQ(GEI_ExtrudeVecSolid(cube, nullptr, s), 1)
+            << (boxes.empty() ? "" : boxes.back().message);
+        // Open CASCADE's outward drafts come out a little under the exact frustum.
+        EXPECT_NEAR(VolumeOf(s), volume, volume == wide ? 1e-2 : 1e-5);
+        if (!std::isnan(c.centreZ)) EXPECT_NEAR(CentreOf(s).z, c.centreZ, 1e-6);
+        EXPECT_NEAR(VolumeOf(cube), 8, 1e-9) << "the profile's own body is untouched";
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileSolids, AFaceIdThatIsGoneLeavesTheSolidAsItWas) {
+    SolidClass* cube = Cube();
+    SolidClass* s = Solid(4, {1, 0, 0, 0, 0, 0, 1});
+    s->m_pickedId = 987654;
+    EXPECT_EQ(GEI_ExtrudeVecSolid(cube, nullptr, s), 0);
+    EXPECT_EQ(GEI_GetEntity(s), nullptr);
+}
+
+TEST_F(ProfileSolids, ARegeneratedExtrusionKeepsItsFaceIds) {
+    SolidClass* s = Solid(4, {2});
+    LineClass* square = Square();
+    ASSERT_EQ(GEI_ExtrudeVecSolid(square, nullptr, s), 1);
+    const std::vector<long> before = Ids(Faces(GEI_GetEntity(s)));
+    s->m_param[0] = 5;
+    ASSERT_EQ(GEI_ExtrudeVecSolid(square, nullptr, s), 1);
+    EXPECT_NEAR(VolumeOf(s), 5, 1e-6);
+    EXPECT_EQ(Ids(Faces(GEI_GetEntity(s))), before);
+}
+
+TEST_F(ProfileSolids, PathSweepsCarryTheProfileToThePath) {
+    // A circle of radius 0.25 anywhere, swept along a quarter circle of radius 5.
+    CircleClass* profile = Own(new CircleClass(Pt3D(3, 3, 3), 0.25, Pt3D(0, 0, 1)));
+    kvoList path;
+    path.Add(Arc(Pt3D(0, 0, 0), 5, 0, 90));
+    SolidClass* s = Solid(3, {0, 0});
+    ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
+    EXPECT_NEAR(std::fabs(VolumeOf(s)), 1.542126, 1e-5);
+
+    // A twist cannot be swept: one alert naming the solid, and the body stays.
+    ENTITY* before = GEI_GetEntity(s);
+    s->m_param[0] = 10;
+    EXPECT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 0);
+    EXPECT_EQ(GEI_GetEntity(s), before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find("profile"), std::string::npos) << boxes[0].message;
+}
+
+TEST_F(ProfileSolids, SweptExtrusionsGoOneWayOrBoth) {
+    struct Case {
+        const char* name;
+        short mode;
+        Pt3D dir;
+        double centreZ;
+    };
+    const Case cases[] = {
+        {"along the normal by distance", 2, {0, 0, 1}, 1},
+        {"against the normal", 2, {0, 0, -1}, -1},
+        {"slanted vector", 3, {0.6, 0, 0.8}, 0.8},
+        {"both sides", 4, {0, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* disk = nullptr;
+        ASSERT_TRUE(api_make_planar_disk(SPAposition(), SPAunit_vector(0, 0, 1), 1, disk).ok());
+        SolidClass* sheet = MakeSolid("sheet", disk);
+        SolidClass* s = Solid(4, {2, 0, 0, 0, c.dir.x, c.dir.y, c.dir.z}, {1, c.mode});
+        LINK_AddPCLink(sheet, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(GEI_ExtrudeVecSolid(sheet, nullptr, s), 1);
+        EXPECT_NEAR(std::fabs(VolumeOf(s)), c.mode == 3 ? 2 * kPi * 0.8 : 2 * kPi, 1e-3);
+        EXPECT_NEAR(CentreOf(s).z, c.centreZ, 1e-6);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
