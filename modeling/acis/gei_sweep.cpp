@@ -136,7 +136,7 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* target, SolidClass* solid) 
         BODY* copy = nullptr;
         if (!GEI_CopyBody(profile, &copy)) return 0;
         const long picked = PickedId(solid);
-        FACE* face = picked != 0 ? ACISIdToFace(copy, picked, 0) : nth_face(copy, 0);
+        FACE* face = picked > 0 ? ACISIdToFace(copy, picked, 0) : nth_face(copy, 0);
         if (!face) {
             drop(copy);
             return 0;
