@@ -111,9 +111,9 @@ void orient(BODY* body) {
     if (!ACISCalcVolume(body, &volume) || volume < 1e-14) api_reverse_body(body);
 }
 
-// A sheet standing for the target face's surface: a planar face's whole plane within reach, any
-// other face itself.
-BODY* stop_sheet(FACE* target, double reach) {
+} // namespace
+
+BODY* GEI_FaceStopSheet(FACE* target, double reach) {
     BODY* sheet = nullptr;
     Pt3D n;
     SPAposition at;
@@ -124,8 +124,6 @@ BODY* stop_sheet(FACE* target, double reach) {
     FACE* faces[] = {target};
     return api_sheet_from_ff(1, faces, sheet).ok() ? sheet : nullptr;
 }
-
-} // namespace
 
 short TranslateWire(BODY* wire, Pt3D direction, SolidClass* feature) {
     if (wire && feature && Option(feature, 1) == 4 && PickedId(feature) <= 0) {
@@ -203,7 +201,7 @@ short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
         BODY* sheet = nullptr;
         FACE* faces[] = {face};
         r = api_sheet_from_ff(1, faces, sheet);
-        BODY* stop = r.ok() ? stop_sheet(target, reach) : nullptr;
+        BODY* stop = r.ok() ? GEI_FaceStopSheet(target, reach) : nullptr;
         if (r.ok() && !stop) r = outcome(API_FAILED, "the face to extend up to cannot be copied");
         if (r.ok()) {
             Pt3D far = d;

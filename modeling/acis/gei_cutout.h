@@ -7,6 +7,7 @@
 
 class BODY;
 class EntData;
+class FACE;
 class SolidClass;
 
 short GEI_CutOutSolid(EntData* solid, EntData* profile, SolidClass* feature);
@@ -18,3 +19,6 @@ short TranslateWire(BODY* wire, Pt3D direction, SolidClass* feature);
 // Runs the cut-out for the feature (nothing calls it). 1.
 short GEI_CreateCloneCutOut(EntData* solid, SolidClass* unused, EntData* profile,
                             SolidClass** feature);
+// A sheet standing for the face's surface where a sweep is to stop: a planar face's plane as a
+// disk of the reach about the face, any other face as a copy; null when the modeler refuses.
+BODY* GEI_FaceStopSheet(FACE* face, double reach);
