@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
@@ -318,6 +319,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_SetSessionHooks(GEI_SessionHooks{&SYS_KeyHit, &NewOption});
     // Primitive solids read from drawings regenerate through the solid regeneration table.
     SOLIDU_RegisterPrimitives();
+    SOLIDU_RegisterProfiles();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

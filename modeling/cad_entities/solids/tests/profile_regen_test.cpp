@@ -1,0 +1,102 @@
+// Profile solids and their features regenerated from their links: an extrusion cut by a second
+// extruded profile follows a change of the first length, keeping its untouched faces' ids.
+
+#include "modeling/cad_entities/solids/solidu_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/point.h"
+
+namespace {
+
+using namespace curves_test;
+using gei_test::Faces;
+using gei_test::Ids;
+
+double VolumeOf(EntData* e) {
+    return gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(e)));
+}
+
+class ProfileRegen : public CurvesTest {
+protected:
+    void SetUp() override {
+        CurvesTest::SetUp();
+        SOLIDU_RegisterProfiles();
+    }
+    LineClass* Square(double half, double z) {
+        return Polyline({{-half, -half, z},
+                         {half, -half, z},
+                         {half, half, z},
+                         {-half, half, z},
+                         {-half, -half, z}});
+    }
+    SolidClass* Solid(unsigned char subtype, double length, Pt3D dir = Pt3D()) {
+        SolidClass* s = MakeSolid("solid");
+        s->m_flags.SetSubType(subtype);
+        s->m_param[0] = length;
+        s->m_param[4] = dir.x;
+        s->m_param[5] = dir.y;
+        s->m_param[6] = dir.z;
+        return s;
+    }
+};
+
+TEST_F(ProfileRegen, ACutExtrusionFollowsTheFirstLength) {
+    SolidClass* block = Solid(4, 2);
+    LINK_AddPCLink(Square(1, 0), block, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
+    SolidClass* cut = Solid(218, 1, Pt3D(0, 0, -1));
+    LINK_AddPCLink(block, cut, LINK_SOLID_CUTOUT, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(Square(0.5, 2), cut, LINK_SOLID_CUTOUT, 0, LINK_CLASS_NORMAL);
+
+    ASSERT_EQ(block->Regen(), 1);
+    ASSERT_EQ(cut->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(block), 8, 1e-6);
+    EXPECT_NEAR(VolumeOf(cut), 7, 1e-6);
+    const std::vector<long> blockIds = Ids(Faces(GEI_GetEntity(block)));
+    std::vector<long> cutIds = Ids(Faces(GEI_GetEntity(cut)));
+
+    // Taller, the pocket no longer reaches the top: it is a closed cavity inside.
+    block->m_param[0] = 3;
+    ASSERT_EQ(block->Regen(), 1);
+    ASSERT_EQ(cut->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(block), 12, 1e-6);
+    EXPECT_NEAR(VolumeOf(cut), 11, 1e-6);
+    EXPECT_EQ(Ids(Faces(GEI_GetEntity(block))), blockIds);
+    const std::vector<long> now = Ids(Faces(GEI_GetEntity(cut)));
+    const long bottom = blockIds.front();
+    EXPECT_NE(std::find(now.begin(), now.end(), bottom), now.end());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
+    // A revolution about its own two defining points.
+    SolidClass* ring = Solid(1, 360);
+    LINK_AddPCLink(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}}), ring,
+                   LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
+    const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 5}};
+    ring->AssignPts(axis, 2);
+    ASSERT_EQ(ring->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(ring), 2.356194, 1e-5);
+
+    SolidClass* pipe = Solid(217, 0.25);
+    LINK_AddPCLink(Arc(Pt3D(0, 0, 0), 5, 0, 90), pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(pipe->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(pipe), 1.542126, 1e-4);
+
+    SolidClass* block = Solid(4, 2);
+    LINK_AddPCLink(Square(1, 0), block, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(block->Regen(), 1);
+    SolidClass* hole = Solid(214, 0.5);
+    hole->m_option[3] = 1;
+    LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(Own(new PointClass(Pt3D(0, 0, 2))), hole, LINK_HOLE_CENTER, 0,
+                   LINK_CLASS_NORMAL);
+    ASSERT_EQ(hole->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(hole), 8 - kPi * 0.25 * 2, 1e-5);
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
