@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_profile_values.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_sweep.h"
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
@@ -107,8 +108,7 @@ outcome make_tool(EntData* profile, FACE* face, bool planar, const Pt3D& d, doub
 }
 
 void orient(BODY* body) {
-    double volume = -1;
-    if (!ACISCalcVolume(body, &volume) || volume < 1e-14) api_reverse_body(body);
+    GEI_OrientSweptBody(body);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "modeling/acis/gei_profile_values.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_sweep.h"
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
@@ -156,8 +157,7 @@ short GEI_PipeSolid(kvoList* path, SolidClass* solid) {
     }
     drop(pathWire);
     if (!r.ok()) return refuse(r, solid);
-    double volume = -1;
-    if (!ACISCalcVolume(outer, &volume) || volume < 1e-14) api_reverse_body(outer);
+    GEI_OrientSweptBody(outer);
     GEI_AssignBody(solid, outer, 0);
     return 1;
 }
@@ -185,8 +185,7 @@ short GEI_LoftFaces(EntData* first, EntData* second, SolidClass* solid) {
     drop(a);
     drop(b);
     if (!r.ok()) return refuse(r, solid);
-    double volume = -1;
-    if (!ACISCalcVolume(made, &volume) || volume < 1e-14) api_reverse_body(made);
+    GEI_OrientSweptBody(made);
     GEI_AssignBody(solid, made, 0);
     return 1;
 }

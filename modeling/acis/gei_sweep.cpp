@@ -16,6 +16,7 @@
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_body_sense.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_sheets.h"
@@ -80,13 +81,12 @@ bool face_normal(FACE* face, Pt3D& n) {
 
 // The inside-out rule, then the body becomes the solid's (ids carried from the previous one).
 short orient_and_assign(SolidClass* solid, BODY* body) {
-    double volume = -1;
-    if (!ACISCalcVolume(body, &volume) || volume < 1e-14) {
-        const outcome r = api_reverse_body(body);
-        if (!r.ok()) {
-            drop(body);
-            return refuse(r, solid);
-        }
+    bool inside_out = false;
+    outcome r = api_body_inside_out(body, inside_out);
+    if (r.ok() && inside_out) r = api_reverse_body(body);
+    if (!r.ok()) {
+        drop(body);
+        return refuse(r, solid);
     }
     GEI_AssignBody(solid, body, 0);
     return 1;
@@ -262,6 +262,12 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, S
     return orient_and_assign(solid, made);
 }
 
+short GEI_OrientSweptBody(BODY* body) {
+    bool inside_out = false;
+    if (!api_body_inside_out(body, inside_out).ok()) return 0;
+    return !inside_out || api_reverse_body(body).ok() ? 1 : 0;
+}
+
 short CheckVectorSweep(ENTITY* profile, double vx, double vy, double vz, double& distance,
                        short& rigid) {
     ENTITY_LIST faces;
@@ -325,8 +331,7 @@ short GEI_Sweep(SolidClass* solid, EntData* profile) {
     drop(body);
     if (!r.ok()) return refuse(r, nullptr);
     if (rigid == 1) {
-        double volume = -1;
-        if (!ACISCalcVolume(made, &volume) || volume < 1e-14) api_reverse_body(made);
+        GEI_OrientSweptBody(made);
     }
     if (mode == 4) {
         // The other half; a failure here fails the whole extrusion (the solid keeps its body).

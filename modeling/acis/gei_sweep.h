@@ -38,3 +38,8 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, SolidClass* solid, EntData* u
                         short makeSolid);
 // The profile's body swept along the path curve turning with its Frenet frame.
 short GEI_HelixSweep(EntData* profile, EntData* path, SolidClass* solid);
+
+// The inside-out rule of every new swept body: a body whose solids hold the outside is turned
+// round (tested by classifying the point at infinity, which costs far less than the volume).
+// 0 when the body could not be tested or turned.
+short GEI_OrientSweptBody(BODY* body);
