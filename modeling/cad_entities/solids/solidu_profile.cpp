@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_cutout.h"
 #include "modeling/acis/gei_holes.h"
 #include "modeling/acis/gei_pipe_loft.h"
+#include "modeling/acis/gei_split.h"
 #include "modeling/acis/gei_sweep.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -61,6 +62,12 @@ short regen_hole(SolidClass* s) {
     parents(s, LINK_HOLE_CENTER, 1, positions);
     return static_cast<short>(boss ? GEI_Boss(solid, s, &positions)
                                    : GEI_HoleSolid(solid, s, &positions));
+}
+
+short regen_shave(SolidClass* s) {
+    EntData* solid = parent(s, LINK_SOLID_SHAVE, 1);
+    EntData* cutter = parent(s, LINK_SOLID_SHAVE, 2);
+    return solid && cutter ? GEI_SolidShave(solid, cutter, s) : 0;
 }
 
 short regen_array(SolidClass* s) {
@@ -135,6 +142,7 @@ void SOLIDU_RegisterProfiles() {
     SOLIDU_RegenEntry(219) = &regen_cutout;
     for (unsigned char sub : {212, 213, 214, 215})
         SOLIDU_RegenEntry(sub) = &regen_hole;
+    SOLIDU_RegenEntry(228) = &regen_shave;
     SOLIDU_RegenEntry(208) = &regen_array;
     SOLIDU_RegenEntry(209) = &regen_array;
 }

@@ -6,6 +6,6 @@ class SolidClass;
 
 // Subtypes 1 (revolution), 3 (sweep) and 4 (extrusion).
 short SOLIDU_RegenProfile(SolidClass* solid);
-// Puts the regenerations of profile solids, pipes, lofts, cut-outs, add-ons, holes, bosses and
-// arrays into the solid regeneration table (once; later calls do nothing).
+// Puts the regenerations of profile solids, pipes, lofts, cut-outs, add-ons, holes, bosses,
+// shaves and arrays into the solid regeneration table (once; later calls do nothing).
 void SOLIDU_RegisterProfiles();
