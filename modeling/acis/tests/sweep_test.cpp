@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_cover_wires.h"
 #include "modeling/acis/kernel/api_measure.h"
@@ -220,6 +221,36 @@ TEST_F(ProfileSolids, PathSweepsCarryTheProfileToThePath) {
     EXPECT_EQ(GEI_GetEntity(s), before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].message.find("profile"), std::string::npos) << boxes[0].message;
+}
+
+TEST_F(ProfileSolids, PathSweepsWithoutWhatTheyNeedFailAndKeepTheBody) {
+    BODY* disk = nullptr;
+    ASSERT_TRUE(api_make_planar_disk(SPAposition(), SPAunit_vector(0, 0, 1), 0.5, disk).ok());
+    Keep(disk);
+    BODY* path = nullptr;
+    const Pt3D line[2] = {{0, 0, 0}, {0, 0, 4}};
+    ASSERT_EQ(GEI_PtsToWire(line, 2, 0, 0, path), 1);
+    Keep(path);
+    SolidClass* s = Solid(3, {0, 0});
+    ASSERT_TRUE(GEI_Sweep3DPath(disk, path, s, nullptr, 1).ok());
+    ENTITY* before = GEI_GetEntity(s);
+    EXPECT_NEAR(VolumeOf(s), kPi * 0.25 * 4, 1e-5);
+
+    // Up to a body that cannot be copied: sweeping past it would be a wrong solid.
+    s->m_option[1] = 2;
+    SolidClass* bodiless = MakeSolid("nothing");
+    EXPECT_FALSE(GEI_Sweep3DPath(disk, path, s, bodiless, 1).ok());
+    // Up to a block across the path: the sweep stops at it.
+    BODY* block = gei_test::Block(4, 4, 1);
+    ASSERT_TRUE(api_apply_transf(block, translate_transf(SPAvector(0, 0, 2.5))).ok());
+    SolidClass* stop = MakeSolid("stop", block);
+    ASSERT_TRUE(GEI_Sweep3DPath(disk, path, s, stop, 1).ok());
+    EXPECT_NEAR(VolumeOf(s), kPi * 0.25 * 2, 1e-5);
+    EXPECT_NE(GEI_GetEntity(s), before);
+    // No path wire.
+    before = GEI_GetEntity(s);
+    EXPECT_FALSE(GEI_Sweep3DPath(disk, nullptr, s, nullptr, 1).ok());
+    EXPECT_EQ(GEI_GetEntity(s), before);
 }
 
 TEST_F(ProfileSolids, SweptExtrusionsGoOneWayOrBoth) {
