@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_cutout.h"
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_pid.h"
@@ -164,7 +165,12 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* target, SolidClass* solid) 
         if (targetFace) {
             // Up to the target face: the profile face swept until it meets that face.
             BODY* sheet = sheet_of(face);
-            BODY* stop = sheet_of(targetFace);
+            // The target's whole surface counts: a plane is taken well beyond the face.
+            SPAbox box;
+            double reach = 100 + 4 * dir.length();
+            if (api_get_entity_box(targetCopy, box).ok())
+                reach += 2 * (box.high() - box.low()).len();
+            BODY* stop = GEI_FaceStopSheet(targetFace, reach);
             drop(targetCopy);
             drop(copy);
             copy = nullptr;

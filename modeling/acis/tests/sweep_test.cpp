@@ -186,6 +186,24 @@ TEST_F(ProfileSolids, FaceExtrusionsFollowTheirDirectionLengthAndDraftSign) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ProfileSolids, AFaceExtrusionRunsUpToTheTargetsFace) {
+    SolidClass* cube = Cube();
+    // A plate over the cube, narrower than the face: its bottom's plane still stops the sweep.
+    BODY* plate = gei_test::Block(0.5, 0.5, 1);
+    ASSERT_TRUE(api_apply_transf(plate, translate_transf(SPAvector(0, 0, 5.5))).ok());
+    SolidClass* target = MakeSolid("plate", plate);
+    SolidClass* s = Solid(4, {1, 0, 0, 0, 0, 0, 1});
+    s->m_pickedId = static_cast<int32_t>(FaceFacing(cube, Pt3D(0, 0, 1)));
+    s->m_param[2] = static_cast<double>(FaceFacing(target, Pt3D(0, 0, -1)));
+    ASSERT_EQ(GEI_ExtrudeVecSolid(cube, target, s), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_NEAR(VolumeOf(s), 4 * 3, 1e-6);
+    // A target face that is gone: an extrusion by the length.
+    s->m_param[2] = 99999;
+    ASSERT_EQ(GEI_ExtrudeVecSolid(cube, target, s), 1);
+    EXPECT_NEAR(VolumeOf(s), 4, 1e-6);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProfileSolids, AFaceIdThatIsGoneLeavesTheSolidAsItWas) {
     SolidClass* cube = Cube();
     SolidClass* s = Solid(4, {1, 0, 0, 0, 0, 0, 1});
