@@ -44,6 +44,23 @@ inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* mad
     (void)distance;
 }
 
+// The constraint records of a curve that is deleted go with it (withUndo records that).
+inline void DCMUIO_DeleteDCM(EntData* e, short withUndo) {
+    (void)e;
+    (void)withUndo;
+}
+// A trimmed curve's constraint records follow the piece that replaces it.
+inline void DCMUIO_UpdateTrim(EntData* old, EntData* piece) {
+    (void)old;
+    (void)piece;
+}
+// Removes the constraints of an entity that a trim replaces (empty by design).
+inline void DCM_RemoveConstraints(EntData* e, short kind, short withUndo) {
+    (void)e;
+    (void)kind;
+    (void)withUndo;
+}
+
 // Adds the automatic constraints of a new entity.
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
