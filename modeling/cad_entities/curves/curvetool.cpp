@@ -216,6 +216,9 @@ bool CURVETOOL_RunFamily(short item) {
     case 10:
         TRIM_uio();
         return true;
+    case 11:
+        OFFSET_uio();
+        return true;
     default:
         return false;
     }

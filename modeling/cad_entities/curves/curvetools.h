@@ -24,7 +24,8 @@ void CURVETOOL_FamilyLoop(PopUpClass* palette, bool (*run)(short option));
 // The tool-loop-running flag (1 while a family loop runs).
 extern unsigned char gToolLoopRunning;
 // Runs the family of tools-palette item (1 lines, 2 arcs, 3 circles, 4 ellipses and conics,
-// 6 splines, 10 trim) until another tool is chosen; false for an item that is no curve family.
+// 6 splines, 10 trim, 11 offset) until another tool is chosen; false for an item that is no curve
+// family.
 bool CURVETOOL_RunFamily(short item);
 // Whether two points coincide within 1e-6 in every axis.
 bool CURVETOOL_Same(Pt3D const& a, Pt3D const& b);
@@ -221,3 +222,30 @@ short ClassifyCurve(CurveClass* curve, CircleClass* circle);
 void LimitToCircle(kvoList* out, CurveClass* curve, CircleClass* circle);
 void LimitToCurve(kvoList* out, EntData* entity, LineClass* line, Pt3D vector);
 extern short gJoinFlag;
+
+// ---- Offset, explode and Bezier conversion
+// Option 0 offsets, 1 explodes edges into curves, 5 (no palette item: set the palette's current
+// option to 5) fits Bezier splines to the selected curves.
+void OFFSET_menu();
+void OFFSET_uio();
+void OffsetUIO();
+void doOffsetValue();
+// Offsets the curves (a chain as one when there are several) by Cur0ffset towards the point
+// (byDistance) or through it; each result inserted, selected and recorded.
+void OffsetCurveList(kvoList* curves, Pt3D point, short byDistance, EntData* source, long sourceId);
+// The distance from the point to the nearest of the curves (start when none is nearer than
+// 1e9), the nearest point in *nearest.
+double GetOffsetToPoint(kvoList* curves, Pt3D point, double start, Pt3D* nearest);
+short UpdateOffset(EVT_DAClass* acc, Pt3D point, short mode);
+void QBOffsetLoad(EntData* e, Pt3D point);
+void QBOffset(char values[][255], unsigned char const* types, unsigned char field, short live);
+short OffsetValOptions(short key);
+short OffsetPtOptions(short key);
+void explodeCurveUIO();
+EntData* GetSilSelectCurve(EntData* e, long index);
+EntData* GetIsoSelectCurve(EntData* e, long id);
+void OFFSET_BezierUIO();
+extern PopUpClass* off_popup;
+extern double Cur0ffset;
+extern short OffsetExtendOption;
+extern kvoList offSetCurves;

@@ -1,6 +1,6 @@
 #pragma once
 // LEAST FORM of the palettes of the drawing and editing tools not built yet (fillets,
-// curve utilities, transforms, polygons), until those families build their own: each
+// transforms, polygons), until those families build their own: each
 // builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
 // its item of the tools palette, one picture item per variant. The curve drawing families build
 // theirs in curvetools.h.
@@ -16,9 +16,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 
 inline void CORNER_menu() {
     toolpalettes_detail::FlyOut(9, 1300, 2, "Fillet:");
-}
-inline void OFFSET_menu() {
-    toolpalettes_detail::FlyOut(11, 1800, 3, "CrvUtils:");
 }
 inline void XFORM_menu() {
     toolpalettes_detail::FlyOut(12, 1500, 4, "Xforms:");

@@ -7,6 +7,7 @@
 
 class EntData;
 class kvoList;
+void EVT_NotImplementedYet();
 
 // Non-zero while sketch mode is active (set by sketch mode).
 inline short DCMUIO_sketchActive = 0;
@@ -59,6 +60,11 @@ inline void DCM_RemoveConstraints(EntData* e, short kind, short withUndo) {
     (void)e;
     (void)kind;
     (void)withUndo;
+}
+
+// The sketch reference tool: in this form it only waits for input until another tool is chosen.
+inline void DCM_ReferenceUIO() {
+    EVT_NotImplementedYet();
 }
 
 // Adds the automatic constraints of a new entity.
