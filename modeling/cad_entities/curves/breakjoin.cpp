@@ -579,10 +579,12 @@ long TrimListToCircle(kvoList* in, kvoList* out, CircleClass* circle) {
 void LimitToCurve(kvoList* out, EntData* entity, LineClass* line, Pt3D vector) {
     CurveClass* c = AsCurve(entity);
     if (!out || !c || !line || !line->m_pts) return;
-    const Pt3D mid = (line->m_pts[0] + line->m_pts[line->NumDefPts - 1]) * 0.5;
-    // The kept side is the left of the line looking along the vector, in the view plane.
-    Pt3D sight = curview ? curview->viewNorm : Pt3D(0, 0, 1);
-    Pt3D side = sight ^ vector;
+    const Pt3D a = line->m_pts[0], b = line->m_pts[line->NumDefPts - 1];
+    const Pt3D mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    // The kept side is the left of the line looking along the vector, in the work plane.
+    const Pt3D w = CURVETOOL_WorkNormal();
+    Pt3D side(w.y * vector.z - w.z * vector.y, w.z * vector.x - w.x * vector.z,
+              w.x * vector.y - w.y * vector.x);
     if (side.length() < 1e-14) side = Pt3D(-vector.y, vector.x, 0);
     side.normalize();
     auto kept = [&](Pt3D const& p) { return CURVETOOL_Dot(p - mid, side) > 0; };

@@ -329,7 +329,7 @@ bool GetRefSlopeFromUser(Pt3D const& current, Pt3D* out) {
         Pt3D u = dir, cur = current;
         u.normalize();
         cur.normalize();
-        if (CURVETOOL_Dot(u, cur) < 0) dir = dir * -1.0;
+        if (CURVETOOL_Dot(u, cur) < 0) dir = Pt3D(-dir.x, -dir.y, -dir.z);
     } else if (ref->ClassType() == 15) {
         Pt3D closest, du, dv;
         if (!GEI_SurfaceDerivatives(ref, p, &closest, &du, &dv)) return false;
@@ -341,7 +341,7 @@ bool GetRefSlopeFromUser(Pt3D const& current, Pt3D* out) {
         v.normalize();
         dir = std::fabs(CURVETOOL_Dot(u, cur)) > std::fabs(CURVETOOL_Dot(v, cur)) ? u : v;
         // A surface's direction points against the current slope.
-        if (CURVETOOL_Dot(dir, cur) > 0) dir = dir * -1.0;
+        if (CURVETOOL_Dot(dir, cur) > 0) dir = Pt3D(-dir.x, -dir.y, -dir.z);
     } else {
         return false;
     }
@@ -420,11 +420,11 @@ void ReverseSlopes(std::vector<SelectInfoStruct*> const& records) {
             for (long k : ids) {
                 const int end = EndOf(s, k, r->pickPoints[0]);
                 if (end == 0 && !startDone) {
-                    s->m_pts[n] = s->m_pts[0] * 2.0 - s->m_pts[n];
+                    s->m_pts[n] = s->m_pts[0] + (s->m_pts[0] - s->m_pts[n]);
                     s->m_slopeStatus[0] = 1;
                     startDone = changed = true;
                 } else if (end == 1 && !endDone) {
-                    s->m_pts[n + 1] = s->m_pts[n - 1] * 2.0 - s->m_pts[n + 1];
+                    s->m_pts[n + 1] = s->m_pts[n - 1] + (s->m_pts[n - 1] - s->m_pts[n + 1]);
                     s->m_slopeStatus[1] = 1;
                     endDone = changed = true;
                 }
@@ -438,7 +438,7 @@ void ReverseSlopes(std::vector<SelectInfoStruct*> const& records) {
                 const long p = AnchorOf(s, k, r->pickPoints[0]);
                 if (p < 0) break;
                 if (!handles[static_cast<size_t>(p)]) {
-                    s->m_pts[n + p] = s->m_pts[p] * 2.0 - s->m_pts[n + p];
+                    s->m_pts[n + p] = s->m_pts[p] + (s->m_pts[p] - s->m_pts[n + p]);
                     handles[static_cast<size_t>(p)] = true;
                     changed = true;
                 }

@@ -149,6 +149,6 @@ protected:
                           {316, "Stroke Line"},  {332, "Point"},        {336, "Points Along Curve"},
                           {338, "Redistribute"}, {371, "Spline"},       {372, "Spline Point"},
                           {380, "Helix"},        {382, "Remove Point"}, {385, "Add Point"},
-                          {370, "Slope"},        {404, "Trim"},         {223, "Offset"},
+                          {370, "Slope"},        {404, "Trim"},         {223, "Offset"}, {401, "Unlink?"}, {403, "Linked?"},
                           {417, "Break"},        {420, "Join"},         {3250, "Change Helix"}}};
 };

@@ -288,12 +288,12 @@ TEST_F(SplineTools, RemovingAPointStopsAtEachKindsMinimum) {
 
 TEST_F(SplineTools, SlopeMethodsChangeOnlyWhatThePickNames) {
     // Method 1 frees only the picked end.
-    BSplClass* s = Through({Pt3D(0, 0, 0), Pt3D(10, 5, 0), Pt3D(20, 0, 0)});
+    BSplClass* s = Through({Pt3D(10, 10, 0), Pt3D(20, 15, 0), Pt3D(30, 10, 0)});
     ASSERT_NE(s, nullptr);
     s->m_hasSlopeStatus = true;
     s->m_slopeStatus[0] = s->m_slopeStatus[1] = 1;
-    s->m_pts[3] = Pt3D(0, 5, 0);
-    s->m_pts[4] = Pt3D(20, 5, 0);
+    s->m_pts[3] = Pt3D(10, 15, 0);
+    s->m_pts[4] = Pt3D(30, 15, 0);
     s->Regen();
     Pick(s, {0}, s->m_pts[0]);
     SPLINE_ApplySlopeMethod(1);
@@ -303,9 +303,9 @@ TEST_F(SplineTools, SlopeMethodsChangeOnlyWhatThePickNames) {
 
     // Method 3 twice on the same end restores it.
     s->m_slopeStatus[0] = 1;
-    s->m_pts[3] = Pt3D(3, 4, 0);
+    s->m_pts[3] = Pt3D(13, 14, 0);
     s->Regen();
-    for (Pt3D want : {Pt3D(-3, -4, 0), Pt3D(3, 4, 0)}) {
+    for (Pt3D want : {Pt3D(7, 6, 0), Pt3D(13, 14, 0)}) {
         Pick(s, {3}, s->m_pts[3]);
         SPLINE_ApplySlopeMethod(3);
         EXPECT_TRUE(Near(s->m_pts[3], want, 1e-12));
@@ -313,7 +313,7 @@ TEST_F(SplineTools, SlopeMethodsChangeOnlyWhatThePickNames) {
     }
 
     // Method 4: a slope along the plane's X axis shows 0; 90 turns it a quarter, same length.
-    s->m_pts[3] = Pt3D(5, 0, 0);
+    s->m_pts[3] = Pt3D(15, 10, 0);
     s->Regen();
     static double shown = -1;
     SPLINE_askAngle = [](const char*, double, double, double* v) -> short {
@@ -325,7 +325,7 @@ TEST_F(SplineTools, SlopeMethodsChangeOnlyWhatThePickNames) {
     SPLINE_ApplySlopeMethod(4);
     SPLINE_askAngle = nullptr;
     EXPECT_NEAR(shown, 0, 1e-9);
-    EXPECT_TRUE(Near(s->m_pts[3], Pt3D(0, 5, 0), 1e-9));
+    EXPECT_TRUE(Near(s->m_pts[3], Pt3D(10, 15, 0), 1e-9));
     EXPECT_EQ(s->m_slopeStatus[0], 1);
     gSelect->DeSelect(0);
 

@@ -2,6 +2,7 @@
 // by Simple Trim and Segment (Alt keeping the picked piece), Divide, Break Location and Join
 // Curve, each change one undo step.
 
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
 
 #include <gmock/gmock.h>
@@ -161,6 +162,139 @@ TEST_F(TrimTools, DivideCutsEqualLengthsAndOneLeavesTheCurve) {
     EXPECT_EQ(numDivides, 4);
     Type(QBTrimModify, {2.7}, 0);
     EXPECT_EQ(numDivides, 2);
+}
+
+TEST_F(TrimTools, LinkedCurvesAskFirstAndSegmentRemovesTheLinks) {
+    struct Case {
+        const char* name;
+        short mode;
+        short answer, result;
+        bool linksLeft;
+    };
+    const Case cases[] = {
+        {"trim, no", 0, 0, 0, true},
+        {"trim, yes", 0, 1, 1, true},
+        {"segment, yes removes the links", 2, 1, 1, false},
+        {"segment, no", 2, 0, 0, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        boxes_.clear();
+        AnswerBoxes(c.answer);
+        LineClass* curve = AddLine(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        LineClass* parent = AddLine(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+        ASSERT_EQ(LINK_AddPCLink(parent, curve, 1, 0, 1), 1);
+        EXPECT_EQ(CheckTrimLinks(curve, 1, c.mode), c.result);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, c.mode == 2 ? "Unlink?" : "Linked?");
+        EXPECT_EQ(CheckTrimLinks(curve, 0, 0), c.linksLeft ? 0 : 1) << "links left";
+        EXPECT_EQ(CheckTrimLinks(parent, 0, c.mode), c.linksLeft ? 0 : 1)
+            << "without asking a linked curve is refused";
+    }
+    thelist->FreeList(1);
+    EXPECT_EQ(CheckTrimLinks(AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 1, 0), 1) << "no links";
+}
+
+TEST_F(TrimTools, JoinWithAltMergesAndWithoutMovesTheSecondEnd) {
+    // With Alt: two collinear touching lines become one.
+    LineClass* a = AddLine(Pt3D(X(0), 200, 0), Pt3D(X(3), 200, 0));
+    LineClass* b = AddLine(Pt3D(X(3), 200, 0), Pt3D(X(6), 200, 0));
+    TClick(Pt3D(X(1), 200, 0), kModOption);
+    TClick(Pt3D(X(5), 200, 0), kModOption);
+    Move(10, 10);
+    Move(12, 10);
+    Run(trim_popup, 5, TRIM_uio);
+    EXPECT_TRUE(a->m_flags.deleted && b->m_flags.deleted);
+    std::vector<LineClass*> live = All<LineClass>(ENT_LINE);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0]->NumDefPts, 2);
+    EXPECT_EQ(live[0]->m_pts[0], Pt3D(X(0), 200, 0));
+    EXPECT_EQ(live[0]->m_pts[1], Pt3D(X(6), 200, 0));
+    EXPECT_EQ(TopUndo(), "Join");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(All<LineClass>(ENT_LINE).size(), 2u);
+
+    // Without: the end of the second nearer its pick moves onto the first's nearer end.
+    thelist->FreeList(1);
+    a = AddLine(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    b = AddLine(Pt3D(210, 150, 0), Pt3D(300, 150, 0));
+    TClick(Pt3D(190, 100, 0));
+    TClick(Pt3D(220, 150, 0));
+    Run(trim_popup, 5, TRIM_uio);
+    EXPECT_EQ(a->m_pts[1], Pt3D(200, 100, 0)) << "the first stays";
+    EXPECT_EQ(b->m_pts[0], Pt3D(200, 100, 0));
+    EXPECT_EQ(b->m_pts[1], Pt3D(300, 150, 0));
+}
+
+TEST_F(TrimTools, BreakingAFullCircleGivesTwoArcs) {
+    auto* c = new CircleClass(Pt3D(200, 200, 0), 50);
+    thelist->Insert(c);
+    c->Regen();
+    TClick(Pt3D(250, 200, 0));
+    TClick(Pt3D(150, 200, 0));
+    Run(trim_popup, 4, TRIM_uio);
+    std::vector<CircleClass*> arcs = All<CircleClass>(ENT_CIRCLE);
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_NEAR(arcs[0]->Angle() + arcs[1]->Angle(), 360, 1e-6);
+    EXPECT_EQ(TopUndo(), "Break");
+}
+
+TEST_F(TrimTools, TheViewCuttersKeepWhatLiesInsideTheCircleOrLeftOfTheLine) {
+    CircleClass circle(Pt3D(200, 200, 0), 50);
+    circle.Regen();
+    auto* inside = AddLine(Pt3D(190, 200, 0), Pt3D(210, 200, 0));
+    auto* outside = AddLine(Pt3D(300, 300, 0), Pt3D(350, 300, 0));
+    auto* crossing = AddLine(Pt3D(100, 200, 0), Pt3D(200, 200, 0));
+    const Pt3D pairs[4] = {Pt3D(195, 190, 0), Pt3D(205, 190, 0), Pt3D(200, 100, 0),
+                           Pt3D(200, 190, 0)};
+    auto* segments = new LineClass(pairs, 4);
+    segments->m_flags.subtype = 2;
+    thelist->Insert(segments);
+    segments->Regen();
+    EXPECT_EQ(ClassifyCurve(outside, &circle), 1);
+    EXPECT_EQ(ClassifyCurve(inside, &circle), 2);
+    EXPECT_EQ(ClassifyCurve(crossing, &circle), 3);
+
+    kvoList in, out;
+    for (EntData* e : {static_cast<EntData*>(inside), static_cast<EntData*>(outside),
+                       static_cast<EntData*>(crossing), static_cast<EntData*>(segments)})
+        in.Add(e);
+    EXPECT_EQ(TrimListToCircle(&in, &out, &circle), 4);
+    std::vector<std::pair<double, double>> spans;
+    for (long i = 0; i < out.Qty(); ++i) {
+        auto* l = static_cast<LineClass*>(out.Data(i));
+        spans.push_back(
+            {std::min(l->m_pts[0].x, l->m_pts[1].x) + std::min(l->m_pts[0].y, l->m_pts[1].y),
+             std::max(l->m_pts[0].x, l->m_pts[1].x) + std::max(l->m_pts[0].y, l->m_pts[1].y)});
+    }
+    ASSERT_EQ(out.Qty(), 4);
+    EXPECT_EQ(out.Data(0), inside) << "inside is kept whole";
+    EXPECT_NEAR(spans[1].first, 150 + 200, 1e-6) << "the crossing line from the circle";
+    EXPECT_NEAR(spans[1].second, 200 + 200, 1e-6);
+    EXPECT_NEAR(spans[2].first, 195 + 190, 1e-6) << "the inside segment whole";
+    EXPECT_NEAR(spans[3].first, 200 + 150, 1e-6) << "the crossing segment cut";
+    EXPECT_EQ(outside->m_flags.deleted, 1);
+    EXPECT_EQ(crossing->m_flags.deleted, 2);
+    EXPECT_EQ(segments->m_flags.deleted, 1);
+    for (long i = 1; i < out.Qty(); ++i)
+        delete static_cast<EntData*>(out.Data(i));
+
+    // The line cutter keeps the left side looking along the vector.
+    kvoList in2, out2;
+    auto* across = AddLine(Pt3D(50, 300, 0), Pt3D(150, 300, 0));
+    auto* right = AddLine(Pt3D(120, 50, 0), Pt3D(150, 50, 0));
+    in2.Add(across);
+    in2.Add(right);
+    LineClass cut(Pt3D(100, 0, 0), Pt3D(100, 400, 0));
+    cut.Regen();
+    EXPECT_EQ(CutListWithLine(&in2, &out2, &cut, Pt3D(0, 1, 0)), 2);
+    ASSERT_EQ(out2.Qty(), 1);
+    auto* kept = static_cast<LineClass*>(out2.Data(0));
+    EXPECT_NEAR(std::max(kept->m_pts[0].x, kept->m_pts[1].x), 100, 1e-6);
+    EXPECT_NEAR(std::min(kept->m_pts[0].x, kept->m_pts[1].x), 50, 1e-6);
+    EXPECT_EQ(right->m_flags.deleted, 1);
+    delete kept;
 }
 
 } // namespace
