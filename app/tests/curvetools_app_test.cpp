@@ -362,4 +362,39 @@ TEST_F(CurveToolsApp, SimpleTrimCutsAPickedLineBetweenSelectedBoundariesAsOneUnd
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(CurveToolsApp, TheOffsetToolMakesAParallelCurveOnTheSideClicked) {
+    LineClass* line = nullptr;
+    PickTool(11);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 11);
+        ASSERT_NE(off_popup, nullptr);
+        line = new LineClass(Model(100, 150), Model(300, 150));
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        SmartCursor->UpdateInternalMasks();
+        Cur0ffset = (Model(0, 0) - Model(0, 20)).length();
+        ClickLocal(200, 150); // the line
+        ClickLocal(200, 100); // the side: above it on the screen
+    });
+    Step([&] {
+        std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2u);
+        EntData* made = live[1];
+        ASSERT_EQ(made->m_flags.type, ENT_LINE);
+        const Pt3D want = Model(200, 130);
+        EXPECT_NEAR(made->m_pts[0].y, want.y, 1e-9) << "the offset distance on the clicked side";
+        EXPECT_NEAR(made->m_pts[1].y, want.y, 1e-9);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), 1u) << "one undo takes the offset back";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace

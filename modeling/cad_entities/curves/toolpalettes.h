@@ -1,9 +1,8 @@
 #pragma once
 // LEAST FORM of the palettes of the drawing and editing tools not built yet (fillets,
-// transforms, polygons), until those families build their own: each
-// builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
-// its item of the tools palette, one picture item per variant. The curve drawing families build
-// theirs in curvetools.h.
+// transforms, polygons), until those families build their own: each builder registers a
+// placeholder fly-out with the family's menu id, kind, layout and place under its item of the
+// tools palette, one picture item per variant. The curve families build theirs in curvetools.h.
 
 #include "modeling/ui/popup.h"
 

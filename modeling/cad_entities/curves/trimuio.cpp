@@ -1,6 +1,7 @@
 // The trim family: Simple Trim and Segment cut a picked curve at the selected boundaries (Alt
 // keeps the picked piece, extending lines and arcs, or colours the pieces), and Divide cuts
 // curves into equal lengths.
+#include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -44,7 +45,7 @@ namespace {
 
 int32_t gTrimOptionID = -1;
 // The class types of solids and modeler surfaces.
-constexpr short kClassSurface = 15;
+constexpr short kClassSolid = 4, kClassSurface = 15;
 
 // The trim mode at the moment the pick's point was accepted.
 short gPickMode = -1;
@@ -57,6 +58,11 @@ int TRIM_PickSize() {
     return EVT_Snap().pickRadius;
 }
 
+bool IsBody(EntData const* e) {
+    if (!e) return false;
+    const short k = const_cast<EntData*>(e)->ClassType();
+    return k == kClassSolid || k == kClassSurface;
+}
 bool IsCurve(EntData const* e) {
     return e && const_cast<EntData*>(e)->ClassType() == ENT_CLASS_CURVE;
 }
@@ -327,6 +333,10 @@ EntData* GetTrimInputs(Pt3D* pick, Pt3D* breaks, short* count, double* params) {
                 CURVE_IntersectObjects(c, b, 1, found, &n);
                 wantsExtension = !(bounded == 1 && t > 0 && t < 1);
             }
+        } else if (IsBody(b)) {
+            short got = 0;
+            GEI_CurveSurfaceIntersect(b, c, kCurveIsectMax, found, &got);
+            n = got;
         }
         for (long i = 0; i < n && *count < kTrimBreaks; ++i) {
             Pt3D foot;

@@ -2,6 +2,7 @@
 // by Simple Trim and Segment (Alt keeping the picked piece), Divide, Break Location and Join
 // Curve, each change one undo step.
 
+#include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
 
@@ -295,6 +296,34 @@ TEST_F(TrimTools, TheViewCuttersKeepWhatLiesInsideTheCircleOrLeftOfTheLine) {
     EXPECT_NEAR(std::min(kept->m_pts[0].x, kept->m_pts[1].x), 50, 1e-6);
     EXPECT_EQ(right->m_flags.deleted, 1);
     delete kept;
+}
+
+TEST_F(TrimTools, AModelerSurfaceBoundaryCutsTheLineWhereItCrossesIt) {
+    GEI_InstallFacetServices(true);
+    // Two upright planes at u = 5 and u = 8, across the line, as one surface.
+    const SPAunit_vector along_x(1, 0, 0);
+    FACE* faces[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(
+            api_face_plane(SPAposition(X(k ? 8 : 5), 0, -50), 400, 100, &along_x, faces[k]).ok());
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 2, faces, body).ok());
+    auto* surface = new ASurfClass();
+    GEI_SetEntity(surface, body);
+    thelist->Insert(surface);
+    LineClass* line = AddLine(Pt3D(X(0), 200, 0), Pt3D(X(10), 200, 0));
+
+    // More crossings than room: the first are answered, not none.
+    Pt3D one[1];
+    short count = -1;
+    EXPECT_EQ(GEI_CurveSurfaceIntersect(surface, line, 1, one, &count), 1);
+    EXPECT_EQ(count, 1);
+
+    gSelect->SelectOne(surface, 0, 1, 0);
+    TClick(Pt3D(X(2), 200, 0));
+    Run(trim_popup, 0, TRIM_uio);
+    EXPECT_THAT(Spans(), SpansNear(std::vector<std::pair<double, double>>{{5, 10}}))
+        << ::testing::PrintToString(Spans());
 }
 
 } // namespace
