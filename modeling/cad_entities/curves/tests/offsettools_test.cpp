@@ -2,6 +2,7 @@
 // towards a side point, Alt closing its corners naturally, and a typed distance replacing the
 // last result.
 
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
 
@@ -127,6 +128,20 @@ TEST_F(OffsetTools, ATypedDistanceReplacesTheLastOffsetOnly) {
     // A distance of 0 is refused.
     Type(QBOffset, {0}, 0);
     EXPECT_DOUBLE_EQ(Cur0ffset, 12);
+}
+
+TEST_F(OffsetTools, BezierSplinesFittedToCurvesAreOneUndoStep) {
+    auto* line = new LineClass(Pt3D(100, 200, 0), Pt3D(300, 250, 0));
+    thelist->Insert(line);
+    line->Regen();
+    line->DrawAllWindows(1);
+    TClick(Pt3D(200, 225, 0));
+    Run(off_popup, 5, OFFSET_uio);
+    EXPECT_FALSE(line->m_flags.deleted) << "the curve stays";
+    ASSERT_EQ(All<SplineClass>(ENT_SPLINE).size(), 1u) << "a fitted Bezier spline";
+    EXPECT_EQ(TopUndo(), "Bezier Spline") << "the drawing is marked changed";
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(All<SplineClass>(ENT_SPLINE).empty());
 }
 
 } // namespace
