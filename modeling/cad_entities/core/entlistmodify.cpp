@@ -32,6 +32,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst.h"
+#include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"

@@ -1,6 +1,6 @@
 #pragma once
 // LEAST FORM of the palettes of the drawing and editing tools not built yet (splines, fillets,
-// curve utilities, trim, transforms, polygons), until those families build their own: each
+// curve utilities, trim, polygons), until those families build their own: each
 // builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
 // its item of the tools palette, one picture item per variant. The curve drawing families build
 // theirs in curvetools.h.
@@ -25,9 +25,6 @@ inline void OFFSET_menu() {
 }
 inline void TRIM_menu() {
     toolpalettes_detail::FlyOut(10, 207, 3, "Trim:");
-}
-inline void XFORM_menu() {
-    toolpalettes_detail::FlyOut(12, 1500, 4, "Xforms:");
 }
 inline void POLY_menu() {
     toolpalettes_detail::FlyOut(5, 1400, 3, "Polygon:");
