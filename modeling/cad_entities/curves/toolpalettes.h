@@ -1,5 +1,5 @@
 #pragma once
-// LEAST FORM of the palettes of the drawing and editing tools not built yet (splines, fillets,
+// LEAST FORM of the palettes of the drawing and editing tools not built yet (splines,
 // curve utilities, trim, polygons), until those families build their own: each
 // builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
 // its item of the tools palette, one picture item per variant. The curve drawing families build
@@ -16,9 +16,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 
 inline void SPLINE_menu() {
     toolpalettes_detail::FlyOut(6, 705, 3, "Spline:");
-}
-inline void CORNER_menu() {
-    toolpalettes_detail::FlyOut(9, 1300, 2, "Fillet:");
 }
 inline void OFFSET_menu() {
     toolpalettes_detail::FlyOut(11, 1800, 3, "CrvUtils:");
