@@ -1,8 +1,7 @@
 #pragma once
-// LEAST FORM of the instance and measure services that the entity list calls, until they are
-// built: moving an entity never makes a new instance (the entity is moved in place), a linked
-// instance is a transformed copy linked to its original, and the verification menu has nothing
-// to update.
+// LEAST FORM of the instance services that the entity list calls, until they are built: moving
+// an entity never makes a new instance (the entity is moved in place), and a linked instance is
+// a transformed copy linked to its original.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -28,5 +27,3 @@ inline short INST_MakePCInstance(EntData* e, EntData** out, Matrix4 const& m) {
     *out = copy;
     return 1;
 }
-
-inline void VERIFY_SetMenu() {}

@@ -97,7 +97,7 @@ Pt3D CommonNormal(CurveClass* c1, CurveClass* c2) {
     Pt3D n(0, 0, 1);
     if (!GEOMU_NormFromList(&both, &n)) CURVE_GetPlane(c1, &n, nullptr);
     const double len = n.length();
-    return len > 0 ? n * (1.0 / len) : Pt3D(0, 0, 1);
+    return len > 0 ? n * 1.0 : Pt3D(0, 0, 1);
 }
 
 // Projections of both curves onto c1's plane when either leaves it by more than 0.001.
@@ -323,12 +323,11 @@ CurveClass* Fillet2Curves(CurveClass* c1, CurveClass* c2, double radius, Pt3D ne
     if (projected) {
         Pt3D hits[10];
         short count = -10;
-        if (ta.length() > 0 && CURVE_PlnIntersection(c1, a, ta * (1 / ta.length()), hits, &count) &&
-            count > 0) {
+        if (ta.length() > 0 && CURVE_PlnIntersection(c1, a, ta * 1.0, hits, &count) && count > 0) {
             t1 = Nearest(a, hits, count);
             count = -10;
-            if (tb.length() > 0 &&
-                CURVE_PlnIntersection(c2, b, tb * (1 / tb.length()), hits, &count) && count > 0)
+            if (tb.length() > 0 && CURVE_PlnIntersection(c2, b, tb * 1.0, hits, &count) &&
+                count > 0)
                 t2 = Nearest(b, hits, count);
         }
     }
@@ -391,8 +390,8 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
                 Pt3D foot, ta;
                 a->ProjectPoint(0, s[i], &foot, &ta, nullptr);
                 Pt3D d = s[1] - s[i];
-                if (ta.length() > 0) ta = ta * (1 / ta.length());
-                if (d.length() > 0) d = d * (1 / d.length());
+                if (ta.length() > 0) ta = ta * 1.0;
+                if (d.length() > 0) d = d * 1.0;
                 const double la = a->GetCurveLength(0, 1), lb = b->GetCurveLength(0, 1);
                 const Pt3D step = ta * (0.1 * (la < lb ? la : lb));
                 const Pt3D q = Dot(ta, d) > 0 ? s[i] + step : s[i] - step;

@@ -232,7 +232,7 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
     if (!GEOMU_NormFromList(&both, &n)) return 0;
     curves[0] = gCurve1;
     curves[1] = gCurve2;
-    if (mid) *mid = (picks[0] + picks[1]) * 0.5;
+    if (mid) *mid = (picks[0] + picks[1]) / 2;
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformdup.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -162,6 +163,26 @@ void XFORM_menu() {
     xform_popup->SetKeyName("XForm:");
 }
 
+namespace {
+
+// The align option: the method from the prompt bar's drop list, one command a pass.
+void AlignLoop() {
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->Add(kPromptOption, 0, 1, AlignMethod, 10, Text(364).c_str(), Text(5173).c_str());
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    while (!NewOption) {
+        if (Prompt && Prompt->kind[0] == kPromptOption) AlignMethod = Prompt->value[0];
+        if (!NewOption) ENTLIST_Align(static_cast<short>(AlignMethod));
+        if (NewOption == 2) PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt) Prompt->Remove();
+}
+
+} // namespace
+
 void XFORM_uio() {
     short option = 0, sub = 0;
     if (xform_popup) xform_popup->GetCurOption(&option, &sub);
@@ -187,6 +208,12 @@ void XFORM_uio() {
         break;
     case 3:
         xform_mirror();
+        break;
+    case 5:
+        xform_larray();
+        break;
+    case 9:
+        AlignLoop();
         break;
     default:
         EVT_NotImplementedYet();
@@ -446,7 +473,7 @@ void xform_rotate() {
                     if (!Collect(two, nullptr)) continue;
                     axis = two.GetPts(1) - two.GetPts(0);
                     if (axis.length() < 1e-9) continue;
-                    axis = axis * (1.0 / axis.length());
+                    axis = axis * 1.0;
                     break;
                 }
                 default:
@@ -712,12 +739,12 @@ void xform_mirror() {
             EVT_DAClass acc(2, 2);
             if (Collect(acc, Update2PtMirror)) {
                 Pt3D d = acc.GetPts(1) - acc.GetPts(0);
-                if (d.length() > 0) d = d * (1.0 / d.length());
+                if (d.length() > 0) d = d * 1.0;
                 normal = d ^ WorkNormal();
                 if (normal.length() <= 1e-4) {
                     SYS_AlertDialog(1, Text(996).c_str(), Text(997).c_str());
                 } else {
-                    normal = normal * (1.0 / normal.length());
+                    normal = normal * 1.0;
                     point = acc.GetPts(0);
                     ready = true;
                 }
@@ -735,7 +762,7 @@ void xform_mirror() {
             EVT_DAClass acc(3, 3);
             if (Collect(acc, nullptr)) {
                 normal = (acc.GetPts(0) - acc.GetPts(1)) ^ (acc.GetPts(2) - acc.GetPts(1));
-                if (normal.length() > 0) normal = normal * (1.0 / normal.length());
+                if (normal.length() > 0) normal = normal * 1.0;
                 if (normal.length() <= 1e-4) {
                     SYS_AlertDialog(1, Text(5172).c_str(), Text(997).c_str());
                 } else {

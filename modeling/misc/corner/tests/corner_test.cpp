@@ -143,7 +143,7 @@ TEST_F(CornerTest, CornerTrimKeepsThePickedArmsAndExtendsLinesThatStopShort) {
         LineClass* b = Line(c.b0, c.b1);
         Pt3D picks[2] = {c.pickA, c.pickB};
         // A radius of 0 is the corner trim.
-        EXPECT_EQ(Fillet2Curves(a, b, 0, (c.pickA + c.pickB) * 0.5, picks, 3), nullptr);
+        EXPECT_EQ(Fillet2Curves(a, b, 0, (c.pickA + c.pickB) / 2, picks, 3), nullptr);
         EXPECT_TRUE(HasLine(c.keptA0, c.keptA1));
         EXPECT_TRUE(HasLine(c.keptB0, c.keptB1));
         EXPECT_EQ(LiveCurves().size(), 2u);

@@ -186,10 +186,12 @@ TEST_F(XFormTest, AnInterruptUndoesWhatTheTransformDidSoFar) {
 
 TEST_F(XFormTest, SolidsAndSurfacesWithASelectedParentFollowItInAMoveButAreCopied) {
     LineClass* parent = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    auto* child = Put(new EntData);
+    auto* child = new EntData;
     child->m_flags.SetType(ENT_SOLID);
-    auto* grandchild = Put(new EntData);
+    Put(child);
+    auto* grandchild = new EntData;
     grandchild->m_flags.SetType(ENT_ASURF);
+    Put(grandchild);
     auto* plain = Put(new LineClass(Pt3D(0, 2, 0), Pt3D(1, 2, 0)));
     ASSERT_EQ(LINK_AddPCLink(parent, child, LINK_DATA, 0, 1), 1);
     ASSERT_EQ(LINK_AddPCLink(child, grandchild, LINK_DATA, 0, 1), 1);

@@ -1,0 +1,36 @@
+#pragma once
+// Duplicates of the transform palette (copies along a path, the linear array) and the align and
+// equal-spacing commands.
+
+#include "modeling/math/pt3d.h"
+
+#include <cstdint>
+
+class CurveClass;
+class EntData;
+class kvoList;
+
+extern int16_t gNumCopies;
+extern EntData* gpCrvXFormPath;
+extern int16_t gUndoCnt;
+extern int32_t NumCols, NumRows;
+extern Pt3D DeltaCol, DeltaRow;
+extern int16_t AssocDups;
+extern double AlignMethod;
+
+// count copies of ents along the path, turned so that alignVec follows its tangent, basePt on
+// it; the first at its start and, with more than one, the last at its end.
+short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt, Pt3D& alignVec);
+// The array of cols by rows copies (the original's own cell left out): columns along deltaCol,
+// rows across them in the work plane by the length and side of deltaRow. 1 when any was made.
+short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long rows, Pt3D deltaRow,
+                            short assoc);
+void xform_larray();
+
+// The move of the align method (1 to 7) for extents lo..hi and the picked point.
+Pt3D XFORM_AlignOffset(short method, Pt3D const& lo, Pt3D const& hi, Pt3D const& point);
+// Moves the handled entities by their method's offset to the point in one undo command.
+void XFORM_AlignSelection(short method, Pt3D const& point);
+short ENTLIST_Align(short method);
+short EntListEquallySpaced(short method);
+void DoAlignInputPrompts(short);
