@@ -31,7 +31,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renu.h"
 #include "modeling/preferences/prefs.h"

@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
@@ -328,7 +328,14 @@ short TransformOneEnt(EntData* ent, Matrix4 const& m, short copy, short faMode,
         }
         result = XFORM_ScaleCheck(out, m);
         Matrix4 mm = m;
-        result->Modify(2, mm, nullptr);
+        if (INST_IsInstance(result)) {
+            // An instance keeps its source: the move goes into its matrix.
+            INST_ModifyInstance(result, &mm);
+            result->Regen();
+            LINK_SetRegenDue(0, result);
+        } else {
+            result->Modify(2, mm, nullptr);
+        }
     }
     result->DrawAllWindows(1);
     // Instances and modeler-curve replacements recorded their own creation.

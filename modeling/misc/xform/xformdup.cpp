@@ -14,7 +14,7 @@
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
