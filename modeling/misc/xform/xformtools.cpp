@@ -542,6 +542,16 @@ short XFORM_ApplyScale(Pt3D const& origin, double sx, double sy, double sz, shor
     return kept ? 1 : 0;
 }
 
+short XFORM_ScaleByFactors(Pt3D const& origin, short copy) {
+    if (xscale == yscale && yscale == zscale) {
+        const std::string text = Text(5170) + "\r" + Text(5171);
+        // A No answer applies nothing.
+        if (!DLG_MessageBox(text.c_str(), Text(5005).c_str(), 4)) return 0;
+    }
+    gOriginPt = origin;
+    return XFORM_ApplyScale(gOriginPt, xscale, yscale, zscale, copy);
+}
+
 void QBScaleLoad() {
     char labels[3][255];
     static const unsigned char kTypes[3] = {QB_NUMBER, QB_NUMBER, QB_NUMBER};
@@ -647,18 +657,8 @@ void xform_scale() {
             EVT_DAClass acc(1, 1);
             const bool got = Collect(acc, nullptr);
             ReadMethod();
-            if (got && !NewOption && ScaleMethod == 2) {
-                bool go = true;
-                if (xscale == yscale && yscale == zscale) {
-                    const std::string text = Text(5170) + "\r" + Text(5171);
-                    // A No answer applies nothing.
-                    go = DLG_MessageBox(text.c_str(), Text(5005).c_str(), 4) != 0;
-                }
-                if (go) {
-                    gOriginPt = acc.GetPts(0);
-                    XFORM_ApplyScale(gOriginPt, xscale, yscale, zscale, gCopyFlag);
-                }
-            }
+            if (got && !NewOption && ScaleMethod == 2)
+                XFORM_ScaleByFactors(acc.GetPts(0), gCopyFlag);
         }
         if (NewOption == 2) {
             PromptMenuClass::CheckNewOption();

@@ -50,6 +50,9 @@ void xform_mirror();
 // Applies the scale by (sx, sy, sz) about origin to the rebuilt queue in its own undo command;
 // the transform result.
 short XFORM_ApplyScale(Pt3D const& origin, double sx, double sy, double sz, short copy);
+// The per-axis scale by xscale, yscale and zscale about origin; equal factors ask first, and No
+// applies nothing (0).
+short XFORM_ScaleByFactors(Pt3D const& origin, short copy);
 // The mirror matrix in the plane through point with the normal.
 short XFORM_ApplyMirror(Pt3D const& point, Pt3D const& normal, short copy);
 // Rotation by degrees about the axis through centre, as the tools apply it.

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
@@ -215,6 +216,43 @@ TEST_F(XFormTest, SolidsAndSurfacesWithASelectedParentFollowItInAMoveButAreCopie
     }
     gSelect->DeSelect(0);
     EXPECT_EQ(XFormParentIsSelected(child, 0), 0) << "nothing selected";
+}
+
+TEST_F(XFormTest, TheToolsMirrorAndScaleAboutTheirPoints) {
+    auto* point = Put(new PointClass(Pt3D(7, 1, 1)));
+    Select(point);
+    // Mirror mode 3: the plane parallel to YZ through (5, 0, 0).
+    EXPECT_EQ(XFORM_ApplyMirror(Pt3D(5, 0, 0), Pt3D(1, 0, 0), 0), 1);
+    EXPECT_PT_NEAR(point->m_pts[0], 3, 1, 1, 1e-12);
+
+    struct Case {
+        const char* name;
+        double sx, sy, sz;
+        short answer;
+        bool asked;
+        Pt3D want;
+    };
+    const Case cases[] = {
+        {"equal factors, Yes", 2, 2, 2, 1, true, Pt3D(5, 1, 1)},
+        {"equal factors, No", 2, 2, 2, 0, true, Pt3D(3, 1, 1)},
+        {"per axis", 2, 1, 1, 0, false, Pt3D(5, 1, 1)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        point->m_pts[0] = Pt3D(3, 1, 1);
+        point->Regen();
+        undoList_.Clear();
+        boxes.clear();
+        answer = c.answer;
+        Select(point);
+        xscale = c.sx;
+        yscale = c.sy;
+        zscale = c.sz;
+        XFORM_ScaleByFactors(Pt3D(1, 1, 1), 0);
+        EXPECT_EQ(!boxes.empty(), c.asked);
+        EXPECT_PT_NEAR(point->m_pts[0], c.want.x, c.want.y, c.want.z, 1e-12);
+        EXPECT_EQ(undo->UndoCount(), c.want.x == 3 ? 0 : 1) << "No leaves no command";
+    }
 }
 
 TEST_F(XFormTest, ATranslationByDistanceFallsBackToTheWorkPlaneAxis) {
