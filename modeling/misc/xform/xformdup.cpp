@@ -21,9 +21,12 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 int16_t gNumCopies = 3;
 EntData* gpCrvXFormPath = nullptr;
@@ -36,6 +39,8 @@ double AlignMethod = 1;
 namespace {
 
 bool gDeltasSet = false;
+kvoList gPathSources;           // what the last path copy copied
+void const* gPathCmd = nullptr; // and the command it made
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -141,6 +146,96 @@ short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt
     }
     ENTSEL_NotifySelect(2);
     return 1;
+}
+
+short XFORM_PathCopy(CurveClass* path) {
+    if (!path || gNumCopies <= 0 || gAlignVec.length() <= 1e-4 || !undo) return 0;
+    if (!undo->InitList(Text(963).c_str(), 1)) return 0;
+    gpCrvXFormPath = path;
+    gPathSources = gXFormQList;
+    DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
+    const short kept = undo->CloseList();
+    gUndoCnt = static_cast<int16_t>(undo->UndoCount());
+    gPathCmd = kept ? undo->TopUndoCmd() : nullptr;
+    if (kept) gXFormQBState = 3;
+    return kept;
+}
+
+namespace {
+
+void LoadPathBar() {
+    char labels[1][255];
+    std::snprintf(labels[0], 255, "%s", Text(962).c_str());
+    const double v = gNumCopies;
+    static const unsigned char kType = QB_INTEGER;
+    QBAR_Load(1, labels, &v, &kType);
+}
+
+} // namespace
+
+void QBPath(char fields[][255], unsigned char const*, unsigned char, short parseOnly) {
+    if (!fields) return;
+    int n = 0;
+    if (std::sscanf(fields[0], "%d", &n) == 1 && n > 0) gNumCopies = static_cast<int16_t>(n);
+    if (parseOnly) return;
+    if (gXFormQBState == 3 && undo) {
+        // The depth alone could match another drawing's list: the command must be the one made.
+        if (undo->UndoCount() != gUndoCnt || undo->TopUndoCmd() != gPathCmd) {
+            // Something else was done since the copy: the count starts no new copy of it.
+            if (gSelect) gSelect->DeSelect(1);
+            NewOption = 1;
+            return;
+        }
+        if (gpCrvXFormPath && gPathSources.Qty() > 0) {
+            // The copies of the last run are the selection now: copy the originals again.
+            UNDO_UndoCmd(0);
+            gXFormQList = gPathSources;
+            XFORM_PathCopy(static_cast<CurveClass*>(gpCrvXFormPath));
+        }
+    }
+    LoadPathBar();
+}
+
+void xform_path() {
+    gpCrvXFormPath = nullptr;
+    LoadPathBar();
+    QBAR_Activate(QBPath, 1);
+    gXFormQBState = 0;
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) {
+        QBAR_Activate(nullptr, 1);
+        return;
+    }
+    gUndoCnt = -1;
+    while (!NewOption && gSelect) {
+        // The path is picked as a second selection, apart from what is copied.
+        SelectStruct request = gSelect->filter;
+        request.selectMark = 2;
+        std::fill(std::begin(request.typeMask), std::end(request.typeMask), 0);
+        ENTSEL_SetMask(request.typeMask, 1, 1);
+        request.allowExtend = 0;
+        PROMPT_Message(1, 0, Text(958).c_str());
+        EntData* path = nullptr;
+        if (gSelect->GetSelect(request, 0, false) && thelist)
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data() && el->Data()->m_flags.selected == 2) path = el->Data();
+        if (path) gSelect->DeSelectOne(path, 1, 1, 1);
+        if (NewOption) break;
+        PROMPT_Message(1, 0, Text(960).c_str());
+        EVT_DAClass base(1, 1);
+        base.showPts = 0;
+        base.GetModelPoints(1);
+        if (NewOption || base.count < 1) break;
+        PROMPT_Message(1, 0, Text(961).c_str());
+        EVT_DAClass dir(2, 2);
+        dir.showPts = 0;
+        dir.GetModelPoints(1);
+        if (NewOption || dir.count < 2) break;
+        gOriginPt = base.GetPts(0);
+        gAlignVec = (dir.GetPts(1) - dir.GetPts(0)) * 1.0;
+        Update_gXFormQList();
+        if (path && path->ClassType() == 1) XFORM_PathCopy(static_cast<CurveClass*>(path));
+    }
+    QBAR_Activate(nullptr, 1);
 }
 
 // ---- The linear array

@@ -21,6 +21,11 @@ extern double AlignMethod;
 // count copies of ents along the path, turned so that alignVec follows its tangent, basePt on
 // it; the first at its start and, with more than one, the last at its end.
 short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt, Pt3D& alignVec);
+// The path copy of the queue by gNumCopies, gOriginPt and gAlignVec in one undo command, after
+// which the quick bar's count may replace it. 1 when made.
+short XFORM_PathCopy(CurveClass* path);
+void QBPath(char fields[][255], unsigned char const* types, unsigned char, short parseOnly);
+void xform_path();
 // The array of cols by rows copies (the original's own cell left out): columns along deltaCol,
 // rows across them in the work plane by the length and side of deltaRow. 1 when any was made.
 short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long rows, Pt3D deltaRow,

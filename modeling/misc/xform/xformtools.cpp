@@ -209,6 +209,9 @@ void XFORM_uio() {
     case 3:
         xform_mirror();
         break;
+    case 4:
+        xform_path();
+        break;
     case 5:
         xform_larray();
         break;

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
+#include "modeling/display/window/window.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
 #include "modeling/preferences/prefs.h"
@@ -99,6 +100,35 @@ TEST_F(XFormDupTest, CopiesAlongAPathStandAtItsStartMiddleAndEnd) {
             EXPECT_TRUE(Has(pts, p)) << p.x;
         EXPECT_EQ(PointsOf(ENT_LINE).size(), 1u);
     }
+}
+
+TEST_F(XFormDupTest, ATypedCountReplacesThePathCopyOnlyWhileItIsTheLastCommand) {
+    LineClass* path = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    auto* point = Put(new PointClass(Pt3D(0, 0, 0)));
+    Select(point);
+    gNumCopies = 3;
+    gOriginPt = Pt3D(0, 0, 0);
+    gAlignVec = Pt3D(1, 0, 0);
+    Update_gXFormQList();
+    ASSERT_EQ(XFORM_PathCopy(path), 1);
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 4u);
+    char fields[10][255] = {"5"};
+    QBPath(fields, nullptr, 0, 0);
+    std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+    EXPECT_EQ(pts.size(), 6u) << "five copies in place of three";
+    EXPECT_TRUE(Has(pts, Pt3D(2.5, 0, 0)));
+    EXPECT_EQ(undo->UndoCount(), 1);
+
+    undo->InitList("Other", 1);
+    auto* other = Put(new PointClass(Pt3D(9, 9, 9)));
+    other->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    undo->CloseList();
+    std::snprintf(fields[0], 255, "2");
+    NewOption = 0;
+    QBPath(fields, nullptr, 0, 0);
+    EXPECT_EQ(NewOption, 1) << "the tool ends";
+    NewOption = 0;
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 7u) << "nothing undone";
 }
 
 TEST_F(XFormDupTest, TheAlignMethodsLineUpTheExtentsWithThePoint) {
