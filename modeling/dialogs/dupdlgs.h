@@ -1,5 +1,5 @@
 #pragma once
-// LEAST FORM of the duplicate dialogs (linear array, and the counts of the others), until the
+// LEAST FORM of the duplicate dialogs (linear array and polar duplicate), until the
 // utility dialogs are built: the values go to a responder (a test's script) that may change
 // them; without one the message box asks whether to go on with the values as they are.
 
@@ -30,4 +30,26 @@ inline short DLG_LinearDuplicate(LinearDupValues& v) {
                   v.cols, v.deltaCol.x, v.deltaCol.y, v.deltaCol.z, v.rows, v.deltaRow.x,
                   v.deltaRow.y, v.deltaRow.z);
     return DLG_MessageBox(text, "Linear Duplicate", 2);
+}
+
+struct PolarDupValues {
+    long copies = 4, rings = 1;
+    double step = 90, total = 360, ringSpacing = 1;
+    short rotateCopies = 1, assoc = 0, grid = 0;
+    Pt3D centre, reference;
+};
+
+using PolarDupResponder = std::function<short(PolarDupValues& values)>;
+inline PolarDupResponder& DLG_PolarDupResponderSlot() {
+    static PolarDupResponder responder;
+    return responder;
+}
+
+// 1 when confirmed, 0 when cancelled.
+inline short DLG_PolarDuplicate(PolarDupValues& v) {
+    if (PolarDupResponder& responder = DLG_PolarDupResponderSlot()) return responder(v);
+    char text[200];
+    std::snprintf(text, sizeof text, "%ld copies %g degrees apart about (%g, %g, %g), %ld rings",
+                  v.copies, v.step, v.centre.x, v.centre.y, v.centre.z, v.rings);
+    return DLG_MessageBox(text, "Polar Duplicate", 2);
 }

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/display/window/window.h"
+#include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
@@ -296,6 +297,59 @@ void xform_larray() {
         ENTSEL_NotifySelect(2);
     }
     // Back to the arrow tool.
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+// ---- The polar duplicate
+
+short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
+    const Pt3D axis = PlaneN();
+    short ok = 1;
+    bool first = true;
+    for (long k = 0; k < v.rings; ++k) {
+        Pt3D offset(0, 0, 0);
+        if (k > 0) MAT_TranslateMatrix(offset, v.centre, v.reference, v.ringSpacing * double(k));
+        for (long j = 0; j < v.copies; ++j) {
+            if (k == 0 && j == 0) continue;
+            Matrix4 turn;
+            MAT_RotateArbAxis(v.centre, axis, double(j) * v.step, &turn);
+            if (v.rotateCopies) {
+                // The ring's offset first, then the turn: one copy each.
+                const Matrix4 m = XFORM_Translation(offset) * turn;
+                for (long i = 0; i < ents.Qty(); ++i)
+                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
+                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+            } else {
+                // The copies keep their orientation: the reference point's path decides.
+                const Pt3D at = (v.reference + offset) * turn;
+                const Matrix4 m = XFORM_Translation(at - v.reference);
+                for (long i = 0; i < ents.Qty(); ++i)
+                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
+                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+            }
+            first = false;
+        }
+    }
+    return ok;
+}
+
+void xform_polar() {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5465).c_str())) return;
+    PROMPT_Message(1, 0, Text(2052).c_str());
+    Update_gXFormQList();
+    static PolarDupValues values;
+    if (DLG_PolarDuplicate(values)) {
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(980).c_str(), 1);
+        const short r = XFORM_PolarDuplicate(gXFormQList, values);
+        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
+        ENTSEL_NotifySelect(2);
+    }
     if (globals) {
         globals->m_menuId = 100;
         globals->m_menuItem = 0;

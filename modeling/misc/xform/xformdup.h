@@ -31,6 +31,12 @@ void xform_path();
 short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long rows, Pt3D deltaRow,
                             short assoc);
 void xform_larray();
+struct PolarDupValues;
+// The polar duplicate about the work plane's normal through the centre: copies per ring by the
+// step angle (the original's own place left out), rings spaced along centre to reference;
+// turned copies, or copies that keep their orientation. 1 when every copy was made.
+short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& values);
+void xform_polar();
 
 // The move of the align method (1 to 7) for extents lo..hi and the picked point.
 Pt3D XFORM_AlignOffset(short method, Pt3D const& lo, Pt3D const& hi, Pt3D const& point);

@@ -215,6 +215,9 @@ void XFORM_uio() {
     case 5:
         xform_larray();
         break;
+    case 6:
+        xform_polar();
+        break;
     case 9:
         AlignLoop();
         break;

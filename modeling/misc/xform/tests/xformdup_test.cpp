@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
+#include "modeling/dialogs/dupdlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
@@ -72,6 +73,43 @@ TEST_F(XFormDupTest, ALinearArrayOfThreeByTwoMakesFiveCopiesAtTheOffsets) {
     EXPECT_EQ(undo->UndoCount(), 1);
     UNDO_UndoCmd(0);
     EXPECT_EQ(PointsOf(ENT_POINT).size(), 1u) << "one step takes every copy back";
+}
+
+TEST_F(XFormDupTest, APolarDuplicateTurnsOrMovesItsCopiesAboutTheCentre) {
+    struct Case {
+        const char* name;
+        short rotate;
+        std::vector<Pt3D> starts; // where the copied line starts
+        Pt3D direction;           // of the second copy
+    };
+    // A line from (2, 0) to (3, 0) about the origin, four copies 90 degrees apart.
+    const Case cases[] = {
+        {"turned", 1, {Pt3D(0, 2, 0), Pt3D(-2, 0, 0), Pt3D(0, -2, 0)}, Pt3D(0, 1, 0)},
+        {"kept upright", 0, {Pt3D(0, 2, 0), Pt3D(-2, 0, 0), Pt3D(0, -2, 0)}, Pt3D(1, 0, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        LineClass* line = Put(new LineClass(Pt3D(2, 0, 0), Pt3D(3, 0, 0)));
+        kvoList ents;
+        ents.Add(line);
+        PolarDupValues v;
+        v.copies = 4;
+        v.step = 90;
+        v.rings = 1;
+        v.rotateCopies = c.rotate;
+        v.centre = Pt3D(0, 0, 0);
+        v.reference = Pt3D(2, 0, 0);
+        EXPECT_EQ(XFORM_PolarDuplicate(ents, v), 1);
+        std::vector<LineClass*> lines;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() != line) lines.push_back(static_cast<LineClass*>(el->Data()));
+        ASSERT_EQ(lines.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_PT_NEAR(lines[i]->m_pts[0], c.starts[i].x, c.starts[i].y, 0, 1e-9);
+        const Pt3D d = lines[0]->m_pts[1] - lines[0]->m_pts[0];
+        EXPECT_PT_NEAR(d, c.direction.x, c.direction.y, 0, 1e-9);
+    }
 }
 
 TEST_F(XFormDupTest, CopiesAlongAPathStandAtItsStartMiddleAndEnd) {
