@@ -36,6 +36,8 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/corner/corner.h"
+#include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
@@ -195,6 +197,8 @@ void Perform_Option(short menuId, short item) {
         oldmenuItem = item;
         // The curve drawing families run while their item stays chosen.
         if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
+        if (menuId == 100 && item == 12 && thelist) return XFORM_uio();
+        if (menuId == 100 && item == 9 && thelist) return CORNER_uio();
         // The tools palette's first tool is the select tool, when there is a drawing.
         if (menuId == 100 && item == 0 && thelist) {
             ENTSEL_uio();

@@ -13,6 +13,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_journalmovie.h"
+#include "modeling/misc/verify/verify.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
@@ -122,6 +123,9 @@ void instream_options(short menuId, short item) {
         break;
     case 138:
         menu_Window(item);
+        break;
+    case 137:
+        VERIFY_uio(item);
         break;
     case 183:
         NewOption = 1;

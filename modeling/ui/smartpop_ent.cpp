@@ -28,7 +28,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_resdialogs.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"

@@ -14,7 +14,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/matrix4.h"
-#include "modeling/misc/instmat.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"

@@ -4,7 +4,7 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/tests/history_fixture.h"
-#include "modeling/misc/instmat.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
