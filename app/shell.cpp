@@ -21,6 +21,7 @@
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/surfanal.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -215,6 +216,9 @@ void Perform_Option(short menuId, short item) {
         return;
     case kLightToolsMenu:
         LIGHTUIO_Toolbar();
+        return;
+    case 204:
+        RND_SurfaceAnalysis(item);
         return;
     case 114:
     case 115:

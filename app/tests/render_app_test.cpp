@@ -9,8 +9,10 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
 #include <cstdlib>
@@ -107,6 +109,64 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
         EXPECT_LE(differ, long(pixels.size()) / 200);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// View > Surface Analysis > Zebra Stripes paints the drawing striped until the next command,
+// which puts the four render modes back.
+TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
+    const CZebraPlotData saved = ZebraPlotData;
+    Step([] {
+        thelist->Insert(Cube());
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        ZebraPlotData.SetAxis(2);
+        ZebraPlotData.SetRadius(3);
+        ZebraPlotData.SetNumStripes(40);
+        ZebraPlotData.centre = Pt3D(1, 1, 1);
+        RenderOptions.staticMode = 6;
+        RenderOptions.nowMode = 4;
+        RenderOptions.dynamicMode = 2;
+        RenderOptions.renderMode = 6;
+    });
+    Step([] {
+        ASSERT_NE(menuBar, nullptr);
+        menuBar->Action(204, 1);
+    });
+    Step([this] {
+        EXPECT_EQ(globals->m_menuId, 204);
+        EXPECT_EQ(RenderOptions.staticMode, 33);
+        EXPECT_EQ(RenderOptions.dynamicMode, 5);
+        EXPECT_FALSE(RenderOptions.doubleBuffer);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        long dark = 0, light = 0;
+        for (uint32_t p : pixels) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            // Stripes are grey; the window's background and decorations are not counted.
+            if (std::abs(r - g) > 8 || std::abs(g - b) > 8) continue;
+            dark += g < 60;
+            light += g > 120 && g < 230;
+        }
+        EXPECT_GT(dark, 300) << "dark stripes";
+        EXPECT_GT(light, 300) << "light stripes";
+        // Another command: the tools palette's select tool.
+        PopUpClass* tools = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(100, &tools), 1);
+        WindowRef t = SYS_WindowOfId(tools->GetWindowID());
+        ASSERT_NE(t, nullptr);
+        script.PostMouseDown(short(t->content.left + 15), short(t->content.top + 12));
+        script.PostMouseUp(short(t->content.left + 15), short(t->content.top + 12));
+    });
+    Step([] {
+        EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(RenderOptions.staticMode, 6);
+        EXPECT_EQ(RenderOptions.nowMode, 4);
+        EXPECT_EQ(RenderOptions.dynamicMode, 2);
+        EXPECT_EQ(RenderOptions.renderMode, 6);
+    });
+    EXPECT_EQ(Run(), 0);
+    ZebraPlotData = saved;
 }
 
 TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {

@@ -3,12 +3,18 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/light.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -26,21 +32,28 @@ constexpr LightItem kItems[] = {
     {1236, 5378, 5382, "Area"},
 };
 
-// One light from the picked points, drawn and recorded as created in its own command.
-void Place(unsigned char kind, Pt3D const& p0, Pt3D const& p1, short undoName) {
-    auto* light = new LightClass(kind, p0, p1 - p0, 0.75);
-    const Pt3D pts[2] = {p0, p1};
-    light->AssignPts(pts, 2);
+// A new light into the drawing, regenerated, selected alone, drawn and recorded as created in
+// its own command.
+void Insert(LightClass* light, short undoName) {
     if (!thelist || !thelist->Insert(light)) {
         delete light;
         return;
     }
     light->Regen();
+    if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
     light->DrawAllWindows(1);
     if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }
+}
+
+// One light from the picked points.
+void Place(unsigned char kind, Pt3D const& p0, Pt3D const& p1, short undoName) {
+    auto* light = new LightClass(kind, p0, p1 - p0, 0.75);
+    const Pt3D pts[2] = {p0, p1};
+    light->AssignPts(pts, 2);
+    Insert(light, undoName);
 }
 
 // Distant and spot lights by two points, point lights by one.
@@ -63,7 +76,120 @@ void PointsTool(unsigned char kind, short prompt, short undoName) {
     }
 }
 
+// A line light between two picked points.
+void LineTool() {
+    while (!NewOption) {
+        PROMPT_Message(1, 0, SS_Text(5498).c_str());
+        EVT_DAClass input(2, 2);
+        input.GetModelPoints(1);
+        if (NewOption || input.count < 2) break;
+        const Pt3D p0 = input.GetPts(0), p1 = input.GetPts(1);
+        if ((p1 - p0).length() <= 1e-6) {
+            SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
+            continue;
+        }
+        auto* light = new LightClass(kLightLine, 0.75);
+        const Pt3D pts[2] = {p0, p1};
+        light->AssignPts(pts, 2);
+        Insert(light, 5374);
+    }
+}
+
+// An area light on the rectangle of two picked corners and a third point across.
+void AreaTool() {
+    while (!NewOption) {
+        PROMPT_Message(1, 0, SS_Text(5500).c_str());
+        EVT_DAClass input(3, 3);
+        input.GetPlanarPoints(1);
+        if (NewOption || input.count < 3) break;
+        const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
+        const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+        auto* light = new LightClass(kLightArea, 0.75);
+        if (!LIGHT_MakeRectangle(light, input.GetPts(0), input.GetPts(1), input.GetPts(2), x, y)) {
+            delete light;
+            SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
+            continue;
+        }
+        Insert(light, 5381);
+    }
+}
+
 } // namespace
+
+short LIGHT_MakeRectangle(LightClass* light, Pt3D const& p0, Pt3D const& p1, Pt3D const& c,
+                          Pt3D const& xAxis, Pt3D const& yAxis) {
+    if (!light || (p1 - p0).length() <= 1e-6 || (c - p0).length() <= 1e-6) return 0;
+    Pt3D n = xAxis ^ yAxis;
+    if (!n.normalize()) return 0;
+    Pt3D u = p1 - p0;
+    const double w = u.length();
+    u = Pt3D(u.x / w, u.y / w, u.z / w);
+    const Pt3D v = n ^ u;
+    // The third point's distance across, from the second corner, signed by its side.
+    const Pt3D off = c - p1;
+    const double along = off.x * v.x + off.y * v.y + off.z * v.z;
+    const double h = along;
+    auto at = [](Pt3D const& p, Pt3D const& d, double k) {
+        return Pt3D(p.x + d.x * k, p.y + d.y * k, p.z + d.z * k);
+    };
+    const Pt3D corners[4] = {p0, at(p0, u, w), at(p1, v, h), at(p0, v, h)};
+    Pt3D pts[8];
+    for (int i = 0; i < 4; ++i) {
+        pts[i] = corners[i];
+        pts[i + 4] = corners[i] + n;
+    }
+    light->AssignPts(pts, 8);
+    light->m_areaNormal = n;
+    auto list = std::make_unique<FaceListClass>();
+    list->Init(0, 4, 4, 1);
+    const DPt3D normal(n);
+    for (int i = 3; i >= 0; --i) {
+        list->AddVertex(0, corners[i].x, corners[i].y, corners[i].z);
+        list->AddNormal(0, &normal);
+    }
+    list->AddFacet(0, 3, 2, 1, 0, 3, 2, 1, 0);
+    light->m_faceList = std::move(list);
+    return 1;
+}
+
+short LIGHTUIO_MenuAmbLightSettingsCB(short, short) {
+    LightClass* ambient = nullptr;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !ambient;
+         el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && e->m_flags.type == ENT_LIGHT && !e->m_flags.deleted &&
+            static_cast<LightClass*>(e)->Kind() == kLightAmbient)
+            ambient = static_cast<LightClass*>(e);
+    }
+    RGB8 colour = ambient ? ambient->Color() : RGB8(255, 255, 255);
+    double intensity = ambient ? ambient->m_intensity : LIGHT_DefAmbientIntensity;
+    if (!DLG_LightSourceProps(colour, intensity) || !thelist) return 1;
+    const bool opened = undo && undo->InitList(SS_Text(3325).c_str(), 1);
+    if (ambient) {
+        // The light was there before: its data and colour come back on undo.
+        if (opened) {
+            ambient->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            ambient->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        }
+        ambient->m_intensity = intensity;
+        ambient->Color(colour);
+    } else {
+        ambient = new LightClass(kLightAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, 1), intensity);
+        ambient->m_flags.membership = 1;
+        ambient->Color(colour);
+        if (!thelist->Insert(ambient)) {
+            delete ambient;
+            ambient = nullptr;
+        } else if (opened) {
+            ambient->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        }
+    }
+    if (opened) undo->CloseList();
+    if (ambient) ambient->Regen();
+    if (RenderOptions.renderMode != 1 && curDrawView)
+        curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    return 1;
+}
 
 short LIGHTUIO_Init(short create) {
     if (!create) return 1;
@@ -95,6 +221,12 @@ void LIGHTUIO_Toolbar() {
         break;
     case 2:
         PointsTool(kLightPoint, 3323, 3324);
+        break;
+    case 3:
+        LineTool();
+        break;
+    case 5:
+        AreaTool();
         break;
     default:
         EVT_NotImplementedYet();
