@@ -476,6 +476,39 @@ short MaterialClass::ReadOther(long file, char mode) {
     return ENT_READ_KEEP;
 }
 
+namespace {
+
+long* SaveMaterialData(MaterialClass const* material) {
+    static MaterialStruct buffer;
+    buffer = material->m_material;
+    return reinterpret_cast<long*>(&buffer);
+}
+
+short RestoreMaterialData(EntData* e, long* data, long length) {
+    if (!e || !data || e->m_flags.type != ENT_MATERIAL || length != long(sizeof(MaterialStruct)))
+        return 0;
+    static_cast<MaterialClass*>(e)->m_material = *reinterpret_cast<MaterialStruct*>(data);
+    return 1;
+}
+
+} // namespace
+
+void MaterialClass::Undo(UndoActionType action, UndoFlagType flag) {
+    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
+        MSGLOG_AddErrorMsg("undo action out of range", __FILE__, __LINE__);
+        return;
+    }
+    if (!undo) return;
+    if (action == UNDO_MISC_DATA) {
+        undo->SaveMiscData(this, SaveMaterialData(this), long(sizeof(MaterialStruct)),
+                           RestoreMaterialData, nullptr);
+        undo->SavePts(this);
+        return;
+    }
+    if (action == UNDO_PTS || action == UNDO_FLAGS || action == UNDO_REMOVE || action == UNDO_FLAG)
+        EntData::Undo(action, flag);
+}
+
 short MaterialClass::Regen() {
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;

@@ -258,6 +258,21 @@ TEST_F(LightEdits, UndoPutsBackThePointsTheDataAndTheEmitter) {
     EXPECT_TRUE(Near(area->m_pts[1], Pt3D(1, 0, 0)));
 }
 
+TEST_F(LightEdits, AMaterialsBlockComesBackOnUndo) {
+    auto* material = new MaterialClass;
+    material->m_material.value = 2.5f;
+    std::strcpy(material->m_material.name, "brass");
+    thelist->Insert(material);
+    ASSERT_EQ(undo->InitList("Material", 1), 1);
+    material->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    material->m_material.value = 7;
+    std::strcpy(material->m_material.name, "steel");
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_FLOAT_EQ(material->m_material.value, 2.5f);
+    EXPECT_STREQ(material->m_material.name, "brass");
+}
+
 TEST_F(LightEdits, ACopyIsMovedAndKeepsTheData) {
     LightClass spot(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
     spot.m_coneAngle = 30;
@@ -449,7 +464,7 @@ TEST(DisplayRecordSeeds, WrittenOnRequest) {
     if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
     const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
     for (char mode : {char(1), char(2)}) {
-        for (int which = 0; which < 7; ++which) {
+        for (int which = 0; which < 8; ++which) {
             TempStream s;
             if (which == 0) {
                 FaceListClass list;
@@ -461,6 +476,10 @@ TEST(DisplayRecordSeeds, WrittenOnRequest) {
                 }
                 list.AddFacet(4, 0, 1, 2, -1, 0, 1, 2, -1);
                 list.Write(s.Handle(), mode);
+            } else if (which == 7) {
+                MaterialClass m;
+                std::strcpy(m.m_material.name, "brass");
+                m.WriteOther(s.Handle(), mode, 10);
             } else {
                 LightClass l(kinds[which], Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
                 if (kinds[which] == kLightLine) l.AssignDPts(l.m_pts, 2, 2);
