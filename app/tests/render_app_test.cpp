@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
@@ -202,6 +203,51 @@ TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
         script.PostKeyUp('z', 0, kModCmd);
     });
     Step([lights] { EXPECT_EQ(lights(), 0) << "one undo removes it"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The palette's area tool: two corners and a point across make one area light on the work
+// plane; one Undo removes it.
+TEST_F(RenderApp, ThreeClicksMakeAnAreaLight) {
+    auto areas = [] {
+        std::vector<LightClass*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_LIGHT && !el->Data()->m_flags.deleted)
+                out.push_back(static_cast<LightClass*>(el->Data()));
+        return out;
+    };
+    Step([this] {
+        PopUpClass* palette = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(kLightToolsMenu, &palette), 1);
+        POPUP_Display(kLightToolsMenu, -1, -1, 1);
+        WindowRef w = SYS_WindowOfId(palette->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        // The sixth button of the column.
+        const short h = short(w->content.left + 15), v = short(w->content.top + 12 + 5 * 24);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([this] {
+        EXPECT_EQ(globals->m_menuId, kLightToolsMenu);
+        WindowRef d = SYS_WindowOfId(globals->m_curWindow);
+        ASSERT_NE(d, nullptr);
+        for (auto [dx, dy] : {std::pair{300, 200}, std::pair{420, 200}, std::pair{360, 120}}) {
+            script.PostMouseDown(short(d->content.left + dx), short(d->content.top + dy));
+            script.PostMouseUp(short(d->content.left + dx), short(d->content.top + dy));
+        }
+    });
+    Step([this, areas] {
+        const std::vector<LightClass*> made = areas();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->Kind(), kLightArea);
+        ASSERT_NE(made[0]->m_faceList, nullptr);
+        EXPECT_EQ(made[0]->m_faceList->NumFacetsIndex(0), 1);
+        EXPECT_EQ(made[0]->NumDefPts, 8);
+        EXPECT_EQ(made[0]->m_flags.selected, 1);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([areas] { EXPECT_TRUE(areas().empty()) << "one undo removes it"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 
@@ -399,7 +400,57 @@ short LightClass::Modify(short mode, Matrix4 m, Pt3D*) {
     return 1;
 }
 
+// A line light follows the display points of its source curve.
+void LightClass::FollowSourceCurve() {
+    EntData* curve = nullptr;
+    if (!LINK_GetPLink(m_links, kLightCurveLink, 1, &curve) || !curve || curve->m_flags.deleted)
+        return;
+    if (curve->m_flags.type == ENT_LINE) curve->CalcDisplayPts(0, 0);
+    std::vector<Pt3D> pts;
+    // A display list of several polylines (kind 5) is not a path to follow.
+    if (curve->m_dpts && curve->m_numDPts >= 2 && curve->m_dptKind != 5)
+        pts.assign(curve->m_dpts, curve->m_dpts + curve->m_numDPts);
+    else if (curve->m_flags.type == ENT_LINE && curve->m_pts && curve->NumDefPts >= 2)
+        pts.assign(curve->m_pts, curve->m_pts + curve->NumDefPts); // a line draws its points
+    if (pts.size() >= 2) AssignPts(pts.data(), long(pts.size()));
+}
+
+// An area light's emitter is rebuilt from the facets of its source, all in one face.
+void LightClass::FollowSourceBody() {
+    EntData* source = nullptr;
+    if (!LINK_GetPLink(m_links, kLightBodyLink, 1, &source) || !source || source->m_flags.deleted)
+        return;
+    const unsigned char type = source->m_flags.type;
+    if (type == ENT_SURF) {
+        MSGLOG_AddErrorMsg("KVO_SURFACE class is selected.", __FILE__, __LINE__);
+        return;
+    }
+    if (type != ENT_SOLID && type != ENT_ASURF && type != ENT_MESH) return;
+    FacetStruct* facets = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    SURFU_GetFacetPtr(source, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || !verts || !norms || nf <= 0) return;
+    auto list = std::make_unique<FaceListClass>();
+    list->Init(0, nv, nn, nf);
+    for (long i = 0; i < nv; ++i)
+        list->AddVertex(0, &verts[i]);
+    for (long i = 0; i < nn; ++i)
+        list->AddNormal(0, &norms[i]);
+    for (long i = 0; i < nf; ++i) {
+        FacetStruct const& f = facets[i];
+        list->AddFacet(0, f.vertex[0], f.vertex[1], f.vertex[2], f.vertex[3], f.normal[0],
+                       f.normal[1], f.normal[2], f.normal[3]);
+    }
+    Pt3D n = Pt3D(norms[0]);
+    n.normalize();
+    m_areaNormal = n;
+    m_faceList = std::move(list);
+}
+
 short LightClass::Regen() {
+    if (Kind() == kLightLine) FollowSourceCurve();
+    if (Kind() == kLightArea) FollowSourceBody();
     // An area light's points follow its emitter: the corners of face 0, then each normal's tip.
     if (Kind() == kLightArea && m_faceList && m_faceList->NumFaces() > 0) {
         const long nv = m_faceList->NumVertsIndex(0), nn = m_faceList->NumNormsIndex(0);

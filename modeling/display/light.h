@@ -12,6 +12,9 @@
 
 class CurveRecordReader;
 
+// The link kinds that tie a line light to its source curve and an area light to its body.
+inline constexpr short kLightCurveLink = 126, kLightBodyLink = 127;
+
 inline constexpr unsigned char kLightDistant = 0, kLightPoint = 1, kLightSpot = 2,
                                kLightAmbient = 4, kLightLine = 5, kLightArea = 6;
 
@@ -114,6 +117,8 @@ public:
     short WriteOther(long file, char mode, short flavour) override;
     short ReadOther(long file, char mode) override;
 
+    void FollowSourceCurve();
+    void FollowSourceBody();
     // The record's first form (version 1).
     short ReadFirstForm(long file, char mode, CurveRecordReader const& record);
 

@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/light.h"
@@ -111,6 +112,57 @@ void AreaTool() {
             continue;
         }
         Insert(light, 5381);
+    }
+}
+
+// Whether the entity already lights through a live light of that link kind.
+bool HasLiveLight(EntData* source, short kind) {
+    EntData* child = nullptr;
+    for (long n = 1; LINK_GetCLink(source->m_links, kind, n, &child); ++n)
+        if (child && !child->m_flags.deleted && child->m_flags.type == ENT_LIGHT) return true;
+    return false;
+}
+
+// A light made from a picked curve or body, linked to it as its source.
+void SourceTool(unsigned char kind, short prompt, short undoName) {
+    if (gSelect) gSelect->DeSelect(1);
+    SelectStruct mask = ENTSEL_Filter();
+    const short link = kind == kLightLine ? kLightCurveLink : kLightBodyLink;
+    if (kind == kLightLine) {
+        ENTSEL_SetMask(mask.typeMask, 1, 3);
+        ENTSEL_SetMask(mask.typeMask, ENT_POINT, 2);
+    } else {
+        ENTSEL_SetMask(mask.typeMask, 0, 0);
+        for (short type : {ENT_ASURF, ENT_MESH, ENT_SURF, ENT_SOLID})
+            ENTSEL_SetMask(mask.typeMask, type, 1);
+    }
+    while (!NewOption) {
+        PROMPT_Message(1, 0, SS_Text(prompt).c_str());
+        if (!gSelect || !gSelect->GetSelect(mask, 1, false)) continue;
+        EntData* source = gSelect->First();
+        gSelect->DeSelect(1);
+        if (!source) continue;
+        // Curves, solids and modeler surfaces light through one light of a kind at a time.
+        const unsigned char type = source->m_flags.type;
+        if ((kind == kLightLine || type == ENT_SOLID || type == ENT_ASURF) &&
+            HasLiveLight(source, link)) {
+            SYS_AlertDialog(1, SS_Text(5714).c_str(), SS_Text(5715).c_str());
+            return;
+        }
+        auto* light = new LightClass(kind, 0.75);
+        if (!thelist || !thelist->Insert(light)) {
+            delete light;
+            continue;
+        }
+        LINK_AddPCLink(source, light, link, 0, 2);
+        light->m_flags.resolution = source->m_flags.resolution;
+        light->Regen();
+        if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
+        light->DrawAllWindows(1);
+        if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
+            light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+        }
     }
 }
 
@@ -225,8 +277,14 @@ void LIGHTUIO_Toolbar() {
     case 3:
         LineTool();
         break;
+    case 4:
+        SourceTool(kLightLine, 5376, 5377);
+        break;
     case 5:
         AreaTool();
+        break;
+    case 6:
+        SourceTool(kLightArea, 5383, 5384);
         break;
     default:
         EVT_NotImplementedYet();

@@ -5,6 +5,8 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
@@ -271,6 +273,44 @@ TEST_F(LightEdits, AMaterialsBlockComesBackOnUndo) {
     UNDO_UndoCmd(0);
     EXPECT_FLOAT_EQ(material->m_material.value, 2.5f);
     EXPECT_STREQ(material->m_material.name, "brass");
+}
+
+TEST_F(LightEdits, LightsFollowTheirSources) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    thelist->Insert(line);
+    auto* tube = new LightClass(kLightLine, 0.75);
+    thelist->Insert(tube);
+    ASSERT_EQ(LINK_AddPCLink(line, tube, kLightCurveLink, 0, 2), 1);
+    tube->Regen();
+    ASSERT_GE(tube->NumDefPts, 2);
+    EXPECT_TRUE(Near(tube->m_pts[0], Pt3D(0, 0, 0), 1e-6));
+    EXPECT_TRUE(Near(tube->m_pts[tube->NumDefPts - 1], Pt3D(4, 0, 0), 1e-6));
+    line->m_pts[1] = Pt3D(0, 5, 0);
+    tube->Regen();
+    EXPECT_TRUE(Near(tube->m_pts[tube->NumDefPts - 1], Pt3D(0, 5, 0), 1e-6)) << "it follows";
+
+    // Two faces of a body become one emitter face.
+    auto* body = new SolidClass;
+    const DPt3D up(0, 0, 1);
+    for (long face : {7, 8}) {
+        body->m_facets.Prepare(face, 3, 1, 3, false);
+        for (int i = 0; i < 3; ++i) {
+            body->m_facets.AddVertex(face, i + face, i == 2, 0);
+            body->m_facets.AddNormal(face, 0, 0, 1);
+        }
+        const int32_t v[4] = {0, 1, 2, -1};
+        body->m_facets.AddFacet(face, v, v);
+    }
+    thelist->Insert(body);
+    auto* area = new LightClass(kLightArea, 0.75);
+    thelist->Insert(area);
+    ASSERT_EQ(LINK_AddPCLink(body, area, kLightBodyLink, 0, 2), 1);
+    area->Regen();
+    ASSERT_NE(area->m_faceList, nullptr);
+    EXPECT_EQ(area->m_faceList->NumFaces(), 1);
+    EXPECT_EQ(area->m_faceList->NumFacetsIndex(0), 2);
+    EXPECT_EQ(area->NumDefPts, 12) << "six corners and six normal tips";
+    EXPECT_TRUE(Near(area->m_areaNormal, Pt3D(0, 0, 1)));
 }
 
 TEST_F(LightEdits, ACopyIsMovedAndKeepsTheData) {
