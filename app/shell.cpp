@@ -369,6 +369,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         double tolerances[4] = {0, 0, 15, 0};
         return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
     };
+    RND_SetFineFacetter([](EntData* e, double const tolerances[4]) {
+        double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
+        GEI_EntityMesh(e, t, 0, 0, nullptr);
+    });
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);

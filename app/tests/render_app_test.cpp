@@ -206,6 +206,30 @@ TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A light shows as its glyph in the wireframe view, and a click on the glyph with the select
+// tool selects the light.
+TEST_F(RenderApp, TheSelectToolPicksALightByItsGlyph) {
+    LightClass* light = nullptr;
+    Step([this, &light] {
+        light = new LightClass(kLightPoint, Pt3D(1, 1, 0), Pt3D(1, 0, 0), 0.75);
+        thelist->Insert(light);
+        light->Regen();
+        curDrawView->UpdateExtents(Pt3D(-4, -4, -1), Pt3D(6, 6, 1));
+        // The glyph's middle lies one glyph size along the aim.
+        const double size = 0.025 * (curDrawView->viewMax.x - curDrawView->viewMin.x);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(1 + size, 1, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&light] {
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->m_flags.selected, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The palette's area tool: two corners and a point across make one area light on the work
 // plane; one Undo removes it.
 TEST_F(RenderApp, ThreeClicksMakeAnAreaLight) {

@@ -126,7 +126,15 @@ void AdjustFacets() {
         const double normal = level == 4 ? 5.0 : level == 5 ? 7.0 : 12.0;
         const double edge = diagonal / (level == 4 ? 45.0 : level == 5 ? 20.0 : 10.0);
         const double tolerances[4] = {6.0, 0.0, normal, edge};
-        if (gFineFacetter) gFineFacetter(e, tolerances);
+        if (!gFineFacetter) continue;
+        gFineFacetter(e, tolerances);
+        // An interrupted faceting leaves no half list behind.
+        if (globals->m_errorCode == 333) {
+            if (e->m_flags.type == ENT_SOLID)
+                static_cast<SolidClass*>(e)->FreeFacets();
+            else
+                static_cast<ASurfClass*>(e)->FreeFacets();
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/cad_entities/core/tests/entity_fixture.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/envmap.h"
@@ -273,6 +275,61 @@ TEST_F(EnvMaps, TheCommandGivesTheResultToBothMapsAndAlwaysMarksTheDrawing) {
     WINDOW_SetCurrentSettings(nullptr);
     WINDOW_fileChangedState = 0;
     RND_ShadedEnvMap() = EnvMap();
+}
+
+// The finer faceting of the selected bodies before an analysis: tolerances by resolution
+// level, and an interrupted faceting leaves the body without facets.
+class FineFacets : public EntityTest {
+protected:
+    void TearDown() override {
+        RND_SetFineFacetter(nullptr);
+        EntityTest::TearDown();
+    }
+    static inline std::vector<std::vector<double>> seen;
+    static inline bool interrupt = false;
+};
+
+TEST_F(FineFacets, TheLevelChoosesTheTolerances) {
+    struct Case {
+        unsigned char level;
+        double normal, edgeDivisor;
+    };
+    const Case cases[] = {{4, 5, 45}, {5, 7, 20}, {2, 12, 10}, {0, 12, 10}};
+    RND_SetFineFacetter([](EntData* e, double const t[4]) {
+        seen.push_back({t[0], t[1], t[2], t[3]});
+        if (interrupt) globals->m_errorCode = 333;
+        (void)e;
+    });
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        seen.clear();
+        auto* body = new SolidClass;
+        const Pt3D box[2] = {Pt3D(0, 0, 0), Pt3D(3, 4, 0)}; // a diagonal of 5
+        body->AssignPts(box, 2);
+        body->m_flags.resolution = c.level;
+        body->m_flags.selected = 1;
+        thelist->Insert(body);
+        auto* other = new SolidClass;
+        other->AssignPts(box, 2);
+        thelist->Insert(other); // not selected: left alone
+        AdjustFacets();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_DOUBLE_EQ(seen[0][0], 6.0);
+        EXPECT_DOUBLE_EQ(seen[0][1], 0.0);
+        EXPECT_DOUBLE_EQ(seen[0][2], c.normal);
+        EXPECT_NEAR(seen[0][3], 5.0 / c.edgeDivisor, 1e-9);
+        body->m_flags.selected = 0;
+    }
+    thelist->FreeList(1);
+    auto* body = new SolidClass;
+    body->m_facets.Prepare(1, 3, 1, 3, false);
+    body->m_flags.selected = 1;
+    thelist->Insert(body);
+    interrupt = true;
+    AdjustFacets();
+    interrupt = false;
+    globals->m_errorCode = 0;
+    ASSERT_TRUE(body->GetFaceList() == nullptr || body->GetFaceList()->NumFaces() == 0);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +350,18 @@ TEST_F(ZebraRepaint, TheZebraModesStripeTheSolid) {
     int gw = 0, gh = 0;
     ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &golden, &gw, &gh)) << path;
     EXPECT_EQ(golden, reflected);
+}
+
+// A scanline render says so on the prompt line and puts back what was there.
+TEST_F(Repaint3D, TheScanlineRenderShowsItsPromptAndPutsTheOldOneBack) {
+    Drawing();
+    globals->m_has3D = 0;
+    PROMPT_Message(1, 0, "Pick a point");
+    const long before = promptState.count;
+    int w = 0, h = 0;
+    Paint(5, &w, &h);
+    EXPECT_EQ(promptState.text, "Pick a point");
+    EXPECT_EQ(promptState.count, before + 2);
 }
 
 // Mode 9 draws only the analysis layers that are switched on, blended by their shares.
