@@ -230,49 +230,68 @@ TEST_F(RenderApp, TheSelectToolPicksALightByItsGlyph) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The palette's area tool: two corners and a point across make one area light on the work
-// plane; one Undo removes it.
-TEST_F(RenderApp, ThreeClicksMakeAnAreaLight) {
-    auto areas = [] {
+// The palette's line and area tools: two points make a line light, two corners and a point
+// across an area light on the work plane; each is selected, and one Undo removes it.
+class LightToolApp : public RenderApp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LightToolApp, PickedPointsMakeOneUndoableLight) {
+    struct Case {
+        short option;
+        std::vector<std::pair<short, short>> clicks;
+        unsigned char kind;
+        long points;
+    };
+    const Case cases[] = {
+        {3, {{300, 200}, {420, 200}}, kLightLine, 2},
+        {5, {{300, 200}, {420, 200}, {360, 120}}, kLightArea, 8},
+    };
+    const Case c = cases[GetParam()];
+    auto lights = [] {
         std::vector<LightClass*> out;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (el->Data()->m_flags.type == ENT_LIGHT && !el->Data()->m_flags.deleted)
                 out.push_back(static_cast<LightClass*>(el->Data()));
         return out;
     };
-    Step([this] {
+    Step([this, c] {
         PopUpClass* palette = nullptr;
         ASSERT_EQ(POPUP_GetPopup(kLightToolsMenu, &palette), 1);
         POPUP_Display(kLightToolsMenu, -1, -1, 1);
         WindowRef w = SYS_WindowOfId(palette->GetWindowID());
         ASSERT_NE(w, nullptr);
-        // The sixth button of the column.
-        const short h = short(w->content.left + 15), v = short(w->content.top + 12 + 5 * 24);
+        // The buttons stand in one column.
+        const short h = short(w->content.left + 15), v = short(w->content.top + 12 + c.option * 24);
         script.PostMouseDown(h, v);
         script.PostMouseUp(h, v);
     });
-    Step([this] {
+    Step([this, c] {
         EXPECT_EQ(globals->m_menuId, kLightToolsMenu);
         WindowRef d = SYS_WindowOfId(globals->m_curWindow);
         ASSERT_NE(d, nullptr);
-        for (auto [dx, dy] : {std::pair{300, 200}, std::pair{420, 200}, std::pair{360, 120}}) {
+        for (auto [dx, dy] : c.clicks) {
+            script.PostMove(short(d->content.left + dx - 20), short(d->content.top + dy - 10));
             script.PostMouseDown(short(d->content.left + dx), short(d->content.top + dy));
             script.PostMouseUp(short(d->content.left + dx), short(d->content.top + dy));
         }
     });
-    Step([this, areas] {
-        const std::vector<LightClass*> made = areas();
+    Step([this, c, lights] {
+        const std::vector<LightClass*> made = lights();
         ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(made[0]->Kind(), kLightArea);
-        ASSERT_NE(made[0]->m_faceList, nullptr);
-        EXPECT_EQ(made[0]->m_faceList->NumFacetsIndex(0), 1);
-        EXPECT_EQ(made[0]->NumDefPts, 8);
+        EXPECT_EQ(made[0]->Kind(), c.kind);
+        EXPECT_EQ(made[0]->NumDefPts, c.points);
         EXPECT_EQ(made[0]->m_flags.selected, 1);
+        if (c.kind == kLightArea) {
+            ASSERT_NE(made[0]->m_faceList, nullptr);
+            EXPECT_EQ(made[0]->m_faceList->NumFacetsIndex(0), 1);
+        }
         script.PostKeyDown('z', 0, kModCmd);
         script.PostKeyUp('z', 0, kModCmd);
     });
-    Step([areas] { EXPECT_TRUE(areas().empty()) << "one undo removes it"; });
+    Step([lights] { EXPECT_TRUE(lights().empty()) << "one undo removes it"; });
     EXPECT_EQ(Run(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, LightToolApp, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Line" : "Area"; });
 
 } // namespace

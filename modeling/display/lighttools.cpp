@@ -21,6 +21,8 @@
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
+
 namespace {
 
 struct LightItem {
@@ -77,15 +79,71 @@ void PointsTool(unsigned char kind, short prompt, short undoName) {
     }
 }
 
+bool Same(Pt3D const& a, Pt3D const& b) {
+    return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
+           std::fabs(a.z - b.z) <= 1e-6;
+}
+
+// The preview light of a point input, made on first use.
+LightClass* Preview(EVT_DAClass* input, unsigned char kind) {
+    if (!input->preview) input->preview = new LightClass(kind, 0.75);
+    return static_cast<LightClass*>(input->preview);
+}
+
+// Takes the preview off the screen and away.
+void DropPreview(EVT_DAClass& input, short mode) {
+    auto* light = static_cast<LightClass*>(input.preview);
+    input.preview = nullptr;
+    if (!light) return;
+    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(mode);
+    delete light;
+}
+
+// The line light from the first point to the cursor, as the cursor moves.
+short Update2Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
+    if (!input || input->count < 1) return 1;
+    if (phase == 1 && input->count == 1) PROMPT_Message(1, 0, SS_Text(5499).c_str());
+    LightClass* light = Preview(input, kLightLine);
+    const Pt3D p0 = input->GetPts(0);
+    if (Same(cursor, p0)) return 1;
+    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(-2);
+    const Pt3D pts[2] = {p0, cursor};
+    light->AssignPts(pts, 2);
+    light->Regen();
+    light->DrawAllWindows(2);
+    return 1;
+}
+
+// The area light's rectangle on the two corners and the cursor, as the cursor moves.
+short Update3Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
+    if (!input) return 1;
+    if (phase == 1 && input->count == 1) PROMPT_Message(1, 0, SS_Text(5501).c_str());
+    if (phase == 1 && input->count == 2) PROMPT_Message(1, 0, SS_Text(5502).c_str());
+    if (input->count < 2) return 1;
+    LightClass* light = Preview(input, kLightArea);
+    const Pt3D p0 = input->GetPts(0), p1 = input->GetPts(1);
+    if (Same(cursor, p0) || Same(p1, p0)) return 1;
+    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(-2);
+    const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
+    const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+    if (!LIGHT_MakeRectangle(light, p0, p1, cursor, x, y)) return 1;
+    light->Regen();
+    light->DrawAllWindows(2);
+    return 1;
+}
+
 // A line light between two picked points.
 void LineTool() {
+    PROMPT_Message(1, 0, SS_Text(5498).c_str());
     while (!NewOption) {
-        PROMPT_Message(1, 0, SS_Text(5498).c_str());
         EVT_DAClass input(2, 2);
+        input.dragCB = Update2Pt;
         input.GetModelPoints(1);
+        DropPreview(input, NewOption ? 4 : -2);
         if (NewOption || input.count < 2) break;
         const Pt3D p0 = input.GetPts(0), p1 = input.GetPts(1);
-        if ((p1 - p0).length() <= 1e-6) {
+        PROMPT_Message(1, 0, SS_Text(5498).c_str());
+        if (Same(p1, p0)) {
             SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
             continue;
         }
@@ -101,7 +159,9 @@ void AreaTool() {
     while (!NewOption) {
         PROMPT_Message(1, 0, SS_Text(5500).c_str());
         EVT_DAClass input(3, 3);
+        input.dragCB = Update3Pt;
         input.GetPlanarPoints(1);
+        DropPreview(input, NewOption ? 4 : -2);
         if (NewOption || input.count < 3) break;
         const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
         const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
