@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
@@ -116,14 +117,19 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
 // which puts the four render modes back.
 TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
     const CZebraPlotData saved = ZebraPlotData;
+    std::string title;
+    ZebraDlgResponderSlot() = [&title](std::string const& t, CZebraPlotData& z,
+                                       std::vector<EntData*> const&) {
+        title = t;
+        z.SetAxis(2);
+        z.SetRadius(3);
+        z.SetNumStripes(40);
+        z.centre = Pt3D(1, 1, 1);
+    };
     Step([] {
         thelist->Insert(Cube());
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
-        ZebraPlotData.SetAxis(2);
-        ZebraPlotData.SetRadius(3);
-        ZebraPlotData.SetNumStripes(40);
-        ZebraPlotData.centre = Pt3D(1, 1, 1);
         RenderOptions.staticMode = 6;
         RenderOptions.nowMode = 4;
         RenderOptions.dynamicMode = 2;
@@ -133,7 +139,8 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
         ASSERT_NE(menuBar, nullptr);
         menuBar->Action(204, 1);
     });
-    Step([this] {
+    Step([this, &title] {
+        EXPECT_EQ(title, "Zebra Stripes") << "the settings come first";
         EXPECT_EQ(globals->m_menuId, 204);
         EXPECT_EQ(RenderOptions.staticMode, 33);
         EXPECT_EQ(RenderOptions.dynamicMode, 5);
@@ -167,6 +174,7 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
         EXPECT_EQ(RenderOptions.renderMode, 6);
     });
     EXPECT_EQ(Run(), 0);
+    ZebraDlgResponderSlot() = nullptr;
     ZebraPlotData = saved;
 }
 

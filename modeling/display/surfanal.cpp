@@ -3,12 +3,14 @@
 #include "modeling/display/surfanal.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/envmapdlg.h"
+#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/envmap.h"
@@ -179,6 +181,7 @@ void RND_SurfaceAnalysis(short kind) {
             for (EntData* e : others)
                 e->m_flags.shown = 0;
             NewOption = 0;
+            DLG_ZebraSettings(SS_Text(kind == 1 ? 3553 : 3550), ZebraPlotData, analysed);
             RepaintCurrent(zebra);
             WaitForCommand();
             Enable(132, 34, 1);

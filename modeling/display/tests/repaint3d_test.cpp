@@ -429,6 +429,43 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
     EXPECT_GT(psTriangleCount - before, 12) << "the cube's and the strip's triangles";
 }
 
+// The environment-map layer wraps the window's picture around the body: with a striped picture
+// both its dark and its light stripes show on the faces.
+TEST_F(Repaint3D, TheEnvironmentLayerWrapsThePictureAroundTheBody) {
+    Drawing();
+    SolidClass* cube = static_cast<SolidClass*>(thelist->GetFirst()->Data());
+    static std::vector<unsigned char> stripes;
+    stripes.assign(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int k = 0; k < 3; ++k)
+                stripes[size_t(y * 64 + x) * 4 + size_t(k)] = (x / 4) % 2 == 0 ? 0 : 200;
+    SYS_Set3DEnvironmentSource([](short, Sys3DPicture* out) {
+        out->rgba = stripes.data();
+        out->width = out->height = 64;
+        out->key = 1;
+        return true;
+    });
+    auto greys = [](const std::vector<uint32_t>& px, long* dark, long* light) {
+        *dark = *light = 0;
+        for (uint32_t p : px) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            if (std::abs(r - g) > 4 || std::abs(g - b) > 4) continue;
+            *dark += g < 40;
+            *light += g > 190 && g < 210;
+        }
+    };
+    int w = 0, h = 0;
+    long dark = 0, light = 0;
+    greys(Paint(9, &w, &h), &dark, &light);
+    EXPECT_EQ(dark + light, 0) << "the layer is off";
+    cube->m_surfAnal.m_envMap = 1;
+    greys(Paint(9, &w, &h), &dark, &light);
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(light, 500);
+    SYS_Set3DEnvironmentSource(nullptr);
+}
+
 TEST_F(Repaint3D, TheAnalysisDisplayCollectsTheVisibleFacetedEntities) {
     Drawing();
     auto* hidden = Cube();
