@@ -10,10 +10,12 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/envmapdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/envmap.h"
+#include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
@@ -72,6 +74,19 @@ long oldRND_EntFacets(EntData* e, short mode) {
     FacetStruct* facets = nullptr;
     long nv = 0, nf = 0, nn = 0;
     DPt3D *verts = nullptr, *norms = nullptr;
+    SURFU_GetFacetPtr(e, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || nf <= 0) return 0;
+    // A plot switched on without colours (or with those of another faceting) gets them from its
+    // dialog's update step, unseen.
+    const std::vector<EntData*> self{e};
+    if (a.m_curvaturePlot && (!a.m_curvatureColors || a.m_count != nv)) {
+        kvoCrvPlotSettingsDlgC dialog(self, 0, 0);
+        dialog.CheckForUpdate(0);
+    }
+    if (a.m_draftPlot && (!a.m_draftColors || a.m_count != nv)) {
+        kvoDraftAnglePlotSettingsDlgC dialog(self, 0, 0);
+        dialog.CheckForUpdate(0);
+    }
     SURFU_GetFacetPtr(e, &facets, &nv, &nf, &nn, &verts, &norms, 2);
     if (!facets || nf <= 0) return 0;
     const bool solid = e->m_flags.type == ENT_SOLID;
@@ -187,8 +202,12 @@ void RND_SurfaceAnalysis(short kind) {
             Enable(132, 34, 1);
         }
     } else if (kind == 6 || kind == 7) {
-        // The false-colour settings dialogs are not built: the command waits for the next one.
         NewOption = 0;
+        if (kind == 6)
+            rnd_Gaussian(analysed);
+        else
+            rnd_DraftAngle(analysed);
+        RepaintCurrent(r.staticMode);
         WaitForCommand();
         WINDOW_SetFileChanged(1);
     } else if (kind == 8) {
