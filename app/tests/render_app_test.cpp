@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
@@ -176,6 +177,51 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
     EXPECT_EQ(Run(), 0);
     ZebraDlgResponderSlot() = nullptr;
     ZebraPlotData = saved;
+}
+
+// View > Surface Analysis > Draft Angle paints the selected cube in the draft colours: its walls
+// along the pull direction green, the faces across it red or blue (the plain shading is
+// blue-grey).
+TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
+    bool asked = false;
+    FalseColorDlgResponderSlot() = [&asked](FalseColorDlgState& s, std::vector<EntData*> const& b) {
+        asked = s.draft && b.size() == 1;
+    };
+    SolidClass* cube = Cube();
+    Step([cube] {
+        cube->m_flags.selected = 1;
+        thelist->Insert(cube);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        RenderOptions.staticMode = 4;
+        RenderOptions.renderMode = 4;
+    });
+    Step([] { menuBar->Action(204u * 256 + 7); });
+    Step([this, &asked, cube] {
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(cube->m_surfAnal.m_draftPlot, 1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        long red = 0, green = 0, blue = 0;
+        for (uint32_t p : pixels) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            red += r > 200 && g < 60 && b < 60;
+            blue += b > 200 && r < 60 && g < 60;
+            green += g > 200 && r < 60 && b < 60;
+        }
+        EXPECT_GT(red + blue, 300) << "the face across the pull direction";
+        EXPECT_GT(green, 300) << "the walls";
+        PopUpClass* tools = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(100, &tools), 1);
+        WindowRef t = SYS_WindowOfId(tools->GetWindowID());
+        ASSERT_NE(t, nullptr);
+        script.PostMouseDown(short(t->content.left + 15), short(t->content.top + 12));
+        script.PostMouseUp(short(t->content.left + 15), short(t->content.top + 12));
+    });
+    Step([] { EXPECT_EQ(globals->m_menuId, 100); });
+    EXPECT_EQ(Run(), 0);
+    FalseColorDlgResponderSlot() = nullptr;
 }
 
 TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
