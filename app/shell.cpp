@@ -22,6 +22,7 @@
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/surfanal.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -221,6 +222,9 @@ void Perform_Option(short menuId, short item) {
     case kLightToolsMenu:
         LIGHTUIO_Toolbar();
         return;
+    case 204:
+        RND_SurfaceAnalysis(item);
+        return;
     case 114:
     case 115:
         // The hide/show action, or the view tool repeating until another command is chosen;
@@ -371,6 +375,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         double tolerances[4] = {0, 0, 15, 0};
         return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
     };
+    RND_SetFineFacetter([](EntData* e, double const tolerances[4]) {
+        double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
+        GEI_EntityMesh(e, t, 0, 0, nullptr);
+    });
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);

@@ -10,9 +10,10 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/surfanal.h"
+#include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -302,9 +303,8 @@ bool Collectable(EntData* e) {
 long RND_Facets(std::vector<EntData*> const& list, long* count, short mode) {
     SYS_3DSetRenderMethod(5);
     long n = 0;
-    // The analysis overlay is not here yet: the faces are drawn shaded.
     for (EntData* e : list)
-        n += RND_EntFacets(e, mode);
+        n += oldRND_EntFacets(e, mode);
     if (count) *count = n;
     return long(list.size());
 }

@@ -24,6 +24,8 @@
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/light.h"
+#include "modeling/display/material.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -74,6 +76,8 @@ NativeEntityMaker* Makers() {
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
+        makers[ENT_LIGHT] = Make<LightClass>;
+        makers[ENT_MATERIAL] = Make<MaterialClass>;
         return true;
     }();
     (void)filled;
