@@ -405,7 +405,7 @@ void GEI_MarkUnreadable(EntData* entity) {
         GEI_SetEntity(entity, nullptr);
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (!solid || !entity->m_flags.IsType(ENT_SOLID)) return;
-    solid->m_status = static_cast<unsigned char>(kUnreadable);
+    solid->data.Status = static_cast<unsigned char>(kUnreadable);
     if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
 }
 
