@@ -374,6 +374,10 @@ short GEI_ReadEntityData(EntData* entity, long file, char mode) {
 }
 
 short GEI_EmbedsEntity(EntData* entity, short mode) {
+    // A solid that rebuilds from its own data leaves its body out (its marker says so).
+    if (auto* solid = dynamic_cast<SolidClass*>(entity);
+        solid && entity->m_flags.type == ENT_SOLID && !solid->SaveACISData())
+        return 0;
     return entity && gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC &&
                    GEI_GetEntity(entity) && FileThisEntity(entity, mode)
                ? 1

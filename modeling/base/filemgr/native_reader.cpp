@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
@@ -74,6 +75,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
+        makers[ENT_SOLID] = Make<SolidClass>;
         return true;
     }();
     (void)filled;
