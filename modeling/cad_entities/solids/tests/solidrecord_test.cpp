@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -351,6 +354,24 @@ TEST_F(SolidRecord, ABodyThatDoesNotReadLeavesTheSolidUnreadableAndTheNextRecord
     EXPECT_EQ(b->ReadOther(f.Handle(), 2), ENT_READ_KEEP);
     EXPECT_NE(b->data.Body, nullptr);
     EXPECT_EQ(b->data.Status, 0);
+}
+
+// With QM_UPDATE_GOLDEN=1 the records of this file's fixture become the seeds of the solid
+// record fuzzer: byte 0 the form (and a plain solid), then the record.
+TEST_F(SolidRecord, SeedsWrittenOnRequest) {
+    if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
+    Compact(false);
+    for (char mode : {char(1), char(2)})
+        for (short level : {0, 2, 5, 6, 10}) {
+            Stream f;
+            Full()->WriteOther(f.Handle(), mode, level);
+            std::vector<unsigned char> bytes = f.Bytes();
+            bytes.insert(bytes.begin(), static_cast<unsigned char>(mode == 2));
+            const std::string path = std::string(QM_FUZZ_CORPUS) + "/level" +
+                                     std::to_string(level) + (mode == 2 ? "_binary" : "_text");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
 }
 
 } // namespace
