@@ -92,13 +92,15 @@ void WriteRaw(SolidClass const& s, long f, char m) {
         FILEIO_write_double(f, m, r.V4);
         FILEIO_write_double(f, m, r.V5);
     }
-    for (int i = 0; i < 5; ++i)
-        FILEIO_write_long(f, m, 0); // iso counts (2 shorts), ids, ids, clue count
-    FILEIO_write_char(f, m, 0);
-    FILEIO_write_long(f, m, 0);
-    FILEIO_write_long(f, m, 0);
-    FILEIO_write_short(f, m, -1);
-    FILEIO_write_double(f, m, 0);
+    FILEIO_write_short(f, m, d.IsoU);
+    FILEIO_write_short(f, m, d.IsoV);
+    FILEIO_write_long(f, m, 0); // edge ids
+    FILEIO_write_long(f, m, 0); // face ids
+    FILEIO_write_char(f, m, char(d.Status));
+    for (int i = 0; i < 3; ++i)
+        FILEIO_write_long(f, m, 0); // clues, two texts
+    FILEIO_write_short(f, m, short(d.MaterialId));
+    FILEIO_write_double(f, m, d.Density);
     FILEIO_write_short(f, m, 0);
 }
 
@@ -145,13 +147,15 @@ void ReadRaw(long f, char m, SolidStruct& d, std::vector<SolidMiscClass>& misc) 
         r.V4 = FILEIO_read_double(f, m);
         r.V5 = FILEIO_read_double(f, m);
     }
-    for (int i = 0; i < 5; ++i)
+    d.IsoU = FILEIO_read_short(f, m);
+    d.IsoV = FILEIO_read_short(f, m);
+    FILEIO_read_long(f, m);
+    FILEIO_read_long(f, m);
+    d.Status = static_cast<unsigned char>(FILEIO_read_char(f, m));
+    for (int i = 0; i < 3; ++i)
         FILEIO_read_long(f, m);
-    FILEIO_read_char(f, m);
-    FILEIO_read_long(f, m);
-    FILEIO_read_long(f, m);
-    FILEIO_read_short(f, m);
-    FILEIO_read_double(f, m);
+    d.MaterialId = static_cast<uint16_t>(FILEIO_read_short(f, m));
+    d.Density = FILEIO_read_double(f, m);
     FILEIO_read_short(f, m);
 }
 
