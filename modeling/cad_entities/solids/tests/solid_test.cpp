@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,22 @@ TEST_F(SolidEntity, SubtypesAnswerTheirKinds) {
     SolidClass* block = MakeSolid("b", gei_test::Block(1, 1, 1));
     block->m_flags.SetSubType(110);
     EXPECT_EQ(block->IsClosed(), 1);
+}
+
+TEST_F(SolidEntity, AFeatureIsNamedAsPartByItsHistoryContainer) {
+    SolidClass* root = MakeSolid("root");
+    SolidClass* step = MakeSolid("step");
+    step->m_flags.SetSubType(211);
+    ASSERT_EQ(LINK_AddPCLink(root, step, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE), 1);
+    char buf[40];
+    EXPECT_STREQ(step->GetPartName(buf, sizeof buf), "step") << "no container: its own name";
+    SolidClass* container = MakeSolid("Part A");
+    container->m_flags.SetSubType(53);
+    ASSERT_EQ(LINK_AddPCLink(root, container, LINK_SOLID_HISTORY, 0, LINK_CLASS_NORMAL), 1);
+    EXPECT_STREQ(step->GetPartName(buf, sizeof buf), "Part A");
+    step->SetPartName("Part B");
+    EXPECT_STREQ(container->GetName(buf, sizeof buf), "Part B");
+    EXPECT_STREQ(step->GetName(buf, sizeof buf), "step");
 }
 
 class SolidNames : public gei_test::GeiTest {
