@@ -261,6 +261,34 @@ TEST_F(SolidRecord, ASweepsOldExtentOptionBecomesOne) {
     EXPECT_EQ(RoundTrip(&s, 9, 2)->data.S2, 3);
 }
 
+TEST_F(SolidRecord, AVersion12RecordHasItsPointsAndShortsButNoLongs) {
+    // The writer never makes version 12: it is version 15 without the longs, the analysis
+    // record and the colours, which stand between S6 and D1.
+    SolidClass s;
+    s.data.P2 = Pt3D(7, 8, 9);
+    s.data.S6 = 66;
+    s.data.L1 = 5;
+    s.data.D1 = 1234.5;
+    Stream f;
+    s.WriteOther(f.Handle(), 2, 9);
+    std::vector<unsigned char> bytes = f.Bytes();
+    const long afterShorts = 4 + 2 + 12 + 8 + 8 + 48 + 96 + 4;
+    ASSERT_EQ(Be32(bytes, afterShorts - 4), 66) << "S5 0 and S6 66 close the shorts";
+    const long d1 = Find<double>(bytes, 1234.5);
+    ASSERT_GT(d1, afterShorts);
+    bytes.erase(bytes.begin() + afterShorts, bytes.begin() + d1);
+    bytes[5] = 12;
+    PutBe32(bytes, 0, int32_t(bytes.size()));
+    f.SetBytes(bytes);
+    SolidClass* b = Make<SolidClass>();
+    ASSERT_EQ(b->ReadOther(f.Handle(), 2), ENT_READ_KEEP);
+    EXPECT_EQ(b->data.P2.z, 9);
+    EXPECT_EQ(b->data.S6, 66);
+    EXPECT_EQ(b->data.L1, 0);
+    EXPECT_EQ(b->data.D1, 1234.5);
+    EXPECT_EQ(f.Tell(), long(bytes.size()));
+}
+
 TEST_F(SolidRecord, TextsCarryTheirTerminator) {
     SolidClass s;
     s.data.Text2 = new char[6];
