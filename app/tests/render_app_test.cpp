@@ -32,13 +32,13 @@ SolidClass* Cube() {
         {{0, 2, 0}, {0, 2, 2}, {2, 2, 2}, {2, 2, 0}}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}},
     };
     for (int i = 0; i < 6; ++i) {
-        s->m_facets.Prepare(i + 1, 4, 1, 4, false);
+        s->data.Facets.Prepare(i + 1, 4, 1, 4, false);
         for (const auto& p : c[i]) {
-            s->m_facets.AddVertex(i + 1, p[0], p[1], p[2]);
-            s->m_facets.AddNormal(i + 1, n[i][0], n[i][1], n[i][2]);
+            s->data.Facets.AddVertex(i + 1, p[0], p[1], p[2]);
+            s->data.Facets.AddNormal(i + 1, n[i][0], n[i][1], n[i][2]);
         }
         const int32_t v[4] = {0, 1, 2, 3};
-        s->m_facets.AddFacet(i + 1, v, v);
+        s->data.Facets.AddFacet(i + 1, v, v);
     }
     Pt3D corners[8];
     for (int i = 0; i < 8; ++i)

@@ -190,7 +190,7 @@ void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos&, const
         Pt3D n(normal.x(), normal.y(), normal.z());
         if (SolidClass* s = as_solid(target)) {
             s->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
-            if (s->m_reversedNormals) n = Pt3D(-n.x, -n.y, -n.z);
+            if (s->data.Reversed) n = Pt3D(-n.x, -n.y, -n.z);
             s->AddNormal(FaceId, n);
         } else if (ASurfClass* a = as_surface(target)) {
             a->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
@@ -345,7 +345,7 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
         // An interrupt stops the run without an alert; so does the manager's own stop.
         if (code != kNoMemory && code != kInterrupted && !mm->meshError) {
             ReportError(result, entity, nullptr);
-            if (solid) solid->m_status = 3;
+            if (solid) solid->data.Status = 3;
         }
         mm->polygonTotal = mm->nodeTotal = 0;
     }

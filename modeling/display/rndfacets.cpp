@@ -30,7 +30,7 @@ short gForceCached = -1;
 TriangleCache* CacheOf(EntData* e) {
     switch (e ? e->m_flags.type : 0) {
     case ENT_SOLID:
-        return &static_cast<SolidClass*>(e)->m_facets.Triangles();
+        return &static_cast<SolidClass*>(e)->data.Facets.Triangles();
     case ENT_ASURF:
         return &static_cast<ASurfClass*>(e)->m_facets.Triangles();
     case ENT_MESH:
@@ -140,8 +140,8 @@ short Cull() {
 // The solid's colour of a face: its own from the colour map, else the solid's pen colour.
 void FaceColour(SolidClass* s, long pos, RGB8 pen, short mode) {
     FaceListClass* list = s->GetFaceList();
-    const auto it = s->m_faceColors.find(list->GetFaceId(pos));
-    s->Color(it == s->m_faceColors.end() ? pen : it->second);
+    const auto it = s->data.FaceColors.find(list->GetFaceId(pos));
+    s->Color(it == s->data.FaceColors.end() ? pen : it->second);
     RND_SetColor(mode, 0, s);
 }
 
@@ -240,7 +240,7 @@ void UpdateFacets(EntData* e) {
     if (type != ENT_SOLID && type != ENT_ASURF) return;
     FaceListClass* list = e->GetFaceList();
     if (list && list->NumFaces() > 0) return;
-    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->m_facetsDue
+    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->data.FacetState
                                            : &static_cast<ASurfClass*>(e)->m_facetsDue;
     if (SURFU_FacetterSlot()) SURFU_FacetterSlot()(e);
     *due = 0;

@@ -128,7 +128,7 @@ short GEOMU_NormFromEntity(EntData* ent, Pt3D* normal) {
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(ent);
                 solid && ent->m_flags.subtype == kSketchSubtype)
-                n = solid->m_direction;
+                n = solid->ZAxis(); // a sketch's direction: its unit X x Y
             break;
         case ENT_GROUP:
             if (auto* group = dynamic_cast<GroupClass*>(ent)) {

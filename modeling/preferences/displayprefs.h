@@ -15,6 +15,23 @@ struct kvoDisplayPrefsGroup {
         (void)subtype;
         return entityClass == 1 ? m_curveResolution : 2;
     }
+    // The iso-line counts, silhouette method and transparency of new entities of a type.
+    short GetETypeIsoU(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 0;
+    }
+    short GetETypeIsoV(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 0;
+    }
+    unsigned char GetETypeSilhouette(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 2;
+    }
+    unsigned char GetTransparentByDefault(unsigned char type) const {
+        (void)type;
+        return 0;
+    }
 };
 
 inline kvoDisplayPrefsGroup& PREFS_DisplayPrefs() {

@@ -387,7 +387,7 @@ EntData* SMARTPOP_GetSolid(EntData* curve) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags()) continue;
         if (auto* solid = dynamic_cast<SolidClass*>(e);
-            solid && e->m_flags.type == ENT_SOLID && SameEdgeTest(c, solid->m_edgeCurves))
+            solid && e->m_flags.type == ENT_SOLID && SameEdgeTest(c, solid->data.EdgeCurves))
             return e;
         if (auto* surface = dynamic_cast<ASurfClass*>(e);
             surface && e->m_flags.type == ENT_ASURF && SameEdgeTest(c, surface->m_edgeCurves))

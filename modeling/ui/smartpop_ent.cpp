@@ -518,7 +518,7 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             (o->m_flags.type == ENT_SOLID || o->m_flags.type == ENT_ASURF)) {
             const long id = SMARTPOP_Select::FirstPickId();
             std::vector<SolidEdgeCurve>* edges = nullptr;
-            if (auto* s = dynamic_cast<SolidClass*>(o)) edges = &s->m_edgeCurves;
+            if (auto* s = dynamic_cast<SolidClass*>(o)) edges = &s->data.EdgeCurves;
             if (auto* s = dynamic_cast<ASurfClass*>(o)) edges = &s->m_edgeCurves;
             for (size_t i = 0; edges && i < edges->size() && !sub; ++i)
                 if ((*edges)[i].curve && (*edges)[i].curve->EdgeId() == id) sub = (*edges)[i].curve;

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/light.h"
 #include "modeling/display/material.h"
@@ -78,6 +79,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_CPLANE] = Make<CPClass>;
         makers[ENT_LIGHT] = Make<LightClass>;
         makers[ENT_MATERIAL] = Make<MaterialClass>;
+        makers[ENT_SOLID] = Make<SolidClass>;
         return true;
     }();
     (void)filled;

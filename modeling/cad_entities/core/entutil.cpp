@@ -676,11 +676,11 @@ void ENTU_CopyLayerFonts(EntData const* from, EntData* to) {
         auto* a = dynamic_cast<SolidClass const*>(from);
         auto* b = dynamic_cast<SolidClass*>(to);
         if (a && b) {
-            b->m_displayMethod = a->m_displayMethod;
-            b->m_isoU = a->m_isoU;
-            b->m_isoV = a->m_isoV;
-            b->m_surfAnal = a->m_surfAnal;
-            if (a != b) b->m_faceColors = a->m_faceColors;
+            b->data.DispMethod = a->data.DispMethod;
+            b->data.IsoU = a->data.IsoU;
+            b->data.IsoV = a->data.IsoV;
+            b->data.Analysis = a->data.Analysis;
+            if (a != b) b->data.FaceColors = a->data.FaceColors;
         }
     }
     to->m_transparent = from->m_transparent;

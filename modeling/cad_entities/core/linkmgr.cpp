@@ -175,7 +175,7 @@ long NextFreeId(const EntData* parent) {
 }
 
 bool HoldsBody(const EntData* e) {
-    if (auto* s = dynamic_cast<const SolidClass*>(e)) return s->m_body != nullptr;
+    if (auto* s = dynamic_cast<const SolidClass*>(e)) return s->data.Body != nullptr;
     if (auto* a = dynamic_cast<const ASurfClass*>(e)) return a->m_body != nullptr;
     return true; // entities without modeler data always have their geometry
 }
@@ -193,7 +193,8 @@ void SaveLinksForUndo(EntData* e) {
 // A history step or construction surface that loses its parent becomes a plain one.
 void MakePlain(EntData* e) {
     if (e->m_flags.type == ENT_SOLID) {
-        if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->m_body) FEATU_PrepareForRemoveLinks(s);
+        if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->data.Body)
+            FEATU_PrepareForRemoveLinks(s);
         e->m_flags.subtype = kSubPlainSolid;
     } else if (e->m_flags.type == ENT_ASURF) {
         e->m_flags.subtype = kSubPlainSurface;

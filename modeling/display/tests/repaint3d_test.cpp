@@ -65,18 +65,18 @@ SolidClass* Cube() {
     };
     for (int i = 0; i < 6; ++i) {
         const long id = 10 + i;
-        s->m_facets.Prepare(id, 4, 1, 4, false);
+        s->data.Facets.Prepare(id, 4, 1, 4, false);
         for (const auto& c : faces[i].c) {
-            s->m_facets.AddVertex(id, c[0], c[1], c[2]);
-            s->m_facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
+            s->data.Facets.AddVertex(id, c[0], c[1], c[2]);
+            s->data.Facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
         }
         const int32_t v[4] = {0, 1, 2, 3};
-        s->m_facets.AddFacet(id, v, v);
+        s->data.Facets.AddFacet(id, v, v);
     }
     const Pt3D box[2] = {Pt3D(0, 0, 0), Pt3D(2, 2, 2)};
     s->AssignPts(box, 2);
     s->Color(RGB8(60, 130, 210));
-    s->m_faceColors[12] = RGB8(200, 40, 40);
+    s->data.FaceColors[12] = RGB8(200, 40, 40);
     return s;
 }
 

@@ -626,7 +626,7 @@ void ObjWrite(EntData* e, Sink& out, bool force) {
         } else if (auto* a = dynamic_cast<ASurfClass*>(e)) {
             DraftCurveList(EdgeCurves(a->m_edgeCurves), e, out);
         } else if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            DraftCurveList(EdgeCurves(solid->m_edgeCurves), e, out);
+            DraftCurveList(EdgeCurves(solid->data.EdgeCurves), e, out);
         } else {
             gDraftWriting = false;
             ObjWrite3D(e, out);
@@ -689,7 +689,7 @@ void ObjWrite3D(EntData* e, Sink& out) {
             break;
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(e))
-                VolumeWrite(e, solid->m_isoU, solid->m_isoV, solid->m_edgeCurves, out);
+                VolumeWrite(e, solid->data.IsoU, solid->data.IsoV, solid->data.EdgeCurves, out);
             break;
         default:
             // Symbols, instances, lights, pictures, solids, surfaces, meshes and the other

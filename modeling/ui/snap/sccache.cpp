@@ -230,7 +230,7 @@ void AddEdgeCurves(std::vector<SolidEdgeCurve> const& curves) {
 short AddSolid(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
     auto* s = dynamic_cast<SolidClass*>(e);
-    if (s) AddEdgeCurves(s->m_edgeCurves);
+    if (s) AddEdgeCurves(s->data.EdgeCurves);
     if (s && s->IsPrimitive() && HasDefPts(e) && rec) AppendAllDef(rec, e, SNAP_DEFPOINT);
     return 1;
 }

@@ -45,7 +45,7 @@ bool HasSelectedParts(EntData const* e) {
 
 std::vector<SolidEdgeCurve> const* EdgeCurves(EntData* e) {
     if (e->m_flags.type == ENT_SOLID)
-        if (auto* s = dynamic_cast<SolidClass*>(e)) return &s->m_edgeCurves;
+        if (auto* s = dynamic_cast<SolidClass*>(e)) return &s->data.EdgeCurves;
     if (e->m_flags.type == ENT_ASURF)
         if (auto* s = dynamic_cast<ASurfClass*>(e)) return &s->m_edgeCurves;
     return nullptr;

@@ -67,7 +67,7 @@ EntData* BodyOfCurve(EntData* e) {
         EntData* body = el->Data();
         if (!body || !body->CheckFlags()) continue;
         std::vector<SolidEdgeCurve> const* curves = nullptr;
-        if (auto* solid = dynamic_cast<SolidClass*>(body)) curves = &solid->m_edgeCurves;
+        if (auto* solid = dynamic_cast<SolidClass*>(body)) curves = &solid->data.EdgeCurves;
         if (auto* surface = dynamic_cast<ASurfClass*>(body)) curves = &surface->m_edgeCurves;
         if (!curves) continue;
         for (SolidEdgeCurve const& c : *curves)
