@@ -9,8 +9,8 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
@@ -135,12 +135,12 @@ struct SurfaceDisplay {
     short* isoV = nullptr;
     unsigned char* method = nullptr;
     short* precise = nullptr;
+    ASurfClass* surface = nullptr; // keeps the precise flag inside its display method byte
 };
 SurfaceDisplay DisplayOf(EntData* e) {
     if (auto* s = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr)
         return {&s->m_isoU, &s->m_isoV, &s->m_displayMethod, &s->m_preciseFacets};
-    if (auto* s = e->m_flags.type == ENT_ASURF ? dynamic_cast<ASurfClass*>(e) : nullptr)
-        return {&s->m_isoU, &s->m_isoV, &s->m_displayMethod, &s->m_preciseFacets};
+    if (auto* s = ASURF_Cast(e)) return {&s->m_isoU, &s->m_isoV, nullptr, nullptr, s};
     return {};
 }
 
@@ -252,7 +252,9 @@ void ENTLIST_ChangeResolution() {
         dialog.MergeResolution(e->m_flags.resolution);
         if (SurfaceDisplay d = DisplayOf(e); d.isoU)
             dialog.MergeUVSil(static_cast<unsigned short>(*d.isoU),
-                              static_cast<unsigned short>(*d.isoV), *d.method, *d.precise);
+                              static_cast<unsigned short>(*d.isoV),
+                              d.surface ? d.surface->DisplayMethod() : *d.method,
+                              d.surface ? d.surface->UsePreciseFacets() : *d.precise);
         if (e->ClassType() == ENT_CLASS_CURVE)
             dialog.MergeEvenDistribution(e->m_flags.ChkBitFlag(ENT_BIT_EVEN_DISTRIBUTION, 1) ? 1
                                                                                              : 0);
@@ -278,8 +280,13 @@ void ENTLIST_ChangeResolution() {
         if (SurfaceDisplay d = DisplayOf(e); d.isoU) {
             if (uChanged) *d.isoU = static_cast<short>(u);
             if (vChanged) *d.isoV = static_cast<short>(v);
-            if (silChanged) *d.method = static_cast<unsigned char>(silhouettes);
-            if (preciseChanged) *d.precise = precise;
+            if (d.surface) {
+                if (silChanged) d.surface->DisplayMethod(silhouettes);
+                if (preciseChanged) d.surface->UsePreciseFacets(precise);
+            } else {
+                if (silChanged) *d.method = static_cast<unsigned char>(silhouettes);
+                if (preciseChanged) *d.precise = precise;
+            }
         }
         if (e->ClassType() == ENT_CLASS_CURVE && evenChanged) {
             if (even)
