@@ -400,6 +400,9 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
         break;
     }
     default:
+        // Transforms, links and boxes as every entity records them: a transform left out
+        // could not be undone.
+        EntData::Undo(action, flag);
         break;
     }
 }

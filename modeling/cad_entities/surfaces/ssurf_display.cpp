@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_filedata.h"
 #include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/base/globals/globals.h"
@@ -61,6 +62,8 @@ short ASurfClass::CheckDisplayStatus() {
     if (!regen_allowed()) return 1;
     if (m_displayStatus == 1) return 1;
     if (m_displayStatus == 2) return 0;
+    // A body still to come from the drawing's closing block is not rebuilt in the meantime.
+    if (!m_body && GEI_HasPlaceholder(this)) return 0;
     if (!m_body) {
         Regen();
         if (!m_body) return 0;
@@ -74,7 +77,7 @@ short ASurfClass::CheckDisplayStatus() {
 void ASurfClass::CalcDisplayPts(short mode, double) {
     if (!regen_allowed()) return;
     m_displayStatus = 1;
-    if (!m_body && m_regenStatus != 3) Regen();
+    if (!m_body && m_regenStatus != 3 && !GEI_HasPlaceholder(this)) Regen();
     Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
     if (m_extents && !m_extents->ModelEmpty()) {
         lo = m_extents->modelMin;
