@@ -11,6 +11,7 @@
 #include "modeling/acis/gei_planar_faces.h"
 #include "modeling/acis/gei_solid_values.h"
 #include "modeling/acis/geifacets.h"
+#include "modeling/acis/prof_builder.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -116,6 +117,8 @@ short undo_control_points(ASurfClass* s) {
 }
 // The undo list rebuilds a net after restoring its points through here.
 const bool kHookSet = (ASURF_ControlPointHook() = undo_control_points, true);
+// The routines of the kinds that the modeler interface builds.
+const bool kRoutinesSet = (SURFU_SetRegenRoutine(36, PROF_Regen), true);
 
 } // namespace
 

@@ -374,6 +374,26 @@ TEST_F(SurfaceTest, TransformedCopyIsAPlainSurfaceAndLeavesTheSource) {
     (void)hi;
 }
 
+TEST_F(SurfaceTest, AProfileSurfaceFollowsItsCurves) {
+    auto* s = Own(new ASurfClass());
+    s->m_flags.SetSubType(36);
+    std::vector<LineClass*> sides;
+    const Pt3D c[4] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(Own(new LineClass(c[i], c[(i + 1) % 4])));
+        LINK_AddPCLink(sides.back(), s, LINK_PROFILE, 0, LINK_CLASS_NORMAL);
+    }
+    ASSERT_EQ(s->Regen(), 1);
+    double area = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(s, &area));
+    EXPECT_NEAR(area, 12.0, 1e-6);
+    EXPECT_EQ(s->m_flags.deleted, 0);
+    LINK_RemoveLinks(s, 0, 0);
+    s->m_flags.SetSubType(36);
+    EXPECT_EQ(s->Regen(), 1) << "no curves left";
+    EXPECT_EQ(s->m_flags.deleted, 2) << "delete pending";
+}
+
 TEST_F(SurfaceTest, RemovedLinksMakeAPlainSurface) {
     ASurfClass* s = Sheet(10, 0, 13);
     EXPECT_EQ(s->RemoveLinks(0, 0), 1);
