@@ -288,7 +288,6 @@ EntData* ASurfClass::Copy(Matrix4 const& m) {
 short ASurfClass::Modify(short mode, Matrix4 m, Pt3D*) {
     if (!m_selectPIds || m_numSelectPIds == 0) mode = 2;
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-    bool regen = true;
     if (mode == 1) {
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
             const long index = m_selectPIds[i].id;
@@ -305,20 +304,20 @@ short ASurfClass::Modify(short mode, Matrix4 m, Pt3D*) {
         for (long i = 0; m_pts && i < NumDefPts; ++i)
             m_pts[i] = xf_point(m, m_pts[i]);
         transform_body(this, m, true);
-        if (interrupted()) return 1;
-        if (!mirror && SURFU_QuickModify(this, m, 1)) return 1;
-        // A quick transform that stopped half way leaves curves half moved: they are dropped
-        // and built again from the body.
+        if (!interrupted() && !mirror && SURFU_QuickModify(this, m, 1)) return 1;
+        // An interrupt leaves the facets and curves behind the moved body, or half moved: they
+        // are dropped and built again from the body on the next display.
         if (interrupted()) {
             ClearEdgeList();
             ClearIsoList();
             ClearSilList();
+            FreeFacets();
             m_displayStatus = 0;
-            regen = false;
+            return 1;
         }
     }
     if (interrupted()) return 1;
-    if (regen) Regen();
+    Regen();
     if (mode != 3) LINK_SetRegenDue(0, this);
     return 1;
 }

@@ -117,6 +117,12 @@ public:
     short CalcControlPoints();
     short ShowControlPoints();
     void DrawDirection(short mode);
+    // Curvature combs along the edge and iso curves.
+    void DrawCurvature(short mode);
+    // One comb of n teeth (at most 4000) along the curve, params and vectors scratch room for n
+    // entries; the number of teeth drawn (none below 2, where no spacing exists).
+    static long DrawOneEdge(CurveClass* curve, ASurfClass* surface, long n, double* params,
+                            Pt3D* vectors);
 
     // Frees the analysis buffers, the display arrays and the faces (the list stays); facets due.
     short FreeFacets() {

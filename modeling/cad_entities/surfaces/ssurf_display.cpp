@@ -230,6 +230,62 @@ void ASurfClass::DrawDirection(short) {
     }
 }
 
+// The surface's normal curvature along the curve at each point, as a vector along the normal:
+// the turn of the normal between neighbouring points over their distance.
+static void surface_curvature(ASurfClass* s, long count, double* params, Pt3D const* points,
+                              Pt3D* vectors) {
+    std::vector<Pt3D> normals(static_cast<size_t>(count), Pt3D(0, 0, 0));
+    for (long i = 0; i < count; ++i) {
+        double u = 0, v = 0;
+        Pt3D foot, n;
+        if (s->ProjectPt(points[i], &u, &v, &foot, &n)) {
+            n.normalize();
+            normals[size_t(i)] = n;
+        }
+        params[2 * i] = u;
+        params[2 * i + 1] = v;
+    }
+    for (long i = 0; i < count; ++i) {
+        const long j = i + 1 < count ? i + 1 : i - 1;
+        const Pt3D dp = points[j] - points[i];
+        const Pt3D dn = normals[size_t(j)] - normals[size_t(i)];
+        const double len2 = dp.x * dp.x + dp.y * dp.y + dp.z * dp.z;
+        const double k = len2 > 1e-24 ? -(dn.x * dp.x + dn.y * dp.y + dn.z * dp.z) / len2 : 0.0;
+        const Pt3D& n = normals[size_t(i)];
+        vectors[i] = Pt3D(n.x * k, n.y * k, n.z * k);
+    }
+}
+
+long ASurfClass::DrawOneEdge(CurveClass* curve, ASurfClass* surface, long n, double* params,
+                             Pt3D* vectors) {
+    const long count = std::min<long>(n, 4000);
+    if (!curve || !surface || !params || !vectors || count < 2) return 0;
+    std::vector<Pt3D> points(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i)
+        points[size_t(i)] = curve->CalcOnePoint(double(i) / double(count - 1));
+    surface_curvature(surface, count, params, points.data(), vectors);
+    const double scale = globals ? globals->m_curvatureScale : 1.0;
+    for (long i = 0; i < count; ++i) {
+        const Pt3D tooth(vectors[i].x * scale, vectors[i].y * scale, vectors[i].z * scale);
+        Pt3D seg[2] = {points[size_t(i)], points[size_t(i)] - tooth};
+        DSP_DrawLine(2, seg, nullptr, 2);
+        points[size_t(i)] = seg[1];
+    }
+    DSP_DrawLine(count, points.data(), nullptr, 2);
+    return count;
+}
+
+void ASurfClass::DrawCurvature(short) {
+    const long n = globals ? long(globals->m_curvatureSamples) : 0;
+    if (n < 1) return;
+    std::vector<double> params(size_t(n) * 2);
+    std::vector<Pt3D> vectors(static_cast<size_t>(n));
+    for (SolidEdgeCurve const& e : m_edgeCurves)
+        DrawOneEdge(e.curve, this, n, params.data(), vectors.data());
+    for (CurveClass* c : m_isoCurves)
+        DrawOneEdge(c, this, n, params.data(), vectors.data());
+}
+
 void ASurfClass::Draw(short mode) {
     const unsigned renderMode = RenderOptions.renderMode;
     if (renderMode == 7 || renderMode == 8) return;
@@ -324,6 +380,7 @@ void ASurfClass::Draw(short mode) {
     if (!PREFS_DisplayPrefs().m_selectByColor && (mode == 10 || mode == -10 || m_flags.selected))
         ENTSEL_DrawEnds(this, mode);
     if (picked) ENTU_DrawSelectMarkers(this, mode);
+    if (m_flags.displayBits & 2) DrawCurvature(mode);
     if (m_flags.displayBits & 4) DrawDirection(mode);
 }
 

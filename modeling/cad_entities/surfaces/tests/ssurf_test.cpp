@@ -12,6 +12,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -20,6 +21,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -392,6 +394,54 @@ TEST_F(SurfaceTest, AProfileSurfaceFollowsItsCurves) {
     s->m_flags.SetSubType(36);
     EXPECT_EQ(s->Regen(), 1) << "no curves left";
     EXPECT_EQ(s->m_flags.deleted, 2) << "delete pending";
+}
+
+TEST_F(SurfaceTest, AnInterruptedTransformLeavesNoStaleCurvesOrFacets) {
+    ASurfClass* s = Sheet();
+    s->m_displayStatus = 0;
+    ASSERT_EQ(s->CheckDisplayStatus(), 1);
+    ASSERT_EQ(s->CalcFacets(), 1);
+    ASSERT_FALSE(s->m_edgeCurves.empty());
+    Matrix4 m;
+    m.translate(1, 0, 0);
+    m.Type(MAT_TYPE_TRANSLATE);
+    globals->m_errorCode = 333;
+    EXPECT_EQ(s->Modify(2, m, nullptr), 1);
+    globals->m_errorCode = 0;
+    EXPECT_TRUE(s->m_edgeCurves.empty());
+    EXPECT_EQ(s->FacetList()->NumFaces(), 0);
+    EXPECT_EQ(s->m_facetsDue, 1);
+    EXPECT_EQ(s->m_displayStatus, 0) << "rebuilt on the next display";
+}
+
+// A quarter cylinder of radius 2: its combs along the arc have teeth of length 0.5.
+TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
+    auto* s = Own(new ASurfClass());
+    GEINurbsSurface d;
+    d.degreeU = 2;
+    d.degreeV = 1;
+    d.countU = 3;
+    d.countV = 2;
+    d.rational = true;
+    d.points = {{2, 0, 0}, {2, 0, 5}, {2, 2, 0}, {2, 2, 5}, {0, 2, 0}, {0, 2, 5}};
+    const double w = std::sqrt(0.5);
+    d.weights = {1, 1, w, w, 1, 1};
+    d.knotsU = {0, 0, 0, 1, 1, 1};
+    d.knotsV = {0, 0, 1, 1};
+    ASSERT_EQ(GEI_ControlPtsToSurf(d, s), 1);
+    auto* arc = Own(new CircleClass(Pt3D(0, 0, 2), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 0, 90));
+    struct Case {
+        long n, teeth;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{50, 50}, Case{5000, 4000}}) {
+        SCOPED_TRACE(c.n);
+        std::vector<double> params(size_t(std::max(c.n, 1L)) * 2);
+        std::vector<Pt3D> vectors(size_t(std::max(c.n, 1L)));
+        EXPECT_EQ(ASurfClass::DrawOneEdge(arc, s, c.n, params.data(), vectors.data()), c.teeth);
+        if (c.n == 50)
+            for (long i = 0; i < 50; ++i)
+                EXPECT_NEAR(vectors[size_t(i)].length(), 0.5, 0.01) << i;
+    }
 }
 
 TEST_F(SurfaceTest, RemovedLinksMakeAPlainSurface) {
