@@ -444,6 +444,26 @@ TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
     }
 }
 
+TEST_F(SurfaceTest, AnEmptyFacetListIsFacetedOnFirstAccessAMissingOneIsNot) {
+    SurfFacetter before = SURFU_FacetterSlot();
+    SURFU_FacetterSlot() = [](EntData* e) -> long { return ASURF_Cast(e)->CalcFacets(); };
+    ASurfClass* s = Sheet();
+    for (short level : {short(0), short(2)}) {
+        SCOPED_TRACE(level);
+        s->FreeFacets();
+        FacetStruct* f = nullptr;
+        long nv = 0, nf = 0, nn = 0;
+        DPt3D *v = nullptr, *n = nullptr;
+        EXPECT_GT(SURFU_GetFacetPtr(s, &f, &nv, &nf, &nn, &v, &n, level), 0);
+        EXPECT_EQ(s->m_facetsDue, 0);
+        EXPECT_NE(f, nullptr);
+    }
+    s->m_facets.Free(); // as an undo restore leaves it
+    EXPECT_EQ(SURFU_GetFacetPtr(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(s->FacetList(), nullptr);
+    SURFU_FacetterSlot() = before;
+}
+
 TEST_F(SurfaceTest, RemovedLinksMakeAPlainSurface) {
     ASurfClass* s = Sheet(10, 0, 13);
     EXPECT_EQ(s->RemoveLinks(0, 0), 1);
