@@ -372,6 +372,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
     SYS_Set3DLightsHook(&LIGHT_SetLights);
     SURFU_FacetterSlot() = [](EntData* e) -> long {
+        if (ASurfClass* s = ASURF_Cast(e)) return s->CalcFacets();
         double tolerances[4] = {0, 0, 15, 0};
         return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
     };

@@ -15,7 +15,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 int32_t cur_kvo_id = 1;
 

@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/drawsize.h"

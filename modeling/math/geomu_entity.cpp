@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/polygon.h"
@@ -120,7 +120,7 @@ short GEOMU_NormFromEntity(EntData* ent, Pt3D* normal) {
             if (auto* poly = dynamic_cast<PolyClass*>(ent)) n = poly->Normal();
             break;
         case ENT_ASURF:
-            if (auto* surf = dynamic_cast<ASurfClass*>(ent)) {
+            if (auto* surf = ASURF_Cast(ent)) {
                 Pt3D p;
                 if (!GEI_SurfaceEvalPtNormal(ent, 0.5, 0.5, &p, &n, 0)) n = surf->m_normal;
             }

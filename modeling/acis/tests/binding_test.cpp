@@ -11,7 +11,7 @@
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
 

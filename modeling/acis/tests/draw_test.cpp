@@ -11,7 +11,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "modeling/acis/gei_values.h"
 #include "modeling/acis/kernel/attrib_io.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 

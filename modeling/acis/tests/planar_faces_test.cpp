@@ -12,7 +12,7 @@
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 

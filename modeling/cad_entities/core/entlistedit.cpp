@@ -9,8 +9,8 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
@@ -129,36 +129,37 @@ bool ResolutionKind(EntData const* e) {
     return kind == ENT_CLASS_CURVE || kind == ENT_SOLID || kind == ENT_POLY || kind == ENT_ASURF;
 }
 
-// The display values of a solid or modeler surface; a solid keeps its precise-facet switch
-// inside its display method, so it reads and writes it through its accessors.
+// The display values of a solid or modeler surface; both keep their precise-facet switch
+// inside their display method, so it is read and written through their accessors.
 struct SurfaceDisplay {
     short* isoU = nullptr;
     short* isoV = nullptr;
-    unsigned char* method = nullptr;
-    short* precise = nullptr;
     SolidClass* solid = nullptr;
+    ASurfClass* surface = nullptr;
     unsigned char Method() const {
-        return solid ? static_cast<unsigned char>(solid->DisplayMethod()) : *method;
+        return static_cast<unsigned char>(solid ? solid->DisplayMethod()
+                                                : surface->DisplayMethod());
     }
-    short Precise() const { return solid ? solid->UsePreciseFacets() : *precise; }
+    short Precise() const {
+        return solid ? solid->UsePreciseFacets() : surface->UsePreciseFacets();
+    }
     void SetMethod(unsigned char m) const {
         if (solid)
             solid->DisplayMethod(m);
         else
-            *method = m;
+            surface->DisplayMethod(m);
     }
     void SetPrecise(short on) const {
         if (solid)
             solid->UsePreciseFacets(on);
         else
-            *precise = on;
+            surface->UsePreciseFacets(on);
     }
 };
 SurfaceDisplay DisplayOf(EntData* e) {
     if (auto* s = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr)
-        return {&s->data.IsoU, &s->data.IsoV, nullptr, nullptr, s};
-    if (auto* s = e->m_flags.type == ENT_ASURF ? dynamic_cast<ASurfClass*>(e) : nullptr)
-        return {&s->m_isoU, &s->m_isoV, &s->m_displayMethod, &s->m_preciseFacets, nullptr};
+        return {&s->data.IsoU, &s->data.IsoV, s, nullptr};
+    if (auto* s = ASURF_Cast(e)) return {&s->m_isoU, &s->m_isoV, nullptr, s};
     return {};
 }
 

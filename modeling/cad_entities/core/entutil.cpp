@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/dsp.h"
@@ -664,8 +664,8 @@ void ENTU_CopyLayerFonts(EntData const* from, EntData* to) {
     if (f.type == ENT_LINE && t.type == ENT_LINE && f.subtype == ENT_SUB_CONSTRUCTION)
         t.subtype = ENT_SUB_CONSTRUCTION;
     if (f.type == ENT_ASURF && t.type == ENT_ASURF) {
-        auto* a = dynamic_cast<ASurfClass const*>(from);
-        auto* b = dynamic_cast<ASurfClass*>(to);
+        auto* a = ASURF_Cast(from);
+        auto* b = ASURF_Cast(to);
         if (a && b) {
             b->m_isoU = a->m_isoU;
             b->m_isoV = a->m_isoV;

@@ -3,7 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/rndfacets.h"

@@ -20,7 +20,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/view.h"
@@ -623,7 +623,7 @@ void ObjWrite(EntData* e, Sink& out, bool force) {
             EdgesWrite(e, MeshEdges(mesh), out);
         } else if (e->m_flags.IsType(ENT_POLY)) {
             EdgesWrite(e, PolygonEdges(e), out);
-        } else if (auto* a = dynamic_cast<ASurfClass*>(e)) {
+        } else if (auto* a = ASURF_Cast(e)) {
             DraftCurveList(EdgeCurves(a->m_edgeCurves), e, out);
         } else if (auto* solid = dynamic_cast<SolidClass*>(e)) {
             DraftCurveList(EdgeCurves(solid->data.EdgeCurves), e, out);
@@ -684,7 +684,7 @@ void ObjWrite3D(EntData* e, Sink& out) {
             EdgesWrite(e, PolygonEdges(e), out);
             break;
         case ENT_ASURF:
-            if (auto* a = dynamic_cast<ASurfClass*>(e))
+            if (auto* a = ASURF_Cast(e))
                 VolumeWrite(e, a->m_isoU, a->m_isoV, a->m_edgeCurves, out);
             break;
         case ENT_SOLID:

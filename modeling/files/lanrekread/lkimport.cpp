@@ -17,7 +17,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"

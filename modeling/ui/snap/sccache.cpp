@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
@@ -237,7 +237,7 @@ short AddSolid(EntData* e) {
 
 void AddSurface(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
-    if (auto* s = dynamic_cast<ASurfClass*>(e)) AddEdgeCurves(s->m_edgeCurves);
+    if (auto* s = ASURF_Cast(e)) AddEdgeCurves(s->m_edgeCurves);
     if (rec && ShowsPoints(e) && HasDefPts(e)) AppendAllDef(rec, e, SNAP_DEFPOINT, 3999);
 }
 
