@@ -9,7 +9,6 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
-#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
@@ -71,7 +70,7 @@ void MeshClass::Draw(short mode) {
     if (seeThrough) SYS_ZMask(1); // the edges are opaque and write depth
     const bool selected = m_flags.selected || mode == 10;
     if (!ShadedOnly(render) || selected) {
-        if (!m_flags.selected) G2D_setRGBcolor(PREFS_DisplayPrefs().GetEdgeColor(Color()));
+        if (!m_flags.selected) DSP_Output()->Colour(PREFS_DisplayPrefs().GetEdgeColor(Color()));
         const long nv = NumVertices(), nn = NumNormals();
         if (mode == 100) {
             FacetStruct const& f = m_facets.back();
