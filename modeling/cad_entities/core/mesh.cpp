@@ -12,6 +12,7 @@
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -110,7 +111,8 @@ void MeshClass::AssignFacets(FacetStruct const* f, long n) {
 short MeshClass::AddFacet(Pt3D const& p1, Pt3D const& p2, Pt3D const& p3, Pt3D const& p4) {
     Pt3D first[3] = {p1, p2, p3};
     const short a = AddFacet(3, first, 0);
-    if (V3Dist2Pts(p4, p1) < 1e-4) return a;
+    const double dx = p4.x - p1.x, dy = p4.y - p1.y, dz = p4.z - p1.z;
+    if (dx * dx + dy * dy + dz * dz < 1e-8) return a; // p4 within 1e-4 of p1: a triangle
     Pt3D second[3] = {p3, p4, p1};
     const short b = AddFacet(3, second, 0);
     return a && b ? 1 : 0;
@@ -118,24 +120,29 @@ short MeshClass::AddFacet(Pt3D const& p1, Pt3D const& p2, Pt3D const& p3, Pt3D c
 
 short MeshClass::AddFacet(long count, Pt3D* corners, long presize) {
     if (!corners || (count != 3 && count != 4)) return 0;
-    const size_t nv = m_vertices.size(), nn = m_normals.size();
+    const size_t nv = m_vertices.size(), nn = m_normals.size(), k = size_t(count);
     try {
         if (m_vertices.empty() && presize > 0) {
             m_vertices.reserve(size_t(presize) * 4);
             m_normals.reserve(size_t(presize) * 4);
             m_facets.reserve(size_t(presize));
         }
-        const Pt3D flat = count == 4 ? V3QuadNormal(corners[0], corners[1], corners[2], corners[3])
-                                     : V3TriNormal(corners[0], corners[1], corners[2]);
-        const DPt3D normal(flat);
-        for (long k = 0; k < count; ++k) {
-            m_vertices.push_back(DPt3D(corners[k]));
-            m_normals.push_back(normal);
-        }
+        // Large imports append millions of facets: grow by four, so that the arrays are
+        // copied about a third of their size in all.
+        if (m_vertices.capacity() - nv < k)
+            m_vertices.reserve(std::max<size_t>(1024, 4 * m_vertices.capacity()));
+        if (m_normals.capacity() - nn < k)
+            m_normals.reserve(std::max<size_t>(1024, 4 * m_normals.capacity()));
+        if (m_facets.capacity() == m_facets.size())
+            m_facets.reserve(std::max<size_t>(1024, 4 * m_facets.capacity()));
+        const DPt3D normal(count == 4 ? V3QuadNormal(corners[0], corners[1], corners[2], corners[3])
+                                      : V3TriNormal(corners[0], corners[1], corners[2]));
         FacetStruct f{{0, 0, 0, -1}, {0, 0, 0, -1}, 0, nullptr};
-        for (long k = 0; k < count; ++k) {
-            f.vertex[k] = int32_t(nv + size_t(k));
-            f.normal[k] = int32_t(nn + size_t(k));
+        for (size_t c = 0; c < k; ++c) {
+            m_vertices.push_back(DPt3D(corners[c]));
+            m_normals.push_back(normal);
+            f.vertex[c] = int32_t(nv + c);
+            f.normal[c] = int32_t(nn + c);
         }
         m_facets.push_back(f);
     } catch (std::bad_alloc const&) {

@@ -195,7 +195,8 @@ void MESH_FromGrid(MeshClass* mesh, long rows, long cols, Pt3D const* points, Pt
                 s[3] = m[3] = -1;
             }
         }
-    mesh->AssignFacets(cells.data(), long(cells.size()));
+    // The cells become the facet array as they are: no second copy of a large grid.
+    mesh->m_facets.swap(cells);
 }
 
 void MESH_Extrude(MeshClass* mesh, EntData* profile) {
