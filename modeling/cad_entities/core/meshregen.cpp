@@ -79,7 +79,7 @@ void RegenFromCurves(MeshClass* mesh) {
     const std::vector<EntData*> curves = Parents(mesh, LINK_CMESH);
     const short subtype = mesh->m_flags.subtype;
     double samples = subtype == MESH_CURVES_LENGTH ? mesh->m_numSamples : mesh->GetResolution();
-    if (!(samples < kMostSamples)) return;
+    if (!(std::fabs(samples) <= kMostSamples)) return;
     const long K = long(curves.size()), N = long(samples);
     if (K < 2 || N < 2) return;
     if (subtype == MESH_CURVES_LENGTH && (mesh->m_spacingKind < 2 || mesh->m_spacingKind > 4))
@@ -201,7 +201,7 @@ void MESH_FromGrid(MeshClass* mesh, long rows, long cols, Pt3D const* points, Pt
 
 void MESH_Extrude(MeshClass* mesh, EntData* profile) {
     if (!mesh || !profile) return;
-    if (!(mesh->m_numSamples < kMostSamples)) return;
+    if (!(std::fabs(mesh->m_numSamples) <= kMostSamples)) return;
     long n = long(mesh->m_numSamples);
     if (n >= -1 && n <= 1) {
         mesh->m_numSamples = 2;

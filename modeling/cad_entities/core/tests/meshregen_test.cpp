@@ -193,6 +193,7 @@ TEST_F(MeshRegenTest, ExtrusionsSweepCurvesAndPolygons) {
         {"a polygon of one point is left", lone, 25, 0, 0, 25},
         {"neither curve nor polygon is left", other, 25, 0, 0, 25},
         {"a negative count is left", line, -3, 0, 0, -3},
+        {"a count no array can hold is left", line, -1e300, 0, 0, -1e300},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,26 @@ public:
         SYS_AdvanceManualClock(10);
         return ScriptedEvents::Next(e, sleepTicks);
     }
+};
+
+// Once the script runs dry, a value is typed in the quick bar while the tool still runs; then
+// the user picks another tool.
+class TypingEvents : public TimedEvents {
+public:
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (SysEventQueue::Next(e, sleepTicks)) {
+            SYS_AdvanceManualClock(10);
+            return true;
+        }
+        if (typing) {
+            auto type = std::move(typing);
+            typing = nullptr;
+            type();
+        }
+        NewOption = 1;
+        return false;
+    }
+    std::function<void()> typing;
 };
 
 class MeshTools : public EditTest {
@@ -201,6 +222,33 @@ TEST_F(MeshTools, AnExtrudedProfileFollowsThePickedVector) {
     EXPECT_EQ(TopUndo(), "Extrude Mesh");
     UNDO_UndoCmd(0);
     EXPECT_TRUE(Meshes().empty());
+}
+
+TEST_F(MeshTools, AVectorTypedWhileTheToolRunsExtrudesTheLastPassAgain) {
+    TypingEvents typed;
+    SYS_SetEventSource(&typed);
+    Line(Pt3D(100, 100, 0), Pt3D(300, 100, 0));
+    gN = 5;
+    for (Pt3D p : {Pt3D(200, 100, 0), Pt3D(20, 20, 0), Pt3D(20, 50, 0)}) {
+        typed.PostMove(At(p.x, p.y).h, At(p.x, p.y).v);
+        typed.PostMouseDown(At(p.x, p.y).h, At(p.x, p.y).v);
+        typed.PostMouseUp(At(p.x, p.y).h, At(p.x, p.y).v);
+    }
+    long depth = 0;
+    typed.typing = [&] {
+        depth = UndoDepth();
+        Type(QBExtrude, {"0", "0", "7", "3"});
+    };
+    Run(3);
+    SYS_SetEventSource(&timed_);
+    const std::vector<MeshClass*> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->m_extrudeVector.z, 7);
+    EXPECT_EQ(meshes[0]->NumFacets(), 2) << "three samples";
+    EXPECT_EQ(TopUndo(), "Change Extrusion");
+    EXPECT_EQ(UndoDepth(), depth + 1) << "one command";
+    UNDO_UndoCmd(0);
+    EXPECT_NEAR(meshes[0]->m_extrudeVector.y, 30, 1.5) << "undo brings the picked vector back";
 }
 
 TEST_F(MeshTools, TheExtrusionFieldsKeepOnlyCountsTheToolsTake) {
