@@ -155,7 +155,8 @@ void Extrude() {
     ENTSEL_SetMask(mask.typeMask, ENT_POINT, 2);
     while (!NewOption) {
         Prompt1(1385);
-        if (gSelect && gSelect->GetSelect(mask, 1, false)) {
+        const bool picked = gSelect && gSelect->GetSelect(mask, 1, false);
+        if (picked) {
             EVT_SetLanrekCursor(87);
             Prompt1(1386);
             Pt3D pts[2];
@@ -169,9 +170,15 @@ void Extrude() {
             }
             EVT_SetLanrekCursor(38);
         }
-        if (!NewOption) {
-            const std::vector<EntData*> profiles = Picked();
-            if (undo && !profiles.empty()) undo->InitList(Text(1387).c_str(), 1);
+        // Only a pass that picked profiles extrudes: the meshes of the last pass stay selected
+        // (and open to a typed vector) until then, and are never taken as profiles.
+        std::vector<EntData*> profiles;
+        if (picked && !NewOption)
+            for (EntData* e : Picked())
+                if (e->ClassType() == ENT_CLASS_CURVE || e->m_flags.type == ENT_POLY)
+                    profiles.push_back(e);
+        if (!profiles.empty()) {
+            if (undo) undo->InitList(Text(1387).c_str(), 1);
             made.clear();
             for (EntData* profile : profiles) {
                 auto* mesh = new MeshClass();
@@ -186,7 +193,7 @@ void Extrude() {
                 mesh->DrawAllWindows(1);
                 mesh->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             }
-            if (undo && !profiles.empty()) undo->CloseList();
+            if (undo) undo->CloseList();
         }
         DeselectAll();
         for (EntData* mesh : made)

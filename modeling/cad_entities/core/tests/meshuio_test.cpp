@@ -227,28 +227,43 @@ TEST_F(MeshTools, AnExtrudedProfileFollowsThePickedVector) {
 TEST_F(MeshTools, AVectorTypedWhileTheToolRunsExtrudesTheLastPassAgain) {
     TypingEvents typed;
     SYS_SetEventSource(&typed);
-    Line(Pt3D(100, 100, 0), Pt3D(300, 100, 0));
+    for (int i = 0; i < 3; ++i)
+        Line(Pt3D(100, 100 + 50 * i, 0), Pt3D(300, 100 + 50 * i, 0));
     gN = 5;
-    for (Pt3D p : {Pt3D(200, 100, 0), Pt3D(20, 20, 0), Pt3D(20, 50, 0)}) {
-        typed.PostMove(At(p.x, p.y).h, At(p.x, p.y).v);
-        typed.PostMouseDown(At(p.x, p.y).h, At(p.x, p.y).v);
-        typed.PostMouseUp(At(p.x, p.y).h, At(p.x, p.y).v);
-    }
+    const auto click = [&](double x, double y, unsigned short mods) {
+        typed.PostMove(At(x, y).h, At(x, y).v, mods);
+        typed.PostMouseDown(At(x, y).h, At(x, y).v, mods);
+        typed.PostMouseUp(At(x, y).h, At(x, y).v, mods);
+    };
+    // Three profiles picked with Shift held, Shift released, then the two points of the vector.
+    for (int i = 0; i < 3; ++i)
+        click(200, 100 + 50 * i, kModShift);
+    typed.PostMove(At(390, 390).h, At(390, 390).v);
+    click(20, 20, 0);
+    click(20, 50, 0); // 30 up
     long depth = 0;
+    std::vector<MeshClass*> made;
     typed.typing = [&] {
+        made = Meshes();
         depth = UndoDepth();
         Type(QBExtrude, {"0", "0", "7", "3"});
     };
     Run(3);
     SYS_SetEventSource(&timed_);
-    const std::vector<MeshClass*> meshes = Meshes();
-    ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_EQ(meshes[0]->m_extrudeVector.z, 7);
-    EXPECT_EQ(meshes[0]->NumFacets(), 2) << "three samples";
+    ASSERT_EQ(made.size(), 3u) << "one mesh for each profile";
+    for (MeshClass* m : made) {
+        EXPECT_EQ(m->m_flags.subtype, MESH_EXTRUDED);
+        EXPECT_EQ(m->m_extrudeVector.z, 7);
+        EXPECT_EQ(m->NumFacets(), 2) << "three samples";
+    }
     EXPECT_EQ(TopUndo(), "Change Extrusion");
-    EXPECT_EQ(UndoDepth(), depth + 1) << "one command";
+    EXPECT_EQ(UndoDepth(), depth + 1) << "all three in one command";
     UNDO_UndoCmd(0);
-    EXPECT_NEAR(meshes[0]->m_extrudeVector.y, 30, 1.5) << "undo brings the picked vector back";
+    for (MeshClass* m : made)
+        EXPECT_NEAR(m->m_extrudeVector.y, 30, 1.5) << "undo brings the picked vector back";
+    EXPECT_EQ(TopUndo(), "Extrude Mesh");
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(Meshes().empty()) << "one command made all three";
 }
 
 TEST_F(MeshTools, TheExtrusionFieldsKeepOnlyCountsTheToolsTake) {
