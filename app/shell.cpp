@@ -11,6 +11,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -212,6 +213,10 @@ void Perform_Option(short menuId, short item) {
     case 140:
         oldmenuId = menuId;
         oldmenuItem = item;
+        if (menuId == 110 && thelist) {
+            MESH_uio();
+            return;
+        }
         break;
     case 146:
         if (globals) {

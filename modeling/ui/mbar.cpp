@@ -429,8 +429,8 @@ kvoMenu* mbar_Verify() {
 kvoMenu* mbar_Window() {
     kvoMenu* window = NewMenu(138, 1813, 1);
     constexpr Row kWindowRows[] = {
-        {1, 1814, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},  {8, 1823, 0},
-        {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
+        {1, 1814, 0}, {2, 1399, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},
+        {8, 1823, 0}, {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
     };
     AddRows(window, 138, kWindowRows);
     // Checked while the render library window is shown; choosing it does nothing.

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -80,6 +81,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_LIGHT] = Make<LightClass>;
         makers[ENT_MATERIAL] = Make<MaterialClass>;
         makers[ENT_SOLID] = Make<SolidClass>;
+        makers[ENT_MESH] = Make<MeshClass>;
         return true;
     }();
     (void)filled;

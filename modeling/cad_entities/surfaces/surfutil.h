@@ -5,9 +5,11 @@
 // (reversal, counts, the flat facet block, the quick transform, control nets, the regeneration
 // routines by kind) are declared at the end and live in surfutil.cpp.
 
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
 // Facets a solid or modeler surface into its face list; the number of facets made.

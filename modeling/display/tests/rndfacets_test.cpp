@@ -2,9 +2,9 @@
 // two drawing strategies and the normal rules.
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"

@@ -1,8 +1,8 @@
 // The sorted triangle list: clipping to the view window, splitting, back faces of solids,
 // colours, growth, the heap sort's order.
 
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/trifacets.h"
 #include "modeling/display/view.h"
 
