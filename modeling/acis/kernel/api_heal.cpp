@@ -10,14 +10,17 @@
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Message_Msg.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -32,12 +35,15 @@
 #include <TCollection_AsciiString.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
 
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/occ_body.h"
@@ -83,6 +89,8 @@ outcome heal_step(const char* name, BODY* body,
         history.add_input(rep->state.shape);
         const TopoDS_Shape result = work(rep->state.shape, history);
         if (result.IsNull()) fail(ALGORITHM_FAILED, name);
+        // A step that changed nothing leaves the body's table as it is.
+        if (result.TShape() == rep->state.shape.TShape()) return;
         install(*rep, result, history, {Source{rep, Role::target}});
     });
 }
@@ -124,6 +132,50 @@ TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeH
     const TopoDS_Shape result = context->Apply(shape);
     history.step(context->History());
     return result;
+}
+
+// The solid facing outwards: turned when its volume comes out negative.
+TopoDS_Shape outward(const TopoDS_Solid& solid) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props, Standard_True);
+    if (props.Mass() >= 0.0) return solid;
+    ShapeFix_Solid fix(solid);
+    fix.Perform();
+    return fix.Solid().IsNull() ? TopoDS_Shape(solid) : fix.Solid();
+}
+
+// Whether unifying could merge anything: two faces across an edge on one surface (the same
+// surface, or two planes that coincide), or two edges alone at a vertex on one line or curve.
+bool mergeable(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_edges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopTools_ListOfShape& faces = edge_faces(i);
+        if (faces.Extent() != 2) continue;
+        const TopoDS_Face& a = TopoDS::Face(faces.First());
+        const TopoDS_Face& b = TopoDS::Face(faces.Last());
+        if (a.IsSame(b)) continue;
+        TopLoc_Location la, lb;
+        const Handle(Geom_Surface) sa = BRep_Tool::Surface(a, la);
+        const Handle(Geom_Surface) sb = BRep_Tool::Surface(b, lb);
+        if (sa.IsNull() || sb.IsNull()) continue;
+        if (sa == sb && la == lb) return true;
+        const Handle(Geom_Plane) pa = Handle(Geom_Plane)::DownCast(sa);
+        const Handle(Geom_Plane) pb = Handle(Geom_Plane)::DownCast(sb);
+        if (pa.IsNull() || pb.IsNull()) {
+            if (pa.IsNull() != pb.IsNull()) continue;
+            return true; // two curved faces: let the unifier judge
+        }
+        const gp_Pln qa = pa->Pln().Transformed(la.Transformation());
+        const gp_Pln qb = pb->Pln().Transformed(lb.Transformation());
+        if (qa.Axis().IsParallel(qb.Axis(), 1e-9) && qa.Distance(qb.Location()) < SPAresabs)
+            return true;
+    }
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    for (int i = 1; i <= vertex_edges.Extent(); ++i) {
+        if (vertex_edges(i).Extent() == 2) return true;
+    }
+    return false;
 }
 
 Handle(ShapeExtend_MsgRegistrator) registrator() {
@@ -199,6 +251,11 @@ outcome api_hh_end_body_for_healing(BODY* body) {
 
 outcome api_hh_preprocess(BODY* body) {
     return heal_step("api_hh_preprocess", body, [](const TopoDS_Shape& s, ShapeHistory& h) {
+        // Sound topology needs no preparation: the fixing runs only on what the check refuses.
+        if (BRepCheck_Analyzer(s, Standard_False).IsValid()) {
+            log_line("preprocess: 0 fixes");
+            return s;
+        }
         return fix_shape("preprocess", s, SPAresabs, h);
     });
 }
@@ -250,20 +307,17 @@ outcome api_hh_postprocess(BODY* body) {
             if (child.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(child)) {
                 BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(child));
                 if (maker.IsDone()) {
-                    ShapeFix_Solid fix(maker.Solid());
-                    fix.Perform();
-                    if (!fix.Solid().IsNull()) {
-                        keep = fix.Solid();
-                        ++made;
-                    }
+                    keep = outward(maker.Solid());
+                    ++made;
                 }
             }
             b.Add(r, keep);
         }
+        log_line("postprocess: " + std::to_string(made) + " shells closed into solids");
+        if (!mergeable(r)) return made > 0 ? TopoDS_Shape(r) : s;
         ShapeUpgrade_UnifySameDomain unify(r, Standard_True, Standard_True, Standard_False);
         unify.Build();
         h.step(unify.History());
-        log_line("postprocess: " + std::to_string(made) + " shells closed into solids");
         return unify.Shape();
     });
 }
