@@ -1,6 +1,7 @@
 // Healing steps on Open CASCADE's shape fixing, sewing and unifying.
 #include "modeling/acis/kernel/api_heal.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Message_Msg.hxx>
+#include <ShapeAnalysis_Edge.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeCustom_Surface.hxx>
 #include <ShapeExtend_DataMapOfShapeListOfMsg.hxx>
@@ -362,17 +364,25 @@ outcome api_fix_edges(BODY* body, double tol, int& remaining) {
         require_body(body);
         const TopoDS_Shape& s = rep_of(body)->state.shape;
         ShapeFix_Edge fix;
+        ShapeAnalysis_Edge analysis;
+        // Vertices are widened only as far as the tolerance allows: farther gaps stay bad.
         for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face face = TopoDS::Face(f.Current());
             for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
                 const TopoDS_Edge edge = TopoDS::Edge(e.Current());
                 fix.FixAddPCurve(edge, face, Standard_False, tol);
                 fix.FixSameParameter(edge, face, tol);
-                fix.FixVertexTolerance(edge, face);
+                double t1 = 0, t2 = 0;
+                if (analysis.CheckVertexTolerance(edge, face, t1, t2) && std::max(t1, t2) <= tol)
+                    fix.FixVertexTolerance(edge, face);
             }
         }
-        for (TopExp_Explorer e(s, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
-            fix.FixVertexTolerance(TopoDS::Edge(e.Current()));
+        for (TopExp_Explorer e(s, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) {
+            const TopoDS_Edge edge = TopoDS::Edge(e.Current());
+            double t1 = 0, t2 = 0;
+            if (analysis.CheckVertexTolerance(edge, t1, t2) && std::max(t1, t2) <= tol)
+                fix.FixVertexTolerance(edge);
+        }
         BRepCheck_Analyzer check(s);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(s, TopAbs_EDGE, edges);

@@ -9,6 +9,7 @@
 
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_boolean_forms.h"
+#include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -310,6 +311,31 @@ TEST_F(BooleansTest, IdsFollowTheSubtraction) {
         EXPECT_EQ(std::count(after.begin(), after.end(), id), 1) << id;
     for (long id : after)
         EXPECT_NE(id, -1);
+}
+
+TEST_F(BooleansTest, SavedResultsComeBackWithVolumesAndIds) {
+    SolidClass* a = Cube(1, Pt3D(0, 0, 0));
+    SolidClass* b = Cube(1, Pt3D(0.5, 0, 0));
+    SolidClass* united = MakeSolid("united");
+    SolidClass* cut = MakeSolid("cut");
+    kvoList tools = ListOf({b});
+    ASSERT_EQ(GEI_UnionSolid(a, &tools, united), 1);
+    ASSERT_EQ(GEI_SubtractSolid(a, &tools, cut), 1);
+    ENTITY_LIST list;
+    list.add(GEI_GetEntity(united));
+    list.add(GEI_GetEntity(cut));
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(api_save_entity_list(list, data).ok());
+    ENTITY_LIST back;
+    ASSERT_TRUE(api_restore_entity_list(data.data(), data.size(), back).ok());
+    ASSERT_EQ(back.count(), 2);
+    const double volumes[2] = {1.5, 0.5};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Volume(static_cast<BODY*>(back[i])), volumes[i], 1e-9);
+        EXPECT_EQ(Ids(Faces(back[i])), Ids(Faces(list[i])));
+        api_del_entity(back[i]);
+    }
 }
 
 } // namespace

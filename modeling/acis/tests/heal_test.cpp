@@ -12,6 +12,7 @@
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/testing/unsound_bodies.h"
 #include "modeling/acis/tests/gei_test_util.h"
 
 namespace {
@@ -204,6 +205,24 @@ TEST_F(HealTest, WideGapsCloseAtTheStitchTolerance) {
         EXPECT_EQ(GEI_HealBody(&inputs, &results, options), c.result);
         for (int i = 0; i < results.count(); ++i)
             Keep(static_cast<BODY*>(results[i]));
+    }
+}
+
+TEST_F(HealTest, BadEdgesAreFixedWithinTheTolerance) {
+    // The edge's end vertex lies 0.5 off its curve.
+    struct Case {
+        const char* name;
+        double tolerance;
+        short result;
+        short sound;
+    };
+    for (const Case& c : {Case{"too far", 0.01, 0, 0}, Case{"within", 1.0, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = MakeSolid("edge", make_unsound_edge());
+        ASSERT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), 0);
+        double tol = c.tolerance;
+        EXPECT_EQ(GEI_FixBadEdges(s, &tol), c.result);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), c.sound);
     }
 }
 
