@@ -226,4 +226,15 @@ TEST_F(HealTest, BadEdgesAreFixedWithinTheTolerance) {
     }
 }
 
+TEST_F(HealTest, RepairGivesAnUnsoundBodyASoundOne) {
+    // A solid whose shell lacks a face.
+    SolidClass* s = MakeSolid("open box", make_unsound_open_box());
+    ENTITY* before = GEI_GetEntity(s);
+    ASSERT_EQ(GEI_CheckEntity(before), 0);
+    ASSERT_EQ(GEI_RepairBody(s), 1);
+    EXPECT_NE(GEI_GetEntity(s), before);
+    EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), 1);
+    EXPECT_EQ(Faces(GEI_GetEntity(s)).size(), 5u);
+}
+
 } // namespace
