@@ -11,6 +11,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/geifacets.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_ray.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/face_type.h"
@@ -129,14 +130,22 @@ void clear_facet_data(EntData* e) {
     if (ASurfClass* a = as_surface(e)) a->FreeFacets();
 }
 
-short surface_eval(EntData* e, double u, double v, Pt3D* point, Pt3D* normal, short) {
+short surface_eval(EntData* e, double u, double v, Pt3D* point, Pt3D* normal, short fractions) {
     ENTITY* object = GEI_GetEntity(e);
     if (!object) return 0;
     ENTITY_LIST faces;
     if (!api_get_faces(object, faces).ok() || faces.count() == 0) return 0;
+    auto* face = static_cast<FACE*>(faces[0]);
+    if (fractions) {
+        // Fractions of the face's own parameter box, not of its surface's.
+        SPApar_pos low, high;
+        if (!api_face_uv_box(face, low, high).ok()) return 0;
+        u = low.u + u * (high.u - low.u);
+        v = low.v + v * (high.v - low.v);
+    }
     SPAposition p;
     SPAunit_vector n;
-    if (!api_face_eval(static_cast<FACE*>(faces[0]), u, v, true, p, n).ok()) return 0;
+    if (!api_face_eval(face, u, v, false, p, n).ok()) return 0;
     if (point) *point = Pt3D(p.x(), p.y(), p.z());
     if (normal) *normal = Pt3D(n.x(), n.y(), n.z());
     return 1;

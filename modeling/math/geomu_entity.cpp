@@ -122,7 +122,7 @@ short GEOMU_NormFromEntity(EntData* ent, Pt3D* normal) {
         case ENT_ASURF:
             if (auto* surf = ASURF_Cast(ent)) {
                 Pt3D p;
-                if (!GEI_SurfaceEvalPtNormal(ent, 0.5, 0.5, &p, &n, 0)) n = surf->m_normal;
+                if (!GEI_SurfaceEvalPtNormal(ent, 0.5, 0.5, &p, &n, 1)) n = surf->m_normal;
             }
             break;
         case ENT_SOLID:

@@ -261,10 +261,10 @@ TEST_F(FacetsModeler, TheEntityModelReachesTheFacetServices) {
     ASurfClass* surface = Make<ASurfClass>();
     GEI_AssignBody(surface, sheet, 0);
     Pt3D p, n;
-    ASSERT_NE(GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &p, &n, 0), 0);
+    ASSERT_NE(GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &p, &n, 1), 0);
     EXPECT_NEAR((p - Pt3D(0, 0, 1)).length(), 0, 1e-9);
     EXPECT_NEAR((n - Pt3D(0, 0, 1)).length(), 0, 1e-9);
-    EXPECT_EQ(GEI_SurfaceEvalPtNormal(Make<ASurfClass>(), 0.5, 0.5, &p, &n, 0), 0);
+    EXPECT_EQ(GEI_SurfaceEvalPtNormal(Make<ASurfClass>(), 0.5, 0.5, &p, &n, 1), 0);
 }
 
 } // namespace
