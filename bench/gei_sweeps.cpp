@@ -91,7 +91,7 @@ void BM_ExtrudePolyline(benchmark::State& state) {
     Session& ses = session();
     int round = 0;
     for (auto _ : state) {
-        ses.extrusion->m_param[0] = 1 + 0.001 * (++round % 97);
+        ses.extrusion->data.D1 = 1 + 0.001 * (++round % 97);
         benchmark::DoNotOptimize(
             GEI_ExtrudeVecSolid(ses.profile.get(), nullptr, ses.extrusion.get()));
     }
@@ -102,7 +102,7 @@ void BM_Revolve(benchmark::State& state) {
     Session& ses = session();
     int round = 0;
     for (auto _ : state) {
-        ses.revolution->m_param[0] = 300 + 0.1 * (++round % 97);
+        ses.revolution->data.D1 = 300 + 0.1 * (++round % 97);
         benchmark::DoNotOptimize(GEI_LatheAxisSolid(ses.section.get(), Pt3D(0, 0, 1), Pt3D(0, 0, 0),
                                                     ses.revolution.get()));
     }

@@ -199,7 +199,7 @@ TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
     Step([] { menuBar->Action(204u * 256 + 7); });
     Step([this, &asked, cube] {
         EXPECT_TRUE(asked);
-        EXPECT_EQ(cube->m_surfAnal.m_draftPlot, 1);
+        EXPECT_EQ(cube->data.Analysis.m_draftPlot, 1);
         int w = 0, h = 0;
         const std::vector<uint32_t> pixels = Shot(&w, &h);
         ASSERT_FALSE(pixels.empty());

@@ -25,7 +25,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ short GEI_UnionSolid(EntData* blank, const kvoList* tools, SolidClass* result) {
         api_del_entity(work);
         return 0;
     }
-    result->m_option[0] = 1;
+    result->data.S1 = 1;
     for (size_t i = 0; i < copies.size(); ++i) {
         BODY* tool = copies[i];
         outcome r = Attempt("unite", 0, [&] { return api_unite(tool, work); });
@@ -199,7 +199,7 @@ outcome DoSubtract(EntData* blank, const kvoList* tools, SolidClass* result, dou
         return outcome(API_FAILED, "a tool has no body");
     }
     if (scale != 1.0) ApplyScale(work, scale);
-    if (result) result->m_option[0] = 1;
+    if (result) result->data.S1 = 1;
     for (size_t i = 0; i < copies.size(); ++i) {
         if (scale != 1.0) ApplyScale(copies[i], scale);
         running = Attempt("subtract", scale == 1.0 ? 0 : 1,
@@ -258,7 +258,7 @@ short GEI_IntersectSolid(const EntData* first, const EntData* second, SolidClass
         api_del_entity(a);
         return 0;
     }
-    if (result) result->m_option[0] = ObjectsInterfere(a, b) > 0 ? 1 : 0;
+    if (result) result->data.S1 = ObjectsInterfere(a, b) > 0 ? 1 : 0;
     outcome r = Attempt("intersect", 0, [&] { return api_intersect(a, b); });
     if (!r.ok()) {
         r = WithRelaxedResabs(

@@ -8,20 +8,21 @@ namespace gei_profile {
 
 // Parameter value i (1 to 7).
 inline double Param(const SolidClass* s, int i) {
-    return s->m_param[i - 1];
+    return SOLIDU_Dim(s->data, i - 1);
 }
 // Option word i (1 to 4).
 inline short Option(const SolidClass* s, int i) {
-    return s->m_option[i - 1];
+    const short words[4] = {s->data.S1, s->data.S2, s->data.S3, s->data.S4};
+    return i >= 1 && i <= 4 ? words[i - 1] : 0;
 }
 inline long PickedId(const SolidClass* s) {
-    return s->m_pickedId;
+    return s->data.RefId1;
 }
 inline long PickedId2(const SolidClass* s) {
-    return s->m_pickedId2;
+    return s->data.RefId2;
 }
 inline Pt3D YAxis(const SolidClass* s) {
-    return s->m_yAxis;
+    return s->data.YAxis;
 }
 // The index of the face a profile entity offers (its first face; surfaces keep no other yet).
 inline long FaceIndex(const EntData*) {

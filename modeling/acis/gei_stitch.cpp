@@ -192,7 +192,7 @@ short GEI_SolidFromFaces(kvoList* sources, SolidClass* solid, short makeTolerant
     options.makeTolerant = makeTolerant;
     options.split = 0;
     options.check = 1;
-    const short singleSided = solid->m_param[3] == 0 ? 1 : 0;
+    const short singleSided = solid->data.D4 == 0 ? 1 : 0;
     if (simplify || makeTolerant) stitchFirst = 0;
     if (n == 1) stitchFirst = 1;
     ENTITY_LIST healing;
@@ -209,7 +209,7 @@ short GEI_SolidFromFaces(kvoList* sources, SolidClass* solid, short makeTolerant
             const int stitched = GEI_ACIS_Stitch(&sheets, solid);
             DeleteAll(sheets);
             if (stitched == 1) {
-                solid->m_option[2] = 1;
+                solid->data.S3 = 1;
                 return 1;
             }
             if (stitched == -1) return 0;
@@ -222,11 +222,11 @@ short GEI_SolidFromFaces(kvoList* sources, SolidClass* solid, short makeTolerant
     ENTITY_LIST inputs = healing, healed;
     const short r = GEI_HealBody(&inputs, &healed, options);
     DeleteAll(healing);
-    solid->m_option[2] = 0;
+    solid->data.S3 = 0;
     if (r == 1) {
-        solid->m_option[2] = 1;
+        solid->data.S3 = 1;
     } else if (r == -1) {
-        if (solid->m_param[3] > 0) solid->m_option[2] = 2;
+        if (solid->data.D4 > 0) solid->data.S3 = 2;
     } else if (r == -2) {
         DeleteAll(healed);
         SYS_AlertDialog(3, GEI_String(kBadHealMessage).c_str(), GEI_String(kBadHealTitle).c_str());
@@ -236,7 +236,7 @@ short GEI_SolidFromFaces(kvoList* sources, SolidClass* solid, short makeTolerant
         return 0;
     }
     auto* body = static_cast<BODY*>(healed[0]);
-    if (solid->m_param[3] != 0) {
+    if (solid->data.D4 != 0) {
         ENTITY_LIST faces;
         api_get_faces(body, faces);
         for (int i = 0; i < faces.count(); ++i) {
@@ -263,13 +263,13 @@ short GEI_SolidFromFaces(SolidClass* solid) {
         }
         sources.Add(parent);
     }
-    const double stitch = solid->m_param[0];
-    const double heal = solid->m_param[1] != 0 ? solid->m_param[2] : 3.0 * solid->m_param[0];
-    if (GEI_SolidFromFaces(&sources, solid, solid->m_option[3], 0, 0, 1, solid->m_option[0], stitch,
+    const double stitch = solid->data.D1;
+    const double heal = solid->data.D2 != 0 ? solid->data.D3 : 3.0 * solid->data.D1;
+    if (GEI_SolidFromFaces(&sources, solid, solid->data.S4, 0, 0, 1, solid->data.S1, stitch,
                            heal, 1) == 1)
         return 1;
-    if (solid->m_option[1] != 0) return 0;
-    return GEI_SolidFromFaces(&sources, solid, solid->m_option[3], 1, 1, 0, solid->m_option[0],
+    if (solid->data.S2 != 0) return 0;
+    return GEI_SolidFromFaces(&sources, solid, solid->data.S4, 1, 1, 0, solid->data.S1,
                               stitch, heal, 1);
 }
 

@@ -4,7 +4,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/falsecolordlg.h"
 
@@ -72,7 +72,7 @@ RGB8* ZeroedColours(long count) {
 
 SurfAnalData* RND_AnalData(EntData* e) {
     if (!e) return nullptr;
-    if (e->m_flags.type == ENT_SOLID) return &static_cast<SolidClass*>(e)->m_surfAnal;
+    if (e->m_flags.type == ENT_SOLID) return &static_cast<SolidClass*>(e)->data.Analysis;
     if (e->m_flags.type == ENT_ASURF) return &static_cast<ASurfClass*>(e)->m_surfAnal;
     return nullptr;
 }

@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
@@ -69,7 +69,7 @@ void _CalcValues(double* weights, double* alphas, int n) {
 
 long oldRND_EntFacets(EntData* e, short mode) {
     if (!e || !Analysable(e)) return 0;
-    SurfAnalData& a = e->m_flags.type == ENT_SOLID ? static_cast<SolidClass*>(e)->m_surfAnal
+    SurfAnalData& a = e->m_flags.type == ENT_SOLID ? static_cast<SolidClass*>(e)->data.Analysis
                                                    : static_cast<ASurfClass*>(e)->m_surfAnal;
     FacetStruct* facets = nullptr;
     long nv = 0, nf = 0, nn = 0;

@@ -135,25 +135,6 @@ outcome api_boolean_cells(BODY* first, BODY* second, std::vector<BODY*>& cells) 
     return r;
 }
 
-outcome api_separate_body(BODY* body, std::vector<BODY*>& pieces) {
-    std::vector<BODY*> made;
-    const outcome r = run_api("api_separate_body", [&] {
-        require_body(body);
-        BodyRep* rep = rep_of(body);
-        ShapeHistory history;
-        history.add_input(rep->state.shape);
-        const std::vector<Source> sources{Source{rep, Role::kept}};
-        const Topology& topo = *rep->state.topo;
-        for (int root : topo.roots) {
-            const Slot& s = topo.slots[root];
-            if (s.kind != K_LUMP) continue;
-            made.push_back(create_body(placed_shape(*rep, s), &history, sources));
-        }
-    });
-    if (r.ok()) pieces.insert(pieces.end(), made.begin(), made.end());
-    return r;
-}
-
 outcome api_check_solid_clearance(BODY* first, BODY* second, SPAposition& on_first,
                                   SPAposition& on_second, double& distance) {
     SPAposition p1, p2;

@@ -1,10 +1,11 @@
 #pragma once
 // The boolean forms beside the three booleans: the section graph of two bodies, the cells of a
-// non-regular union, a body parted into its lumps, the clearance between two solids, and the
-// cut of a body by a single-sided sheet.
+// non-regular union (a body's lumps are api_separate_body's), the clearance between two solids, and
+// the cut of a body by a single-sided sheet.
 
 #include <vector>
 
+#include "modeling/acis/kernel/api_separate.h"
 #include "modeling/acis/kernel/outcome.h"
 #include "modeling/acis/kernel/spa_values.h"
 
@@ -20,10 +21,6 @@ outcome api_slice(BODY* tool, BODY* blank, const SPAunit_vector* normal, BODY*& 
 // came from (a split face's pieces all keep its id); faces made by the union carry none. Both
 // bodies stay as they are.
 outcome api_boolean_cells(BODY* first, BODY* second, std::vector<BODY*>& cells);
-
-// One new body per lump of `body`, in its order, with copies of the attributes; the body stays
-// as it is.
-outcome api_separate_body(BODY* body, std::vector<BODY*>& pieces);
 
 // The least distance between two bodies with a closest pair of points (0 when they touch or
 // overlap).

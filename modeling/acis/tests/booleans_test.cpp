@@ -12,7 +12,7 @@
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(BooleansTest, OverlappingCubesCombineAndKeepTheirInputs) {
         SolidClass* a = Cube(1, Pt3D(0, 0, 0), "a");
         SolidClass* b = Cube(1, Pt3D(0.5, 0, 0), "b");
         SolidClass* result = MakeSolid("result");
-        result->m_option[0] = 7;
+        result->data.S1 = 7;
         kvoList tools = ListOf({b});
         short ok = 0;
         if (c.op == 0) ok = GEI_UnionSolid(a, &tools, result);
@@ -64,7 +64,7 @@ TEST_F(BooleansTest, OverlappingCubesCombineAndKeepTheirInputs) {
         if (c.op == 2) ok = GEI_IntersectSolid(a, b, result, 1);
         ASSERT_EQ(ok, 1);
         EXPECT_NEAR(VolumeOf(result), c.volume, 1e-9);
-        EXPECT_EQ(result->m_option[0], 1);
+        EXPECT_EQ(result->data.S1, 1);
         EXPECT_NEAR(VolumeOf(a), 1.0, 1e-9);
         EXPECT_NEAR(VolumeOf(b), 1.0, 1e-9);
     }
@@ -90,7 +90,7 @@ TEST_F(BooleansTest, InterferenceFlagTellsWhetherBoundariesCross) {
         SolidClass* b = Cube(c.size, c.centre);
         SolidClass* result = MakeSolid("result");
         ASSERT_EQ(GEI_IntersectSolid(a, b, result, 0), 1);
-        EXPECT_EQ(result->m_option[0], c.flag);
+        EXPECT_EQ(result->data.S1, c.flag);
         EXPECT_NEAR(VolumeOf(result), c.volume, 1e-9);
         EXPECT_EQ(ObjectsInterfere(static_cast<BODY*>(GEI_GetEntity(a)),
                                    static_cast<BODY*>(GEI_GetEntity(b))) > 0,
@@ -113,7 +113,7 @@ TEST_F(BooleansTest, NullBlankTakesTheListsFirstEntity) {
 TEST_F(BooleansTest, TooFewOperandsAreRefusedWithoutTrying) {
     SolidClass* a = Cube(1, Pt3D(0, 0, 0));
     SolidClass* result = MakeSolid("result");
-    result->m_option[0] = 7;
+    result->data.S1 = 7;
     kvoList none, one = ListOf({a});
     int attempts = 0;
     GEI_BooleanAttemptSeamSlot() = [&](const char*, int) {
@@ -127,7 +127,7 @@ TEST_F(BooleansTest, TooFewOperandsAreRefusedWithoutTrying) {
     EXPECT_EQ(GEI_IntersectSolid(a, nullptr, result, 1), 0);
     EXPECT_EQ(attempts, 0);
     EXPECT_EQ(GEI_GetEntity(result), nullptr);
-    EXPECT_EQ(result->m_option[0], 7);
+    EXPECT_EQ(result->data.S1, 7);
     EXPECT_TRUE(boxes.empty());
 }
 

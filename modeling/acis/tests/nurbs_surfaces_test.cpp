@@ -70,12 +70,12 @@ TEST(GeiNurbsSurfaces, FacesSewIntoASolidOnlyWhenTheyClose) {
     // As the legacy import asks: kept when it closed (status 1).
     SolidClass solid;
     ASSERT_EQ(GEI_SolidFromFaces(&all, &solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1), 1);
-    EXPECT_EQ(solid.m_option[2], 1);
+    EXPECT_EQ(solid.data.S3, 1);
     EXPECT_NE(GEI_GetEntity(&solid), nullptr);
     SolidClass open;
     all.Delete(all.Qty() - 1);
     GEI_SolidFromFaces(&all, &open, 0, 0, 0, 1, 0, 0.1, 0.1, 1);
-    EXPECT_NE(open.m_option[2], 1);
+    EXPECT_NE(open.data.S3, 1);
     GEI_Delete(&open);
     GEI_Delete(&solid);
     for (ASurfClass& s : surfaces)

@@ -10,7 +10,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -147,10 +147,10 @@ TEST_F(StitchTest, SolidFromSurfacesSetsItsStatus) {
         SCOPED_TRACE(c.name);
         kvoList sources = CubeSurfaces(c.faces);
         SolidClass* solid = MakeSolid("from faces");
-        solid->m_param[3] = c.openAccepted;
-        solid->m_option[2] = 9;
+        solid->data.D4 = c.openAccepted;
+        solid->data.S3 = 9;
         EXPECT_EQ(GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1), c.result);
-        EXPECT_EQ(solid->m_option[2], c.status);
+        EXPECT_EQ(solid->data.S3, c.status);
         EXPECT_EQ(GEI_GetEntity(solid) != nullptr, c.hasBody);
         if (c.faces == 6) EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1, 1e-9);
         // The sources keep their bodies.
@@ -163,12 +163,12 @@ TEST_F(StitchTest, RegenerationTakesItsParentSurfaces) {
     kvoList sources = CubeSurfaces(6);
     SolidClass* solid = MakeSolid("from faces");
     solid->m_flags.SetSubType(223);
-    solid->m_param[0] = 0.1;
-    solid->m_option[1] = 1;
+    solid->data.D1 = 0.1;
+    solid->data.S2 = 1;
     for (long i = 0; i < sources.Qty(); ++i)
         LINK_AddPCLink(static_cast<EntData*>(sources.Data(i)), solid, 63, 0, 1);
     ASSERT_EQ(GEI_SolidFromFaces(solid), 1);
-    EXPECT_EQ(solid->m_option[2], 1);
+    EXPECT_EQ(solid->data.S3, 1);
     EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1.0, 1e-9);
     SolidClass* orphan = MakeSolid("no parents");
     EXPECT_EQ(GEI_SolidFromFaces(orphan), 0);
@@ -180,7 +180,7 @@ TEST_F(StitchTest, FreeEdgesAreTheGapsOfAnOpenBody) {
     EXPECT_EQ(closed.Qty(), 0);
     kvoList sources = CubeSurfaces(5);
     SolidClass* open = MakeSolid("open");
-    open->m_param[3] = 1.0;
+    open->data.D4 = 1.0;
     ASSERT_EQ(GEI_SolidFromFaces(&sources, open, 0, 0, 0, 1, 0, 0.1, 0.1, 1), 1);
     kvoList gaps;
     GEI_GetFreeEdges(open, &gaps);

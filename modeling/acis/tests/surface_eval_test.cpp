@@ -19,7 +19,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 

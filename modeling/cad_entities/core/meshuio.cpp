@@ -24,8 +24,12 @@
 
 PopUpClass* mesh_popup = nullptr;
 int32_t gN = 25;
+namespace meshuio {
 double gdX = 1, gdY = 0, gdZ = 0;
-double gCMeshOption = 1;
+}
+using meshuio::gdX;
+using meshuio::gdY;
+using meshuio::gdZ;
 
 namespace {
 

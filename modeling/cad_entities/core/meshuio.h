@@ -2,6 +2,8 @@
 // The mesh tools: a facet through three or four picked points, a mesh through picked section
 // curves and meshes extruded from picked profiles, with their palette and quick-bar handlers.
 
+#include "modeling/base/store/tooloptions.h"
+
 #include <cstdint>
 
 class PopUpClass;
@@ -11,9 +13,10 @@ extern PopUpClass* mesh_popup;
 // Samples per curve and along an extruded profile; never below 2 nor above 1,000,000.
 extern int32_t gN;
 // The extrusion vector typed in the quick bar, in inches.
+// (the transform tools keep their own under the same names)
+namespace meshuio {
 extern double gdX, gdY, gdZ;
-// The spacing option of the from-curves tool (1 to 4), a last-used tool option.
-extern double gCMeshOption;
+}
 
 // Builds the mesh palette; its window is input window 2, hidden until shown.
 void MESH_menu();

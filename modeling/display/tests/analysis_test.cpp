@@ -322,7 +322,7 @@ TEST_F(FineFacets, TheLevelChoosesTheTolerances) {
     }
     thelist->FreeList(1);
     auto* body = new SolidClass;
-    body->m_facets.Prepare(1, 3, 1, 3, false);
+    body->data.Facets.Prepare(1, 3, 1, 3, false);
     body->m_flags.selected = 1;
     thelist->Insert(body);
     interrupt = true;

@@ -20,19 +20,19 @@ constexpr double kPi = 3.14159265358979323846;
 // A body of one face: a grid of quadrilaterals over (u, v), with the given point and unit normal.
 SolidClass* Grid(int nu, int nv, std::function<void(double, double, double*, double*)> at) {
     auto* s = new SolidClass;
-    s->m_facets.Prepare(1, (nu + 1) * (nv + 1), nu * nv, (nu + 1) * (nv + 1), false);
+    s->data.Facets.Prepare(1, (nu + 1) * (nv + 1), nu * nv, (nu + 1) * (nv + 1), false);
     for (int j = 0; j <= nv; ++j)
         for (int i = 0; i <= nu; ++i) {
             double p[3], n[3];
             at(double(i) / nu, double(j) / nv, p, n);
-            s->m_facets.AddVertex(1, p[0], p[1], p[2]);
-            s->m_facets.AddNormal(1, n[0], n[1], n[2]);
+            s->data.Facets.AddVertex(1, p[0], p[1], p[2]);
+            s->data.Facets.AddNormal(1, n[0], n[1], n[2]);
         }
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             const int32_t a = j * (nu + 1) + i;
             const int32_t v[4] = {a, a + 1, a + nu + 2, a + nu + 1};
-            s->m_facets.AddFacet(1, v, v);
+            s->data.Facets.AddFacet(1, v, v);
         }
     return s;
 }
@@ -90,7 +90,7 @@ TEST_F(FalseColors, TheSphereCurvesAlikeEverywhereAndIsOneColour) {
     const long n = Vertices(sphere);
     ASSERT_GT(n, 0);
     RND_CurvatureEnt(n, nullptr, sphere); // no vertices: nothing
-    EXPECT_EQ(sphere->m_surfAnal.m_curvatures, nullptr);
+    EXPECT_EQ(sphere->data.Analysis.m_curvatures, nullptr);
     struct Case {
         int kind;
         double value;
@@ -101,15 +101,15 @@ TEST_F(FalseColors, TheSphereCurvesAlikeEverywhereAndIsOneColour) {
         double mn = 0, mx = 0;
         ASSERT_TRUE(RND_CurvatureRange({sphere}, c.kind, &mn, &mx));
         EXPECT_GT(mn, mx) << "a spread within the facets' error is no range";
-        const double* k = sphere->m_surfAnal.m_curvatures;
+        const double* k = sphere->data.Analysis.m_curvatures;
         ASSERT_NE(k, nullptr);
         for (long i = 0; i < n; ++i)
             ASSERT_NEAR(RND_CurvatureValue(c.kind, k[2 * i], k[2 * i + 1]), c.value, 1e-3) << i;
         kvoCrvPlotSettingsDlgC dialog({sphere}, 0, 0);
         dialog.m_state.kind = c.kind;
         dialog.CheckForUpdate(0);
-        EXPECT_EQ(sphere->m_surfAnal.m_curvaturePlot, 1);
-        EXPECT_EQ(Colours(sphere->m_surfAnal.m_curvatureColors, n).size(), 1u);
+        EXPECT_EQ(sphere->data.Analysis.m_curvaturePlot, 1);
+        EXPECT_EQ(Colours(sphere->data.Analysis.m_curvatureColors, n).size(), 1u);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(FalseColors, TheCylinderHasNoGaussianCurvature) {
     thelist->Insert(cylinder);
     const long n = Vertices(cylinder);
     ASSERT_TRUE(RND_CurvatureColors(cylinder, kGaussian, -1, 1));
-    const double* k = cylinder->m_surfAnal.m_curvatures;
+    const double* k = cylinder->data.Analysis.m_curvatures;
     ASSERT_NE(k, nullptr);
     for (long i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
@@ -127,7 +127,7 @@ TEST_F(FalseColors, TheCylinderHasNoGaussianCurvature) {
         EXPECT_NEAR(RND_CurvatureValue(kMean, k[2 * i], k[2 * i + 1]), 0.125, 1e-3);
     }
     // Gaussian 0 sits in the middle of (-1, 1): green.
-    EXPECT_EQ(cylinder->m_surfAnal.m_curvatureColors[0], RND_FalseColor(0, -1, 1));
+    EXPECT_EQ(cylinder->data.Analysis.m_curvatureColors[0], RND_FalseColor(0, -1, 1));
 }
 
 TEST(FalseColor, TheDraftAngleIsMeasuredFromThePullDirection) {
@@ -161,19 +161,19 @@ TEST_F(FalseColors, TheDraftDialogColoursFacesByTheirAngle) {
     const double corners[2][4][3] = {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
                                      {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
     for (int f = 0; f < 2; ++f) {
-        body->m_facets.Prepare(f + 1, 4, 1, 4, false);
+        body->data.Facets.Prepare(f + 1, 4, 1, 4, false);
         for (auto const& p : corners[f]) {
-            body->m_facets.AddVertex(f + 1, p[0], p[1], p[2]);
-            body->m_facets.AddNormal(f + 1, normals[f][0], normals[f][1], normals[f][2]);
+            body->data.Facets.AddVertex(f + 1, p[0], p[1], p[2]);
+            body->data.Facets.AddNormal(f + 1, normals[f][0], normals[f][1], normals[f][2]);
         }
         const int32_t v[4] = {0, 1, 2, 3};
-        body->m_facets.AddFacet(f + 1, v, v);
+        body->data.Facets.AddFacet(f + 1, v, v);
     }
     thelist->Insert(body);
     ASSERT_EQ(Vertices(body), 8);
     const RGB8 red(255, 0, 0), green(0, 255, 0);
     rnd_DraftAngle({body});
-    SurfAnalData const& a = body->m_surfAnal;
+    SurfAnalData const& a = body->data.Analysis;
     EXPECT_EQ(a.m_draftPlot, 1);
     ASSERT_NE(a.m_draftColors, nullptr);
     for (int i = 0; i < 4; ++i) {

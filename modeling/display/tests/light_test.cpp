@@ -293,13 +293,13 @@ TEST_F(LightEdits, LightsFollowTheirSources) {
     auto* body = new SolidClass;
     const DPt3D up(0, 0, 1);
     for (long face : {7, 8}) {
-        body->m_facets.Prepare(face, 3, 1, 3, false);
+        body->data.Facets.Prepare(face, 3, 1, 3, false);
         for (int i = 0; i < 3; ++i) {
-            body->m_facets.AddVertex(face, i + face, i == 2, 0);
-            body->m_facets.AddNormal(face, 0, 0, 1);
+            body->data.Facets.AddVertex(face, i + face, i == 2, 0);
+            body->data.Facets.AddNormal(face, 0, 0, 1);
         }
         const int32_t v[4] = {0, 1, 2, -1};
-        body->m_facets.AddFacet(face, v, v);
+        body->data.Facets.AddFacet(face, v, v);
     }
     thelist->Insert(body);
     auto* area = new LightClass(kLightArea, 0.75);

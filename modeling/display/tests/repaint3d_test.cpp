@@ -371,7 +371,7 @@ TEST_F(Repaint3D, TheAnalysisDisplayDrawsTheLayersThatAreOn) {
     long nv = 0;
     SURFU_GetFacetPtr(cube, nullptr, &nv, nullptr, nullptr, nullptr, nullptr, 2);
     ASSERT_GT(nv, 0);
-    SurfAnalData& a = cube->m_surfAnal;
+    SurfAnalData& a = cube->data.Analysis;
     a.m_count = int32_t(nv);
     a.m_curvatureColors = reinterpret_cast<RGB8*>(SafeMalloc(nv * long(sizeof(RGB8)), 0));
     a.m_draftColors = reinterpret_cast<RGB8*>(SafeMalloc(nv * long(sizeof(RGB8)), 0));
@@ -459,7 +459,7 @@ TEST_F(Repaint3D, TheEnvironmentLayerWrapsThePictureAroundTheBody) {
     long dark = 0, light = 0;
     greys(Paint(9, &w, &h), &dark, &light);
     EXPECT_EQ(dark + light, 0) << "the layer is off";
-    cube->m_surfAnal.m_envMap = 1;
+    cube->data.Analysis.m_envMap = 1;
     greys(Paint(9, &w, &h), &dark, &light);
     EXPECT_GT(dark, 500);
     EXPECT_GT(light, 500);

@@ -625,7 +625,7 @@ void Importer::EndMembers(gobject& r) {
                 sources.Add(e);
             // Kept only when it closed.
             if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
-                solid->m_option[2] == 1) {
+                solid->data.S3 == 1) {
                 solid->m_flags.pen.SetRGB(surfaces.front()->m_flags.pen.GetRGB());
                 for (EntData* e : surfaces) {
                     e->m_flags.membership = 1;

@@ -35,7 +35,6 @@ int16_t gUndoCnt = -1;
 int32_t NumCols = 5, NumRows = 3;
 Pt3D DeltaCol, DeltaRow;
 int16_t AssocDups = 0;
-double AlignMethod = 1;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Duplicates of the transform palette (copies along a path, the linear array) and the align and
 // equal-spacing commands.
 
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ extern int16_t gUndoCnt;
 extern int32_t NumCols, NumRows;
 extern Pt3D DeltaCol, DeltaRow;
 extern int16_t AssocDups;
-extern double AlignMethod;
 
 // count copies of ents along the path, turned so that alignVec follows its tangent, basePt on
 // it; the first at its start and, with more than one, the last at its end.

@@ -32,11 +32,6 @@ double gdX = 0.5, gdY = 0.5, gdZ = 0.5;
 double gRotateAngle = 0.0;
 double ScaleMethod = 1.0;
 int16_t gScaleSelected = 0;
-// Last-used options of the palette's tools, saved under their names.
-int32_t gCopyType = 0;
-unsigned char LastRotateOption = 0;
-short gRotateAxis = 1;
-double gMirrorMode = 1.0;
 
 namespace {
 

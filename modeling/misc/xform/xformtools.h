@@ -2,6 +2,7 @@
 // The transform palette and its tools: Translate, Rotate, Scale and Mirror with copy mode on
 // the Option key and the quick bar that applies the last transform again with typed values.
 
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
@@ -17,12 +18,8 @@ extern double gdX, gdY, gdZ;
 extern double gRotateAngle;
 extern double ScaleMethod;
 extern int16_t gScaleSelected;
-// Last-used options: what the tools work on (0 entities, 1 feature faces), the rotate method
-// and axis, the mirror plane.
-extern int32_t gCopyType;
-extern unsigned char LastRotateOption;
-extern short gRotateAxis;
-extern double gMirrorMode;
+// The last-used options (what the tools work on, the rotate method and axis, the mirror plane)
+// are the tool-options store's: gCopyType, LastRotateOption, gRotateAxis, gMirrorMode.
 
 void XFORM_menu();
 // The dispatcher of the transform palette's current option.

@@ -278,8 +278,8 @@ TEST_F(MeshTools, TheExtrusionFieldsKeepOnlyCountsTheToolsTake) {
         SCOPED_TRACE(c.typed[3]);
         Type(QBExtrude, c.typed);
         EXPECT_EQ(gN, c.kept);
-        EXPECT_EQ(gdX, std::stod(c.typed[0]));
-        EXPECT_EQ(gdZ, std::stod(c.typed[2]));
+        EXPECT_EQ(meshuio::gdX, std::stod(c.typed[0]));
+        EXPECT_EQ(meshuio::gdZ, std::stod(c.typed[2]));
     }
 }
 

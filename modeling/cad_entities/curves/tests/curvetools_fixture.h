@@ -15,7 +15,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/v3.h"

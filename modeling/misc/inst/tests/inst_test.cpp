@@ -7,7 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
