@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
@@ -316,8 +317,12 @@ long RND_3DLib(short mode) {
             EntData* e = el->Data();
             if (!Collectable(e) || e->m_flags.type == ENT_GROUP) continue;
             long nv = 0, nf = 0, nn = 0;
-            SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
-            if (nf > 0) list.push_back(e);
+            DPt3D* verts = nullptr;
+            SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, &verts, nullptr, 2);
+            if (nf <= 0) continue;
+            // The analysis display keeps each body's curvatures beside its facets.
+            if (mode == 9) RND_CurvatureEnt(nv, verts, e);
+            list.push_back(e);
         }
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/display/falsecolor.h"
+#include "modeling/display/rndfacets.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,18 @@ TEST_F(FalseColors, TheSphereCurvesAlikeEverywhereAndIsOneColour) {
         EXPECT_EQ(sphere->data.Analysis.m_curvaturePlot, 1);
         EXPECT_EQ(Colours(sphere->data.Analysis.m_curvatureColors, n).size(), 1u);
     }
+}
+
+// The analysis display's collection keeps the bodies' curvatures; other modes leave them.
+TEST_F(FalseColors, TheAnalysisDisplayKeepsTheCurvatures) {
+    SolidClass* sphere = Sphere(1.0);
+    thelist->Insert(sphere);
+    RND_3DLib(4);
+    EXPECT_EQ(sphere->m_surfAnal.m_curvatures, nullptr);
+    RND_3DLib(9);
+    ASSERT_NE(sphere->m_surfAnal.m_curvatures, nullptr);
+    EXPECT_EQ(sphere->m_surfAnal.m_count, Vertices(sphere));
+    EXPECT_NEAR(sphere->m_surfAnal.m_curvatures[0], 1.0, 1e-3);
 }
 
 TEST_F(FalseColors, TheCylinderHasNoGaussianCurvature) {
