@@ -119,11 +119,11 @@ TEST_F(FalseColors, TheAnalysisDisplayKeepsTheCurvatures) {
     SolidClass* sphere = Sphere(1.0);
     thelist->Insert(sphere);
     RND_3DLib(4);
-    EXPECT_EQ(sphere->m_surfAnal.m_curvatures, nullptr);
+    EXPECT_EQ(sphere->data.Analysis.m_curvatures, nullptr);
     RND_3DLib(9);
-    ASSERT_NE(sphere->m_surfAnal.m_curvatures, nullptr);
-    EXPECT_EQ(sphere->m_surfAnal.m_count, Vertices(sphere));
-    EXPECT_NEAR(sphere->m_surfAnal.m_curvatures[0], 1.0, 1e-3);
+    ASSERT_NE(sphere->data.Analysis.m_curvatures, nullptr);
+    EXPECT_EQ(sphere->data.Analysis.m_count, Vertices(sphere));
+    EXPECT_NEAR(sphere->data.Analysis.m_curvatures[0], 1.0, 1e-3);
 }
 
 TEST_F(FalseColors, TheCylinderHasNoGaussianCurvature) {
