@@ -10,7 +10,11 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Vec.hxx>
@@ -101,6 +105,92 @@ template <class Builder> void loosen(Builder& b) {
     b.SetParams(1e-2, std::max(1e-4, abs), 1e-5, std::max(1e-4, abs), 1e-5, std::max(1e-3, fit));
 }
 
+struct Place {
+    const Geom_Curve* curve = nullptr;
+    TopLoc_Location at;
+    gp_Pnt a, b, mid;
+    bool ok = false;
+};
+
+Place place_of(const TopoDS_Edge& e) {
+    Place p;
+    if (BRep_Tool::Degenerated(e)) return p;
+    double f = 0, l = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(e, p.at, f, l);
+    if (c.IsNull()) return p;
+    p.curve = c.get();
+    BRepAdaptor_Curve ac(e);
+    p.a = ac.Value(ac.FirstParameter());
+    p.b = ac.Value(ac.LastParameter());
+    p.mid = ac.Value(0.5 * (ac.FirstParameter() + ac.LastParameter()));
+    p.ok = true;
+    return p;
+}
+
+// The history of one builder's step. The builders rebuild edges they leave in place or only
+// shorten (the edges of trimmed faces) and report them deleted or not at all: such an edge is
+// followed to the result edge on its curve or on its place, so that it keeps its entity.
+template <class Builder>
+Handle(BRepTools_History)
+    blend_history(Builder& algo, const TopoDS_Shape& input, const TopoDS_Shape& result) {
+    Handle(BRepTools_History) h = new BRepTools_History;
+    TopTools_IndexedMapOfShape after;
+    TopExp::MapShapes(result, TopAbs_EDGE, after);
+    std::vector<bool> taken(static_cast<size_t>(after.Extent()), false);
+    std::vector<TopoDS_Shape> lost;
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE}) {
+        TopTools_IndexedMapOfShape before;
+        TopExp::MapShapes(input, type, before);
+        for (int i = 1; i <= before.Extent(); ++i) {
+            const TopoDS_Shape& s = before(i);
+            const bool deleted = algo.IsDeleted(s);
+            const TopTools_ListOfShape& mods = algo.Modified(s);
+            if (!deleted) {
+                for (const TopoDS_Shape& m : mods) {
+                    h->AddModified(s, m);
+                    if (type == TopAbs_EDGE && after.FindIndex(m) > 0)
+                        taken[static_cast<size_t>(after.FindIndex(m) - 1)] = true;
+                }
+            }
+            if (type != TopAbs_EDGE) {
+                if (deleted) h->Remove(s);
+                continue;
+            }
+            const int j = after.FindIndex(s);
+            if (!deleted && mods.IsEmpty() && j > 0) {
+                taken[static_cast<size_t>(j - 1)] = true;
+            } else if (deleted || mods.IsEmpty()) {
+                lost.push_back(s);
+            }
+        }
+    }
+    std::vector<Place> places(taken.size());
+    for (size_t k = 0; k < places.size(); ++k) {
+        if (!taken[k]) places[k] = place_of(TopoDS::Edge(after(static_cast<int>(k) + 1)));
+    }
+    const double tol = 1e-7;
+    for (const TopoDS_Shape& s : lost) {
+        const Place p = place_of(TopoDS::Edge(s));
+        int match = 0;
+        for (size_t k = 0; p.ok && k < places.size() && !match; ++k) {
+            const Place& q = places[k];
+            if (taken[k] || !q.ok) continue;
+            const bool sameCurve = q.curve == p.curve && q.at.IsEqual(p.at);
+            const bool samePlace = ((p.a.Distance(q.a) < tol && p.b.Distance(q.b) < tol) ||
+                                    (p.a.Distance(q.b) < tol && p.b.Distance(q.a) < tol)) &&
+                                   p.mid.Distance(q.mid) < tol;
+            if (sameCurve || samePlace) match = static_cast<int>(k) + 1;
+        }
+        if (match) {
+            taken[static_cast<size_t>(match - 1)] = true;
+            h->AddModified(s, after(match));
+        } else if (algo.IsDeleted(s)) {
+            h->Remove(s);
+        }
+    }
+    return h;
+}
+
 // Runs one builder over the blends (all of one kind and one body) and installs its result.
 void run_blends(const char* name, const std::vector<Blend>& blends) {
     std::vector<EDGE*> edges;
@@ -125,8 +215,8 @@ void run_blends(const char* name, const std::vector<Blend>& blends) {
         poll_interrupt(name);
         fillet.Build();
         require_done(fillet, "blend");
-        history.step_all_types(fillet);
         result = fillet.Shape();
+        history.step(blend_history(fillet, bare, result));
     } else {
         BRepFilletAPI_MakeChamfer chamfer(bare);
         for (const Blend& b : blends) {
@@ -146,8 +236,8 @@ void run_blends(const char* name, const std::vector<Blend>& blends) {
         poll_interrupt(name);
         chamfer.Build();
         require_done(chamfer, "chamfer");
-        history.step_all_types(chamfer);
         result = chamfer.Shape();
+        history.step(blend_history(chamfer, bare, result));
     }
     if (result.IsNull()) fail(ALGORITHM_FAILED, "the blend gave no shape");
     install(*rep, result.Located(at), history, {Source{rep, Role::target}});

@@ -147,9 +147,12 @@ TEST_F(Blends, TheGraphFollowsMarkedEdgesThroughSharedVertices) {
     EXPECT_LT(graph.lookup(far), 0);
     EXPECT_FALSE(api_blend_graph(edge_at(cube, gp_Pnt(-1, 0, 1)), graph).ok()); // unmarked
     ASSERT_TRUE(api_fix_blends(graph).ok());
-    // The far edge was not in the list: three edges rounded (their corner adds a little back).
+    // The far edge was not in the list: it keeps its entity and its mark, and three edges are
+    // rounded (their corner adds a little back).
     EXPECT_GT(volume_of(cube), 8 - 3 * round_loss(0.2));
     EXPECT_LT(volume_of(cube), 8 - 2 * round_loss(0.2));
+    EXPECT_EQ(edge_at(cube, gp_Pnt(0, 1, -1)), far);
+    EXPECT_TRUE(blend_marked(far));
 }
 
 TEST_F(Blends, RefusalsLeaveTheBodyAsItWas) {

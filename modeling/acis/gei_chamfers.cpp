@@ -1,0 +1,265 @@
+// Chamfers of recorded edges with the ranges each chamfer kind gives them, and their fallbacks.
+
+#include "modeling/acis/gei_chamfers.h"
+
+#include <cmath>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_blends.h"
+#include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_blend.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/settings_guard.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/solids/solid.h"
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+void drop(ENTITY* e) {
+    if (e) api_del_entity(e);
+}
+
+BODY* parent_copy(EntData* parent) {
+    BODY* copy = nullptr;
+    return GEI_CopyBody(parent, &copy) ? copy : nullptr;
+}
+
+// First range at start and end, second range at start and end.
+struct Ranges {
+    double first0, first1, second0, second1;
+};
+
+Ranges ranges_of(SolidClass* c, const SolidMiscClass& rec) {
+    double v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = rec.m_value[i] != 0.0 ? rec.m_value[i] : c->m_param[i];
+    const double a = v[0], b = v[1], cc = v[2], d = v[3];
+    const unsigned char sub = c->m_flags.subtype;
+    const short kind = c->m_option[1];
+    Ranges r{a, a, a, a};
+    if (sub == 211 && kind == 20) {
+        r = {a, a, b, b};
+    } else if (sub == 176 && kind == 30) {
+        r = {a, cc, b, d};
+    } else if (sub == 176) {
+        r = {a, b, a, b};
+    } else if (sub == 175 && kind == 40) {
+        auto end = [](double dist, double angle, double& first, double& second) {
+            if (angle > 90) {
+                first = dist * std::tan((angle - 90) * kDegrees);
+                second = dist;
+            } else {
+                first = dist;
+                second = dist * std::tan(angle * kDegrees);
+            }
+        };
+        end(a, b, r.first0, r.second0);
+        end(cc, d, r.first1, r.second1);
+    } else if (sub == 175) {
+        const double t = b > 90 ? b - 90 : b;
+        r = {a * std::tan(t * kDegrees), a * std::tan(t * kDegrees), a, a};
+    }
+    bool flip = rec.m_flip != 0;
+    if (c->m_param[6] != 0.0) flip = !flip;
+    if (flip) r = {r.second1, r.second0, r.first1, r.first0};
+    return r;
+}
+
+} // namespace
+
+short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edges,
+                         short chainFlag) {
+    if (index < 0 || index >= static_cast<long>(c->m_misc.size())) return 1;
+    const SolidMiscClass& rec = c->m_misc[static_cast<size_t>(index)];
+    short chain = rec.m_chain;
+    if (chainFlag) chain = c->m_option[3] == 0 ? 1 : 0;
+    if (c->m_option[0] == 1) { // a face chamfer: every edge of the face
+        FACE* f = ACISIdToFace(body, rec.m_id, 0);
+        if (!f) return 0;
+        ENTITY_LIST fe;
+        api_get_edges(f, fe);
+        edges.add(fe);
+        return 1;
+    }
+    AddRecordEdges(body, rec, chain, edges);
+    return 1;
+}
+
+outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
+    outcome result(API_FAILED, "no recorded edge was found to chamfer");
+    bool chamfered = false;
+    for (size_t i = 0; i < c->m_misc.size(); ++i) {
+        const SolidMiscClass& rec = c->m_misc[i];
+        const Ranges r = ranges_of(c, rec);
+        ENTITY_LIST edges;
+        if (!GetChamferEdgeList(c, body, static_cast<long>(i), edges, retry ? 0 : 1) ||
+            edges.count() == 0)
+            continue;
+        if (std::fabs(r.first0 - r.first1) < 1e-4 && std::fabs(r.second0 - r.second1) < 1e-4) {
+            FACE* left = ACISIdToFace(body, rec.m_face1, 0);
+            result = api_chamfer_edges(edges, r.first0, r.second0, left);
+        } else {
+            result = outcome(NOT_SUPPORTED, "chamfers that vary along an edge are not supported");
+        }
+        if (!result.ok()) return result;
+        chamfered = true;
+    }
+    return chamfered ? outcome() : result;
+}
+
+outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
+    const double setback = c->m_param[5];
+    outcome result(API_FAILED, "no recorded edge was found to chamfer");
+    ENTITY_LIST remembered;
+    for (const SolidMiscClass& rec : c->m_misc) {
+        EDGE* e = RecordEdge(body, rec);
+        if (!e) continue;
+        ENTITY_LIST edges;
+        if (rec.m_chain && !retry) api_smooth_edge_seq(e, edges);
+        if (edges.count() == 0) edges.add(e);
+        const double d = rec.m_value[0];
+        result = api_set_const_chamfers(edges, d, d, setback, setback);
+        if (!result.ok()) return result;
+        remembered.add(edges);
+        if (retry) {
+            ENTITY_LIST graph;
+            if (!api_blend_graph(e, graph).ok()) continue;
+            result = api_fix_blends(graph);
+            if (!result.ok()) return result;
+        }
+    }
+    if (retry || remembered.count() == 0) return result;
+    // Every marked edge in one builder: Open CASCADE bevels the corners they meet at together.
+    return api_fix_blends(remembered);
+}
+
+outcome SimpleChamfer(SolidClass* c, EntData* parent, BODY** body) {
+    outcome result(API_FAILED, "no recorded edge was found to chamfer");
+    ENTITY_LIST edges;
+    double distance = 0;
+    if (!BuildEdgeList(c, *body, edges, distance)) return result;
+    BODY* copy = nullptr;
+    if (!api_copy_body(*body, copy).ok()) copy = nullptr;
+    ENTITY_LIST shared;
+    const bool sharing = SetSharedVertexAttributes(distance, edges, -1.0, shared) != nullptr;
+    long count = 0;
+    const bool equal = !IsMultiRadiusBlend(c, count);
+    if (equal && !sharing) {
+        drop(copy);
+        return api_chamfer_edges(edges, distance, -1.0);
+    }
+    result = MultiEdgeChamfer(c, *body, 0);
+    if (result.ok() || BlendStopped(result) || !copy) {
+        drop(copy);
+        return result;
+    }
+    if (equal) {
+        ENTITY_LIST again;
+        double d = 0;
+        BuildEdgeList(c, copy, again, d);
+        result = api_chamfer_edges(again, distance, -1.0);
+        if (result.ok()) {
+            drop(*body);
+            *body = copy;
+            return result;
+        }
+        drop(copy);
+        for (short retry = 0; retry < 2 && !result.ok() && !BlendStopped(result); ++retry) {
+            BODY* fresh = parent_copy(parent);
+            if (!fresh) break;
+            result = CalcVarChamfer(c, fresh, retry);
+            if (result.ok()) {
+                drop(*body);
+                *body = fresh;
+            } else {
+                drop(fresh);
+            }
+        }
+        return result;
+    }
+    result = MultiEdgeChamfer(c, copy, 1);
+    if (result.ok()) {
+        drop(*body);
+        *body = copy;
+    } else {
+        drop(copy);
+    }
+    return result;
+}
+
+int GEI_CreateChamfer(SolidClass* c) {
+    if (!c) return 0;
+    EntData* parent = BlendParent(c);
+    if (!parent) return 0;
+    BODY* a = parent_copy(parent);
+    BODY* b = a ? parent_copy(parent) : nullptr;
+    if (!a || !b) {
+        drop(a);
+        return 0;
+    }
+    modeler_settings_guard keep; // "bl_remote_ints" as it was, on every path
+    if (c->m_option[2] != 0) api_set_int_option("bl_remote_ints", 1);
+
+    BODY* body = nullptr;
+    outcome result(API_FAILED);
+    auto var_chamfer = [&] {
+        result = CalcVarChamfer(c, a, 0);
+        if (result.ok()) {
+            body = a;
+            return;
+        }
+        if (BlendStopped(result)) return;
+        result = CalcVarChamfer(c, b, 1);
+        if (result.ok()) body = b;
+    };
+    bool known = true;
+    switch (c->m_flags.subtype) {
+    case 175:
+    case 176:
+        var_chamfer();
+        break;
+    case 211:
+        switch (c->m_option[1]) {
+        case 51:
+            result = outcome(NOT_SUPPORTED, "fixed-width chamfers are not supported");
+            break;
+        case 21:
+            result = outcome(NOT_SUPPORTED, "corner chamfers are not supported");
+            break;
+        case 22:
+            result = outcome(NOT_SUPPORTED, "chamfers through points are not supported");
+            break;
+        case 20:
+            var_chamfer();
+            break;
+        default:
+            result = SimpleChamfer(c, parent, &a);
+            if (result.ok()) {
+                body = a;
+            } else if (!BlendStopped(result)) {
+                result = CalcVarChamfer(c, b, 1);
+                if (result.ok()) body = b;
+            }
+            break;
+        }
+        break;
+    default:
+        known = false;
+        break;
+    }
+    if (a != body) drop(a);
+    if (b != body) drop(b);
+    if (body) {
+        GEI_AssignBody(c, body, 0);
+        return 1;
+    }
+    if (known && !BlendStopped(result)) ReportError(result, nullptr, nullptr);
+    return 0;
+}
