@@ -2,7 +2,9 @@
 
 #include "modeling/acis/gei_chamfers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_blends.h"
@@ -11,10 +13,18 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_blend.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_body_sense.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_facet_bodies.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_ray.h"
+#include "modeling/acis/kernel/api_sew_faces.h"
+#include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/settings_guard.h"
+#include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/cad_entities/solids/solid.h"
 
@@ -70,6 +80,110 @@ Ranges ranges_of(SolidClass* c, const SolidMiscClass& rec) {
     if (c->m_param[6] != 0.0) flip = !flip;
     if (flip) r = {r.second1, r.second0, r.first1, r.first0};
     return r;
+}
+
+SPAposition to_model(BODY* body, const SPAposition& p) {
+    return body->transform() ? p * *body->transform() : p;
+}
+
+// The point at arc length `length` (model units) along the edge from its start, or from its end.
+bool point_along(BODY* body, EDGE* e, double length, bool fromEnd, SPAposition& out) {
+    const curve* c = e->geometry();
+    if (!c) return false;
+    const double scale = body->transform() ? body->transform()->scaling() : 1.0;
+    const double len = length / (scale > 0 ? scale : 1.0);
+    const double t0 = e->start_param(), t1 = e->end_param();
+    if (len >= std::fabs(c->length(t0, t1))) return false; // the cut would pass the far end
+    const double t = fromEnd ? c->length_param(t1, -len) : c->length_param(t0, len);
+    out = to_model(body, c->eval_position(t));
+    return true;
+}
+
+SPAvector minus(const SPAposition& a, const SPAposition& b) {
+    return SPAvector(a.x() - b.x(), a.y() - b.y(), a.z() - b.z());
+}
+
+// The corner chamfer: the corner where the recorded edges meet cut off by the plane through the
+// points at the distance along each of its edges; a concave corner is filled up to that plane.
+outcome corner_chamfer(SolidClass* c, BODY* body) {
+    ENTITY_LIST edges, shared;
+    double value = 0;
+    BuildEdgeList(c, body, edges, value);
+    VERTEX* corner =
+        static_cast<VERTEX*>(SetSharedVertexAttributes(c->m_param[0], edges, 1.0, shared));
+    if (!corner) return outcome(API_FAILED, "the chamfered edges meet at no corner");
+    const SPAposition apex = to_model(body, corner->position());
+    // Every edge that ends at the corner gives one point; the others are left out.
+    std::vector<SPAposition> pts;
+    for (int i = 0; i < edges.count(); ++i) {
+        EDGE* e = static_cast<EDGE*>(edges[i]);
+        SPAposition p;
+        if (e->start() == corner && point_along(body, e, c->m_param[0], false, p))
+            pts.push_back(p);
+        else if (e->end() == corner && point_along(body, e, c->m_param[0], true, p))
+            pts.push_back(p);
+    }
+    if (pts.size() < 3)
+        return outcome(API_FAILED, "a corner chamfer needs three edges at the corner");
+    // Around their centre in the plane of the first three, so the polygon does not cross itself.
+    SPAposition mid(0, 0, 0);
+    for (const SPAposition& p : pts)
+        mid = SPAposition(mid.x() + p.x() / pts.size(), mid.y() + p.y() / pts.size(),
+                          mid.z() + p.z() / pts.size());
+    const SPAvector u = minus(pts[0], mid);
+    SPAvector n = minus(pts[1], pts[0]) * minus(pts[2], pts[0]);
+    const SPAvector w = n * u;
+    auto angle = [&](const SPAposition& p) {
+        const SPAvector d = minus(p, mid);
+        return std::atan2(d % w, d % u);
+    };
+    std::sort(pts.begin(), pts.end(),
+              [&](const SPAposition& a, const SPAposition& b) { return angle(a) < angle(b); });
+
+    std::vector<BODY*> sheets;
+    auto cleanup = [&] {
+        for (BODY* b : sheets)
+            drop(b);
+    };
+    auto sheet = [&](std::vector<SPAposition> corners) {
+        BODY* b = nullptr;
+        const outcome r =
+            api_make_polygon_sheet(corners.data(), static_cast<int>(corners.size()), b);
+        if (r.ok()) sheets.push_back(b);
+        return r;
+    };
+    outcome r = sheet(pts);
+    for (size_t i = 0; r.ok() && i < pts.size(); ++i)
+        r = sheet({apex, pts[i], pts[(i + 1) % pts.size()]});
+    std::vector<FACE*> faces;
+    for (BODY* b : sheets) {
+        ENTITY_LIST f;
+        api_get_faces(b, f);
+        if (f.count()) faces.push_back(static_cast<FACE*>(f[0]));
+    }
+    BODY* tool = nullptr;
+    bool closed = false;
+    if (r.ok()) r = api_sew_faces(static_cast<int>(faces.size()), faces.data(), 1e-6, tool, closed);
+    cleanup();
+    if (!r.ok()) return r;
+    bool inside_out = false;
+    if (!closed) r = outcome(API_FAILED, "the corner cut does not close");
+    if (r.ok()) r = api_body_inside_out(tool, inside_out);
+    if (r.ok() && inside_out) r = api_reverse_body(tool);
+    if (!r.ok()) {
+        drop(tool);
+        return r;
+    }
+    // A point inside the cut: within the solid at a convex corner, outside it at a concave one.
+    const SPAposition probe((apex.x() * 0.5 + mid.x() * 0.5), (apex.y() * 0.5 + mid.y() * 0.5),
+                            (apex.z() * 0.5 + mid.z() * 0.5));
+    ptent_rel_type rel = ptent_outside;
+    r = api_ptent_rel(probe, body, rel);
+    if (!r.ok()) {
+        drop(tool);
+        return r;
+    }
+    return rel == ptent_inside ? api_subtract(tool, body) : api_unite(tool, body);
 }
 
 } // namespace
@@ -231,7 +345,8 @@ int GEI_CreateChamfer(SolidClass* c) {
             result = outcome(NOT_SUPPORTED, "fixed-width chamfers are not supported");
             break;
         case 21:
-            result = outcome(NOT_SUPPORTED, "corner chamfers are not supported");
+            result = corner_chamfer(c, a);
+            if (result.ok()) body = a;
             break;
         case 22:
             result = outcome(NOT_SUPPORTED, "chamfers through points are not supported");

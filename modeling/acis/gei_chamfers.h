@@ -12,8 +12,10 @@ class ENTITY_LIST;
 class SolidClass;
 
 // Subtypes 175 (distance and angle), 176 (varying distances) and 211 (option word 2 the kind: 0
-// equal distances, 20 two distances); option word 3 lets the chamfer run into neighbouring
-// features, option word 4 takes each record's edge alone. 1 when the solid got a body.
+// equal distances, 20 two distances, 21 the corner where the edges meet cut off at parameter
+// value 1 along each edge that ends there; fewer than three such edges fail); option word 3 lets
+// the chamfer run into neighbouring features, option word 4 takes each record's edge alone. 1 when
+// the solid got a body.
 int GEI_CreateChamfer(SolidClass* chamfer);
 // Equal-distance chamfer of every recorded edge; may replace *body by a chamfered copy.
 outcome SimpleChamfer(SolidClass* chamfer, EntData* parent, BODY** body);

@@ -450,7 +450,7 @@ TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
         {"a chamfer wider than the face", 211, 0, false, 1},
         {"a varying chamfer", 176, 0, false, 1},
         {"subtype 177", 177, 0, false, 0},
-        {"a corner chamfer", 211, 21, false, 1},
+        {"a corner chamfer of one edge", 211, 21, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,6 +468,37 @@ TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
         EXPECT_EQ(GEI_CreateChamfer(f), 0);
         EXPECT_EQ(boxes.size(), c.alerts);
         EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
+    }
+}
+
+TEST_F(BlendsTest, ACornerChamferCutsOffTheCornerWhereTheEdgesMeet) {
+    struct Case {
+        const char* name;
+        std::vector<SPAposition> edges;
+        short made;
+        double volume;
+    };
+    const double tetrahedron = 0.5 * 0.5 * 0.5 / 6;
+    const Case cases[] = {
+        {"three edges", {kTopFront, kTopRight, kFrontRight}, 1, 8 - tetrahedron},
+        // An edge away from the corner adds no point to the cut.
+        {"and one elsewhere", {kTopFront, kTopRight, {0, 1, 0}, kFrontRight}, 1, 8 - tetrahedron},
+        {"two edges give no plane", {kTopFront, kTopRight}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(211, cube);
+        f->m_option[1] = 21;
+        f->m_param[0] = 0.5;
+        for (const SPAposition& p : c.edges)
+            Record(f, cube, p, 0.5);
+        GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+        ASSERT_EQ(GEI_CreateChamfer(f), c.made) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+        EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
+        if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
     }
 }
 
