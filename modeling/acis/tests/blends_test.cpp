@@ -302,6 +302,21 @@ TEST_F(BlendsTest, WhenEveryMethodFailsOneAlertAndTheSettingsAsTheyWere) {
     }
 }
 
+TEST_F(BlendsTest, AStoppedBlendFailsWithoutAnAlert) {
+    for (unsigned char subtype : {235, 211}) {
+        SCOPED_TRACE(int(subtype));
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(subtype, cube);
+        Record(f, cube, kTopFront, 5.0);
+        globals->m_modelerInterrupt = 333; // the user stopped the modeler
+        const int made = subtype == 235 ? GEI_EdgeFillet2(f) : GEI_CreateChamfer(f);
+        globals->m_modelerInterrupt = 0;
+        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(GEI_GetEntity(f), nullptr);
+    }
+}
+
 TEST_F(BlendsTest, ASingleEdgeFilletFindsAGoneEdgeThroughItsFaces) {
     SolidClass* cube = Cube();
     SolidClass* f = Feature(210, cube);
