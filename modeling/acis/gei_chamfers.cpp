@@ -259,21 +259,16 @@ outcome SimpleChamfer(SolidClass* c, EntData* parent, BODY** body) {
     ENTITY_LIST edges;
     double distance = 0;
     if (!BuildEdgeList(c, *body, edges, distance)) return result;
-    BODY* copy = nullptr;
-    if (!api_copy_body(*body, copy).ok()) copy = nullptr;
     ENTITY_LIST shared;
     const bool sharing = SetSharedVertexAttributes(distance, edges, -1.0, shared) != nullptr;
     long count = 0;
     const bool equal = !IsMultiRadiusBlend(c, count);
-    if (equal && !sharing) {
-        drop(copy);
-        return api_chamfer_edges(edges, distance, -1.0);
-    }
+    if (equal && !sharing) return api_chamfer_edges(edges, distance, -1.0);
     result = MultiEdgeChamfer(c, *body, 0);
-    if (result.ok() || BlendStopped(result) || !copy) {
-        drop(copy);
-        return result;
-    }
+    if (result.ok() || BlendStopped(result)) return result;
+    // The spare body is made only now: a failed call leaves the parent's body as it was.
+    BODY* copy = parent_copy(parent);
+    if (!copy) return result;
     if (equal) {
         ENTITY_LIST again;
         double d = 0;
@@ -313,11 +308,8 @@ int GEI_CreateChamfer(SolidClass* c) {
     EntData* parent = BlendParent(c);
     if (!parent) return 0;
     BODY* a = parent_copy(parent);
-    BODY* b = a ? parent_copy(parent) : nullptr;
-    if (!a || !b) {
-        drop(a);
-        return 0;
-    }
+    if (!a) return 0;
+    BODY* b = nullptr;           // the second copy, made when a fallback needs it
     modeler_settings_guard keep; // "bl_remote_ints" as it was, on every path
     if (c->m_option[2] != 0) api_set_int_option("bl_remote_ints", 1);
 
@@ -329,7 +321,7 @@ int GEI_CreateChamfer(SolidClass* c) {
             body = a;
             return;
         }
-        if (BlendStopped(result)) return;
+        if (BlendStopped(result) || !(b = parent_copy(parent))) return;
         result = CalcVarChamfer(c, b, 1);
         if (result.ok()) body = b;
     };
@@ -358,7 +350,7 @@ int GEI_CreateChamfer(SolidClass* c) {
             result = SimpleChamfer(c, parent, &a);
             if (result.ok()) {
                 body = a;
-            } else if (!BlendStopped(result)) {
+            } else if (!BlendStopped(result) && (b = parent_copy(parent))) {
                 result = CalcVarChamfer(c, b, 1);
                 if (result.ok()) body = b;
             }

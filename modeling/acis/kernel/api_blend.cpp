@@ -221,17 +221,18 @@ void run_blends(const char* name, const std::vector<Blend>& blends) {
         BRepFilletAPI_MakeChamfer chamfer(bare);
         for (const Blend& b : blends) {
             const TopoDS_Edge e = TopoDS::Edge(slot_of(b.edge)->shape);
+            if (b.first == b.second) {
+                chamfer.Add(b.first, e);
+                continue;
+            }
             ENTITY_LIST faces;
             check_outcome(api_get_faces(b.edge, faces));
             if (faces.count() < 1) fail(BAD_ARGUMENT, "the edge has no face to chamfer", b.edge);
             ENTITY* left = faces[0];
             if (b.face && faces.lookup(b.face) >= 0) left = b.face;
             const Slot* f = slot_of(left);
-            if (!f) fail(DELETED_ENTITY, "a stale face", faces[0]);
-            if (b.first == b.second)
-                chamfer.Add(b.first, e);
-            else
-                chamfer.Add(b.first, b.second, e, TopoDS::Face(f->shape));
+            if (!f) fail(DELETED_ENTITY, "a stale face", left);
+            chamfer.Add(b.first, b.second, e, TopoDS::Face(f->shape));
         }
         poll_interrupt(name);
         chamfer.Build();
