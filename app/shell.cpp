@@ -11,6 +11,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -22,6 +23,7 @@
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/surfanal.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -36,6 +38,8 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/corner/corner.h"
+#include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
@@ -195,6 +199,8 @@ void Perform_Option(short menuId, short item) {
         oldmenuItem = item;
         // The curve drawing families run while their item stays chosen.
         if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
+        if (menuId == 100 && item == 12 && thelist) return XFORM_uio();
+        if (menuId == 100 && item == 9 && thelist) return CORNER_uio();
         // The tools palette's first tool is the select tool, when there is a drawing.
         if (menuId == 100 && item == 0 && thelist) {
             ENTSEL_uio();
@@ -207,6 +213,10 @@ void Perform_Option(short menuId, short item) {
     case 140:
         oldmenuId = menuId;
         oldmenuItem = item;
+        if (menuId == 110 && thelist) {
+            MESH_uio();
+            return;
+        }
         break;
     case 146:
         if (globals) {
@@ -216,6 +226,9 @@ void Perform_Option(short menuId, short item) {
         return;
     case kLightToolsMenu:
         LIGHTUIO_Toolbar();
+        return;
+    case 204:
+        RND_SurfaceAnalysis(item);
         return;
     case 114:
     case 115:
@@ -364,9 +377,14 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
     SYS_Set3DLightsHook(&LIGHT_SetLights);
     SURFU_FacetterSlot() = [](EntData* e) -> long {
+        if (ASurfClass* s = ASURF_Cast(e)) return s->CalcFacets();
         double tolerances[4] = {0, 0, 15, 0};
         return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
     };
+    RND_SetFineFacetter([](EntData* e, double const tolerances[4]) {
+        double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
+        GEI_EntityMesh(e, t, 0, 0, nullptr);
+    });
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);

@@ -52,13 +52,13 @@ std::unique_ptr<SolidClass> feature(SolidClass* parent, unsigned char subtype,
     LINK_AddPCLink(parent, f.get(), LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
     for (EDGE* e : edges) {
         SolidMiscClass r;
-        r.m_id = static_cast<int32_t>(GEI_GetId(e));
+        r.Id = static_cast<int32_t>(GEI_GetId(e));
         long f1 = -1, f2 = -1;
         FacesFromEdge(e, &f1, &f2);
-        r.m_face1 = static_cast<int32_t>(f1);
-        r.m_face2 = static_cast<int32_t>(f2);
-        r.m_value[0] = value;
-        f->m_misc.push_back(r);
+        r.N3 = static_cast<int32_t>(f1);
+        r.N4 = static_cast<int32_t>(f2);
+        r.V1 = value;
+        f->AddMisc(r);
     }
     return f;
 }
@@ -131,7 +131,7 @@ void BM_EdgeFillet2PlateHoles(benchmark::State& state) {
     int made = 0;
     for (auto _ : state)
         made += GEI_EdgeFillet2(s.plateFillet.get());
-    state.counters["edges"] = static_cast<double>(s.plateFillet->m_misc.size());
+    state.counters["edges"] = static_cast<double>(s.plateFillet->MiscCount());
     state.counters["made"] = made == static_cast<int>(state.iterations()) ? 1 : 0;
 }
 BENCHMARK(BM_EdgeFillet2PlateHoles)->Unit(benchmark::kMillisecond);

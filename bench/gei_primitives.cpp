@@ -72,7 +72,7 @@ struct Session {
                 s = new SolidClass;
                 s->m_flags.SetSubType(100);
                 s->AssignPts(&at, 1);
-                s->m_param[0] = 1;
+                s->data.D1 = 1;
                 s->Regen();
                 break;
             }
@@ -80,8 +80,8 @@ struct Session {
                 s = new SolidClass;
                 s->m_flags.SetSubType(150);
                 s->AssignPts(&at, 1);
-                s->m_param[0] = 1;
-                s->m_param[1] = 0.25;
+                s->data.D1 = 1;
+                s->data.D2 = 0.25;
                 s->Regen();
                 break;
             }
@@ -89,10 +89,10 @@ struct Session {
                 s = new SolidClass;
                 s->m_flags.SetSubType(130);
                 s->AssignPts(&at, 1);
-                s->m_param[0] = 2;
-                s->m_param[1] = 1;
-                s->m_param[2] = 1;
-                s->m_option[0] = 6;
+                s->data.D1 = 2;
+                s->data.D2 = 1;
+                s->data.D3 = 1;
+                s->data.S1 = 6;
                 s->Regen();
                 break;
             }
@@ -124,26 +124,26 @@ void BM_SolidRegen(benchmark::State& state) {
             const double k = size_of(i, round);
             switch (i % kKinds) {
             case 0:
-                s->m_param[2] = 3 * k;
+                s->data.D3 = 3 * k;
                 break; // block height
             case 1:
             case 2:
-                s->m_param[3] = 2 * k;
+                s->data.D4 = 2 * k;
                 break; // cylinder, cone height
             case 3:
-                s->m_param[0] = 2 * k;
+                s->data.D1 = 2 * k;
                 break; // prism height
             case 4:
-                s->m_param[0] = k;
+                s->data.D1 = k;
                 break; // ellipsoid X radius
             case 5:
-                s->m_param[0] = k;
+                s->data.D1 = k;
                 break; // sphere radius
             case 6:
-                s->m_param[0] = k;
+                s->data.D1 = k;
                 break; // torus major radius
             default:
-                s->m_param[0] = 2 * k;
+                s->data.D1 = 2 * k;
                 break; // pyramid height
             }
             benchmark::DoNotOptimize(s->Regen());

@@ -13,7 +13,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -91,7 +91,7 @@ void BM_ExtrudePolyline(benchmark::State& state) {
     Session& ses = session();
     int round = 0;
     for (auto _ : state) {
-        ses.extrusion->m_param[0] = 1 + 0.001 * (++round % 97);
+        ses.extrusion->data.D1 = 1 + 0.001 * (++round % 97);
         benchmark::DoNotOptimize(
             GEI_ExtrudeVecSolid(ses.profile.get(), nullptr, ses.extrusion.get()));
     }
@@ -102,7 +102,7 @@ void BM_Revolve(benchmark::State& state) {
     Session& ses = session();
     int round = 0;
     for (auto _ : state) {
-        ses.revolution->m_param[0] = 300 + 0.1 * (++round % 97);
+        ses.revolution->data.D1 = 300 + 0.1 * (++round % 97);
         benchmark::DoNotOptimize(GEI_LatheAxisSolid(ses.section.get(), Pt3D(0, 0, 1), Pt3D(0, 0, 0),
                                                     ses.revolution.get()));
     }
@@ -178,9 +178,11 @@ void BM_RawPipeAlongSpline(benchmark::State& state) {
             BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), n), 0.25)).Edge())
             .Wire();
     for (auto _ : state) {
-        BRepBuilderAPI_MakeFace face(circle, Standard_True);
-        BRepOffsetAPI_MakePipe pipe(spine, face.Face(), GeomFill_IsCorrectedFrenet, Standard_False);
+        BRepOffsetAPI_MakePipeShell pipe(spine);
+        pipe.SetMode(Standard_True);
+        pipe.Add(circle);
         pipe.Build();
+        pipe.MakeSolid();
         benchmark::DoNotOptimize(numbered(pipe.Shape()));
     }
 }

@@ -6,8 +6,8 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/renderoptions.h"
@@ -77,17 +77,17 @@ EntData* MakeSolid() {
     const long per = long(facets.size()) / kFaces;
     for (int f = 0; f < kFaces; ++f) {
         const long from = f * per, to = f == kFaces - 1 ? long(facets.size()) : from + per;
-        s->m_facets.Prepare(f + 1, 3 * (to - from), to - from, 3 * (to - from), false);
+        s->data.Facets.Prepare(f + 1, 3 * (to - from), to - from, 3 * (to - from), false);
         int32_t k = 0;
         for (long i = from; i < to; ++i, k += 3) {
             for (int c = 0; c < 3; ++c) {
                 const Pt3D& p = pts[size_t(facets[size_t(i)].vertex[c])];
                 const Pt3D& n = normals[size_t(facets[size_t(i)].normal[c])];
-                s->m_facets.AddVertex(f + 1, p.x, p.y, p.z);
-                s->m_facets.AddNormal(f + 1, n.x, n.y, n.z);
+                s->data.Facets.AddVertex(f + 1, p.x, p.y, p.z);
+                s->data.Facets.AddNormal(f + 1, n.x, n.y, n.z);
             }
             const int32_t v[4] = {k, k + 1, k + 2, -1};
-            s->m_facets.AddFacet(f + 1, v, v);
+            s->data.Facets.AddFacet(f + 1, v, v);
         }
     }
     s->Color(RGB8(200, 60, 40));

@@ -1,8 +1,9 @@
-// Feeds random bytes to the readers of the display's records: a per-face facet list and a light
-// of each kind; what reads is written again and must read back.
+// Feeds random bytes to the readers of the display's records: a per-face facet list, a light
+// of each kind and a material; what reads is written again and must read back.
 // Input: byte 0 picks the form (bit 0: binary) and the record (bits 1-3: 0 the facet list,
-// else a light of kind 0, 1, 2, 4, 5, 6); the rest is the file.
+// 1 to 6 a light of kind 0, 1, 2, 4, 5, 6, 7 a material); the rest is the file.
 #include "modeling/display/light.h"
+#include "modeling/display/material.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -15,8 +16,10 @@
 namespace {
 
 // Reads one record of the chosen kind; 1 when it read.
-short ReadOne(long in, char mode, int which, FaceListClass& list, LightClass& light) {
+short ReadOne(long in, char mode, int which, FaceListClass& list, LightClass& light,
+              MaterialClass& material) {
     if (which == 0) return list.Read(in, mode);
+    if (which == 7) return material.ReadOther(in, mode) == 101 ? 1 : 0;
     return light.ReadOther(in, mode) == 101 ? 1 : 0;
 }
 
@@ -25,8 +28,8 @@ short ReadOne(long in, char mode, int which, FaceListClass& list, LightClass& li
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const char mode = (data[0] & 1) ? 2 : 1;
-    static const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
-    const int which = (data[0] >> 1) % 7;
+    static const unsigned char kinds[8] = {0, 0, 1, 2, 4, 5, 6, 0};
+    const int which = (data[0] >> 1) % 8;
     std::vector<uint8_t> file(data + 1, data + size);
     std::FILE* f =
         file.empty() ? std::fopen("/dev/null", "r") : fmemopen(file.data(), file.size(), "r");
@@ -35,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileio_ClearReadFailure();
     FaceListClass list;
     LightClass light(kinds[which], 1.0);
-    const short read = ReadOne(FILEIO_Handle(f), mode, which, list, light);
+    MaterialClass material;
+    const short read = ReadOne(FILEIO_Handle(f), mode, which, list, light, material);
     std::fclose(f);
     if (!read) return 0;
     std::FILE* out = std::tmpfile();
@@ -43,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     asc_Start = 0;
     if (which == 0)
         list.Write(FILEIO_Handle(out), mode);
+    else if (which == 7)
+        material.WriteOther(FILEIO_Handle(out), mode, 10);
     else
         light.WriteOther(FILEIO_Handle(out), mode, 10);
     std::rewind(out);
@@ -50,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileio_ClearReadFailure();
     FaceListClass list2;
     LightClass light2(kinds[which], 1.0);
-    if (!ReadOne(FILEIO_Handle(out), mode, which, list2, light2)) std::abort();
+    MaterialClass material2;
+    if (!ReadOne(FILEIO_Handle(out), mode, which, list2, light2, material2)) std::abort();
     if (which == 0 && list2.NumFaces() != list.NumFaces()) std::abort();
     std::fclose(out);
     return 0;

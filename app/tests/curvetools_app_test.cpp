@@ -5,6 +5,7 @@
 
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvetools.h"
@@ -16,6 +17,7 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -229,6 +231,167 @@ TEST_F(CurveToolsApp, EveryCurveKeepsItsKindAndPointsThroughBinaryAndTextFiles) 
             }
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvivesAFile) {
+    const short xs[4] = {100, 170, 250, 330}, ys[4] = {210, 120, 170, 60};
+    const std::string path = root + "docs/spline.vq3";
+    std::vector<Pt3D> saved;
+    auto through = [] {
+        std::vector<Pt3D> out;
+        for (EntData* e : Live())
+            if (e->m_flags.type == ENT_BSPL)
+                for (long i = 0; i + 2 < e->NumDefPts; ++i)
+                    out.push_back(e->m_pts[i]);
+        return out;
+    };
+    auto undoKey = [this] {
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    };
+    PickTool(6);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 6);
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        // Only end points snap: the clicks land where they are made.
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        SmartCursor->UpdateInternalMasks();
+        for (int i = 0; i < 4; ++i)
+            ClickLocal(xs[i], ys[i]);
+        // The last click doubled ends the spline.
+        short x = xs[3], y = ys[3];
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        ASSERT_EQ(Live().size(), 1u);
+        EXPECT_EQ(Live()[0]->m_flags.subtype, 1);
+        saved = through();
+        ASSERT_EQ(saved.size(), 4u);
+        // Each point where it was clicked, give or take the snap's pull of a few pixels.
+        const double pixel = (Model(1, 0) - Model(0, 0)).length();
+        for (int i = 0; i < 4; ++i) {
+            const Pt3D want = Model(xs[i], ys[i]);
+            EXPECT_TRUE(Near(saved[size_t(i)], want, 4 * pixel))
+                << i << ": " << saved[size_t(i)].x << " " << saved[size_t(i)].y << " want "
+                << want.x << " " << want.y;
+        }
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        undoKey();
+    });
+    Step([&] {
+        EXPECT_EQ(through().size(), 3u) << "one undo takes out the fourth point only";
+        undoKey();
+    });
+    Step([&] {
+        EXPECT_EQ(through().size(), 2u);
+        undoKey();
+    });
+    Step([&] {
+        EXPECT_TRUE(Live().empty()) << "the third undo removes the spline";
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec spec(path.c_str());
+        spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+        ASSERT_NE(spec.stream, 0);
+        FileFlags flags;
+        ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+            << NATIVE_LastReadReport();
+        const std::vector<Pt3D> read = through();
+        ASSERT_EQ(read.size(), saved.size());
+        for (size_t i = 0; i < saved.size(); ++i)
+            EXPECT_TRUE(Near(read[i], saved[i], 1e-9)) << i;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CurveToolsApp, SimpleTrimCutsAPickedLineBetweenSelectedBoundariesAsOneUndoStep) {
+    double y = 0;
+    auto along = [&] {
+        long n = 0;
+        for (EntData* e : Live())
+            if (e->m_flags.type == ENT_LINE && e->m_pts && std::fabs(e->m_pts[0].y - y) < 1e-9 &&
+                std::fabs(e->m_pts[1].y - y) < 1e-9)
+                ++n;
+        return n;
+    };
+    Step([&] {
+        auto* line = new LineClass(Model(50, 150), Model(350, 150));
+        y = line->m_pts[0].y;
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        for (short x : {140, 260}) {
+            auto* b = new LineClass(Model(x, 50), Model(x, 250));
+            thelist->Insert(b);
+            b->Regen();
+            b->DrawAllWindows(1);
+            gSelect->SelectOne(b, 0, 1, 0);
+        }
+    });
+    // The boundaries are selected first, then the tool is chosen and the line picked.
+    PickTool(10);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 10);
+        ClickLocal(200, 150);
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), 4u) << "two boundaries and the two outer pieces";
+        EXPECT_EQ(along(), 2);
+        const double picked = Model(200, 150).x;
+        for (EntData* e : Live())
+            if (e->m_flags.type == ENT_LINE && e->m_pts[0].y == e->m_pts[1].y)
+                EXPECT_FALSE(std::min(e->m_pts[0].x, e->m_pts[1].x) < picked &&
+                             std::max(e->m_pts[0].x, e->m_pts[1].x) > picked)
+                    << "the piece under the pick is gone";
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), 3u) << "one undo brings the whole line back";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CurveToolsApp, TheOffsetToolMakesAParallelCurveOnTheSideClicked) {
+    LineClass* line = nullptr;
+    PickTool(11);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 11);
+        ASSERT_NE(off_popup, nullptr);
+        line = new LineClass(Model(100, 150), Model(300, 150));
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        SmartCursor->UpdateInternalMasks();
+        Cur0ffset = (Model(0, 0) - Model(0, 20)).length();
+        ClickLocal(200, 150); // the line
+        ClickLocal(200, 100); // the side: above it on the screen
+    });
+    Step([&] {
+        std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2u);
+        EntData* made = live[1];
+        ASSERT_EQ(made->m_flags.type, ENT_LINE);
+        const Pt3D want = Model(200, 130);
+        EXPECT_NEAR(made->m_pts[0].y, want.y, 1e-9) << "the offset distance on the clicked side";
+        EXPECT_NEAR(made->m_pts[1].y, want.y, 1e-9);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), 1u) << "one undo takes the offset back";
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(boxes.empty());

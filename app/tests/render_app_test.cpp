@@ -5,12 +5,17 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/dialogs/zebradlg.h"
+#include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
 #include <cstdlib>
@@ -27,13 +32,13 @@ SolidClass* Cube() {
         {{0, 2, 0}, {0, 2, 2}, {2, 2, 2}, {2, 2, 0}}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}},
     };
     for (int i = 0; i < 6; ++i) {
-        s->m_facets.Prepare(i + 1, 4, 1, 4, false);
+        s->data.Facets.Prepare(i + 1, 4, 1, 4, false);
         for (const auto& p : c[i]) {
-            s->m_facets.AddVertex(i + 1, p[0], p[1], p[2]);
-            s->m_facets.AddNormal(i + 1, n[i][0], n[i][1], n[i][2]);
+            s->data.Facets.AddVertex(i + 1, p[0], p[1], p[2]);
+            s->data.Facets.AddNormal(i + 1, n[i][0], n[i][1], n[i][2]);
         }
         const int32_t v[4] = {0, 1, 2, 3};
-        s->m_facets.AddFacet(i + 1, v, v);
+        s->data.Facets.AddFacet(i + 1, v, v);
     }
     Pt3D corners[8];
     for (int i = 0; i < 8; ++i)
@@ -109,6 +114,116 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
     EXPECT_EQ(Run(), 0);
 }
 
+// View > Surface Analysis > Zebra Stripes paints the drawing striped until the next command,
+// which puts the four render modes back.
+TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
+    const CZebraPlotData saved = ZebraPlotData;
+    std::string title;
+    ZebraDlgResponderSlot() = [&title](std::string const& t, CZebraPlotData& z,
+                                       std::vector<EntData*> const&) {
+        title = t;
+        z.SetAxis(2);
+        z.SetRadius(3);
+        z.SetNumStripes(40);
+        z.centre = Pt3D(1, 1, 1);
+    };
+    Step([] {
+        thelist->Insert(Cube());
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        RenderOptions.staticMode = 6;
+        RenderOptions.nowMode = 4;
+        RenderOptions.dynamicMode = 2;
+        RenderOptions.renderMode = 6;
+    });
+    Step([] {
+        ASSERT_NE(menuBar, nullptr);
+        menuBar->Action(204, 1);
+    });
+    Step([this, &title] {
+        EXPECT_EQ(title, "Zebra Stripes") << "the settings come first";
+        EXPECT_EQ(globals->m_menuId, 204);
+        EXPECT_EQ(RenderOptions.staticMode, 33);
+        EXPECT_EQ(RenderOptions.dynamicMode, 5);
+        EXPECT_FALSE(RenderOptions.doubleBuffer);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        long dark = 0, light = 0;
+        for (uint32_t p : pixels) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            // Stripes are grey; the window's background and decorations are not counted.
+            if (std::abs(r - g) > 8 || std::abs(g - b) > 8) continue;
+            dark += g < 60;
+            light += g > 120 && g < 230;
+        }
+        EXPECT_GT(dark, 300) << "dark stripes";
+        EXPECT_GT(light, 300) << "light stripes";
+        // Another command: the tools palette's select tool.
+        PopUpClass* tools = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(100, &tools), 1);
+        WindowRef t = SYS_WindowOfId(tools->GetWindowID());
+        ASSERT_NE(t, nullptr);
+        script.PostMouseDown(short(t->content.left + 15), short(t->content.top + 12));
+        script.PostMouseUp(short(t->content.left + 15), short(t->content.top + 12));
+    });
+    Step([] {
+        EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(RenderOptions.staticMode, 6);
+        EXPECT_EQ(RenderOptions.nowMode, 4);
+        EXPECT_EQ(RenderOptions.dynamicMode, 2);
+        EXPECT_EQ(RenderOptions.renderMode, 6);
+    });
+    EXPECT_EQ(Run(), 0);
+    ZebraDlgResponderSlot() = nullptr;
+    ZebraPlotData = saved;
+}
+
+// View > Surface Analysis > Draft Angle paints the selected cube in the draft colours: its walls
+// along the pull direction green, the faces across it red or blue (the plain shading is
+// blue-grey).
+TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
+    bool asked = false;
+    FalseColorDlgResponderSlot() = [&asked](FalseColorDlgState& s, std::vector<EntData*> const& b) {
+        asked = s.draft && b.size() == 1;
+    };
+    SolidClass* cube = Cube();
+    Step([cube] {
+        cube->m_flags.selected = 1;
+        thelist->Insert(cube);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        RenderOptions.staticMode = 4;
+        RenderOptions.renderMode = 4;
+    });
+    Step([] { menuBar->Action(204u * 256 + 7); });
+    Step([this, &asked, cube] {
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(cube->data.Analysis.m_draftPlot, 1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        long red = 0, green = 0, blue = 0;
+        for (uint32_t p : pixels) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            red += r > 200 && g < 60 && b < 60;
+            blue += b > 200 && r < 60 && g < 60;
+            green += g > 200 && r < 60 && b < 60;
+        }
+        EXPECT_GT(red + blue, 300) << "the face across the pull direction";
+        EXPECT_GT(green, 300) << "the walls";
+        PopUpClass* tools = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(100, &tools), 1);
+        WindowRef t = SYS_WindowOfId(tools->GetWindowID());
+        ASSERT_NE(t, nullptr);
+        script.PostMouseDown(short(t->content.left + 15), short(t->content.top + 12));
+        script.PostMouseUp(short(t->content.left + 15), short(t->content.top + 12));
+    });
+    Step([] { EXPECT_EQ(globals->m_menuId, 100); });
+    EXPECT_EQ(Run(), 0);
+    FalseColorDlgResponderSlot() = nullptr;
+}
+
 TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
     auto lights = [] {
         long n = 0;
@@ -144,5 +259,93 @@ TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {
     Step([lights] { EXPECT_EQ(lights(), 0) << "one undo removes it"; });
     EXPECT_EQ(Run(), 0);
 }
+
+// A light shows as its glyph in the wireframe view, and a click on the glyph with the select
+// tool selects the light.
+TEST_F(RenderApp, TheSelectToolPicksALightByItsGlyph) {
+    LightClass* light = nullptr;
+    Step([this, &light] {
+        light = new LightClass(kLightPoint, Pt3D(1, 1, 0), Pt3D(1, 0, 0), 0.75);
+        thelist->Insert(light);
+        light->Regen();
+        curDrawView->UpdateExtents(Pt3D(-4, -4, -1), Pt3D(6, 6, 1));
+        // The glyph's middle lies one glyph size along the aim.
+        const double size = 0.025 * (curDrawView->viewMax.x - curDrawView->viewMin.x);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(1 + size, 1, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&light] {
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->m_flags.selected, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The palette's line and area tools: two points make a line light, two corners and a point
+// across an area light on the work plane; each is selected, and one Undo removes it.
+class LightToolApp : public RenderApp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LightToolApp, PickedPointsMakeOneUndoableLight) {
+    struct Case {
+        short option;
+        std::vector<std::pair<short, short>> clicks;
+        unsigned char kind;
+        long points;
+    };
+    const Case cases[] = {
+        {3, {{300, 200}, {420, 200}}, kLightLine, 2},
+        {5, {{300, 200}, {420, 200}, {360, 120}}, kLightArea, 8},
+    };
+    const Case c = cases[GetParam()];
+    auto lights = [] {
+        std::vector<LightClass*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_LIGHT && !el->Data()->m_flags.deleted)
+                out.push_back(static_cast<LightClass*>(el->Data()));
+        return out;
+    };
+    Step([this, c] {
+        PopUpClass* palette = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(kLightToolsMenu, &palette), 1);
+        POPUP_Display(kLightToolsMenu, -1, -1, 1);
+        WindowRef w = SYS_WindowOfId(palette->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        // The buttons stand in one column.
+        const short h = short(w->content.left + 15), v = short(w->content.top + 12 + c.option * 24);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([this, c] {
+        EXPECT_EQ(globals->m_menuId, kLightToolsMenu);
+        WindowRef d = SYS_WindowOfId(globals->m_curWindow);
+        ASSERT_NE(d, nullptr);
+        for (auto [dx, dy] : c.clicks) {
+            script.PostMove(short(d->content.left + dx - 20), short(d->content.top + dy - 10));
+            script.PostMouseDown(short(d->content.left + dx), short(d->content.top + dy));
+            script.PostMouseUp(short(d->content.left + dx), short(d->content.top + dy));
+        }
+    });
+    Step([this, c, lights] {
+        const std::vector<LightClass*> made = lights();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->Kind(), c.kind);
+        EXPECT_EQ(made[0]->NumDefPts, c.points);
+        EXPECT_EQ(made[0]->m_flags.selected, 1);
+        if (c.kind == kLightArea) {
+            ASSERT_NE(made[0]->m_faceList, nullptr);
+            EXPECT_EQ(made[0]->m_faceList->NumFacetsIndex(0), 1);
+        }
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([lights] { EXPECT_TRUE(lights().empty()) << "one undo removes it"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, LightToolApp, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Line" : "Area"; });
 
 } // namespace

@@ -106,7 +106,7 @@ short GEI_RectArray(SolidClass* array) {
     for (long r = 0; r < rows && static_cast<long>(copies.size()) < kGEIArrayCopies; ++r) {
         for (long c = 0; c < columns && static_cast<long>(copies.size()) < kGEIArrayCopies; ++c) {
             // Setting a length of 0 gives the zero vector, so the axes need not be unit.
-            Pt3D x = array->m_xAxis, y = array->m_yAxis;
+            Pt3D x = array->data.XAxis, y = array->data.YAxis;
             x *= static_cast<double>(r) * Param(array, 1);
             y *= static_cast<double>(c) * Param(array, 2);
             if (r == 0) x = Pt3D();
@@ -135,7 +135,7 @@ short GEI_PolarArray(SolidClass* array) {
     }
     const long count = Option(array, 1);
     const Pt3D at = array->AllocatedPts() && array->NumDefPts > 0 ? array->AccessPts(0)[0] : Pt3D();
-    const Pt3D axis = array->m_xAxis;
+    const Pt3D axis = array->data.XAxis;
     std::vector<ENTITY*> copies;
     if (count > 1 && axis.length() > 0) {
         const double step = Param(array, 1) / static_cast<double>(count) * kDegrees;

@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ ENTITY** slot_of(EntData* e) {
     switch (e->m_flags.type) {
     case ENT_SOLID: {
         auto* s = dynamic_cast<SolidClass*>(e);
-        return s ? &s->m_body : nullptr;
+        return s ? &s->data.Body : nullptr;
     }
     case ENT_ASURF: {
         auto* a = dynamic_cast<ASurfClass*>(e);
@@ -94,8 +94,8 @@ void GEI_Delete(EntData* entity) {
     if (!entity) return;
     if (auto* s = dynamic_cast<SolidClass*>(entity); s && entity->m_flags.IsType(ENT_SOLID)) {
         s->FreeFacets();
-        delete_object(s->m_body);
-        s->m_body = nullptr;
+        delete_object(s->data.Body);
+        s->data.Body = nullptr;
     } else if (auto* a = dynamic_cast<ASurfClass*>(entity);
                a && entity->m_flags.IsType(ENT_ASURF)) {
         a->FreeFacets();
@@ -105,9 +105,9 @@ void GEI_Delete(EntData* entity) {
 }
 
 void GEI_DeleteSolid(SolidStruct* history) {
-    if (!history || !history->m_body) return;
-    delete_object(history->m_body);
-    history->m_body = nullptr;
+    if (!history || !history->Body) return;
+    delete_object(history->Body);
+    history->Body = nullptr;
 }
 
 short GEI_CopyBody(const EntData* entity, BODY** copy) {

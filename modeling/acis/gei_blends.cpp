@@ -1,6 +1,7 @@
 // Edge, single-edge and face fillets of blend solids with their fallback chains.
 
 #include "modeling/acis/gei_blends.h"
+#include "modeling/acis/gei_profile_values.h"
 
 #include <cmath>
 
@@ -48,11 +49,11 @@ private:
 
 // The edge form of the record walk; a record whose chain query fails adds nothing.
 void simple_edge_list(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& radius) {
-    for (const SolidMiscClass& r : solid->m_misc) {
-        radius = r.m_value[0];
+    for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
+        radius = r.V1;
         EDGE* e = RecordEdge(body, r);
         if (!e) continue;
-        if (!r.m_chain) {
+        if (!r.F1) {
             edges.add(e);
             continue;
         }
@@ -95,9 +96,9 @@ outcome with_tolerance_retry(const Attempt& attempt, BODY** body) {
 outcome chain_blend(SolidClass* solid, BODY* body) {
     ENTITY_LIST edges;
     double radius = 0;
-    for (const SolidMiscClass& r : solid->m_misc) {
-        radius = r.m_value[0];
-        AddRecordEdges(body, r, r.m_chain, edges);
+    for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
+        radius = r.V1;
+        AddRecordEdges(body, r, r.F1, edges);
     }
     if (edges.count() == 0) return outcome(API_FAILED, "no recorded edge was found");
     outcome r = api_set_const_rounds(edges, radius);
@@ -117,9 +118,9 @@ BlendEdgesCall& GEI_BlendEdgesCall() {
 short IsMultiRadiusBlend(SolidClass* solid, long& count) {
     count = 0;
     if (!solid) return 0;
-    for (const SolidMiscClass& r : solid->m_misc) {
+    for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
         ++count;
-        if (r.m_value[0] != solid->m_misc.front().m_value[0]) return 1;
+        if (r.V1 != (*solid->MiscAt(0)).V1) return 1;
     }
     return 0;
 }
@@ -127,13 +128,13 @@ short IsMultiRadiusBlend(SolidClass* solid, long& count) {
 outcome MultiRadiusBlend(SolidClass* solid, BODY* body, short pass) {
     outcome result(API_FAILED, "no recorded edge was found");
     ENTITY_LIST remembered;
-    for (const SolidMiscClass& rec : solid->m_misc) {
+    for (const SolidMiscClass& rec : gei_profile::MiscRecords(solid)) {
         EDGE* e = RecordEdge(body, rec);
         if (!e || blend_marked(e)) continue; // an earlier record's chain covers it
         ENTITY_LIST list;
-        if (rec.m_chain && pass == 0) api_smooth_edge_seq(e, list);
+        if (rec.F1 && pass == 0) api_smooth_edge_seq(e, list);
         if (list.count() == 0) list.add(e);
-        result = api_set_const_rounds(list, rec.m_value[0]);
+        result = api_set_const_rounds(list, rec.V1);
         if (!result.ok()) return result;
         remembered.add(e);
         if (pass == 1) {
@@ -145,8 +146,7 @@ outcome MultiRadiusBlend(SolidClass* solid, BODY* body, short pass) {
     }
     if (pass == 1 || remembered.count() == 0) return result;
     ENTITY_LIST shared;
-    if (SetSharedVertexAttributes(solid->m_param[1], remembered, 1.0, shared) &&
-        solid->m_param[1] != 0.0)
+    if (SetSharedVertexAttributes(solid->data.D2, remembered, 1.0, shared) && solid->data.D2 != 0.0)
         return outcome(NOT_SUPPORTED, "setbacks at the corners of fillets are not supported");
     // Every marked edge in one builder: Open CASCADE rounds the corners they meet at together.
     return api_fix_blends(marked_edges(body));
@@ -156,9 +156,9 @@ outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
     ENTITY_LIST edges;
     double first = 0, second = 0;
     outcome result(API_FAILED, "no recorded edge was found");
-    for (const SolidMiscClass& rec : solid->m_misc) {
-        first = rec.m_value[0];
-        second = rec.m_value[1];
+    for (const SolidMiscClass& rec : gei_profile::MiscRecords(solid)) {
+        first = rec.V1;
+        second = rec.V2;
         EDGE* e = RecordEdge(body, rec);
         if (!e) continue;
         ENTITY_LIST chain;
@@ -166,7 +166,7 @@ outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
         if (!AddLists(&chain, &edges)) edges.add(e);
     }
     if (edges.count() == 0) return result;
-    if (solid->m_option[0] != 4) second = first;
+    if (solid->data.S1 != 4) second = first;
     result = first == second ? api_set_const_rounds(edges, first)
                              : api_set_var_rounds(edges, first, second);
     if (result.ok()) result = api_fix_blends(edges);
@@ -179,7 +179,7 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body
     simple_edge_list(solid, *body, edges, radius);
     outcome result;
     {
-        RemoteInts remote(solid->m_option[2] != 0);
+        RemoteInts remote(solid->data.S3 != 0);
         result = GEI_BlendEdgesCall()(edges, radius);
     }
     if (result.ok() || BlendStopped(result)) return result;
@@ -232,21 +232,21 @@ short GEI_EdgeFillet2(SolidClass* solid) {
     BODY* body = parent_copy(parent);
     if (!body) return 0;
 
-    const short method = solid->m_option[3];
+    const short method = solid->data.S4;
     long count = 0;
     outcome result;
     if (method == 21) {
         result = outcome(NOT_SUPPORTED, "hold-line fillets are not supported");
     } else if (method == 20) {
         result = chain_blend(solid, body);
-    } else if (solid->m_option[1] != 0) {
+    } else if (solid->data.S2 != 0) {
         result = outcome(NOT_SUPPORTED, "fixed-width fillets are not supported");
-    } else if (solid->m_param[2] != 1.0 && solid->m_param[2] != 0.0) {
+    } else if (solid->data.D3 != 1.0 && solid->data.D3 != 0.0) {
         result = outcome(NOT_SUPPORTED, "elliptical fillets are not supported");
-    } else if (solid->m_option[0] == 4) {
+    } else if (solid->data.S1 == 4) {
         result = AdvancedRadiusBlend(solid, body);
     } else if (IsMultiRadiusBlend(solid, count) || (count > 1 && method == 22) ||
-               solid->m_param[1] != 0.0) {
+               solid->data.D2 != 0.0) {
         result = MultiRadiusBlend(solid, body, 0);
         if (!result.ok() && !BlendStopped(result)) {
             drop(body);
@@ -276,8 +276,8 @@ short GEI_EdgeFillet2(SolidClass* solid) {
 }
 
 EDGE* CheckEdgeFace(SolidClass* solid, BODY* body, EDGE* edge) {
-    const long want1 = static_cast<long>(solid->m_param[5]);
-    const long want2 = static_cast<long>(solid->m_param[6]);
+    const long want1 = static_cast<long>(solid->data.D6);
+    const long want2 = static_cast<long>(solid->data.D7);
     long f1 = -1, f2 = -1;
     if (edge && FacesFromEdge(edge, &f1, &f2) && f1 == want1 && f2 == want2) return edge;
     ENTITY_LIST all;
@@ -299,14 +299,14 @@ short GEI_EdgeFillet(SolidClass* solid) {
     EntData* parent = BlendParent(solid);
     BODY* copy = parent ? parent_copy(parent) : nullptr;
     if (!copy) return 0;
-    EDGE* edge = ACISIdToEdge(copy, static_cast<long>(solid->m_param[4]), 0);
+    EDGE* edge = ACISIdToEdge(copy, static_cast<long>(solid->data.D5), 0);
     edge = CheckEdgeFace(solid, copy, edge);
     if (!edge) {
         drop(copy);
         return 0;
     }
     ENTITY_LIST list;
-    if (solid->m_option[0] != 0) {
+    if (solid->data.S1 != 0) {
         if (!api_smooth_edge_seq(edge, list).ok()) {
             drop(copy);
             return 0;
@@ -314,7 +314,7 @@ short GEI_EdgeFillet(SolidClass* solid) {
     } else {
         list.add(edge);
     }
-    const outcome r = api_blend_edges(list, solid->m_param[0]);
+    const outcome r = api_blend_edges(list, solid->data.D1);
     if (r.ok()) {
         GEI_AssignBody(solid, copy, 0);
         return 1;
@@ -358,7 +358,7 @@ short GEI_FaceFillet(SolidClass* solid) {
     EntData* parent = BlendParent(solid);
     BODY* copy = parent ? parent_copy(parent) : nullptr;
     if (!copy) return 0;
-    FACE* face = ACISIdToFace(copy, solid->m_pickedId, 0);
+    FACE* face = ACISIdToFace(copy, solid->data.RefId1, 0);
     ENTITY_LIST edges, kept;
     if (!face || !api_get_edges(face, edges).ok()) {
         drop(copy);
@@ -372,7 +372,7 @@ short GEI_FaceFillet(SolidClass* solid) {
         drop(copy);
         return 0;
     }
-    const outcome r = api_blend_edges(kept, solid->m_param[0]);
+    const outcome r = api_blend_edges(kept, solid->data.D1);
     if (r.ok()) {
         GEI_AssignBody(solid, copy, 0);
         return 1;

@@ -1,6 +1,7 @@
 // Chamfers of recorded edges with the ranges each chamfer kind gives them, and their fallbacks.
 
 #include "modeling/acis/gei_chamfers.h"
+#include "modeling/acis/gei_profile_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,13 @@ struct Ranges {
 };
 
 Ranges ranges_of(SolidClass* c, const SolidMiscClass& rec) {
+    const double values[4] = {rec.V1, rec.V2, rec.V3, rec.V4};
     double v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = rec.m_value[i] != 0.0 ? rec.m_value[i] : c->m_param[i];
+        v[i] = values[i] != 0.0 ? values[i] : SOLIDU_Dim(c->data, i);
     const double a = v[0], b = v[1], cc = v[2], d = v[3];
     const unsigned char sub = c->m_flags.subtype;
-    const short kind = c->m_option[1];
+    const short kind = c->data.S2;
     Ranges r{a, a, a, a};
     if (sub == 211 && kind == 20) {
         r = {a, a, b, b};
@@ -76,8 +78,8 @@ Ranges ranges_of(SolidClass* c, const SolidMiscClass& rec) {
         const double t = b > 90 ? b - 90 : b;
         r = {a * std::tan(t * kDegrees), a * std::tan(t * kDegrees), a, a};
     }
-    bool flip = rec.m_flip != 0;
-    if (c->m_param[6] != 0.0) flip = !flip;
+    bool flip = rec.F2 != 0;
+    if (c->data.D7 != 0.0) flip = !flip;
     if (flip) r = {r.second1, r.second0, r.first1, r.first0};
     return r;
 }
@@ -110,7 +112,7 @@ outcome corner_chamfer(SolidClass* c, BODY* body) {
     double value = 0;
     BuildEdgeList(c, body, edges, value);
     VERTEX* corner =
-        static_cast<VERTEX*>(SetSharedVertexAttributes(c->m_param[0], edges, 1.0, shared));
+        static_cast<VERTEX*>(SetSharedVertexAttributes(c->data.D1, edges, 1.0, shared));
     if (!corner) return outcome(API_FAILED, "the chamfered edges meet at no corner");
     const SPAposition apex = to_model(body, corner->position());
     // Every edge that ends at the corner gives one point; the others are left out.
@@ -118,9 +120,9 @@ outcome corner_chamfer(SolidClass* c, BODY* body) {
     for (int i = 0; i < edges.count(); ++i) {
         EDGE* e = static_cast<EDGE*>(edges[i]);
         SPAposition p;
-        if (e->start() == corner && point_along(body, e, c->m_param[0], false, p))
+        if (e->start() == corner && point_along(body, e, c->data.D1, false, p))
             pts.push_back(p);
-        else if (e->end() == corner && point_along(body, e, c->m_param[0], true, p))
+        else if (e->end() == corner && point_along(body, e, c->data.D1, true, p))
             pts.push_back(p);
     }
     if (pts.size() < 3)
@@ -190,12 +192,12 @@ outcome corner_chamfer(SolidClass* c, BODY* body) {
 
 short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edges,
                          short chainFlag) {
-    if (index < 0 || index >= static_cast<long>(c->m_misc.size())) return 1;
-    const SolidMiscClass& rec = c->m_misc[static_cast<size_t>(index)];
-    short chain = rec.m_chain;
-    if (chainFlag) chain = c->m_option[3] == 0 ? 1 : 0;
-    if (c->m_option[0] == 1) { // a face chamfer: every edge of the face
-        FACE* f = ACISIdToFace(body, rec.m_id, 0);
+    if (index < 0 || index >= static_cast<long>(c->MiscCount())) return 1;
+    const SolidMiscClass& rec = (*c->MiscAt(index));
+    short chain = rec.F1;
+    if (chainFlag) chain = c->data.S4 == 0 ? 1 : 0;
+    if (c->data.S1 == 1) { // a face chamfer: every edge of the face
+        FACE* f = ACISIdToFace(body, rec.Id, 0);
         if (!f) return 0;
         ENTITY_LIST fe;
         api_get_edges(f, fe);
@@ -209,15 +211,15 @@ short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edg
 outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
     bool chamfered = false;
-    for (size_t i = 0; i < c->m_misc.size(); ++i) {
-        const SolidMiscClass& rec = c->m_misc[i];
+    for (size_t i = 0; i < c->MiscCount(); ++i) {
+        const SolidMiscClass& rec = (*c->MiscAt(static_cast<long>(i)));
         const Ranges r = ranges_of(c, rec);
         ENTITY_LIST edges;
         if (!GetChamferEdgeList(c, body, static_cast<long>(i), edges, retry ? 0 : 1) ||
             edges.count() == 0)
             continue;
         if (std::fabs(r.first0 - r.first1) < 1e-4 && std::fabs(r.second0 - r.second1) < 1e-4) {
-            FACE* left = ACISIdToFace(body, rec.m_face1, 0);
+            FACE* left = ACISIdToFace(body, rec.N3, 0);
             result = api_chamfer_edges(edges, r.first0, r.second0, left);
         } else {
             result = outcome(NOT_SUPPORTED, "chamfers that vary along an edge are not supported");
@@ -229,16 +231,16 @@ outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
 }
 
 outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
-    const double setback = c->m_param[5];
+    const double setback = c->data.D6;
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
     ENTITY_LIST remembered;
-    for (const SolidMiscClass& rec : c->m_misc) {
+    for (const SolidMiscClass& rec : gei_profile::MiscRecords(c)) {
         EDGE* e = RecordEdge(body, rec);
         if (!e) continue;
         ENTITY_LIST edges;
-        if (rec.m_chain && !retry) api_smooth_edge_seq(e, edges);
+        if (rec.F1 && !retry) api_smooth_edge_seq(e, edges);
         if (edges.count() == 0) edges.add(e);
-        const double d = rec.m_value[0];
+        const double d = rec.V1;
         result = api_set_const_chamfers(edges, d, d, setback, setback);
         if (!result.ok()) return result;
         remembered.add(edges);
@@ -311,7 +313,7 @@ int GEI_CreateChamfer(SolidClass* c) {
     if (!a) return 0;
     BODY* b = nullptr;           // the second copy, made when a fallback needs it
     modeler_settings_guard keep; // "bl_remote_ints" as it was, on every path
-    if (c->m_option[2] != 0) api_set_int_option("bl_remote_ints", 1);
+    if (c->data.S3 != 0) api_set_int_option("bl_remote_ints", 1);
 
     BODY* body = nullptr;
     outcome result(API_FAILED);
@@ -332,7 +334,7 @@ int GEI_CreateChamfer(SolidClass* c) {
         var_chamfer();
         break;
     case 211:
-        switch (c->m_option[1]) {
+        switch (c->data.S2) {
         case 51:
             result = outcome(NOT_SUPPORTED, "fixed-width chamfers are not supported");
             break;

@@ -68,10 +68,10 @@ Pt3D sweep_direction(EntData* profile, SolidClass* feature) {
         Pt3D n(0, 0, 1);
         GEOMU_NormFromEntity(profile, &n);
         if (form == 2) n.negate();
-        feature->m_param[4] = n.x;
-        feature->m_param[5] = n.y;
-        feature->m_param[6] = n.z;
-        feature->m_option[0] = form == 3 ? 4 : 0;
+        feature->data.D5 = n.x;
+        feature->data.D6 = n.y;
+        feature->data.D7 = n.z;
+        feature->data.S1 = form == 3 ? 4 : 0;
         return n;
     }
     return Pt3D(Param(feature, 5), Param(feature, 6), Param(feature, 7));

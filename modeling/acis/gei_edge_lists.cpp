@@ -2,6 +2,7 @@
 // request.
 
 #include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_profile_values.h"
 
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/api_blend.h"
@@ -58,8 +59,8 @@ EDGE* EdgeFromFaces(BODY* body, long face1, long face2) {
 
 EDGE* RecordEdge(BODY* body, const SolidMiscClass& record) {
     if (!body) return nullptr;
-    if (EDGE* e = ACISIdToEdge(body, record.m_id, 0)) return e;
-    return EdgeFromFaces(body, record.m_face1, record.m_face2);
+    if (EDGE* e = ACISIdToEdge(body, record.Id, 0)) return e;
+    return EdgeFromFaces(body, record.N3, record.N4);
 }
 
 short AddRecordEdges(BODY* body, const SolidMiscClass& record, short chain, ENTITY_LIST& edges) {
@@ -76,18 +77,18 @@ short AddRecordEdges(BODY* body, const SolidMiscClass& record, short chain, ENTI
 
 short BuildEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value) {
     if (!solid || !body) return 0;
-    const bool faceForm = solid->m_option[0] != 0 && solid->m_flags.subtype == 211;
-    for (const SolidMiscClass& r : solid->m_misc) {
-        value = r.m_value[0];
+    const bool faceForm = solid->data.S1 != 0 && solid->m_flags.subtype == 211;
+    for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
+        value = r.V1;
         if (faceForm) {
-            FACE* f = ACISIdToFace(body, r.m_id, 0);
+            FACE* f = ACISIdToFace(body, r.Id, 0);
             if (!f) return 0;
             ENTITY_LIST fe;
             api_get_edges(f, fe);
             edges.add(fe);
             continue;
         }
-        AddRecordEdges(body, r, r.m_chain, edges);
+        AddRecordEdges(body, r, r.F1, edges);
     }
     return 1;
 }

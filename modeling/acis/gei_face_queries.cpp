@@ -65,7 +65,14 @@ long GEI_GetFaceType(EntData* e, long faceId, Pt3D* first, Pt3D* second, double*
     BODY* body = BodyOf(e);
     if (faceCount)
         *faceCount = body ? static_cast<long>(GEI_Elements(body, IdKind::faces).size()) : 0;
-    FACE* face = body ? ACISIdToFace(body, faceId, 0) : nullptr;
+    FACE* face = nullptr;
+    if (body && faceId == -1) {
+        ENTITY_LIST faces;
+        if (api_get_faces(body, faces).ok() && faces.count() > 0)
+            face = static_cast<FACE*>(faces[0]);
+    } else if (body) {
+        face = ACISIdToFace(body, faceId, 0);
+    }
     face_surface_info info;
     if (!face || !api_face_surface(face, info).ok()) return 0;
     if (first) *first = PosPt(info.origin);

@@ -15,7 +15,8 @@ class SolidClass;
 // The surface kind of the face (face_type.h: 1 plane ... 5 other; 0 when the body has no such
 // face) with its first vector (its origin: a point on a plane, on an axis, a centre) and second
 // vector (the plane's outward normal or the axis) and up to two radii; faceCount receives the
-// number of faces of the body. Any output may be null.
+// number of faces of the body. Face id -1 asks for the body's first face. Any output may be
+// null.
 long GEI_GetFaceType(EntData* e, long faceId, Pt3D* first, Pt3D* second, double* radius1,
                      double* radius2, long* faceCount);
 // The first two faces that share an edge with the face, in the body's order (0 where there is

@@ -8,8 +8,8 @@
 #include "modeling/acis/gei_solid_values.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/math/facet.h"
 
 namespace {

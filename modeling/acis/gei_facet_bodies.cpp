@@ -17,7 +17,7 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/pt3d.h"

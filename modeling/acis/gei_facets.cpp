@@ -11,6 +11,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/geifacets.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_ray.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/face_type.h"
@@ -18,7 +19,7 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_memory.h"
 
 namespace {
@@ -129,14 +130,22 @@ void clear_facet_data(EntData* e) {
     if (ASurfClass* a = as_surface(e)) a->FreeFacets();
 }
 
-short surface_eval(EntData* e, double u, double v, Pt3D* point, Pt3D* normal, short) {
+short surface_eval(EntData* e, double u, double v, Pt3D* point, Pt3D* normal, short fractions) {
     ENTITY* object = GEI_GetEntity(e);
     if (!object) return 0;
     ENTITY_LIST faces;
     if (!api_get_faces(object, faces).ok() || faces.count() == 0) return 0;
+    auto* face = static_cast<FACE*>(faces[0]);
+    if (fractions) {
+        // Fractions of the face's own parameter box, not of its surface's.
+        SPApar_pos low, high;
+        if (!api_face_uv_box(face, low, high).ok()) return 0;
+        u = low.u + u * (high.u - low.u);
+        v = low.v + v * (high.v - low.v);
+    }
     SPAposition p;
     SPAunit_vector n;
-    if (!api_face_eval(static_cast<FACE*>(faces[0]), u, v, true, p, n).ok()) return 0;
+    if (!api_face_eval(face, u, v, false, p, n).ok()) return 0;
     if (point) *point = Pt3D(p.x(), p.y(), p.z());
     if (normal) *normal = Pt3D(n.x(), n.y(), n.z());
     return 1;
@@ -190,7 +199,7 @@ void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos&, const
         Pt3D n(normal.x(), normal.y(), normal.z());
         if (SolidClass* s = as_solid(target)) {
             s->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
-            if (s->m_reversedNormals) n = Pt3D(-n.x, -n.y, -n.z);
+            if (s->data.Reversed) n = Pt3D(-n.x, -n.y, -n.z);
             s->AddNormal(FaceId, n);
         } else if (ASurfClass* a = as_surface(target)) {
             a->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
@@ -345,7 +354,7 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
         // An interrupt stops the run without an alert; so does the manager's own stop.
         if (code != kNoMemory && code != kInterrupted && !mm->meshError) {
             ReportError(result, entity, nullptr);
-            if (solid) solid->m_status = 3;
+            if (solid) solid->data.Status = 3;
         }
         mm->polygonTotal = mm->nodeTotal = 0;
     }

@@ -374,6 +374,10 @@ short GEI_ReadEntityData(EntData* entity, long file, char mode) {
 }
 
 short GEI_EmbedsEntity(EntData* entity, short mode) {
+    // A solid that rebuilds from its own data leaves its body out (its marker says so).
+    if (auto* solid = dynamic_cast<SolidClass*>(entity);
+        solid && entity->m_flags.type == ENT_SOLID && !solid->SaveACISData())
+        return 0;
     return entity && gei_HasAcisData(entity) && entity->m_flags.type != ENT_GENERIC &&
                    GEI_GetEntity(entity) && FileThisEntity(entity, mode)
                ? 1
@@ -405,7 +409,7 @@ void GEI_MarkUnreadable(EntData* entity) {
         GEI_SetEntity(entity, nullptr);
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (!solid || !entity->m_flags.IsType(ENT_SOLID)) return;
-    solid->m_status = static_cast<unsigned char>(kUnreadable);
+    solid->data.Status = static_cast<unsigned char>(kUnreadable);
     if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
 }
 

@@ -73,9 +73,9 @@ short place_entry(BODY* body, EntData* position, SolidClass* feature) {
     double u = 0, v = 0;
     long faceId = -1;
     if (!GEI_FindClosestToBody(body, p, &closest, &u, &v, &faceId) || faceId <= 0) return 0;
-    feature->m_pickedId = static_cast<int32_t>(faceId);
-    feature->m_param[5] = u;
-    feature->m_param[6] = v;
+    feature->data.RefId1 = static_cast<int32_t>(faceId);
+    feature->data.D6 = u;
+    feature->data.D7 = v;
     return 1;
 }
 
@@ -193,7 +193,7 @@ int GEI_MakeHoleBody(BODY* body, SolidClass* hole, BODY** tool) {
             end = far ? ACISIdToFace(body, PickedId2(hole), 0) : nullptr;
         }
         if (thru != 1 && !end) length = 0;
-        hole->m_param[1] = length;
+        hole->data.D2 = length;
         if (thru == 1 && draft == 0.0 && length > 0) {
             r = cylinder(along(p, back, length), p, radius, radius, made);
             if (!r.ok()) made = nullptr;

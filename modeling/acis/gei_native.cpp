@@ -1,12 +1,15 @@
 #include "modeling/acis/gei_native.h"
 
 #include <cstdio>
+#include <new>
 
 #include "modeling/acis/gei_filedata.h"
 #include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/native_reader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"
 
@@ -55,5 +58,7 @@ void GEI_InstallNativeHooks() {
     hooks.readDone = GEI_ClearPlaceholders;
     hooks.takeUnreadable = GEI_TakeUnreadable;
     NATIVE_SetModelerHooks(hooks);
+    // Modeler surfaces read as themselves once the modeler can hold their bodies.
+    NATIVE_SetEntityMaker(ENT_ASURF, []() -> EntData* { return new (std::nothrow) ASurfClass(); });
     GEI_InstallSATFileType();
 }

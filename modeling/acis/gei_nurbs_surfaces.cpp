@@ -3,7 +3,6 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_nurbs_face.h"
-#include "modeling/acis/kernel/api_sew_faces.h"
 #include "modeling/acis/kernel/kernapi.h"
 
 short GEI_ControlPtsToSurf(GEINurbsSurface const& data, EntData* surface) {
@@ -48,30 +47,4 @@ long GEI_GetSplineFaces(EntData* entity, std::vector<GEINurbsSurface>& faces) {
         ++made;
     }
     return made;
-}
-
-short GEI_SolidFromFaces(std::vector<EntData*> const& surfaces, EntData* solid, double tol,
-                         short* closed) {
-    if (closed) *closed = 0;
-    if (!solid) return 0;
-    std::vector<FACE*> faces;
-    for (EntData* e : surfaces) {
-        ENTITY* body = GEI_GetEntity(e);
-        ENTITY_LIST list;
-        if (!body || !api_get_faces(body, list).ok()) continue;
-        for (int i = 0; i < list.count(); ++i)
-            faces.push_back(static_cast<FACE*>(list[i]));
-    }
-    if (faces.empty()) return 0;
-    BODY* sewn = nullptr;
-    bool isClosed = false;
-    if (!api_sew_faces(static_cast<int>(faces.size()), faces.data(), tol, sewn, isClosed).ok())
-        return 0;
-    if (!isClosed) {
-        api_del_entity(sewn);
-        return 1;
-    }
-    GEI_AssignBody(solid, sewn, 1);
-    if (closed) *closed = 1;
-    return 1;
 }

@@ -25,8 +25,3 @@ short GEI_ControlPtsToSurf(GEINurbsSurface const& data, EntData* surface);
 // The NURBS data of every face of the entity's body, in face order (surfaces of other kinds
 // converted); faces whose data cannot be had are left out. Their number.
 long GEI_GetSplineFaces(EntData* entity, std::vector<GEINurbsSurface>& faces);
-// Sews the faces of the surface entities (they stay as they are) within tol and, when they
-// close up, binds the solid made to the solid entity: 1 with *closed 1; 1 with *closed 0 when
-// they sew but do not close (nothing is bound); 0 when they cannot be sewn.
-short GEI_SolidFromFaces(std::vector<EntData*> const& surfaces, EntData* solid, double tol,
-                         short* closed);

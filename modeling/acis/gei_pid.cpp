@@ -15,7 +15,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 int32_t cur_kvo_id = 1;
 
@@ -319,10 +319,10 @@ short GEI_CopyPID(EntData* solid, ENTITY* body, short keep) {
     if (!solid || !body) return 1;
     auto* s = dynamic_cast<SolidClass*>(solid);
     if (!s || !solid->m_flags.IsType(ENT_SOLID)) return 0;
-    if (!s->m_edgeIds || !s->m_faceIds) return 0;
-    if (s->m_edgeIds->Qty() > 0 || s->m_faceIds->Qty() > 0) {
-        AssignNewKVOIds(s->m_edgeIds, body, IdKind::edges, keep);
-        AssignNewKVOIds(s->m_faceIds, body, IdKind::faces, keep);
+    if (!s->data.EdgeIds || !s->data.FaceIds) return 0;
+    if (s->data.EdgeIds->Qty() > 0 || s->data.FaceIds->Qty() > 0) {
+        AssignNewKVOIds(s->data.EdgeIds, body, IdKind::edges, keep);
+        AssignNewKVOIds(s->data.FaceIds, body, IdKind::faces, keep);
     } else {
         GEI_SetEdgeFaceID(body, 0);
     }
@@ -348,7 +348,7 @@ void GEI_ZeroIds(ENTITY* entity) {
 short GEI_UpdateCurveParentIds(EntData* entity) {
     std::vector<SolidEdgeCurve>* curves = nullptr;
     if (auto* s = dynamic_cast<SolidClass*>(entity); s && entity->m_flags.IsType(ENT_SOLID)) {
-        curves = &s->m_edgeCurves;
+        curves = &s->data.EdgeCurves;
     } else if (auto* a = dynamic_cast<ASurfClass*>(entity);
                a && entity->m_flags.IsType(ENT_ASURF)) {
         curves = &a->m_edgeCurves;

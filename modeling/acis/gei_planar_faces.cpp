@@ -136,5 +136,7 @@ short GEI_CurveToFaces(kvoList* curves, EntData* surface) {
     BODY* sheet = Cover(curves, kCurveFacesTolerance);
     if (!sheet) return 0;
     GEI_AssignBody(surface, sheet, 0);
-    return 1;
+    ENTITY_LIST edges;
+    api_get_edges(sheet, edges);
+    return static_cast<short>(edges.count() > 0 ? edges.count() : 1);
 }

@@ -17,5 +17,6 @@ short GEI_2DBoolean(EntData* a, EntData* b, short op, EntData* result);
 // when answered.
 short GEI_FaceFaceRelation(EntData* a, EntData* b, short* relation);
 // Covers the planar edges of the curves (joined within 0.001) with faces, holes where loops
-// lie inside others, and gives them to the surface. 0 on failure.
+// lie inside others, and gives them to the surface. The number of edges of the faces given, 0
+// on failure.
 short GEI_CurveToFaces(kvoList* curves, EntData* surface);

@@ -46,7 +46,7 @@ short build_failed(const outcome& r, BODY* made, SolidClass* solid) {
 // Carries the modeler's origin to `at` and its x and y axes to the solid's; a placement that
 // fails (axes that span no plane, a transform the modeler refuses) keeps the previous body.
 short place_and_assign(SolidClass* solid, BODY* body, Pt3D const& at) {
-    const Pt3D x = solid->m_xAxis, y = solid->m_yAxis;
+    const Pt3D x = solid->data.XAxis, y = solid->data.YAxis;
     const Pt3D z = x ^ y;
     outcome r;
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) ||
@@ -139,7 +139,7 @@ short GEI_CylinderSolid(SolidClass* solid) {
     Pt3D ends[2];
     double v[4];
     SOLIDU_GetCylinderData(solid, ends, v);
-    const SPAposition x_point = spa(ends[0] + solid->m_xAxis);
+    const SPAposition x_point = spa(ends[0] + solid->data.XAxis);
     BODY* body = nullptr;
     const outcome r =
         api_solid_cylinder_cone(spa(ends[0]), spa(ends[1]), v[0], v[1], v[2], &x_point, body);
@@ -161,8 +161,7 @@ short GEI_TorusSolid(SolidClass* solid) {
 short GEI_EllipsoidSolid(SolidClass* solid) {
     if (!solid) return 0;
     BODY* body = nullptr;
-    const outcome r =
-        api_make_ellipsoid(solid->m_param[0], solid->m_param[1], solid->m_param[2], body);
+    const outcome r = api_make_ellipsoid(solid->data.D1, solid->data.D2, solid->data.D3, body);
     if (!r.ok()) return build_failed(r, nullptr, solid);
     return place_and_assign(solid, body, SOLIDU_EllipsoidCenter(solid));
 }
@@ -174,10 +173,10 @@ short NewGEI_EllipsoidSolid(SolidClass* solid) {
 short GEI_SlabSolid(SolidClass* solid) {
     if (!solid || !solid->AllocatedPts() || solid->NumDefPts < 3) return 0;
     constexpr double kDegrees = 0.017453292519943295;
-    double draft = solid->m_param[1] * kDegrees;
-    Pt3D y = solid->m_yAxis;
+    double draft = solid->data.D2 * kDegrees;
+    Pt3D y = solid->data.YAxis;
     if (!y.normalize()) return refuse(outcome(BAD_ARGUMENT, "the slab has no direction"), solid);
-    const double thickness = solid->m_param[0];
+    const double thickness = solid->data.D1;
     const SPAvector path(y.x * thickness, y.y * thickness, y.z * thickness);
 
     // Every defining point is on the profile: the wire routine closes a wire by replacing its
@@ -210,8 +209,8 @@ short GEI_SlabSolid(SolidClass* solid) {
 
 Pt3D SolidClass::GetCG() const {
     mass_props props;
-    if (!m_body || !is_BODY(m_body) ||
-        !api_body_mass_pr(static_cast<BODY*>(m_body), SPAposition(), SPAunit_vector(0, 0, 1), 1,
+    if (!data.Body || !is_BODY(data.Body) ||
+        !api_body_mass_pr(static_cast<BODY*>(data.Body), SPAposition(), SPAunit_vector(0, 0, 1), 1,
                           kGEIMeasureAccuracy, props)
              .ok()) {
         return Pt3D();

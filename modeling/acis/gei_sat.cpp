@@ -38,7 +38,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"

@@ -31,14 +31,15 @@ short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face) {
     const bool directed = normal.length() > 0;
     const SPAunit_vector n(normal.x, normal.y, normal.z);
     FACE* made = nullptr;
+    // The planar cover refuses a loop without area itself.
     outcome r = api_cover_planar_wire(wire, directed ? &n : nullptr, made);
     if (!r.ok()) {
         // Not a planar loop: the modeler chooses the covering surface; the face is not turned.
         r = api_cover_wires(wire, made);
-    }
-    if (r.ok()) {
-        r = encloses_area(made);
-        if (!r.ok()) api_del_entity(made);
+        if (r.ok()) {
+            r = encloses_area(made);
+            if (!r.ok()) api_del_entity(made);
+        }
     }
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);

@@ -10,7 +10,7 @@ class Pt3D;
 struct GEI_FacetServices {
     void (*clearFacetData)(EntData* e) = nullptr;
     short (*surfaceEvalPtNormal)(EntData* e, double u, double v, Pt3D* point, Pt3D* normal,
-                                 short mode) = nullptr;
+                                 short fractions) = nullptr;
 };
 inline GEI_FacetServices& GEI_FacetServicesSlot() {
     static GEI_FacetServices services;
@@ -22,11 +22,13 @@ inline void GEI_ClearFacetData(EntData* e) {
     if (GEI_FacetServicesSlot().clearFacetData && e) GEI_FacetServicesSlot().clearFacetData(e);
 }
 
-// Point and outward normal of a modeler surface's first face at (u, v), given as fractions of
-// the face's parameter range (0.5, 0.5 is its middle); `mode` is not used. Non-zero when
-// answered.
+// Point and outward normal (model space, the face's sense applied) of the first face of the
+// entity's body at (u, v): with `fractions` non-zero, fractions of the face's parameter box
+// (0.5, 0.5 is its middle; outside 0..1 they extrapolate), else the surface's own parameters.
+// Non-zero when answered.
 inline short GEI_SurfaceEvalPtNormal(EntData* e, double u, double v, Pt3D* point, Pt3D* normal,
-                                     short mode) {
+                                     short fractions) {
     const GEI_FacetServices& s = GEI_FacetServicesSlot();
-    return s.surfaceEvalPtNormal && e ? s.surfaceEvalPtNormal(e, u, v, point, normal, mode) : 0;
+    return s.surfaceEvalPtNormal && e ? s.surfaceEvalPtNormal(e, u, v, point, normal, fractions)
+                                      : 0;
 }

@@ -14,12 +14,13 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -318,4 +319,18 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
     for (kvoList* l : own)
         delete l;
     return answer;
+}
+
+short PROF_Regen(ASurfClass* surface) {
+    if (!surface) return 0;
+    kvoList curves;
+    EntData* parent = nullptr;
+    for (long n = 1; LINK_GetPLink(surface->m_links, LINK_PROFILE, n, &parent); ++n)
+        if (parent) curves.Add(parent);
+    if (curves.Qty() == 0) {
+        surface->m_flags.SetDeleted(2);
+        return 1;
+    }
+    long out = 0;
+    return PROF_MakePlanarSurface(&curves, surface, &out, 0);
 }

@@ -5,6 +5,7 @@
 
 class EntData;
 class kvoList;
+class ASurfClass;
 class Pt3D;
 
 // Whether another curve of the list than `curve` has an end within 5e-5 of p.
@@ -28,3 +29,7 @@ short PROF_SortAllCurveChains(kvoList* curves, kvoList* chains, short* count, sh
 // united; the result goes to the surface (subtype 36). *out is set to 0 when faces were made.
 // 1 made.
 short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short snap);
+// Rebuilds a planar profile surface (kind 36) from its parent curves of link kind 77; a surface
+// without any is marked delete pending and answers 1. 0, the old body kept, when no face can be
+// made.
+short PROF_Regen(ASurfClass* surface);

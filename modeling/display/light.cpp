@@ -2,12 +2,16 @@
 // drawings has both), the light's id tables and the turning of its aim.
 #include "modeling/display/light.h"
 
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/material.h"
+#include "modeling/math/mat.h"
+#include "modeling/undo/undo.h"
 
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 
@@ -152,8 +156,9 @@ short LightClass::ReadOther(long file, char mode) {
     CurveRecordReader record(file, mode);
     short version = 0;
     if (!record.ReadVersion(version)) return ENT_READ_FAILED;
-    // The old first form and later forms are kept as they stand in the file.
-    if (version < 2 || version > 5) return record.Decline();
+    if (version == 1) return ReadFirstForm(file, mode, record);
+    // Forms before the first and later forms are kept as they stand in the file.
+    if (version < 1 || version > 5) return record.Decline();
     LightData d = *this;
     std::unique_ptr<FaceListClass> faces;
     std::vector<DPt3D> line;
@@ -227,6 +232,240 @@ short LightClass::ReadOther(long file, char mode) {
     return ENT_READ_KEEP;
 }
 
+// The first form of the record: colour, on, the old kind, the position and aim, the intensity
+// and whether the light casts shadows.
+short LightClass::ReadFirstForm(long file, char mode, CurveRecordReader const& record) {
+    FILEIO_read_start(file, mode);
+    RGBFloat colour;
+    colour.Read(file, mode);
+    const short on = FILEIO_read_char(file, mode) ? 1 : 0;
+    const int old = FILEIO_read_char(file, mode);
+    FILEIO_read_start(file, mode);
+    Pt3D position, ignored, direction;
+    position.Read(file, mode);
+    ignored.Read(file, mode);
+    direction.Read(file, mode);
+    FILEIO_read_double(file, mode);
+    FILEIO_read_end(file, mode);
+    const double intensity = FILEIO_read_double(file, mode);
+    FILEIO_read_start(file, mode);
+    Matrix4 unused;
+    unused.Read(file, mode);
+    FILEIO_read_double(file, mode);
+    FILEIO_read_double(file, mode);
+    const short shadows = FILEIO_read_char(file, mode) ? 1 : 0;
+    FILEIO_read_pointer(file, mode);
+    FILEIO_read_end(file, mode);
+    FILEIO_read_end(file, mode);
+    const short result = record.Finish();
+    if (result != ENT_READ_KEEP) return result;
+    const unsigned char kind = old == 1               ? kLightPoint
+                               : old == 2 || old == 3 ? kLightSpot
+                               : old == 4             ? kLightAmbient
+                               : old == 5             ? kLightLine
+                               : old == 6             ? kLightArea
+                                                      : kLightDistant;
+    RGB8 c;
+    c.Set(colour);
+    Color(c);
+    m_on = on;
+    m_flags.SetSubType(kind);
+    const Pt3D pts[2] = {position, Pt3D(position.x, position.y, position.z - 1)};
+    AssignPts(pts, 2);
+    Direction(direction);
+    m_intensity = intensity;
+    m_castsShadows = shadows;
+    m_renderHandle = 0;
+    return ENT_READ_KEEP;
+}
+
+// ---- Undo, copies, transforms and the rebuild of the points
+
+namespace {
+
+// The light data block of an undo record.
+long* SaveLightData(LightClass const* light) {
+    static LightData buffer;
+    buffer = *light;
+    return reinterpret_cast<long*>(&buffer);
+}
+
+short RestoreLightData(EntData* e, long* data, long length) {
+    auto* light = dynamic_cast<LightClass*>(e);
+    if (!light || !data || length != long(sizeof(LightData))) return 0;
+    static_cast<LightData&>(*light) = *reinterpret_cast<LightData*>(data);
+    light->m_renderHandle = 0;
+    return 1;
+}
+
+// An area light's face list travels in the record as a pointer to a copy.
+short RestoreLightFaceList(EntData* e, long* data, long length) {
+    auto* light = dynamic_cast<LightClass*>(e);
+    if (!data || length != long(sizeof(FaceListClass*))) return 0;
+    FaceListClass* saved = *reinterpret_cast<FaceListClass**>(data);
+    if (!light) {
+        delete saved;
+        return 0;
+    }
+    light->m_faceList.reset(saved);
+    return 1;
+}
+
+void ReleaseLightFaceList(long* data) {
+    delete *reinterpret_cast<FaceListClass**>(data);
+}
+
+} // namespace
+
+void LightClass::Undo(UndoActionType action, UndoFlagType flag) {
+    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
+        MSGLOG_AddErrorMsg("undo action out of range", __FILE__, __LINE__);
+        return;
+    }
+    if (!undo) return;
+    if (action == UNDO_MISC_DATA)
+        undo->SaveMiscData(this, SaveLightData(this), long(sizeof(LightData)), RestoreLightData,
+                           nullptr);
+    if (action == UNDO_PTS || action == UNDO_MISC_DATA) {
+        undo->SavePts(this);
+        if (Kind() == kLightArea && m_faceList) {
+            FaceListClass* copy = new FaceListClass(*m_faceList);
+            undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
+                               RestoreLightFaceList, ReleaseLightFaceList);
+        }
+        return;
+    }
+    if (action == UNDO_FLAGS || action == UNDO_REMOVE || action == UNDO_FLAG)
+        EntData::Undo(action, flag);
+}
+
+EntData* LightClass::Copy(Matrix4 const& m) {
+    if ((!m_pts || NumDefPts <= 0) && !m_faceList) return nullptr;
+    auto* copy = new LightClass();
+    if (m_pts && NumDefPts > 0 && !copy->AssignPts(m_pts, NumDefPts)) {
+        delete copy;
+        return nullptr;
+    }
+    if (m_faceList) copy->m_faceList = std::make_unique<FaceListClass>(*m_faceList);
+    static_cast<LightData&>(*copy) = *this;
+    copy->m_renderHandle = 0;
+    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->Modify(2, m, nullptr);
+    return copy;
+}
+
+short LightClass::Modify(short mode, Matrix4 m, Pt3D*) {
+    const bool area = Kind() == kLightArea && m_faceList && m_faceList->NumFaces() > 0;
+    if (m_numSelectPIds > 0 && m_pts && NumDefPts > 0) {
+        if (mode == 1) {
+            const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
+            for (int32_t i = 0; i < m_numSelectPIds; ++i) {
+                const int32_t index = m_selectPIds[i].id;
+                if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts)
+                    continue;
+                const Pt3D was = m_pts[index];
+                m_pts[index] = was + t;
+                if (!area) continue;
+                // The emitter's corners and normal tips at that point move with it.
+                auto at = [&](Pt3D const& p, double tol) {
+                    return std::fabs(p.x - was.x) <= tol && std::fabs(p.y - was.y) <= tol &&
+                           std::fabs(p.z - was.z) <= tol;
+                };
+                DPt3D* verts = m_faceList->VertPtrIndex(0);
+                DPt3D* norms = m_faceList->NormPtrIndex(0);
+                const long nv = m_faceList->NumVertsIndex(0), nn = m_faceList->NumNormsIndex(0);
+                for (long k = 0; k < nv; ++k)
+                    if (at(Pt3D(verts[k]), 1e-4)) verts[k] = DPt3D(Pt3D(verts[k]) + t);
+                for (long k = 0; k < nn && k < nv; ++k)
+                    if (at(Pt3D(verts[k]) + Pt3D(norms[k]), 1e-6))
+                        norms[k] = DPt3D(Pt3D(norms[k]) + t);
+            }
+            mode = 1;
+        } else if (mode != 2 && mode != 3) {
+            mode = -1; // nothing moves
+        }
+    } else {
+        mode = 2;
+    }
+    if (mode == 2 || mode == 3) {
+        MAT_MultPts(NumDefPts, m_pts, m);
+        if (m_faceList)
+            for (long f = 0; f < m_faceList->NumFaces(); ++f) {
+                MAT_MultDPts(m_faceList->NumVertsIndex(f), m_faceList->VertPtrIndex(f), m);
+                MAT_MultSNormals(m_faceList->NumNormsIndex(f), m_faceList->NormPtrIndex(f), m);
+            }
+    }
+    Regen();
+    if (mode != 3) LINK_SetRegenDue(0, this);
+    return 1;
+}
+
+// A line light follows the display points of its source curve.
+void LightClass::FollowSourceCurve() {
+    EntData* curve = nullptr;
+    if (!LINK_GetPLink(m_links, kLightCurveLink, 1, &curve) || !curve || curve->m_flags.deleted)
+        return;
+    if (curve->m_flags.type == ENT_LINE) curve->CalcDisplayPts(0, 0);
+    std::vector<Pt3D> pts;
+    // A display list of several polylines (kind 5) is not a path to follow.
+    if (curve->m_dpts && curve->m_numDPts >= 2 && curve->m_dptKind != 5)
+        pts.assign(curve->m_dpts, curve->m_dpts + curve->m_numDPts);
+    else if (curve->m_flags.type == ENT_LINE && curve->m_pts && curve->NumDefPts >= 2)
+        pts.assign(curve->m_pts, curve->m_pts + curve->NumDefPts); // a line draws its points
+    if (pts.size() >= 2) AssignPts(pts.data(), long(pts.size()));
+}
+
+// An area light's emitter is rebuilt from the facets of its source, all in one face.
+void LightClass::FollowSourceBody() {
+    EntData* source = nullptr;
+    if (!LINK_GetPLink(m_links, kLightBodyLink, 1, &source) || !source || source->m_flags.deleted)
+        return;
+    const unsigned char type = source->m_flags.type;
+    if (type == ENT_SURF) {
+        MSGLOG_AddErrorMsg("KVO_SURFACE class is selected.", __FILE__, __LINE__);
+        return;
+    }
+    if (type != ENT_SOLID && type != ENT_ASURF && type != ENT_MESH) return;
+    FacetStruct* facets = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    SURFU_GetFacetPtr(source, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || !verts || !norms || nf <= 0) return;
+    auto list = std::make_unique<FaceListClass>();
+    list->Init(0, nv, nn, nf);
+    for (long i = 0; i < nv; ++i)
+        list->AddVertex(0, &verts[i]);
+    for (long i = 0; i < nn; ++i)
+        list->AddNormal(0, &norms[i]);
+    for (long i = 0; i < nf; ++i) {
+        FacetStruct const& f = facets[i];
+        list->AddFacet(0, f.vertex[0], f.vertex[1], f.vertex[2], f.vertex[3], f.normal[0],
+                       f.normal[1], f.normal[2], f.normal[3]);
+    }
+    Pt3D n = Pt3D(norms[0]);
+    n.normalize();
+    m_areaNormal = n;
+    m_faceList = std::move(list);
+}
+
+short LightClass::Regen() {
+    if (Kind() == kLightLine) FollowSourceCurve();
+    if (Kind() == kLightArea) FollowSourceBody();
+    // An area light's points follow its emitter: the corners of face 0, then each normal's tip.
+    if (Kind() == kLightArea && m_faceList && m_faceList->NumFaces() > 0) {
+        const long nv = m_faceList->NumVertsIndex(0), nn = m_faceList->NumNormsIndex(0);
+        DPt3D* verts = m_faceList->VertPtrIndex(0);
+        DPt3D* norms = m_faceList->NormPtrIndex(0);
+        std::vector<Pt3D> pts;
+        for (long i = 0; i < nv; ++i)
+            pts.push_back(Pt3D(verts[i]));
+        for (long i = 0; i < nn && i < nv; ++i)
+            pts.push_back(Pt3D(verts[i]) + Pt3D(norms[i]));
+        if (!pts.empty()) AssignPts(pts.data(), long(pts.size()));
+    }
+    return EntData::Regen();
+}
+
 // ---- The material entity
 
 unsigned char DefaultTextureImage[64 * 64 * 4];
@@ -286,6 +525,39 @@ short MaterialClass::ReadOther(long file, char mode) {
     if (result != ENT_READ_KEEP) return result;
     m_material = m;
     return ENT_READ_KEEP;
+}
+
+namespace {
+
+long* SaveMaterialData(MaterialClass const* material) {
+    static MaterialStruct buffer;
+    buffer = material->m_material;
+    return reinterpret_cast<long*>(&buffer);
+}
+
+short RestoreMaterialData(EntData* e, long* data, long length) {
+    if (!e || !data || e->m_flags.type != ENT_MATERIAL || length != long(sizeof(MaterialStruct)))
+        return 0;
+    static_cast<MaterialClass*>(e)->m_material = *reinterpret_cast<MaterialStruct*>(data);
+    return 1;
+}
+
+} // namespace
+
+void MaterialClass::Undo(UndoActionType action, UndoFlagType flag) {
+    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
+        MSGLOG_AddErrorMsg("undo action out of range", __FILE__, __LINE__);
+        return;
+    }
+    if (!undo) return;
+    if (action == UNDO_MISC_DATA) {
+        undo->SaveMiscData(this, SaveMaterialData(this), long(sizeof(MaterialStruct)),
+                           RestoreMaterialData, nullptr);
+        undo->SavePts(this);
+        return;
+    }
+    if (action == UNDO_PTS || action == UNDO_FLAGS || action == UNDO_REMOVE || action == UNDO_FLAG)
+        EntData::Undo(action, flag);
 }
 
 short MaterialClass::Regen() {

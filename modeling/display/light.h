@@ -10,6 +10,11 @@
 #include <cstring>
 #include <memory>
 
+class CurveRecordReader;
+
+// The link kinds that tie a line light to its source curve and an area light to its body.
+inline constexpr short kLightCurveLink = 126, kLightBodyLink = 127;
+
 inline constexpr unsigned char kLightDistant = 0, kLightPoint = 1, kLightSpot = 2,
                                kLightAmbient = 4, kLightLine = 5, kLightArea = 6;
 
@@ -88,8 +93,34 @@ public:
     const char* GetImgFile(char* buffer, unsigned length) const;
 
     void ChangeDirection() override;
+    // Action 1 saves the points (and an area light's emitter), 6 the light data block too.
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    // A light with the copied points, emitter, data block and flags, moved by the matrix; null
+    // without points or emitter.
+    EntData* Copy(Matrix4 const& m) override;
+    // Moves the selected points (mode 1, an area light's emitter corners with them) or every
+    // point and the emitter (modes 2 and 3), then regenerates.
+    short Modify(short mode, Matrix4 m, Pt3D* pt) override;
+    // An area light's points follow its emitter's corners and normal tips.
+    short Regen() override;
+    // The glyph of the kind in the current view, its extents and its picking (lightglyph.cpp).
+    void Draw(short mode) override;
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    void CalcExtents(short what) override;
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
+    // v at the length k times the current view's width; a zero vector as it is.
+    static Pt3D CalcArrowByOrientationAndLength(Pt3D const& v, double k);
+    // The aim point is shown and used (the show-points display bit).
+    bool ShowsPoints() const;
+    // The length of a line light's polyline.
+    double GetGoniometricLineLength() const;
     short WriteOther(long file, char mode, short flavour) override;
     short ReadOther(long file, char mode) override;
+
+    void FollowSourceCurve();
+    void FollowSourceBody();
+    // The record's first form (version 1).
+    short ReadFirstForm(long file, char mode, CurveRecordReader const& record);
 
     // An area light's emitter (face 0); null without one.
     std::unique_ptr<FaceListClass> m_faceList;

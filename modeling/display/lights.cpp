@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr double kDefAmbientIntensity = 0.2;
 LightClass* gLights[kMaxLights] = {};
 
 LightClass& DefaultAmbient() {
-    static LightClass light(kLightAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, -1), kDefAmbientIntensity);
+    static LightClass light(kLightAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, -1),
+                            LIGHT_DefAmbientIntensity);
     return light;
 }
 

@@ -7,6 +7,8 @@
 class LightClass;
 
 inline constexpr short kMaxLights = 32;
+// The intensity of the ambient light a drawing without one is lit by.
+inline constexpr double LIGHT_DefAmbientIntensity = 0.2;
 // The collected lights, in collection order (valid until the entity list changes).
 extern LightClass** LIGHT_Data;
 extern short LIGHT_Qty;

@@ -1,6 +1,11 @@
 #pragma once
-// The light tool palette (menu 112) and its tools that place distant, spot and point lights
-// from picked points, each light one undoable command.
+// The light tool palette (menu 112) and its tools that place distant, spot, point, line and
+// area lights from picked points, each light one undoable command, and the ambient light's
+// settings command.
+
+#include "modeling/math/pt3d.h"
+
+class LightClass;
 
 inline constexpr short kLightToolsMenu = 112;
 
@@ -8,3 +13,11 @@ inline constexpr short kLightToolsMenu = 112;
 short LIGHTUIO_Init(short create);
 // Runs the tool of the palette's current option until another command is chosen.
 void LIGHTUIO_Toolbar();
+// The ambient-light settings: the dialog on the drawing's ambient light (or the defaults), then
+// the light changed or a hidden one made, one undoable command. 1.
+short LIGHTUIO_MenuAmbLightSettingsCB(short menu, short item);
+// An area light's rectangle on the plane of the two axes: corners p0 and p1, the side across
+// through the third point c (on either side); its eight points, normal and emitter face. 0 for
+// corners that coincide.
+short LIGHT_MakeRectangle(LightClass* light, Pt3D const& p0, Pt3D const& p1, Pt3D const& c,
+                          Pt3D const& xAxis, Pt3D const& yAxis);

@@ -20,6 +20,9 @@ public:
     short WriteOther(long file, char mode, short flavour) override;
     short ReadOther(long file, char mode) override;
     short Regen() override;
+    // As a light's: 1 the points, 2 the flags, 3 creation, 5 one flag, 6 the material block and
+    // the points.
+    void Undo(UndoActionType action, UndoFlagType flag) override;
 
     MaterialStruct m_material;
 };

@@ -5,8 +5,10 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/display/envmap.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewpalettes.h"
+#include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -41,6 +43,18 @@ void RepaintStatic() {
 }
 
 bool gWindowsHidden = false;
+
+// The 3D layer's environment texture: the current drawing's analysis map.
+bool CurrentEnvironment(short, Sys3DPicture* out) {
+    DrawingSettings* s = WINDOW_CurrentSettings();
+    if (!s || !s->surfAnal.envMap.HasPicture() || !out) return false;
+    EnvMap const& m = s->surfAnal.envMap;
+    out->rgba = m.Rgba().data();
+    out->width = m.Width();
+    out->height = m.Height();
+    out->key = m.Key();
+    return true;
+}
 
 } // namespace
 
@@ -97,11 +111,14 @@ void RND_CreateRenderOptions() {
     RenderOptions = RenderClass();
     RenderOptions.eyeClip = true; // until the settings say otherwise
     RenderOptions.Restore();
+    RND_ShadedEnvMap().RestoreSettings();
+    SYS_Set3DEnvironmentSource(CurrentEnvironment);
     RenderOptionsExist = true;
 }
 
 void RND_DestroyRenderOptions() {
     RenderOptions.Save();
+    RND_ShadedEnvMap().SaveSettings();
     RenderOptions.scanlineDepth.clear();
     RenderOptions.scanlineDepth.shrink_to_fit();
 }

@@ -5,14 +5,15 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/surfanal.h"
+#include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -29,7 +30,7 @@ short gForceCached = -1;
 TriangleCache* CacheOf(EntData* e) {
     switch (e ? e->m_flags.type : 0) {
     case ENT_SOLID:
-        return &static_cast<SolidClass*>(e)->m_facets.Triangles();
+        return &static_cast<SolidClass*>(e)->data.Facets.Triangles();
     case ENT_ASURF:
         return &static_cast<ASurfClass*>(e)->m_facets.Triangles();
     case ENT_MESH:
@@ -139,8 +140,8 @@ short Cull() {
 // The solid's colour of a face: its own from the colour map, else the solid's pen colour.
 void FaceColour(SolidClass* s, long pos, RGB8 pen, short mode) {
     FaceListClass* list = s->GetFaceList();
-    const auto it = s->m_faceColors.find(list->GetFaceId(pos));
-    s->Color(it == s->m_faceColors.end() ? pen : it->second);
+    const auto it = s->data.FaceColors.find(list->GetFaceId(pos));
+    s->Color(it == s->data.FaceColors.end() ? pen : it->second);
     RND_SetColor(mode, 0, s);
 }
 
@@ -239,7 +240,7 @@ void UpdateFacets(EntData* e) {
     if (type != ENT_SOLID && type != ENT_ASURF) return;
     FaceListClass* list = e->GetFaceList();
     if (list && list->NumFaces() > 0) return;
-    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->m_facetsDue
+    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->data.FacetState
                                            : &static_cast<ASurfClass*>(e)->m_facetsDue;
     if (SURFU_FacetterSlot()) SURFU_FacetterSlot()(e);
     *due = 0;
@@ -302,9 +303,8 @@ bool Collectable(EntData* e) {
 long RND_Facets(std::vector<EntData*> const& list, long* count, short mode) {
     SYS_3DSetRenderMethod(5);
     long n = 0;
-    // The analysis overlay is not here yet: the faces are drawn shaded.
     for (EntData* e : list)
-        n += RND_EntFacets(e, mode);
+        n += oldRND_EntFacets(e, mode);
     if (count) *count = n;
     return long(list.size());
 }

@@ -2,6 +2,7 @@
 #include "modeling/display/rndsoft.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -14,9 +15,11 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,9 +126,16 @@ void RND_ScanTriangle(Pt3D const points[3], Pt3D const normals[3], RGBFloat cons
                      CalcNormal(x1, x2, x, nl.z, nr.z));
         const Pt3D p(CalcNormal(x1, x2, x, pl.x, pr.x), CalcNormal(x1, x2, x, pl.y, pr.y),
                      CalcNormal(x1, x2, x, pl.z, pr.z));
-        (void)mode; // the zebra modes are not here yet: they shade like 5
         RGBFloat lit;
-        TEXTURE_CalcRGB(p, n, toEye, colour, &lit);
+        if (mode == 33 || mode == 34) {
+            Pt3D unit = n;
+            unit.normalize();
+            RGBFloat stripe;
+            stripe.Set(ZebraPlotData.CalcZebraRGB(p, unit, mode == 33));
+            TEXTURE_CalcRGB(p, unit, toEye, stripe, &lit);
+        } else {
+            TEXTURE_CalcRGB(p, n, toEye, colour, &lit);
+        }
         RGB8 c;
         c.Set(lit);
         G2D_setpixel(short(x), row, c.red, c.green, c.blue);
@@ -143,6 +153,12 @@ void RND_ScanModel(short mode) {
     }
     LIGHT_SetLights(0);
     // The rows the drawing covers: its box's corners in window rows.
+    // Each body's rows in this view, from its box, so that rows it misses skip it.
+    struct Rows {
+        EntData* entity;
+        double top, bottom;
+    };
+    std::vector<Rows> bodies;
     double lo = 1e300, hi = -1e300;
     bool any = false;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -150,27 +166,41 @@ void RND_ScanModel(short mode) {
         if (!Displayable(e)) continue;
         Pt3D mn, mx;
         e->GetExtents(2, &mn, &mx);
+        double top = 1e300, bottom = -1e300;
         for (int i = 0; i < 8; ++i) {
             Pt3D c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
             v->ModToView(1, &c, 0);
             double wx = 0, wy = 0;
             v->ViewToWin(c.x, c.y, c.z, &wx, &wy);
-            lo = std::min(lo, wy);
-            hi = std::max(hi, wy);
+            top = std::min(top, wy);
+            bottom = std::max(bottom, wy);
             any = true;
         }
+        lo = std::min(lo, top);
+        hi = std::max(hi, bottom);
+        const unsigned char type = e->m_flags.type;
+        if (type == ENT_SOLID || type == ENT_ASURF) bodies.push_back({e, top, bottom});
     }
     if (!any) return;
+    // The prompt says a render is running; what it said before comes back at the end.
+    const std::string prompt = promptState.text;
+    const std::string running = SS_Text(3551);
+    PROMPT_Message(1, 0, running.c_str());
+    struct PutBack {
+        const std::string& text;
+        ~PutBack() { PROMPT_Message(1, 0, text.c_str()); }
+    } putBack{prompt};
+    if (mode == 33 || mode == 34) ZebraPlotData.StartZebraRGB();
     const long first = long(std::floor(lo)), last = long(std::ceil(hi));
     for (long row = first; row < last && !NewOption; ++row) {
         if (row < v->SMinY || row > v->SMaxY) continue;
         if (row % 4 == 0 && EVT_CheckAbort(10)) break;
         std::fill(depth.begin(), depth.end(), kFar);
-        for (EntListElement* el = thelist->GetFirst(); el && !NewOption; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!Displayable(e) || !e->CheckFlags()) continue;
-            const unsigned char type = e->m_flags.type;
-            if (type != ENT_SOLID && type != ENT_ASURF) continue;
+        for (Rows const& body : bodies) {
+            if (NewOption) break;
+            EntData* e = body.entity;
+            if (!e->CheckFlags() || row < std::floor(body.top) || row > std::ceil(body.bottom))
+                continue;
             FacetStruct* facets = nullptr;
             long nv = 0, nf = 0, nn = 0;
             DPt3D *verts = nullptr, *norms = nullptr;

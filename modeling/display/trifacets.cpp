@@ -1,6 +1,8 @@
 // The sorted triangle list: building, splitting, heap sort and the painter's paint.
 #include "modeling/display/trifacets.h"
 
+#include "modeling/files/postscript.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -212,7 +214,16 @@ void RENDER_PaintFacets(short mode) {
         EntData* e = el->Data();
         if (!Displayable(e)) continue;
         long nv = 0, nf = 0, nn = 0;
-        SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+        const unsigned char type = e->m_flags.type;
+        const unsigned char level = e->m_flags.resolution;
+        if (printing && (type == ENT_SOLID || type == ENT_ASURF) && (level < 3 || level > 5)) {
+            // Paper gets at least the middle resolution; the finer facets stay afterwards.
+            e->m_flags.resolution = 3;
+            SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 1);
+            e->m_flags.resolution = level;
+        } else {
+            SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+        }
         total += nf;
     }
     if (!RENDER_StartFacets(std::max(1L, 2 * total))) return;
@@ -241,6 +252,11 @@ void RENDER_PaintFacets(short mode) {
         TEXTURE_CalcRGB(point, normal, toEye, base, &lit);
         RGB8 c;
         c.Set(lit);
+        if (globals && globals->m_postScript) {
+            const Pt3D corners[3] = {Pt3D(t.x0, t.y0, t.depth), Pt3D(t.x1, t.y1, t.depth),
+                                     Pt3D(t.x2, t.y2, t.depth)};
+            PS_DrawTriangle(corners, c);
+        }
         G2D_DrawTriangle(c, wx[0], wy[0], wx[1], wy[1], wx[2], wy[2]);
         if (t.edges) {
             G2D_line2d(wx[0], wy[0], wx[1], wy[1]);

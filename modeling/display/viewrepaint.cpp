@@ -7,16 +7,19 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/falsecolor.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/rndsoft.h"
+#include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -189,6 +192,9 @@ void DrawIn3D(EntData* e, short mode) {
         return;
     }
     RND_EntFacets(e, mode);
+    // A body with an analysis switched on takes its layers over the faces.
+    if (SurfAnalData const* a = RND_AnalData(e))
+        if (a->m_envMap || a->m_curvaturePlot || a->m_draftPlot) oldRND_EntFacets(e, mode);
     // The edges of the edged modes sit just in front of the faces.
     if (mode == 4 || mode == 6 || RenderOptions.facetEdges) {
         RND_SetWireDepth(0, mode, nullptr, 1);

@@ -639,6 +639,29 @@ void SYS_UseSPTransparencyFactor() {
 unsigned char SYS_3DAlphaEM() {
     return sys3d::S().alphaEM;
 }
+unsigned char SYS_3DSetAlpha(unsigned char alpha) {
+    const unsigned char before = sys3d::S().alpha;
+    sys3d::S().alpha = alpha;
+    return before;
+}
+void SYS_3DSetAlphaEM(unsigned char alpha) {
+    sys3d::S().alphaEM = alpha;
+}
+
+void SYS_3DBeginOverlay() {
+    if (!Ready() || !sys3d::S().inFrame) return;
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SYS_3DEndOverlay() {
+    if (!Ready() || !sys3d::S().inFrame) return;
+    glPopAttrib();
+}
 
 // ---- Clip planes: GL may offer more, the records hold six.
 

@@ -100,6 +100,14 @@ void SYS_UseSelectTransparencyFactor();
 void SYS_SetSPTransparencyFactor(double percent);
 void SYS_UseSPTransparencyFactor();
 unsigned char SYS_3DAlphaEM();
+// The alpha of the colours set next and of the corner colours; answers the previous one.
+unsigned char SYS_3DSetAlpha(unsigned char alpha);
+void SYS_3DSetAlphaEM(unsigned char alpha);
+// An overlay over the faces already drawn: depth test less-or-equal, filled faces pulled
+// towards the eye (polygon offset -1, 0) and source-alpha blending. End puts the depth, colour
+// and polygon state back. Both need a frame.
+void SYS_3DBeginOverlay();
+void SYS_3DEndOverlay();
 
 // ---- Clip planes (indices 0 to 5)
 

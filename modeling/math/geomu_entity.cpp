@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/polygon.h"
@@ -120,15 +120,15 @@ short GEOMU_NormFromEntity(EntData* ent, Pt3D* normal) {
             if (auto* poly = dynamic_cast<PolyClass*>(ent)) n = poly->Normal();
             break;
         case ENT_ASURF:
-            if (auto* surf = dynamic_cast<ASurfClass*>(ent)) {
+            if (auto* surf = ASURF_Cast(ent)) {
                 Pt3D p;
-                if (!GEI_SurfaceEvalPtNormal(ent, 0.5, 0.5, &p, &n, 0)) n = surf->m_normal;
+                if (!GEI_SurfaceEvalPtNormal(ent, 0.5, 0.5, &p, &n, 1)) n = surf->m_normal;
             }
             break;
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(ent);
                 solid && ent->m_flags.subtype == kSketchSubtype)
-                n = solid->m_direction;
+                n = solid->ZAxis(); // a sketch's direction: its unit X x Y
             break;
         case ENT_GROUP:
             if (auto* group = dynamic_cast<GroupClass*>(ent)) {

@@ -34,7 +34,7 @@ double RayFacet(Pt3D const& origin, Pt3D const& dir, FacetStruct const& f, P* ve
             corners[c] = Pt3D(verts[f.vertex[k]]);
             cornerNormals[c] = normals ? Pt3D(normals[f.normal[k]]) : Pt3D(0, 0, 1);
         }
-        double t = SOLIDINT_TriIntersect(origin, dir, corners, cornerNormals, hit, normal);
+        double t = SOLIDINT_TriIntersect(origin, dir, corners, cornerNormals, hit, normal, nullptr);
         if (t > 0.0) return t;
     }
     return -1.0;

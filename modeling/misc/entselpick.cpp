@@ -6,8 +6,8 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/view.h"
 #include "modeling/math/polygon.h"
 #include "modeling/math/v3.h"
@@ -205,11 +205,13 @@ short ENTSEL_CheckObjExtents(SelectStruct const& request, EntData* ent, double* 
     if (gSelect) gSelect->candidateCount = 0;
     const int32_t type = ent->m_flags.type;
     const bool own = (type == ENT_SOLID && (request.pickFlags & (4 | 2))) ||
+                     (type == ENT_ASURF && (request.pickFlags & 4)) ||
                      (type == ENT_SURF &&
                       !(ent->NumDefPts == 3 && (ent->m_flags.displayBits & ENT_SHOW_POINTS))) ||
                      type == ENT_POINT || type == ENT_DCM;
     if (own) {
-        if (type == ENT_SOLID && (request.pickFlags & 4)) hit->singlePick = 0;
+        if ((type == ENT_SOLID || type == ENT_ASURF) && (request.pickFlags & 4))
+            hit->singlePick = 0;
         return ent->EntSelect(request, box, hit);
     }
     if (!ent->m_extents) ent->CalcExtents(17);

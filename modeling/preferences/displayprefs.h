@@ -1,6 +1,7 @@
 #pragma once
 // LEAST FORM of the display preferences that entity drawing reads, until the preferences hold
-// them: the switch that shows the selection by colour instead of end marks. (The background is
+// them: the switch that shows the selection by colour instead of end marks, the edge colour of
+// shaded objects and the transparency of new ones. (The background is
 // the colour group's; the selection colour and the extra selection width are the select
 // group's "SelectColor" and "SelectSize".)
 
@@ -14,6 +15,30 @@ struct kvoDisplayPrefsGroup {
     unsigned char GetETypeResolution(unsigned char entityClass, unsigned char subtype) const {
         (void)subtype;
         return entityClass == 1 ? m_curveResolution : 2;
+    }
+    // The iso-line counts, silhouette method and transparency of new entities of a type.
+    short GetETypeIsoU(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 0;
+    }
+    short GetETypeIsoV(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 0;
+    }
+    unsigned char GetETypeSilhouette(unsigned char type, unsigned char subtype) const {
+        (void)type, (void)subtype;
+        return 2;
+    }
+
+    // The colour shaded objects draw their edges in: the pen's own unless one is set.
+    bool m_useEdgeColor = false;
+    RGB8 m_edgeColor{0, 0, 0};
+    RGB8 GetEdgeColor(RGB8 const& pen) const { return m_useEdgeColor ? m_edgeColor : pen; }
+
+    // Whether new entities of the type start transparent.
+    unsigned char m_transparentMeshes = 0;
+    unsigned char GetTransparentByDefault(int type) const {
+        return type == 3 ? m_transparentMeshes : 0;
     }
 };
 

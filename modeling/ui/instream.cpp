@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
@@ -13,6 +14,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_journalmovie.h"
+#include "modeling/misc/verify/verify.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
@@ -66,6 +68,8 @@ void ViewMenu(short item) {
         curDrawView->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
     else if (item == 35)
         RND_SetOptions();
+    else if (item == 60)
+        LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
     else if (item >= 61 && item <= 64)
         TBALL_DynamicRoll(item == 61 ? 1 : item == 62 ? 0 : static_cast<short>(item - 61));
     else if (item == 67)
@@ -123,7 +127,18 @@ void instream_options(short menuId, short item) {
     case 138:
         menu_Window(item);
         break;
+    case 137:
+        VERIFY_uio(item);
+        break;
     case 183:
+        NewOption = 1;
+        break;
+    case 204:
+        // The surface analysis is a command of its own: the dispatcher runs it next.
+        if (globals) {
+            globals->m_menuId = 204;
+            globals->m_menuItem = item;
+        }
         NewOption = 1;
         break;
     case 166:

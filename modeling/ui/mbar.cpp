@@ -91,9 +91,16 @@ kvoMenu* ViewMenu() {
     view->AddItem(NewMenu(140, 1863, 0));
     view->AddItem(NewMenu(148, 1861, 0));
     AddRows(view, 132, kViewRowsAfter);
-    // The ambient light item has the light settings for its command; it runs through the
-    // command table until the lights are built.
+    // The ambient light's settings.
     AddItem(view, 132, 60, Label(3163), 0);
+    // The surface analysis, until its own menu comes.
+    kvoMenu* analysis = NewMenu(204, 3150, 0);
+    AddItem(analysis, 204, 1, Label(3154), 0);
+    AddItem(analysis, 204, 5, Label(3550), 0);
+    AddItem(analysis, 204, 8, Label(3552), 0);
+    AddItem(analysis, 204, 6, Label(4646), 0);
+    AddItem(analysis, 204, 7, Label(5720), 0);
+    view->AddItem(analysis);
     // The arcball and the automatic spin, reachable here until the view tool palette comes.
     view->AddSeparatorItem();
     AddItem(view, 132, 67, Label(596), 0);
@@ -422,8 +429,8 @@ kvoMenu* mbar_Verify() {
 kvoMenu* mbar_Window() {
     kvoMenu* window = NewMenu(138, 1813, 1);
     constexpr Row kWindowRows[] = {
-        {1, 1814, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},  {8, 1823, 0},
-        {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
+        {1, 1814, 0}, {2, 1399, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},
+        {8, 1823, 0}, {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
     };
     AddRows(window, 138, kWindowRows);
     // Checked while the render library window is shown; choosing it does nothing.

@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/arcball.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
@@ -387,9 +387,9 @@ EntData* SMARTPOP_GetSolid(EntData* curve) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags()) continue;
         if (auto* solid = dynamic_cast<SolidClass*>(e);
-            solid && e->m_flags.type == ENT_SOLID && SameEdgeTest(c, solid->m_edgeCurves))
+            solid && e->m_flags.type == ENT_SOLID && SameEdgeTest(c, solid->data.EdgeCurves))
             return e;
-        if (auto* surface = dynamic_cast<ASurfClass*>(e);
+        if (auto* surface = ASURF_Cast(e);
             surface && e->m_flags.type == ENT_ASURF && SameEdgeTest(c, surface->m_edgeCurves))
             return e;
     }

@@ -18,7 +18,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/featuretree.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -28,7 +28,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_resdialogs.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"
@@ -518,8 +518,8 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             (o->m_flags.type == ENT_SOLID || o->m_flags.type == ENT_ASURF)) {
             const long id = SMARTPOP_Select::FirstPickId();
             std::vector<SolidEdgeCurve>* edges = nullptr;
-            if (auto* s = dynamic_cast<SolidClass*>(o)) edges = &s->m_edgeCurves;
-            if (auto* s = dynamic_cast<ASurfClass*>(o)) edges = &s->m_edgeCurves;
+            if (auto* s = dynamic_cast<SolidClass*>(o)) edges = &s->data.EdgeCurves;
+            if (auto* s = ASURF_Cast(o)) edges = &s->m_edgeCurves;
             for (size_t i = 0; edges && i < edges->size() && !sub; ++i)
                 if ((*edges)[i].curve && (*edges)[i].curve->EdgeId() == id) sub = (*edges)[i].curve;
         }

@@ -12,7 +12,9 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_tips.h"
+#include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 

@@ -255,7 +255,7 @@ template <class Create> short UndoList::Record(Create create, int line) {
     UndoCmd* cmd = Recording();
     if (!cmd) return 0;
     const short ok = create(cmd) ? 1 : 0;
-    CheckInvariant(line);
+    CheckTail(cmd, line);
     return ok;
 }
 
@@ -265,6 +265,15 @@ short UndoList::Invariant() const {
         for (UndoCmd* c = stack; c && ok; c = c->Next())
             ok = c->List() == this && c->Invariant();
     return ok ? 1 : 0;
+}
+
+// A record joins the command's tail: checking the tail keeps recording constant per record (a
+// transform of many entities records one each); the whole lists are checked where commands
+// open, close and run.
+void UndoList::CheckTail(UndoCmd const* cmd, int line) const {
+    UndoAct const* last = cmd ? cmd->LastAction() : nullptr;
+    if (last && (last->Next() || last->Command() != cmd))
+        MSGLOG_AddErrorMsg("Invariant()", kInvariantSource, line);
 }
 
 void UndoList::CheckInvariant(int line) const {
@@ -323,7 +332,7 @@ short UndoList::SavePts(EntData* e) {
     if (!cmd) return 0;
     if (!e->AllocatedPts()) return 1;
     const short ok = UndoAct::CreateSavePointsAction(cmd, e) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 
@@ -339,7 +348,7 @@ short UndoList::RemoveEnt(EntData* e, UndoFlagType flag) {
     UndoCmd* cmd = Recording();
     if (!cmd || !e) return 0;
     const short ok = UndoAct::CreateRemoveEntAction(cmd, e, flag) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 
@@ -348,7 +357,7 @@ short UndoList::SavePtr(EntData* e) {
     if (!cmd || !e) return 0;
     if (cmd->IsSavingTransformedEntity(e)) return 1;
     const short ok = UndoAct::CreateSavePtrAction(cmd, e) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 
@@ -364,7 +373,7 @@ short UndoList::SaveWhichFlag(EntData* e, UndoFlagType flag) {
         return 0;
     }
     const short ok = UndoAct::CreateSaveWhichFlagAction(cmd, e, flag) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 
@@ -382,7 +391,7 @@ short UndoList::SaveLinks(EntData* e) {
     if (!cmd || !e) return 0;
     if (cmd->IsSavingLinkedEntity(e)) return 1;
     const short ok = UndoAct::CreateSaveLinksAction(cmd, e) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 
@@ -435,7 +444,7 @@ short UndoList::SaveBBox(EntData* e) {
     if (!cmd) return 0;
     if (!e->HasBBox()) return 1;
     const short ok = UndoAct::CreateSaveBBoxAction(cmd, e) ? 1 : 0;
-    CheckInvariant(__LINE__);
+    CheckTail(Recording(), __LINE__);
     return ok;
 }
 

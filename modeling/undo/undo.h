@@ -154,6 +154,7 @@ private:
     // whether the record was made.
     template <class Create> short Record(Create create, int line);
     void CheckInvariant(int line) const;
+    void CheckTail(UndoCmd const* cmd, int line) const;
 
     UndoCmd* m_topUndo = nullptr;
     UndoCmd* m_topRedo = nullptr;

@@ -10,10 +10,10 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
@@ -684,8 +684,8 @@ short UndoAct::RestorePoints() {
             }
         }
         if (e->m_flags.type == ENT_ASURF)
-            if (auto* surface = dynamic_cast<ASurfClass*>(e))
-                surface->MoveControlPoint(0, Pt3D(0, 0, 0));
+            if (auto* surface = ASURF_Cast(e))
+                if (ASURF_ControlPointHook()) ASURF_ControlPointHook()(surface);
         FlagDueEvenIfDeleted(e);
     }
     EraseIfShown(e);

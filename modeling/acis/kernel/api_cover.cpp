@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -74,6 +75,9 @@ TopoDS_Shape cover(const std::vector<TopoDS_Shape>& edges, const SPAunit_vector*
         BRepBuilderAPI_MakeFace mf(l.wire, Standard_True);
         if (!mf.IsDone()) fail(ALGORITHM_FAILED, "the loop is not planar");
         l.face = mf.Face();
+        // Store the edges' plane curves once: every later query would project them again.
+        for (TopExp_Explorer e(l.face, TopAbs_EDGE); e.More(); e.Next())
+            BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), l.face);
         GProp_GProps g;
         BRepGProp::SurfaceProperties(l.face, g);
         l.area = std::fabs(g.Mass());
@@ -85,6 +89,8 @@ TopoDS_Shape cover(const std::vector<TopoDS_Shape>& edges, const SPAunit_vector*
     if (loops.empty()) fail(ALGORITHM_FAILED, "the edges make no loop");
     std::stable_sort(loops.begin(), loops.end(),
                      [](const Loop& a, const Loop& b) { return a.area > b.area; });
+    // A wire that runs out and back along itself encloses nothing.
+    if (loops.front().area <= SPAresabs * SPAresabs) fail(BAD_ARGUMENT, "no area");
     // Nesting: the smallest larger loop around each one is its parent.
     for (size_t i = 0; i < loops.size(); ++i)
         for (size_t k = i; k-- > 0;)
@@ -112,10 +118,15 @@ TopoDS_Shape cover(const std::vector<TopoDS_Shape>& edges, const SPAunit_vector*
             if (!mf.IsDone()) fail(ALGORITHM_FAILED, "a hole could not be added");
             outer = mf.Face();
         }
-        ShapeFix_Face fix(outer);
-        fix.FixOrientation();
-        fix.Perform();
-        TopoDS_Face f = fix.Face();
+        // A face made from one planar wire already bounds the wire's inside; only holes
+        // need the orientation and wire fixes.
+        TopoDS_Face f = outer;
+        if (holes) {
+            ShapeFix_Face fix(outer);
+            fix.FixOrientation();
+            fix.Perform();
+            f = fix.Face();
+        }
         if (face_normal(f).Dot(up) < 0) f.Reverse();
         b.Add(all, f);
     }

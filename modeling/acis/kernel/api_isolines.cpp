@@ -3,6 +3,7 @@
 
 #include "modeling/acis/kernel/api_isolines.h"
 
+#include <functional>
 #include <vector>
 
 #include <BRepBuilderAPI_Transform.hxx>
@@ -61,15 +62,20 @@ std::vector<std::pair<double, double>> on_face(BRepTopAdaptor_FClass2d& cls, boo
 
 } // namespace
 
-outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const SPAtransf& transf,
-                                ENTITY_LIST& edges) {
+namespace {
+
+// Lines at the given u values (constant u, along v) and at the given v values, in the face's
+// parameters; the fractions map 0..1 onto the face's parameter box when `fractions` is set.
+outcome isolines(const char* name, FACE* face, const SPAtransf& transf,
+                 const std::function<void(double u0, double u1, double v0, double v1,
+                                          std::vector<double>& us, std::vector<double>& vs)>& at,
+                 ENTITY_LIST& edges) {
     std::vector<EDGE*> made;
-    const outcome r = run_api("api_face_nu_nv_isolines", [&] {
+    const outcome r = run_api(name, [&] {
         require_entity(face);
         if (!is_FACE(face)) fail(WRONG_ENTITY_TYPE, "not a face", face);
         const Slot* slot = slot_of(face);
         if (!slot) fail(DELETED_ENTITY, "the face is no longer part of its body", face);
-        if (nu < 0 || nv < 0) fail(BAD_ARGUMENT, "negative line count");
         if (transf.singular()) fail(BAD_ARGUMENT, "the transform is singular");
         TopoDS_Shape shape = placed_shape(*EntityAccess::rep(face), *slot);
         const SPAtransf change = transf_of(face).inverse() * transf;
@@ -85,15 +91,15 @@ outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const SPAtransf& tra
         if (surface.IsNull()) fail(ALGORITHM_FAILED, "the face has no surface", face);
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         BRepTools::UVBounds(f, u0, u1, v0, v1);
+        std::vector<double> us, vs;
+        at(u0, u1, v0, v1, us, vs);
         BRepTopAdaptor_FClass2d cls(f, Precision::PConfusion());
-        for (int i = 0; i < nu; ++i) {
-            const double u = u0 + (u1 - u0) * (i + 1) / (nu + 1);
+        for (double u : us) {
             for (const auto& [a, b] : on_face(cls, true, u, v0, v1))
                 if (b - a > Precision::PConfusion())
                     made.push_back(make_free_edge(surface->UIso(u), a, b));
         }
-        for (int i = 0; i < nv; ++i) {
-            const double v = v0 + (v1 - v0) * (i + 1) / (nv + 1);
+        for (double v : vs) {
             for (const auto& [a, b] : on_face(cls, false, v, u0, u1))
                 if (b - a > Precision::PConfusion())
                     made.push_back(make_free_edge(surface->VIso(v), a, b));
@@ -104,4 +110,39 @@ outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const SPAtransf& tra
             edges.add(e);
     }
     return r;
+}
+
+} // namespace
+
+outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const SPAtransf& transf,
+                                ENTITY_LIST& edges) {
+    if (nu < 0 || nv < 0) return outcome(BAD_ARGUMENT, "negative line count");
+    return isolines(
+        "api_face_nu_nv_isolines", face, transf,
+        [&](double u0, double u1, double v0, double v1, std::vector<double>& us,
+            std::vector<double>& vs) {
+            for (int i = 0; i < nu; ++i)
+                us.push_back(u0 + (u1 - u0) * (i + 1) / (nu + 1));
+            for (int i = 0; i < nv; ++i)
+                vs.push_back(v0 + (v1 - v0) * (i + 1) / (nv + 1));
+        },
+        edges);
+}
+
+outcome api_face_u_iso(double v, FACE* face, const SPAtransf& transf, ENTITY_LIST& edges) {
+    return isolines(
+        "api_face_u_iso", face, transf,
+        [&](double, double, double, double, std::vector<double>&, std::vector<double>& vs) {
+            vs.push_back(v);
+        },
+        edges);
+}
+
+outcome api_face_v_iso(double u, FACE* face, const SPAtransf& transf, ENTITY_LIST& edges) {
+    return isolines(
+        "api_face_v_iso", face, transf,
+        [&](double, double, double, double, std::vector<double>& us, std::vector<double>&) {
+            us.push_back(u);
+        },
+        edges);
 }

@@ -14,3 +14,8 @@ class FACE;
 // stretches are appended to `edges` as free edges in that space, u lines first.
 outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const SPAtransf& transf,
                                 ENTITY_LIST& edges);
+
+// The line of constant v (running along u), resp. of constant u (running along v), at that
+// surface parameter, cut to the face, as api_face_nu_nv_isolines makes them.
+outcome api_face_u_iso(double v, FACE* face, const SPAtransf& transf, ENTITY_LIST& edges);
+outcome api_face_v_iso(double u, FACE* face, const SPAtransf& transf, ENTITY_LIST& edges);

@@ -113,3 +113,21 @@ outcome api_edent_rel(EDGE* edge, ENTITY* entity, edge_entity_rel*& rel) {
     if (r.ok()) rel = new edge_entity_rel(found);
     return r;
 }
+
+int edent_containment(const edge_entity_rel& rel) {
+    if (rel.status != 0) return 3;
+    return static_cast<int>(rel.relation);
+}
+
+int edent_contact(const edge_entity_rel& rel) {
+    if (rel.status != 0) return 3;
+    switch (rel.relation) {
+    case edent_coincident:
+    case edent_overlapping:
+        return 0;
+    case edent_touching:
+        return 1;
+    default:
+        return 2;
+    }
+}

@@ -29,6 +29,14 @@ struct edge_entity_rel {
     double overlap_end = 0.0;   // begins and ends (coincident and overlapping only)
 };
 
+// The two codes callers classify a relation by:
+//   A, containment: where the edge lies relative to the entity: 0 wholly on it (coincident),
+//      1 partly (overlapping), 2 off it but touching, 3 apart; 3 also when undecided.
+//   B, contact: how they meet: 0 along a stretch (coincident or overlapping), 1 at isolated
+//      points only (touching), 2 not at all (apart), 3 undecided.
+int edent_containment(const edge_entity_rel& rel);
+int edent_contact(const edge_entity_rel& rel);
+
 // The relation of `edge` to `entity` (an edge, wire, face or body), within SPAresabs. `rel` is
 // a new record that the caller deletes.
 outcome api_edent_rel(EDGE* edge, ENTITY* entity, edge_entity_rel*& rel);

@@ -45,6 +45,16 @@ SIDEDNESS face_sides(const FACE* face) {
     return find_leaf_attrib(face, ATTRIB_SIDES::type()) ? DOUBLE_SIDED : SINGLE_SIDED;
 }
 
+outcome api_set_face_sides(FACE* face, SIDEDNESS sides) {
+    return run_api("api_set_face_sides", [&] {
+        require_entity(face);
+        if (!is_FACE(face)) fail(WRONG_ENTITY_TYPE, "not a face", face);
+        ATTRIB* mark = find_leaf_attrib(face, ATTRIB_SIDES::type());
+        if (sides == DOUBLE_SIDED && !mark) new ATTRIB_SIDES(face);
+        if (sides == SINGLE_SIDED && mark) mark->lose();
+    });
+}
+
 outcome api_body_to_2d(BODY* body) {
     return run_api("api_body_to_2d", [&] {
         require_body(body);

@@ -13,6 +13,9 @@ enum SIDEDNESS { SINGLE_SIDED = 0, DOUBLE_SIDED = 1 };
 // SINGLE_SIDED also for a null or stale face.
 SIDEDNESS face_sides(const FACE* face);
 
+// Makes the face single- or double-sided (FACE::set_sides).
+outcome api_set_face_sides(FACE* face, SIDEDNESS sides);
+
 // Makes every face of the body double-sided.
 outcome api_body_to_2d(BODY* body);
 

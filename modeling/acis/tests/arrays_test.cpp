@@ -81,9 +81,9 @@ TEST_F(Arrays, PolarCopiesGoStepByStepFromTheTool) {
         SolidClass* tool = BlockAt(0.2, Pt3D(3, 0, 0));
         SolidClass* source = Feature(200, LINK_SOLID_UNION, base, tool);
         SolidClass* a = Array(209, LINK_SOLID_POLAR_ARRAY, base, source);
-        a->m_option[0] = c.count;
-        a->m_param[0] = c.angle;
-        a->m_xAxis = Pt3D(0, 0, 1);
+        a->data.S1 = c.count;
+        a->data.D1 = c.angle;
+        a->data.XAxis = Pt3D(0, 0, 1);
         const Pt3D origin(0, 0, 0);
         a->AssignPts(&origin, 1);
         ASSERT_EQ(GEI_PolarArray(a), 1);
@@ -105,12 +105,12 @@ TEST_F(Arrays, RectangularCopiesCoverTheRowsAndColumnsFromTheToolsPlace) {
         SolidClass* tool = BlockAt(0.5, Pt3D(-1, -1, 2));
         SolidClass* source = Feature(201, LINK_SOLID_SUBTRACT, base, tool);
         SolidClass* a = Array(208, LINK_SOLID_RECT_ARRAY, base, source);
-        a->m_option[0] = c.rows;
-        a->m_option[1] = c.columns;
-        a->m_param[0] = 1;
-        a->m_param[1] = 0.75;
-        a->m_xAxis = Pt3D(2, 0, 0); // not unit: only the direction counts
-        a->m_yAxis = Pt3D(0, 1, 0);
+        a->data.S1 = c.rows;
+        a->data.S2 = c.columns;
+        a->data.D1 = 1;
+        a->data.D2 = 0.75;
+        a->data.XAxis = Pt3D(2, 0, 0); // not unit: only the direction counts
+        a->data.YAxis = Pt3D(0, 1, 0);
         ASSERT_EQ(GEI_RectArray(a), 1);
         // Each copy cuts a quarter of its block out of the top.
         EXPECT_NEAR(VolumeOf(a), 64 - c.holes * 0.125 * 0.5, 1e-9);
@@ -123,7 +123,7 @@ TEST_F(Arrays, SourcesWithoutAToolGiveNoArray) {
     SolidClass* tool = BlockAt(0.5, Pt3D(0, 0, 1));
     SolidClass* hole = Feature(212, LINK_SOLID_HOLE, base, tool);
     SolidClass* a = Array(208, LINK_SOLID_RECT_ARRAY, base, hole);
-    a->m_option[0] = a->m_option[1] = 1;
+    a->data.S1 = a->data.S2 = 1;
     EXPECT_EQ(GEI_RectArray(a), 0);
     EXPECT_EQ(GEI_GetEntity(a), nullptr);
     SolidClass* lonely = MakeSolid("array");

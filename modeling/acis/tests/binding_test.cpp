@@ -11,7 +11,7 @@
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
 
@@ -86,11 +86,11 @@ TEST_F(BindingTest, AssigningABodyNumbersOrCarriesIds) {
 
     // A replacement takes the old ids; the old body is deleted.
     BODY* second = Block(2, 2, 2);
-    s->m_facetsDue = 0;
+    s->data.FacetState = 0;
     EXPECT_EQ(GEI_AssignBody(s, second, 0), 1);
     EXPECT_EQ(GEI_GetEntity(s), second);
     EXPECT_FALSE(Alive(first));
-    EXPECT_EQ(s->m_facetsDue, 1);
+    EXPECT_EQ(s->data.FacetState, 1);
     EXPECT_EQ(Ids(Faces(second)), (std::vector<long>{1, 40, 2, 3, 4, 5}));
     const std::vector<long> edges = Ids(Edges(second));
     EXPECT_EQ(edges, (std::vector<long>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
@@ -140,10 +140,10 @@ TEST_F(BindingTest, DeletingObjects) {
     api_del_entity(e);
 
     SolidStruct history;
-    history.m_body = Block(1, 1, 1);
-    BODY* held = static_cast<BODY*>(history.m_body);
+    history.Body = Block(1, 1, 1);
+    BODY* held = static_cast<BODY*>(history.Body);
     GEI_DeleteSolid(&history);
-    EXPECT_EQ(history.m_body, nullptr);
+    EXPECT_EQ(history.Body, nullptr);
     EXPECT_FALSE(Alive(held));
     GEI_DeleteSolid(&history);
     GEI_DeleteSolid(nullptr);

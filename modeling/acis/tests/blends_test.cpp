@@ -70,15 +70,15 @@ protected:
         EDGE* e = EdgeAt(BodyOf(parent), p);
         ASSERT_NE(e, nullptr);
         SolidMiscClass r;
-        r.m_id = static_cast<int32_t>(GEI_GetId(e));
+        r.Id = static_cast<int32_t>(GEI_GetId(e));
         long f1 = -1, f2 = -1;
         ASSERT_EQ(FacesFromEdge(e, &f1, &f2), 1);
-        r.m_face1 = static_cast<int32_t>(f1);
-        r.m_face2 = static_cast<int32_t>(f2);
-        r.m_value[0] = v1;
-        r.m_value[1] = v2;
-        r.m_chain = chain;
-        f->m_misc.push_back(r);
+        r.N3 = static_cast<int32_t>(f1);
+        r.N4 = static_cast<int32_t>(f2);
+        r.V1 = v1;
+        r.V2 = v2;
+        r.F1 = chain;
+        f->AddMisc(r);
     }
     static inline const SPAposition kTopFront{0, -1, 2}, kTopBack{0, 1, 2}, kBottomFront{0, -1, 0},
         kTopRight{1, 0, 2}, kFrontRight{1, -1, 1};
@@ -107,11 +107,11 @@ TEST_F(BlendsTest, RecordsFindTheirEdgesByIdOrByTheirTwoFaces) {
     Record(f, cube, kTopFront, 0.1);
     Record(f, cube, kTopBack, 0.2);
     Record(f, cube, kTopFront, 0.3);
-    f->m_misc[1].m_id = 999999;
+    (*f->MiscAt(static_cast<long>(1))).Id = 999999;
     SolidMiscClass lost;
-    lost.m_id = 999998;
-    lost.m_value[0] = 0.4;
-    f->m_misc.push_back(lost);
+    lost.Id = 999998;
+    lost.V1 = 0.4;
+    f->AddMisc(lost);
     ENTITY_LIST edges;
     double value = 0;
     ASSERT_EQ(BuildEdgeList(f, b, edges, value), 1);
@@ -122,14 +122,14 @@ TEST_F(BlendsTest, RecordsFindTheirEdgesByIdOrByTheirTwoFaces) {
 
     // A face chamfer lists every edge of each recorded face; a face that is gone ends the walk.
     SolidClass* faces = Feature(211, cube);
-    faces->m_option[0] = 1;
+    faces->data.S1 = 1;
     SolidMiscClass face;
-    face.m_id = static_cast<int32_t>(f1);
-    faces->m_misc.push_back(face);
+    face.Id = static_cast<int32_t>(f1);
+    faces->AddMisc(face);
     ENTITY_LIST of_face;
     EXPECT_EQ(BuildEdgeList(faces, b, of_face, value), 1);
     EXPECT_EQ(of_face.count(), 4);
-    faces->m_misc[0].m_id = 999999;
+    (*faces->MiscAt(static_cast<long>(0))).Id = 999999;
     EXPECT_EQ(BuildEdgeList(faces, b, of_face, value), 0);
 }
 
@@ -205,9 +205,9 @@ TEST_F(BlendsTest, EdgeFilletsRoundTheRecordedEdgesByTheirKind) {
         SCOPED_TRACE(c.name);
         SolidClass* cube = Cube();
         SolidClass* f = Feature(235, cube);
-        f->m_option[0] = c.option1;
-        f->m_option[3] = c.method;
-        f->m_param[1] = c.setback;
+        f->data.S1 = c.option1;
+        f->data.S4 = c.method;
+        f->data.D2 = c.setback;
         for (const auto& [at, radii] : c.records)
             Record(f, cube, at, radii.first, radii.second);
         ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
@@ -278,11 +278,11 @@ TEST_F(BlendsTest, WhenEveryMethodFailsOneAlertAndTheSettingsAsTheyWere) {
         boxes.clear();
         SolidClass* cube = Cube();
         SolidClass* f = Feature(235, cube);
-        f->m_option[1] = c.option2;
-        f->m_option[2] = c.interaction;
-        f->m_option[3] = c.method;
-        f->m_param[1] = c.setback;
-        f->m_param[2] = c.elliptical;
+        f->data.S2 = c.option2;
+        f->data.S3 = c.interaction;
+        f->data.S4 = c.method;
+        f->data.D2 = c.setback;
+        f->data.D3 = c.elliptical;
         for (const SPAposition& p : c.edges)
             Record(f, cube, p, c.radius);
         // The feature's earlier body stays.
@@ -323,10 +323,10 @@ TEST_F(BlendsTest, ASingleEdgeFilletFindsAGoneEdgeThroughItsFaces) {
     EDGE* e = EdgeAt(BodyOf(cube), kTopFront);
     long f1 = 0, f2 = 0;
     ASSERT_EQ(FacesFromEdge(e, &f1, &f2), 1);
-    f->m_param[0] = 0.2;
-    f->m_param[4] = 999999; // an id the body no longer has
-    f->m_param[5] = f1;
-    f->m_param[6] = f2;
+    f->data.D1 = 0.2;
+    f->data.D5 = 999999; // an id the body no longer has
+    f->data.D6 = f1;
+    f->data.D7 = f2;
     ASSERT_EQ(GEI_EdgeFillet(f), 1);
     EXPECT_NEAR(VolumeOf(f), 8 - kRoundLoss02, 1e-6);
 
@@ -340,8 +340,8 @@ TEST_F(BlendsTest, ASingleEdgeFilletFindsAGoneEdgeThroughItsFaces) {
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(FacesFromEdge(line, &f1, &f2), 1);
     EXPECT_EQ(CheckEdgeFace(f, BodyOf(d), nullptr), nullptr); // the cube's faces are not there
-    f->m_param[5] = f1;
-    f->m_param[6] = f2;
+    f->data.D6 = f1;
+    f->data.D7 = f2;
     EXPECT_EQ(CheckEdgeFace(f, BodyOf(d), line), line); // the edge's own faces confirm it
     long g1 = 0, g2 = 0;
     ASSERT_EQ(FacesFromEdge(EdgeAt(BodyOf(d), {-1, 0, 1}), &g1, &g2), 1);
@@ -349,10 +349,10 @@ TEST_F(BlendsTest, ASingleEdgeFilletFindsAGoneEdgeThroughItsFaces) {
     ASSERT_EQ(g2, f2);
     EXPECT_EQ(CheckEdgeFace(f, BodyOf(d), nullptr), nullptr);
     SolidClass* g = Feature(210, d);
-    g->m_param[0] = 0.1;
-    g->m_param[4] = 999999;
-    g->m_param[5] = f1;
-    g->m_param[6] = f2;
+    g->data.D1 = 0.1;
+    g->data.D5 = 999999;
+    g->data.D6 = f1;
+    g->data.D7 = f2;
     EXPECT_EQ(GEI_EdgeFillet(g), 0);
     EXPECT_TRUE(boxes.empty());
 }
@@ -378,12 +378,12 @@ TEST_F(BlendsTest, SmoothAndSharpEdges) {
     long g1 = 0, g2 = 0;
     ASSERT_EQ(FacesFromEdge(EdgeAt(b, kTopBack), &g1, &g2), 1);
     if (top != g1 && top != g2) top = front;
-    ff->m_pickedId = static_cast<int32_t>(top);
-    ff->m_param[0] = 0.2;
+    ff->data.RefId1 = static_cast<int32_t>(top);
+    ff->data.D1 = 0.2;
     ASSERT_EQ(GEI_FaceFillet(ff), 1) << (boxes.empty() ? "" : boxes[0].message);
     EXPECT_LT(VolumeOf(ff), 8 - 3 * kRoundLoss02);
     EXPECT_GT(VolumeOf(ff), 8 - 4 * kRoundLoss02);
-    ff->m_pickedId = 999999;
+    ff->data.RefId1 = 999999;
     EXPECT_EQ(GEI_FaceFillet(ff), 0);
     EXPECT_TRUE(boxes.empty());
 }
@@ -422,7 +422,7 @@ TEST_F(BlendsTest, ChamfersBevelByTheirKind) {
         SCOPED_TRACE(c.name);
         SolidClass* cube = Cube();
         SolidClass* f = Feature(c.subtype, cube);
-        f->m_option[1] = c.kind;
+        f->data.S2 = c.kind;
         for (const auto& [at, v] : c.records)
             Record(f, cube, at, v.first, v.second);
         ASSERT_EQ(GEI_CreateChamfer(f), 1) << (boxes.empty() ? "" : boxes[0].message);
@@ -437,11 +437,11 @@ TEST_F(BlendsTest, TheFirstRangeLandsOnTheRecordsFirstFaceUnlessFlipped) {
         SCOPED_TRACE(flip);
         SolidClass* cube = Cube();
         SolidClass* f = Feature(211, cube);
-        f->m_option[1] = 20;
+        f->data.S2 = 20;
         Record(f, cube, kTopFront, 0.2, 0.4);
-        f->m_misc[0].m_flip = flip;
+        (*f->MiscAt(static_cast<long>(0))).F2 = flip;
         ASSERT_EQ(GEI_CreateChamfer(f), 1);
-        FACE* first = ACISIdToFace(BodyOf(f), f->m_misc[0].m_face1, 0);
+        FACE* first = ACISIdToFace(BodyOf(f), (*f->MiscAt(static_cast<long>(0))).N3, 0);
         ASSERT_NE(first, nullptr);
         double area = 0, achieved = 0;
         ASSERT_TRUE(api_ent_area(first, 1e-6, area, achieved).ok());
@@ -472,12 +472,12 @@ TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
         boxes.clear();
         SolidClass* cube = Cube();
         SolidClass* f = Feature(c.subtype, cube);
-        f->m_option[1] = c.kind;
+        f->data.S2 = c.kind;
         const bool wide = std::string(c.name).find("wider") != std::string::npos;
         Record(f, cube, kTopFront, wide ? 3.0 : 0.2, c.subtype == 176 ? 0.4 : 30);
         if (c.lose_edges) {
-            f->m_misc[0].m_id = 999999;
-            f->m_misc[0].m_face1 = f->m_misc[0].m_face2 = 999998;
+            (*f->MiscAt(static_cast<long>(0))).Id = 999999;
+            (*f->MiscAt(static_cast<long>(0))).N3 = (*f->MiscAt(static_cast<long>(0))).N4 = 999998;
         }
         GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
         EXPECT_EQ(GEI_CreateChamfer(f), 0);
@@ -505,8 +505,8 @@ TEST_F(BlendsTest, ACornerChamferCutsOffTheCornerWhereTheEdgesMeet) {
         boxes.clear();
         SolidClass* cube = Cube();
         SolidClass* f = Feature(211, cube);
-        f->m_option[1] = 21;
-        f->m_param[0] = 0.5;
+        f->data.S2 = 21;
+        f->data.D1 = 0.5;
         for (const SPAposition& p : c.edges)
             Record(f, cube, p, 0.5);
         GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);

@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/ui/prompt.h"
 
 namespace {

@@ -35,11 +35,11 @@ protected:
     }
     SolidClass* Feature(double depth, Pt3D dir, short form = 0) {
         SolidClass* f = MakeSolid("feature");
-        f->m_param[0] = depth;
-        f->m_param[4] = dir.x;
-        f->m_param[5] = dir.y;
-        f->m_param[6] = dir.z;
-        f->m_option[0] = form;
+        f->data.D1 = depth;
+        f->data.D5 = dir.x;
+        f->data.D6 = dir.y;
+        f->data.D7 = dir.z;
+        f->data.S1 = form;
         return f;
     }
     long FaceFacing(EntData* e, double nz) {
@@ -78,8 +78,8 @@ TEST_F(CutOuts, CutOutsAndAddOnsChangeTheSolidByThePrism) {
         EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
         if (c.form) {
             // Converted once: the direction is stored and the form is the current one.
-            EXPECT_EQ(f->m_option[0], 0);
-            EXPECT_NEAR(f->m_param[6], c.form == 2 ? -1 : 1, 1e-9);
+            EXPECT_EQ(f->data.S1, 0);
+            EXPECT_NEAR(f->data.D7, c.form == 2 ? -1 : 1, 1e-9);
         }
     }
     EXPECT_TRUE(boxes.empty());
@@ -102,7 +102,7 @@ TEST_F(CutOuts, ToolFacesGetFreshIdsWhileUntouchedFacesKeepTheirs) {
     }
     EXPECT_EQ(fresh, 5u);
     // Rebuilt deeper, the feature keeps its ids.
-    f->m_param[0] = 1.5;
+    f->data.D1 = 1.5;
     ASSERT_EQ(GEI_CutOutSolid(cube, Square(2), f), 1);
     EXPECT_NEAR(VolumeOf(f), 6.5, 1e-6);
     std::vector<long> again = Ids(Faces(GEI_GetEntity(f)));
@@ -115,11 +115,11 @@ TEST_F(CutOuts, ToolFacesGetFreshIdsWhileUntouchedFacesKeepTheirs) {
 TEST_F(CutOuts, AnAddOnRunsUpToTheFaceItNames) {
     SolidClass* cube = Cube();
     SolidClass* f = Feature(1, {0, 0, -1});
-    f->m_pickedId = static_cast<int32_t>(FaceFacing(cube, 1));
+    f->data.RefId1 = static_cast<int32_t>(FaceFacing(cube, 1));
     ASSERT_EQ(GEI_AddOnSolid(cube, Square(5), f), 1);
     EXPECT_NEAR(VolumeOf(f), 11, 1e-6);
     ENTITY* before = GEI_GetEntity(f);
-    f->m_pickedId = 424242;
+    f->data.RefId1 = 424242;
     EXPECT_EQ(GEI_AddOnSolid(cube, Square(5), f), 0);
     EXPECT_EQ(GEI_GetEntity(f), before);
     EXPECT_TRUE(boxes.empty());

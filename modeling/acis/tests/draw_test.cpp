@@ -11,7 +11,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 
 namespace {
@@ -118,12 +118,12 @@ TEST_F(DrawTest, EdgesIsoLinesAndSilhouettesByDisplayMethod) {
         SCOPED_TRACE(c.name);
         SolidClass* s = MakeSolid(c.name, c.make());
         s->m_flags.resolution = c.resolution;
-        s->m_displayMethod = c.method;
+        s->data.DispMethod = c.method;
         EXPECT_EQ(Draw(s), c.polylines);
     }
     // A sphere's silhouette seen along -x: its great circle in the plane x = 0.
     SolidClass* sphere = MakeSolid("sphere", Sphere());
-    sphere->m_displayMethod = 1;
+    sphere->data.DispMethod = 1;
     const std::vector<long> lines = Draw(sphere);
     ASSERT_FALSE(lines.empty());
     long b = 1;

@@ -13,9 +13,9 @@
 #include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/facet.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 
 namespace {
@@ -198,7 +198,7 @@ TEST_F(FacetsModeler, FacesSharingAnIdShareOneEntry) {
 
 TEST_F(FacetsModeler, ReversedNormalsAreStoredNegated) {
     SolidClass* s = MakeSolid("box", gei_test::Block(2, 2, 2));
-    s->m_reversedNormals = 1;
+    s->data.Reversed = 1;
     double t[4] = {0, 0, 15, 0};
     ASSERT_GT(GEI_EntityMesh(s, t, 0, 0, nullptr), 0);
     FaceListClass* list = s->GetFaceList();
@@ -228,7 +228,7 @@ TEST_F(FacetsModeler, EscapeStopsTheRunWithoutAnAlert) {
     for (const gei_test::Box& b : boxes)
         EXPECT_EQ(b.title, "Interrupt") << "only the stop question: " << b.message;
     EXPECT_EQ(globals->m_errorCode, 333);
-    EXPECT_EQ(s->m_status, 0) << "an interrupt is no failed regeneration";
+    EXPECT_EQ(s->data.Status, 0) << "an interrupt is no failed regeneration";
 }
 
 TEST_F(FacetsModeler, NothingToFacet) {
@@ -251,7 +251,7 @@ TEST_F(FacetsModeler, TheEntityModelReachesTheFacetServices) {
     ASSERT_NE(s->GetFaceList(), nullptr);
     s->SetResolution(3);
     EXPECT_EQ(s->GetFaceList(), nullptr) << "a new resolution drops the facets";
-    EXPECT_EQ(s->m_facetsDue, 1);
+    EXPECT_EQ(s->data.FacetState, 1);
 
     // The top face of a 2 x 2 x 2 box as a modeler surface: its middle is (0, 0, 1).
     BODY* box = gei_test::Block(2, 2, 2);
@@ -261,10 +261,10 @@ TEST_F(FacetsModeler, TheEntityModelReachesTheFacetServices) {
     ASurfClass* surface = Make<ASurfClass>();
     GEI_AssignBody(surface, sheet, 0);
     Pt3D p, n;
-    ASSERT_NE(GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &p, &n, 0), 0);
+    ASSERT_NE(GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &p, &n, 1), 0);
     EXPECT_NEAR((p - Pt3D(0, 0, 1)).length(), 0, 1e-9);
     EXPECT_NEAR((n - Pt3D(0, 0, 1)).length(), 0, 1e-9);
-    EXPECT_EQ(GEI_SurfaceEvalPtNormal(Make<ASurfClass>(), 0.5, 0.5, &p, &n, 0), 0);
+    EXPECT_EQ(GEI_SurfaceEvalPtNormal(Make<ASurfClass>(), 0.5, 0.5, &p, &n, 1), 0);
 }
 
 } // namespace

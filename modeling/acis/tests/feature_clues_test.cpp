@@ -133,21 +133,24 @@ TEST_F(FeatureClueModeler, AFilletFindsItsEdgeAfterTheEdgesWereRenumbered) {
     const long edge = Ids(edges)[3];
     long f1 = 0, f2 = 0;
     ASSERT_EQ(GEI_GetFaceFromEdge(block, edge, &f1, &f2), 1);
-    fillet->m_elements.push_back(
-        {static_cast<int32_t>(edge), 0, static_cast<int32_t>(f1), static_cast<int32_t>(f2), 0});
+    SolidMiscClass element;
+    element.Id = edge;
+    element.N3 = f1;
+    element.N4 = f2;
+    ASSERT_EQ(fillet->AddMisc(element), 1);
     ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1);
-    ASSERT_NE(fillet->m_clues, nullptr);
-    ASSERT_EQ(fillet->m_clues->Qty(), 1);
+    ASSERT_NE(fillet->data.Clues, nullptr);
+    ASSERT_EQ(fillet->data.Clues->Qty(), 1);
 
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
-    EXPECT_EQ(fillet->m_elements[0].edgeId, edge) << "nothing changed";
+    EXPECT_EQ(fillet->MiscAt(0)->Id, edge) << "nothing changed";
 
     Renumber(edges);
     Renumber(Faces(GEI_GetEntity(block)));
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
-    EXPECT_EQ(fillet->m_elements[0].edgeId, edge + 100);
-    EXPECT_EQ(fillet->m_elements[0].face1, f1 + 100);
-    EXPECT_EQ(fillet->m_elements[0].face2, f2 + 100);
+    EXPECT_EQ(fillet->MiscAt(0)->Id, edge + 100);
+    EXPECT_EQ(fillet->MiscAt(0)->N3, f1 + 100);
+    EXPECT_EQ(fillet->MiscAt(0)->N4, f2 + 100);
 
     // A parent rebuilt to another size has no such edge any more: the update fails.
     GEI_Delete(block);
@@ -167,17 +170,17 @@ TEST_F(FeatureClueModeler, AHoleFindsItsRenumberedFace) {
     long face = 0;
     ASSERT_EQ(GEI_FindClosestPoint(block, Pt3D(0.25, -1, 3), &foot, &u, &v, &face), 1);
     ASSERT_EQ(face, top);
-    hole->m_featureFace = static_cast<int32_t>(top);
-    hole->m_u = u;
-    hole->m_v = v;
+    hole->data.RefId1 = static_cast<int32_t>(top);
+    hole->data.D6 = u;
+    hole->data.D7 = v;
     ASSERT_EQ(FEATU_AttachFeatureClues(hole), 1);
-    ASSERT_NE(hole->m_clues, nullptr);
+    ASSERT_NE(hole->data.Clues, nullptr);
 
     Renumber(Faces(GEI_GetEntity(block)));
     EXPECT_EQ(FEATU_UpdateIds(hole), 1);
-    EXPECT_EQ(hole->m_featureFace, top + 100);
+    EXPECT_EQ(hole->data.RefId1, top + 100);
     Pt3D p, n;
-    ASSERT_EQ(GEI_SolidPtNorm(block, hole->m_featureFace, hole->m_u, hole->m_v, &p, &n), 1);
+    ASSERT_EQ(GEI_SolidPtNorm(block, hole->data.RefId1, hole->data.D6, hole->data.D7, &p, &n), 1);
     EXPECT_TRUE(Close(p, Pt3D(0.25, -1, 3), 1e-6));
     LINK_RemovePCLink(block, hole);
 }

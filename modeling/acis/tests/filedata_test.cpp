@@ -84,7 +84,7 @@ public:
         return record.Finish();
     }
     ~BodyHolder() override {
-        if (m_body) GEI_Delete(this);
+        if (data.Body) GEI_Delete(this);
     }
 };
 
@@ -207,7 +207,7 @@ TEST_F(FileDataTest, FilletedBoxRoundTripsInBothFormsWithFaceOrderIdsAndColours)
         ASSERT_EQ(Entities().size(), 2u) << "the line behind the solid is read too";
         ENTITY* back = GEI_GetEntity(read[0]);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(read[0]->m_status, 0);
+        EXPECT_EQ(read[0]->data.Status, 0);
         EXPECT_NEAR(Volume(back), kFilletedVolume, 1e-6);
         const std::vector<ENTITY*> faces2 = Listed(api_get_faces, back);
         ASSERT_EQ(faces2.size(), faces.size());
@@ -249,7 +249,7 @@ TEST_F(FileDataTest, BlockOfOlderFormsBindsEveryEntityEvenWhenTwoShareABody) {
         EXPECT_NEAR(Volume(GEI_GetEntity(read[2])), 8, 1e-9);
         EXPECT_NE(GEI_GetEntity(read[0]), GEI_GetEntity(read[1])) << "each has a body of its own";
         for (BodyHolder* h : read) {
-            EXPECT_EQ(h->m_status, 0);
+            EXPECT_EQ(h->data.Status, 0);
             EXPECT_FALSE(GEI_HasPlaceholder(h));
         }
     }
@@ -275,9 +275,9 @@ TEST_F(FileDataTest, DamagedDataInARecordLeavesItsEntityUnreadable) {
         const std::vector<BodyHolder*> read = Holders();
         ASSERT_EQ(read.size(), 2u);
         EXPECT_EQ(GEI_GetEntity(read[0]), nullptr);
-        EXPECT_EQ(read[0]->m_status, 3);
+        EXPECT_EQ(read[0]->data.Status, 3);
         EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 8, 1e-9);
-        EXPECT_EQ(read[1]->m_status, 0);
+        EXPECT_EQ(read[1]->data.Status, 0);
         EXPECT_EQ(Entities().size(), 3u);
     }
 }
@@ -381,7 +381,7 @@ TEST_F(FileDataTest, RecordDataOfEveryKind) {
         if (c.body) {
             EXPECT_NEAR(Volume(GEI_GetEntity(&holder)), 4, 1e-9);
         }
-        EXPECT_EQ(holder.m_status, c.status);
+        EXPECT_EQ(holder.data.Status, c.status);
         EXPECT_EQ(holder.m_flags.regenDue, c.regen);
         if (c.body) {
             EXPECT_EQ(std::ftell(f), long(2 + c.data.size())) << "stands behind it";
@@ -397,7 +397,7 @@ TEST_F(FileDataTest, FailedSaveAnswersZeroAndRewritesTheFlag) {
     BODY* block = gei_test::Block(1, 1, 1);
     BodyHolder holder;
     ENTITY* vertex = Listed(api_get_vertices, block)[0];
-    holder.m_body = vertex; // an object no save takes
+    holder.data.Body = vertex; // an object no save takes
     std::FILE* f = std::tmpfile();
     const long file = FILEIO_Handle(f);
     EXPECT_EQ(GEI_WriteEntity(&holder, file, 2), 0);
@@ -408,7 +408,7 @@ TEST_F(FileDataTest, FailedSaveAnswersZeroAndRewritesTheFlag) {
     EXPECT_EQ(std::ftell(f), 2);
     std::rewind(f);
     EXPECT_EQ(FILEIO_read_short(file, 2), 0);
-    holder.m_body = nullptr;
+    holder.data.Body = nullptr;
     std::fclose(f);
     api_del_entity(block);
 }
@@ -471,7 +471,7 @@ TEST_F(FileDataTest, SatBlockLeavesItsEntitiesUnreadableNotDeleted) {
     EXPECT_EQ(GEI_ReadSAT(spec, file, 1, nullptr, 0, long(sat.size())), 0);
     EXPECT_EQ(Entities().size(), 2u);
     for (BodyHolder* h : {bare, feature}) {
-        EXPECT_EQ(h->m_status, 3);
+        EXPECT_EQ(h->data.Status, 3);
         EXPECT_EQ(GEI_GetEntity(h), nullptr);
         EXPECT_EQ(h->m_flags.deleted, 0);
         EXPECT_FALSE(GEI_HasPlaceholder(h));
@@ -506,7 +506,7 @@ TEST_F(FileDataTest, SolidsKeepTheirSubtypesThroughAFile) {
         EXPECT_NEAR(Volume(GEI_GetEntity(read[1])), 6, 1e-9);
         EXPECT_NEAR(Volume(GEI_GetEntity(read[2])), 4, 1e-9);
         for (BodyHolder* h : read) {
-            EXPECT_EQ(h->m_status, 0);
+            EXPECT_EQ(h->data.Status, 0);
             EXPECT_EQ(h->m_flags.regenDue, 0);
         }
 
@@ -522,7 +522,7 @@ TEST_F(FileDataTest, SolidsKeepTheirSubtypesThroughAFile) {
         ASSERT_EQ(read.size(), 3u);
         for (BodyHolder* h : read) {
             EXPECT_EQ(GEI_GetEntity(h), nullptr);
-            EXPECT_EQ(h->m_status, 3);
+            EXPECT_EQ(h->data.Status, 3);
         }
         EXPECT_EQ(read[1]->m_flags.subtype, 50);
         EXPECT_EQ(read[2]->m_flags.subtype, 100);
@@ -543,7 +543,7 @@ TEST_F(FileDataTest, CheckOnOpenBindsSoundData) {
     ASSERT_EQ(Open("checked.vq3", 2), 1) << NATIVE_LastReadReport();
     const std::vector<BodyHolder*> read = Holders();
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->m_status, 0);
+    EXPECT_EQ(read[0]->data.Status, 0);
     EXPECT_NEAR(Volume(GEI_GetEntity(read[0])), kFilletedVolume, 1e-6);
 }
 

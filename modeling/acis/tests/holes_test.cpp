@@ -34,8 +34,8 @@ protected:
         auto* h = Make<HoleClass>();
         h->SetName("hole");
         h->SetHoleType(subtype);
-        h->m_param[0] = radius;
-        h->m_param[1] = depth;
+        h->data.D1 = radius;
+        h->data.D2 = depth;
         h->SetThruType(thru);
         return h;
     }
@@ -67,8 +67,8 @@ TEST_F(HolesAndBosses, HolesCutTheirKindIntoTheBlock) {
         SCOPED_TRACE(c.name);
         SolidClass* cube = Cube();
         HoleClass* h = Hole(c.subtype, c.radius, c.thru, c.depth);
-        h->m_param[3] = c.bore;
-        h->m_param[4] = c.boreValue;
+        h->data.D4 = c.bore;
+        h->data.D5 = c.boreValue;
         kvoList at = Positions({{0, 0, 2}});
         ASSERT_EQ(GEI_HoleSolid(cube, h, &at), 1) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_NEAR(VolumeOf(h), c.volume, 1e-5);
@@ -84,7 +84,7 @@ TEST_F(HolesAndBosses, AThroughToolIsThreeTimesTheDistanceThrough) {
     kvoList at = Positions({{0, 0, 2}});
     BODY* blank = nullptr;
     ASSERT_EQ(GEI_CopyBody(cube, &blank), 1);
-    h->m_pickedId = 0;
+    h->data.RefId1 = 0;
     ASSERT_EQ(GEI_HoleSolid(cube, h, &at), 1);
     BODY* tool = nullptr;
     ASSERT_EQ(GEI_MakeHoleBody(blank, h, &tool), 1);
@@ -118,9 +118,9 @@ TEST_F(HolesAndBosses, BossesStandOnTheFaceWithASharpTopRim) {
         SolidClass* cube = Cube();
         SolidClass* boss = MakeSolid("boss");
         boss->m_flags.SetSubType(215);
-        boss->m_param[0] = 0.5;
-        boss->m_param[1] = 1;
-        boss->m_param[2] = c.fillet;
+        boss->data.D1 = 0.5;
+        boss->data.D2 = 1;
+        boss->data.D3 = c.fillet;
         kvoList at = Positions({{0, 0, 2}});
         ASSERT_EQ(GEI_Boss(cube, boss, &at), 1) << (boxes.empty() ? "" : boxes[0].message);
         if (c.fillet == 0) {

@@ -21,7 +21,7 @@
 #include "modeling/acis/kernel/testing/unsound_bodies.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 

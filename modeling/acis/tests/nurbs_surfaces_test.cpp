@@ -2,9 +2,10 @@
 // its faces read back as NURBS data.
 
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_stitch.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(GeiNurbsSurfaces, FacesSewIntoASolidOnlyWhenTheyClose) {
     const int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 4, 5},
                              {3, 2, 7, 6}, {0, 3, 4, 7}, {1, 2, 5, 6}};
     std::vector<ASurfClass> surfaces(6);
-    std::vector<EntData*> all;
+    kvoList all;
     for (int f = 0; f < 6; ++f) {
         GEINurbsSurface s;
         s.degreeU = s.degreeV = 1;
@@ -64,18 +65,18 @@ TEST(GeiNurbsSurfaces, FacesSewIntoASolidOnlyWhenTheyClose) {
             s.points.push_back(c[quads[f][k]]);
         s.knotsU = s.knotsV = {0, 0, 1, 1};
         ASSERT_EQ(GEI_ControlPtsToSurf(s, &surfaces[std::size_t(f)]), 1) << f;
-        all.push_back(&surfaces[std::size_t(f)]);
+        all.Add(&surfaces[std::size_t(f)]);
     }
+    // As the legacy import asks: kept when it closed (status 1).
     SolidClass solid;
-    short closed = -1;
-    ASSERT_EQ(GEI_SolidFromFaces(all, &solid, 0.1, &closed), 1);
-    EXPECT_EQ(closed, 1);
+    ASSERT_EQ(GEI_SolidFromFaces(&all, &solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1), 1);
+    EXPECT_EQ(solid.data.S3, 1);
     EXPECT_NE(GEI_GetEntity(&solid), nullptr);
     SolidClass open;
-    all.pop_back();
-    ASSERT_EQ(GEI_SolidFromFaces(all, &open, 0.1, &closed), 1);
-    EXPECT_EQ(closed, 0);
-    EXPECT_EQ(GEI_GetEntity(&open), nullptr);
+    all.Delete(all.Qty() - 1);
+    GEI_SolidFromFaces(&all, &open, 0, 0, 0, 1, 0, 0.1, 0.1, 1);
+    EXPECT_NE(open.data.S3, 1);
+    GEI_Delete(&open);
     GEI_Delete(&solid);
     for (ASurfClass& s : surfaces)
         GEI_Delete(&s);

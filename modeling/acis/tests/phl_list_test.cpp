@@ -13,10 +13,10 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/view.h"
 #include "modeling/math/facet.h"
 

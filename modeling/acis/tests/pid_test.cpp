@@ -7,7 +7,7 @@
 #include "modeling/acis/gei_values.h"
 #include "modeling/acis/kernel/attrib_io.h"
 #include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -323,9 +323,12 @@ TEST_F(PidTest, LookUpsAroundFacesEdgesAndVertices) {
 TEST_F(PidTest, SolidsPutTheirKeptIdsBack) {
     SolidClass* s = MakeSolid("s");
     BODY* box = Block(1, 1, 1);
+    delete s->data.FaceIds;
+    delete s->data.EdgeIds;
+    s->data.FaceIds = s->data.EdgeIds = nullptr;
     EXPECT_EQ(GEI_CopyPID(s, box, 1), 0); // keeps no lists
-    s->m_faceIds = IdList({40, 41, 42}).release();
-    s->m_edgeIds = IdList({60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71}).release();
+    s->data.FaceIds = IdList({40, 41, 42}).release();
+    s->data.EdgeIds = IdList({60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71}).release();
     SetIds(Faces(box), {41});
     cur_kvo_id = 500;
     EXPECT_EQ(GEI_CopyPID(s, box, 1), 1);
@@ -336,8 +339,8 @@ TEST_F(PidTest, SolidsPutTheirKeptIdsBack) {
     EXPECT_EQ(GEI_CopyPID(s, box, 0), 1); // every element takes the next free id
     EXPECT_EQ(Ids(Faces(box)), (std::vector<long>{41, 40, 42, 500, 501, 502}));
 
-    s->m_faceIds->Reset(1, 0);
-    s->m_edgeIds->Reset(1, 0);
+    s->data.FaceIds->Reset(1, 0);
+    s->data.EdgeIds->Reset(1, 0);
     BODY* other = Block(1, 1, 1);
     cur_kvo_id = 1;
     EXPECT_EQ(GEI_CopyPID(s, other, 1), 1); // both lists empty: numbered afresh
@@ -354,14 +357,14 @@ TEST_F(PidTest, EdgeCurvesTakeTheirEdgesIds) {
     SolidClass* s = MakeSolid("s", Block(1, 1, 1));
     ENTITY* body = GEI_GetEntity(s);
     for (int i = 0; i < 11; ++i)
-        s->m_edgeCurves.push_back(SolidEdgeCurve{new CurveClass(), 0, 0});
+        s->data.EdgeCurves.push_back(SolidEdgeCurve{new CurveClass(), 0, 0});
     EXPECT_EQ(GEI_UpdateCurveParentIds(s), 1); // one short: nothing changes
-    EXPECT_EQ(s->m_edgeCurves[0].curve->EdgeId(), 0);
-    s->m_edgeCurves.push_back(SolidEdgeCurve{new CurveClass(), 0, 0});
+    EXPECT_EQ(s->data.EdgeCurves[0].curve->EdgeId(), 0);
+    s->data.EdgeCurves.push_back(SolidEdgeCurve{new CurveClass(), 0, 0});
     EXPECT_EQ(GEI_UpdateCurveParentIds(s), 1);
     const std::vector<ENTITY*> edges = Edges(body);
     for (size_t i = 0; i < edges.size(); ++i) {
-        const SolidEdgeCurve& c = s->m_edgeCurves[i];
+        const SolidEdgeCurve& c = s->data.EdgeCurves[i];
         const std::vector<ENTITY*> faces = Faces(edges[i]);
         EXPECT_EQ(c.curve->EdgeId(), GEI_GetId(edges[i]));
         EXPECT_EQ(c.face1, GEI_GetId(faces[0]));

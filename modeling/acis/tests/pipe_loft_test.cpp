@@ -22,8 +22,8 @@ class PipesAndLofts : public CurvesTest {
 protected:
     SolidClass* Solid(double p1, double p2) {
         SolidClass* s = MakeSolid("pipe");
-        s->m_param[0] = p1;
-        s->m_param[1] = p2;
+        s->data.D1 = p1;
+        s->data.D2 = p2;
         return s;
     }
     // A solid holding the 2-cube x, y -1 .. 1 from z0 to z0 + 2.
@@ -89,8 +89,8 @@ TEST_F(PipesAndLofts, APipeThatCannotBeMadeKeepsItsBody) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        s->m_param[0] = c.outer;
-        s->m_param[1] = c.inner;
+        s->data.D1 = c.outer;
+        s->data.D2 = c.inner;
         EXPECT_EQ(GEI_PipeSolid(&path, s), 0);
         EXPECT_EQ(GEI_GetEntity(s), before);
         EXPECT_NEAR(VolumeOf(s), 1.295386, 1e-4);
@@ -104,12 +104,12 @@ TEST_F(PipesAndLofts, LoftsJoinTheFacesTheirIdsName) {
     SolidClass* low = Cube(0);
     SolidClass* high = Cube(5);
     SolidClass* s = Solid(0, 0);
-    s->m_pickedId = static_cast<int32_t>(FaceFacing(low, 1));
-    s->m_pickedId2 = static_cast<int32_t>(FaceFacing(high, -1));
+    s->data.RefId1 = static_cast<int32_t>(FaceFacing(low, 1));
+    s->data.RefId2 = static_cast<int32_t>(FaceFacing(high, -1));
     ASSERT_EQ(GEI_LoftFaces(low, high, s), 1);
     EXPECT_NEAR(VolumeOf(s), 12, 1e-5);
     ENTITY* before = GEI_GetEntity(s);
-    s->m_pickedId2 = 99999;
+    s->data.RefId2 = 99999;
     EXPECT_EQ(GEI_LoftFaces(low, high, s), 0);
     EXPECT_EQ(GEI_GetEntity(s), before);
     EXPECT_TRUE(boxes.empty());

@@ -12,7 +12,7 @@
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST_F(PlanarFacesTest, ChainsAreCoveredWithLoopsInsideLoopsAsHoles) {
     kvoList withHole = Rectangle(0, 0, 4, 2);
     withHole.Add(Arc(Pt3D(2, 1, 0), 0.5, 0, 360));
     ASurfClass* holed = Surface();
-    ASSERT_EQ(GEI_CurveToFaces(&withHole, holed), 1);
+    // The answer is the number of edges: the rectangle's four and the hole's circle.
+    ASSERT_EQ(GEI_CurveToFaces(&withHole, holed), 5);
     EXPECT_EQ(FaceCount(holed), 1u);
     EXPECT_NEAR(Area(holed), hole, 1e-6);
 
@@ -102,7 +103,7 @@ TEST_F(PlanarFacesTest, ChainsAreCoveredWithLoopsInsideLoopsAsHoles) {
     island.Add(Arc(Pt3D(2, 1, 0), 0.8, 0, 360));
     island.Add(Arc(Pt3D(2, 1, 0), 0.3, 0, 360));
     ASurfClass* islands = Surface();
-    ASSERT_EQ(GEI_CurveToFaces(&island, islands), 1);
+    ASSERT_EQ(GEI_CurveToFaces(&island, islands), 6);
     EXPECT_EQ(FaceCount(islands), 2u);
     EXPECT_NEAR(Area(islands), 8 - kPi * 0.64 + kPi * 0.09, 1e-6);
 

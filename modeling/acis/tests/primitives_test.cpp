@@ -50,10 +50,10 @@ protected:
         s->m_flags.SetSubType(subtype);
         s->AssignPts(pts.data(), static_cast<long>(pts.size()));
         for (size_t i = 0; i < params.size(); ++i)
-            s->m_param[i] = params[i];
-        s->m_option[0] = sides;
-        s->m_xAxis = Pt3D(1, 0, 0);
-        s->m_yAxis = Pt3D(0, 1, 0);
+            SOLIDU_Dim(s->data, i) = params[i];
+        s->data.S1 = sides;
+        s->data.XAxis = Pt3D(1, 0, 0);
+        s->data.YAxis = Pt3D(0, 1, 0);
         return s;
     }
 };
@@ -210,17 +210,17 @@ TEST_F(PrimitiveSolids, EachPrimitiveHasItsVolumeFacesEdgesAndPlace) {
         SCOPED_TRACE(c.name);
         SolidClass* s = Prim(c.subtype, c.pts, c.params, c.sides);
         ASSERT_EQ(c.build(s), 1);
-        ASSERT_NE(s->m_body, nullptr);
-        EXPECT_NEAR(ExactVolume(s->m_body), c.volume, 1e-6);
-        EXPECT_EQ(Faces(s->m_body).size(), c.faces);
-        EXPECT_EQ(Edges(s->m_body).size(), c.edges);
+        ASSERT_NE(s->data.Body, nullptr);
+        EXPECT_NEAR(ExactVolume(s->data.Body), c.volume, 1e-6);
+        EXPECT_EQ(Faces(s->data.Body).size(), c.faces);
+        EXPECT_EQ(Edges(s->data.Body).size(), c.edges);
         if (c.volume > 1e-9) {
-            const Pt3D g = Centroid(s->m_body);
+            const Pt3D g = Centroid(s->data.Body);
             EXPECT_NEAR(g.x, c.centre.x, 1e-6);
             EXPECT_NEAR(g.y, c.centre.y, 1e-6);
             EXPECT_NEAR(g.z, c.centre.z, 1e-6);
         }
-        EXPECT_EQ(GEI_CheckEntity(s->m_body), 1);
+        EXPECT_EQ(GEI_CheckEntity(s->data.Body), 1);
         EXPECT_TRUE(boxes.empty());
     }
 }
@@ -228,22 +228,22 @@ TEST_F(PrimitiveSolids, EachPrimitiveHasItsVolumeFacesEdgesAndPlace) {
 TEST_F(PrimitiveSolids, TheSolidsFramePlacesTheBody) {
     // A block lying on its side: X along y, Y along z, so Z = X x Y runs along x.
     SolidClass* s = Prim(120, {{1, 0, 0}}, {2, 3, 4});
-    s->m_xAxis = Pt3D(0, 1, 0);
-    s->m_yAxis = Pt3D(0, 0, 1);
+    s->data.XAxis = Pt3D(0, 1, 0);
+    s->data.YAxis = Pt3D(0, 0, 1);
     ASSERT_EQ(GEI_BlockSolid(s), 1);
     SPAbox box;
-    ASSERT_TRUE(api_get_entity_box(s->m_body, box).ok());
+    ASSERT_TRUE(api_get_entity_box(s->data.Body, box).ok());
     EXPECT_NEAR(box.low().x(), 1, 1e-9);
     EXPECT_NEAR(box.high().x(), 5, 1e-9);
     EXPECT_NEAR(box.high().y() - box.low().y(), 2, 1e-9);
     EXPECT_NEAR(box.high().z() - box.low().z(), 3, 1e-9);
     // An elliptic cylinder lays its major radius along the solid's X axis.
     SolidClass* c = Prim(140, {{0, 0, 0}}, {2, 0.5, 2, 3});
-    c->m_xAxis = Pt3D(0, 1, 0);
-    c->m_yAxis = Pt3D(-1, 0, 0);
+    c->data.XAxis = Pt3D(0, 1, 0);
+    c->data.YAxis = Pt3D(-1, 0, 0);
     ASSERT_EQ(GEI_CylinderSolid(c), 1);
     SPAbox cbox;
-    ASSERT_TRUE(api_get_entity_box(c->m_body, cbox).ok());
+    ASSERT_TRUE(api_get_entity_box(c->data.Body, cbox).ok());
     EXPECT_NEAR(cbox.high().y() - cbox.low().y(), 4, 1e-3);
     EXPECT_NEAR(cbox.high().x() - cbox.low().x(), 2, 1e-3);
 }
@@ -277,10 +277,10 @@ TEST_F(PrimitiveSolids, RefusalsAreReportedOnceAndKeepThePreviousBody) {
         BODY* previous = gei_test::Block(1, 1, 1);
         GEI_AssignBody(s, previous, 0);
         const std::vector<long> ids = Ids(Faces(previous));
-        s->m_yAxis = c.yAxis;
+        s->data.YAxis = c.yAxis;
         EXPECT_EQ(c.build(s), 0);
-        EXPECT_EQ(s->m_body, previous);
-        EXPECT_EQ(Ids(Faces(s->m_body)), ids);
+        EXPECT_EQ(s->data.Body, previous);
+        EXPECT_EQ(Ids(Faces(s->data.Body)), ids);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].message.find("Gadget"), std::string::npos) << boxes[0].message;
     }
@@ -301,7 +301,7 @@ TEST_F(PrimitiveSolids, EscapeStopsABuildQuietly) {
     answer = 1; // "stop the operation?" yes
     EXPECT_EQ(GEI_PrismSolid(s), 0);
     EXPECT_EQ(globals->m_modelerInterrupt, 333);
-    EXPECT_EQ(s->m_body, nullptr);
+    EXPECT_EQ(s->data.Body, nullptr);
     // The one box is the question; no error alert follows it.
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Interrupt");
@@ -342,17 +342,17 @@ TEST_F(PrimitiveSolids, OnlyAComputedNegativeVolumeIsTurnedRound) {
 TEST_F(PrimitiveSolids, ARebuiltBlockKeepsItsIdsByRole) {
     SolidClass* s = Prim(120, {{0, 0, 0}}, {2, 3, 4});
     ASSERT_EQ(GEI_BlockSolid(s), 1);
-    const std::vector<long> faces = Ids(Faces(s->m_body));
-    const std::vector<long> edges = Ids(Edges(s->m_body));
+    const std::vector<long> faces = Ids(Faces(s->data.Body));
+    const std::vector<long> edges = Ids(Edges(s->data.Body));
     ASSERT_EQ(faces.size(), 6u);
     ASSERT_EQ(edges.size(), 12u);
-    s->m_param[2] = 7;
+    s->data.D3 = 7;
     ASSERT_EQ(GEI_BlockSolid(s), 1);
-    EXPECT_EQ(Ids(Faces(s->m_body)), faces);
-    EXPECT_EQ(Ids(Edges(s->m_body)), edges);
-    EXPECT_NEAR(ExactVolume(s->m_body), 42, 1e-9);
+    EXPECT_EQ(Ids(Faces(s->data.Body)), faces);
+    EXPECT_EQ(Ids(Edges(s->data.Body)), edges);
+    EXPECT_NEAR(ExactVolume(s->data.Body), 42, 1e-9);
     // The face with the top's id is the new top.
-    FACE* top = ACISIdToFace(static_cast<BODY*>(s->m_body), faces[1], 0);
+    FACE* top = ACISIdToFace(static_cast<BODY*>(s->data.Body), faces[1], 0);
     ASSERT_NE(top, nullptr);
     double area = 0, accuracy = 0;
     ASSERT_TRUE(api_ent_area(top, 0, area, accuracy).ok());
@@ -375,15 +375,15 @@ TEST_F(PrimitiveSolids, ASavedPrimitiveComesBackWithVolumeFaceOrderAndIds) {
         SolidClass* s = Prim(c.subtype, c.pts, c.params, c.sides);
         ASSERT_EQ(c.build(s), 1);
         ENTITY_LIST list;
-        list.add(s->m_body);
+        list.add(s->data.Body);
         std::vector<unsigned char> data;
         ASSERT_TRUE(api_save_entity_list(list, data).ok());
         ENTITY_LIST back;
         ASSERT_TRUE(api_restore_entity_list(data.data(), data.size(), back).ok());
         ASSERT_EQ(back.count(), 1);
         EXPECT_NEAR(ExactVolume(back[0]), c.volume, 1e-6);
-        EXPECT_EQ(Ids(Faces(back[0])), Ids(Faces(s->m_body)));
-        EXPECT_EQ(Ids(Edges(back[0])), Ids(Edges(s->m_body)));
+        EXPECT_EQ(Ids(Faces(back[0])), Ids(Faces(s->data.Body)));
+        EXPECT_EQ(Ids(Edges(back[0])), Ids(Edges(s->data.Body)));
         api_del_entity(back[0]);
     }
 }
@@ -413,19 +413,19 @@ TEST_F(PrimitiveSolids, SlabsSweepTheirProfileAlongTheirYAxis) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         SolidClass* s = Prim(110, c.profile, {c.thickness, c.draft});
-        s->m_xAxis = Pt3D(1, 0, 0);
-        s->m_yAxis = Pt3D(0, 1, 0);
+        s->data.XAxis = Pt3D(1, 0, 0);
+        s->data.YAxis = Pt3D(0, 1, 0);
         ASSERT_EQ(GEI_SlabSolid(s), c.result);
         if (!c.result) {
-            EXPECT_EQ(s->m_body, nullptr);
+            EXPECT_EQ(s->data.Body, nullptr);
             continue;
         }
-        EXPECT_NEAR(ExactVolume(s->m_body), c.volume, 1e-6);
-        EXPECT_EQ(Faces(s->m_body).size(), 6u);
-        EXPECT_EQ(GEI_CheckEntity(s->m_body), 1);
+        EXPECT_NEAR(ExactVolume(s->data.Body), c.volume, 1e-6);
+        EXPECT_EQ(Faces(s->data.Body).size(), 6u);
+        EXPECT_EQ(GEI_CheckEntity(s->data.Body), 1);
         EXPECT_TRUE(boxes.empty());
         // The slab lies on the side of the profile its thickness points to.
-        EXPECT_NEAR(Centroid(s->m_body).y, c.thickness > 0 ? 0.5 : -0.5, 0.05);
+        EXPECT_NEAR(Centroid(s->data.Body).y, c.thickness > 0 ? 0.5 : -0.5, 0.05);
     }
 }
 

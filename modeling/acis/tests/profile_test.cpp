@@ -8,7 +8,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/undo/undo.h"
 
 namespace {

@@ -83,9 +83,9 @@ TEST_F(Splits, AShaveKeepsThePieceNearestItsPoint) {
         SolidClass* bar = BlockAt(4, 1, 1, Pt3D(0, 0, 0));
         SolidClass* cutter = BlockAt(1, 3, 3, Pt3D(0, 0, 0));
         SolidClass* shave = MakeSolid("shave");
-        shave->m_param[2] = c.point.x;
-        shave->m_param[3] = c.point.y;
-        shave->m_param[4] = c.point.z;
+        shave->data.D3 = c.point.x;
+        shave->data.D4 = c.point.y;
+        shave->data.D5 = c.point.z;
         ASSERT_EQ(GEI_SolidShave(bar, cutter, shave), 1);
         EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(shave))), c.volume, 1e-6);
     }

@@ -40,9 +40,10 @@ protected:
         SolidClass* s = MakeSolid("profile");
         s->m_flags.SetSubType(subtype);
         for (size_t i = 0; i < params.size(); ++i)
-            s->m_param[i] = params[i];
-        for (size_t i = 0; i < options.size(); ++i)
-            s->m_option[i] = options[i];
+            SOLIDU_Dim(s->data, static_cast<int>(i)) = params[i];
+        short* words[4] = {&s->data.S1, &s->data.S2, &s->data.S3, &s->data.S4};
+        for (size_t i = 0; i < options.size() && i < 4; ++i)
+            *words[i] = options[i];
         return s;
     }
     // The rectangle x 0.5 .. 1, z 0 .. 1 in the xz plane.
@@ -114,7 +115,7 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
         SolidClass* s = Solid(1, {90, 0});
         ASSERT_EQ(GEI_LatheAxisSolid(RingSection(), Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 1);
         ENTITY* before = GEI_GetEntity(s);
-        s->m_param[1] = c.draft;
+        s->data.D2 = c.draft;
         EntData* profile =
             c.open ? static_cast<EntData*>(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}))
                    : RingSection();
@@ -166,12 +167,12 @@ TEST_F(ProfileSolids, FaceExtrusionsFollowTheirDirectionLengthAndDraftSign) {
         SCOPED_TRACE(c.name);
         SolidClass* cube = Cube();
         SolidClass* s = Solid(4, {c.length, c.draft, 0, 0, c.dir.x, c.dir.y, c.dir.z});
-        s->m_pickedId = static_cast<int32_t>(FaceFacing(cube, c.face));
+        s->data.RefId1 = static_cast<int32_t>(FaceFacing(cube, c.face));
         double volume = c.volume;
         if (c.draft != 0) {
             // A reversed face negates the draft, a face against the direction once more; a
             // positive draft narrows the solid away from the face.
-            FACE* f = ACISIdToFace(static_cast<BODY*>(GEI_GetEntity(cube)), s->m_pickedId, 0);
+            FACE* f = ACISIdToFace(static_cast<BODY*>(GEI_GetEntity(cube)), s->data.RefId1, 0);
             const bool against = c.face.z * c.dir.z < 0;
             const bool positive = (f->sense() == REVERSED) == against;
             volume = positive ? narrow : wide;
@@ -193,12 +194,12 @@ TEST_F(ProfileSolids, AFaceExtrusionRunsUpToTheTargetsFace) {
     ASSERT_TRUE(api_apply_transf(plate, translate_transf(SPAvector(0, 0, 5.5))).ok());
     SolidClass* target = MakeSolid("plate", plate);
     SolidClass* s = Solid(4, {1, 0, 0, 0, 0, 0, 1});
-    s->m_pickedId = static_cast<int32_t>(FaceFacing(cube, Pt3D(0, 0, 1)));
-    s->m_param[2] = static_cast<double>(FaceFacing(target, Pt3D(0, 0, -1)));
+    s->data.RefId1 = static_cast<int32_t>(FaceFacing(cube, Pt3D(0, 0, 1)));
+    s->data.D3 = static_cast<double>(FaceFacing(target, Pt3D(0, 0, -1)));
     ASSERT_EQ(GEI_ExtrudeVecSolid(cube, target, s), 1) << (boxes.empty() ? "" : boxes[0].message);
     EXPECT_NEAR(VolumeOf(s), 4 * 3, 1e-6);
     // A target face that is gone: an extrusion by the length.
-    s->m_param[2] = 99999;
+    s->data.D3 = 99999;
     ASSERT_EQ(GEI_ExtrudeVecSolid(cube, target, s), 1);
     EXPECT_NEAR(VolumeOf(s), 4, 1e-6);
     EXPECT_TRUE(boxes.empty());
@@ -207,7 +208,7 @@ TEST_F(ProfileSolids, AFaceExtrusionRunsUpToTheTargetsFace) {
 TEST_F(ProfileSolids, AFaceIdThatIsGoneLeavesTheSolidAsItWas) {
     SolidClass* cube = Cube();
     SolidClass* s = Solid(4, {1, 0, 0, 0, 0, 0, 1});
-    s->m_pickedId = 987654;
+    s->data.RefId1 = 987654;
     EXPECT_EQ(GEI_ExtrudeVecSolid(cube, nullptr, s), 0);
     EXPECT_EQ(GEI_GetEntity(s), nullptr);
 }
@@ -217,7 +218,7 @@ TEST_F(ProfileSolids, ARegeneratedExtrusionKeepsItsFaceIds) {
     LineClass* square = Square();
     ASSERT_EQ(GEI_ExtrudeVecSolid(square, nullptr, s), 1);
     const std::vector<long> before = Ids(Faces(GEI_GetEntity(s)));
-    s->m_param[0] = 5;
+    s->data.D1 = 5;
     ASSERT_EQ(GEI_ExtrudeVecSolid(square, nullptr, s), 1);
     EXPECT_NEAR(VolumeOf(s), 5, 1e-6);
     EXPECT_EQ(Ids(Faces(GEI_GetEntity(s))), before);
@@ -234,7 +235,7 @@ TEST_F(ProfileSolids, PathSweepsCarryTheProfileToThePath) {
 
     // A twist cannot be swept: one alert naming the solid, and the body stays.
     ENTITY* before = GEI_GetEntity(s);
-    s->m_param[0] = 10;
+    s->data.D1 = 10;
     EXPECT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 0);
     EXPECT_EQ(GEI_GetEntity(s), before);
     ASSERT_EQ(boxes.size(), 1u);
@@ -255,7 +256,7 @@ TEST_F(ProfileSolids, PathSweepsWithoutWhatTheyNeedFailAndKeepTheBody) {
     EXPECT_NEAR(VolumeOf(s), kPi * 0.25 * 4, 1e-5);
 
     // Up to a body that cannot be copied: sweeping past it would be a wrong solid.
-    s->m_option[1] = 2;
+    s->data.S2 = 2;
     SolidClass* bodiless = MakeSolid("nothing");
     EXPECT_FALSE(GEI_Sweep3DPath(disk, path, s, bodiless, 1).ok());
     // Up to a block across the path: the sweep stops at it.

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -23,7 +24,10 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/light.h"
+#include "modeling/display/material.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -74,6 +78,10 @@ NativeEntityMaker* Makers() {
         makers[ENT_ACURVE] = Make<ACurveClass>;
         makers[ENT_BSPL] = Make<BSplClass>;
         makers[ENT_CPLANE] = Make<CPClass>;
+        makers[ENT_LIGHT] = Make<LightClass>;
+        makers[ENT_MATERIAL] = Make<MaterialClass>;
+        makers[ENT_SOLID] = Make<SolidClass>;
+        makers[ENT_MESH] = Make<MeshClass>;
         return true;
     }();
     (void)filled;

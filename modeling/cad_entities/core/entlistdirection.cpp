@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/misc/entsel.h"
@@ -52,7 +52,7 @@ bool ReverseLinkedToLight(EntData* light) {
         if (e->m_flags.type == ENT_MESH)
             e->ChangeDirection();
         else if (auto* surface =
-                     e->m_flags.type == ENT_ASURF ? dynamic_cast<ASurfClass*>(e) : nullptr)
+                     e->m_flags.type == ENT_ASURF ? ASURF_Cast(e) : nullptr)
             ChangeSurfDirection(surface);
     }
     return true;
@@ -107,7 +107,7 @@ void ENTLIST_ChangeDirection() {
             e->ChangeDirection();
             break;
         case ENT_ASURF:
-            ChangeSurfDirection(dynamic_cast<ASurfClass*>(e));
+            ChangeSurfDirection(ASURF_Cast(e));
             break;
         case ENT_LIGHT:
             if (linkedLight && ReverseLinkedToLight(e)) break;

@@ -9,8 +9,8 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
@@ -62,18 +62,18 @@ void ColourSolid(SolidClass* solid, RGB8 const& colour) {
         FaceListClass* list = solid->GetFaceList();
         if (list && selected == list->NumFaces()) {
             solid->Color(colour);
-            solid->m_faceColors.clear();
+            solid->data.FaceColors.clear();
         } else {
             for (long i = 0; i < faces.Qty(); ++i)
-                solid->m_faceColors[*static_cast<int32_t*>(faces.Data(i))] = colour;
+                solid->data.FaceColors[*static_cast<int32_t*>(faces.Data(i))] = colour;
         }
         return;
     }
     solid->Color(colour);
-    if (solid->m_faceColors.empty()) return;
+    if (solid->data.FaceColors.empty()) return;
     const std::string text = ENTU_StringText(kPerFaceColoursText);
     const std::string title = ENTU_StringText(kPerFaceColoursTitle);
-    if (DLG_MessageBox(text.c_str(), title.c_str(), 4)) solid->m_faceColors.clear();
+    if (DLG_MessageBox(text.c_str(), title.c_str(), 4)) solid->data.FaceColors.clear();
 }
 
 void ApplyField(short field, short const* which, EntData* e) {
@@ -129,18 +129,37 @@ bool ResolutionKind(EntData const* e) {
     return kind == ENT_CLASS_CURVE || kind == ENT_SOLID || kind == ENT_POLY || kind == ENT_ASURF;
 }
 
-// The display values of a solid or modeler surface.
+// The display values of a solid or modeler surface; both keep their precise-facet switch
+// inside their display method, so it is read and written through their accessors.
 struct SurfaceDisplay {
     short* isoU = nullptr;
     short* isoV = nullptr;
-    unsigned char* method = nullptr;
-    short* precise = nullptr;
+    SolidClass* solid = nullptr;
+    ASurfClass* surface = nullptr;
+    unsigned char Method() const {
+        return static_cast<unsigned char>(solid ? solid->DisplayMethod()
+                                                : surface->DisplayMethod());
+    }
+    short Precise() const {
+        return solid ? solid->UsePreciseFacets() : surface->UsePreciseFacets();
+    }
+    void SetMethod(unsigned char m) const {
+        if (solid)
+            solid->DisplayMethod(m);
+        else
+            surface->DisplayMethod(m);
+    }
+    void SetPrecise(short on) const {
+        if (solid)
+            solid->UsePreciseFacets(on);
+        else
+            surface->UsePreciseFacets(on);
+    }
 };
 SurfaceDisplay DisplayOf(EntData* e) {
     if (auto* s = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr)
-        return {&s->m_isoU, &s->m_isoV, &s->m_displayMethod, &s->m_preciseFacets};
-    if (auto* s = e->m_flags.type == ENT_ASURF ? dynamic_cast<ASurfClass*>(e) : nullptr)
-        return {&s->m_isoU, &s->m_isoV, &s->m_displayMethod, &s->m_preciseFacets};
+        return {&s->data.IsoU, &s->data.IsoV, s, nullptr};
+    if (auto* s = ASURF_Cast(e)) return {&s->m_isoU, &s->m_isoV, nullptr, s};
     return {};
 }
 
@@ -252,7 +271,7 @@ void ENTLIST_ChangeResolution() {
         dialog.MergeResolution(e->m_flags.resolution);
         if (SurfaceDisplay d = DisplayOf(e); d.isoU)
             dialog.MergeUVSil(static_cast<unsigned short>(*d.isoU),
-                              static_cast<unsigned short>(*d.isoV), *d.method, *d.precise);
+                              static_cast<unsigned short>(*d.isoV), d.Method(), d.Precise());
         if (e->ClassType() == ENT_CLASS_CURVE)
             dialog.MergeEvenDistribution(e->m_flags.ChkBitFlag(ENT_BIT_EVEN_DISTRIBUTION, 1) ? 1
                                                                                              : 0);
@@ -278,8 +297,8 @@ void ENTLIST_ChangeResolution() {
         if (SurfaceDisplay d = DisplayOf(e); d.isoU) {
             if (uChanged) *d.isoU = static_cast<short>(u);
             if (vChanged) *d.isoV = static_cast<short>(v);
-            if (silChanged) *d.method = static_cast<unsigned char>(silhouettes);
-            if (preciseChanged) *d.precise = precise;
+            if (silChanged) d.SetMethod(static_cast<unsigned char>(silhouettes));
+            if (preciseChanged) d.SetPrecise(precise);
         }
         if (e->ClassType() == ENT_CLASS_CURVE && evenChanged) {
             if (even)

@@ -315,7 +315,7 @@ void GetPIDMinMax(EntData* e, Pt3D* min, Pt3D* max) {
             const short kind = e->m_selectPIds[0].kind;
             for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
                 const int32_t id = e->m_selectPIds[i].id;
-                for (SolidEdgeCurve const& c : solid->m_edgeCurves) {
+                for (SolidEdgeCurve const& c : solid->data.EdgeCurves) {
                     if (!c.curve) continue;
                     if (kind == ENT_PID_EDGE && c.curve->EdgeId() == id) {
                         EntExtents const* x = c.curve->m_extents;

@@ -6,7 +6,7 @@
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/macfiles/sys_pending.h"
-#include "modeling/misc/inst.h"
+#include "modeling/misc/verify/verify.h"
 #include "modeling/ui/menubar.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "modeling/acis/gei_solidops.h"
+#include "modeling/acis/gei_heal.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistrebuild.h"

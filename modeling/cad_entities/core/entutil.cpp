@@ -7,11 +7,11 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
@@ -664,8 +664,8 @@ void ENTU_CopyLayerFonts(EntData const* from, EntData* to) {
     if (f.type == ENT_LINE && t.type == ENT_LINE && f.subtype == ENT_SUB_CONSTRUCTION)
         t.subtype = ENT_SUB_CONSTRUCTION;
     if (f.type == ENT_ASURF && t.type == ENT_ASURF) {
-        auto* a = dynamic_cast<ASurfClass const*>(from);
-        auto* b = dynamic_cast<ASurfClass*>(to);
+        auto* a = ASURF_Cast(from);
+        auto* b = ASURF_Cast(to);
         if (a && b) {
             b->m_isoU = a->m_isoU;
             b->m_isoV = a->m_isoV;
@@ -676,11 +676,11 @@ void ENTU_CopyLayerFonts(EntData const* from, EntData* to) {
         auto* a = dynamic_cast<SolidClass const*>(from);
         auto* b = dynamic_cast<SolidClass*>(to);
         if (a && b) {
-            b->m_displayMethod = a->m_displayMethod;
-            b->m_isoU = a->m_isoU;
-            b->m_isoV = a->m_isoV;
-            b->m_surfAnal = a->m_surfAnal;
-            if (a != b) b->m_faceColors = a->m_faceColors;
+            b->data.DispMethod = a->data.DispMethod;
+            b->data.IsoU = a->data.IsoU;
+            b->data.IsoV = a->data.IsoV;
+            b->data.Analysis = a->data.Analysis;
+            if (a != b) b->data.FaceColors = a->data.FaceColors;
         }
     }
     to->m_transparent = from->m_transparent;

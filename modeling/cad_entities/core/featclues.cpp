@@ -86,8 +86,8 @@ double Distance(Pt3D const& a, Pt3D const& b) {
 // ---- the clue list
 
 kvoList* Clues(SolidClass* s) {
-    if (!s->m_clues) s->m_clues = new kvoList(sizeof(FeatureStruct), 10);
-    return s->m_clues;
+    if (!s->data.Clues) s->data.Clues = new kvoList(sizeof(FeatureStruct), 10);
+    return s->data.Clues;
 }
 
 void AddClue(SolidClass* s, FeatureStruct const& clue) {
@@ -95,11 +95,11 @@ void AddClue(SolidClass* s, FeatureStruct const& clue) {
 }
 
 const FeatureStruct* ClueAt(SolidClass const* s, long i) {
-    return s->m_clues ? static_cast<const FeatureStruct*>(s->m_clues->Data(i)) : nullptr;
+    return s->data.Clues ? static_cast<const FeatureStruct*>(s->data.Clues->Data(i)) : nullptr;
 }
 
 long ClueCount(SolidClass const* s) {
-    return s->m_clues ? s->m_clues->Qty() : 0;
+    return s->data.Clues ? s->data.Clues->Qty() : 0;
 }
 
 // The target of the solid's first parent record of the kind.
@@ -154,15 +154,16 @@ short AttachFaceClues(EntData* s, long f, SolidClass* feature) {
 
 short AttachUVClues(EntData* s, SolidClass* feature) {
     FeatureStruct clue;
-    if (!FaceClue(s, feature->m_featureFace, feature->m_u, feature->m_v, clue)) return 0;
+    if (!FaceClue(s, feature->data.RefId1, feature->data.D6, feature->data.D7, clue)) return 0;
     AddClue(feature, clue);
     return 1;
 }
 
 // Edge clues of every element whose edge the modeler can describe; the others are skipped.
 short AttachFillet2ChamferClues(EntData* s, SolidClass* feature, bool alternative) {
-    for (SolidFeatureElement const& el : feature->m_elements) {
-        const long edge = alternative ? el.altEdgeId : el.edgeId;
+    for (long i = 0; i < feature->MiscCount(); ++i) {
+        SolidMiscClass const& el = *feature->MiscAt(i);
+        const long edge = alternative ? el.N1 : el.Id;
         FeatureStruct clue;
         long kind = 0, count = 0, a = 0, b = 0;
         if (!s || !gQueries.edgeProperties ||
@@ -206,7 +207,7 @@ long UpdateFaceId(EntData* s, long i, SolidClass* feature) {
     }
 
     auto* solid = dynamic_cast<SolidClass*>(s);
-    kvoList const* ids = solid ? solid->m_faceIds : nullptr;
+    kvoList const* ids = solid ? solid->data.FaceIds : nullptr;
     const long n = ids ? ids->Qty() : 0;
     for (long k = 0; k < n; ++k) {
         const long id = *static_cast<const int32_t*>(ids->Data(k));
@@ -237,8 +238,8 @@ short UpdateUVFaceId(EntData* s, SolidClass* feature) {
     Pt3D first, second;
     double radius = 0;
     long count = 0, a = 0, b = 0;
-    const long kind = FaceType(s, feature->m_featureFace, &first, &second, &radius, &count);
-    Neighbours(s, feature->m_featureFace, &a, &b);
+    const long kind = FaceType(s, feature->data.RefId1, &first, &second, &radius, &count);
+    Neighbours(s, feature->data.RefId1, &a, &b);
     if (kind == clue->geometryKind && a == clue->neighbourA && b == clue->neighbourB &&
         count == clue->count)
         return 1;
@@ -249,9 +250,9 @@ short UpdateUVFaceId(EntData* s, SolidClass* feature) {
     if (FaceType(s, face, &first, &second, &radius, &count) != clue->geometryKind ||
         !SameVector(second, clue->pointD))
         return 0;
-    feature->m_u = u;
-    feature->m_v = v;
-    feature->m_featureFace = static_cast<int32_t>(face);
+    feature->data.D6 = u;
+    feature->data.D7 = v;
+    feature->data.RefId1 = face;
     return 1;
 }
 
@@ -278,16 +279,16 @@ long FindNewEdgeId(EntData* s, FeatureStruct const& clue) {
 
 short UpdateFillet2ChamferIds(EntData* s, SolidClass* feature, bool alternative) {
     const long n = ClueCount(feature);
-    if (n == 0 || feature->m_elements.empty() || size_t(n) != feature->m_elements.size()) return 1;
+    if (n == 0 || feature->MiscCount() == 0 || n != feature->MiscCount()) return 1;
     for (long i = 0; i < n; ++i) {
         const long id = FindNewEdgeId(s, *ClueAt(feature, i));
         if (id == 0) return 0;
-        SolidFeatureElement& el = feature->m_elements[size_t(i)];
-        (alternative ? el.altEdgeId : el.edgeId) = static_cast<int32_t>(id);
+        SolidMiscClass& el = *feature->MiscAt(i);
+        (alternative ? el.N1 : el.Id) = id;
         long f1 = 0, f2 = 0;
         FacesOfEdge(s, id, &f1, &f2);
-        el.face1 = static_cast<int32_t>(f1);
-        el.face2 = static_cast<int32_t>(f2);
+        el.N3 = f1;
+        el.N4 = f2;
     }
     return 1;
 }
@@ -298,18 +299,18 @@ short UpdateShellIds(EntData* s, SolidClass* shell) {
     const bool multiWall = SOLIDU_MultiWallShellThickness(shell) != 0;
     auto* props = dynamic_cast<ShellSolidClass*>(shell);
     const long n = ClueCount(shell);
-    for (long i = 0; i < n && size_t(i) < shell->m_elements.size(); ++i) {
-        SolidFeatureElement& el = shell->m_elements[size_t(i)];
+    for (long i = 0; i < n && i < shell->MiscCount(); ++i) {
+        SolidMiscClass& el = *shell->MiscAt(i);
         if (!multiWall) {
             double thickness = props ? props->m_thickness : 0;
             short flag = 0;
-            if (props) props->GetFaceProperties(el.faceId, &thickness, &flag);
+            if (props) props->GetFaceProperties(el.Id, &thickness, &flag);
             if (thickness != 0) continue;
         }
         const long id = UpdateFaceId(s, i, shell);
         if (id != 0)
-            el.faceId = static_cast<int32_t>(id);
-        else if (el.faceId != 0)
+            el.Id = id;
+        else if (el.Id != 0)
             return 0;
     }
     return 1;
@@ -407,14 +408,14 @@ short FEATU_ReadClues(SolidClass* solid, long file, char mode) {
 
 short FEATU_AttachFeatureClues(SolidClass* solid) {
     if (!solid) return 0;
-    delete solid->m_clues;
-    solid->m_clues = nullptr;
+    delete solid->data.Clues;
+    solid->data.Clues = nullptr;
     const unsigned char sub = solid->m_flags.subtype;
     if (IsEdgeBlend(sub)) {
         if (EntData* s = ParentOfKind(solid, LINK_SOLID_FILLET))
             AttachFillet2ChamferClues(s, solid, false);
     } else if (sub == kSubBlend236) {
-        if (solid->m_blendType != kBlendTypeAlternative) return 1;
+        if (solid->data.S1 != kBlendTypeAlternative) return 1;
         EntData* s = ParentOfKind(solid, LINK_SOLID_FILLET);
         return s ? AttachFillet2ChamferClues(s, solid, true) : 0;
     } else if (IsHole(sub)) {
@@ -423,17 +424,18 @@ short FEATU_AttachFeatureClues(SolidClass* solid) {
         if (EntData* s = ParentOfKind(solid, LINK_SOLID_BOSS)) AttachUVClues(s, solid);
     } else if (IsSingleFace(sub)) {
         EntData* s = FeatureParent(solid);
-        if (s && AttachFaceClues(s, solid->m_featureFace, solid) && sub == kSubReplaceFace)
-            AttachFaceClues(SecondFaceHolder(solid), solid->m_featureFace2, solid);
+        if (s && AttachFaceClues(s, solid->data.RefId1, solid) && sub == kSubReplaceFace)
+            AttachFaceClues(SecondFaceHolder(solid), solid->data.RefId2, solid);
     } else if (sub == kSubShell) {
         if (EntData* s = ParentOfKind(solid, LINK_SOLID_SHELL))
-            for (SolidFeatureElement const& el : solid->m_elements)
-                if (!AttachFaceClues(s, el.faceId, solid)) break;
+            for (long i = 0; i < solid->MiscCount(); ++i)
+                if (!AttachFaceClues(s, solid->MiscAt(i)->Id, solid)) break;
     } else if (IsMultiFace(sub)) {
         if (EntData* s = FeatureParent(solid))
-            for (SolidFeatureElement const& el : solid->m_elements) {
-                if (!AttachFaceClues(s, el.faceId, solid)) break;
-                solid->m_featureFace = el.faceId;
+            for (long i = 0; i < solid->MiscCount(); ++i) {
+                const long face = solid->MiscAt(i)->Id;
+                if (!AttachFaceClues(s, face, solid)) break;
+                solid->data.RefId1 = face;
             }
     } else if (sub == kSubSketch) {
         if (EntData* s = SketchHolder(solid)) AttachUVClues(s, solid);
@@ -447,7 +449,7 @@ short FEATU_UpdateIds(SolidClass* solid) {
     if (IsEdgeBlend(sub))
         return UpdateFillet2ChamferIds(ParentOfKind(solid, LINK_SOLID_FILLET), solid, false);
     if (sub == kSubBlend236) {
-        if (solid->m_blendType != kBlendTypeAlternative) return 1;
+        if (solid->data.S1 != kBlendTypeAlternative) return 1;
         return UpdateFillet2ChamferIds(ParentOfKind(solid, LINK_SOLID_FILLET), solid, true);
     }
     if (IsHole(sub)) return UpdateUVFaceId(ParentOfKind(solid, LINK_SOLID_HOLE), solid);
@@ -455,20 +457,19 @@ short FEATU_UpdateIds(SolidClass* solid) {
     if (IsSingleFace(sub)) {
         const long face = UpdateFaceId(FeatureParent(solid), 0, solid);
         if (face == 0) return 0;
-        solid->m_featureFace = static_cast<int32_t>(face);
+        solid->data.RefId1 = face;
         if (sub != kSubReplaceFace) return 1;
         const long second = UpdateFaceId(SecondFaceHolder(solid), 1, solid);
         if (second == 0) return 0;
-        solid->m_featureFace2 = static_cast<int32_t>(second);
+        solid->data.RefId2 = second;
         return 1;
     }
     if (sub == kSubShell) return UpdateShellIds(ParentOfKind(solid, LINK_SOLID_SHELL), solid);
     if (IsMultiFace(sub)) {
         EntData* s = ParentOfKind(solid, LINK_ALL);
         const long n = ClueCount(solid);
-        for (long i = 0; i < n && size_t(i) < solid->m_elements.size(); ++i)
-            if (const long face = UpdateFaceId(s, i, solid))
-                solid->m_elements[size_t(i)].faceId = static_cast<int32_t>(face);
+        for (long i = 0; i < n && i < solid->MiscCount(); ++i)
+            if (const long face = UpdateFaceId(s, i, solid)) solid->MiscAt(i)->Id = face;
         return 1;
     }
     if (sub == kSubSketch) {

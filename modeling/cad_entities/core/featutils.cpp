@@ -14,7 +14,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/matrix4.h"
-#include "modeling/misc/instmat.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -225,7 +225,7 @@ EntData* HistoryCopier::CopyInputs(EntData* x, EntData* referenceFrom, EntData* 
 
 short FEATU_BuildFeatureList(SolidClass* solid, kvoList* list) {
     if (!solid || !list) return 0;
-    if (!solid->m_clues) solid->AttachFeatureClues();
+    if (!solid->data.Clues) solid->AttachFeatureClues();
     std::unordered_set<const EntData*> seen{solid};
     EntData* current = solid;
     for (;;) {
@@ -235,7 +235,7 @@ short FEATU_BuildFeatureList(SolidClass* solid, kvoList* list) {
         SolidClass* step = AsSolid(child);
         if (!step) break;
         list->Add(step);
-        if (!step->m_clues) step->AttachFeatureClues();
+        if (!step->data.Clues) step->AttachFeatureClues();
         current = step;
     }
     return list->Qty() > 0 ? 1 : 0;
@@ -259,7 +259,7 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
     SolidClass* root = AsSolid(SOLIDU_GetFirstHistoryParent(solid));
     if (!root) root = solid;
     kvoList steps;
-    if (root->m_flags.regenDue || !root->m_body) steps.Add(root);
+    if (root->m_flags.regenDue || !root->data.Body) steps.Add(root);
     FEATU_BuildFeatureList(root, &steps);
     SolidClass* container = SOLIDU_GetHistoryContainer(root, 0);
     const long n = steps.Qty();
@@ -284,16 +284,16 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
         SolidClass* step = StepAt(steps, i);
         if (showProgress) PROMPT_ShowStatus(1, (regenerating + NameOf(step)).c_str(), n, 1, i);
         const bool rebuild =
-            step->m_flags.regenDue || (step->m_flags.subtype != kSubSplitNode && !step->m_body);
+            step->m_flags.regenDue || (step->m_flags.subtype != kSubSplitNode && !step->data.Body);
         if (!rebuild) continue;
-        if (step->m_clues && !step->UpdateFeatureIds()) return fail(kIdsNotFoundText, step);
+        if (step->data.Clues && !step->UpdateFeatureIds()) return fail(kIdsNotFoundText, step);
         if (step->CheckFlags()) step->DrawAllWindows(0);
         if (!step->Regen()) {
             for (long k = 0; k < n; ++k) {
                 SolidClass* s = StepAt(steps, k);
                 if (!s->m_flags.regenDue) continue;
                 s->m_flags.regenDue = 0;
-                s->m_status = kStatusFailed;
+                s->data.Status = kStatusFailed;
             }
             return fail(kRegenFailedText, step);
         }
@@ -316,7 +316,7 @@ short FEATU_RegenSuppressedList(kvoList* solids) {
     for (long i = 0; solids && i < solids->Qty(); ++i) {
         SolidClass* s = AsSolid(static_cast<EntData*>(solids->Data(i)));
         if (!s) continue;
-        const unsigned char status = s->m_status;
+        const unsigned char status = s->data.Status;
         if (!s->UpdateFeatureIds()) {
             if (status == kStatusFailed) continue;
             Alert(kIdsNotFoundText, s);
@@ -368,9 +368,9 @@ void FEATU_Replay(SolidClass* solid) {
         SolidClass* step = StepAt(steps, i);
         SolidClass* last = SOLIDU_GetLastHistory(step, 0, 0, 0);
         if (!last) continue;
-        if (last != step && step->m_body && FEATU_ClueQueries().copyEntity)
+        if (last != step && step->data.Body && FEATU_ClueQueries().copyEntity)
             FEATU_ClueQueries().copyEntity(step, last, 0);
-        step->m_regenInProgress = 0;
+        if (step->data.DispState == 2) step->data.DispState = 0;
         last->m_flags.membership = 1;
         step->m_flags.membership = 0;
         if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
@@ -512,11 +512,11 @@ short LINK_ObjectsRelated(EntData* a, EntData* b) {
 
 short FEATU_PrepareForRemoveLinks(SolidClass* s) {
     if (!s) return 0;
-    if (s->m_body) return 1;
+    if (s->data.Body) return 1;
     auto copyBody = [s](SolidClass* from) {
-        if (from && from != s && from->m_body && FEATU_ClueQueries().copyEntity)
+        if (from && from != s && from->data.Body && FEATU_ClueQueries().copyEntity)
             FEATU_ClueQueries().copyEntity(from, s, 0);
-        return s->m_body != nullptr;
+        return s->data.Body != nullptr;
     };
     if (copyBody(SOLIDU_GetLastHistory(s, 0, 0, 0))) return 1;
     if (copyBody(SOLIDU_GetHistoryContainer(s, 0))) return 1;

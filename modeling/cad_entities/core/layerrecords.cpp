@@ -369,17 +369,17 @@ void RemapEntities(LayerClass& layers, EntListElement* first, IdMapper const& ma
             to = unknown.For(old);
             e->ChangeLayer(to != LAYER_NONE ? to : layers.GetWork(), nullptr);
         }
-        // A sketch's own layer ids follow their layers; those the file does not describe become
+        // A sketch's own layer id (S4) follows its layer; one the file does not describe becomes
         // the sketch's layer (the root stays the root).
         if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubSketch)
-            if (auto* sketch = dynamic_cast<SolidClass*>(e))
-                for (uint16_t& id : sketch->m_sketchLayers) {
-                    unsigned short mapped = LAYER_NONE;
-                    if (mapper.Lookup(id, &mapped) && layers.LayerExists(mapped))
-                        id = mapped;
-                    else if (id != 0)
-                        id = e->m_flags.layerId;
-                }
+            if (auto* sketch = dynamic_cast<SolidClass*>(e)) {
+                const auto id = static_cast<unsigned short>(sketch->data.S4);
+                unsigned short mapped = LAYER_NONE;
+                if (mapper.Lookup(id, &mapped) && layers.LayerExists(mapped))
+                    sketch->data.S4 = static_cast<short>(mapped);
+                else if (id != 0)
+                    sketch->data.S4 = static_cast<short>(e->m_flags.layerId);
+            }
     }
     if (!dimensionLeft) return;
     for (EntListElement* el = first; el; el = el->Next()) {

@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_editmenu.h"
 #include "modeling/math/matrix4.h"
@@ -175,8 +175,8 @@ long NextFreeId(const EntData* parent) {
 }
 
 bool HoldsBody(const EntData* e) {
-    if (auto* s = dynamic_cast<const SolidClass*>(e)) return s->m_body != nullptr;
-    if (auto* a = dynamic_cast<const ASurfClass*>(e)) return a->m_body != nullptr;
+    if (auto* s = dynamic_cast<const SolidClass*>(e)) return s->data.Body != nullptr;
+    if (auto* a = ASURF_Cast(e)) return a->m_body != nullptr;
     return true; // entities without modeler data always have their geometry
 }
 
@@ -193,7 +193,8 @@ void SaveLinksForUndo(EntData* e) {
 // A history step or construction surface that loses its parent becomes a plain one.
 void MakePlain(EntData* e) {
     if (e->m_flags.type == ENT_SOLID) {
-        if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->m_body) FEATU_PrepareForRemoveLinks(s);
+        if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->data.Body)
+            FEATU_PrepareForRemoveLinks(s);
         e->m_flags.subtype = kSubPlainSolid;
     } else if (e->m_flags.type == ENT_ASURF) {
         e->m_flags.subtype = kSubPlainSurface;

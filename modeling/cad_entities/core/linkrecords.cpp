@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -596,7 +596,8 @@ void UpdateNoParents(std::vector<EntData*> const& scope, short withUndo) {
             if (sub == kSubPlainSolid) {
                 // A solid whose data could not be read, or whose body is still to come from an
                 // older file's block, has not lost its body.
-                if (!solid->m_body && !solid->m_bodyFollows && solid->m_status != kUnreadable) {
+                if (!solid->data.Body && !solid->m_bodyFollows &&
+                    solid->data.Status != kUnreadable) {
                     solid->m_flags.deleted = 2;
                     LINK_SetChildDeletePending(solid, 0, 0);
                 }

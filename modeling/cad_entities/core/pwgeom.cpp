@@ -6,6 +6,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -13,7 +14,6 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/light.h"
 #include "modeling/display/view.h"
 #include "modeling/math/facet.h"
@@ -451,8 +451,8 @@ int pw_Mesh(EntData* profile, Pt3D const& direction, MeshClass** out) {
     *out = mesh;
     if (!mesh) return -1;
     mesh->m_flags.SetSubType(4);
-    mesh->m_extrusion = direction;
-    mesh->m_segments = 20;
+    mesh->m_extrudeVector = direction;
+    mesh->m_numSamples = 20;
     // The mesh follows its profile: the profile is its parent.
     LINK_AddPCLink(profile, mesh, LINK_EXTRUDE_MESH, 0, LINK_CLASS_NORMAL);
     MESH_Extrude(mesh, profile);

@@ -210,6 +210,15 @@ bool CURVETOOL_RunFamily(short item) {
     case 4:
         CONIC_uio();
         return true;
+    case 6:
+        SPLINE_uio();
+        return true;
+    case 10:
+        TRIM_uio();
+        return true;
+    case 11:
+        OFFSET_uio();
+        return true;
     default:
         return false;
     }

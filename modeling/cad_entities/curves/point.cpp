@@ -167,7 +167,7 @@ short PointClass::Regen() {
                 for (long j = 0; j < n; ++j) {
                     Pt3D p;
                     if (GEI_SurfaceEvalPtNormal(surface, double(i) / double(m - 1),
-                                                double(j) / double(n - 1), &p, nullptr, 0))
+                                                double(j) / double(n - 1), &p, nullptr, 1))
                         at.push_back(p);
                 }
         } else {

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <vector>
 
-unsigned char LastPointSelect = 0;
 short gNumPts = 5;
 kvoList CrvList;
 

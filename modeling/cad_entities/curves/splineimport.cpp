@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/splinetext.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"

@@ -1,9 +1,8 @@
 #pragma once
-// LEAST FORM of the palettes of the drawing and editing tools not built yet (splines, fillets,
-// curve utilities, trim, transforms, polygons), until those families build their own: each
-// builder registers a placeholder fly-out with the family's menu id, kind, layout and place under
-// its item of the tools palette, one picture item per variant. The curve drawing families build
-// theirs in curvetools.h.
+// LEAST FORM of the palettes of the drawing and editing tools not built yet (polygons), until
+// those families build their own: each builder registers a placeholder fly-out with the family's
+// menu id, kind, layout and place under its item of the tools palette, one picture item per
+// variant. The curve families build theirs in curvetools.h.
 
 #include "modeling/ui/popup.h"
 
@@ -14,21 +13,6 @@ inline void FlyOut(short item, short firstPicture, short count, const char* keyN
 }
 } // namespace toolpalettes_detail
 
-inline void SPLINE_menu() {
-    toolpalettes_detail::FlyOut(6, 705, 3, "Spline:");
-}
-inline void CORNER_menu() {
-    toolpalettes_detail::FlyOut(9, 1300, 2, "Fillet:");
-}
-inline void OFFSET_menu() {
-    toolpalettes_detail::FlyOut(11, 1800, 3, "CrvUtils:");
-}
-inline void TRIM_menu() {
-    toolpalettes_detail::FlyOut(10, 207, 3, "Trim:");
-}
-inline void XFORM_menu() {
-    toolpalettes_detail::FlyOut(12, 1500, 4, "Xforms:");
-}
 inline void POLY_menu() {
     toolpalettes_detail::FlyOut(5, 1400, 3, "Polygon:");
 }

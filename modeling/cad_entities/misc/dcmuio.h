@@ -7,6 +7,7 @@
 
 class EntData;
 class kvoList;
+void EVT_NotImplementedYet();
 
 // Non-zero while sketch mode is active (set by sketch mode).
 inline short DCMUIO_sketchActive = 0;
@@ -42,6 +43,28 @@ inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* mad
     (void)sourceEdgeId;
     (void)made;
     (void)distance;
+}
+
+// The constraint records of a curve that is deleted go with it (withUndo records that).
+inline void DCMUIO_DeleteDCM(EntData* e, short withUndo) {
+    (void)e;
+    (void)withUndo;
+}
+// A trimmed curve's constraint records follow the piece that replaces it.
+inline void DCMUIO_UpdateTrim(EntData* old, EntData* piece) {
+    (void)old;
+    (void)piece;
+}
+// Removes the constraints of an entity that a trim replaces (empty by design).
+inline void DCM_RemoveConstraints(EntData* e, short kind, short withUndo) {
+    (void)e;
+    (void)kind;
+    (void)withUndo;
+}
+
+// The sketch reference tool: in this form it only waits for input until another tool is chosen.
+inline void DCM_ReferenceUIO() {
+    EVT_NotImplementedYet();
 }
 
 // Adds the automatic constraints of a new entity.

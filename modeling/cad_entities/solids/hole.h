@@ -27,17 +27,17 @@ public:
     // 0 blind, 1 through all, 2 up to the next face, 3 up to a chosen face; others refused (0).
     short SetThruType(short type) {
         if (type < 0 || type > 3) return 0;
-        m_option[3] = type;
+        data.S4 = type;
         return 1;
     }
 
     // The same values of any solid laid out as a hole (the regeneration passes solids).
-    static double Diameter(const SolidClass* s) { return 2 * s->m_param[0]; }
-    static double Depth(const SolidClass* s) { return s->m_param[1]; }
+    static double Diameter(const SolidClass* s) { return 2 * s->data.D1; }
+    static double Depth(const SolidClass* s) { return s->data.D2; }
     static double DraftAngle(const SolidClass* s, short radians) {
-        return radians ? s->m_param[2] * 0.017453292519943295 : s->m_param[2];
+        return radians ? s->data.D3 * 0.017453292519943295 : s->data.D3;
     }
-    static double BoreDiameter(const SolidClass* s) { return 2 * s->m_param[3]; }
-    static double BoreValue(const SolidClass* s) { return s->m_param[4]; }
-    static short ThruType(const SolidClass* s) { return s->m_option[3]; }
+    static double BoreDiameter(const SolidClass* s) { return 2 * s->data.D4; }
+    static double BoreValue(const SolidClass* s) { return s->data.D5; }
+    static short ThruType(const SolidClass* s) { return s->data.S4; }
 };

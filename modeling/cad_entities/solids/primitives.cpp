@@ -17,7 +17,7 @@ void init(SolidClass* s, unsigned char subtype, std::initializer_list<Pt3D> pts,
     s->AssignPts(pts.begin(), static_cast<long>(pts.size()));
     int i = 0;
     for (double v : params)
-        s->m_param[i++] = v;
+        SOLIDU_Dim(s->data, i++) = v;
 }
 
 // The first one, two or three of the placeholder points by input mode.
@@ -34,8 +34,8 @@ Pt3D raised(Pt3D const& p, Pt3D const& x, Pt3D const& y, double height) {
 }
 
 void set_axes(SolidClass* s, Pt3D const& x, Pt3D const& y) {
-    s->m_xAxis = x;
-    s->m_yAxis = y;
+    s->data.XAxis = x;
+    s->data.YAxis = y;
 }
 
 double ratio_of(double radius, double second) {
@@ -52,7 +52,7 @@ Pt3D base_centre(const SolidClass* s, unsigned char first) {
 Pt3D top_centre(const SolidClass* s, unsigned char first) {
     const int mode = s->m_flags.subtype - first;
     if (mode == 1) return solidu::Pt(s, 1);
-    if (mode == 0 || mode == 2) return base_centre(s, first) + s->ZAxis() * s->m_param[3];
+    if (mode == 0 || mode == 2) return base_centre(s, first) + s->ZAxis() * s->data.D4;
     return Pt3D();
 }
 
@@ -61,7 +61,7 @@ Pt3D top_centre(const SolidClass* s, unsigned char first) {
 BlockClass::BlockClass(unsigned char subtype) {
     SOLIDU_RegisterPrimitives();
     placeholder_points(this, subtype, 120, Pt3D(0, 0, 0), Pt3D(0.5, 0, 0), Pt3D(0, 0, 0.5));
-    m_param[0] = m_param[1] = m_param[2] = 0.5;
+    data.D1 = data.D2 = data.D3 = 0.5;
     Regen();
 }
 
@@ -91,10 +91,10 @@ CylinderClass::CylinderClass(unsigned char subtype) {
     SOLIDU_RegisterPrimitives();
     placeholder_points(this, subtype, 140, Pt3D(0, 0, 0), Pt3D(0.5, 0.5, 0), Pt3D(0, 0, 0.5));
     set_axes(this, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-    m_param[0] = 0.5;
-    m_param[1] = 1;
-    m_param[2] = 0.5;
-    m_param[3] = 0.5;
+    data.D1 = 0.5;
+    data.D2 = 1;
+    data.D3 = 0.5;
+    data.D4 = 0.5;
     Regen();
 }
 
@@ -131,10 +131,10 @@ ConeClass::ConeClass(unsigned char subtype) {
     SOLIDU_RegisterPrimitives();
     placeholder_points(this, subtype, 160, Pt3D(0, 0, 0), Pt3D(0.5, 0.5, 0), Pt3D(0, 0, 0.5));
     set_axes(this, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-    m_param[0] = 0.5;
-    m_param[1] = 1;
-    m_param[2] = 0;
-    m_param[3] = 0.5;
+    data.D1 = 0.5;
+    data.D2 = 1;
+    data.D3 = 0;
+    data.D4 = 0.5;
     Regen();
 }
 
@@ -213,28 +213,28 @@ Pt3D EllipsoidClass::Center() const {
 
 PrismClass::PrismClass() {
     init(this, 135, {Pt3D()}, {1, 1, 1});
-    m_option[0] = 6;
+    data.S1 = 6;
     Regen();
 }
 
 PrismClass::PrismClass(unsigned char subtype) {
     SOLIDU_RegisterPrimitives();
     placeholder_points(this, subtype, 135, Pt3D(0, 0, 0), Pt3D(0.5, 0.5, 0), Pt3D(0, 0, 0.5));
-    m_param[0] = m_param[1] = m_param[2] = 1;
-    m_option[0] = 6;
+    data.D1 = data.D2 = data.D3 = 1;
+    data.S1 = 6;
     Regen();
 }
 
 PrismClass::PrismClass(Pt3D base, double radius, double secondRadius, double height, short sides) {
     init(this, 135, {base}, {height, radius, ratio_of(radius, secondRadius)});
-    m_option[0] = sides;
+    data.S1 = sides;
     Regen();
 }
 
 PrismClass::PrismClass(Pt3D const& base, Pt3D const& top, double radius, double secondRadius,
                        short sides) {
     init(this, 136, {base, top}, {(top - base).length(), radius, ratio_of(radius, secondRadius)});
-    m_option[0] = sides;
+    data.S1 = sides;
     Regen();
 }
 
@@ -242,6 +242,6 @@ PrismClass::PrismClass(Pt3D const& corner, Pt3D const& opposite, double height, 
                        Pt3D const& yAxis, short sides) {
     init(this, 137, {corner, opposite, raised(opposite, xAxis, yAxis, height)}, {height, 1, 1});
     set_axes(this, xAxis, yAxis);
-    m_option[0] = sides;
+    data.S1 = sides;
     Regen();
 }

@@ -29,9 +29,9 @@ public:
 
     Pt3D BaseCenterPoint() const;
     Pt3D TopCenterPoint() const;
-    double XRadius() const { return m_param[0]; }
-    double YRadius() const { return m_param[0] * m_param[1]; }
-    double RadiusAspect() const { return m_param[1]; }
+    double XRadius() const { return data.D1; }
+    double YRadius() const { return data.D1 * data.D2; }
+    double RadiusAspect() const { return data.D2; }
 };
 
 class ConeClass : public SolidClass {
@@ -46,11 +46,11 @@ public:
 
     Pt3D BaseCenterPoint() const;
     Pt3D TopCenterPoint() const;
-    double BaseXRadius() const { return m_param[0]; }
-    double BaseYRadius() const { return m_param[0] * m_param[1]; }
-    double TopXRadius() const { return m_param[2]; }
-    double TopYRadius() const { return m_param[1] * m_param[2]; }
-    double RadiusAspect() const { return m_param[1]; }
+    double BaseXRadius() const { return data.D1; }
+    double BaseYRadius() const { return data.D1 * data.D2; }
+    double TopXRadius() const { return data.D3; }
+    double TopYRadius() const { return data.D2 * data.D3; }
+    double RadiusAspect() const { return data.D2; }
 };
 
 class EllipsoidClass : public SolidClass {

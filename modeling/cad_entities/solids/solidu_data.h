@@ -61,8 +61,8 @@ inline Pt3D AxisMiddle(const SolidClass* s, int mode, double height) {
 // sizes = length, width, height (parameter values 1-3); centre of the box by subtype.
 inline void SOLIDU_GetBlockData(SolidClass* s, double sizes[3], Pt3D* centre) {
     for (int i = 0; i < 3; ++i)
-        sizes[i] = s->m_param[i];
-    if (centre) *centre = solidu::AxisMiddle(s, s->m_flags.subtype - 120, s->m_param[2]);
+        sizes[i] = SOLIDU_Dim(s->data, i);
+    if (centre) *centre = solidu::AxisMiddle(s, s->m_flags.subtype - 120, s->data.D3);
 }
 
 // ends = base centre, top centre; values = base radius, minor radius, top radius, height.
@@ -72,7 +72,7 @@ inline void SOLIDU_GetCylinderData(SolidClass* s, Pt3D ends[2], double values[4]
     switch (mode) {
     case 0:
         ends[0] = solidu::Pt(s, 0);
-        ends[1] = ends[0] + solidu::Times(solidu::UnitZ(s), s->m_param[3]);
+        ends[1] = ends[0] + solidu::Times(solidu::UnitZ(s), s->data.D4);
         break;
     case 1:
         ends[0] = solidu::Pt(s, 0);
@@ -80,44 +80,43 @@ inline void SOLIDU_GetCylinderData(SolidClass* s, Pt3D ends[2], double values[4]
         break;
     default:
         ends[0] = solidu::Mid(solidu::Pt(s, 0), solidu::Pt(s, 1));
-        ends[1] =
-            ends[0] + solidu::Times(solidu::UnitZ(s), solidu::DiagonalHeight(s, s->m_param[3]));
+        ends[1] = ends[0] + solidu::Times(solidu::UnitZ(s), solidu::DiagonalHeight(s, s->data.D4));
         break;
     }
-    values[0] = s->m_param[0];
-    values[1] = s->m_param[0] * s->m_param[1];
-    values[2] = s->m_param[2];
-    values[3] = s->m_param[3];
+    values[0] = s->data.D1;
+    values[1] = s->data.D1 * s->data.D2;
+    values[2] = s->data.D3;
+    values[3] = s->data.D4;
 }
 
 inline void SOLIDU_GetSphereData(SolidClass* s, double* radius, Pt3D* centre) {
-    if (radius) *radius = s->m_param[0];
+    if (radius) *radius = s->data.D1;
     if (centre) *centre = solidu::Pt(s, 0);
 }
 
 // values = height, base radius, minor radius, top radius.
 inline void SOLIDU_GetPyramidData(SolidClass* s, Pt3D* middle, double values[4], short* sides) {
-    if (middle) *middle = solidu::AxisMiddle(s, s->m_flags.subtype - 130, s->m_param[0]);
-    values[0] = s->m_param[0];
-    values[1] = s->m_param[1];
-    values[2] = s->m_param[1] * s->m_param[2];
-    values[3] = s->m_param[3];
-    if (sides) *sides = s->m_option[0];
+    if (middle) *middle = solidu::AxisMiddle(s, s->m_flags.subtype - 130, s->data.D1);
+    values[0] = s->data.D1;
+    values[1] = s->data.D2;
+    values[2] = s->data.D2 * s->data.D3;
+    values[3] = s->data.D4;
+    if (sides) *sides = s->data.S1;
 }
 
 // values = height, radius, minor radius.
 inline void SOLIDU_GetPrismData(SolidClass* s, Pt3D* middle, double values[3], short* sides) {
-    if (middle) *middle = solidu::AxisMiddle(s, s->m_flags.subtype - 135, s->m_param[0]);
-    values[0] = s->m_param[0];
-    values[1] = s->m_param[1];
-    values[2] = s->m_param[1] * s->m_param[2];
-    if (sides) *sides = s->m_option[0];
+    if (middle) *middle = solidu::AxisMiddle(s, s->m_flags.subtype - 135, s->data.D1);
+    values[0] = s->data.D1;
+    values[1] = s->data.D2;
+    values[2] = s->data.D2 * s->data.D3;
+    if (sides) *sides = s->data.S1;
 }
 
 inline void SOLIDU_GetTorusData(SolidClass* s, Pt3D* centre, double radii[2]) {
     if (centre) *centre = solidu::Pt(s, 0);
-    radii[0] = s->m_param[0];
-    radii[1] = s->m_param[1];
+    radii[0] = s->data.D1;
+    radii[1] = s->data.D2;
 }
 
 // The centre of an ellipsoid: its first point (163, 164); for the diagonal one (165) the middle
@@ -130,7 +129,7 @@ inline Pt3D SOLIDU_EllipsoidCenter(const SolidClass* s) {
         return solidu::Pt(s, 0);
     case 165:
         return solidu::Mid(solidu::Pt(s, 0),
-                           solidu::Pt(s, 1) + solidu::Times(solidu::UnitZ(s), 2 * s->m_param[2]));
+                           solidu::Pt(s, 1) + solidu::Times(solidu::UnitZ(s), 2 * s->data.D3));
     default:
         return Pt3D();
     }

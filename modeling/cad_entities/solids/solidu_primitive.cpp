@@ -26,11 +26,11 @@ double sign_of(double v) {
 // when that is nearly parallel), Y = axis x X.
 void axes_along(SolidClass* s) {
     const Pt3D d = Pt(s, 1) - Pt(s, 0);
-    Pt3D x = s->m_yAxis ^ d;
-    if (x.length() < 0.001) x = s->m_xAxis ^ d;
+    Pt3D x = s->data.YAxis ^ d;
+    if (x.length() < 0.001) x = s->data.XAxis ^ d;
     x = Unit(x);
-    s->m_xAxis = x;
-    s->m_yAxis = Unit(d ^ x);
+    s->data.XAxis = x;
+    s->data.YAxis = Unit(d ^ x);
 }
 
 // The diagonal modes' radius along X and ratio from the corners; the height from the height
@@ -38,8 +38,8 @@ void axes_along(SolidClass* s) {
 void diagonal_radii(SolidClass* s, double* radius, double* ratio, double* height) {
     const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
     const Pt3D d = c - Pt(s, 0);
-    *radius = std::fabs(Dot(d, Unit(s->m_xAxis)));
-    *ratio = *radius < 1e-6 ? 1.0 : std::fabs(Dot(d, Unit(s->m_yAxis))) / *radius;
+    *radius = std::fabs(Dot(d, Unit(s->data.XAxis)));
+    *ratio = *radius < 1e-6 ? 1.0 : std::fabs(Dot(d, Unit(s->data.YAxis))) / *radius;
     const double h = std::fabs(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0)));
     *height = h < 0.001 ? *radius : h;
 }
@@ -56,12 +56,12 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     switch (sub) {
     case 121:
         if (!has_points(s, 2)) return 0;
-        s->m_param[2] = (Pt(s, 1) - Pt(s, 0)).length();
-        GEOMU_AxisFromNormal(Pt(s, 1) - Pt(s, 0), &s->m_xAxis, &s->m_yAxis);
+        s->data.D3 = (Pt(s, 1) - Pt(s, 0)).length();
+        GEOMU_AxisFromNormal(Pt(s, 1) - Pt(s, 0), &s->data.XAxis, &s->data.YAxis);
         break;
     case 122: {
         if (!has_points(s, 3)) return 0;
-        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
         const Pt3D diag = Pt(s, 1) - Pt(s, 0);
         double length = std::fabs(Dot(diag, x));
         if (length < 1e-4) length = 1;
@@ -69,9 +69,9 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
         if (width < 1e-4) width = length;
         const double h = Dot(Pt(s, 2) - Pt(s, 0), z);
         const double height = std::fabs(h) < 1e-4 ? width : std::fabs(h);
-        s->m_param[0] = length;
-        s->m_param[1] = width;
-        s->m_param[2] = height;
+        s->data.D1 = length;
+        s->data.D2 = width;
+        s->data.D3 = height;
         // The height point straight above (or below) the opposite corner.
         s->m_pts[2] = Pt(s, 1) + Times(z, sign_of(std::fabs(h) < 1e-4 ? 1 : h) * height);
         break;
@@ -79,21 +79,21 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     case 141:
     case 161:
         if (!has_points(s, 2)) return 0;
-        s->m_param[3] = (Pt(s, 1) - Pt(s, 0)).length();
+        s->data.D4 = (Pt(s, 1) - Pt(s, 0)).length();
         axes_along(s);
         break;
     case 142:
     case 162: {
         if (!has_points(s, 3)) return 0;
-        diagonal_radii(s, &s->m_param[0], &s->m_param[1], &s->m_param[3]);
-        if (sub == 142) s->m_param[2] = s->m_param[0];
+        diagonal_radii(s, &s->data.D1, &s->data.D2, &s->data.D4);
+        if (sub == 142) s->data.D3 = s->data.D1;
         break;
     }
     case 164: {
         if (!has_points(s, 2)) return 0;
-        s->m_param[0] = (Pt(s, 1) - Pt(s, 0)).length();
-        if (s->m_param[1] < 1e-6) s->m_param[1] = s->m_param[0];
-        if (s->m_param[2] < 1e-6) s->m_param[2] = s->m_param[0];
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
+        if (s->data.D2 < 1e-6) s->data.D2 = s->data.D1;
+        if (s->data.D3 < 1e-6) s->data.D3 = s->data.D1;
         Pt3D x, y, z;
         if (SOLIDU_EllipsoidAxesFromPts(s, x, y, z)) {
             const Pt3D axes[2] = {x, y};
@@ -104,10 +104,10 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     case 165: {
         if (!has_points(s, 3)) return 0;
         const Pt3D diag = Pt(s, 1) - Pt(s, 0);
-        s->m_param[0] = 0.5 * std::fabs(Dot(diag, Unit(s->m_xAxis)));
-        s->m_param[1] = 0.5 * std::fabs(Dot(diag, Unit(s->m_yAxis)));
+        s->data.D1 = 0.5 * std::fabs(Dot(diag, Unit(s->data.XAxis)));
+        s->data.D2 = 0.5 * std::fabs(Dot(diag, Unit(s->data.YAxis)));
         const double h = std::fabs(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 1)));
-        if (h > 1e-6) s->m_param[2] = 0.5 * h;
+        if (h > 1e-6) s->data.D3 = 0.5 * h;
         break;
     }
     default:
@@ -157,14 +157,14 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
 static void follow_polygon_points(SolidClass* s, unsigned char first) {
     const unsigned char mode = static_cast<unsigned char>(s->m_flags.subtype - first);
     if (mode == 1 && has_points(s, 2)) {
-        s->m_param[0] = (Pt(s, 1) - Pt(s, 0)).length();
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
         axes_along(s);
     } else if (mode == 2 && has_points(s, 3)) {
         double radius, ratio, height;
         diagonal_radii(s, &radius, &ratio, &height);
-        s->m_param[1] = radius;
-        s->m_param[2] = ratio;
-        s->m_param[0] = height;
+        s->data.D2 = radius;
+        s->data.D3 = ratio;
+        s->data.D1 = height;
     }
 }
 
@@ -190,7 +190,7 @@ void SOLIDU_EditBlock(SolidClass* s, double sizes[3]) {
     if (sub == 121 && has_points(s, 2)) {
         s->m_pts[1] = Pt(s, 0) + (Pt(s, 1) - Pt(s, 0)) * sizes[2];
     } else if (sub == 122 && has_points(s, 3)) {
-        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
         const Pt3D diag = Pt(s, 1) - Pt(s, 0);
         const double up = sign_of(Dot(Pt(s, 2) - Pt(s, 1), z));
         s->m_pts[1] = Pt(s, 0) + Times(x, sign_of(Dot(diag, x)) * sizes[0]) +
@@ -198,20 +198,20 @@ void SOLIDU_EditBlock(SolidClass* s, double sizes[3]) {
         s->m_pts[2] = Pt(s, 1) + Times(z, up * sizes[2]);
     }
     for (int i = 0; i < 3; ++i)
-        s->m_param[i] = sizes[i];
+        SOLIDU_Dim(s->data, i) = sizes[i];
 }
 
 void SOLIDU_EditCylinder(SolidClass* s, double values[4]) {
     if (!s || !values) return;
-    s->m_param[3] = values[0];
-    s->m_param[0] = values[1];
-    s->m_param[1] = values[2];
-    s->m_param[2] = values[3];
+    s->data.D4 = values[0];
+    s->data.D1 = values[1];
+    s->data.D2 = values[2];
+    s->data.D3 = values[3];
     const unsigned char sub = s->m_flags.subtype;
     if (sub == 141 && has_points(s, 2)) {
         s->m_pts[1] = Pt(s, 0) + (Pt(s, 1) - Pt(s, 0)) * values[0];
     } else if (sub == 142 && has_points(s, 3)) {
-        const Pt3D x = Unit(s->m_xAxis), y = Unit(s->m_yAxis), z = solidu::UnitZ(s);
+        const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
         const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
         const Pt3D half = Pt(s, 1) - c;
         const double up = sign_of(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0)));

@@ -82,7 +82,7 @@ short SOLIDU_RegenProfile(SolidClass* s) {
     case 4: {
         EntData* profile = parent(s, LINK_SOLID_EXTRUDE_VEC, 1);
         if (!profile) return 0;
-        EntData* target = s->m_param[2] > 0 ? parent(s, LINK_SOLID_EXTRUDE_VEC, 2) : nullptr;
+        EntData* target = s->data.D3 > 0 ? parent(s, LINK_SOLID_EXTRUDE_VEC, 2) : nullptr;
         return GEI_ExtrudeVecSolid(profile, target, s);
     }
     case 1: {

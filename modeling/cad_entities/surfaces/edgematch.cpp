@@ -3,7 +3,7 @@
 #include "modeling/cad_entities/surfaces/edgematch.h"
 
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/ui/prompt.h"
 

@@ -178,6 +178,11 @@ public:
                          normal[1], normal[2], normal[3]);
         return long(f->facets.size()) - 1;
     }
+    // Hands the list to the caller, leaving none.
+    FaceListClass* Release() {
+        m_triangles.Free();
+        return m_list.release();
+    }
     TriangleCache& Triangles() { return m_triangles; }
 
 private:

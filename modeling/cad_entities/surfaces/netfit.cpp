@@ -8,7 +8,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/ui/prompt.h"
 

@@ -9,7 +9,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/acurve.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 #include <algorithm>
 #include <cstdlib>

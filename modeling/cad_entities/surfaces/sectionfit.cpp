@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curveisect.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/ui/prompt.h"
 
@@ -196,7 +196,7 @@ short SurfFit(SectionStruct* set) {
 }
 
 CurveClass* GetSpringCurve(EntData* surface, long edgeId) {
-    auto* s = dynamic_cast<ASurfClass*>(surface);
+    auto* s = ASURF_Cast(surface);
     if (!s) return nullptr;
     for (const SolidEdgeCurve& c : s->m_edgeCurves)
         if (c.curve && c.curve->EdgeId() == edgeId) return c.curve;
@@ -270,7 +270,7 @@ void set_fixed(SectionStruct* set) {
 } // namespace
 
 short SurfFitPolySHSC(EntData* surface, SectionStruct* set) {
-    auto* s = dynamic_cast<ASurfClass*>(surface);
+    auto* s = ASURF_Cast(surface);
     if (!s || !set) return 0;
     SurfRules rules;
     set->rules = &rules;
@@ -288,7 +288,7 @@ short SurfFitPolySHSC(EntData* surface, SectionStruct* set) {
 short SURFIT_Sections(EntData* surface, SectionStruct* set) {
     if (!set) return 0;
     set->sectionCount = 0;
-    auto* s = dynamic_cast<ASurfClass*>(surface);
+    auto* s = ASURF_Cast(surface);
     short result = 0;
     if (s) {
         SurfRules rules;

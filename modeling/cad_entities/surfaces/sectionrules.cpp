@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/sectionfit.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/geomu_entity.h"
@@ -115,7 +115,7 @@ EntData* tangent_section(double t, SurfRules* r, EntData* edgeA, EntData* edgeB,
 } // namespace
 
 short ProjectPt(EntData* entity, Pt3D const& p, Pt3D* foot, Pt3D* normal) {
-    if (!entity || !dynamic_cast<ASurfClass*>(entity)) return 0;
+    if (!entity || !ASURF_Cast(entity)) return 0;
     double u = 0, v = 0;
     long face = -1;
     Pt3D closest;

@@ -1,13 +1,10 @@
 #pragma once
-// LEAST FORM of the surface and mesh palettes, until the surface tools build them: the surfaces
-// palette 15 pixels below the tools palette with its five fly-outs (16 to 20), and the meshes
-// palette, as placeholders.
+// LEAST FORM of the surface palettes, until the surface tools build them: the surfaces
+// palette 15 pixels below the tools palette with its five fly-outs (16 to 20), as placeholders,
+// and the mesh palette.
 
+#include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/ui/popup.h"
-
-inline void MESH_menu(short x, short y) {
-    POPUP_MakePictPalette(3, POPUP_SKINS, x, y, MONO_COLUMN, 1, 4, 110, -1, 0, "Meshes:");
-}
 
 // y is the bottom of the tools palette.
 inline void SURF_MenuCreate(short x, short y) {
@@ -19,5 +16,5 @@ inline void SURF_MenuCreate(short x, short y) {
         POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 1, 3, static_cast<short>(16 + i), 120,
                               i, "Surface:");
     }
-    MESH_menu(static_cast<short>(x + 40), static_cast<short>(y + 15));
+    MESH_menu();
 }

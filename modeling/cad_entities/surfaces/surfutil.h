@@ -1,11 +1,16 @@
 #pragma once
-// LEAST FORM of the facet access of surfaces and meshes, until surfaces are built: the flat
+// LEAST FORM of the facet access of surfaces and meshes, until meshes are built: the flat
 // facet arrays of a solid, modeler surface or mesh, faceting a body that has none through the
-// facet calculation the modeler interface installs.
+// facet calculation the application installs. The facet services that stand above the modeler
+// (reversal, counts, the flat facet block, the quick transform, control nets, the regeneration
+// routines by kind) are declared at the end and live in surfutil.cpp.
 
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 // Facets a solid or modeler surface into its face list; the number of facets made.
 using SurfFacetter = long (*)(EntData* entity);
@@ -25,8 +30,14 @@ inline long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, lo
     const unsigned char type = e ? e->m_flags.type : 0;
     if (type == ENT_SOLID || type == ENT_ASURF) {
         FaceListClass* list = e->GetFaceList();
-        const bool empty = !list || list->NumFaces() == 0;
-        if ((level == 1 || empty) && SURFU_FacetterSlot()) SURFU_FacetterSlot()(e);
+        const bool empty = list && list->NumFaces() == 0;
+        if ((level == 1 || empty || (!list && type == ENT_SOLID)) && SURFU_FacetterSlot()) {
+            // A surface facets with its facets due for the call, and current after it.
+            ASurfClass* s = ASURF_Cast(e);
+            if (s) s->m_facetsDue = 1;
+            SURFU_FacetterSlot()(e);
+            if (s) s->m_facetsDue = 0;
+        }
         if ((list = e->GetFaceList())) list->GetFacetPtr(&v, &f, &n, &vp, &np, &fp);
     } else if (type == ENT_MESH) {
         MeshClass* m = static_cast<MeshClass*>(e);
@@ -45,3 +56,34 @@ inline long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, lo
     if (norms) *norms = np;
     return f;
 }
+
+class Matrix4;
+class NurbSurfClass;
+
+// Reverses the corner order of each facet, each vertex keeping its normal.
+void FlipFacets(long count, FacetStruct* facets);
+// Reverses the facets of a solid, modeler surface (every face: normals negated, corners
+// flipped) or mesh; other entities are left alone.
+void SURFU_ReverseFacetPtr(EntData* e);
+// The vertex and facet counts of a solid's or surface's facet list, a mesh, or a group's live
+// members (recursively); 0 and 0 for anything else.
+void SURFU_GetFacetCounts(EntData* e, long* vertexCount, long* facetCount);
+// The flat facet block of an entity's facets (nothing without facets). 1.
+short SURFU_WriteFacetData(long file, char mode, EntData* e);
+// Reads a flat block of the counts into new arrays (the caller's, through the outputs). 0 for a
+// zero count, a count the stream cannot hold, an index outside its array or no memory.
+short SURFU_ReadFacetData(long file, char mode, long vertexCount, long normalCount, long facetCount,
+                          DPt3D** vertices, DPt3D** normals, FacetStruct** facets);
+// Applies a shape-keeping transform to the surface's facets (and with curves to its curve
+// lists) in place; 1 when applied, 0 when the surface must be regenerated instead.
+short SURFU_QuickModify(ASurfClass* surface, Matrix4 const& m, short withCurves);
+// The control net of the surface's first face; 1 when filled.
+short SURFU_SurfToArray(ASurfClass* surface, NurbSurfClass& net);
+// The body rebuilt from the net; 1 when bound.
+short SURFU_SetSurfControlPoints(ASurfClass* surface, NurbSurfClass const& net);
+
+// The rebuilding routine of a construction kind (1, or 2 for a closed stitched body; 0 failed
+// with the old body kept). Kinds without one fail their regeneration.
+using ASurfRegenFn = short (*)(ASurfClass* surface);
+ASurfRegenFn SURFU_RegenRoutine(unsigned char kind);
+ASurfRegenFn SURFU_SetRegenRoutine(unsigned char kind, ASurfRegenFn fn);

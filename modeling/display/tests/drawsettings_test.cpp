@@ -198,6 +198,27 @@ TEST(DrawSizeProps, DefaultsAndScaledSize) {
     EXPECT_EQ(p.setupMode, 0) << "assigning a copy back restores the setup mode";
 }
 
+TEST(SurfAnal, RangesOfTheFiveKindsOnly) {
+    SurfAnalClass s;
+    s.setMinMax(4, -2, 9);
+    double lo = 1, hi = 2;
+    s.getMinMax(4, lo, hi);
+    EXPECT_EQ(lo, -2);
+    EXPECT_EQ(hi, 9);
+    for (int bad : {-1, 5}) {
+        SCOPED_TRACE(bad);
+        s.setMinMax(bad, 3, 4);
+        lo = 1, hi = 2;
+        s.getMinMax(bad, lo, hi);
+        EXPECT_EQ(lo, 1) << "the outputs stay";
+        EXPECT_EQ(hi, 2);
+    }
+    s.setCurvatureCurAnalys(3);
+    EXPECT_EQ(s.curvatureKind, 3);
+    s.setCurvatureCurAnalys(7);
+    EXPECT_EQ(s.curvatureKind, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Records, ::testing::Values(char(1), char(2)),
                          [](const auto& info) { return info.param == 1 ? "Text" : "Binary"; });
 

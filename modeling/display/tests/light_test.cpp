@@ -5,11 +5,17 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
+#include "modeling/display/lighttools.h"
 #include "modeling/display/material.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/math/matrix4.h"
+#include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +134,7 @@ TEST_F(LightRecord, KindsRoundTripInTextAndBinary) {
 
 TEST_F(LightRecord, OtherVersionsAreDeclinedAndSkipped) {
     for (char mode : {char(1), char(2)}) {
-        for (short version : {short(1), short(0), short(6)}) {
+        for (short version : {short(0), short(-3), short(6)}) {
             SCOPED_TRACE(version);
             TempStream s;
             const long h = s.Handle();
@@ -147,6 +153,254 @@ TEST_F(LightRecord, OtherVersionsAreDeclinedAndSkipped) {
             EXPECT_EQ(FILEIO_read_short(h, mode), 4321) << "the record is passed over";
         }
     }
+}
+
+// The first form of the record, as the oldest drawings hold it.
+TEST_F(LightRecord, TheFirstFormReadsItsPositionAimAndKind) {
+    struct Case {
+        char oldKind;
+        unsigned char kind;
+    };
+    const Case cases[] = {
+        {1, kLightPoint}, {3, kLightSpot}, {4, kLightAmbient}, {9, kLightDistant}};
+    for (char mode : {char(1), char(2)}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(::testing::Message() << int(mode) << " kind " << int(c.oldKind));
+            TempStream s;
+            const long h = s.Handle();
+            const long at = FILEIO_GetDataPos(h, mode);
+            FILEIO_write_short(h, mode, 1);
+            FILEIO_write_start(h, mode, "Light");
+            RGBFloat{1.0, 0.5, 0.0}.Write(h, mode);
+            FILEIO_write_char(h, mode, 0);
+            FILEIO_write_char(h, mode, c.oldKind);
+            FILEIO_write_start(h, mode, "Place");
+            Pt3D(1, 2, 3).Write(h, mode);
+            Pt3D(9, 9, 9).Write(h, mode);
+            Pt3D(0, 2, 0).Write(h, mode);
+            FILEIO_write_double(h, mode, 7);
+            FILEIO_write_end(h, mode);
+            FILEIO_write_double(h, mode, 0.4);
+            FILEIO_write_start(h, mode, "Shadow");
+            Matrix4().Write(h, mode);
+            FILEIO_write_double(h, mode, 1);
+            FILEIO_write_double(h, mode, 2);
+            FILEIO_write_char(h, mode, 0);
+            FILEIO_write_pointer(h, mode, 0);
+            FILEIO_write_end(h, mode);
+            FILEIO_write_end(h, mode);
+            FILEIO_SetDataSize(h, mode, at);
+            FILEIO_write_short(h, mode, 4321);
+            s.Rewind();
+            fileio_ClearReadFailure();
+            LightClass l;
+            ASSERT_EQ(l.ReadOther(h, mode), 101);
+            EXPECT_EQ(l.Kind(), c.kind);
+            EXPECT_EQ(l.m_on, 0);
+            EXPECT_EQ(l.m_castsShadows, 0);
+            EXPECT_DOUBLE_EQ(l.m_intensity, 0.4);
+            EXPECT_EQ(l.Color(), RGB8(255, 127, 0));
+            EXPECT_TRUE(Near(l.Position(), Pt3D(1, 2, 3)));
+            EXPECT_TRUE(Near(l.Direction(), Pt3D(0, 1, 0)));
+            EXPECT_EQ(FILEIO_read_short(h, mode), 4321);
+        }
+    }
+}
+
+// A drawing with an undo list.
+class LightEdits : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        undo = &undoList_;
+    }
+    void TearDown() override {
+        undoList_.Clear();
+        undo = nullptr;
+        EntityTest::TearDown();
+    }
+    UndoList undoList_;
+};
+
+TEST_F(LightEdits, UndoPutsBackThePointsTheDataAndTheEmitter) {
+    auto* spot = new LightClass(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+    thelist->Insert(spot);
+    ASSERT_EQ(undo->InitList("Light", 1), 1);
+    spot->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    spot->m_intensity = 0.9;
+    spot->m_coneAngle = 20;
+    spot->m_pts[0] = Pt3D(3, 3, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_DOUBLE_EQ(spot->m_intensity, 0.5);
+    EXPECT_DOUBLE_EQ(spot->m_coneAngle, 45);
+    EXPECT_TRUE(Near(spot->Position(), Pt3D(0, 0, 5)));
+
+    auto* area = new LightClass(kLightArea, 1);
+    area->m_faceList = std::make_unique<FaceListClass>();
+    area->m_faceList->Init(0, 3, 3, 1);
+    const DPt3D up(0, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+        area->m_faceList->AddVertex(0, i, i == 2, 0);
+        area->m_faceList->AddNormal(0, &up);
+    }
+    area->m_faceList->AddFacet(0, 0, 1, 2, -1, 0, 1, 2, -1);
+    area->Regen();
+    thelist->Insert(area);
+    EXPECT_EQ(area->NumDefPts, 6) << "three corners and three normal tips";
+    ASSERT_EQ(undo->InitList("Move", 1), 1);
+    area->Undo(UNDO_PTS, UNDO_FLG_NONE);
+    Matrix4 shift;
+    shift.translate(10, 0, 0);
+    area->Modify(2, shift, nullptr);
+    undo->CloseList();
+    EXPECT_NEAR(area->m_faceList->VertPtrIndex(0)[1].x, 11, 1e-6);
+    UNDO_UndoCmd(0);
+    EXPECT_NEAR(area->m_faceList->VertPtrIndex(0)[1].x, 1, 1e-6) << "the emitter is back";
+    EXPECT_TRUE(Near(area->m_pts[1], Pt3D(1, 0, 0)));
+}
+
+TEST_F(LightEdits, AMaterialsBlockComesBackOnUndo) {
+    auto* material = new MaterialClass;
+    material->m_material.value = 2.5f;
+    std::strcpy(material->m_material.name, "brass");
+    thelist->Insert(material);
+    ASSERT_EQ(undo->InitList("Material", 1), 1);
+    material->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    material->m_material.value = 7;
+    std::strcpy(material->m_material.name, "steel");
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_FLOAT_EQ(material->m_material.value, 2.5f);
+    EXPECT_STREQ(material->m_material.name, "brass");
+}
+
+TEST_F(LightEdits, LightsFollowTheirSources) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    thelist->Insert(line);
+    auto* tube = new LightClass(kLightLine, 0.75);
+    thelist->Insert(tube);
+    ASSERT_EQ(LINK_AddPCLink(line, tube, kLightCurveLink, 0, 2), 1);
+    tube->Regen();
+    ASSERT_GE(tube->NumDefPts, 2);
+    EXPECT_TRUE(Near(tube->m_pts[0], Pt3D(0, 0, 0), 1e-6));
+    EXPECT_TRUE(Near(tube->m_pts[tube->NumDefPts - 1], Pt3D(4, 0, 0), 1e-6));
+    line->m_pts[1] = Pt3D(0, 5, 0);
+    tube->Regen();
+    EXPECT_TRUE(Near(tube->m_pts[tube->NumDefPts - 1], Pt3D(0, 5, 0), 1e-6)) << "it follows";
+
+    // Two faces of a body become one emitter face.
+    auto* body = new SolidClass;
+    const DPt3D up(0, 0, 1);
+    for (long face : {7, 8}) {
+        body->data.Facets.Prepare(face, 3, 1, 3, false);
+        for (int i = 0; i < 3; ++i) {
+            body->data.Facets.AddVertex(face, i + face, i == 2, 0);
+            body->data.Facets.AddNormal(face, 0, 0, 1);
+        }
+        const int32_t v[4] = {0, 1, 2, -1};
+        body->data.Facets.AddFacet(face, v, v);
+    }
+    thelist->Insert(body);
+    auto* area = new LightClass(kLightArea, 0.75);
+    thelist->Insert(area);
+    ASSERT_EQ(LINK_AddPCLink(body, area, kLightBodyLink, 0, 2), 1);
+    area->Regen();
+    ASSERT_NE(area->m_faceList, nullptr);
+    EXPECT_EQ(area->m_faceList->NumFaces(), 1);
+    EXPECT_EQ(area->m_faceList->NumFacetsIndex(0), 2);
+    EXPECT_EQ(area->NumDefPts, 12) << "six corners and six normal tips";
+    EXPECT_TRUE(Near(area->m_areaNormal, Pt3D(0, 0, 1)));
+}
+
+TEST_F(LightEdits, ACopyIsMovedAndKeepsTheData) {
+    LightClass spot(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+    spot.m_coneAngle = 30;
+    spot.m_renderHandle = 77;
+    Matrix4 shift;
+    shift.translate(1, 2, 0);
+    std::unique_ptr<EntData> copy(spot.Copy(shift));
+    ASSERT_NE(copy, nullptr);
+    auto* light = dynamic_cast<LightClass*>(copy.get());
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->Kind(), kLightSpot);
+    EXPECT_DOUBLE_EQ(light->m_coneAngle, 30);
+    EXPECT_EQ(light->m_renderHandle, 0u);
+    EXPECT_TRUE(Near(light->Position(), Pt3D(1, 2, 5)));
+    EXPECT_TRUE(Near(light->Direction(), Pt3D(0, 0, -1)));
+    LightClass empty(kLightAmbient, 1);
+    EXPECT_EQ(empty.Copy(shift), nullptr) << "nothing to copy";
+}
+
+TEST_F(LightEdits, TheAmbientCommandMakesAHiddenLightOrUndoablyChangesTheOne) {
+    LightPropsDlgResponderSlot() = [](RGB8& colour, double& intensity) {
+        EXPECT_DOUBLE_EQ(intensity, LIGHT_DefAmbientIntensity);
+        colour = RGB8(10, 20, 30);
+        intensity = 0.6;
+        return short(1);
+    };
+    EXPECT_EQ(LIGHTUIO_MenuAmbLightSettingsCB(132, 60), 1);
+    ASSERT_NE(thelist->GetFirst(), nullptr);
+    auto* made = dynamic_cast<LightClass*>(thelist->GetFirst()->Data());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Kind(), kLightAmbient);
+    EXPECT_EQ(made->m_flags.membership, 1) << "neither drawn nor picked by itself";
+    EXPECT_EQ(made->Color(), RGB8(10, 20, 30));
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_EQ(LIGHT_Data[0], made) << "collected instead of the default ambient light";
+
+    // The second run changes that light; its undo puts the values back and keeps the light.
+    LightPropsDlgResponderSlot() = [](RGB8& colour, double& intensity) {
+        EXPECT_DOUBLE_EQ(intensity, 0.6);
+        colour = RGB8(200, 0, 0);
+        intensity = 0.9;
+        return short(1);
+    };
+    LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
+    EXPECT_DOUBLE_EQ(made->m_intensity, 0.9);
+    EXPECT_EQ(made->Color(), RGB8(200, 0, 0));
+    UNDO_UndoCmd(0);
+    EXPECT_FALSE(made->m_flags.deleted);
+    EXPECT_DOUBLE_EQ(made->m_intensity, 0.6);
+    EXPECT_EQ(made->Color(), RGB8(10, 20, 30));
+
+    // A cancelled dialog changes nothing.
+    LightPropsDlgResponderSlot() = nullptr;
+    LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
+    EXPECT_DOUBLE_EQ(made->m_intensity, 0.6);
+}
+
+TEST(LightTools, TheAreaRectangleLiesOnTheSideOfTheThirdPoint) {
+    struct Case {
+        Pt3D cursor;
+        Pt3D c2, c3;
+    };
+    const Case cases[] = {{Pt3D(1, 3, 0), Pt3D(2, 3, 0), Pt3D(0, 3, 0)},
+                          {Pt3D(1, -3, 0), Pt3D(2, -3, 0), Pt3D(0, -3, 0)},
+                          {Pt3D(5, 1.5, 0), Pt3D(2, 1.5, 0), Pt3D(0, 1.5, 0)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.cursor.y);
+        LightClass light(kLightArea, 0.75);
+        ASSERT_EQ(LIGHT_MakeRectangle(&light, Pt3D(0, 0, 0), Pt3D(2, 0, 0), c.cursor, Pt3D(1, 0, 0),
+                                      Pt3D(0, 1, 0)),
+                  1);
+        ASSERT_EQ(light.NumDefPts, 8);
+        EXPECT_TRUE(Near(light.m_pts[0], Pt3D(0, 0, 0)));
+        EXPECT_TRUE(Near(light.m_pts[1], Pt3D(2, 0, 0)));
+        EXPECT_TRUE(Near(light.m_pts[2], c.c2));
+        EXPECT_TRUE(Near(light.m_pts[3], c.c3));
+        EXPECT_TRUE(Near(light.m_pts[4], Pt3D(0, 0, 1))) << "the normal's tip";
+        EXPECT_TRUE(Near(light.m_areaNormal, Pt3D(0, 0, 1)));
+        ASSERT_NE(light.m_faceList, nullptr);
+        EXPECT_EQ(light.m_faceList->NumFacetsIndex(0), 1);
+        // The facet runs c0, c1, c2, c3.
+        FacetStruct const& f = light.m_faceList->FacePtrIndex(0)[0];
+        EXPECT_TRUE(Near(Pt3D(light.m_faceList->VertPtrIndex(0)[f.vertex[2]]), c.c2, 1e-6));
+    }
+    LightClass light(kLightArea, 0.75);
+    EXPECT_EQ(LIGHT_MakeRectangle(&light, Pt3D(1, 1, 0), Pt3D(1, 1, 0), Pt3D(2, 2, 0),
+                                  Pt3D(1, 0, 0), Pt3D(0, 1, 0)),
+              0);
 }
 
 TEST_F(LightRecord, AnImageNameFromTheFileMustBeAPlainNameInTheTextures) {
@@ -250,7 +504,7 @@ TEST(DisplayRecordSeeds, WrittenOnRequest) {
     if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
     const unsigned char kinds[7] = {0, 0, 1, 2, 4, 5, 6};
     for (char mode : {char(1), char(2)}) {
-        for (int which = 0; which < 7; ++which) {
+        for (int which = 0; which < 8; ++which) {
             TempStream s;
             if (which == 0) {
                 FaceListClass list;
@@ -262,6 +516,10 @@ TEST(DisplayRecordSeeds, WrittenOnRequest) {
                 }
                 list.AddFacet(4, 0, 1, 2, -1, 0, 1, 2, -1);
                 list.Write(s.Handle(), mode);
+            } else if (which == 7) {
+                MaterialClass m;
+                std::strcpy(m.m_material.name, "brass");
+                m.WriteOther(s.Handle(), mode, 10);
             } else {
                 LightClass l(kinds[which], Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5);
                 if (kinds[which] == kLightLine) l.AssignDPts(l.m_pts, 2, 2);

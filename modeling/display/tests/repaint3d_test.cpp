@@ -4,10 +4,12 @@
 // deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, and commit them.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/lights.h"
@@ -19,6 +21,8 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/zebra.h"
+#include "modeling/files/postscript.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_screenshot.h"
@@ -26,6 +30,7 @@
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -60,18 +65,18 @@ SolidClass* Cube() {
     };
     for (int i = 0; i < 6; ++i) {
         const long id = 10 + i;
-        s->m_facets.Prepare(id, 4, 1, 4, false);
+        s->data.Facets.Prepare(id, 4, 1, 4, false);
         for (const auto& c : faces[i].c) {
-            s->m_facets.AddVertex(id, c[0], c[1], c[2]);
-            s->m_facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
+            s->data.Facets.AddVertex(id, c[0], c[1], c[2]);
+            s->data.Facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
         }
         const int32_t v[4] = {0, 1, 2, 3};
-        s->m_facets.AddFacet(id, v, v);
+        s->data.Facets.AddFacet(id, v, v);
     }
     const Pt3D box[2] = {Pt3D(0, 0, 0), Pt3D(2, 2, 2)};
     s->AssignPts(box, 2);
     s->Color(RGB8(60, 130, 210));
-    s->m_faceColors[12] = RGB8(200, 40, 40);
+    s->data.FaceColors[12] = RGB8(200, 40, 40);
     return s;
 }
 
@@ -280,6 +285,185 @@ TEST_F(Repaint3D, PrintingPaintsSortedTrianglesAndFreesThem) {
         EXPECT_EQ(FacetPtr, nullptr);
         EXPECT_EQ(NumFacets, 0);
     }
+}
+
+// A cylinder close around the cube, so that its faces cross several stripes.
+class ZebraRepaint : public Repaint3D {
+protected:
+    void SetUp() override {
+        Repaint3D::SetUp();
+        saved_ = ZebraPlotData;
+        ZebraPlotData.SetAxis(2);
+        ZebraPlotData.SetRadius(3);
+        ZebraPlotData.SetNumStripes(40);
+        ZebraPlotData.centre = Pt3D(1, 1, 1);
+    }
+    void TearDown() override {
+        ZebraPlotData = saved_;
+        Repaint3D::TearDown();
+    }
+    CZebraPlotData saved_;
+};
+
+// The number of different colours among the pixels that are not the background.
+size_t Colours(const std::vector<uint32_t>& px, const std::vector<uint32_t>& background) {
+    std::vector<uint32_t> seen;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (px[i] != background[i]) seen.push_back(px[i]);
+    std::sort(seen.begin(), seen.end());
+    return size_t(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+// The zebra modes paint through the scanline renderer with or without the 3D layer: stripes
+// reflected in the faces (mode 33, a committed image) or seen along the normals (34, where each
+// flat face takes one stripe), and never the plain shading.
+TEST_F(ZebraRepaint, TheZebraModesStripeTheSolid) {
+    Drawing();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> wire = Paint(1, &w, &h);
+    globals->m_has3D = 0;
+    const std::vector<uint32_t> phong = Paint(5, &w, &h);
+    const std::vector<uint32_t> reflected = Paint(33, &w, &h);
+    const std::vector<uint32_t> normal = Paint(34, &w, &h);
+    globals->m_has3D = 1;
+    EXPECT_EQ(Paint(33, &w, &h), reflected) << "the 3D layer does not take the zebra modes";
+    EXPECT_NE(reflected, phong);
+    EXPECT_NE(normal, phong);
+    EXPECT_NE(normal, reflected);
+    EXPECT_GT(Painted(reflected, wire), 2000);
+    // Dark and light stripes on the faces, lit.
+    long dark = 0, light = 0;
+    for (size_t i = 0; i < reflected.size(); ++i) {
+        if (reflected[i] == wire[i]) continue;
+        const int g = int((reflected[i] >> 8) & 255);
+        dark += g < 60;
+        light += g > 120;
+    }
+    EXPECT_GT(dark, 300);
+    EXPECT_GT(light, 300);
+    EXPECT_LE(Colours(normal, wire), Colours(reflected, wire));
+    const std::string path = std::string(QM_DISPLAY_TEST_DIR) + "/golden/scanline_mode33.png";
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(SYS_WritePNG(path.c_str(), reflected.data(), w, h));
+    }
+    std::vector<uint32_t> golden;
+    int gw = 0, gh = 0;
+    ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &golden, &gw, &gh)) << path;
+    EXPECT_EQ(golden, reflected);
+}
+
+// A scanline render says so on the prompt line and puts back what was there.
+TEST_F(Repaint3D, TheScanlineRenderShowsItsPromptAndPutsTheOldOneBack) {
+    Drawing();
+    globals->m_has3D = 0;
+    PROMPT_Message(1, 0, "Pick a point");
+    const long before = promptState.count;
+    int w = 0, h = 0;
+    Paint(5, &w, &h);
+    EXPECT_EQ(promptState.text, "Pick a point");
+    EXPECT_EQ(promptState.count, before + 2);
+}
+
+// Mode 9 draws only the analysis layers that are switched on, blended by their shares.
+TEST_F(Repaint3D, TheAnalysisDisplayDrawsTheLayersThatAreOn) {
+    Drawing();
+    SolidClass* cube = static_cast<SolidClass*>(thelist->GetFirst()->Data());
+    long nv = 0;
+    SURFU_GetFacetPtr(cube, nullptr, &nv, nullptr, nullptr, nullptr, nullptr, 2);
+    ASSERT_GT(nv, 0);
+    SurfAnalData& a = cube->data.Analysis;
+    a.m_count = int32_t(nv);
+    a.m_curvatureColors = reinterpret_cast<RGB8*>(SafeMalloc(nv * long(sizeof(RGB8)), 0));
+    a.m_draftColors = reinterpret_cast<RGB8*>(SafeMalloc(nv * long(sizeof(RGB8)), 0));
+    for (long i = 0; i < nv; ++i) {
+        a.m_curvatureColors[i] = RGB8(255, 0, 255);
+        a.m_draftColors[i] = RGB8(0, 255, 0);
+    }
+    auto count = [](const std::vector<uint32_t>& px, int r, int g, int b) {
+        long n = 0;
+        for (uint32_t p : px)
+            n += std::abs(int(p & 255) - r) <= 3 && std::abs(int((p >> 8) & 255) - g) <= 3 &&
+                 std::abs(int((p >> 16) & 255) - b) <= 3;
+        return n;
+    };
+    int w = 0, h = 0;
+    EXPECT_EQ(count(Paint(9, &w, &h), 255, 0, 255), 0) << "nothing is switched on";
+    a.m_curvaturePlot = 1;
+    const long magenta = count(Paint(9, &w, &h), 255, 0, 255);
+    EXPECT_GT(magenta, 2000);
+    // Two layers of equal weight: the draft colour over the curvature colour at half alpha.
+    a.m_draftPlot = 1;
+    const std::vector<uint32_t> both = Paint(9, &w, &h);
+    EXPECT_EQ(count(both, 255, 0, 255), 0);
+    EXPECT_GT(count(both, 127, 127, 127), magenta * 9 / 10);
+}
+
+// Printing facets bodies of a coarse or very fine resolution again at the middle one for the
+// paper, and puts their own level back; a PostScript picture receives every painted triangle.
+TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
+    Drawing();
+    SolidClass* cube = static_cast<SolidClass*>(thelist->GetFirst()->Data());
+    static std::vector<int> levels;
+    levels.clear();
+    const SurfFacetter saved = SURFU_FacetterSlot();
+    SURFU_FacetterSlot() = [](EntData* e) -> long {
+        levels.push_back(e->m_flags.resolution);
+        return 0;
+    };
+    int w = 0, h = 0;
+    for (unsigned char level : {1, 4}) {
+        SCOPED_TRACE(int(level));
+        levels.clear();
+        cube->m_flags.resolution = level;
+        globals->m_printing = 1;
+        Paint(5, &w, &h);
+        globals->m_printing = 0;
+        EXPECT_EQ(levels, level == 1 ? std::vector<int>{3} : std::vector<int>{});
+        EXPECT_EQ(cube->m_flags.resolution, level);
+    }
+    SURFU_FacetterSlot() = saved;
+    const long before = psTriangleCount;
+    globals->m_postScript = 1;
+    Paint(5, &w, &h);
+    globals->m_postScript = 0;
+    EXPECT_GT(psTriangleCount - before, 12) << "the cube's and the strip's triangles";
+}
+
+// The environment-map layer wraps the window's picture around the body: with a striped picture
+// both its dark and its light stripes show on the faces.
+TEST_F(Repaint3D, TheEnvironmentLayerWrapsThePictureAroundTheBody) {
+    Drawing();
+    SolidClass* cube = static_cast<SolidClass*>(thelist->GetFirst()->Data());
+    static std::vector<unsigned char> stripes;
+    stripes.assign(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int k = 0; k < 3; ++k)
+                stripes[size_t(y * 64 + x) * 4 + size_t(k)] = (x / 4) % 2 == 0 ? 0 : 200;
+    SYS_Set3DEnvironmentSource([](short, Sys3DPicture* out) {
+        out->rgba = stripes.data();
+        out->width = out->height = 64;
+        out->key = 1;
+        return true;
+    });
+    auto greys = [](const std::vector<uint32_t>& px, long* dark, long* light) {
+        *dark = *light = 0;
+        for (uint32_t p : px) {
+            const int r = int(p & 255), g = int((p >> 8) & 255), b = int((p >> 16) & 255);
+            if (std::abs(r - g) > 4 || std::abs(g - b) > 4) continue;
+            *dark += g < 40;
+            *light += g > 190 && g < 210;
+        }
+    };
+    int w = 0, h = 0;
+    long dark = 0, light = 0;
+    greys(Paint(9, &w, &h), &dark, &light);
+    EXPECT_EQ(dark + light, 0) << "the layer is off";
+    cube->data.Analysis.m_envMap = 1;
+    greys(Paint(9, &w, &h), &dark, &light);
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(light, 500);
+    SYS_Set3DEnvironmentSource(nullptr);
 }
 
 TEST_F(Repaint3D, TheAnalysisDisplayCollectsTheVisibleFacetedEntities) {

@@ -2,9 +2,9 @@
 // two drawing strategies and the normal rules.
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
@@ -108,7 +108,7 @@ TEST_F(FacetDisplay, ColoursFollowTheSelectionAndAvoidPureBlackAndWhite) {
 
 TEST_F(FacetDisplay, NothingIsDrawnInLineModesOrOutsideA3DPass) {
     SolidClass s;
-    FillCube(s.m_facets);
+    FillCube(s.data.Facets);
     for (short mode : {1, 7, 8, 12, 16}) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(Paint(&s, mode), 0);
@@ -119,9 +119,9 @@ TEST_F(FacetDisplay, NothingIsDrawnInLineModesOrOutsideA3DPass) {
 
 TEST_F(FacetDisplay, BothStrategiesPaintASolidAlike) {
     SolidClass s;
-    FillCube(s.m_facets);
+    FillCube(s.data.Facets);
     s.Color(RGB8(40, 120, 200));
-    s.m_faceColors[12] = RGB8(200, 30, 30);
+    s.data.FaceColors[12] = RGB8(200, 30, 30);
     Look(Pt3D(6, 5, 8));
     struct Case {
         short cached;

@@ -1,8 +1,8 @@
 // The sorted triangle list: clipping to the view window, splitting, back faces of solids,
 // colours, growth, the heap sort's order.
 
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/trifacets.h"
 #include "modeling/display/view.h"
 
@@ -96,14 +96,14 @@ TEST_F(TriFacets, TheHeapSortLeavesTheFarthestFirst) {
 
 // One quadrilateral in the plane z = 1 facing +z or -z, as a solid face and as a mesh.
 void QuadSolid(SolidClass* s, float nz) {
-    s->m_facets.Prepare(10, 4, 1, 4, false);
+    s->data.Facets.Prepare(10, 4, 1, 4, false);
     const float c[4][2] = {{1, 1}, {1.3f, 1}, {1.3f, 1.3f}, {1, 1.3f}};
     for (auto const& p : c) {
-        s->m_facets.AddVertex(10, p[0], p[1], 1);
-        s->m_facets.AddNormal(10, 0, 0, nz);
+        s->data.Facets.AddVertex(10, p[0], p[1], 1);
+        s->data.Facets.AddNormal(10, 0, 0, nz);
     }
     const int32_t v[4] = {0, 1, 2, 3};
-    s->m_facets.AddFacet(10, v, v);
+    s->data.Facets.AddFacet(10, v, v);
 }
 
 void QuadMesh(MeshClass* m, float nz) {

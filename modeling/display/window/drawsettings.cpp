@@ -26,35 +26,6 @@ DrawingSettings& Target(DrawingSettings& spare, int line) {
     return spare;
 }
 
-// The environment map's own record with its default values.
-void WriteEnvMap(long stream, char mode) {
-    FILEIO_write_short(stream, mode, 1);
-    FILEIO_write_int(stream, mode, 2); // shader type: stripes
-    FILEIO_write_int(stream, mode, 0); // attribute number
-    FILEIO_write_int(stream, mode, 2); // thickness level
-    FILEIO_write_int(stream, mode, 1); // stripe orientation
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_char(stream, mode, 0);
-    FILEIO_write_int(stream, mode, 0); // colour choice
-    FILEIO_write_int(stream, mode, 2); // file choice
-    FILEIO_write_nstring(stream, mode, "");
-    FILEIO_write_bool(stream, mode, true); // use the object's colour
-}
-
-void ReadEnvMap(long stream, char mode) {
-    FILEIO_read_short(stream, mode);
-    for (int i = 0; i < 4; ++i)
-        FILEIO_read_int(stream, mode);
-    for (int i = 0; i < 3; ++i)
-        FILEIO_read_char(stream, mode);
-    FILEIO_read_int(stream, mode);
-    FILEIO_read_int(stream, mode);
-    char text[1024] = {};
-    FILEIO_read_nstring(stream, mode, text, sizeof text);
-    FILEIO_read_bool(stream, mode);
-}
-
 } // namespace
 
 // ---- page settings
@@ -183,7 +154,7 @@ void SurfAnalSettings::WriteSurfAnals(long file, char mode) const {
     }
     FILEIO_write_int(file, mode, curvatureKind);
     FILEIO_write_bool(file, mode, checkBox);
-    WriteEnvMap(file, mode);
+    envMap.WriteEM(file, mode);
 }
 
 short SurfAnalSettings::ReadSurfAnals(long file, char mode) {
@@ -197,7 +168,7 @@ short SurfAnalSettings::ReadSurfAnals(long file, char mode) {
     }
     read.SetCurvatureKind(FILEIO_read_int(file, mode));
     read.checkBox = FILEIO_read_bool(file, mode);
-    ReadEnvMap(file, mode);
+    read.envMap.ReadEM(file, mode);
     if (!ReadOk()) return 0;
     *this = read;
     return 1;

@@ -6,26 +6,43 @@
 // defaults that are dropped.
 
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/display/envmap.h"
 #include "modeling/files/fileio/fileio.h"
 
 #include <cstdint>
 #include <vector>
 
 // The surface-analysis options: a range per analysis kind 0 to 4 (1e12 and -1e12: not set), the
-// curvature kind (0 to 3) and the false-colour dialogs' check box. The environment map is the
-// display's; its record is written with its defaults.
+// curvature kind (0 to 3), the false-colour dialogs' check box and the environment map of the
+// analysis overlay.
 struct SurfAnalSettings {
     double minimum[5] = {1.0e12, 1.0e12, 1.0e12, 1.0e12, 1.0e12};
     double maximum[5] = {-1.0e12, -1.0e12, -1.0e12, -1.0e12, -1.0e12};
     int32_t curvatureKind = 0;
     bool checkBox = true;
+    EnvMap envMap;
 
     void SetCurvatureKind(int32_t kind) { curvatureKind = kind >= 0 && kind <= 3 ? kind : 0; }
+    // The analysis dialogs' names: a kind outside 0 to 4 sets nothing and leaves the outputs.
+    void setMinMax(int kind, double min, double max) {
+        if (kind < 0 || kind > 4) return;
+        minimum[kind] = min;
+        maximum[kind] = max;
+    }
+    void getMinMax(int kind, double& min, double& max) const {
+        if (kind < 0 || kind > 4) return;
+        min = minimum[kind];
+        max = maximum[kind];
+    }
+    void setCurvatureCurAnalys(int kind) { SetCurvatureKind(kind); }
     // Nothing (and 0 when reading) for an absent stream or mode 0. Reading fails (0) for a
     // version other than 1 or a stream that ran out, leaving the options as they were.
     void WriteSurfAnals(long file, char mode) const;
     short ReadSurfAnals(long file, char mode);
 };
+
+// The window's analysis settings under the name the analysis display knows them by.
+using SurfAnalClass = SurfAnalSettings;
 
 struct DrawingSettings {
     DrawSizeProps page;

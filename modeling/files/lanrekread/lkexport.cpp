@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvefit.h"
@@ -20,8 +21,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/view.h"
 #include "modeling/files/lanrekread/lkannot.h"
@@ -623,10 +623,10 @@ void ObjWrite(EntData* e, Sink& out, bool force) {
             EdgesWrite(e, MeshEdges(mesh), out);
         } else if (e->m_flags.IsType(ENT_POLY)) {
             EdgesWrite(e, PolygonEdges(e), out);
-        } else if (auto* a = dynamic_cast<ASurfClass*>(e)) {
+        } else if (auto* a = ASURF_Cast(e)) {
             DraftCurveList(EdgeCurves(a->m_edgeCurves), e, out);
         } else if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            DraftCurveList(EdgeCurves(solid->m_edgeCurves), e, out);
+            DraftCurveList(EdgeCurves(solid->data.EdgeCurves), e, out);
         } else {
             gDraftWriting = false;
             ObjWrite3D(e, out);
@@ -684,12 +684,12 @@ void ObjWrite3D(EntData* e, Sink& out) {
             EdgesWrite(e, PolygonEdges(e), out);
             break;
         case ENT_ASURF:
-            if (auto* a = dynamic_cast<ASurfClass*>(e))
+            if (auto* a = ASURF_Cast(e))
                 VolumeWrite(e, a->m_isoU, a->m_isoV, a->m_edgeCurves, out);
             break;
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(e))
-                VolumeWrite(e, solid->m_isoU, solid->m_isoV, solid->m_edgeCurves, out);
+                VolumeWrite(e, solid->data.IsoU, solid->data.IsoV, solid->data.EdgeCurves, out);
             break;
         default:
             // Symbols, instances, lights, pictures, solids, surfaces, meshes and the other

@@ -3,6 +3,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_stitch.h"
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -17,7 +18,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
@@ -619,8 +620,12 @@ void Importer::EndMembers(gobject& r) {
             // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
             auto* solid = new SolidClass();
             solid->m_flags.SetSubType(223);
-            short closed = 0;
-            if (GEI_SolidFromFaces(surfaces, solid, 0.1, &closed) && closed) {
+            kvoList sources;
+            for (EntData* e : surfaces)
+                sources.Add(e);
+            // Kept only when it closed.
+            if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
+                solid->data.S3 == 1) {
                 solid->m_flags.pen.SetRGB(surfaces.front()->m_flags.pen.GetRGB());
                 for (EntData* e : surfaces) {
                     e->m_flags.membership = 1;

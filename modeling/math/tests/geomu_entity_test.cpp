@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/math/matrix4.h"
 
@@ -158,8 +158,10 @@ TEST(GeomuEntity, NormFromEntityByKind) {
 
     SolidClass sketch, block;
     sketch.m_flags.SetSubType(237);
-    sketch.m_direction = Pt3D(1, 1, 0);
-    block.m_direction = Pt3D(1, 0, 0);
+    sketch.data.XAxis = Pt3D(0, 0, 2);
+    sketch.data.YAxis = Pt3D(1, -1, 0); // X x Y points along (1, 1, 0)
+    block.data.XAxis = Pt3D(0, 1, 0);
+    block.data.YAxis = Pt3D(0, 0, 1);
     EXPECT_EQ(GEOMU_NormFromEntity(&sketch, &n), 1);
     ExpectNear(n, Pt3D(1, 1, 0).normal(), 1e-12, "sketch");
     EXPECT_EQ(GEOMU_NormFromEntity(&block, &n), 1);

@@ -5,13 +5,13 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
 
@@ -230,14 +230,14 @@ void AddEdgeCurves(std::vector<SolidEdgeCurve> const& curves) {
 short AddSolid(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
     auto* s = dynamic_cast<SolidClass*>(e);
-    if (s) AddEdgeCurves(s->m_edgeCurves);
+    if (s) AddEdgeCurves(s->data.EdgeCurves);
     if (s && s->IsPrimitive() && HasDefPts(e) && rec) AppendAllDef(rec, e, SNAP_DEFPOINT);
     return 1;
 }
 
 void AddSurface(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
-    if (auto* s = dynamic_cast<ASurfClass*>(e)) AddEdgeCurves(s->m_edgeCurves);
+    if (auto* s = ASURF_Cast(e)) AddEdgeCurves(s->m_edgeCurves);
     if (rec && ShowsPoints(e) && HasDefPts(e)) AppendAllDef(rec, e, SNAP_DEFPOINT, 3999);
 }
 

@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/pointlist.h"
@@ -45,9 +45,9 @@ bool HasSelectedParts(EntData const* e) {
 
 std::vector<SolidEdgeCurve> const* EdgeCurves(EntData* e) {
     if (e->m_flags.type == ENT_SOLID)
-        if (auto* s = dynamic_cast<SolidClass*>(e)) return &s->m_edgeCurves;
+        if (auto* s = dynamic_cast<SolidClass*>(e)) return &s->data.EdgeCurves;
     if (e->m_flags.type == ENT_ASURF)
-        if (auto* s = dynamic_cast<ASurfClass*>(e)) return &s->m_edgeCurves;
+        if (auto* s = ASURF_Cast(e)) return &s->m_edgeCurves;
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -67,8 +67,8 @@ EntData* BodyOfCurve(EntData* e) {
         EntData* body = el->Data();
         if (!body || !body->CheckFlags()) continue;
         std::vector<SolidEdgeCurve> const* curves = nullptr;
-        if (auto* solid = dynamic_cast<SolidClass*>(body)) curves = &solid->m_edgeCurves;
-        if (auto* surface = dynamic_cast<ASurfClass*>(body)) curves = &surface->m_edgeCurves;
+        if (auto* solid = dynamic_cast<SolidClass*>(body)) curves = &solid->data.EdgeCurves;
+        if (auto* surface = ASURF_Cast(body)) curves = &surface->m_edgeCurves;
         if (!curves) continue;
         for (SolidEdgeCurve const& c : *curves)
             if (c.curve && c.curve->EdgeId() == curve->EdgeId()) return body;

@@ -298,7 +298,7 @@ TEST_F(ContextMenus, AnEdgeCurveBelongsToTheSolidHoldingTheSameEdge) {
     const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0)};
     edge->AssignPts(ends, 2);
     edge->EdgeId(7);
-    solid->m_edgeCurves.push_back(SolidEdgeCurve{edge, 1, 2});
+    solid->data.EdgeCurves.push_back(SolidEdgeCurve{edge, 1, 2});
     struct Case {
         const char* name;
         int32_t id;
@@ -314,7 +314,7 @@ TEST_F(ContextMenus, AnEdgeCurveBelongsToTheSolidHoldingTheSameEdge) {
         auto* curve = Add<LineClass>(ENT_LINE, {Pt3D(0, c.shift, 0), Pt3D(2, c.shift, 0)});
         curve->EdgeId(c.id);
         EXPECT_EQ(SMARTPOP_GetSolid(curve), c.owned ? solid : nullptr);
-        EXPECT_EQ(SameEdgeTest(curve, solid->m_edgeCurves), c.owned ? 1 : 0);
+        EXPECT_EQ(SameEdgeTest(curve, solid->data.EdgeCurves), c.owned ? 1 : 0);
     }
     EXPECT_EQ(SMARTPOP_GetSolid(solid), nullptr) << "a solid is no curve";
     EXPECT_EQ(SMARTPOP_GetSolid(nullptr), nullptr);

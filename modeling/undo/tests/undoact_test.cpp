@@ -2,8 +2,8 @@
 
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/undo/undo.h"
 

@@ -175,9 +175,10 @@ TEST_F(NativeCurves, ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged) {
         cases.push_back({std::string(name) + ", curve block", make, 0});
     for (auto const& [name, make] : Curves<LaterOwnRecord>())
         cases.push_back({std::string(name) + ", own record", make, 0});
-    // Kinds without a class of their own yet are kept raw by their type.
+    // Kinds without a class of their own yet, and lights and materials, whose classes decline
+    // the version, are kept raw by their type.
     for (EntType type : {ENT_SURF, ENT_SOLID, ENT_TEXT, ENT_POLY, ENT_MATERIAL, ENT_ASURF,
-                         ENT_SYMBOL, ENT_GROUP, ENT_DIMEN, ENT_HATCH, ENT_ATTRIBUTE})
+                         ENT_SYMBOL, ENT_GROUP, ENT_DIMEN, ENT_HATCH, ENT_ATTRIBUTE, ENT_LIGHT})
         cases.push_back(
             {"type " + std::to_string(type), nullptr, static_cast<unsigned char>(type)});
 

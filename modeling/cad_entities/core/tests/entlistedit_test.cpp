@@ -164,18 +164,18 @@ TEST_F(SelectionEditTest, PenPaletteFields) {
 TEST_F(SelectionEditTest, SolidColourAsksBeforeClearingFaceColours) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
     solid->m_flags.selected = 1;
-    solid->m_faceColors[3] = kBlue;
+    solid->data.FaceColors[3] = kBlue;
     globals->m_linePen.SetRGB(kRed);
     short which[3] = {0, 0, 0};
     AnswerBoxes(0);
     EXPECT_EQ(ENTLIST_ChangeField(0, which), 1);
     EXPECT_EQ(solid->Color(), kRed);
-    EXPECT_EQ(solid->m_faceColors.size(), 1u) << "answered no";
+    EXPECT_EQ(solid->data.FaceColors.size(), 1u) << "answered no";
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, 4);
     AnswerBoxes(1);
     ENTLIST_ChangeField(0, which);
-    EXPECT_TRUE(solid->m_faceColors.empty());
+    EXPECT_TRUE(solid->data.FaceColors.empty());
 }
 
 TEST_F(SelectionEditTest, LayerOfSelected) {
@@ -246,7 +246,7 @@ TEST_F(SelectionEditTest, ResolutionIsDecidedForEachEntity) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
     poly->m_flags.resolution = 1;
     solid->m_flags.resolution = 4;
-    solid->m_isoU = 2;
+    solid->data.IsoU = 2;
     poly->m_flags.selected = solid->m_flags.selected = 1;
     int merged = -1;
     kvoObjectResDlgResponderSlot() = [&](kvoObjectResDlgC& dlg) -> short {
@@ -256,7 +256,7 @@ TEST_F(SelectionEditTest, ResolutionIsDecidedForEachEntity) {
     };
     ENTLIST_ChangeResolution();
     EXPECT_EQ(merged, 1) << "different resolutions show as mixed";
-    EXPECT_EQ(solid->m_isoU, 7);
+    EXPECT_EQ(solid->data.IsoU, 7);
     EXPECT_EQ(solid->m_flags.resolution, 4) << "the polygon's resolution does not leak";
     EXPECT_EQ(poly->m_flags.resolution, 1) << "a polygon takes the dialog's resolution";
     EXPECT_EQ(undo->UndoCount(), 1);

@@ -101,9 +101,9 @@ TEST_F(ListExtentsTest, SelectedSolidEdgesAndFaces) {
         Pt3D ends[2] = {Pt3D(k, 0, 0), Pt3D(k, 2, 0)};
         edge->AssignPts(ends, 2);
         edge->EdgeId(10 + k);
-        solid->m_edgeCurves.push_back(SolidEdgeCurve{edge, 20 + k, 30});
+        solid->data.EdgeCurves.push_back(SolidEdgeCurve{edge, 20 + k, 30});
     }
-    solid->m_edgeCurves[1].curve->CalcExtents(17);
+    solid->data.EdgeCurves[1].curve->CalcExtents(17);
     long edges[2] = {10, 11};
     solid->SetSelectPIds(2, edges, ENT_PID_EDGE);
     Pt3D min, max;

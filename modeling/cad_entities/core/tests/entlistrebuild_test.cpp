@@ -1,7 +1,9 @@
 #include "modeling/cad_entities/core/entlistrebuild.h"
 
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_session.h"
-#include "modeling/acis/gei_solidops.h"
+#include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
@@ -28,12 +30,13 @@ public:
     int flips = 0;
 };
 
-// A solid that copies itself (its body is the modeler's business).
+// A solid that copies itself with its body.
 class CopyingSolid : public SolidClass {
 public:
     EntData* Copy(Matrix4 const&) override {
         auto* copy = new CopyingSolid;
         copy->m_flags = ENTU_CopyFlags(&m_flags);
+        GEI_CopyEntity(this, copy, 0);
         return copy;
     }
 };
@@ -44,7 +47,9 @@ protected:
     static void SetUpTestSuite() { ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1); }
     static void TearDownTestSuite() { GEI_CleanUp(); }
     void TearDown() override {
-        GEI_SimplifyBodyResponderSlot() = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            if (el->Data()->m_flags.type == ENT_SOLID) GEI_Delete(el->Data());
+        }
         EditTest::TearDown();
     }
     template <class T> T* Insert(T* e) {
@@ -178,15 +183,12 @@ TEST_F(RebuildTest, ABoxSolidIsKeptAndItsFacesReported) {
                          {4986, "freeform,"},
                          {4987, "simplified"}});
     AnswerBoxes(1);
+    // A box: six planes.
     auto* solid = Add<CopyingSolid>(ENT_SOLID, {Pt3D(0, 0, 0)});
     solid->m_flags.selected = 1;
-    GEI_SimplifyBodyResponderSlot() = [](EntData*, long counts[4]) -> short {
-        counts[0] = 0; // a box: six planes
-        counts[1] = 6;
-        counts[2] = 0;
-        counts[3] = 6;
-        return 1;
-    };
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(1, 1, 1, box).ok());
+    GEI_AssignBody(solid, box, 0);
     const long entities = Live();
     ENTLIST__SimplifyEntity();
     EXPECT_EQ(Live(), entities) << "the copy is deleted";
@@ -194,19 +196,16 @@ TEST_F(RebuildTest, ABoxSolidIsKeptAndItsFacesReported) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(Alert(0), "Treated 6 faces. of them 0 freeform, 0 simplified.|Simplify");
 
-    GEI_SimplifyBodyResponderSlot() = [](EntData*, long counts[4]) -> short {
-        counts[0] = 4;
-        counts[1] = 2;
-        counts[2] = 1;
-        counts[3] = 5;
-        return 1;
-    };
+    // The same box with spline faces: all six become planes again.
+    BODY* splined = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(box, splined).ok());
+    GEI_AssignBody(solid, splined, 0);
     ENTLIST__SimplifyEntity();
     EXPECT_NE(thelist->GetLastData(), solid) << "the simpler copy joins the drawing";
     EXPECT_EQ(Live(), entities) << "in the original's place";
     EXPECT_EQ(solid->m_flags.deleted, 2) << "the original is delete-pending";
     EXPECT_EQ(Alert(boxes_.size() - 1),
-              "Treated 6 faces. of them 4 freeform, 3 simplified.|Simplify");
+              "Treated 6 faces. of them 6 freeform, 6 simplified.|Simplify");
 }
 
 TEST_F(RebuildTest, GroupOfInsertedEntities) {

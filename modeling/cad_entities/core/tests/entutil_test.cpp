@@ -167,17 +167,17 @@ TEST_F(EntUtilTest, CopyLayerFontsOntoAPointKeepsItsStyle) {
 
 TEST_F(EntUtilTest, CopyLayerFontsBetweenSolids) {
     SolidClass a, b;
-    a.m_displayMethod = 3;
-    a.m_isoU = 4;
-    a.m_surfAnal.m_curvaturePlot = 1;
-    a.m_surfAnal.m_curvaturePercent = 40;
-    a.m_faceColors[7] = RGB8(1, 1, 1);
+    a.data.DispMethod = 3;
+    a.data.IsoU = 4;
+    a.data.Analysis.m_curvaturePlot = 1;
+    a.data.Analysis.m_curvaturePercent = 40;
+    a.data.FaceColors[7] = RGB8(1, 1, 1);
     ENTU_CopyLayerFonts(&a, &b);
-    EXPECT_EQ(b.m_displayMethod, 3);
-    EXPECT_EQ(b.m_isoU, 4);
-    EXPECT_EQ(b.m_surfAnal.m_curvaturePlot, 1);
-    EXPECT_DOUBLE_EQ(b.m_surfAnal.m_curvaturePercent, 40);
-    EXPECT_EQ(b.m_faceColors.size(), 1u);
+    EXPECT_EQ(b.data.DispMethod, 3);
+    EXPECT_EQ(b.data.IsoU, 4);
+    EXPECT_EQ(b.data.Analysis.m_curvaturePlot, 1);
+    EXPECT_DOUBLE_EQ(b.data.Analysis.m_curvaturePercent, 40);
+    EXPECT_EQ(b.data.FaceColors.size(), 1u);
 }
 
 TEST_F(EntUtilTest, TextFontsInUse) {

@@ -59,11 +59,11 @@ public:
     FakeBody& Body(EntData* e) { return Bodies()[e]; }
     // The solid keeps the ids of the faces of its body, in id order.
     static void KeepFaceIds(SolidClass* s) {
-        delete s->m_faceIds;
-        s->m_faceIds = new kvoList(sizeof(int32_t), 10);
+        delete s->data.FaceIds;
+        s->data.FaceIds = new kvoList(sizeof(int32_t), 10);
         for (auto const& [id, face] : Bodies()[s].faces) {
             const auto v = static_cast<int32_t>(id);
-            s->m_faceIds->Add(&v);
+            s->data.FaceIds->Add(&v);
         }
     }
     static ENTITY* Token() { return reinterpret_cast<ENTITY*>(&token_); }
@@ -175,8 +175,8 @@ private:
     static void CopyEntity(const EntData* from, EntData* to, short) {
         auto* a = dynamic_cast<const SolidClass*>(from);
         auto* b = dynamic_cast<SolidClass*>(to);
-        if (!a || !b || !a->m_body) return;
-        b->m_body = a->m_body;
+        if (!a || !b || !a->data.Body) return;
+        b->data.Body = a->data.Body;
         Bodies()[to] = Bodies()[from];
         ++copies;
     }

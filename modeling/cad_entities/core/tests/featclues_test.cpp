@@ -12,10 +12,28 @@
 
 namespace {
 
+// A feature's element list: an edge with its two faces, or faces, as misc records.
+void AddEdgeElement(SolidClass* s, long edge, long face1, long face2) {
+    SolidMiscClass m;
+    m.Id = edge;
+    m.N3 = face1;
+    m.N4 = face2;
+    s->AddMisc(m);
+}
+void SetFaceElements(SolidClass* s, std::initializer_list<long> faces) {
+    delete s->data.MiscList;
+    s->data.MiscList = nullptr;
+    for (long f : faces) {
+        SolidMiscClass m;
+        m.Id = f;
+        s->AddMisc(m);
+    }
+}
+
 using ClueTest = HistoryTest;
 
 FeatureStruct const& Clue(SolidClass const* s, long i) {
-    return *static_cast<FeatureStruct const*>(s->m_clues->Data(i));
+    return *static_cast<FeatureStruct const*>(s->data.Clues->Data(i));
 }
 
 FeatureClues SampleClue() {
@@ -76,12 +94,12 @@ TEST_F(ClueTest, AClueRecordReadsBackWhatWasWrittenAndFlagZeroWritesNothing) {
 TEST_F(ClueTest, AClueSectionRoundTripsAndBadCountsFail) {
     for (char mode : {char(2), char(1)}) {
         HistSolid* a = Solid(175, "a");
-        a->m_clues = new kvoList(sizeof(FeatureStruct), 10);
+        a->data.Clues = new kvoList(sizeof(FeatureStruct), 10);
         FeatureStruct first = SampleClue();
         FeatureStruct second = first;
         second.id = 99;
-        a->m_clues->Add(&first);
-        a->m_clues->Add(&second);
+        a->data.Clues->Add(&first);
+        a->data.Clues->Add(&second);
         HistSolid* empty = Solid(175, "empty");
 
         TempStream s;
@@ -94,11 +112,11 @@ TEST_F(ClueTest, AClueSectionRoundTripsAndBadCountsFail) {
         ASSERT_EQ(FEATU_ReadClues(b, s.Handle(), mode), 1);
         ASSERT_EQ(FEATU_ReadClues(c, s.Handle(), mode), 1);
         EXPECT_EQ(FILEIO_read_short(s.Handle(), mode), 321);
-        ASSERT_NE(b->m_clues, nullptr);
-        ASSERT_EQ(b->m_clues->Qty(), 2);
+        ASSERT_NE(b->data.Clues, nullptr);
+        ASSERT_EQ(b->data.Clues->Qty(), 2);
         ExpectSameClue(Clue(b, 0), first);
         ExpectSameClue(Clue(b, 1), second);
-        EXPECT_EQ(c->m_clues, nullptr) << "no clues, no clue list";
+        EXPECT_EQ(c->data.Clues, nullptr) << "no clues, no clue list";
 
         // A count above the limit, one the file cannot hold, and a section cut short.
         for (int32_t count : {1000001, 5000}) {
@@ -108,7 +126,7 @@ TEST_F(ClueTest, AClueSectionRoundTripsAndBadCountsFail) {
             bad.Rewind();
             HistSolid* d = Solid(175, "d");
             EXPECT_EQ(FEATU_ReadClues(d, bad.Handle(), mode), 0) << count;
-            EXPECT_EQ(d->m_clues, nullptr) << "nothing was allocated for it";
+            EXPECT_EQ(d->data.Clues, nullptr) << "nothing was allocated for it";
         }
         std::vector<unsigned char> bytes = s.Bytes();
         TempStream cut;
@@ -130,22 +148,22 @@ FilletCase MakeFillet(ClueTest& t, FakeModeler& m) {
     FakeBody& b = m.Body(body);
     b.edges[10] = {2, Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 5, 6};
     b.edges[11] = {2, Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 6, 7};
-    fillet->m_elements.push_back({10, 0, 5, 6, 0});
+    AddEdgeElement(fillet, 10, 5, 6);
     return {body, fillet};
 }
 
 TEST_F(ClueTest, AFilletFindsItsEdgeAfterTheEdgesWereRenumbered) {
     auto [body, fillet] = MakeFillet(*this, modeler);
     ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1);
-    ASSERT_NE(fillet->m_clues, nullptr);
-    ASSERT_EQ(fillet->m_clues->Qty(), 1);
+    ASSERT_NE(fillet->data.Clues, nullptr);
+    ASSERT_EQ(fillet->data.Clues->Qty(), 1);
     EXPECT_EQ(Clue(fillet, 0).id, 10);
     EXPECT_EQ(Clue(fillet, 0).count, 2);
     EXPECT_EQ(Clue(fillet, 0).neighbourB, 6);
 
     // The ids survive: nothing changes.
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
-    EXPECT_EQ(fillet->m_elements[0].edgeId, 10);
+    EXPECT_EQ(fillet->MiscAt(0)->Id, 10);
 
     // A rebuilt body numbers its edges and faces anew; the edge is found by its geometry.
     FakeBody& b = modeler.Body(body);
@@ -156,9 +174,9 @@ TEST_F(ClueTest, AFilletFindsItsEdgeAfterTheEdgesWereRenumbered) {
     b.edges[20] = moved;
     b.edges[21] = {2, Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), 1, 26, 27};
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
-    EXPECT_EQ(fillet->m_elements[0].edgeId, 20);
-    EXPECT_EQ(fillet->m_elements[0].face1, 25);
-    EXPECT_EQ(fillet->m_elements[0].face2, 26);
+    EXPECT_EQ(fillet->MiscAt(0)->Id, 20);
+    EXPECT_EQ(fillet->MiscAt(0)->N3, 25);
+    EXPECT_EQ(fillet->MiscAt(0)->N4, 26);
 }
 
 TEST_F(ClueTest, AnEdgeIdTakenByAnotherEdgeGivesWayToTheMatchingGeometry) {
@@ -170,14 +188,14 @@ TEST_F(ClueTest, AnEdgeIdTakenByAnotherEdgeGivesWayToTheMatchingGeometry) {
     b.edges[30] = old;
     b.edges[30].face1 = 31;
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1);
-    EXPECT_EQ(fillet->m_elements[0].edgeId, 30);
-    EXPECT_EQ(fillet->m_elements[0].face1, 31);
+    EXPECT_EQ(fillet->MiscAt(0)->Id, 30);
+    EXPECT_EQ(fillet->MiscAt(0)->N3, 31);
 
     // Geometry gone: the old id only holds while it runs between the clue's faces.
     ASSERT_EQ(FEATU_AttachFeatureClues(fillet), 1); // clue of edge 30 between faces 31 and 6
     b.edges[30].start = Pt3D(0, 0, 0.5);
     EXPECT_EQ(FEATU_UpdateIds(fillet), 1) << "still between its faces";
-    EXPECT_EQ(fillet->m_elements[0].edgeId, 30);
+    EXPECT_EQ(fillet->MiscAt(0)->Id, 30);
     b.edges[30].face2 = 40;
     EXPECT_EQ(FEATU_UpdateIds(fillet), 0);
 }
@@ -205,8 +223,8 @@ TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
     EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
 
     // A failing regeneration: every step still due is marked failed.
-    delete fillet->m_clues;
-    fillet->m_clues = nullptr;
+    delete fillet->data.Clues;
+    fillet->data.Clues = nullptr;
     fillet->fail = true;
     alerts.clear();
     EXPECT_EQ(FEATU_RegenTree(next, 0), 0);
@@ -214,7 +232,7 @@ TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
     EXPECT_EQ(alerts[0].text, "Broken:Fillet (Part Layer=Walls)");
     for (HistSolid* s : {fillet, next}) {
         EXPECT_EQ(s->m_flags.regenDue, 0);
-        EXPECT_EQ(s->m_status, 3);
+        EXPECT_EQ(s->data.Status, 3);
     }
 
     // Without a container, and with the last step on a layer without a name.
@@ -235,15 +253,15 @@ TEST_F(ClueTest, AHoleFindsItsRenumberedFaceByItsPointAndRefusesAnotherAxis) {
     FakeBody& b = modeler.Body(body);
     b.faces[3] = {1, Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0, 4, 5, Pt3D(0, 0, 5), 10};
     b.faces[4] = {1, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0, 3, 5, Pt3D(0, 0, 0), 10};
-    hole->m_featureFace = 3;
-    hole->m_u = 2;
-    hole->m_v = -1;
+    hole->data.RefId1 = 3;
+    hole->data.D6 = 2;
+    hole->data.D7 = -1;
     ASSERT_EQ(FEATU_AttachFeatureClues(hole), 1);
-    ASSERT_EQ(hole->m_clues->Qty(), 1);
+    ASSERT_EQ(hole->data.Clues->Qty(), 1);
     EXPECT_TRUE(Near(Clue(hole, 0).pointA, Pt3D(2, -1, 5)));
 
     EXPECT_EQ(FEATU_UpdateIds(hole), 1);
-    EXPECT_EQ(hole->m_featureFace, 3) << "the face still holds";
+    EXPECT_EQ(hole->data.RefId1, 3) << "the face still holds";
 
     // Renumbered, and moved a little within the face.
     FakeFace top = b.faces[3];
@@ -251,9 +269,9 @@ TEST_F(ClueTest, AHoleFindsItsRenumberedFaceByItsPointAndRefusesAnotherAxis) {
     b.faces.erase(3);
     b.faces[8] = top;
     EXPECT_EQ(FEATU_UpdateIds(hole), 1);
-    EXPECT_EQ(hole->m_featureFace, 8);
-    EXPECT_DOUBLE_EQ(hole->m_u, 1);
-    EXPECT_DOUBLE_EQ(hole->m_v, -1);
+    EXPECT_EQ(hole->data.RefId1, 8);
+    EXPECT_DOUBLE_EQ(hole->data.D6, 1);
+    EXPECT_DOUBLE_EQ(hole->data.D7, -1);
 
     // The face found has another axis.
     b.faces[8].second = Pt3D(0, 2e-6, 1);
@@ -268,7 +286,7 @@ TEST_F(ClueTest, TheFaceSearchTakesTheFaceInThePlaneNotOneBelowIt) {
     Feature(body, step, LINK_SOLID_TAPER);
     FakeBody& b = modeler.Body(body);
     b.faces[3] = {1, Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0, 4, 5, Pt3D(0, 0, 5), 1};
-    step->m_featureFace = 3;
+    step->data.RefId1 = 3;
     ASSERT_EQ(FEATU_AttachFeatureClues(step), 1);
 
     // Rebuilt: the face's middle moved away; two candidates with the same normal, one 5 below
@@ -278,12 +296,12 @@ TEST_F(ClueTest, TheFaceSearchTakesTheFaceInThePlaneNotOneBelowIt) {
     b.faces[21] = {1, Pt3D(3, 3, 5), Pt3D(0, 0, 1), 0, 1, 2, Pt3D(40, 40, 5), 1};
     FakeModeler::KeepFaceIds(body);
     EXPECT_EQ(FEATU_UpdateIds(step), 1);
-    EXPECT_EQ(step->m_featureFace, 21);
+    EXPECT_EQ(step->data.RefId1, 21);
 
     // Only the one below: not found.
     b.faces.erase(21);
     FakeModeler::KeepFaceIds(body);
-    step->m_featureFace = 3;
+    step->data.RefId1 = 3;
     EXPECT_EQ(FEATU_UpdateIds(step), 0);
 }
 
@@ -293,7 +311,7 @@ TEST_F(ClueTest, AFaceIsFoundAgainByItsMiddleWhenTheClosestPointMisses) {
     Feature(body, step, LINK_SOLID_OFFSET_FACE);
     FakeBody& b = modeler.Body(body);
     b.faces[3] = {4, Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2, 4, 5, Pt3D(0, 0, 5), 0.001};
-    step->m_featureFace = 3;
+    step->data.RefId1 = 3;
     ASSERT_EQ(FEATU_AttachFeatureClues(step), 1);
     EXPECT_EQ(Clue(step, 0).geometryKind, 4);
     EXPECT_DOUBLE_EQ(Clue(step, 0).value, 2);
@@ -306,7 +324,7 @@ TEST_F(ClueTest, AFaceIsFoundAgainByItsMiddleWhenTheClosestPointMisses) {
     b.faces.erase(3);
     FakeModeler::KeepFaceIds(body);
     EXPECT_EQ(FEATU_UpdateIds(step), 1);
-    EXPECT_EQ(step->m_featureFace, 7);
+    EXPECT_EQ(step->data.RefId1, 7);
 }
 
 TEST_F(ClueTest, EachKindOfFeatureTakesItsOwnClues) {
@@ -319,25 +337,25 @@ TEST_F(ClueTest, EachKindOfFeatureTakesItsOwnClues) {
     // A shell stops at its first face that cannot be described.
     HistSolid* shell = Solid(230, "Shell");
     ASSERT_EQ(LINK_AddPCLink(body, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE), 1);
-    shell->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 99}, {0, 0, 0, 0, 2}};
+    SetFaceElements(shell, {1, 99, 2});
     EXPECT_EQ(FEATU_AttachFeatureClues(shell), 1);
-    EXPECT_EQ(shell->m_clues->Qty(), 1);
+    EXPECT_EQ(shell->data.Clues->Qty(), 1);
 
     // A multi-face feature takes every face, its feature face the last described.
     HistSolid* multi = Solid(231, "Faces");
     Feature(body, multi, LINK_SOLID_MOVE_FACE);
-    multi->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 3}};
+    SetFaceElements(multi, {1, 3});
     EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
-    EXPECT_EQ(multi->m_clues->Qty(), 2);
-    EXPECT_EQ(multi->m_featureFace, 3);
+    EXPECT_EQ(multi->data.Clues->Qty(), 2);
+    EXPECT_EQ(multi->data.RefId1, 3);
 
     // A blend of type 3 needs its parent of kind 53; other blends of that subtype take none.
     HistSolid* blend = Solid(236, "Blend");
-    blend->m_blendType = 3;
+    blend->data.S1 = 3;
     EXPECT_EQ(FEATU_AttachFeatureClues(blend), 0);
-    blend->m_blendType = 1;
+    blend->data.S1 = 1;
     EXPECT_EQ(FEATU_AttachFeatureClues(blend), 1);
-    EXPECT_EQ(blend->m_clues, nullptr);
+    EXPECT_EQ(blend->data.Clues, nullptr);
 
     // A replaced face takes its second face on the second parent of kind 92.
     HistSolid* other = Solid(16, "Other");
@@ -345,20 +363,20 @@ TEST_F(ClueTest, EachKindOfFeatureTakesItsOwnClues) {
     HistSolid* replace = Solid(225, "Replace");
     ASSERT_EQ(LINK_AddPCLink(body, replace, LINK_SOLID_REPLACE_FACE, 0, LINK_CLASS_FEATURE), 1);
     ASSERT_EQ(LINK_AddPCLink(other, replace, LINK_SOLID_REPLACE_FACE, 0, LINK_CLASS_NORMAL), 1);
-    replace->m_featureFace = 2;
-    replace->m_featureFace2 = 50;
+    replace->data.RefId1 = 2;
+    replace->data.RefId2 = 50;
     EXPECT_EQ(FEATU_AttachFeatureClues(replace), 1);
-    ASSERT_EQ(replace->m_clues->Qty(), 2);
+    ASSERT_EQ(replace->data.Clues->Qty(), 2);
     EXPECT_EQ(Clue(replace, 1).geometryKind, 5);
     EXPECT_EQ(FEATU_UpdateIds(replace), 1);
 
     // Attaching anew replaces the clues; a subtype without clues ends with no clue list.
-    multi->m_elements.pop_back();
+    multi->data.MiscList->Delete(multi->MiscCount() - 1);
     EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
-    EXPECT_EQ(multi->m_clues->Qty(), 1);
+    EXPECT_EQ(multi->data.Clues->Qty(), 1);
     multi->m_flags.subtype = 16;
     EXPECT_EQ(FEATU_AttachFeatureClues(multi), 1);
-    EXPECT_EQ(multi->m_clues, nullptr);
+    EXPECT_EQ(multi->data.Clues, nullptr);
     EXPECT_EQ(FEATU_AttachFeatureClues(nullptr), 0);
 }
 
@@ -370,10 +388,10 @@ TEST_F(ClueTest, APlainShellOnlyLooksForItsOpenedFaces) {
     auto* shell = new ShellSolidClass;
     thelist->Insert(shell);
     ASSERT_EQ(LINK_AddPCLink(body, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE), 1);
-    shell->m_elements = {{0, 0, 0, 0, 1}, {0, 0, 0, 0, 2}};
+    SetFaceElements(shell, {1, 2});
     shell->m_faceProperties[2] = {0.5, 0}; // a wall of its own: not opened
     ASSERT_EQ(FEATU_AttachFeatureClues(shell), 1);
-    ASSERT_EQ(shell->m_clues->Qty(), 2);
+    ASSERT_EQ(shell->data.Clues->Qty(), 2);
 
     b.faces.erase(2); // the thick face is gone, the opened one stays
     EXPECT_EQ(SOLIDU_MultiWallShellThickness(shell), 0);

@@ -4,7 +4,7 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/tests/history_fixture.h"
-#include "modeling/misc/instmat.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_F(FeatureHistory, TheFeatureListFollowsFirstChildrenAndAttachesMissingClues
 TEST_F(FeatureHistory, TheTreeRebuildsDueStepsAndThoseWithoutABodyInOrder) {
     FourSteps c = MakeChain(*this);
     c.s[2]->m_flags.regenDue = 1;
-    c.s[3]->m_body = nullptr; // not due, but without a body
+    c.s[3]->data.Body = nullptr; // not due, but without a body
     EXPECT_EQ(FEATU_RegenTree(c.s[1], 1), 1);
     EXPECT_EQ(regenLog, Steps(c, {3, 4}));
     EXPECT_TRUE(alerts.empty());
@@ -79,7 +79,7 @@ TEST_F(FeatureHistory, TheTreeRebuildsDueStepsAndThoseWithoutABodyInOrder) {
     // A split node without a body is left alone; a root that is due comes first.
     regenLog.clear();
     c.s[1]->m_flags.subtype = 205;
-    c.s[1]->m_body = nullptr;
+    c.s[1]->data.Body = nullptr;
     c.s[0]->m_flags.regenDue = 1;
     EXPECT_EQ(FEATU_RegenTree(c.s[3], 0), 1);
     EXPECT_EQ(regenLog, Steps(c, {1}));
@@ -112,7 +112,7 @@ TEST_F(FeatureHistory, SuppressedAndReorderedListsReportTheirFailures) {
     EXPECT_EQ(alerts[0].text, "Reorder:three");
     alerts.clear();
     EXPECT_EQ(FEATU_RegenSuppressedList(&list), 1) << "a step that failed before is passed over";
-    c.s[2]->m_status = 0;
+    c.s[2]->data.Status = 0;
     EXPECT_EQ(FEATU_RegenSuppressedList(&list), 0);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "Suppress:three");
@@ -318,14 +318,14 @@ TEST_F(FeatureHistory, HistoriesOfOneProfileAreRelated) {
 
 TEST_F(FeatureHistory, AStepAboutToLoseItsLinksTakesTheBodyOfTheLastStep) {
     FourSteps c = MakeChain(*this);
-    c.s[1]->m_body = nullptr;
+    c.s[1]->data.Body = nullptr;
     EXPECT_EQ(FEATU_PrepareForRemoveLinks(c.s[1]), 1);
-    EXPECT_EQ(c.s[1]->m_body, c.s[3]->m_body);
+    EXPECT_EQ(c.s[1]->data.Body, c.s[3]->data.Body);
     EXPECT_EQ(FakeModeler::copies, 1);
     EXPECT_EQ(FEATU_PrepareForRemoveLinks(c.s[1]), 1);
     EXPECT_EQ(FakeModeler::copies, 1) << "it has one now";
     HistSolid* bare = Solid(16, "bare");
-    bare->m_body = nullptr;
+    bare->data.Body = nullptr;
     EXPECT_EQ(FEATU_PrepareForRemoveLinks(bare), 0);
     EXPECT_EQ(FEATU_RemoveDataOnlySolids(bare), 0);
 }

@@ -20,10 +20,10 @@ public:
         ++regens;
         if (log) log->push_back(this);
         if (!LINK_RegenUpdateParents(this) || fail) {
-            m_status = 3;
+            data.Status = 3;
             return 0;
         }
-        m_body = FakeModeler::Token();
+        data.Body = FakeModeler::Token();
         m_flags.linkCount = 1;
         m_flags.regenDue = 0;
         return 1;
@@ -49,7 +49,7 @@ public:
     HistSolid* Solid(unsigned char subtype, const char* name) {
         auto* s = new HistSolid(subtype);
         s->SetName(name);
-        s->m_body = FakeModeler::Token();
+        s->data.Body = FakeModeler::Token();
         s->log = &regenLog;
         thelist->Insert(s);
         return s;

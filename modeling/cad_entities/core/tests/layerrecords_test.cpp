@@ -215,17 +215,20 @@ TEST_F(LayerRecords, ASketchsOwnLayerIdsFollowTheirLayers) {
     NewDocument();
     // Another entity is mapped first, so a lookup that fails must not take its value.
     Ent(a);
-    auto* sketch = new SolidClass;
-    sketch->m_flags.SetSubType(237);
-    sketch->m_flags.layerId = a;
-    sketch->m_sketchLayers[0] = b;
-    sketch->m_sketchLayers[1] = 999; // not in the file
-    sketch->m_sketchLayers[2] = 0;
-    thelist->Insert(sketch);
+    SolidClass* sketches[3] = {};
+    const short own[3] = {short(b), 999 /* not in the file */, 0};
+    for (int i = 0; i < 3; ++i) {
+        sketches[i] = new SolidClass;
+        sketches[i]->m_flags.SetSubType(237);
+        sketches[i]->m_flags.layerId = a;
+        sketches[i]->data.S4 = own[i];
+        thelist->Insert(sketches[i]);
+    }
     ASSERT_EQ(layerlist->ReadLayers(s.Handle(), 2, nullptr, 10, nullptr, 1), 1);
-    EXPECT_EQ(Full(sketch->m_sketchLayers[0]), "B");
-    EXPECT_EQ(sketch->m_sketchLayers[1], sketch->m_flags.layerId) << "the sketch's own layer";
-    EXPECT_EQ(sketch->m_sketchLayers[2], 0) << "the root stays the root";
+    EXPECT_EQ(Full(static_cast<unsigned short>(sketches[0]->data.S4)), "B");
+    EXPECT_EQ(sketches[1]->data.S4, short(sketches[1]->m_flags.layerId))
+        << "the sketch's own layer";
+    EXPECT_EQ(sketches[2]->data.S4, 0) << "the root stays the root";
 }
 
 TEST_F(LayerRecords, ADamagedTableFailsAndMovesNoEntity) {

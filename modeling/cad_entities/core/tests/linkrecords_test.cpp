@@ -605,11 +605,9 @@ TEST_F(LinkRecords, OldFilesRepairTheirSplitNodes) {
     EmptyList();
     auto* node = new SolidClass;
     node->m_flags.SetSubType(205);
-    node->m_isPrimitive = 1;
     thelist->Insert(node);
     auto* piece = new SolidClass;
     piece->m_flags.SetSubType(204);
-    piece->m_isPrimitive = 1;
     thelist->Insert(piece);
     ASSERT_EQ(LINK_AddPCLink(node, piece, LINK_SOLID_SPLIT, 0, LINK_CLASS_NORMAL), 1);
     LINK_ValidateLinks(nullptr, 2.61);

@@ -101,7 +101,7 @@ TEST_F(RegenTest, SolidHistoriesComeFirstAndAFailedOneStopsTheRest) {
     EXPECT_EQ(e->regens, 1);
     // The failed history is marked failed; the solid the walk did not reach stays due.
     EXPECT_EQ(solid->m_flags.regenDue, 0);
-    EXPECT_EQ(solid->m_status, 3);
+    EXPECT_EQ(solid->data.Status, 3);
     EXPECT_EQ(other->m_flags.regenDue, 1);
     EXPECT_EQ(menus_.Enabled(130, 21), 1) << "a solid still due keeps the command";
     EXPECT_EQ(LINKUIO_MarkBadRegens(), 1);

@@ -4,6 +4,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -14,7 +15,6 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/cad_entities/surfaces/mesh.h"
 #include "modeling/display/light.h"
 #include "modeling/math/geomu.h"
 
@@ -407,8 +407,8 @@ TEST_F(PwApiTest, MeshFacets) {
     mesh = nullptr;
     ASSERT_EQ(pw_Mesh(&profile, Pt3D(0, 0, 2), &mesh), 0);
     EXPECT_EQ(mesh->m_flags.subtype, 4);
-    EXPECT_EQ(mesh->m_segments, 20);
-    EXPECT_EQ(mesh->m_facets.size(), 1u);
+    EXPECT_EQ(mesh->m_numSamples, 20);
+    EXPECT_EQ(mesh->m_facets.size(), 19u) << "20 samples along the line";
     EntData* parent = nullptr;
     EXPECT_EQ(LINK_GetPLink(mesh->m_links, LINK_EXTRUDE_MESH, 1, &parent), 1);
     EXPECT_EQ(parent, &profile);

@@ -30,7 +30,7 @@ using gei_test::Ids;
 
 double Volume(const SolidClass* s) {
     mass_props p;
-    EXPECT_TRUE(api_body_mass_pr(static_cast<BODY*>(s->m_body), SPAposition(),
+    EXPECT_TRUE(api_body_mass_pr(static_cast<BODY*>(s->data.Body), SPAposition(),
                                  SPAunit_vector(0, 0, 1), 1, 1e-11, p)
                     .ok());
     return p.volume;
@@ -122,14 +122,14 @@ TEST_F(PrimitiveClasses, ConstructorsRegenerateTheirBodies) {
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
         SolidClass* s = Keep(c.make());
-        ASSERT_NE(s->m_body, nullptr);
+        ASSERT_NE(s->data.Body, nullptr);
         EXPECT_NEAR(Volume(s), c.volume, 1e-6);
-        EXPECT_EQ(Faces(s->m_body).size(), c.faces);
+        EXPECT_EQ(Faces(s->data.Body).size(), c.faces);
         const Pt3D g = s->GetCG();
         EXPECT_NEAR(g.x, c.centre.x, 1e-6);
         EXPECT_NEAR(g.y, c.centre.y, 1e-6);
         EXPECT_NEAR(g.z, c.centre.z, 1e-6);
-        EXPECT_EQ(s->m_regenStatus, 0);
+        EXPECT_EQ(s->data.Status, 0);
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -137,14 +137,14 @@ TEST_F(PrimitiveClasses, ConstructorsRegenerateTheirBodies) {
 TEST_F(PrimitiveClasses, BlocksFollowTheirPoints) {
     // Two-point placeholder: its height runs along model x.
     BlockClass* two = Keep(new BlockClass(static_cast<unsigned char>(121)));
-    EXPECT_NEAR(two->m_param[2], 0.5, 1e-12);
+    EXPECT_NEAR(two->data.D3, 0.5, 1e-12);
     EXPECT_NEAR(std::fabs(solidu::UnitZ(two).x), 1, 1e-12);
     // Moving its points changes only height and axes.
     two->m_pts[1] = Pt3D(0, 0, 3);
     ASSERT_EQ(two->Regen(), 1);
-    EXPECT_NEAR(two->m_param[0], 0.5, 1e-12);
-    EXPECT_NEAR(two->m_param[1], 0.5, 1e-12);
-    EXPECT_NEAR(two->m_param[2], 3, 1e-12);
+    EXPECT_NEAR(two->data.D1, 0.5, 1e-12);
+    EXPECT_NEAR(two->data.D2, 0.5, 1e-12);
+    EXPECT_NEAR(two->data.D3, 3, 1e-12);
     EXPECT_NEAR(Volume(two), 0.75, 1e-9);
 
     struct Diagonal {
@@ -164,10 +164,10 @@ TEST_F(PrimitiveClasses, BlocksFollowTheirPoints) {
         SCOPED_TRACE(c.name);
         BlockClass* b =
             Keep(new BlockClass(Pt3D(0, 0, 0), c.opposite, c.height, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
-        EXPECT_NEAR(b->m_param[0], c.length, 1e-12);
-        EXPECT_NEAR(b->m_param[1], c.width, 1e-12);
-        EXPECT_NEAR(b->m_param[2], c.h, 1e-12);
-        ASSERT_NE(b->m_body, nullptr);
+        EXPECT_NEAR(b->data.D1, c.length, 1e-12);
+        EXPECT_NEAR(b->data.D2, c.width, 1e-12);
+        EXPECT_NEAR(b->data.D3, c.h, 1e-12);
+        ASSERT_NE(b->data.Body, nullptr);
         // The box stands on the height point's side of the bottom.
         EXPECT_NEAR(b->GetCG().z, c.height < 0 ? -c.h / 2 : c.h / 2, 1e-9);
     }
@@ -179,7 +179,7 @@ TEST_F(PrimitiveClasses, CylindersAndConesFollowTheirPoints) {
     EXPECT_NEAR(cyl->XRadius(), 2, 1e-12);
     EXPECT_NEAR(cyl->RadiusAspect(), 0.5, 1e-12);
     EXPECT_NEAR(cyl->YRadius(), 1, 1e-12);
-    EXPECT_NEAR(cyl->m_param[2], 2, 1e-12); // top radius = base radius
+    EXPECT_NEAR(cyl->data.D3, 2, 1e-12); // top radius = base radius
     EXPECT_NEAR(Volume(cyl), 6 * kPi, 1e-6);
     EXPECT_PT(cyl->BaseCenterPoint(), 2, 1, 0);
     EXPECT_PT(cyl->TopCenterPoint(), 2, 1, 3);
@@ -195,82 +195,82 @@ TEST_F(PrimitiveClasses, CylindersAndConesFollowTheirPoints) {
     CylinderClass* flat =
         Keep(new CylinderClass(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 3, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
     EXPECT_NEAR(flat->RadiusAspect(), 1, 1e-12);
-    EXPECT_EQ(flat->m_body, nullptr);
+    EXPECT_EQ(flat->data.Body, nullptr);
     boxes.clear();
 
     // A height point within 0.001 of the base plane: the radius becomes the height.
     CylinderClass* low =
         Keep(new CylinderClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 0.0005, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
-    EXPECT_NEAR(low->m_param[3], 2, 1e-12);
+    EXPECT_NEAR(low->data.D4, 2, 1e-12);
     EXPECT_NEAR(Volume(low), 4 * kPi, 1e-6);
 
     // A two-point cylinder along its Y axis takes X from X x axis.
     CylinderClass* along = Keep(new CylinderClass(Pt3D(0, 0, 0), Pt3D(0, 5, 0), 1, 1));
-    EXPECT_NEAR(along->m_param[3], 5, 1e-12);
-    EXPECT_PT(along->m_xAxis, 0, 0, 1);
-    EXPECT_PT(along->m_yAxis, 1, 0, 0);
+    EXPECT_NEAR(along->data.D4, 5, 1e-12);
+    EXPECT_PT(along->data.XAxis, 0, 0, 1);
+    EXPECT_PT(along->data.YAxis, 1, 0, 0);
     EXPECT_PT(along->TopCenterPoint(), 0, 5, 0);
     EXPECT_NEAR(along->GetCG().y, 2.5, 1e-9);
 }
 
 TEST_F(PrimitiveClasses, EllipsoidsTakeTheirRadiiAndAxes) {
     EllipsoidClass* e = Keep(new EllipsoidClass(Pt3D(1, 1, 1), 0, -2, 3));
-    EXPECT_NEAR(e->m_param[0], 1, 1e-12);
-    EXPECT_NEAR(e->m_param[1], 1, 1e-12);
-    EXPECT_NEAR(e->m_param[2], 3, 1e-12);
+    EXPECT_NEAR(e->data.D1, 1, 1e-12);
+    EXPECT_NEAR(e->data.D2, 1, 1e-12);
+    EXPECT_NEAR(e->data.D3, 3, 1e-12);
     EXPECT_PT(e->Center(), 1, 1, 1);
 
     EllipsoidClass* two = Keep(new EllipsoidClass(2, 0, 0, Pt3D(0, 0, 0), 0, 0));
-    EXPECT_PT(two->m_xAxis, 1, 0, 0);
-    EXPECT_PT(two->m_yAxis, 0, 1, 0);
+    EXPECT_PT(two->data.XAxis, 1, 0, 0);
+    EXPECT_PT(two->data.YAxis, 0, 1, 0);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(two->m_param[i], 2, 1e-12) << i;
+        EXPECT_NEAR(SOLIDU_Dim(two->data, i), 2, 1e-12) << i;
     EXPECT_NEAR(Volume(two), 4 * kPi / 3 * 8, 1e-6);
 
     // Along the work-plane normal, Y comes from the plane's y axis crossed with it.
     EllipsoidClass* up = Keep(new EllipsoidClass(0, 0, 2, Pt3D(0, 0, 0), 1, 1));
-    EXPECT_PT(up->m_xAxis, 0, 0, 1);
-    EXPECT_PT(up->m_yAxis, 1, 0, 0);
+    EXPECT_PT(up->data.XAxis, 0, 0, 1);
+    EXPECT_PT(up->data.YAxis, 1, 0, 0);
 
     // Diagonal: the box of the corners, twice the Z radius high; a height point in the bottom
     // plane keeps the Z radius.
     EllipsoidClass* diag =
         Keep(new EllipsoidClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), Pt3D(4, 2, 6), nullptr));
-    EXPECT_NEAR(diag->m_param[0], 2, 1e-12);
-    EXPECT_NEAR(diag->m_param[1], 1, 1e-12);
-    EXPECT_NEAR(diag->m_param[2], 3, 1e-12);
+    EXPECT_NEAR(diag->data.D1, 2, 1e-12);
+    EXPECT_NEAR(diag->data.D2, 1, 1e-12);
+    EXPECT_NEAR(diag->data.D3, 3, 1e-12);
     EXPECT_PT(diag->Center(), 2, 1, 3);
     EXPECT_NEAR(Volume(diag), 8 * kPi, 1e-6);
     diag->m_pts[2] = Pt3D(4, 2, 0);
     ASSERT_EQ(diag->Regen(), 1);
-    EXPECT_NEAR(diag->m_param[2], 3, 1e-12);
+    EXPECT_NEAR(diag->data.D3, 3, 1e-12);
 }
 
 TEST_F(PrimitiveClasses, PrismsStoreTheirRadiiAndSides) {
     PrismClass* p = Keep(new PrismClass(Pt3D(0, 0, 0), 2, 1, 3, 6));
-    EXPECT_NEAR(p->m_param[0], 3, 1e-12);
-    EXPECT_NEAR(p->m_param[1], 2, 1e-12);
-    EXPECT_NEAR(p->m_param[2], 0.5, 1e-12);
-    EXPECT_EQ(p->m_option[0], 6);
+    EXPECT_NEAR(p->data.D1, 3, 1e-12);
+    EXPECT_NEAR(p->data.D2, 2, 1e-12);
+    EXPECT_NEAR(p->data.D3, 0.5, 1e-12);
+    EXPECT_EQ(p->data.S1, 6);
     EXPECT_NEAR(Volume(p), 3 * std::sqrt(3.0) / 2 * 2 * 3, 1e-6); // (3√3/2) a b h
 
-    EXPECT_NEAR(Keep(new PrismClass(Pt3D(0, 0, 0), 2, 2, 1, 6))->m_param[2], 1, 1e-12);
-    EXPECT_NEAR(Keep(new PrismClass(Pt3D(0, 0, 0), 0, 2, 1, 6))->m_param[2], 1, 1e-12);
+    EXPECT_NEAR(Keep(new PrismClass(Pt3D(0, 0, 0), 2, 2, 1, 6))->data.D3, 1, 1e-12);
+    EXPECT_NEAR(Keep(new PrismClass(Pt3D(0, 0, 0), 0, 2, 1, 6))->data.D3, 1, 1e-12);
     boxes.clear();
 
     PrismClass* diag = Keep(new PrismClass(static_cast<unsigned char>(137)));
-    EXPECT_NEAR(diag->m_param[1], 0.25, 1e-12);
-    EXPECT_NEAR(diag->m_param[2], 1, 1e-12);
-    EXPECT_NEAR(diag->m_param[0], 0.5, 1e-12);
-    EXPECT_NE(diag->m_body, nullptr);
+    EXPECT_NEAR(diag->data.D2, 0.25, 1e-12);
+    EXPECT_NEAR(diag->data.D3, 1, 1e-12);
+    EXPECT_NEAR(diag->data.D1, 0.5, 1e-12);
+    EXPECT_NE(diag->data.Body, nullptr);
 
     PrismClass* two = Keep(new PrismClass(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 2, 1, 6));
     two->m_pts[1] = Pt3D(3, 0, 0);
     ASSERT_EQ(two->Regen(), 1);
-    EXPECT_NEAR(two->m_param[0], 3, 1e-12);
-    EXPECT_NEAR(two->m_param[1], 2, 1e-12);
-    EXPECT_NEAR(two->m_param[2], 0.5, 1e-12);
-    EXPECT_EQ(two->m_option[0], 6);
+    EXPECT_NEAR(two->data.D1, 3, 1e-12);
+    EXPECT_NEAR(two->data.D2, 2, 1e-12);
+    EXPECT_NEAR(two->data.D3, 0.5, 1e-12);
+    EXPECT_EQ(two->data.S1, 6);
     EXPECT_NEAR(two->GetCG().x, 1.5, 1e-9);
 }
 
@@ -283,7 +283,7 @@ TEST_F(PrimitiveClasses, RefusedRegenerationsKeepTheBodyAndAlertOnce) {
     const Refusal cases[] = {
         {"prism of 2 sides (as read from a file)",
          [] { return new PrismClass(Pt3D(0, 0, 0), 1, 1, 2, 6); },
-         [](SolidClass* s) { s->m_option[0] = 2; }},
+         [](SolidClass* s) { s->data.S1 = 2; }},
         {"torus minor >= major",
          [] {
              auto* s = new SolidClass;
@@ -291,12 +291,12 @@ TEST_F(PrimitiveClasses, RefusedRegenerationsKeepTheBodyAndAlertOnce) {
              s->m_flags.SetSubType(150);
              const Pt3D c(0, 0, 0);
              s->AssignPts(&c, 1);
-             s->m_param[0] = 3;
-             s->m_param[1] = 1;
+             s->data.D1 = 3;
+             s->data.D2 = 1;
              s->Regen();
              return s;
          },
-         [](SolidClass* s) { s->m_param[1] = 3; }},
+         [](SolidClass* s) { s->data.D2 = 3; }},
         {"sphere of radius 0",
          [] {
              auto* s = new SolidClass;
@@ -304,24 +304,24 @@ TEST_F(PrimitiveClasses, RefusedRegenerationsKeepTheBodyAndAlertOnce) {
              s->m_flags.SetSubType(100);
              const Pt3D c(0, 0, 0);
              s->AssignPts(&c, 1);
-             s->m_param[0] = 1;
+             s->data.D1 = 1;
              s->Regen();
              return s;
          },
-         [](SolidClass* s) { s->m_param[0] = 0; }},
+         [](SolidClass* s) { s->data.D1 = 0; }},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         SolidClass* s = Keep(c.make());
         s->SetName("Widget");
-        ASSERT_NE(s->m_body, nullptr);
-        ENTITY* before = s->m_body;
+        ASSERT_NE(s->data.Body, nullptr);
+        ENTITY* before = s->data.Body;
         const double volume = Volume(s);
         boxes.clear();
         c.spoil(s);
         EXPECT_EQ(s->Regen(), 0);
-        EXPECT_EQ(s->m_regenStatus, 1);
-        EXPECT_EQ(s->m_body, before);
+        EXPECT_EQ(s->data.Status, 3);
+        EXPECT_EQ(s->data.Body, before);
         EXPECT_NEAR(Volume(s), volume, 1e-9);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].message.find("Widget"), std::string::npos);
@@ -336,26 +336,26 @@ TEST_F(PrimitiveClasses, RefusedRegenerationsKeepTheBodyAndAlertOnce) {
 TEST_F(PrimitiveClasses, EditedSizesMoveThePointsAndKeepTheIds) {
     BlockClass* b =
         Keep(new BlockClass(Pt3D(0, 0, 0), Pt3D(-2, 3, 0), 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
-    ASSERT_NE(b->m_body, nullptr);
-    const std::vector<long> faces = Ids(Faces(b->m_body));
-    const std::vector<long> edges = Ids(Edges(b->m_body));
+    ASSERT_NE(b->data.Body, nullptr);
+    const std::vector<long> faces = Ids(Faces(b->data.Body));
+    const std::vector<long> edges = Ids(Edges(b->data.Body));
     double sizes[3] = {5, 1, 2};
     SOLIDU_EditBlock(b, sizes);
     EXPECT_PT(b->m_pts[1], -5, 1, 0); // the diagonal keeps its signs
     EXPECT_PT(b->m_pts[2], -5, 1, 2);
     ASSERT_EQ(b->Regen(), 1);
     EXPECT_NEAR(Volume(b), 10, 1e-9);
-    EXPECT_EQ(Ids(Faces(b->m_body)), faces);
-    EXPECT_EQ(Ids(Edges(b->m_body)), edges);
+    EXPECT_EQ(Ids(Faces(b->data.Body)), faces);
+    EXPECT_EQ(Ids(Edges(b->data.Body)), edges);
 
     CylinderClass* c = Keep(new CylinderClass(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1, 1));
-    const std::vector<long> cfaces = Ids(Faces(c->m_body));
+    const std::vector<long> cfaces = Ids(Faces(c->data.Body));
     double values[4] = {5, 2, 1, 2};
     SOLIDU_EditCylinder(c, values);
     EXPECT_PT(c->m_pts[1], 0, 0, 5);
     ASSERT_EQ(c->Regen(), 1);
     EXPECT_NEAR(Volume(c), 20 * kPi, 1e-6);
-    EXPECT_EQ(Ids(Faces(c->m_body)), cfaces);
+    EXPECT_EQ(Ids(Faces(c->data.Body)), cfaces);
 
     CylinderClass* d =
         Keep(new CylinderClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 3, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
@@ -364,7 +364,7 @@ TEST_F(PrimitiveClasses, EditedSizesMoveThePointsAndKeepTheIds) {
     ASSERT_EQ(d->Regen(), 1);
     EXPECT_NEAR(d->XRadius(), 1, 1e-12);
     EXPECT_NEAR(d->RadiusAspect(), 1, 1e-12);
-    EXPECT_NEAR(d->m_param[3], 1, 1e-12);
+    EXPECT_NEAR(d->data.D4, 1, 1e-12);
     EXPECT_PT(d->BaseCenterPoint(), 2, 1, 0);
 }
 
@@ -374,16 +374,16 @@ TEST_F(PrimitiveClasses, ASlabRegeneratesThroughTheTable) {
     slab->m_flags.SetSubType(110);
     const Pt3D square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
     slab->AssignPts(square, 4);
-    slab->m_xAxis = Pt3D(1, 0, 0);
-    slab->m_yAxis = Pt3D(0, 1, 0);
-    slab->m_param[0] = 1;
+    slab->data.XAxis = Pt3D(1, 0, 0);
+    slab->data.YAxis = Pt3D(0, 1, 0);
+    slab->data.D1 = 1;
     ASSERT_EQ(slab->Regen(), 1);
     EXPECT_NEAR(Volume(slab), 4, 1e-9);
-    const std::vector<long> faces = Ids(Faces(slab->m_body));
-    slab->m_param[0] = 3;
+    const std::vector<long> faces = Ids(Faces(slab->data.Body));
+    slab->data.D1 = 3;
     ASSERT_EQ(slab->Regen(), 1);
     EXPECT_NEAR(Volume(slab), 12, 1e-9);
-    EXPECT_EQ(Ids(Faces(slab->m_body)), faces);
+    EXPECT_EQ(Ids(Faces(slab->data.Body)), faces);
 }
 
 TEST(SolidRecords, FieldCodesReachTheirFields) {
@@ -402,7 +402,7 @@ TEST(SolidRecords, FieldCodesReachTheirFields) {
     };
     for (const Field& f : fields)
         s.SetMiscClass(f.code, 7, f.value, f.x);
-    ASSERT_EQ(s.m_misc.size(), 1u); // one record per id
+    ASSERT_EQ(s.MiscCount(), 1); // one record per id
     const SolidMiscClass* m = s.GetMiscClass(7);
     ASSERT_NE(m, nullptr);
     for (const Field& f : fields) {
@@ -431,8 +431,8 @@ TEST(SolidRecords, FieldCodesReachTheirFields) {
     // A new id by code 9 gets a record with its other fields unset.
     s.SetMiscClass(9, 8, 0, 0);
     ASSERT_NE(s.GetMiscClass(8), nullptr);
-    EXPECT_EQ(s.GetMiscClass(8)->m_face1, -1);
-    EXPECT_EQ(s.GetMiscClass(8)->m_value[0], 0);
+    EXPECT_EQ(s.GetMiscClass(8)->N3, -1);
+    EXPECT_EQ(s.GetMiscClass(8)->V1, 0);
     // Axes: a null pointer changes nothing.
     const Pt3D axes[2] = {{0, 1, 0}, {0, 0, 1}};
     s.SetAxis(axes);

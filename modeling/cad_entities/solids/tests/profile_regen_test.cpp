@@ -36,10 +36,10 @@ protected:
     SolidClass* Solid(unsigned char subtype, double length, Pt3D dir = Pt3D()) {
         SolidClass* s = MakeSolid("solid");
         s->m_flags.SetSubType(subtype);
-        s->m_param[0] = length;
-        s->m_param[4] = dir.x;
-        s->m_param[5] = dir.y;
-        s->m_param[6] = dir.z;
+        s->data.D1 = length;
+        s->data.D5 = dir.x;
+        s->data.D6 = dir.y;
+        s->data.D7 = dir.z;
         return s;
     }
 };
@@ -59,7 +59,7 @@ TEST_F(ProfileRegen, ACutExtrusionFollowsTheFirstLength) {
     std::vector<long> cutIds = Ids(Faces(GEI_GetEntity(cut)));
 
     // Taller, the pocket no longer reaches the top: it is a closed cavity inside.
-    block->m_param[0] = 3;
+    block->data.D1 = 3;
     ASSERT_EQ(block->Regen(), 1);
     ASSERT_EQ(cut->Regen(), 1);
     EXPECT_NEAR(VolumeOf(block), 12, 1e-6);
@@ -90,7 +90,7 @@ TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
     LINK_AddPCLink(Square(1, 0), block, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     ASSERT_EQ(block->Regen(), 1);
     SolidClass* hole = Solid(214, 0.5);
-    hole->m_option[3] = 1;
+    hole->data.S4 = 1;
     LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_NORMAL);
     LINK_AddPCLink(Own(new PointClass(Pt3D(0, 0, 2))), hole, LINK_HOLE_CENTER, 0,
                    LINK_CLASS_NORMAL);

@@ -4,7 +4,7 @@
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/edgematch.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/cad_entities/surfaces/tests/nurbkit_fixtures.h"

@@ -92,7 +92,7 @@ TEST_F(StrokeTest, ATapOnABodysCurveSwitchesTheBody) {
     auto* solid = new SolidClass;
     auto* edge = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
     edge->EdgeId(7);
-    solid->m_edgeCurves.push_back(SolidEdgeCurve{edge, 0, 0});
+    solid->data.EdgeCurves.push_back(SolidEdgeCurve{edge, 0, 0});
     thelist->Insert(solid);
     auto* shown = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
     shown->EdgeId(7);

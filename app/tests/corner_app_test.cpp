@@ -1,0 +1,88 @@
+// The corner tools in the running application: two clicks on two lines fillet their corner, and
+// a typed radius makes the fillet again in the same undo step.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/corner/corner.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class CornerApp : public RunningApp {
+protected:
+    void ClickLocal(short x, short y) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static Pt3D Model(short x, short y) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    }
+    static std::vector<CircleClass*> Arcs() {
+        std::vector<CircleClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_CIRCLE)
+                out.push_back(static_cast<CircleClass*>(e->Data()));
+        return out;
+    }
+};
+
+TEST_F(CornerApp, TwoClicksFilletTheCornerAndATypedRadiusMakesItAgainInOneUndoStep) {
+    double side = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        const Pt3D corner = Model(100, 300);
+        for (Pt3D end : {Model(300, 300), Model(100, 100)}) {
+            auto* line = new LineClass(corner, end);
+            thelist->Insert(line);
+            line->Regen(); // its snap points
+            line->DrawAllWindows(1);
+        }
+        side = (Model(300, 300) - corner).length();
+        gRadius = side / 4;
+        ASSERT_NE(corner_popup, nullptr);
+        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 9 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 9 * 24 + 12));
+    });
+    long before = 0;
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 9);
+        before = undo->UndoCount();
+        ClickLocal(250, 300);
+        ClickLocal(100, 150);
+    });
+    Step([&] {
+        std::vector<CircleClass*> arcs = Arcs();
+        ASSERT_EQ(arcs.size(), 1u) << "the fillet arc";
+        EXPECT_NEAR(arcs[0]->Radius(), side / 4, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        // The loop's next pass puts the arc under quick-bar edit; a typed radius replaces it.
+        char fields[10][255] = {};
+        std::snprintf(fields[0], 255, "%.17g", side / 8);
+        QBFillet(fields, nullptr, 0, 0);
+        arcs = Arcs();
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0]->Radius(), side / 8, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "one undo step";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(Arcs().empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

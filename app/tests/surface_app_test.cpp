@@ -1,0 +1,147 @@
+// Modeler surfaces in the running application: a bicubic sheet painted shaded by Command-T in
+// Gouraud without edges and with edges, each compared with its image in tests/golden (within 3
+// a channel on all but 0.5 % of the drawing window's pixels), and a click on the sheet selecting
+// it. After a deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, commit.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A bicubic bump over [-3, 3] x [-3, 3].
+ASurfClass* Bump() {
+    auto* s = new ASurfClass();
+    s->m_flags.SetSubType(225);
+    GEINurbsSurface d;
+    d.degreeU = d.degreeV = 3;
+    d.countU = d.countV = 4;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const bool inner = (i == 1 || i == 2) && (j == 1 || j == 2);
+            d.points.push_back(Pt3D(-3 + 2 * i, -3 + 2 * j, inner ? 2.5 : 0));
+        }
+    d.knotsU = d.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
+    if (!GEI_ControlPtsToSurf(d, s)) {
+        delete s;
+        return nullptr;
+    }
+    s->Color(RGB8(60, 130, 210));
+    return s;
+}
+
+class SurfaceApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+    }
+    std::vector<uint32_t> Shot(int* w, int* h) {
+        const std::string path = root + "shot.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        if (!SYS_WriteScreenshot(path.c_str()) || !SYS_ReadPNG(path.c_str(), &screen, &sw, &sh))
+            return out;
+        WindowRef win = SYS_WindowOfId(globals->m_curWindow);
+        if (!win) return out;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u);
+        return out;
+    }
+    void ExpectGolden(const char* name) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        long blue = 0;
+        for (uint32_t p : pixels)
+            blue += (p & 255) > 100 && ((p >> 16) & 255) < 100;
+        EXPECT_GT(blue, 2000) << "the sheet is filled";
+        const std::string golden = std::string(QM_APP_TEST_DIR) + "/golden/" + name;
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            EXPECT_TRUE(SYS_WritePNG(golden.c_str(), pixels.data(), w, h));
+            return;
+        }
+        std::vector<uint32_t> expected;
+        int gw = 0, gh = 0;
+        ASSERT_TRUE(SYS_ReadPNG(golden.c_str(), &expected, &gw, &gh)) << golden;
+        ASSERT_EQ(gw, w);
+        ASSERT_EQ(gh, h);
+        long differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            for (int sh : {0, 8, 16})
+                if (std::abs(int((pixels[i] >> sh) & 255) - int((expected[i] >> sh) & 255)) > 3) {
+                    ++differ;
+                    break;
+                }
+        EXPECT_LE(differ, long(pixels.size()) / 200) << name;
+    }
+};
+
+TEST_F(SurfaceApp, CommandTPaintsABicubicSheetWithAndWithoutEdges) {
+    struct Case {
+        unsigned char mode;
+        const char* golden;
+    };
+    static const Case cases[] = {{3, "surface_gouraud.png"}, {4, "surface_gouraud_edges.png"}};
+    Step([] {
+        ASSERT_EQ(globals->m_has3D, 1);
+        ASurfClass* s = Bump();
+        ASSERT_NE(s, nullptr);
+        thelist->Insert(s);
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-5, -5, -5), Pt3D(5, 5, 5));
+    });
+    for (Case const& c : cases) {
+        Step([this, &c] {
+            RenderOptions.nowMode = c.mode;
+            script.PostKeyDown('t', 0, kModCmd);
+            script.PostKeyUp('t', 0, kModCmd);
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.golden);
+            EXPECT_EQ(RenderOptions.renderMode, c.mode);
+            ExpectGolden(c.golden);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SurfaceApp, AClickOnASheetSelectsIt) {
+    ASurfClass* s = nullptr;
+    Step([&] {
+        s = Bump();
+        ASSERT_NE(s, nullptr);
+        thelist->Insert(s);
+        curDrawView->UpdateExtents(Pt3D(-5, -5, -5), Pt3D(5, 5, 5));
+        ENTLIST_UpdateWindowExtents(1);
+        // The middle of an edge of the sheet, in the window.
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -3, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(s->m_flags.selected, 0);
+        ASSERT_NE(gSelect, nullptr);
+        EXPECT_EQ(gSelect->First(), s);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

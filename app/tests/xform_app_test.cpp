@@ -1,0 +1,183 @@
+// The transform palette in the running application: the tools chosen from the tools palette,
+// driven by clicks at the platform's event seam with Option for copies, and the quick bar that
+// applies the last transform again with typed values.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class XFormApp : public RunningApp {
+protected:
+    void ClickLocal(short x, short y, unsigned short mods = 0) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, mods);
+        script.PostMouseDown(x, y, mods);
+        script.PostMouseUp(x, y, mods);
+    }
+    static Pt3D Model(short x, short y) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    }
+    static std::vector<LineClass*> Lines() {
+        std::vector<LineClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_LINE)
+                out.push_back(static_cast<LineClass*>(e->Data()));
+        return out;
+    }
+    // A selected line from a to b, made as a command of its own; free snapping from then on.
+    void SelectedLine(Pt3D a, Pt3D b) {
+        Step([a, b] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            auto* line = new LineClass(a, b);
+            undo->InitList("Line", 1);
+            thelist->Insert(line);
+            line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+            gSelect->SelectOne(line, 1, 1, 1);
+        });
+    }
+    // The transform palette's option, then its button in the tools palette.
+    void PickTransform(short option) {
+        Step([this, option] {
+            ASSERT_NE(xform_popup, nullptr);
+            POPUP_SetCurOption(xform_popup->GetMenuID(), option);
+            script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+        });
+    }
+    static void Type(void (*handler)(char[][255], unsigned char const*, unsigned char, short),
+                     std::vector<double> values) {
+        char fields[10][255] = {};
+        for (size_t i = 0; i < values.size(); ++i)
+            std::snprintf(fields[i], 255, "%.17g", values[i]);
+        handler(fields, nullptr, 0, 0);
+    }
+    static void ExpectAt(LineClass const* line, Pt3D a, double tol = 1e-9) {
+        EXPECT_NEAR(line->m_pts[0].x, a.x, tol);
+        EXPECT_NEAR(line->m_pts[0].y, a.y, tol);
+        EXPECT_NEAR(line->m_pts[0].z, a.z, tol);
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+};
+
+TEST_F(XFormApp, TwoClicksTranslateAndATypedDisplacementReplacesTheMoveInOneUndoStep) {
+    const Pt3D start(0.25, 0.25, 0);
+    SelectedLine(start, Pt3D(1.25, 0.25, 0));
+    PickTransform(0);
+    Pt3D moved;
+    long before = 0;
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 12);
+        before = undo->UndoCount();
+        ClickLocal(100, 300);
+        ClickLocal(220, 260);
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const Pt3D d = Model(220, 260) - Model(100, 300);
+        moved = start + d;
+        ExpectAt(lines[0], moved);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(gXFormQBState, 3);
+        // The typed displacement takes the place of the move made by the mouse.
+        Type(QBTranslate, {2, 0, 0});
+        ExpectAt(lines[0], start + Pt3D(2, 0, 0));
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "one undo step, not two";
+        UNDO_UndoCmd(0);
+        ExpectAt(lines[0], start);
+        EXPECT_EQ(undo->UndoCount(), before);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, OptionHeldCopiesAndATypedValueNeverUndoesACommandMadeInBetween) {
+    const Pt3D start(0.25, 0.25, 0);
+    SelectedLine(start, Pt3D(1.25, 0.25, 0));
+    PickTransform(0);
+    Step([&] {
+        ClickLocal(100, 300, kModOption);
+        ClickLocal(220, 260, kModOption);
+    });
+    long afterCopy = 0;
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u) << "Option made a copy";
+        ExpectAt(lines[0], start);
+        const Pt3D d = Model(220, 260) - Model(100, 300);
+        ExpectAt(lines[1], start + d);
+        EXPECT_EQ(gDidCopy, 1);
+        afterCopy = undo->UndoCount();
+        // Another command lands on top of the copy.
+        undo->InitList("Other", 1);
+        LineClass* other = new LineClass(Pt3D(9, 9, 0), Pt3D(10, 9, 0));
+        thelist->Insert(other);
+        other->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        ASSERT_EQ(undo->UndoCount(), afterCopy + 1);
+        script.PostMove(5, 5); // Option is released
+    });
+    Step([&] {
+        EXPECT_EQ(gCopyFlag, 0);
+        Type(QBTranslate, {0, 3, 0});
+        EXPECT_EQ(Lines().size(), 4u) << "the other command stays; the typed value copies anew";
+        EXPECT_EQ(undo->UndoCount(), afterCopy + 2);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, ARotationBy45DegreesIsReplacedByTheTypedAngle) {
+    SelectedLine(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    Step([] {
+        gRotateAngle = 45;
+        LastRotateOption = 0;
+        gRotateAxis = 1;
+    });
+    PickTransform(1);
+    Pt3D centre;
+    Step([&] {
+        centre = Model(300, 300);
+        ClickLocal(300, 300);
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const Pt3D r = Pt3D(1, 0, 0) - centre;
+        const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+        ExpectAt(lines[0], centre + Pt3D(r.x * c - r.y * s, r.x * s + r.y * c, 0), 1e-9);
+        const long depth = undo->UndoCount();
+        Type(QBRotateOnePt, {centre.x, centre.y, centre.z, 90});
+        ExpectAt(lines[0], centre + Pt3D(-r.y, r.x, 0), 1e-9);
+        EXPECT_EQ(undo->UndoCount(), depth);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

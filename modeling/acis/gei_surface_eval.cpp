@@ -1,0 +1,157 @@
+// Curvature, iso lines and trimming of faces on the modeler layer.
+
+#include "modeling/acis/gei_surface_eval.h"
+
+#include <cmath>
+#include <vector>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_isolines.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_ray.h"
+#include "modeling/acis/kernel/api_surface_curvature.h"
+#include "modeling/acis/kernel/curve.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+namespace {
+
+constexpr double kLargeCurvature = 1e12;
+constexpr double kOnEdge = 0.001;
+
+BODY* BodyOf(const EntData* e) {
+    ENTITY* object = e ? GEI_GetEntity(e) : nullptr;
+    return object && is_BODY(object) ? static_cast<BODY*>(object) : nullptr;
+}
+
+// The face with the id, or the first face for -1.
+FACE* FaceOf(BODY* body, long faceId) {
+    if (!body) return nullptr;
+    if (faceId != -1) return ACISIdToFace(body, faceId, 0);
+    ENTITY_LIST faces;
+    if (!api_get_faces(body, faces).ok() || faces.count() == 0) return nullptr;
+    return static_cast<FACE*>(faces[0]);
+}
+
+bool Box(FACE* face, SPApar_pos& low, SPApar_pos& high) {
+    return api_face_uv_box(face, low, high).ok();
+}
+
+double Clean(double k) {
+    return std::fabs(k) > kLargeCurvature ? 0.0 : k;
+}
+
+} // namespace
+
+void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* points,
+                          DPt3D* floatPoints, Pt3D* normals) {
+    if ((!points && !floatPoints) || !curvatures || n <= 0) return;
+    BODY* body = BodyOf(entity);
+    ENTITY_LIST faces;
+    if (!body || !api_get_faces(body, faces).ok()) return;
+    for (long j = 0; j < 2 * n; ++j)
+        curvatures[j] = kGEICurvatureNotComputed;
+    for (int f = 0; f < faces.count(); ++f) {
+        auto* face = static_cast<FACE*>(faces[f]);
+        for (long j = 0; j < n; ++j) {
+            if (curvatures[2 * j] != kGEICurvatureNotComputed) continue;
+            const Pt3D p = points ? points[j] : Pt3D(floatPoints[j]);
+            SPAposition foot;
+            SPAunit_vector d1, d2;
+            double k1 = 0, k2 = 0;
+            if (!api_surface_curvature_near(face, SPAposition(p.x, p.y, p.z), foot, k1, k2, d1, d2)
+                     .ok())
+                return; // the rest keep the marker
+            curvatures[2 * j] = Clean(k1);
+            curvatures[2 * j + 1] = Clean(k2);
+            if (normals) {
+                const SPAvector c =
+                    SPAvector(d1.x(), d1.y(), d1.z()) * SPAvector(d2.x(), d2.y(), d2.z());
+                normals[j] = Pt3D(c.x(), c.y(), c.z());
+            }
+        }
+    }
+}
+
+short GEI_CurvatureAtUV(EntData* entity, long faceId, double u, double v, double* k1, double* k2) {
+    BODY* body = BodyOf(entity);
+    FACE* face = body ? ACISIdToFace(body, faceId, 0) : nullptr;
+    SPApar_pos low, high;
+    if (!face || !Box(face, low, high)) return 0;
+    const SPApar_pos uv(low.u + u * (high.u - low.u), low.v + v * (high.v - low.v));
+    double a = 0, b = 0;
+    if (!api_surface_curvature_at(face, uv, a, b).ok()) return 0;
+    if (k1) *k1 = a;
+    if (k2) *k2 = b;
+    return 1;
+}
+
+short GEI_CalcIsoline(EntData* entity, long faceId, short direction, double t, kvoList* curves) {
+    BODY* body = BodyOf(entity);
+    FACE* face = FaceOf(body, faceId);
+    const int d = std::abs(direction);
+    if (!face || (d != 1 && d != 2)) return 0;
+    SPAtransf xf;
+    GEI_GetXForm(body, &xf);
+    SPApar_pos low, high;
+    if (!Box(face, low, high)) return 0;
+    ENTITY_LIST edges;
+    const outcome r = d == 1 ? api_face_u_iso(low.v + t * (high.v - low.v), face, xf, edges)
+                             : api_face_v_iso(low.u + t * (high.u - low.u), face, xf, edges);
+    if (!r.ok()) return 0;
+    for (int i = 0; i < edges.count(); ++i) {
+        EntData* curve = nullptr;
+        if (GEI_ConvertEdge(static_cast<EDGE*>(edges[i]), &xf, kGEIConvertBSpline, 2, &curve) &&
+            curve && curves)
+            curves->Add(curve);
+        else
+            delete curve;
+        api_del_entity(edges[i]); // the free edges served the conversion only
+    }
+    return 1;
+}
+
+short IsPointOn(FACE* face, double u, double v) {
+    SPAposition p;
+    SPAunit_vector n;
+    if (!face || !api_face_eval(face, u, v, false, p, n).ok()) return 0;
+    ENTITY_LIST edges;
+    if (!api_get_edges(face, edges).ok()) return 0;
+    for (int i = 0; i < edges.count(); ++i) {
+        const curve* c = static_cast<EDGE*>(edges[i])->geometry();
+        if (!c) continue;
+        SPAposition foot;
+        SPAunit_vector tangent;
+        double t = 0;
+        c->point_perp(p, foot, tangent, t);
+        if ((foot - p).len() < kOnEdge) return 1;
+    }
+    return 0;
+}
+
+short GEI_IsTrimmed(ASurfClass* surface, long* loopCount) {
+    BODY* body = BodyOf(surface);
+    if (!body) return 0;
+    ENTITY_LIST loops;
+    if (api_get_loops(body, loops).ok()) {
+        if (loopCount) *loopCount = loops.count();
+        if (loops.count() >= 2) return 1;
+    }
+    FACE* face = FaceOf(body, -1);
+    if (!face) return 0;
+    SPApar_pos low(1, 1), high(0, 0);
+    Box(face, low, high);
+    const SPApar_pos corners[4] = {
+        {low.u, low.v}, {high.u, low.v}, {low.u, high.v}, {high.u, high.v}};
+    for (const SPApar_pos& c : corners) {
+        if (!IsPointOn(face, c.u, c.v)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,407 @@
+// Healing steps on Open CASCADE's shape fixing, sewing and unifying.
+#include "modeling/acis/kernel/api_heal.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_History.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_Surface.hxx>
+#include <Message_Msg.hxx>
+#include <ShapeAnalysis_Edge.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeCustom_Surface.hxx>
+#include <ShapeExtend_DataMapOfShapeListOfMsg.hxx>
+#include <ShapeExtend_MsgRegistrator.hxx>
+#include <ShapeFix_Edge.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Solid.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
+
+#include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_history.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/topology.h"
+
+namespace {
+
+using namespace kernel;
+
+std::FILE* g_log = nullptr;
+
+void log_line(const std::string& text) {
+    if (!g_log) return;
+    std::fputs(text.c_str(), g_log);
+    std::fputc('\n', g_log);
+}
+
+// What a shape fixing step reported, one line per message.
+void log_messages(const char* step, const Handle(ShapeExtend_MsgRegistrator) & reg) {
+    if (!g_log || reg.IsNull()) return;
+    int count = 0;
+    for (ShapeExtend_DataMapIteratorOfDataMapOfShapeListOfMsg it(reg->MapShape()); it.More();
+         it.Next()) {
+        for (const Message_Msg& msg : it.Value()) {
+            log_line(std::string(step) + ": " + TopAbs::ShapeTypeToString(it.Key().ShapeType()) +
+                     ": " + TCollection_AsciiString(msg.Original()).ToCString());
+            ++count;
+        }
+    }
+    log_line(std::string(step) + ": " + std::to_string(count) + " fixes");
+}
+
+// Runs one step on the body's shape; `work` answers the new shape and feeds the history.
+outcome heal_step(const char* name, BODY* body,
+                  const std::function<TopoDS_Shape(const TopoDS_Shape&, ShapeHistory&)>& work) {
+    return run_api(name, [&] {
+        require_body(body);
+        BodyRep* rep = rep_of(body);
+        ShapeHistory history;
+        history.add_input(rep->state.shape);
+        const TopoDS_Shape result = work(rep->state.shape, history);
+        if (result.IsNull()) fail(ALGORITHM_FAILED, name);
+        // A step that changed nothing leaves the body's table as it is.
+        if (result.TShape() == rep->state.shape.TShape()) return;
+        install(*rep, result, history, {Source{rep, Role::target}});
+    });
+}
+
+// Whether the surface is a spline that may lie on an analytic one.
+bool is_spline(const Handle(Geom_Surface) & s) {
+    return s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+           s->IsKind(STANDARD_TYPE(Geom_BezierSurface));
+}
+
+// Rebuilds the spline faces that lie on analytic surfaces within tol on those surfaces, their
+// edges kept (new parameter curves are fitted).
+TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeHistory& history,
+                                   int& converted) {
+    Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+    converted = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location where;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull() || !is_spline(surface)) continue;
+        ShapeCustom_Surface custom(surface);
+        const Handle(Geom_Surface) analytic = custom.ConvertToAnalytical(tol, Standard_False);
+        if (analytic.IsNull()) continue;
+        BRep_Builder b;
+        TopoDS_Face rebuilt;
+        b.MakeFace(rebuilt, analytic, where, BRep_Tool::Tolerance(face));
+        for (TopoDS_Iterator it(face.Oriented(TopAbs_FORWARD)); it.More(); it.Next())
+            b.Add(rebuilt, it.Value());
+        ShapeFix_Face fix(rebuilt);
+        fix.SetPrecision(tol);
+        fix.Perform();
+        TopoDS_Face fixed = fix.Face();
+        fixed.Orientation(face.Orientation());
+        context->Replace(face, fixed);
+        ++converted;
+    }
+    if (converted == 0) return shape;
+    const TopoDS_Shape result = context->Apply(shape);
+    history.step(context->History());
+    return result;
+}
+
+// The solid facing outwards: turned when its volume comes out negative.
+TopoDS_Shape outward(const TopoDS_Solid& solid) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props, Standard_True);
+    if (props.Mass() >= 0.0) return solid;
+    ShapeFix_Solid fix(solid);
+    fix.Perform();
+    return fix.Solid().IsNull() ? TopoDS_Shape(solid) : fix.Solid();
+}
+
+// Whether unifying could merge anything: two faces across an edge on one surface (the same
+// surface, or two planes that coincide), or two edges alone at a vertex on one line or curve.
+bool mergeable(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_edges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopTools_ListOfShape& faces = edge_faces(i);
+        if (faces.Extent() != 2) continue;
+        const TopoDS_Face& a = TopoDS::Face(faces.First());
+        const TopoDS_Face& b = TopoDS::Face(faces.Last());
+        if (a.IsSame(b)) continue;
+        TopLoc_Location la, lb;
+        const Handle(Geom_Surface) sa = BRep_Tool::Surface(a, la);
+        const Handle(Geom_Surface) sb = BRep_Tool::Surface(b, lb);
+        if (sa.IsNull() || sb.IsNull()) continue;
+        if (sa == sb && la == lb) return true;
+        const Handle(Geom_Plane) pa = Handle(Geom_Plane)::DownCast(sa);
+        const Handle(Geom_Plane) pb = Handle(Geom_Plane)::DownCast(sb);
+        if (pa.IsNull() || pb.IsNull()) {
+            if (pa.IsNull() != pb.IsNull()) continue;
+            return true; // two curved faces: let the unifier judge
+        }
+        const gp_Pln qa = pa->Pln().Transformed(la.Transformation());
+        const gp_Pln qb = pb->Pln().Transformed(lb.Transformation());
+        if (qa.Axis().IsParallel(qb.Axis(), 1e-9) && qa.Distance(qb.Location()) < SPAresabs)
+            return true;
+    }
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    for (int i = 1; i <= vertex_edges.Extent(); ++i) {
+        if (vertex_edges(i).Extent() == 2) return true;
+    }
+    return false;
+}
+
+Handle(ShapeExtend_MsgRegistrator) registrator() {
+    return g_log ? new ShapeExtend_MsgRegistrator() : Handle(ShapeExtend_MsgRegistrator)();
+}
+
+TopoDS_Shape fix_shape(const char* step, const TopoDS_Shape& shape, double tol,
+                       ShapeHistory& history) {
+    ShapeFix_Shape fix(shape);
+    fix.SetPrecision(tol);
+    fix.SetMaxTolerance(std::max(tol, double(SPAresabs)));
+    const Handle(ShapeExtend_MsgRegistrator) reg = registrator();
+    if (!reg.IsNull()) fix.SetMsgRegistrator(reg);
+    if (!fix.Perform()) return shape; // nothing to fix
+    log_messages(step, reg);
+    history.step(fix.Context()->History());
+    return fix.Shape();
+}
+
+} // namespace
+
+void hh_set_bhl_log_file(std::FILE* file) {
+    g_log = file;
+}
+void hh_reset_bhl_log_file() {
+    g_log = nullptr;
+}
+
+outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
+    BODY* made = nullptr;
+    const outcome r = run_api("hh_make_single_body", [&] {
+        if (count < 1 || !bodies) fail(NULL_ARGUMENT, "no bodies");
+        BRep_Builder b;
+        TopoDS_Compound input;
+        b.MakeCompound(input);
+        std::vector<Source> sources;
+        for (int i = 0; i < count; ++i) {
+            BodyRep* rep = rep_of(require_body(bodies[i]));
+            for (TopoDS_Iterator it(rep->state.shape); it.More(); it.Next())
+                b.Add(input, it.Value());
+            sources.push_back(Source{rep, Role::kept});
+        }
+        BRepBuilderAPI_Copy copier(input, Standard_True, Standard_False);
+        require_done(copier, "copy");
+        ShapeHistory history;
+        history.add_input(input);
+        history.step_all_types(copier);
+        made = create_body(copier.Shape(), &history, sources);
+    });
+    if (r.ok()) joined = made;
+    return r;
+}
+
+outcome api_hh_init_body_for_healing(BODY* body) {
+    return run_api("api_hh_init_body_for_healing", [&] {
+        require_body(body);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(rep_of(body)->state.shape, TopAbs_FACE, faces);
+        log_line("healing " + std::to_string(faces.Extent()) + " faces");
+    });
+}
+
+outcome api_hh_end_body_for_healing(BODY* body) {
+    return run_api("api_hh_end_body_for_healing", [&] {
+        require_body(body);
+        const TopoDS_Shape& s = rep_of(body)->state.shape;
+        int solids = 0;
+        for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next())
+            ++solids;
+        log_line("healed: " + std::to_string(solids) + " solids");
+    });
+}
+
+outcome api_hh_preprocess(BODY* body) {
+    return heal_step("api_hh_preprocess", body, [](const TopoDS_Shape& s, ShapeHistory& h) {
+        // Sound topology needs no preparation: the fixing runs only on what the check refuses.
+        if (BRepCheck_Analyzer(s, Standard_False).IsValid()) {
+            log_line("preprocess: 0 fixes");
+            return s;
+        }
+        return fix_shape("preprocess", s, SPAresabs, h);
+    });
+}
+
+outcome api_hh_simplify_auto(BODY* body, double tol) {
+    return heal_step("api_hh_simplify_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
+        int converted = 0;
+        const TopoDS_Shape r = convert_to_analytical(s, tol, h, converted);
+        log_line("simplify: " + std::to_string(converted) + " faces made analytic");
+        return r;
+    });
+}
+
+outcome api_hh_stitch_auto(BODY* body, double tol) {
+    return heal_step("api_hh_stitch_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
+        if (!(tol > 0.0)) {
+            log_line("stitch: off");
+            return s;
+        }
+        BRepBuilderAPI_Sewing sewing(tol);
+        sewing.Add(s);
+        sewing.Perform();
+        const TopoDS_Shape sewn = sewing.SewedShape();
+        if (sewn.IsNull()) fail(ALGORITHM_FAILED, "sewing");
+        h.step(sewing.GetContext()->History());
+        log_line("stitch: " + std::to_string(sewing.NbFreeEdges()) + " free edges, " +
+                 std::to_string(sewing.NbMultipleEdges()) + " multiple edges");
+        return sewn;
+    });
+}
+
+outcome api_hh_geombuild_auto(BODY* body, double tol) {
+    return heal_step("api_hh_geombuild_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
+        return fix_shape("geombuild", s, std::max(tol, double(SPAresabs)), h);
+    });
+}
+
+outcome api_hh_postprocess(BODY* body) {
+    return heal_step("api_hh_postprocess", body, [](const TopoDS_Shape& s, ShapeHistory& h) {
+        // Closed shells outside solids become solids; their faces stay the same faces, so
+        // the history needs no step for this.
+        BRep_Builder b;
+        TopoDS_Compound r;
+        b.MakeCompound(r);
+        int made = 0;
+        for (TopoDS_Iterator it(s); it.More(); it.Next()) {
+            const TopoDS_Shape& child = it.Value();
+            TopoDS_Shape keep = child;
+            if (child.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(child)) {
+                BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(child));
+                if (maker.IsDone()) {
+                    keep = outward(maker.Solid());
+                    ++made;
+                }
+            }
+            b.Add(r, keep);
+        }
+        log_line("postprocess: " + std::to_string(made) + " shells closed into solids");
+        if (!mergeable(r)) return made > 0 ? TopoDS_Shape(r) : s;
+        ShapeUpgrade_UnifySameDomain unify(r, Standard_True, Standard_True, Standard_False);
+        unify.Build();
+        h.step(unify.History());
+        return unify.Shape();
+    });
+}
+
+outcome api_hh_make_tolerant(BODY* body) {
+    return run_api("api_hh_make_tolerant", [&] {
+        require_body(body);
+        // Tolerances are not part of the topology: the table stays as it is.
+        BRepLib::UpdateTolerances(rep_of(body)->state.shape, Standard_False);
+        BRepLib::SameParameter(rep_of(body)->state.shape, SPAresabs, Standard_False);
+    });
+}
+
+outcome api_simplify_body(BODY* body) {
+    return heal_step("api_simplify_body", body, [](const TopoDS_Shape& s, ShapeHistory& h) {
+        int converted = 0;
+        return convert_to_analytical(s, SPAresabs, h, converted);
+    });
+}
+
+outcome api_merge_faces(BODY* body, int surface_kind) {
+    return heal_step(
+        "api_merge_faces", body, [&](const TopoDS_Shape& s, ShapeHistory& h) -> TopoDS_Shape {
+            BodyRep* rep = rep_of(body);
+            ShapeUpgrade_UnifySameDomain unify(s, Standard_False, Standard_True, Standard_False);
+            // Faces of other kinds stay as they are.
+            const Topology& topo = *rep->state.topo;
+            for (int i : topo.by_kind[K_FACE]) {
+                const Slot& slot = topo.slots[i];
+                if (face_surface_type(static_cast<FACE*>(slot.entity)) != surface_kind)
+                    unify.KeepShape(placed_shape(*rep, slot));
+            }
+            unify.Build();
+            h.step(unify.History());
+            return unify.Shape();
+        });
+}
+
+outcome api_fix_edges(BODY* body, double tol, int& remaining) {
+    int bad = 0;
+    const outcome r = run_api("api_fix_edges", [&] {
+        require_body(body);
+        const TopoDS_Shape& s = rep_of(body)->state.shape;
+        ShapeFix_Edge fix;
+        ShapeAnalysis_Edge analysis;
+        // Vertices are widened only as far as the tolerance allows: farther gaps stay bad.
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face face = TopoDS::Face(f.Current());
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                const TopoDS_Edge edge = TopoDS::Edge(e.Current());
+                fix.FixAddPCurve(edge, face, Standard_False, tol);
+                fix.FixSameParameter(edge, face, tol);
+                double t1 = 0, t2 = 0;
+                if (analysis.CheckVertexTolerance(edge, face, t1, t2) && std::max(t1, t2) <= tol)
+                    fix.FixVertexTolerance(edge, face);
+            }
+        }
+        for (TopExp_Explorer e(s, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) {
+            const TopoDS_Edge edge = TopoDS::Edge(e.Current());
+            double t1 = 0, t2 = 0;
+            if (analysis.CheckVertexTolerance(edge, t1, t2) && std::max(t1, t2) <= tol)
+                fix.FixVertexTolerance(edge);
+        }
+        BRepCheck_Analyzer check(s);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(s, TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            if (!check.IsValid(edges(i))) ++bad;
+        }
+    });
+    if (r.ok()) remaining = bad;
+    return r;
+}
+
+bool is_TEDGE(const EDGE* edge) {
+    const TopoDS_Shape s = shape_of(edge);
+    return !s.IsNull() && s.ShapeType() == TopAbs_EDGE &&
+           BRep_Tool::Tolerance(TopoDS::Edge(s)) > SPAresabs;
+}
+
+bool is_TVERTEX(const VERTEX* vertex) {
+    const TopoDS_Shape s = shape_of(vertex);
+    return !s.IsNull() && s.ShapeType() == TopAbs_VERTEX &&
+           BRep_Tool::Tolerance(TopoDS::Vertex(s)) > SPAresabs;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Principal curvatures of the surface a face lies on, unbounded by the face, in model space. The
+// signs follow the surface's own normal (not the face's sense); the larger curvature comes first.
+
+#include "modeling/acis/kernel/outcome.h"
+#include "modeling/acis/kernel/spa_values.h"
+
+class FACE;
+
+// At the foot of the perpendicular from `near` to the surface, with the principal directions.
+outcome api_surface_curvature_near(const FACE* face, const SPAposition& near, SPAposition& foot,
+                                   double& k1, double& k2, SPAunit_vector& dir1,
+                                   SPAunit_vector& dir2);
+// At the surface parameters (u, v).
+outcome api_surface_curvature_at(const FACE* face, const SPApar_pos& uv, double& k1, double& k2);

@@ -1,0 +1,240 @@
+// Healing: loose sheets into solids with their ids, the log of the last pass, the shortcuts,
+// repair, simplification, tolerant edges and bad edges.
+
+#include "modeling/acis/gei_heal.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/testing/unsound_bodies.h"
+#include "modeling/acis/tests/gei_test_util.h"
+
+namespace {
+
+using gei_test::Faces;
+using gei_test::Ids;
+using gei_test::Volume;
+
+class HealTest : public gei_test::GeiTest {
+protected:
+    void TearDown() override {
+        for (BODY* b : bodies_)
+            api_del_entity(b);
+        bodies_.clear();
+        gei_test::GeiTest::TearDown();
+    }
+    BODY* Keep(BODY* b) {
+        bodies_.push_back(b);
+        return b;
+    }
+    // One-face sheets of the first `count` faces of a unit cube, numbered 1, 2, ...
+    ENTITY_LIST LooseSheets(int count) {
+        BODY* cube = gei_test::Block(1, 1, 1);
+        ENTITY_LIST sheets;
+        const std::vector<ENTITY*> faces = Faces(cube);
+        for (int i = 0; i < count; ++i) {
+            FACE* f = static_cast<FACE*>(faces[i]);
+            BODY* sheet = nullptr;
+            EXPECT_TRUE(api_sheet_from_ff(1, &f, sheet).ok());
+            GEI_SetId(Faces(sheet)[0], 1 + i);
+            sheets.add(Keep(sheet));
+        }
+        api_del_entity(cube);
+        return sheets;
+    }
+    static std::string HealingLog() {
+        std::ifstream f(gei_test::RunFolder() + "/run/quillmark/healing.log");
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::vector<BODY*> bodies_;
+};
+
+TEST_F(HealTest, LooseSheetsHealIntoASolidOrASheet) {
+    struct Case {
+        const char* name;
+        int sheets;
+        short result;
+    };
+    for (const Case& c : {Case{"six", 6, 1}, Case{"five", 5, -1}}) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST inputs = LooseSheets(c.sheets), results;
+        StitchOptions options;
+        EXPECT_EQ(GEI_HealBody(&inputs, &results, options), c.result);
+        ASSERT_EQ(results.count(), 1);
+        auto* healed = Keep(static_cast<BODY*>(results[0]));
+        EXPECT_EQ(inputs.count(), 0);
+        if (c.result == 1) EXPECT_NEAR(Volume(healed), 1.0, 1e-9);
+        // Every face keeps the id of its sheet.
+        std::vector<long> ids = Ids(Faces(healed));
+        std::sort(ids.begin(), ids.end());
+        std::vector<long> want;
+        for (int i = 1; i <= c.sheets; ++i)
+            want.push_back(i);
+        EXPECT_EQ(ids, want);
+    }
+    ENTITY_LIST none, results;
+    StitchOptions options;
+    EXPECT_EQ(GEI_HealBody(&none, &results, options), 0);
+    EXPECT_EQ(results.count(), 0);
+}
+
+TEST_F(HealTest, HealingLogHoldsTheLastPassOnly) {
+    StitchOptions options;
+    ENTITY_LIST six = LooseSheets(6), five = LooseSheets(5), results;
+    ASSERT_EQ(GEI_HealBody(&six, &results, options), 1);
+    EXPECT_NE(HealingLog().find("healing 6 faces"), std::string::npos);
+    ASSERT_EQ(GEI_HealBody(&five, &results, options), -1);
+    const std::string log = HealingLog();
+    EXPECT_NE(log.find("healing 5 faces"), std::string::npos);
+    EXPECT_EQ(log.find("healing 6 faces"), std::string::npos);
+    for (int i = 0; i < results.count(); ++i)
+        Keep(static_cast<BODY*>(results[i]));
+}
+
+TEST_F(HealTest, ZeroTolerancesTakeTheShortcuts) {
+    struct Case {
+        const char* name;
+        short simplify, makeTolerant;
+        long analyticAfter;
+    };
+    // A block with spline faces: only the simplify shortcut makes them planes again.
+    for (const Case& c : {Case{"tolerant only", 0, 1, 0}, Case{"simplify only", 1, 0, 6}}) {
+        SCOPED_TRACE(c.name);
+        BODY* block = Keep(gei_test::Block(1, 1, 1));
+        BODY* splined = nullptr;
+        ASSERT_TRUE(api_convert_to_spline(block, splined).ok());
+        ENTITY_LIST inputs;
+        inputs.add(Keep(splined));
+        StitchOptions options;
+        options.stitchTolerance = options.healTolerance = 0;
+        options.simplify = c.simplify;
+        options.makeTolerant = c.makeTolerant;
+        BODY* out = nullptr;
+        EXPECT_EQ(do_hh_heal(&inputs, options, &out), 1);
+        ASSERT_NE(out, nullptr);
+        Keep(out);
+        long other = 0, analytic = 0;
+        GetFaceTypes(out, &other, &analytic);
+        EXPECT_EQ(analytic, c.analyticAfter);
+        EXPECT_EQ(other + analytic, 6);
+    }
+}
+
+TEST_F(HealTest, SimplifyCountsFacesBeforeAndAfter) {
+    BODY* block = Keep(gei_test::Block(2, 1, 1));
+    BODY* splined = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(block, splined).ok());
+    SolidClass* s = MakeSolid("splined", splined);
+    const std::vector<long> before = Ids(Faces(splined));
+    long counts[4] = {9, 9, 9, 9};
+    ASSERT_EQ(GEI_SimplifyBody(s, counts), 1);
+    EXPECT_EQ(counts[0], 6);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[3], 6);
+    EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(s))), 2.0, 1e-6);
+    std::vector<long> after = Ids(Faces(GEI_GetEntity(s)));
+    std::vector<long> sortedBefore = before;
+    std::sort(after.begin(), after.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    EXPECT_EQ(after, sortedBefore);
+    long none[4];
+    EXPECT_EQ(GEI_SimplifyBody(MakeSolid("empty"), none), 0);
+}
+
+TEST_F(HealTest, RepairKeepsASoundBodyAndItsIds) {
+    SolidClass* s = MakeSolid("cube", gei_test::Block(1, 1, 1));
+    std::vector<long> ids = Ids(Faces(GEI_GetEntity(s)));
+    ASSERT_EQ(GEI_RepairBody(s), 1);
+    EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(s))), 1.0, 1e-9);
+    std::vector<long> after = Ids(Faces(GEI_GetEntity(s)));
+    std::sort(ids.begin(), ids.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, ids);
+    BODY* repaired = nullptr;
+    ASSERT_EQ(GEI_RepairBody(static_cast<BODY*>(GEI_GetEntity(s)), &repaired), 1);
+    EXPECT_NEAR(Volume(Keep(repaired)), 1.0, 1e-9);
+    EXPECT_EQ(GEI_RepairBody(MakeSolid("empty")), 0);
+    // An open sheet is no repair of a body.
+    ENTITY_LIST sheets = LooseSheets(5);
+    EXPECT_EQ(GEI_RepairBody(static_cast<BODY*>(sheets[0]), &repaired), 0);
+}
+
+TEST_F(HealTest, SoundBodiesHaveNoTolerantOrBadEdges) {
+    SolidClass* s = MakeSolid("cube", gei_test::Block(1, 1, 1));
+    long edges = 7, vertices = 7;
+    EXPECT_EQ(GEI_CountTolEdgesVertices(s, 0, &edges, &vertices), 0);
+    EXPECT_EQ(edges, 0);
+    EXPECT_EQ(vertices, 0);
+    double tol = 0.001;
+    EXPECT_EQ(GEI_FixBadEdges(s, &tol), 1);
+    EXPECT_EQ(GEI_FixBadEdges(MakeSolid("empty"), &tol), 0);
+    EXPECT_EQ(GEI_CountTolEdgesVertices(MakeSolid("empty"), 0, &edges, &vertices), 0);
+}
+
+TEST_F(HealTest, WideGapsCloseAtTheStitchTolerance) {
+    // The top sheet lifted by 0.05: closed at 0.1, open at the default 0.001.
+    struct Case {
+        const char* name;
+        double tolerance;
+        short result;
+    };
+    for (const Case& c : {Case{"narrow", 0.001, -1}, Case{"wide", 0.1, 1}}) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST inputs = LooseSheets(6), results;
+        for (int i = 0; i < inputs.count(); ++i) {
+            SPAbox box;
+            ASSERT_TRUE(api_get_entity_box(inputs[i], box).ok());
+            if (box.low().z() > 0.4)
+                ASSERT_TRUE(
+                    api_apply_transf(inputs[i], translate_transf(SPAvector(0, 0, 0.05))).ok());
+        }
+        StitchOptions options;
+        options.stitchTolerance = c.tolerance;
+        options.check = 0;
+        EXPECT_EQ(GEI_HealBody(&inputs, &results, options), c.result);
+        for (int i = 0; i < results.count(); ++i)
+            Keep(static_cast<BODY*>(results[i]));
+    }
+}
+
+TEST_F(HealTest, BadEdgesAreFixedWithinTheTolerance) {
+    // The edge's end vertex lies 0.5 off its curve.
+    struct Case {
+        const char* name;
+        double tolerance;
+        short result;
+        short sound;
+    };
+    for (const Case& c : {Case{"too far", 0.01, 0, 0}, Case{"within", 1.0, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = MakeSolid("edge", make_unsound_edge());
+        ASSERT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), 0);
+        double tol = c.tolerance;
+        EXPECT_EQ(GEI_FixBadEdges(s, &tol), c.result);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), c.sound);
+    }
+}
+
+TEST_F(HealTest, RepairGivesAnUnsoundBodyASoundOne) {
+    // A solid whose shell lacks a face.
+    SolidClass* s = MakeSolid("open box", make_unsound_open_box());
+    ENTITY* before = GEI_GetEntity(s);
+    ASSERT_EQ(GEI_CheckEntity(before), 0);
+    ASSERT_EQ(GEI_RepairBody(s), 1);
+    EXPECT_NE(GEI_GetEntity(s), before);
+    EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(s)), 1);
+    EXPECT_EQ(Faces(GEI_GetEntity(s)).size(), 5u);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The offset tool driven through the platform's event seam: a chain of curves offset as one
+// towards a side point, Alt closing its corners naturally, and a typed distance replacing the
+// last result.
+
+#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/curves/curvetoolkit.h"
+#include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
+
+namespace {
+
+class OffsetTools : public CurveTools {
+protected:
+    void SetUp() override {
+        CurveTools::SetUp();
+        OFFSET_menu();
+        if (off_popup) off_popup->DestroyWindow();
+        EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+    }
+    void TearDown() override {
+        delete off_popup;
+        off_popup = nullptr;
+        offSetCurves.Reset(1, 0);
+        CurveTools::TearDown();
+    }
+    // A closed square of four lines, side 60, lower left corner at (100, 100).
+    std::vector<LineClass*> Square() {
+        const Pt3D c[4] = {Pt3D(100, 100, 0), Pt3D(160, 100, 0), Pt3D(160, 160, 0),
+                           Pt3D(100, 160, 0)};
+        std::vector<LineClass*> out;
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(c[i], c[(i + 1) % 4]);
+            thelist->Insert(l);
+            l->Regen();
+            l->DrawAllWindows(1);
+            out.push_back(l);
+        }
+        return out;
+    }
+    // Shift-clicks on the four sides; Shift going up ends the selection.
+    void SelectSquare() {
+        for (Pt3D p : {Pt3D(130, 100, 0), Pt3D(160, 130, 0), Pt3D(130, 160, 0), Pt3D(100, 130, 0)})
+            TClick(p, kModShift);
+        Move(380, 380);
+    }
+    struct Made {
+        long lines = 0, arcs = 0;
+        double lineLength = 0, arcRadius = 0;
+    };
+    // What the offset added after the first `skip` entities.
+    Made Results(size_t skip) {
+        Made m;
+        size_t i = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++i) {
+            EntData* e = el->Data();
+            if (i < skip || !e || e->m_flags.deleted) continue;
+            if (e->m_flags.type == ENT_LINE) {
+                ++m.lines;
+                m.lineLength = (e->m_pts[1] - e->m_pts[0]).length();
+            } else if (e->m_flags.type == ENT_CIRCLE) {
+                ++m.arcs;
+                m.arcRadius = static_cast<CircleClass*>(e)->Radius();
+            }
+        }
+        return m;
+    }
+};
+
+TEST_F(OffsetTools, AClosedSquareOffsetsAsOneChainOnTheSideOfThePoint) {
+    struct Case {
+        const char* name;
+        Pt3D side;
+        unsigned short mods;
+        long lines, arcs;
+        double length, radius;
+    };
+    const Case cases[] = {
+        {"inside", Pt3D(130, 130, 0), 0, 4, 0, 30, 0},
+        {"outside rounds the corners", Pt3D(200, 130, 0), 0, 4, 4, 60, 15},
+        {"outside with Alt runs the sides on", Pt3D(200, 130, 0), kModOption, 4, 0, 90, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        undoList_.Clear();
+        Square();
+        Cur0ffset = 15;
+        SelectSquare();
+        Move(c.side.x, c.side.y, c.mods);
+        TClick(c.side, c.mods);
+        Move(c.side.x + 1, c.side.y);
+        Move(c.side.x + 2, c.side.y);
+        Run(off_popup, 0, OFFSET_uio);
+        const Made m = Results(4);
+        EXPECT_EQ(m.lines, c.lines);
+        EXPECT_EQ(m.arcs, c.arcs);
+        EXPECT_NEAR(m.lineLength, c.length, 1e-6);
+        if (c.arcs) EXPECT_NEAR(m.arcRadius, c.radius, 1e-6);
+        EXPECT_EQ(TopUndo(), "Offset");
+    }
+}
+
+TEST_F(OffsetTools, ATypedDistanceReplacesTheLastOffsetOnly) {
+    Square();
+    Cur0ffset = 15;
+    SelectSquare();
+    TClick(Pt3D(130, 130, 0));
+    Run(off_popup, 0, OFFSET_uio);
+    ASSERT_EQ(Results(4).lines, 4);
+    // While the tool runs the quick bar holds the first result.
+    std::vector<LineClass*> lines = All<LineClass>(ENT_LINE);
+    QBAR_Hilite(lines[4]);
+    Type(QBOffset, {7.5}, 0);
+    const Made m = Results(4);
+    EXPECT_EQ(m.lines, 4) << "the old inner square was taken back";
+    EXPECT_NEAR(m.lineLength, 45, 1e-6);
+    EXPECT_EQ(TopUndo(), "Offset");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(Results(4).lines, 0) << "the new one is a command of its own";
+
+    // Another command on top is never taken back by a typed distance.
+    UNDO_RedoCmd(0);
+    QBAR_Hilite(All<LineClass>(ENT_LINE).back());
+    auto* other = new LineClass(Pt3D(0, 0, 0), Pt3D(5, 5, 0));
+    thelist->Insert(other);
+    CURVETOOL_RecordNew(other, 306);
+    Type(QBOffset, {12}, 0);
+    EXPECT_FALSE(other->m_flags.deleted) << "the line drawn since stays";
+    // A distance of 0 is refused.
+    Type(QBOffset, {0}, 0);
+    EXPECT_DOUBLE_EQ(Cur0ffset, 12);
+}
+
+TEST_F(OffsetTools, BezierSplinesFittedToCurvesAreOneUndoStep) {
+    auto* line = new LineClass(Pt3D(100, 200, 0), Pt3D(300, 250, 0));
+    thelist->Insert(line);
+    line->Regen();
+    line->DrawAllWindows(1);
+    TClick(Pt3D(200, 225, 0));
+    Run(off_popup, 5, OFFSET_uio);
+    EXPECT_FALSE(line->m_flags.deleted) << "the curve stays";
+    ASSERT_EQ(All<SplineClass>(ENT_SPLINE).size(), 1u) << "a fitted Bezier spline";
+    EXPECT_EQ(TopUndo(), "Bezier Spline") << "the drawing is marked changed";
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(All<SplineClass>(ENT_SPLINE).empty());
+}
+
+} // namespace

@@ -1,0 +1,673 @@
+// The solid entity: construction, facets and display curves, ids, per-edge and per-face
+// records, subtypes and their names, and the ray test of one facet triangle.
+
+#include "modeling/cad_entities/solids/solid.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/preferences/displayprefs.h"
+#include "modeling/preferences/prefs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Id records are one 32-bit id each, as the modeler binding reads and writes them.
+kvoList* NewIdList() {
+    return new (std::nothrow) kvoList(sizeof(int32_t), 10);
+}
+
+kvoList* NewMiscList(long increment) {
+    return new (std::nothrow) kvoList(sizeof(SolidMiscClass), increment > 0 ? increment : 10);
+}
+
+void ClearCurves(std::vector<SolidEdgeCurve>& curves) {
+    for (SolidEdgeCurve& c : curves)
+        delete c.curve;
+    curves.clear();
+}
+
+char* DupText(const char* s) {
+    if (!s) return nullptr;
+    const size_t n = std::strlen(s) + 1;
+    char* t = new (std::nothrow) char[n];
+    if (t) std::memcpy(t, s, n);
+    return t;
+}
+
+kvoList* DupList(const kvoList* l) {
+    return l ? new (std::nothrow) kvoList(*l) : nullptr;
+}
+
+// The name of a subtype that the table names by a string id; 0 for a composed or default name.
+unsigned NameId(unsigned char sub, short s1) {
+    switch (sub) {
+    case 1:
+        return 3814;
+    case 3:
+        return 3815;
+    case 4:
+        return 3813;
+    case 16:
+        return 3829;
+    case 46:
+        return 4380;
+    case 50:
+        return 3821;
+    case 51:
+        return 3822;
+    case 52:
+        return 3823;
+    case 53:
+        return 3842;
+    case 54:
+        return 5215;
+    case 110:
+        return 3795;
+    case 175:
+        return 3811;
+    case 176:
+        return 3810;
+    case 200:
+        return 3796;
+    case 201:
+        return 3798;
+    case 202:
+        return 3797;
+    case 204:
+        return 3830;
+    case 205:
+        return 3831;
+    case 206:
+        return 4759;
+    case 210:
+    case 222:
+    case 235:
+        return s1 == 4 ? 3805 : 3806;
+    case 211:
+        return 3812;
+    case 212:
+        return 3817;
+    case 213:
+        return 3819;
+    case 214:
+        return 3818;
+    case 215:
+        return 3816;
+    case 217:
+        return 3820;
+    case 218:
+        return 3824;
+    case 219:
+        return 3825;
+    case 221:
+        return 3804;
+    case 223:
+        return 3826;
+    case 224:
+        return 3828;
+    case 225:
+        return 3841;
+    case 226:
+        return 3827;
+    case 227:
+        return 4760;
+    case 230:
+        return 3832;
+    case 231:
+        return 3833;
+    case 232:
+        return 3834;
+    case 233:
+        return 3835;
+    case 234:
+        return 3836;
+    case 236:
+        return s1 >= 1 && s1 <= 3 ? 3806 + unsigned(s1) : 3805;
+    case 237:
+        return 4586;
+    case 239:
+        return 3837;
+    case 241:
+        return 1303;
+    case 242:
+        return 3838;
+    case 243:
+        return 3840;
+    case 244:
+        return 3839;
+    case 245:
+        return 4396;
+    case 246:
+        return 4742;
+    case 250:
+        return 3843;
+    default:
+        break;
+    }
+    if (sub >= 100 && sub <= 102) return 3793;
+    if (sub >= 120 && sub <= 122) return 3794;
+    if (sub >= 130 && sub <= 132) return 3799;
+    if (sub >= 135 && sub <= 137) return 3800;
+    if (sub >= 140 && sub <= 142) return 3801;
+    if (sub >= 150 && sub <= 152) return 3803;
+    if (sub >= 160 && sub <= 162) return 3802;
+    if (sub >= 163 && sub <= 165) return 3792;
+    return 0;
+}
+
+// The text of a string id (empty when missing).
+std::string Text(unsigned id) {
+    const char* s = SS ? SS->Str(id) : nullptr;
+    std::string t = s ? s : "";
+    if (SS) SS->Release(id);
+    return t;
+}
+
+// Composed names get storage of their own per call, so two names taken for one message stay
+// apart; the ring outlives any one message.
+constexpr size_t kNameSize = 70;
+char* NameBuffer() {
+    static thread_local char ring[16][kNameSize];
+    static thread_local unsigned next = 0;
+    char* b = ring[next++ % 16];
+    b[0] = '\0';
+    return b;
+}
+
+void PutName(char* b, std::string const& s) {
+    std::snprintf(b, kNameSize, "%s", s.c_str());
+}
+
+} // namespace
+
+// ---- SolidMiscClass
+
+void SolidMiscClass::SetMiscData(short kind, long value, double x) {
+    switch (kind) {
+    case 1:
+    case 3:
+        V1 = x;
+        break;
+    case 2:
+    case 4:
+        V2 = x;
+        break;
+    case 13:
+        V3 = x;
+        break;
+    case 14:
+        V4 = x;
+        break;
+    case 15:
+        V5 = x;
+        break;
+    case 5:
+        N1 = value;
+        break;
+    case 6:
+        N2 = value;
+        break;
+    case 7:
+    case 12:
+        N3 = value;
+        break;
+    case 8:
+        N4 = value;
+        break;
+    case 9:
+        Id = value;
+        break;
+    case 10:
+    case 11:
+        F1 = static_cast<short>(value);
+        break;
+    case 16:
+        F2 = static_cast<short>(value);
+        break;
+    default:
+        break;
+    }
+}
+
+short SolidMiscClass::GetMiscData(short kind, long* value, double* x) const {
+    double d = 0;
+    long l = 0;
+    bool isDouble = true;
+    switch (kind) {
+    case 1:
+    case 3:
+        d = V1;
+        break;
+    case 2:
+    case 4:
+        d = V2;
+        break;
+    case 13:
+        d = V3;
+        break;
+    case 14:
+        d = V4;
+        break;
+    case 15:
+        d = V5;
+        break;
+    case 5:
+        l = N1, isDouble = false;
+        break;
+    case 6:
+        l = N2, isDouble = false;
+        break;
+    case 7:
+    case 12:
+        l = N3, isDouble = false;
+        break;
+    case 8:
+        l = N4, isDouble = false;
+        break;
+    case 9:
+        l = Id, isDouble = false;
+        break;
+    case 10:
+    case 11:
+        l = F1, isDouble = false;
+        break;
+    case 16:
+        l = F2, isDouble = false;
+        break;
+    default:
+        return 0;
+    }
+    if (isDouble) {
+        if (x) *x = d;
+    } else if (value) {
+        *value = l;
+    }
+    return 1;
+}
+
+// ---- construction
+
+SolidClass::SolidClass() {
+    m_flags.SetType(ENT_SOLID);
+    // Plain solid until the creator says otherwise: readers and copies set theirs.
+    m_flags.SetSubType(16);
+    data.Analysis.init();
+    if (cp) {
+        data.XAxis = cp->CurXAxis();
+        data.YAxis = cp->CurYAxis();
+    }
+    m_flags.pen.SetArrowStart(0);
+    m_flags.pen.SetArrowEnd(0);
+    data.EdgeIds = NewIdList();
+    data.FaceIds = NewIdList();
+    if (prefs) {
+        kvoDisplayPrefsGroup const& d = PREFS_DisplayPrefs();
+        data.IsoU = d.GetETypeIsoU(ENT_SOLID, m_flags.subtype);
+        data.IsoV = d.GetETypeIsoV(ENT_SOLID, m_flags.subtype);
+        data.DispMethod = d.GetETypeSilhouette(ENT_SOLID, m_flags.subtype);
+        m_flags.resolution = d.GetETypeResolution(ENT_SOLID, m_flags.subtype);
+        m_transparent = d.GetTransparentByDefault(ENT_SOLID);
+    } else {
+        data.IsoU = data.IsoV = 0;
+        data.DispMethod = 2;
+        m_flags.resolution = 2;
+    }
+}
+
+SolidClass::~SolidClass() {
+    FreeDisplayLists();
+    delete data.EdgeIds;
+    delete data.FaceIds;
+    delete data.Clues;
+    delete data.MiscList;
+    delete[] data.Text1;
+    delete[] data.Text2;
+    data.Analysis.cleanUp();
+}
+
+void SOLIDU_CopySolidData(SolidClass const* from, SolidClass* to) {
+    if (!from || !to || from == to) return;
+    delete to->data.EdgeIds;
+    delete to->data.FaceIds;
+    delete to->data.Clues;
+    delete to->data.MiscList;
+    delete[] to->data.Text1;
+    delete[] to->data.Text2;
+    ClearEdgeList(to);
+    ClearSilList(to);
+    ClearIsoList(to);
+    ENTITY* body = to->data.Body;
+    to->data = from->data;
+    // What the copy owns is its own: lists and texts are duplicated; body, curves, facets and
+    // the saved body are not shared.
+    to->data.Body = body;
+    to->data.SavedBody = nullptr;
+    to->data.HistShown = 0;
+    to->data.EdgeCurves.clear();
+    to->data.SilCurves.clear();
+    to->data.IsoCurves.clear();
+    to->data.Facets.Free();
+    to->data.FacetState = 1;
+    to->data.DispState = 0;
+    to->data.EdgeIds = from->data.EdgeIds ? DupList(from->data.EdgeIds) : NewIdList();
+    to->data.FaceIds = from->data.FaceIds ? DupList(from->data.FaceIds) : NewIdList();
+    to->data.Clues = DupList(from->data.Clues);
+    to->data.MiscList = DupList(from->data.MiscList);
+    to->data.Text1 = DupText(from->data.Text1);
+    to->data.Text2 = DupText(from->data.Text2);
+}
+
+short SolidClass::Regen() {
+    const unsigned char sub = m_flags.subtype;
+    if (sub == 16) return 1;
+    SolidRegenFn fn = SOLIDU_RegenEntry(sub);
+    const short ok = fn ? fn(this) : 0;
+    if (!ok)
+        data.Status = 3;
+    else if (data.Status == 3)
+        data.Status = 0;
+    return ok && data.Body ? 1 : 0;
+}
+
+void SolidClass::UsePreciseFacets(short on) {
+    if ((on != 0) == (UsePreciseFacets() != 0)) return;
+    data.DispMethod =
+        static_cast<unsigned char>(on ? data.DispMethod + 100 : data.DispMethod - 100);
+}
+
+// ---- facets
+
+short SolidClass::ReallocSolid(long faceId, long vertices, long facets, long normals, short keep) {
+    data.Analysis.cleanUp();
+    data.Facets.Prepare(faceId, vertices, facets, normals, keep != 0);
+    return 1;
+}
+
+long SolidClass::AddVertex(long faceId, double x, double y, double z, long* index) {
+    const long i = data.Facets.AddVertex(faceId, x, y, z);
+    if (index) *index = i;
+    return i < 0 ? 0 : i;
+}
+
+long SolidClass::AddVertex(long faceId, DPt3D const* p, long* index) {
+    if (!p) {
+        if (index) *index = -1;
+        return 0;
+    }
+    return AddVertex(faceId, p->x, p->y, p->z, index);
+}
+
+long SolidClass::AddNormal(long faceId, const Pt3D& n, long* index) {
+    const long i = data.Facets.AddNormal(faceId, n.x, n.y, n.z);
+    if (index) *index = i;
+    return i < 0 ? 0 : i;
+}
+
+long SolidClass::AddNormal(long faceId, DPt3D* n, long* index) {
+    if (!n) {
+        if (index) *index = -1;
+        return 0;
+    }
+    return AddNormal(faceId, Pt3D(*n), index);
+}
+
+void SolidClass::AddFacet(long faceId, long v1, long v2, long v3, long v4, long n1, long n2,
+                          long n3, long n4) {
+    const int32_t v[4] = {int32_t(v1), int32_t(v2), int32_t(v3), int32_t(v4)};
+    const int32_t n[4] = {int32_t(n1), int32_t(n2), int32_t(n3), int32_t(n4)};
+    data.Facets.AddFacet(faceId, v, n);
+}
+
+short SolidClass::MoveFacetLists(SolidClass* from) {
+    if (!from || from == this || !from->data.Facets.List()) return 0;
+    data.Facets.Assign(from->data.Facets.Release());
+    return 1;
+}
+
+// ---- display curves
+
+void ClearEdgeList(SolidClass* s) {
+    if (s) ClearCurves(s->data.EdgeCurves);
+}
+void ClearSilList(SolidClass* s) {
+    if (s) ClearCurves(s->data.SilCurves);
+}
+void ClearIsoList(SolidClass* s) {
+    if (s) ClearCurves(s->data.IsoCurves);
+}
+
+short SolidClass::FreeDisplayLists() {
+    ClearIsoList(this);
+    ClearSilList(this);
+    ClearEdgeList(this);
+    FreeFacets();
+    return 1;
+}
+
+void SolidClass::Color(RGB8 const& c) {
+    EntData::Color(c);
+    for (auto* list : {&data.EdgeCurves, &data.SilCurves, &data.IsoCurves})
+        for (SolidEdgeCurve& e : *list)
+            if (e.curve) e.curve->Color(c);
+}
+
+// ---- ids and normals
+
+short SolidClass::SetEdgeFaceIds(short keep) {
+    if (!data.FaceIds) data.FaceIds = NewIdList();
+    if (!data.EdgeIds) data.EdgeIds = NewIdList();
+    if (keep) {
+        if (data.FaceIds && data.FaceIds->Qty() > 0) GEI_SetEntityIds(this, 1, data.FaceIds);
+        if (data.EdgeIds && data.EdgeIds->Qty() > 0) GEI_SetEntityIds(this, 2, data.EdgeIds);
+    }
+    if (data.FaceIds) GEI_GetEntityIds(this, 1, data.FaceIds);
+    if (data.EdgeIds) GEI_GetEntityIds(this, 2, data.EdgeIds);
+    return 1;
+}
+
+void SolidClass::ReverseNormals(short how) {
+    if (how != -1) return;
+    data.Reversed = data.Reversed ? 0 : 1;
+    GEI_ReverseKVO(this);
+    if (FaceListClass* list = data.Facets.List()) {
+        // The facets turn round: corners in the other order, normals the other way.
+        for (long f = 0; f < list->NumFaces(); ++f) {
+            PerFaceInfo* face = list->FaceAt(f);
+            for (DPt3D& n : face->norms)
+                n = DPt3D(-n.x, -n.y, -n.z);
+            for (FacetStruct& t : face->facets) {
+                const int k = t.vertex[3] < 0 ? 3 : 4;
+                for (int a = 0, b = k - 1; a < b; ++a, --b) {
+                    std::swap(t.vertex[a], t.vertex[b]);
+                    std::swap(t.normal[a], t.normal[b]);
+                }
+            }
+        }
+    }
+    data.Facets.Triangles().Free();
+}
+
+// ---- per-edge and per-face records
+
+SolidMiscClass* SolidClass::GetMiscClass(long id) const {
+    for (long i = 0; i < MiscCount(); ++i) {
+        SolidMiscClass* m = MiscAt(i);
+        if (m && m->Id == id) return m;
+    }
+    return nullptr;
+}
+
+short SolidClass::AddMisc(SolidMiscClass const& m) {
+    if (!data.MiscList) data.MiscList = NewMiscList(10);
+    return data.MiscList && data.MiscList->Add(&m) ? 1 : 0;
+}
+
+short SolidClass::SetMiscClass(short kind, long id, long value, double x) {
+    if (!data.MiscList) data.MiscList = NewMiscList(10);
+    if (!data.MiscList) return 0;
+    if (SolidMiscClass* m = GetMiscClass(id)) {
+        m->SetMiscData(kind, value, x);
+        return 1;
+    }
+    SolidMiscClass m;
+    m.Id = id;
+    if (kind != 9) m.SetMiscData(kind, value, x);
+    return data.MiscList->Add(&m) ? 1 : 0;
+}
+
+// ---- feature history hooks
+
+short SolidClass::AttachFeatureClues() {
+    const unsigned char sub = m_flags.subtype;
+    if (sub == 53 || sub == 205 || data.Status != 0) return 1;
+    return FEATU_AttachFeatureClues(this);
+}
+
+short SolidClass::UpdateFeatureIds() {
+    const unsigned char sub = m_flags.subtype;
+    if (sub == 53 || sub == 205) return 1;
+    if (data.Status == 0 || data.Status == 2) return FEATU_UpdateIds(this);
+    return 1;
+}
+
+// ---- subtypes
+
+short SolidClass::IsPrimitive() const {
+    const unsigned char s = m_flags.subtype;
+    return (s >= 100 && s <= 102) || s == 110 || (s >= 120 && s <= 122) || (s >= 130 && s <= 132) ||
+                   (s >= 135 && s <= 137) || (s >= 140 && s <= 142) || (s >= 150 && s <= 152) ||
+                   (s >= 160 && s <= 165) || s == 255
+               ? 1
+               : 0;
+}
+
+short SolidClass::IsFeature() const {
+    const unsigned char s = m_flags.subtype;
+    return (s >= 200 && s <= 202) || (s >= 208 && s <= 215) || s == 218 || s == 219 || s == 221 ||
+                   s == 222 || s == 225 || s == 230 || s == 231 || (s >= 233 && s <= 235) ||
+                   s == 239
+               ? 1
+               : 0;
+}
+
+short SolidClass::FeatureClass() const {
+    const unsigned char s = m_flags.subtype;
+    if (s == 1 || s == 3 || s == 4 || s == 218 || s == 219) return 2;
+    if (s >= 200 && s <= 203) return 3;
+    if (s == 220) return 220;
+    if (IsFeature()) return 1;
+    if (IsPrimitive()) return 4;
+    return 5;
+}
+
+short SolidClass::IsClosed() const {
+    const unsigned char s = m_flags.subtype;
+    if ((s >= 100 && s <= 102) || (s >= 120 && s <= 122) || (s >= 130 && s <= 132) ||
+        (s >= 135 && s <= 137) || (s >= 140 && s <= 142) || (s >= 150 && s <= 152) ||
+        (s >= 160 && s <= 165) || s == 217)
+        return 1;
+    double volume = 0;
+    return GEI_ClosedVolume(this, &volume) ? 1 : 0;
+}
+
+char* SolidClass::GetSubName(char* buf, short len, short withId) {
+    const unsigned char sub = m_flags.subtype;
+    std::string name;
+    bool composed = false;
+    if (const unsigned id = NameId(sub, data.S1)) {
+        name = Text(id);
+    } else if (sub == 228) {
+        name = "Trim Solid";
+        composed = true;
+    } else if (sub == 220 || sub == 248) {
+        name = SOLIDU_InstanceName(this);
+        composed = true;
+    } else if (sub == 247) {
+        static const unsigned kArrayText[] = {1005, 1007, 1009, 1011, 4445};
+        name = Text(5539) + "_";
+        if (data.S1 >= 0 && data.S1 <= 4) name += Text(kArrayText[data.S1]);
+        composed = true;
+    } else if (sub >= 251 && sub <= 254) {
+        static const unsigned kArrayText[] = {5505, 5503, 969, 991};
+        name = Text(5539) + "_" + Text(kArrayText[sub - 251]);
+        composed = true;
+    } else if (sub == 45) {
+        static const unsigned kAsmText[] = {3845, 3846, 3847, 3848, 3844, 3849};
+        const short type = SOLIDU_AssemblyType(this);
+        if (type >= 1 && type <= 6) name = Text(kAsmText[type - 1]);
+    } else {
+        char b[kNameSize];
+        std::snprintf(b, sizeof b, "%s %hd", Text(3609).c_str(), static_cast<short>(sub));
+        name = b;
+        composed = true;
+    }
+    if (composed && name.size() >= kNameSize) name.resize(kNameSize - 1);
+    if (withId) {
+        char b[kNameSize];
+        std::snprintf(b, sizeof b, "%s_%ld", name.c_str(), static_cast<long>(m_flags.entityId));
+        name = b;
+    }
+    if (buf && len > 0) {
+        std::snprintf(buf, size_t(len), "%s", name.c_str());
+        return buf;
+    }
+    char* own = NameBuffer();
+    PutName(own, name);
+    return own;
+}
+
+char* SolidClass::GetPartName(char* buf, short len) {
+    SolidClass* holder = SOLIDU_GetHistoryContainer(this, 0);
+    if (!holder || holder == this) return EntData::GetName(buf, len);
+    return holder->GetName(buf, len);
+}
+
+char* SolidClass::SetPartName(char const* name) {
+    SolidClass* holder = SOLIDU_GetHistoryContainer(this, 0);
+    if (!holder || holder == this) return EntData::SetName(name);
+    return holder->SetName(name);
+}
+
+// ---- ray and triangle
+
+double SOLIDINT_TriIntersect(Pt3D origin, Pt3D dir, Pt3D* t3, Pt3D* n3, Pt3D* hit, Pt3D* normal,
+                             char* unused) {
+    (void)unused;
+    const Pt3D e1 = t3[1] - t3[0];
+    const Pt3D e2 = t3[2] - t3[0];
+    Pt3D m = e1 ^ e2;
+    m.normalize();
+    const bool degenerate = std::fabs(m.x) < 1e-4 && std::fabs(m.y) < 1e-4 && std::fabs(m.z) < 1e-4;
+    const double a0 = e1.x, a1 = e1.y, a2 = e1.z, b0 = e2.x, b1 = e2.y, b2 = e2.z;
+    const double det = a0 * b1 * m.z + a1 * b2 * m.x + a2 * b0 * m.y - a2 * b1 * m.x -
+                       a0 * b2 * m.y - a1 * b0 * m.z;
+    Pt3D r0, r1, r2;
+    auto scaled = [](Pt3D v, double k) { return Pt3D(v.x / k, v.y / k, v.z / k); };
+    if (!degenerate && std::fabs(det) >= 1e-5) {
+        r0 = scaled(e2 ^ m, det);
+        r1 = scaled(m ^ e1, det);
+        r2 = scaled(e1 ^ e2, det);
+    }
+    auto dot = [](Pt3D const& a, Pt3D const& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const double g = dot(r2, dir);
+    if (!(std::fabs(g) >= 1e-4)) return -1.0;
+    const double t = dot(r2, t3[0] - origin) / g;
+    if (!(t > 1e-4)) return -1.0;
+    const Pt3D d(origin.x + t * dir.x - t3[0].x, origin.y + t * dir.y - t3[0].y,
+                 origin.z + t * dir.z - t3[0].z);
+    const double u = dot(r0, d), v = dot(r1, d);
+    if (!(u >= 0) || !(v >= 0) || !(u + v <= 1)) return -1.0;
+    if (hit) *hit = d;
+    const double fu = static_cast<float>(u), fv = static_cast<float>(v);
+    const double w = 1.0 - fu - fv;
+    Pt3D n(w * n3[0].x + fu * n3[1].x + fv * n3[2].x, w * n3[0].y + fu * n3[1].y + fv * n3[2].y,
+           w * n3[0].z + fu * n3[1].z + fv * n3[2].z);
+    n.normalize();
+    if (normal) *normal = n;
+    return t;
+}

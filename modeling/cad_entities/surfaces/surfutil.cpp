@@ -1,0 +1,275 @@
+// Facet services of faceted entities above the modeler: reversal, counts, the flat facet block
+// of drawing records, the quick transform of a surface, control nets and the regeneration
+// routines by construction kind.
+
+#include "modeling/cad_entities/surfaces/surfutil.h"
+
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/files/fileio/fileio.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+void reverse_faces(FaceListClass* list) {
+    if (!list) return;
+    for (long f = 0; f < list->NumFaces(); ++f) {
+        PerFaceInfo* face = list->FaceAt(f);
+        for (DPt3D& n : face->norms)
+            n = DPt3D{-n.x, -n.y, -n.z};
+        FlipFacets(long(face->facets.size()), face->facets.data());
+    }
+}
+
+void face_list_counts(FaceListClass* list, long* v, long* f) {
+    if (!list) return;
+    for (long i = 0; i < list->NumFaces(); ++i) {
+        *v += list->NumVertsIndex(i);
+        *f += list->NumFacetsIndex(i);
+    }
+}
+
+struct Counts {
+    long v = 0, f = 0;
+};
+
+short group_CountFacets(EntData* member, void* data) {
+    auto* c = static_cast<Counts*>(data);
+    if (!member || member->m_flags.deleted) return 1;
+    long v = 0, f = 0;
+    SURFU_GetFacetCounts(member, &v, &f);
+    c->v += v;
+    c->f += f;
+    return 1;
+}
+
+ASurfRegenFn* routines() {
+    static ASurfRegenFn table[256] = {};
+    return table;
+}
+
+bool interrupted() {
+    return globals && globals->m_errorCode == 333;
+}
+
+} // namespace
+
+void FlipFacets(long count, FacetStruct* facets) {
+    for (long i = 0; facets && i < count; ++i) {
+        FacetStruct& f = facets[i];
+        if (f.vertex[3] == -1) {
+            std::swap(f.vertex[0], f.vertex[2]);
+            std::swap(f.normal[0], f.normal[2]);
+        } else {
+            std::swap(f.vertex[0], f.vertex[3]);
+            std::swap(f.vertex[1], f.vertex[2]);
+            std::swap(f.normal[0], f.normal[3]);
+            std::swap(f.normal[1], f.normal[2]);
+        }
+    }
+}
+
+void SURFU_ReverseFacetPtr(EntData* e) {
+    if (!e) return;
+    const int32_t t = e->m_flags.type;
+    if (t == ENT_ASURF) {
+        reverse_faces(ASURF_Cast(e)->FacetList());
+    } else if (t == ENT_SOLID) {
+        reverse_faces(e->GetFaceList());
+    } else if (t == ENT_MESH) {
+        auto* m = static_cast<MeshClass*>(e);
+        for (DPt3D& n : m->m_normals)
+            n = DPt3D{-n.x, -n.y, -n.z};
+        FlipFacets(long(m->m_facets.size()), m->m_facets.data());
+        m->m_triangles.Free();
+    }
+}
+
+void SURFU_GetFacetCounts(EntData* e, long* vertexCount, long* facetCount) {
+    long v = 0, f = 0;
+    if (e) {
+        switch (e->m_flags.type) {
+        case ENT_ASURF:
+            face_list_counts(ASURF_Cast(e)->FacetList(), &v, &f);
+            break;
+        case ENT_SOLID:
+            face_list_counts(e->GetFaceList(), &v, &f);
+            break;
+        case ENT_MESH:
+            SURFU_GetFacetPtr(e, nullptr, &v, &f, nullptr, nullptr, nullptr, 0);
+            break;
+        case ENT_GROUP: {
+            Counts c;
+            LINK_ForEachChild(e, LINK_GROUP, group_CountFacets, &c);
+            v = c.v;
+            f = c.f;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (vertexCount) *vertexCount = v;
+    if (facetCount) *facetCount = f;
+}
+
+short SURFU_WriteFacetData(long file, char mode, EntData* e) {
+    long v = 0, f = 0;
+    SURFU_GetFacetCounts(e, &v, &f);
+    if (v == 0 || f == 0) return 1;
+    FacetStruct* facets = nullptr;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(e, &facets, &nv, &nf, &nn, &verts, &norms, 0);
+    for (long i = 0; verts && i < nv; ++i)
+        verts[i].Write(file, mode);
+    for (long i = 0; norms && i < nn; ++i)
+        norms[i].Write(file, mode);
+    for (long i = 0; facets && i < nf; ++i) {
+        for (int k = 0; k < 4; ++k)
+            FILEIO_write_long(file, mode, facets[i].vertex[k]);
+        for (int k = 0; k < 4; ++k)
+            FILEIO_write_long(file, mode, facets[i].normal[k]);
+    }
+    return 1;
+}
+
+short SURFU_ReadFacetData(long file, char mode, long vertexCount, long normalCount, long facetCount,
+                          DPt3D** vertices, DPt3D** normals, FacetStruct** facets) {
+    if (vertices) *vertices = nullptr;
+    if (normals) *normals = nullptr;
+    if (facets) *facets = nullptr;
+    if (!vertices || !normals || !facets) return 0;
+    if (vertexCount <= 0 || normalCount <= 0 || facetCount <= 0) return 0;
+    // Counts the stream cannot hold fail before anything is allocated.
+    const long floatBytes = ENTU_MinValueBytes(mode, 4);
+    const long longBytes = ENTU_MinValueBytes(mode, 4);
+    const long left = FILEIO_Remaining(file);
+    if (floatBytes <= 0 || longBytes <= 0 || left < 0) return 0;
+    const long budget = left / floatBytes;
+    if (vertexCount > budget / 3 || normalCount > budget / 3 ||
+        (vertexCount + normalCount) * 3 > budget)
+        return 0;
+    const long rest = (left - (vertexCount + normalCount) * 3 * floatBytes) / longBytes;
+    if (facetCount > rest / 8) return 0;
+    *vertices = static_cast<DPt3D*>(std::calloc(size_t(vertexCount), sizeof(DPt3D)));
+    *normals = static_cast<DPt3D*>(std::calloc(size_t(normalCount), sizeof(DPt3D)));
+    *facets = static_cast<FacetStruct*>(std::calloc(size_t(facetCount), sizeof(FacetStruct)));
+    if (!*vertices || !*normals || !*facets) {
+        if (globals) globals->m_errorCode = -100;
+        return 0;
+    }
+    for (long i = 0; i < vertexCount; ++i)
+        (*vertices)[i].Read(file, mode);
+    for (long i = 0; i < normalCount; ++i)
+        (*normals)[i].Read(file, mode);
+    bool ok = true;
+    for (long i = 0; i < facetCount; ++i) {
+        FacetStruct& f = (*facets)[i];
+        for (int k = 0; k < 4; ++k)
+            f.vertex[k] = FILEIO_read_long(file, mode);
+        for (int k = 0; k < 4; ++k)
+            f.normal[k] = FILEIO_read_long(file, mode);
+        if (vertexCount == 3) f.vertex[3] = f.normal[3] = -1;
+        for (int k = 0; k < 4; ++k) {
+            // Only the fourth corner may be missing (-1).
+            const bool none = k == 3 && f.vertex[k] == -1 && f.normal[k] == -1;
+            if (none) continue;
+            if (f.vertex[k] < 0 || f.vertex[k] >= vertexCount || f.normal[k] < 0 ||
+                f.normal[k] >= normalCount)
+                ok = false;
+        }
+    }
+    return ok ? 1 : 0;
+}
+
+short SURFU_QuickModify(ASurfClass* s, Matrix4 const& m, short withCurves) {
+    if (!s || interrupted()) return 0;
+    if (m.Type() == MAT_TYPE_SCALE && !(m(1, 1) == m.Scale() && m(2, 2) == m.Scale())) return 0;
+    FaceListClass* list = s->FacetList();
+    if (list) {
+        const Pt3D o = Pt3D(0, 0, 0) * m;
+        for (long f = 0; f < list->NumFaces(); ++f) {
+            PerFaceInfo* face = list->FaceAt(f);
+            for (DPt3D& v : face->verts) {
+                const Pt3D p = Pt3D(v.x, v.y, v.z) * m;
+                v = DPt3D{float(p.x), float(p.y), float(p.z)};
+            }
+            for (DPt3D& n : face->norms) {
+                Pt3D d = Pt3D(n.x, n.y, n.z) * m - o;
+                d.normalize();
+                n = DPt3D{float(d.x), float(d.y), float(d.z)};
+            }
+        }
+        if (list->NumFaces() > 0) s->m_facets.Triangles().Free();
+    }
+    if (withCurves) {
+        auto modify = [&](CurveClass* c) {
+            if (!c) return true;
+            Matrix4 copy = m;
+            c->Modify(2, copy, nullptr);
+            return !interrupted();
+        };
+        for (SolidEdgeCurve& e : s->m_edgeCurves)
+            if (!modify(e.curve)) return 0;
+        for (CurveClass* c : s->m_silCurves)
+            if (!modify(c)) return 0;
+        for (CurveClass* c : s->m_isoCurves)
+            if (!modify(c)) return 0;
+    }
+    s->CalcExtents(17);
+    LINK_SetRegenDue(0, s);
+    return 1;
+}
+
+short SURFU_SurfToArray(ASurfClass* surface, NurbSurfClass& net) {
+    std::vector<GEINurbsSurface> faces;
+    if (!surface || GEI_GetSplineFaces(surface, faces) < 1) return 0;
+    GEINurbsSurface const& d = faces.front();
+    if (!net.Allocate(d.countU, d.countV, int32_t(d.knotsU.size()), int32_t(d.knotsV.size())))
+        return 0;
+    net.dimension = 3;
+    net.degreeU = int16_t(d.degreeU);
+    net.degreeV = int16_t(d.degreeV);
+    net.rationalU = net.rationalV = d.rational ? 1 : 0;
+    const size_t n = size_t(d.countU) * size_t(d.countV);
+    for (size_t i = 0; i < n && i < d.points.size(); ++i) {
+        net.points[i] = d.points[i];
+        if (d.rational && i < d.weights.size()) net.weights[i] = d.weights[i];
+    }
+    for (size_t i = 0; i < d.knotsU.size(); ++i)
+        net.knotsU[i] = d.knotsU[i];
+    for (size_t i = 0; i < d.knotsV.size(); ++i)
+        net.knotsV[i] = d.knotsV[i];
+    return 1;
+}
+
+short SURFU_SetSurfControlPoints(ASurfClass* surface, NurbSurfClass const& net) {
+    if (!surface || net.nU <= 0 || net.nV <= 0 || !net.points) return 0;
+    GEINurbsSurface d;
+    d.degreeU = net.degreeU;
+    d.degreeV = net.degreeV;
+    d.rational = net.rationalU || net.rationalV;
+    d.countU = net.nU;
+    d.countV = net.nV;
+    const size_t n = size_t(net.nU) * size_t(net.nV);
+    d.points.assign(net.points, net.points + n);
+    if (d.rational && net.weights) d.weights.assign(net.weights, net.weights + n);
+    if (net.knotsU) d.knotsU.assign(net.knotsU, net.knotsU + net.knotCountU);
+    if (net.knotsV) d.knotsV.assign(net.knotsV, net.knotsV + net.knotCountV);
+    return GEI_ControlPtsToSurf(d, surface);
+}
+
+ASurfRegenFn SURFU_RegenRoutine(unsigned char kind) {
+    return routines()[kind];
+}
+
+ASurfRegenFn SURFU_SetRegenRoutine(unsigned char kind, ASurfRegenFn fn) {
+    ASurfRegenFn old = routines()[kind];
+    routines()[kind] = fn;
+    return old;
+}

@@ -1,0 +1,130 @@
+// Modeler surfaces through a whole native drawing: saved and opened again in both forms, at the
+// newest flavour (the body in the record) and an older one (the body in the closing block), and
+// a transform undone and redone.
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_filedata.h"
+#include "modeling/acis/gei_native.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_picking.h"
+#include "modeling/acis/kernel/api_measure.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/tests/native_fixture.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/undo/undo.h"
+
+#include <vector>
+
+namespace {
+
+GlobalClass* gSessionGlobals = nullptr;
+class SessionEnvironment : public gei_test::Environment {
+public:
+    void SetUp() override {
+        gei_test::Environment::SetUp();
+        gSessionGlobals = globals;
+    }
+    void TearDown() override {
+        globals = gSessionGlobals;
+        gei_test::Environment::TearDown();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+
+class SurfaceFileTest : public NativeTest {
+protected:
+    void SetUp() override {
+        NativeTest::SetUp();
+        GEI_InstallNativeHooks();
+        GEI_SetFileMode(1);
+    }
+    void TearDown() override {
+        NATIVE_SetModelerHooks(NativeModelerHooks{});
+        NativeTest::TearDown();
+        globals = gSessionGlobals;
+    }
+    // A 6 x 4 flat sheet.
+    ASurfClass* AddSheet() {
+        auto* s = Add<ASurfClass>();
+        s->m_flags.SetSubType(225);
+        GEINurbsSurface d;
+        d.degreeU = d.degreeV = 1;
+        d.countU = d.countV = 2;
+        d.points = {{0, 0, 0}, {0, 4, 0}, {6, 0, 0}, {6, 4, 0}};
+        d.knotsU = d.knotsV = {0, 0, 1, 1};
+        EXPECT_EQ(GEI_ControlPtsToSurf(d, s), 1);
+        return s;
+    }
+    std::vector<ASurfClass*> Surfaces() const {
+        std::vector<ASurfClass*> out;
+        for (EntData* e : Entities())
+            if (ASurfClass* s = ASURF_Cast(e)) out.push_back(s);
+        return out;
+    }
+    static double Area(EntData* e) {
+        double a = 0, achieved = 0;
+        ENTITY* body = GEI_GetEntity(e);
+        return body && api_ent_area(body, 1e-9, a, achieved).ok() ? a : -1;
+    }
+};
+
+TEST_F(SurfaceFileTest, SavedSurfacesOpenWithTheirBodyAndConstruction) {
+    struct Case {
+        const char* name;
+        short flavour;
+    };
+    const Case cases[] = {{"newest", 10}, {"older", 5}};
+    for (Case const& c : cases)
+        for (char mode : {char(2), char(1)}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(int(mode));
+            NewDocument();
+            ASurfClass* s = AddSheet();
+            s->m_intA = 3;
+            s->m_constructDoubles[1] = 0.75;
+            s->m_isoU = 4;
+            Save("sheet.vq3", mode, c.flavour);
+            NewDocument();
+            ASSERT_EQ(Open("sheet.vq3", mode), 1) << NATIVE_LastReadReport();
+            const std::vector<ASurfClass*> read = Surfaces();
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0]->m_flags.subtype, 225);
+            EXPECT_EQ(read[0]->m_intA, 3);
+            EXPECT_EQ(read[0]->m_constructDoubles[1], 0.75);
+            EXPECT_EQ(read[0]->m_isoU, 4);
+            EXPECT_EQ(read[0]->m_regenStatus, 0);
+            EXPECT_NEAR(Area(read[0]), 24.0, 1e-9);
+        }
+}
+
+TEST_F(SurfaceFileTest, UndoAndRedoOfATransformRestoreTheBody) {
+    ASurfClass* s = AddSheet();
+    UndoList list;
+    UndoList* before = undo;
+    undo = &list;
+    auto box = [&] {
+        Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+        GEI_GetExtents(s, 0, &lo, &hi);
+        return lo;
+    };
+    ASSERT_EQ(undo->InitList("move", 1), 1);
+    s->Undo(UNDO_XFORM, UNDO_FLG_NONE);
+    Matrix4 m;
+    m.translate(5, 0, 0);
+    m.Type(MAT_TYPE_TRANSLATE);
+    undo->SaveXForm(m);
+    s->Modify(2, m, nullptr);
+    undo->CloseList();
+    EXPECT_NEAR(box().x, 5.0, 1e-6);
+    undo->PerformUndo(0);
+    EXPECT_NEAR(box().x, 0.0, 1e-6);
+    undo->PerformRedo(0);
+    EXPECT_NEAR(box().x, 5.0, 1e-6);
+    list.ClearUndo();
+    list.ClearRedo();
+    undo = before;
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Instances: a solid (subtype 220) or modeler surface (subtype 22) whose body is its source's
+// transformed by the matrix on its LINK_COPY record; made for moves and associative copies,
+// composed by later transforms and regenerated from the source.
+
+#include "modeling/math/matrix4.h"
+
+class EntData;
+
+inline constexpr unsigned char kInstSolidSubtype = 220, kInstSurfaceSubtype = 22;
+
+// Whether e is an instance (a solid of subtype 220 or a modeler surface of subtype 22).
+bool INST_IsInstance(EntData const* e);
+Matrix4 INST_GetInstanceMatrix(EntData* inst);
+short INST_GetInstanceMatType(EntData* inst);
+short INST_GetXFormType(EntData const* inst, Matrix4* matrix, EntData** source);
+short AreParentsSelected(EntData* ent);
+short INST_NeedInstance(EntData* ent, Matrix4* m);
+short INST_MakeInstance(EntData* src, EntData** inst, Matrix4 const& m, short linkClass,
+                        short insert);
+short INST_MakePCInstance(EntData* src, EntData** inst, Matrix4 const& m);
+short INST_GetNewInstance(EntData* src, EntData** out, Matrix4 const& m, short checkParents,
+                          short move, short force);
+short INST_GetNewGInstance(EntData* member, EntData** out, Matrix4 const& m, short checkParents,
+                           short force);
+short INST_ModifyInstance(EntData* inst, Matrix4* m);
+short INST_RegenInstance(EntData* inst);
+void INST_GetInstanceName(EntData* inst, char* out);

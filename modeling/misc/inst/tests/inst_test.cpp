@@ -1,0 +1,158 @@
+// Instances on modeler bodies: a moved solid becomes an instance of itself, its matrix composes
+// and its body is regenerated from the source.
+#include "modeling/cad_entities/curves/tests/curves_fixture.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/math/mat.h"
+#include "modeling/misc/inst/inst.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
+
+namespace {
+
+class InstanceTest : public CurveEntityTest {
+protected:
+    void SetUp() override {
+        CurveEntityTest::SetUp();
+        PREFS_Init();
+        undo = &undoList_;
+    }
+    void TearDown() override {
+        undoList_.Clear();
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && GEI_GetEntity(el->Data())) GEI_Delete(el->Data());
+        undo = nullptr;
+        XFORM_ResetState();
+        PREFS_CleanUp();
+        CurveEntityTest::TearDown();
+    }
+    // A block solid of a primitive's subtype in the drawing.
+    SolidClass* Block(double x, double y, double z) {
+        auto* s = new SolidClass;
+        s->SetName("block");
+        GEI_AssignBody(s, gei_test::Block(x, y, z), 0);
+        s->m_flags.SetSubType(120);
+        thelist->Insert(s);
+        return s;
+    }
+    static void Props(EntData* e, double out[23]) {
+        ASSERT_TRUE(GEI_MassProperties(static_cast<SolidClass const*>(e), out));
+    }
+    UndoList undoList_;
+};
+
+TEST_F(InstanceTest, ATranslatedSolidBecomesAnInstanceThatUndoTakesBack) {
+    SolidClass* block = Block(1, 2, 3);
+    double before[23];
+    Props(block, before);
+    gSelect->SelectOne(block, 0, 1, 0);
+    Update_gXFormQList();
+    undo->InitList("Translate", 1);
+    ASSERT_EQ(TransformList(gXFormQList, XFORM_Translation(Pt3D(3, 0, 0)), 0, 0, nullptr), 1);
+    undo->CloseList();
+
+    EntData* inst = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (el->Data() != block && el->Data()->m_flags.deleted == 0) inst = el->Data();
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->m_flags.subtype, kInstSolidSubtype);
+    EXPECT_EQ(inst->m_flags.selected, 1);
+    EXPECT_EQ(block->m_flags.membership, 1) << "the source is hidden";
+    EXPECT_EQ(block->m_flags.selected, 0);
+    Matrix4 m;
+    EntData* source = nullptr;
+    EXPECT_EQ(INST_GetXFormType(inst, &m, &source), MAT_TYPE_TRANSLATE);
+    EXPECT_EQ(source, block);
+    EXPECT_PT_NEAR(m.Origin(), 3, 0, 0, 1e-12);
+
+    ASSERT_TRUE(INST_RegenInstance(inst));
+    double after[23];
+    Props(inst, after);
+    EXPECT_NEAR(after[0], before[0], 1e-9) << "volume";
+    EXPECT_NEAR(after[1], before[1] + 3, 1e-9);
+    EXPECT_NEAR(after[2], before[2], 1e-9);
+    EXPECT_NEAR(after[3], before[3], 1e-9);
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(block->m_flags.membership, 0) << "undo shows the source again";
+    EXPECT_NE(inst->m_flags.deleted, 0) << "and removes the instance";
+}
+
+TEST_F(InstanceTest, ComposedMatricesKeepTheirKindAndRegenerateTheWholeTransform) {
+    SolidClass* block = Block(2, 2, 2);
+    double before[23];
+    Props(block, before);
+    EntData* inst = nullptr;
+    ASSERT_EQ(INST_MakeInstance(block, &inst, Matrix4(), 4, 1), 1);
+    EXPECT_EQ(INST_GetInstanceMatType(inst), MAT_TYPE_IDENTITY);
+    Matrix4 t = XFORM_Translation(Pt3D(1, 0, 0));
+    ASSERT_EQ(INST_ModifyInstance(inst, &t), 1);
+    ASSERT_EQ(INST_ModifyInstance(inst, &t), 1);
+    EXPECT_EQ(INST_GetInstanceMatType(inst), MAT_TYPE_TRANSLATE);
+    EXPECT_PT_NEAR(INST_GetInstanceMatrix(inst).Origin(), 2, 0, 0, 1e-12); // displacements add
+    Matrix4 r;
+    MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &r);
+    ASSERT_EQ(INST_ModifyInstance(inst, &r), 1);
+    EXPECT_EQ(INST_GetInstanceMatType(inst), MAT_TYPE_ROTATE3) << "a general transform";
+    ASSERT_TRUE(INST_RegenInstance(inst));
+    double after[23];
+    Props(inst, after);
+    EXPECT_NEAR(after[0], before[0], 1e-9);
+    // The centre (1, 1, 1) moved by 2 along x, then turned a quarter about z: (-1, 3, 1).
+    EXPECT_NEAR(after[1], -before[2], 1e-9);
+    EXPECT_NEAR(after[2], before[1] + 2, 1e-9);
+    EXPECT_NEAR(after[3], before[3], 1e-9);
+}
+
+TEST_F(InstanceTest, WhenATransformNeedsAnInstance) {
+    SolidClass* plain = MakeSolid("plain");
+    plain->m_flags.SetSubType(16);
+    SolidClass* primitive = MakeSolid("primitive", gei_test::Block(1, 1, 1));
+    primitive->m_flags.SetSubType(120);
+    auto* surface = new ASurfClass;
+    auto* built = new ASurfClass;
+    LineClass* line = Own(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    ASSERT_EQ(LINK_AddPCLink(line, built, LINK_DATA, 0, 1), 1);
+    EntData* moved = nullptr;
+    ASSERT_EQ(INST_MakeInstance(primitive, &moved, XFORM_Translation(Pt3D(1, 0, 0)), 4, 0), 1);
+    Own(moved);
+    Matrix4 translation = XFORM_Translation(Pt3D(0, 1, 0));
+    Matrix4 rotation;
+    MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 30, &rotation);
+    struct Case {
+        const char* name;
+        EntData* ent;
+        Matrix4* m;
+        short want;
+    };
+    const Case cases[] = {
+        {"a plain solid", plain, &translation, 0},
+        {"a primitive", primitive, &translation, 1},
+        {"a translated instance moved again", moved, &translation, 0},
+        {"a translated instance rotated", moved, &rotation, 1},
+        {"a free surface", surface, &translation, 0},
+        {"a surface built from a curve", built, &translation, 1},
+        {"a curve", line, &translation, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(INST_NeedInstance(c.ent, c.m), c.want);
+    }
+    char name[256] = {};
+    INST_GetInstanceName(moved, name);
+    EXPECT_EQ(std::string(name), SS_Text(3970));
+    EXPECT_EQ(INST_GetInstanceMatType(line), -1);
+    EXPECT_EQ(INST_GetInstanceMatType(nullptr), -1);
+    EXPECT_EQ(INST_GetXFormType(line, nullptr, nullptr), 0);
+    LINK_RemoveLinks(built, 0, 0);
+    delete surface;
+    delete built;
+}
+
+} // namespace

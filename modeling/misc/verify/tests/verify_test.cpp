@@ -1,0 +1,147 @@
+// The Verify menu's commands, read from the scripted result dialogs.
+#include "modeling/cad_entities/curves/tests/curves_fixture.h"
+
+#include "modeling/dialogs/verifydlgs.h"
+#include "modeling/misc/verify/verify.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class VerifyTest : public CurveEntityTest {
+protected:
+    void SetUp() override {
+        CurveEntityTest::SetUp();
+        PREFS_Init();
+        undo = &undoList_;
+        DLG_VerifyResponderSlot() = [this](VerifyReport& r) {
+            reports.push_back(r);
+            if (r.kind == VerifyDialog::Coordinates && moveTo) {
+                r.point = *moveTo;
+                return short(2);
+            }
+            return short(1);
+        };
+    }
+    void TearDown() override {
+        DLG_VerifyResponderSlot() = nullptr;
+        undoList_.Clear();
+        undo = nullptr;
+        PREFS_CleanUp();
+        CurveEntityTest::TearDown();
+    }
+    template <class T> T* Put(T* e) {
+        thelist->Insert(e);
+        return e;
+    }
+    void Select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
+
+    UndoList undoList_;
+    std::vector<VerifyReport> reports;
+    Pt3D const* moveTo = nullptr;
+};
+
+TEST_F(VerifyTest, TheDistanceOfTwoPointsAndOfAPointAboveAPlane) {
+    Select(Put(new PointClass(Pt3D(1, 1, 0))));
+    Select(Put(new PointClass(Pt3D(4, 1, 0))));
+    VERIFY_uio(4);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0].values.size(), 4u);
+    EXPECT_NEAR(reports[0].values[0], 3, 1e-12);
+    EXPECT_NEAR(reports[0].values[1], 3, 1e-12);
+    EXPECT_NEAR(reports[0].values[2], 0, 1e-12);
+    EXPECT_NEAR(reports[0].values[3], 0, 1e-12);
+
+    gSelect->DeSelect(0);
+    reports.clear();
+    Select(Put(new PointClass(Pt3D(0, 0, 5))));
+    VERIFY_uio(4);
+    EXPECT_TRUE(reports.empty()) << "one object is not enough";
+}
+
+TEST_F(VerifyTest, AClosedCircleHasItsAreaAndAnOpenArcOnlyTheProfileAlert) {
+    auto* circle = Put(new CircleClass(Pt3D(0, 0, 0), 1.0));
+    Select(circle);
+    VERIFY_uio(7);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, VerifyDialog::Area);
+    EXPECT_NEAR(reports[0].values[0], M_PI, 1e-3) << "square inches";
+    EXPECT_NEAR(reports[0].values[1], M_PI / 144, 1e-5) << "square feet";
+    EXPECT_EQ(reports[0].units[0], "in2");
+
+    gSelect->DeSelect(0);
+    reports.clear();
+    boxes.clear();
+    auto* arc = Put(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 90));
+    Select(arc);
+    VERIFY_uio(7);
+    EXPECT_EQ(boxes.size(), 1u) << "the profile alert";
+    EXPECT_TRUE(reports.empty()) << "no area for an open arc";
+}
+
+TEST_F(VerifyTest, MovingALinesEndThroughTheCoordinatesIsOneUndoStep) {
+    LineClass* line = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+    SelectInfoStruct hit;
+    ENTSEL_NewRecord(&hit);
+    hit.entity = line;
+    hit.kind = 1;
+    hit.pickIds[hit.pickCount++] = 1;
+    hit.redraw = 0;
+    entsel_AddSelect(&hit, 1, 0);
+    ENTSEL_FreeRecord(&hit);
+    const Pt3D target(2, 3, 0);
+    moveTo = &target;
+    VERIFY_uio(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_PT_NEAR(reports[0].point, 2, 0, 0, 0);
+    EXPECT_PT_NEAR(line->m_pts[1], 2, 3, 0, 0);
+    EXPECT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_PT_NEAR(line->m_pts[1], 2, 0, 0, 0);
+}
+
+TEST_F(VerifyTest, APickOnASegmentIsShownButNotMoved) {
+    LineClass* line = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+    SelectInfoStruct hit;
+    ENTSEL_NewRecord(&hit);
+    hit.entity = line;
+    hit.kind = 2;
+    hit.pickPoints[0] = Pt3D(1, 0, 0);
+    hit.redraw = 0;
+    entsel_AddSelect(&hit, 1, 0);
+    ENTSEL_FreeRecord(&hit);
+    const Pt3D target(5, 5, 0);
+    moveTo = &target;
+    VERIFY_uio(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_PT_NEAR(reports[0].point, 1, 0, 0, 0);
+    EXPECT_PT_NEAR(line->m_pts[0], 0, 0, 0, 0);
+    EXPECT_PT_NEAR(line->m_pts[1], 2, 0, 0, 0);
+    EXPECT_EQ(undo->UndoCount(), 0);
+}
+
+TEST_F(VerifyTest, NormalsFollowTheFirstObjectAndCurvatureEachObjectItself) {
+    LineClass* a = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    LineClass* b = Put(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    b->m_flags.displayBits = 4 | 2;
+    Select(a);
+    Select(b);
+    VERIFY_uio(12);
+    EXPECT_EQ(a->m_flags.displayBits & 4, 4);
+    EXPECT_EQ(b->m_flags.displayBits & 4, 4);
+    VERIFY_uio(12);
+    EXPECT_EQ(a->m_flags.displayBits & 4, 0);
+    EXPECT_EQ(b->m_flags.displayBits & 4, 0);
+    VERIFY_uio(13);
+    EXPECT_EQ(a->m_flags.displayBits & 2, 2);
+    EXPECT_EQ(b->m_flags.displayBits & 2, 0);
+    EXPECT_EQ(undo->UndoCount(), 3);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(a->m_flags.displayBits & 2, 0);
+    EXPECT_EQ(b->m_flags.displayBits & 2, 2);
+}
+
+} // namespace

@@ -1,0 +1,595 @@
+// The Verify menu's commands and menu state.
+#include "modeling/misc/verify/verify.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_curve_services.h"
+#include "modeling/acis/gei_draw.h"
+#include "modeling/acis/gei_edge_queries.h"
+#include "modeling/acis/gei_entity_relations.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/prof_builder.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curveisect.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/verifydlgs.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/math/polygon.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kMenu = 137;
+
+std::string Text(unsigned id) {
+    return SS_Text(id);
+}
+
+bool IsCurve(EntData const* e) {
+    return e && e->ClassType() == 1;
+}
+bool IsBody(EntData const* e) {
+    return e && (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF);
+}
+int Count() {
+    return gSelect ? gSelect->count : 0;
+}
+SelectInfoStruct& Record(int i) {
+    return gSelect->records[i];
+}
+short Units() {
+    return UNIT_GetDefUnits();
+}
+
+bool NothingSelected() {
+    if (gSelect && gSelect->Count() > 0) return false;
+    PROMPT_Message(1, 2, Text(696).c_str());
+    return true;
+}
+
+// Draws the object in green while it is reported; the guard puts its colour and selection back.
+class Highlight {
+public:
+    explicit Highlight(EntData* e) : m_e(e), m_colour(e->Color()) {
+        m_e->m_flags.selected = 0;
+        m_e->Color(0, 255, 0);
+        m_e->DrawAllWindows(1);
+    }
+    ~Highlight() {
+        m_e->Color(m_colour);
+        m_e->m_flags.selected = 1;
+        m_e->DrawAllWindows(1);
+    }
+    Highlight(Highlight const&) = delete;
+    Highlight& operator=(Highlight const&) = delete;
+
+private:
+    EntData* m_e;
+    RGB8 m_colour;
+};
+
+// The live selected entities in list order.
+std::vector<EntData*> Selected() {
+    std::vector<EntData*> out;
+    if (!thelist) return out;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->CheckFlags() && e->m_flags.selected) out.push_back(e);
+    return out;
+}
+
+std::string TypeName(EntData* e) {
+    char buf[255] = {};
+    ENTU_TypeToStr(e->m_flags.type, e->m_flags.subtype, buf, sizeof buf, e->m_flags.entityId);
+    return buf;
+}
+
+// The point the coordinates command shows for a record; false when there is none (a mesh
+// vertex outside the mesh).
+bool RecordPoint(SelectInfoStruct& r, Pt3D* p, long* index) {
+    EntData* e = r.entity;
+    const long id = r.pickCount > 0 ? r.pickIds[0] : -1;
+    *index = id;
+    if (e->m_flags.type == ENT_POINT || e->m_flags.type == ENT_SURF) {
+        r.kind = 1;
+        *index = 0;
+        if (!e->m_pts || e->NumDefPts < 1) return false;
+        *p = e->m_pts[0];
+        return true;
+    }
+    if (e->m_flags.type == ENT_MESH) {
+        auto* mesh = static_cast<MeshClass*>(e);
+        if (id >= 0 && e->m_pts && id < e->NumDefPts) {
+            *p = e->m_pts[id];
+            return true;
+        }
+        // The id names a vertex only when the mesh has one of that index.
+        if (id < 0 || size_t(id) >= mesh->m_vertices.size()) return false;
+        const DPt3D v = mesh->m_vertices[size_t(id)];
+        *p = Pt3D(v.x, v.y, v.z);
+        return true;
+    }
+    if (r.kind == 1 && id >= 0 && e->m_pts && id < e->NumDefPts) {
+        *p = e->m_pts[id];
+        return true;
+    }
+    *p = r.pickPoints[0];
+    return true;
+}
+
+void MovePoint(EntData* e, long index, Pt3D const& p) {
+    if (e->m_flags.type == ENT_DIMEN || e->m_flags.type == 6 || e->m_flags.type == ENT_SOLID)
+        return;
+    e->DrawAllWindows(0);
+    if (e->m_flags.type == ENT_MESH && !(e->m_pts && index < e->NumDefPts)) {
+        auto* mesh = static_cast<MeshClass*>(e);
+        if (index >= 0 && size_t(index) < mesh->m_vertices.size())
+            mesh->m_vertices[size_t(index)] = DPt3D(p);
+    } else if (e->m_pts && index >= 0 && index < e->NumDefPts) {
+        e->m_pts[index] = p;
+    }
+    VERIFY_EditChanges(e, 1);
+    e->DrawAllWindows(1);
+}
+
+double Dot(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Pt3D Foot(Pt3D const& p, Pt3D const& o, Pt3D const& n) {
+    return p - n * Dot(p - o, n);
+}
+
+// The plane normal of an own-data plane surface (its first three points); false without one.
+bool PlaneOf(EntData* e, Pt3D* o, Pt3D* n) {
+    if (!e->m_pts || e->NumDefPts < 3) return false;
+    *o = e->m_pts[0];
+    Pt3D v = (e->m_pts[1] - e->m_pts[0]) ^ (e->m_pts[2] - e->m_pts[0]);
+    if (v.length() < 1e-12) return false;
+    *n = v * 1.0;
+    return true;
+}
+
+} // namespace
+
+// ---- Menu state
+
+void GetMenuStatus(short& normalsOff, short& curvatureOff) {
+    normalsOff = 1;
+    std::vector<EntData*> s = Selected();
+    if (s.empty()) return;
+    if (s[0]->m_flags.displayBits & 4) normalsOff = 0;
+    if (s[0]->m_flags.displayBits & 2) curvatureOff = 0;
+}
+
+short VerifySurfAnalItemsSelected() {
+    for (int i = 0; i < Count(); ++i)
+        if (EntData* e = Record(i).entity) {
+            const int t = e->m_flags.type;
+            if (t == ENT_SURF || t == ENT_ASURF || t == ENT_SOLID || t == ENT_MESH) return 1;
+        }
+    return 0;
+}
+
+void VERIFY_SetMenu() {
+    if (!menuBar) return;
+    short normalsOff = 1, curvatureOff = 1;
+    GetMenuStatus(normalsOff, curvatureOff);
+    menuBar->CheckItem(kMenu, 13, curvatureOff ? 0 : 1);
+    menuBar->CheckItem(kMenu, 12, normalsOff ? 0 : 1);
+    bool points = false, solid = false;
+    for (int i = 0; i < Count(); ++i) {
+        SelectInfoStruct const& r = Record(i);
+        if (!r.entity) continue;
+        if ((r.pickCount > 0 && r.pickIds[0] != -1) || r.entity->m_flags.type == ENT_POINT ||
+            r.entity->m_flags.type == ENT_SURF)
+            points = true;
+        if (r.entity->m_flags.type == ENT_SOLID) solid = true;
+    }
+    menuBar->EnableItem(kMenu, 1, points);
+    menuBar->EnableItem(kMenu, 4, Count() > 1);
+    menuBar->EnableItem(kMenu, 17, Count() > 0);
+    menuBar->EnableItem(kMenu, 19, 1);
+    menuBar->EnableItem(204, 4, VerifySurfAnalItemsSelected());
+    menuBar->EnableItem(204, 5, VerifySurfAnalItemsSelected());
+    menuBar->EnableItem(kMenu, 8, solid);
+}
+
+short VERIFY_EditChanges(EntData* ent, short regenerateAll) {
+    if (!ent) return 0;
+    const short r = ent->Regen();
+    if (!r) LINK_SetRegenDue(1, ent);
+    if (regenerateAll && r && !LINKUIO_RegenAll(1)) {
+        SYS_AlertDialog(1, Text(1627).c_str(), Text(1628).c_str());
+        return 0;
+    }
+    return r;
+}
+
+// ---- Coordinates
+
+void verify_xyz() {
+    if (!gSelect) return;
+    for (int i = 0; i < Count(); ++i) {
+        SelectInfoStruct& r = Record(i);
+        if (!r.entity) continue;
+        Pt3D p;
+        long index = -1;
+        if (!RecordPoint(r, &p, &index)) continue;
+        DSP_DrawPnt(p);
+        Pt3D edited = p;
+        const short answer = DLG_VerifyXYZ(&edited, TypeName(r.entity).c_str());
+        DSP_DrawPnt(p);
+        if (answer == 0) return;
+        if (answer == 2 && r.kind == 1 && undo && undo->InitList(Text(1629).c_str(), 1)) {
+            r.entity->Undo(UNDO_PTS, UNDO_FLG_NONE);
+            MovePoint(r.entity, index, edited);
+            undo->CloseList();
+        }
+    }
+}
+
+// ---- Distance between two objects
+
+void verify_distance() {
+    if (ENTSEL_GetFlagCount(1) < 2 || Count() < 2) {
+        PROMPT_Message(1, 2, Text(1620).c_str());
+        return;
+    }
+    EntData* a = Record(0).entity;
+    EntData* b = Record(1).entity;
+    if (!a || !b) return;
+    Pt3D p1, p2;
+    const int ta = a->m_flags.type, tb = b->m_flags.type;
+    auto pointOf = [](EntData* e) { return e->m_pts && e->NumDefPts > 0 ? e->m_pts[0] : Pt3D(); };
+    if (ta == ENT_POINT && tb == ENT_POINT) {
+        p1 = pointOf(a);
+        p2 = pointOf(b);
+    } else if ((ta == ENT_POINT && IsCurve(b)) || (IsCurve(a) && tb == ENT_POINT)) {
+        EntData* point = ta == ENT_POINT ? a : b;
+        auto* curve = static_cast<CurveClass*>(point == a ? b : a);
+        p1 = pointOf(point);
+        double t = 0;
+        if (!curve->ProjectPoint(0, p1, &p2, nullptr, &t) && (p2 - p1).length() == 0) return;
+    } else if (ta == ENT_SURF || tb == ENT_SURF || ta == ENT_POLY) {
+        EntData* plane = ta == ENT_SURF && a->m_flags.subtype == 10 ? a : b;
+        EntData* other = plane == a ? b : a;
+        Pt3D o, n;
+        // Only a plane surface has a normal to measure against.
+        if (plane->m_flags.type != ENT_SURF || !PlaneOf(plane, &o, &n)) return;
+        p1 = o;
+        if (other->m_flags.type == ENT_POINT) {
+            p1 = pointOf(other);
+            p2 = Foot(p1, o, n);
+        } else if (other->m_flags.type == ENT_SURF) {
+            p2 = pointOf(other);
+            Pt3D o2, n2;
+            if (PlaneOf(other, &o2, &n2) && std::fabs(Dot(n, n2)) >= 0.9999) p2 = Foot(p1, o2, n2);
+        } else if (IsCurve(other)) {
+            auto* curve = static_cast<CurveClass*>(other);
+            Pt3D hits[10];
+            short count = -10;
+            if (CURVE_PlnIntersection(curve, o, n, hits, &count) && count > 0) {
+                p1 = p2 = hits[0];
+            } else {
+                double best = 1e8;
+                for (int i = 0; i < 200; ++i) {
+                    Pt3D s;
+                    curve->CalcOnePoint(0, i / 199.0, &s, nullptr);
+                    const Pt3D f = Foot(s, o, n);
+                    if ((s - f).length() < best) {
+                        best = (s - f).length();
+                        p2 = s;
+                        p1 = f;
+                    }
+                }
+            }
+        } else {
+            return;
+        }
+    } else {
+        // Every other pair (curves, bodies, points with bodies) by the modeler's least distance.
+        double d = 0;
+        if (!GEI_EntityDistance(a, b, &p1, &p2, &d)) return;
+    }
+    const short unit = Units();
+    const Pt3D d = p2 - p1;
+    DLG_DistanceDeltas(UNIT_ConvertTo(d.length(), unit), UNIT_ConvertTo(d.x, unit),
+                       UNIT_ConvertTo(d.y, unit), UNIT_ConvertTo(d.z, unit));
+}
+
+// ---- Length
+
+double GetSolidEdgeLength(EntData* ent, short show) {
+    for (int i = 0; i < Count(); ++i) {
+        SelectInfoStruct const& r = Record(i);
+        if (r.entity != ent) continue;
+        if (r.kind == 5 && r.pickCount > 0) {
+            GEI_DrawEntityId(r.pickIds[0], ent, show);
+            if (show) return double(GEI_EdgeLength(ent, r.pickIds[0]));
+        } else if (r.kind == 3 || r.kind == 6) {
+            kvoList curves;
+            if (ENTSEL_edgeCurves) ENTSEL_edgeCurves(ent, 0, curves);
+            double total = 0;
+            for (long k = 0; k < curves.Qty(); ++k)
+                if (auto* c = static_cast<CurveClass*>(curves.Data(k))) {
+                    double l = 0;
+                    if (GEI_GetCurveLength(c, &l, 0, 1)) total += l;
+                }
+            return total;
+        }
+    }
+    return -1;
+}
+
+void verify_length() {
+    if (NothingSelected()) return;
+    for (EntData* e : Selected()) {
+        Highlight h(e);
+        double length = -1;
+        if (IsCurve(e))
+            length = static_cast<CurveClass*>(e)->GetCurveLength(0.0, 1.0);
+        else if (IsBody(e))
+            length = GetSolidEdgeLength(e, 1);
+        if (length == -1) continue;
+        char name[256] = {};
+        e->GetName(name, 255);
+        char value[64] = {};
+        const short precision = prefs && prefs->m_units ? prefs->m_units->m_decimalDigits : 4;
+        UNIT_ConvertToString(length, Units(), 2, precision, value);
+        char line[400];
+        std::snprintf(line, sizeof line, " %s =  %s", Text(70).c_str(), value);
+        const std::string text = std::string(name) + "\r\r" + line;
+        const short ok = DLG_MessageBox(text.c_str(), Text(3472).c_str(), 2);
+        if (IsBody(e)) GetSolidEdgeLength(e, 0);
+        if (!ok) break;
+    }
+}
+
+// ---- Area
+
+double CalcPtArea(Pt3D* pts, long n) {
+    if (!pts || n < 3) return 0;
+    Pt3D cg;
+    return GEOMU_CalcAreaCG(pts, nullptr, n, &cg);
+}
+
+double GetObjectArea(EntData* ent) {
+    if (!ent) return 0;
+    const int t = ent->m_flags.type;
+    if (t == ENT_SOLID || t == ENT_ASURF || t == ENT_MESH || t == ENT_SURF) {
+        double area = 0;
+        return GEI_SurfaceArea(ent, &area) ? std::fabs(area) : 0;
+    }
+    if (t == ENT_CIRCLE) {
+        auto* c = static_cast<CircleClass*>(ent);
+        if (c->Angle() == 360) return M_PI * c->Radius() * c->Radius();
+    }
+    if (t == ENT_LINE) return std::fabs(CalcPtArea(ent->m_pts, ent->NumDefPts));
+    if ((t >= ENT_CIRCLE && t <= ENT_ELLIPSE) || t == ENT_BSPL) {
+        auto* c = static_cast<CurveClass*>(ent);
+        if (!CURVE_IsPlanar(c)) return 0;
+        Pt3D s, e;
+        c->CalcOnePoint(0, 0, &s, nullptr);
+        c->CalcOnePoint(0, 1, &e, nullptr);
+        if (std::fabs(s.x - e.x) > 1e-6 || std::fabs(s.y - e.y) > 1e-6 ||
+            std::fabs(s.z - e.z) > 1e-6)
+            return 0;
+        Pt3D samples[100];
+        for (int i = 0; i < 100; ++i)
+            c->CalcOnePoint(0, double(float(i) / 99.0f), &samples[i], nullptr);
+        return std::fabs(CalcPtArea(samples, 100));
+    }
+    return 0;
+}
+
+void DisplayArea(char const* title, double area) {
+    const bool metric = UNIT_IsMetric(Units()) != 0;
+    const short units[3] = {short(metric ? 4 : 1), short(metric ? 5 : 2), short(metric ? 6 : 8)};
+    const char* const labels[3] = {metric ? "mm2" : "in2", metric ? "cm2" : "ft2",
+                                   metric ? "m2" : "yd2"};
+    double values[3];
+    for (int i = 0; i < 3; ++i)
+        values[i] = UNIT_ConvertToArea(std::fabs(area), units[i]);
+    DLG_VerifyArea(title, values, labels);
+}
+
+EntData* BuildAreaProfile(kvoList& curves) {
+    auto surface = std::make_unique<ASurfClass>();
+    surface->m_flags.SetSubType(36);
+    long out = -1;
+    if (!PROF_MakePlanarSurface(&curves, surface.get(), &out, 0)) {
+        SYS_AlertDialog(1, Text(3467).c_str(), Text(2524).c_str());
+        GEI_Delete(surface.get());
+        return nullptr;
+    }
+    return surface.release();
+}
+
+namespace {
+
+void DiscardProfile(EntData* e) {
+    if (!e) return;
+    GEI_Delete(e);
+    delete e;
+}
+
+} // namespace
+
+void verify_area() {
+    if (gSelect && Count() > 0) {
+        kvoList curves;
+        for (int i = 0; i < Count(); ++i)
+            if (IsCurve(Record(i).entity)) curves.Add(Record(i).entity);
+        if (curves.Qty() > 0) {
+            EntData* profile = BuildAreaProfile(curves);
+            const double area = GetObjectArea(profile);
+            if (profile && area != 0) {
+                DisplayArea(TypeName(profile).c_str(), area);
+                DiscardProfile(profile);
+                return;
+            }
+            DiscardProfile(profile);
+        }
+        for (int i = 0; i < Count(); ++i) {
+            EntData* e = Record(i).entity;
+            if (!e) continue;
+            double area = 0;
+            if (IsCurve(e)) {
+                auto* c = static_cast<CurveClass*>(e);
+                Pt3D s, f;
+                c->CalcOnePoint(0, 0, &s, nullptr);
+                c->CalcOnePoint(0, 1, &f, nullptr);
+                if ((s - f).length() < 1e-4) area = GetObjectArea(e);
+            } else if (e->m_flags.type == ENT_MESH || IsBody(e)) {
+                area = GetObjectArea(e);
+            }
+            if (area != 0) DisplayArea(TypeName(e).c_str(), area);
+        }
+        return;
+    }
+    SYS_Beep(7);
+    PROMPT_Message(1, 0, Text(1621).c_str());
+    Pt3D corners[kVerifyAreaCorners];
+    // At most as many corners as there is room for: the input ends at the last one.
+    long n = kVerifyAreaCorners;
+    short button = 0;
+    EVT_GetModelPts(&n, corners, 1, &button, 0, nullptr);
+    if (NewOption) return;
+    if (n > kVerifyAreaCorners) n = kVerifyAreaCorners;
+    const double area = CalcPtArea(corners, n);
+    if (area != 0) DisplayArea(Text(1622).c_str(), area);
+}
+
+// ---- Volume
+
+void verify_volume() {
+    if (NothingSelected()) return;
+    for (EntData* e : Selected()) {
+        if (e->m_flags.type != ENT_SOLID) continue;
+        Highlight h(e);
+        double props[23] = {};
+        if (!GEI_MassProperties(static_cast<SolidClass const*>(e), props)) continue;
+        const double v = UNIT_ConvertToVolume(props[0], -1);
+        char symbol[32] = {};
+        UNIT_GetSymbol(Units(), 2, symbol, sizeof symbol, 1);
+        char text[256];
+        std::snprintf(text, sizeof text, " %s = %8.4lf %s %s.", Text(2764).c_str(), v,
+                      Text(4066).c_str(), symbol);
+        if (!DLG_MessageBox(text, Text(4065).c_str(), 2)) break;
+    }
+}
+
+// ---- Normals and curvature
+
+namespace {
+
+bool ShowsCurves(EntData const* e, bool meshes) {
+    const int t = e->m_flags.type;
+    return (meshes && t == ENT_MESH) || t == ENT_SOLID || t == ENT_ASURF ||
+           (t >= ENT_LINE && t <= ENT_ELLIPSE) || t == ENT_ACURVE || t == ENT_BSPL;
+}
+
+} // namespace
+
+void verify_normals() {
+    if (NothingSelected()) return;
+    short normalsOff = 1, curvatureOff = 1;
+    GetMenuStatus(normalsOff, curvatureOff);
+    const bool opened = undo && undo->InitList(Text(3730).c_str(), 1);
+    for (EntData* e : Selected()) {
+        if (!ShowsCurves(e, true)) continue;
+        if (normalsOff) {
+            e->Undo(UNDO_FLAG, UNDO_FLG_NORMALS_ON);
+            e->m_flags.displayBits |= 4;
+        } else {
+            e->Undo(UNDO_FLAG, UNDO_FLG_NORMALS_OFF);
+            e->DrawAllWindows(0);
+            e->m_flags.displayBits &= static_cast<unsigned char>(~4u);
+        }
+        e->DrawAllWindows(1);
+    }
+    if (opened) undo->CloseList();
+    VERIFY_SetMenu();
+}
+
+void verify_curvature() {
+    if (NothingSelected()) return;
+    const bool opened = undo && undo->InitList(Text(5198).c_str(), 1);
+    for (EntData* e : Selected()) {
+        if (!ShowsCurves(e, false)) continue;
+        if (e->m_flags.displayBits & 2) {
+            e->Undo(UNDO_FLAG, UNDO_FLG_CURVATURE_OFF);
+            e->DrawAllWindows(0);
+            e->m_flags.displayBits &= static_cast<unsigned char>(~2u);
+        } else {
+            e->Undo(UNDO_FLAG, UNDO_FLG_CURVATURE_ON);
+            e->m_flags.displayBits |= 2;
+        }
+        e->DrawAllWindows(1);
+    }
+    if (opened) undo->CloseList();
+    VERIFY_SetMenu();
+}
+
+// ---- The menu
+
+void VERIFY_uio(short item) {
+    SCData& snap = EVT_Snap();
+    const short snaps = snap.SnapsEnabled(0);
+    const std::string saved = Prompt ? std::string(Prompt->message) : std::string();
+    snap.EnableSnaps(0, 1);
+    switch (item) {
+    case 1:
+        verify_xyz();
+        break;
+    case 4:
+        verify_distance();
+        break;
+    case 6:
+        verify_length();
+        break;
+    case 7:
+        verify_area();
+        break;
+    case 8:
+        verify_volume();
+        break;
+    case 12:
+        verify_normals();
+        break;
+    case 13:
+        verify_curvature();
+        break;
+    default:
+        break;
+    }
+    PROMPT_Message(1, 0, saved.c_str());
+    snap.EnableSnaps(0, snaps);
+}

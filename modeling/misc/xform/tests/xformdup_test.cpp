@@ -1,0 +1,226 @@
+// Duplicates and alignment: the linear array, copies along a path, the align methods and equal
+// spacing with the followers of moved parents.
+#include "modeling/cad_entities/curves/tests/curves_fixture.h"
+
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/testing/workplane.h"
+#include "modeling/dialogs/dupdlgs.h"
+#include "modeling/display/window/window.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformdup.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class XFormDupTest : public CurveEntityTest {
+protected:
+    void SetUp() override {
+        CurveEntityTest::SetUp();
+        PREFS_Init();
+        undo = &undoList_;
+        CP_TestFrame(plane_, Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        cp = &plane_;
+        XFORM_ResetState();
+    }
+    void TearDown() override {
+        undoList_.Clear();
+        undo = nullptr;
+        cp = nullptr;
+        XFORM_ResetState();
+        PREFS_CleanUp();
+        CurveEntityTest::TearDown();
+    }
+    template <class T> T* Put(T* e) {
+        thelist->Insert(e);
+        return e;
+    }
+    void Select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
+    std::vector<Pt3D> PointsOf(EntType type) const {
+        std::vector<Pt3D> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.type == type)
+                out.push_back(e->m_pts[0]);
+        return out;
+    }
+    static bool Has(std::vector<Pt3D> const& pts, Pt3D p) {
+        return std::any_of(pts.begin(), pts.end(),
+                           [&](Pt3D const& q) { return (q - p).length() < 1e-9; });
+    }
+
+    UndoList undoList_;
+    CPClass plane_;
+};
+
+TEST_F(XFormDupTest, ALinearArrayOfThreeByTwoMakesFiveCopiesAtTheOffsets) {
+    auto* point = Put(new PointClass(Pt3D(0, 0, 0)));
+    kvoList ents;
+    ents.Add(point);
+    undo->InitList("Linear", 1);
+    EXPECT_EQ(XFORM_LinearDuplicate(ents, 3, Pt3D(1, 0, 0), 2, Pt3D(0, -2, 0), 0), 1);
+    undo->CloseList();
+    const std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+    ASSERT_EQ(pts.size(), 6u);
+    for (Pt3D p : {Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(0, -2, 0), Pt3D(1, -2, 0), Pt3D(2, -2, 0)}) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        EXPECT_TRUE(Has(pts, p));
+    }
+    EXPECT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 1u) << "one step takes every copy back";
+}
+
+TEST_F(XFormDupTest, APolarDuplicateTurnsOrMovesItsCopiesAboutTheCentre) {
+    struct Case {
+        const char* name;
+        short rotate;
+        std::vector<Pt3D> starts; // where the copied line starts
+        Pt3D direction;           // of the second copy
+    };
+    // A line from (2, 0) to (3, 0) about the origin, four copies 90 degrees apart.
+    const Case cases[] = {
+        {"turned", 1, {Pt3D(0, 2, 0), Pt3D(-2, 0, 0), Pt3D(0, -2, 0)}, Pt3D(0, 1, 0)},
+        {"kept upright", 0, {Pt3D(0, 2, 0), Pt3D(-2, 0, 0), Pt3D(0, -2, 0)}, Pt3D(1, 0, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        LineClass* line = Put(new LineClass(Pt3D(2, 0, 0), Pt3D(3, 0, 0)));
+        kvoList ents;
+        ents.Add(line);
+        PolarDupValues v;
+        v.copies = 4;
+        v.step = 90;
+        v.rings = 1;
+        v.rotateCopies = c.rotate;
+        v.centre = Pt3D(0, 0, 0);
+        v.reference = Pt3D(2, 0, 0);
+        EXPECT_EQ(XFORM_PolarDuplicate(ents, v), 1);
+        std::vector<LineClass*> lines;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() != line) lines.push_back(static_cast<LineClass*>(el->Data()));
+        ASSERT_EQ(lines.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_PT_NEAR(lines[i]->m_pts[0], c.starts[i].x, c.starts[i].y, 0, 1e-9);
+        const Pt3D d = lines[0]->m_pts[1] - lines[0]->m_pts[0];
+        EXPECT_PT_NEAR(d, c.direction.x, c.direction.y, 0, 1e-9);
+    }
+}
+
+TEST_F(XFormDupTest, CopiesAlongAPathStandAtItsStartMiddleAndEnd) {
+    struct Case {
+        const char* name;
+        short count;
+        std::vector<Pt3D> at;
+    };
+    const Case cases[] = {
+        {"three copies", 3, {Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(10, 0, 0)}},
+        {"one copy", 1, {Pt3D(0, 0, 0)}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        LineClass* path = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+        auto* point = Put(new PointClass(Pt3D(0, 0, 0)));
+        kvoList ents;
+        ents.Add(point);
+        ents.Add(path); // the path itself is never copied
+        Pt3D base(0, 0, 0), align(1, 0, 0);
+        EXPECT_EQ(DoCopyAlongPath(ents, c.count, *path, base, align), 1);
+        const std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+        EXPECT_EQ(pts.size(), c.at.size() + 1);
+        for (Pt3D p : c.at)
+            EXPECT_TRUE(Has(pts, p)) << p.x;
+        EXPECT_EQ(PointsOf(ENT_LINE).size(), 1u);
+    }
+}
+
+TEST_F(XFormDupTest, ATypedCountReplacesThePathCopyOnlyWhileItIsTheLastCommand) {
+    LineClass* path = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    auto* point = Put(new PointClass(Pt3D(0, 0, 0)));
+    Select(point);
+    gNumCopies = 3;
+    gOriginPt = Pt3D(0, 0, 0);
+    gAlignVec = Pt3D(1, 0, 0);
+    Update_gXFormQList();
+    ASSERT_EQ(XFORM_PathCopy(path), 1);
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 4u);
+    char fields[10][255] = {"5"};
+    QBPath(fields, nullptr, 0, 0);
+    std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+    EXPECT_EQ(pts.size(), 6u) << "five copies in place of three";
+    EXPECT_TRUE(Has(pts, Pt3D(2.5, 0, 0)));
+    EXPECT_EQ(undo->UndoCount(), 1);
+
+    undo->InitList("Other", 1);
+    auto* other = Put(new PointClass(Pt3D(9, 9, 9)));
+    other->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    undo->CloseList();
+    std::snprintf(fields[0], 255, "2");
+    NewOption = 0;
+    QBPath(fields, nullptr, 0, 0);
+    EXPECT_EQ(NewOption, 1) << "the tool ends";
+    NewOption = 0;
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 7u) << "nothing undone";
+}
+
+TEST_F(XFormDupTest, TheAlignMethodsLineUpTheExtentsWithThePoint) {
+    struct Case {
+        const char* name;
+        short method;
+        Pt3D point, wantLow;
+    };
+    // A line from (1.1, 2.3) to (2.1, 3.3): low corner (1.1, 2.3), high (2.1, 3.3).
+    const Case cases[] = {
+        {"left sides", 1, Pt3D(10, 0, 0), Pt3D(10, 2.3, 0)},
+        {"right sides", 2, Pt3D(10, 0, 0), Pt3D(9, 2.3, 0)},
+        {"tops", 3, Pt3D(0, 10, 0), Pt3D(1.1, 9, 0)},
+        {"bottoms", 4, Pt3D(0, 10, 0), Pt3D(1.1, 10, 0)},
+        {"centres level along X", 5, Pt3D(5, 0, 0), Pt3D(4.5, 2.3, 0)},
+        {"centres level along Y", 6, Pt3D(0, 5, 0), Pt3D(1.1, 4.5, 0)},
+        {"grid", 7, Pt3D(0, 0, 0), Pt3D(1.0, 2.25, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        undoList_.Clear();
+        LineClass* line = Put(new LineClass(Pt3D(1.1, 2.3, 0), Pt3D(2.1, 3.3, 0)));
+        Select(line);
+        XFORM_AlignSelection(c.method, c.point);
+        EXPECT_PT_NEAR(line->m_pts[0], c.wantLow.x, c.wantLow.y, 0, 1e-9);
+        EXPECT_EQ(undo->UndoCount(), 1);
+        UNDO_UndoCmd(0);
+        EXPECT_PT_NEAR(line->m_pts[0], 1.1, 2.3, 0, 1e-12);
+    }
+}
+
+TEST_F(XFormDupTest, AlignRegeneratesTheFollowersOfAMovedParent) {
+    // A modeler surface built on a selected line: the move skips it, and it follows by its
+    // regeneration even with "AutoRegen" off.
+    struct Follower : EntData {
+        int regens = 0;
+        short Regen() override {
+            ++regens;
+            return 1;
+        }
+    };
+    prefs->m_general->m_autoRegen = 0;
+    LineClass* parent = Put(new LineClass(Pt3D(1, 0, 0), Pt3D(2, 0, 0)));
+    auto* child = new Follower;
+    child->m_flags.SetType(ENT_ASURF);
+    Put(child);
+    ASSERT_EQ(LINK_AddPCLink(parent, child, LINK_DATA, 0, 1), 1);
+    Select(parent);
+    Select(child);
+    XFORM_AlignSelection(1, Pt3D(5, 0, 0));
+    EXPECT_PT_NEAR(parent->m_pts[0], 5, 0, 0, 1e-12);
+    EXPECT_GT(child->regens, 0) << "regenerated after the move";
+    EXPECT_EQ(child->m_flags.regenDue, 0);
+}
+
+} // namespace

@@ -1,0 +1,503 @@
+// Duplicates of the transform palette (copies along a path, the linear array) and the align and
+// equal-spacing commands.
+#include "modeling/misc/xform/xformdup.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/bom.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/dupdlgs.h"
+#include "modeling/display/window/window.h"
+#include "modeling/math/mat.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/inst/inst.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+int16_t gNumCopies = 3;
+EntData* gpCrvXFormPath = nullptr;
+int16_t gUndoCnt = -1;
+int32_t NumCols = 5, NumRows = 3;
+Pt3D DeltaCol, DeltaRow;
+int16_t AssocDups = 0;
+
+namespace {
+
+bool gDeltasSet = false;
+kvoList gPathSources;           // what the last path copy copied
+void const* gPathCmd = nullptr; // and the command it made
+
+std::string Text(unsigned id) {
+    return SS_Text(id);
+}
+double Dot(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Pt3D Unit(Pt3D const& v) {
+    const double l = v.length();
+    return l > 0 ? v * 1.0 : v;
+}
+Pt3D PlaneX() {
+    return cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
+}
+Pt3D PlaneY() {
+    return cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+}
+Pt3D PlaneN() {
+    return cp ? cp->CurNormal() : Pt3D(0, 0, 1);
+}
+
+// One copy of e by m, inserted and recorded as the duplicates make them; null when none.
+EntData* CopyOne(EntData* e, Matrix4 const& m, bool assoc, bool replaceSelection) {
+    EntData* c = nullptr;
+    if (assoc && e->m_flags.type == ENT_SOLID) {
+        if (!INST_MakePCInstance(e, &c, m) || c == e) c = nullptr;
+    } else {
+        c = e->Copy(m);
+    }
+    if (!c) return nullptr;
+    if (layerlist) c->ChangeLayer(layerlist->GetWork(), nullptr);
+    if (!thelist || !thelist->Insert(c)) {
+        delete c;
+        return nullptr;
+    }
+    c->Undo(UNDO_REMOVE, static_cast<UndoFlagType>(kXFormAddFlags));
+    SOLIDU_CopyPartData(e, c, kvoBitField{15});
+    BOM_CopyAttributes(e, c, 1);
+    if (gSelect) gSelect->SelectOne(c, replaceSelection ? 1 : 0, 1, 0);
+    c->DrawAllWindows(1);
+    return c;
+}
+
+// The extents of an entity for the align commands; false without a box.
+bool Extents(EntData* e, Pt3D* lo, Pt3D* hi) {
+    *lo = Pt3D(1e12, 1e12, 1e12);
+    *hi = Pt3D(-1e12, -1e12, -1e12);
+    e->CalcExtents(1);
+    e->GetExtents(e->m_flags.type == ENT_TEXT ? -2 : 1, lo, hi);
+    return lo->x <= hi->x;
+}
+
+// The entities the align commands handle.
+kvoList Handled() {
+    kvoList out;
+    if (!gSelect) return out;
+    SelectStruct request = gSelect->filter;
+    ENTSel_MakeQList(&request, 0, &out);
+    return out;
+}
+
+// Followers of moved parents, and everything due under "AutoRegen", regenerate as the
+// transform engine does after a move.
+void RegenerateMoved(kvoList const& moved) {
+    bool due = prefs && prefs->m_general && prefs->m_general->m_autoRegen;
+    for (long i = 0; !due && i < moved.Qty(); ++i)
+        due = XFormParentIsSelected(static_cast<EntData*>(moved.Data(i)), 0) != 0;
+    if (due) LINKUIO_RegenAll(0);
+}
+
+} // namespace
+
+// ---- Copies along a path
+
+short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt, Pt3D& alignVec) {
+    if (count <= 0) return 0;
+    const double length = path.GetCurveLength(0, 1);
+    const double step = count > 1 ? length / (count - 1) : length / 2;
+    ENTSEL_NotifySelect(1);
+    bool first = true;
+    for (short k = 0; k < count; ++k) {
+        Pt3D p, tangent;
+        double t = 0;
+        // The first copy stands at the path's start: the length 0, not half a step.
+        const double at = count > 1 ? k * step : 0.0;
+        path.CalcPointAtLength(at, &p, &tangent, &t);
+        tangent = Unit(tangent);
+        Matrix4 m;
+        m.translate(-basePt.x, -basePt.y, -basePt.z);
+        m = m * Matrix4(alignVec, tangent);
+        m.translate(p.x, p.y, p.z);
+        for (long i = 0; i < ents.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(ents.Data(i));
+            if (!e || e == &path) continue;
+            EntData* out = e;
+            if (INST_GetNewInstance(e, &out, m, 0, 0, 0) && out && out != e) {
+                if (gSelect) gSelect->SelectOne(out, first ? 1 : 0, 1, 0);
+            } else {
+                CopyOne(e, m, false, first);
+            }
+            first = false;
+        }
+    }
+    ENTSEL_NotifySelect(2);
+    return 1;
+}
+
+short XFORM_PathCopy(CurveClass* path) {
+    if (!path || gNumCopies <= 0 || gAlignVec.length() <= 1e-4 || !undo) return 0;
+    if (!undo->InitList(Text(963).c_str(), 1)) return 0;
+    gpCrvXFormPath = path;
+    gPathSources = gXFormQList;
+    DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
+    const short kept = undo->CloseList();
+    gUndoCnt = static_cast<int16_t>(undo->UndoCount());
+    gPathCmd = kept ? undo->TopUndoCmd() : nullptr;
+    if (kept) gXFormQBState = 3;
+    return kept;
+}
+
+namespace {
+
+void LoadPathBar() {
+    char labels[1][255];
+    std::snprintf(labels[0], 255, "%s", Text(962).c_str());
+    const double v = gNumCopies;
+    static const unsigned char kType = QB_INTEGER;
+    QBAR_Load(1, labels, &v, &kType);
+}
+
+} // namespace
+
+void QBPath(char fields[][255], unsigned char const*, unsigned char, short parseOnly) {
+    if (!fields) return;
+    int n = 0;
+    if (std::sscanf(fields[0], "%d", &n) == 1 && n > 0) gNumCopies = static_cast<int16_t>(n);
+    if (parseOnly) return;
+    if (gXFormQBState == 3 && undo) {
+        // The depth alone could match another drawing's list: the command must be the one made.
+        if (undo->UndoCount() != gUndoCnt || undo->TopUndoCmd() != gPathCmd) {
+            // Something else was done since the copy: the count starts no new copy of it.
+            if (gSelect) gSelect->DeSelect(1);
+            NewOption = 1;
+            return;
+        }
+        if (gpCrvXFormPath && gPathSources.Qty() > 0) {
+            // The copies of the last run are the selection now: copy the originals again.
+            UNDO_UndoCmd(0);
+            gXFormQList = gPathSources;
+            XFORM_PathCopy(static_cast<CurveClass*>(gpCrvXFormPath));
+        }
+    }
+    LoadPathBar();
+}
+
+void xform_path() {
+    gpCrvXFormPath = nullptr;
+    LoadPathBar();
+    QBAR_Activate(QBPath, 1);
+    gXFormQBState = 0;
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) {
+        QBAR_Activate(nullptr, 1);
+        return;
+    }
+    gUndoCnt = -1;
+    while (!NewOption && gSelect) {
+        // The path is picked as a second selection, apart from what is copied.
+        SelectStruct request = gSelect->filter;
+        request.selectMark = 2;
+        std::fill(std::begin(request.typeMask), std::end(request.typeMask), 0);
+        ENTSEL_SetMask(request.typeMask, 1, 1);
+        request.allowExtend = 0;
+        PROMPT_Message(1, 0, Text(958).c_str());
+        EntData* path = nullptr;
+        if (gSelect->GetSelect(request, 0, false) && thelist)
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data() && el->Data()->m_flags.selected == 2) path = el->Data();
+        if (path) gSelect->DeSelectOne(path, 1, 1, 1);
+        if (NewOption) break;
+        PROMPT_Message(1, 0, Text(960).c_str());
+        EVT_DAClass base(1, 1);
+        base.showPts = 0;
+        base.GetModelPoints(1);
+        if (NewOption || base.count < 1) break;
+        PROMPT_Message(1, 0, Text(961).c_str());
+        EVT_DAClass dir(2, 2);
+        dir.showPts = 0;
+        dir.GetModelPoints(1);
+        if (NewOption || dir.count < 2) break;
+        gOriginPt = base.GetPts(0);
+        gAlignVec = (dir.GetPts(1) - dir.GetPts(0)) * 1.0;
+        Update_gXFormQList();
+        if (path && path->ClassType() == 1) XFORM_PathCopy(static_cast<CurveClass*>(path));
+    }
+    QBAR_Activate(nullptr, 1);
+}
+
+// ---- The linear array
+
+short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long rows, Pt3D deltaRow,
+                            short assoc) {
+    const Pt3D c = Unit(deltaCol);
+    Pt3D r = PlaneN() ^ c;
+    if (r.x == 0 && r.y == 0 && r.z == 0) r = deltaRow;
+    r = Unit(r);
+    const double colStep = deltaCol.length();
+    double rowStep = deltaRow.length();
+    if (Dot(r, Unit(deltaRow)) < 0) rowStep = -rowStep;
+    if (gSelect) gSelect->DeSelect(0);
+    bool first = true;
+    short made = 0;
+    for (long i = 0; i < rows; ++i)
+        for (long j = 0; j < cols; ++j) {
+            if (i == 0 && j == 0) continue;
+            const Pt3D offset = c * (colStep * double(j)) + r * (rowStep * double(i));
+            ENTSEL_NotifySelect(1);
+            for (long k = 0; k < ents.Qty(); ++k)
+                if (auto* e = static_cast<EntData*>(ents.Data(k))) {
+                    if (CopyOne(e, XFORM_Translation(offset), assoc != 0, first)) ++made;
+                    first = false;
+                }
+            ENTSEL_NotifySelect(2);
+        }
+    return made > 0 ? 1 : 0;
+}
+
+void xform_larray() {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5464).c_str())) return;
+    PROMPT_Message(1, 0, Text(965).c_str());
+    Update_gXFormQList();
+    if (!gDeltasSet) {
+        DeltaCol = Unit(PlaneX()) * 2.0;
+        DeltaRow = Unit(PlaneY()) * 2.0;
+        gDeltasSet = true;
+    }
+    LinearDupValues v;
+    v.cols = NumCols;
+    v.rows = NumRows;
+    v.deltaCol = DeltaCol;
+    v.deltaRow = DeltaRow;
+    v.assoc = AssocDups;
+    v.assocEnabled = gCopyType == 1 ? 0 : 1;
+    if (DLG_LinearDuplicate(v)) {
+        NumCols = int32_t(v.cols);
+        NumRows = int32_t(v.rows);
+        DeltaCol = v.deltaCol;
+        DeltaRow = v.deltaRow;
+        AssocDups = v.assoc;
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(966).c_str(), 1);
+        XFORM_LinearDuplicate(gXFormQList, NumCols, DeltaCol, NumRows, DeltaRow, AssocDups);
+        if (opened) undo->CloseList();
+        ENTSEL_NotifySelect(2);
+    }
+    // Back to the arrow tool.
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+// ---- The polar duplicate
+
+short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
+    const Pt3D axis = PlaneN();
+    short ok = 1;
+    bool first = true;
+    for (long k = 0; k < v.rings; ++k) {
+        Pt3D offset(0, 0, 0);
+        if (k > 0) MAT_TranslateMatrix(offset, v.centre, v.reference, v.ringSpacing * double(k));
+        for (long j = 0; j < v.copies; ++j) {
+            if (k == 0 && j == 0) continue;
+            Matrix4 turn;
+            MAT_RotateArbAxis(v.centre, axis, double(j) * v.step, &turn);
+            if (v.rotateCopies) {
+                // The ring's offset first, then the turn: one copy each.
+                const Matrix4 m = XFORM_Translation(offset) * turn;
+                for (long i = 0; i < ents.Qty(); ++i)
+                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
+                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+            } else {
+                // The copies keep their orientation: the reference point's path decides.
+                const Pt3D at = (v.reference + offset) * turn;
+                const Matrix4 m = XFORM_Translation(at - v.reference);
+                for (long i = 0; i < ents.Qty(); ++i)
+                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
+                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+            }
+            first = false;
+        }
+    }
+    return ok;
+}
+
+void xform_polar() {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5465).c_str())) return;
+    PROMPT_Message(1, 0, Text(2052).c_str());
+    Update_gXFormQList();
+    static PolarDupValues values;
+    if (DLG_PolarDuplicate(values)) {
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(980).c_str(), 1);
+        const short r = XFORM_PolarDuplicate(gXFormQList, values);
+        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
+        ENTSEL_NotifySelect(2);
+    }
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+// ---- Align and equal spacing
+
+void DoAlignInputPrompts(short) {
+    PROMPT_Message(4, 0, Text(903).c_str());
+}
+
+namespace {
+
+// One point for the align commands; false when another command came first.
+bool AlignPoint(Pt3D* p) {
+    PROMPT_Message(4, 0, Text(903).c_str());
+    EVT_DAClass acc(1, 1);
+    acc.showPts = 0;
+    acc.GetModelPoints(1);
+    if (NewOption || acc.count < 1) {
+        PROMPT_Message(5, 0, "");
+        return false;
+    }
+    *p = acc.GetPts(0);
+    return true;
+}
+
+} // namespace
+
+Pt3D XFORM_AlignOffset(short method, Pt3D const& lo, Pt3D const& hi, Pt3D const& point) {
+    const Pt3D x = Unit(PlaneX()), y = Unit(PlaneY());
+    const Pt3D centre = (lo + hi) / 2;
+    switch (method) {
+    case 1:
+        return x * Dot(point - lo, x);
+    case 2:
+        return x * Dot(point - hi, x);
+    case 3:
+        return y * Dot(point - hi, y);
+    case 4:
+        return y * Dot(point - lo, y);
+    case 5:
+        return x * Dot(point - centre, x);
+    case 6:
+        return y * Dot(point - centre, y);
+    case 7: {
+        Pt3D g = lo;
+        if (cp) cp->OnGrid(&g.x, &g.y, &g.z);
+        return g - lo;
+    }
+    default:
+        return Pt3D(0, 0, 0);
+    }
+}
+
+short EntListEquallySpaced(short method) {
+    kvoList ents = Handled();
+    if (ents.Qty() < 3 || NewOption) {
+        PROMPT_Message(1, 0, Text(696).c_str());
+        if (gSelect) {
+            SelectStruct request = gSelect->filter;
+            gSelect->GetSelect(request, 0, false);
+        }
+        return 0;
+    }
+    Pt3D ignored;
+    if (!AlignPoint(&ignored)) return 0;
+    const Pt3D a = Unit(method == 8 ? PlaneY() : PlaneX());
+    auto centreOf = [](EntData* e, Pt3D* c) {
+        Pt3D lo, hi;
+        if (!Extents(e, &lo, &hi)) return false;
+        *c = (lo + hi) / 2;
+        return true;
+    };
+    Pt3D first, last;
+    centreOf(static_cast<EntData*>(ents.Data(0)), &first);
+    centreOf(static_cast<EntData*>(ents.Data(ents.Qty() - 1)), &last);
+    const double step = std::fabs(Dot(last - first, a)) / double(ents.Qty() - 1);
+    const bool opened = undo && undo->InitList(Text(898).c_str(), 1);
+    EntData* previous = static_cast<EntData*>(ents.Data(0));
+    short moved = 0;
+    kvoList done;
+    for (long i = 1; i + 1 < ents.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(ents.Data(i));
+        e->DrawAllWindows(0);
+        e->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        Pt3D c, pc;
+        Matrix4 m;
+        if (centreOf(e, &c) && previous && centreOf(previous, &pc)) {
+            const Pt3D q = c + a * Dot(pc - c, a);
+            Pt3D v = q - c;
+            const double len = v.length();
+            const double want = len - step;
+            v = len > 0 ? v * want : v;
+            m = XFORM_Translation(v);
+        }
+        EntData* replacement = nullptr;
+        TransformOneEnt(e, m, 0, 0, &replacement, nullptr);
+        EntData* now = replacement ? replacement : e;
+        now->DrawAllWindows(1);
+        done.Add(now);
+        previous = now;
+        moved = 1;
+    }
+    RegenerateMoved(done);
+    if (opened) undo->CloseList();
+    PROMPT_Message(5, 0, "");
+    return moved;
+}
+
+short ENTLIST_Align(short method) {
+    static const unsigned kPrompts[10] = {0, 4225, 4226, 4227, 4228, 4229, 4230, 4231, 4232, 4449};
+    if (method >= 1 && method <= 9) PROMPT_Message(1, 0, Text(kPrompts[method]).c_str());
+    if (gSelect && gSelect->Count() == 0) {
+        SelectStruct request = gSelect->filter;
+        gSelect->GetSelect(request, 0, false);
+    }
+    if ((method == 8 || method == 9) && !NewOption) return EntListEquallySpaced(method);
+    if (!gSelect || gSelect->Count() == 0 || NewOption) {
+        PROMPT_Message(1, 0, Text(696).c_str());
+        return 0;
+    }
+    Pt3D point;
+    if (!AlignPoint(&point)) return 0;
+    XFORM_AlignSelection(method, point);
+    PROMPT_Message(5, 0, "");
+    return 0;
+}
+
+void XFORM_AlignSelection(short method, Pt3D const& point) {
+    kvoList ents = Handled();
+    const bool opened = undo && undo->InitList(Text(898).c_str(), 1);
+    kvoList done;
+    for (long i = 0; i < ents.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(ents.Data(i));
+        e->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        Pt3D lo, hi;
+        Matrix4 m;
+        if (Extents(e, &lo, &hi) && method >= 1 && method <= 7)
+            m = XFORM_Translation(XFORM_AlignOffset(method, lo, hi, point));
+        EntData* replacement = nullptr;
+        TransformOneEnt(e, m, 0, 0, &replacement, nullptr);
+        EntData* now = replacement ? replacement : e;
+        now->DrawAllWindows(1);
+        done.Add(now);
+    }
+    RegenerateMoved(done);
+    if (opened) undo->CloseList();
+}
