@@ -1,8 +1,10 @@
 #pragma once
-// The values of a solid that the profile, hole and array operations read, in one place, so that
-// the operations take plain numbers and the solid's field names appear only here.
+// The values of a solid that the profile, hole, array and blend operations read, in one place, so
+// that the operations take plain numbers and the solid's field names appear only here.
 
 #include "modeling/cad_entities/solids/solid.h"
+
+#include <vector>
 
 namespace gei_profile {
 
@@ -27,6 +29,14 @@ inline Pt3D YAxis(const SolidClass* s) {
 // The index of the face a profile entity offers (its first face; surfaces keep no other yet).
 inline long FaceIndex(const EntData*) {
     return 0;
+}
+
+// Copies of the per-edge and per-face records, in order.
+inline std::vector<SolidMiscClass> MiscRecords(const SolidClass* s) {
+    std::vector<SolidMiscClass> records;
+    for (long i = 0; i < s->MiscCount(); ++i)
+        records.push_back(*s->MiscAt(i));
+    return records;
 }
 
 } // namespace gei_profile

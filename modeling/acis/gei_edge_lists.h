@@ -1,0 +1,44 @@
+#pragma once
+// The edges a blend solid's per-edge records name on a body: each record's edge by its id, else
+// the one edge its two faces share, with its tangent chain when the record asks for it; the
+// faces of an edge by id, and the vertices where listed edges meet.
+
+class BODY;
+class EDGE;
+class ENTITY;
+class ENTITY_LIST;
+class SolidClass;
+struct SolidMiscClass;
+
+// 1 when the edge has two faces or more, with the ids of the first two (-1 for a face without
+// one). With one face only its id lands in face1 and the result is 0; no edge: 0, untouched.
+short FacesFromEdge(EDGE* edge, long* face1, long* face2);
+// 0 when `from` is empty; else adds its entities to `to` (no repeats) and 1.
+short AddLists(ENTITY_LIST* from, ENTITY_LIST* to);
+// The first edge of face1 that is also an edge of face2 (faces by persistent id); null when a
+// face is missing or they share no edge.
+EDGE* EdgeFromFaces(BODY* body, long face1, long face2);
+// The edge of a record on the body: by its id, else by its two faces; null when neither finds
+// one.
+EDGE* RecordEdge(BODY* body, const SolidMiscClass& record);
+// The edges of one record (its tangent chain when `chain` is set) added to `edges`; 0 when the
+// record's edge is not found.
+short AddRecordEdges(BODY* body, const SolidMiscClass& record, short chain, ENTITY_LIST& edges);
+// The edges of every record, in record order, without repeats; value receives value 1 of the
+// last record. Records of a face chamfer (subtype 211 with option word 1 set) name faces, all of
+// whose edges are taken: a missing face ends the walk with 0. Records whose edge is not found are
+// skipped. 1 otherwise, also without records.
+short BuildEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value);
+// The vertices two or more of the edges share, in the order the second meeting happened (each
+// once); the last of them, or null when none is shared. The blends here round and bevel such
+// corners themselves, so no vertex-blend marks are set: setback and bulge are only checked by
+// the callers.
+ENTITY* SetSharedVertexAttributes(double setback, const ENTITY_LIST& edges, double bulge,
+                                  ENTITY_LIST& shared);
+
+class EntData;
+class outcome;
+// The solid a blend or chamfer works on: its first feature-parent link (kind 53); null without.
+EntData* BlendParent(SolidClass* solid);
+// True when the user stopped the modeler (the outcome says so or the interrupt mark is set).
+bool BlendStopped(const outcome& r);
