@@ -111,6 +111,23 @@ void orient(BODY* body) {
     GEI_OrientSweptBody(body);
 }
 
+// Combines the made tool with the blank (unite or subtract) and gives the result to the feature;
+// on any failure both are dropped and the feature keeps its body.
+short apply_tool(outcome r, BODY* tool, BODY* blank, SolidClass* feature, bool unite) {
+    if (r.ok()) {
+        orient(tool);
+        if (GEI_GetEntity(feature)) GEI_ZeroIds(tool);
+        r = unite ? api_unite(tool, blank) : api_subtract(tool, blank);
+    }
+    if (!r.ok()) {
+        drop(tool);
+        drop(blank);
+        return refuse(r, feature);
+    }
+    GEI_AssignBody(feature, blank, 0);
+    return 1;
+}
+
 } // namespace
 
 BODY* GEI_FaceStopSheet(FACE* target, double reach) {
@@ -152,18 +169,7 @@ short GEI_CutOutSolid(EntData* solid, EntData* profile, SolidClass* feature) {
     BODY* tool = nullptr;
     outcome r = make_tool(profile, face, planar, d, draft, feature, tool);
     drop(face);
-    if (r.ok()) {
-        orient(tool);
-        if (GEI_GetEntity(feature)) GEI_ZeroIds(tool);
-        r = api_subtract(tool, blank);
-    }
-    if (!r.ok()) {
-        drop(tool);
-        drop(blank);
-        return refuse(r, feature);
-    }
-    GEI_AssignBody(feature, blank, 0);
-    return 1;
+    return apply_tool(r, tool, blank, feature, false);
 }
 
 short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
@@ -218,19 +224,7 @@ short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
         r = make_tool(profile, face, planar, d, draft, feature, tool);
     }
     drop(face);
-    if (r.ok()) {
-        orient(tool);
-        if (GEI_GetEntity(feature)) GEI_ZeroIds(tool);
-        r = api_unite(tool, blank);
-    }
-
-    if (!r.ok()) {
-        drop(tool);
-        drop(blank);
-        return refuse(r, feature);
-    }
-    GEI_AssignBody(feature, blank, 0);
-    return 1;
+    return apply_tool(r, tool, blank, feature, true);
 }
 
 short GEI_CreateCloneCutOut(EntData* solid, SolidClass*, EntData* profile, SolidClass** feature) {

@@ -247,13 +247,9 @@ void MeshClass::Undo(UndoActionType action, UndoFlagType flag) {
         SaveMeshData(this);
         break;
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     case UNDO_MISC_DATA:
         SaveMeshData(this);

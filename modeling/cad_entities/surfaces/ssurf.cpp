@@ -377,18 +377,6 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     }
     if (!undo) return;
     switch (action) {
-    case UNDO_PTS:
-        undo->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
-        break;
     case UNDO_MISC_DATA: {
         // The record holds no pointers, so the snapshot keeps every construction value
         // (integer A included, which a skin's perpendicular option lives in).
@@ -402,8 +390,8 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
         break;
     }
     default:
-        // Transforms, links and boxes as every entity records them: a transform left out
-        // could not be undone.
+        // Points, flags, removal, transforms, links and boxes as every entity records them: a
+        // transform left out could not be undone.
         EntData::Undo(action, flag);
         break;
     }
