@@ -14,4 +14,8 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 # crash that stop, so under the sanitizers the rasteriser draws on the calling thread.
 if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
 jobs=$(nproc 2>/dev/null || echo 4)
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+# The leak checker's own tracer now and then dies while it stops a 3D test at exit ("Tracer
+# caught signal 11") after the test has passed; under the sanitizers a failed test gets one rerun.
+repeat=()
+if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:2); fi
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}"

@@ -95,11 +95,11 @@ kvoMenu* ViewMenu() {
     AddItem(view, 132, 60, Label(3163), 0);
     // The surface analysis, until its own menu comes.
     kvoMenu* analysis = NewMenu(204, 3150, 0);
-    AddItem(analysis, 204, 1, Label(3154), 0);
-    AddItem(analysis, 204, 5, Label(3550), 0);
     AddItem(analysis, 204, 8, Label(3552), 0);
     AddItem(analysis, 204, 6, Label(4646), 0);
     AddItem(analysis, 204, 7, Label(5720), 0);
+    AddItem(analysis, 204, 5, Label(3550), 0);
+    AddItem(analysis, 204, 1, Label(3154), 0);
     view->AddItem(analysis);
     // The arcball and the automatic spin, reachable here until the view tool palette comes.
     view->AddSeparatorItem();

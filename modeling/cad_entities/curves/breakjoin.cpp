@@ -554,12 +554,19 @@ long TrimListToCircle(kvoList* in, kvoList* out, CircleClass* circle) {
         if (IsSegmentPairs(e)) {
             for (LineClass* l : Segments(static_cast<LineClass*>(e))) {
                 const short k = ClassifyCurve(l, circle);
-                if (k == 2)
+                if (k == 2) {
                     out->Add(l);
-                else if (k == 3)
+                } else if (k == 3) {
+                    // A cut segment lives on only in its pieces: it belongs to no list.
+                    const long before = out->Qty();
                     LimitToCircle(out, l, circle);
-                else
+                    bool kept = false;
+                    for (long j = before; j < out->Qty() && !kept; ++j)
+                        kept = out->Data(j) == l;
+                    if (!kept) delete l;
+                } else {
                     delete l;
+                }
             }
             e->m_flags.deleted = 1;
             continue;

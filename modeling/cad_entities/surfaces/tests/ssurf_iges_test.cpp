@@ -14,6 +14,13 @@
 #include <memory>
 #include <sstream>
 
+// The IGES translator's work session keeps a few hundred bytes in handles that refer to each
+// other, so a reader never gives them back; under the leak checker this program forgives what
+// Open CASCADE's own allocator holds at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:Standard_MMgrRaw::Allocate\nleak:Standard_MMgrRaw::Reallocate\n";
+}
+
 namespace {
 
 class TrimmedSurfaceTest : public curves_test::CurvesTest {
