@@ -138,7 +138,7 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
     });
     Step([] {
         ASSERT_NE(menuBar, nullptr);
-        menuBar->Action(204, 1);
+        menuBar->Action(204u * 256 + 1);
     });
     Step([this, &title] {
         EXPECT_EQ(title, "Zebra Stripes") << "the settings come first";

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
+#include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -134,7 +135,12 @@ void instream_options(short menuId, short item) {
         NewOption = 1;
         break;
     case 204:
-        // The surface analysis is a command of its own: the dispatcher runs it next.
+        // The environment map's settings are a one-time change; the other analyses are
+        // commands of their own, which the dispatcher runs next and which last until another.
+        if (item == 8) {
+            RND_SurfaceAnalysis(item);
+            break;
+        }
         if (globals) {
             globals->m_menuId = 204;
             globals->m_menuItem = item;
