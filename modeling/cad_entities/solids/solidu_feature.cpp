@@ -18,12 +18,13 @@ EntData* parent(SolidClass* s, short kind, long n) {
 }
 
 // The solids and modeler surfaces among a group's members from member `first` on, nested
-// groups descended; the number added. A group met again is not entered twice.
+// groups descended (to a bounded depth, so a group inside itself ends); the number added.
 long add_group(kvoList& out, EntData* group, long first, int depth = 0) {
     if (!group || depth > 32) return 0;
     long added = 0;
     EntData* member = nullptr;
-    for (long m = first; LINK_GetCLink(group->m_links, LINK_GROUP, m, &member); ++m) {
+    // The members are the group's parents of the group kind.
+    for (long m = first; LINK_GetPLink(group->m_links, LINK_GROUP, m, &member); ++m) {
         if (!member) continue;
         const auto type = member->m_flags.type;
         if (type == ENT_GROUP) {

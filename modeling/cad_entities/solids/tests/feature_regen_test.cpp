@@ -12,6 +12,7 @@
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
@@ -177,6 +178,35 @@ TEST_F(FeatureRegen, BooleansOfTwoBlocksRegenerateFromTheirLinks) {
         EXPECT_EQ(lone->Regen(), 0);
         EXPECT_EQ(lone->data.Status, 3);
     }
+}
+
+TEST_F(FeatureRegen, AGroupAmongTheUnionsParentsStandsForItsSolids) {
+    BlockClass* left = Block(-1, 2);
+    BlockClass* middle = Block(0, 2);
+    BlockClass* right = Block(1, 2);
+    auto* group = Add<GroupClass>();
+    LINK_AddPCLink(left, group, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(right, group, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+
+    // As the tools: both of its blocks join the base, x -2 .. 2.
+    SolidClass* tools = Feature(200);
+    LINK_AddPCLink(middle, tools, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(group, tools, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(tools->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(tools), 16, 1e-9);
+
+    // As the base: its first block is the base and its second the one tool, x -2 .. 2 again.
+    SolidClass* base = Feature(200);
+    LINK_AddPCLink(group, base, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    ASSERT_EQ(base->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(base), 16, 1e-9) << "two blocks side by side, united";
+
+    // An empty group is no base.
+    auto* empty = Add<GroupClass>();
+    SolidClass* none = Feature(200);
+    LINK_AddPCLink(empty, none, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(middle, none, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(none->Regen(), 0);
 }
 
 TEST_F(FeatureRegen, ABlockWithAFilletReopensWithItsVolumeAndIds) {
