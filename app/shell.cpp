@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -333,6 +334,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // Primitive solids read from drawings regenerate through the solid regeneration table.
     SOLIDU_RegisterPrimitives();
     SOLIDU_RegisterProfiles();
+    SOLIDU_RegisterFeatures();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

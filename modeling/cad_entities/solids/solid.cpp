@@ -21,6 +21,13 @@ kvoList* NewIdList() {
     return new (std::nothrow) kvoList(sizeof(int32_t), 10);
 }
 
+void copy_ids(const kvoList* from, kvoList* to) {
+    if (!to) return;
+    to->Reset(1, 0);
+    for (long i = 0; from && i < from->Qty(); ++i)
+        to->Add(from->Data(i));
+}
+
 kvoList* NewMiscList(long increment) {
     return new (std::nothrow) kvoList(sizeof(SolidMiscClass), increment > 0 ? increment : 10);
 }
@@ -366,7 +373,28 @@ short SolidClass::Regen() {
     const unsigned char sub = m_flags.subtype;
     if (sub == 16) return 1;
     SolidRegenFn fn = SOLIDU_RegenEntry(sub);
+    // A solid read without its body (a compact file leaves out what rebuilds) takes back the ids
+    // it was written with, so the features on it still find their edges and faces.
+    const bool readWithoutBody = !data.Body && data.FaceIds && data.FaceIds->Qty() > 0;
+    kvoList savedFaces(sizeof(int32_t), 10), savedEdges(sizeof(int32_t), 10);
+    if (readWithoutBody) {
+        copy_ids(data.FaceIds, &savedFaces);
+        copy_ids(data.EdgeIds, &savedEdges);
+    }
     const short ok = fn ? fn(this) : 0;
+    if (ok && data.Body && readWithoutBody) {
+        kvoList faces(sizeof(int32_t), 10), edges(sizeof(int32_t), 10);
+        GEI_GetEntityIds(this, 1, &faces);
+        GEI_GetEntityIds(this, 2, &edges);
+        // Only a body of the same shape as the one written: the ids go by position.
+        if (faces.Qty() == savedFaces.Qty() && edges.Qty() == savedEdges.Qty()) {
+            copy_ids(&savedFaces, data.FaceIds);
+            if (!data.EdgeIds) data.EdgeIds = NewIdList();
+            copy_ids(&savedEdges, data.EdgeIds);
+            SetEdgeFaceIds(1);
+            GEI_UpdateMaxId(this);
+        }
+    }
     if (!ok)
         data.Status = 3;
     else if (data.Status == 3)

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 
 #include "modeling/acis/gei_filedata.h"
+#include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -226,8 +227,18 @@ short SolidClass::WriteOther(long file, char mode, short level) {
     FILEIO_write_short(file, mode, data.IsoU);
     FILEIO_write_short(file, mode, data.IsoV);
     if (version >= 4) {
-        WriteIds(file, mode, data.EdgeIds);
-        WriteIds(file, mode, data.FaceIds);
+        // A body left out is rebuilt on reading: its ids go with the record, taken from the
+        // body itself since the lists are filled only on request.
+        if (!saveBody && data.Body) {
+            kvoList edges(sizeof(int32_t), 10), faces(sizeof(int32_t), 10);
+            GEI_GetEntityIds(this, 2, &edges);
+            GEI_GetEntityIds(this, 1, &faces);
+            WriteIds(file, mode, &edges);
+            WriteIds(file, mode, &faces);
+        } else {
+            WriteIds(file, mode, data.EdgeIds);
+            WriteIds(file, mode, data.FaceIds);
+        }
     }
     if (version >= 5) FILEIO_write_char(file, mode, static_cast<char>(data.Status));
     if (version >= 6) FEATU_WriteClues(this, file, mode, level);
