@@ -11,6 +11,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -175,6 +176,29 @@ TEST_F(XFormApp, ARotationBy45DegreesIsReplacedByTheTypedAngle) {
         Type(QBRotateOnePt, {centre.x, centre.y, centre.z, 90});
         ExpectAt(lines[0], centre + Pt3D(-r.y, r.x, 0), 1e-9);
         EXPECT_EQ(undo->UndoCount(), depth);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, TheAlignMenuLinesUpTheLeftSideWithTheClickInOneUndoStep) {
+    SelectedLine(Pt3D(0.25, 0.25, 0), Pt3D(1.25, 0.25, 0));
+    long before = 0;
+    Step([&] {
+        ASSERT_NE(menuBar, nullptr);
+        before = undo->UndoCount();
+        ClickLocal(300, 200);
+        menuBar->Action(182, 1); // left sides
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const Pt3D at = Model(300, 200);
+        ExpectAt(lines[0], Pt3D(at.x, 0.25, 0));
+        EXPECT_NEAR(lines[0]->m_pts[1].x, at.x + 1, 1e-9) << "moved, not stretched";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        UNDO_UndoCmd(0);
+        ExpectAt(lines[0], Pt3D(0.25, 0.25, 0));
         Quit();
     });
     EXPECT_EQ(Run(), 0);
