@@ -204,4 +204,36 @@ TEST_F(XFormApp, TheAlignMenuLinesUpTheLeftSideWithTheClickInOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(XFormApp, EqualSpacingKeepsTheFirstAndLastMadeAndMovesTheOneBetween) {
+    // Made left, right, middle: the right one is second and goes half-way.
+    const double starts[] = {0, 10, 5};
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        undo->InitList("Lines", 1);
+        for (double x : starts) {
+            auto* line = new LineClass(Pt3D(x, 0.5, 0), Pt3D(x + 1, 0.5, 0));
+            thelist->Insert(line);
+            line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            gSelect->SelectOne(line, x == 0 ? 1 : 0, 1, 1);
+        }
+        undo->CloseList();
+    });
+    Step([&] {
+        ClickLocal(300, 200);
+        menuBar->Action(182, 9); // space evenly across
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        const double want[] = {0, 2.5, 5};
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ExpectAt(lines[i], Pt3D(want[i], 0.5, 0));
+        }
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

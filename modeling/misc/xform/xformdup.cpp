@@ -424,7 +424,7 @@ short XFORM_SphericalDuplicate(kvoList const& ents, SpherDupValues const& v) {
 short XFORM_CylindricalDuplicate(kvoList const& ents, CylDupValues const& v) {
     const Pt3D normal = PlaneN();
     const double nl = normal.length();
-    const Pt3D up = nl > 0 ? normal * (1.0 / nl) : Pt3D(0, 0, 1);
+    const Pt3D up = nl > 0 ? normal * 1.0 : Pt3D(0, 0, 1); // scaling sets the length
     short ok = 1;
     bool first = true;
     for (long k = 0; k < v.levels; ++k) {
