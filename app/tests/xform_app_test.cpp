@@ -11,6 +11,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -175,6 +176,61 @@ TEST_F(XFormApp, ARotationBy45DegreesIsReplacedByTheTypedAngle) {
         Type(QBRotateOnePt, {centre.x, centre.y, centre.z, 90});
         ExpectAt(lines[0], centre + Pt3D(-r.y, r.x, 0), 1e-9);
         EXPECT_EQ(undo->UndoCount(), depth);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, TheAlignMenuLinesUpTheLeftSideWithTheClickInOneUndoStep) {
+    SelectedLine(Pt3D(0.25, 0.25, 0), Pt3D(1.25, 0.25, 0));
+    long before = 0;
+    Step([&] {
+        ASSERT_NE(menuBar, nullptr);
+        before = undo->UndoCount();
+        ClickLocal(300, 200);
+        menuBar->Action(182, 1); // left sides
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const Pt3D at = Model(300, 200);
+        ExpectAt(lines[0], Pt3D(at.x, 0.25, 0));
+        EXPECT_NEAR(lines[0]->m_pts[1].x, at.x + 1, 1e-9) << "moved, not stretched";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        UNDO_UndoCmd(0);
+        ExpectAt(lines[0], Pt3D(0.25, 0.25, 0));
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, EqualSpacingKeepsTheFirstAndLastMadeAndMovesTheOneBetween) {
+    // Made left, right, middle: the right one is second and goes half-way.
+    const double starts[] = {0, 10, 5};
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        undo->InitList("Lines", 1);
+        for (double x : starts) {
+            auto* line = new LineClass(Pt3D(x, 0.5, 0), Pt3D(x + 1, 0.5, 0));
+            thelist->Insert(line);
+            line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            gSelect->SelectOne(line, x == 0 ? 1 : 0, 1, 1);
+        }
+        undo->CloseList();
+    });
+    Step([&] {
+        ClickLocal(300, 200);
+        menuBar->Action(182, 9); // space evenly across
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        const double want[] = {0, 2.5, 5};
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ExpectAt(lines[i], Pt3D(want[i], 0.5, 0));
+        }
         Quit();
     });
     EXPECT_EQ(Run(), 0);

@@ -3,6 +3,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/misc/xform/xformdup.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuhelp.h"
 
@@ -145,6 +146,17 @@ kvoMenu* mbar_Layout() {
     kvoMenu* order = NewMenu(183, 1849, 0);
     AddRows(order, 183, kOrderRows);
     layout->AddItem(order);
+    // Align (182): the item number is the align method, each pick one command.
+    kvoMenu* align = NewMenu(182, 1839, 0);
+    for (short method = 1; method <= 9; ++method)
+        align->AddItem(new kvoMenuItem(
+            Label(1839u + unsigned(method)).c_str(), 182 * 256 + unsigned(method), 0, 0,
+            [](unsigned, unsigned item) {
+                ENTLIST_Align(short(item));
+                return short(1);
+            },
+            182, unsigned(method)));
+    layout->AddItem(align);
     layout->AddSeparatorItem();
     AddItem(layout, 131, 13, Label(1822), 0);
     return layout;

@@ -2,6 +2,7 @@
 #include "modeling/misc/verify/verify.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_curve_services.h"
 #include "modeling/acis/gei_draw.h"
 #include "modeling/acis/gei_edge_queries.h"
@@ -16,13 +17,13 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/dsp.h"
@@ -506,6 +507,83 @@ void verify_volume() {
     }
 }
 
+// ---- Interference
+
+namespace {
+
+std::string NameOf(EntData* e) {
+    char name[65] = {};
+    e->GetName(name, 64);
+    return name;
+}
+
+} // namespace
+
+void verify_interference() {
+    if (NothingSelected()) return;
+    std::vector<SolidClass*> solids;
+    for (EntData* e : Selected())
+        if (e->m_flags.type == ENT_SOLID) solids.push_back(static_cast<SolidClass*>(e));
+    std::vector<std::string> lines;
+    size_t failures = 0;
+    if (solids.size() >= 2) {
+        const bool opened = undo && undo->InitList(Text(3469).c_str(), 1);
+        const short unit = Units();
+        char symbol[32] = {};
+        UNIT_GetSymbol(unit, 2, symbol, sizeof symbol, 1);
+        const std::string progress = Text(3470);
+        for (size_t j = 0; j < solids.size(); ++j) {
+            PROMPT_ShowStatus(1, progress.c_str(), long(solids.size()), 1, long(j + 1));
+            for (size_t k = j + 1; k < solids.size(); ++k) {
+                auto result = std::make_unique<SolidClass>();
+                result->m_flags.SetSubType(202);
+                const short r = GEI_IntersectSolid(solids[j], solids[k], result.get(), 0);
+                char line[512];
+                if (r == -1) {
+                    std::snprintf(line, sizeof line, "%-18s  %-18s %s.", NameOf(solids[j]).c_str(),
+                                  NameOf(solids[k]).c_str(), Text(3471).c_str());
+                    lines.push_back(line);
+                    ++failures;
+                }
+                if (r != 1 || result->data.S1 == 0) {
+                    GEI_Delete(result.get());
+                    continue;
+                }
+                double props[23] = {};
+                if (!GEI_GetEntity(result.get()) || !GEI_MassProperties(result.get(), props))
+                    for (double& v : props)
+                        v = 0;
+                const double volume = UNIT_ConvertToVolume(props[0], -1);
+                if (volume == 0) {
+                    GEI_Delete(result.get());
+                    continue;
+                }
+                char volumeText[64];
+                std::snprintf(volumeText, sizeof volumeText, "%*.*lf %s3", 9, 4, volume, symbol);
+                std::snprintf(line, sizeof line, "%-18s  %-18s %-18s  %s  (%8.4lf, %8.4lf, %8.4lf)",
+                              NameOf(solids[j]).c_str(), NameOf(solids[k]).c_str(),
+                              NameOf(result.get()).c_str(), volumeText,
+                              UNIT_ConvertTo(props[1], unit), UNIT_ConvertTo(props[2], unit),
+                              UNIT_ConvertTo(props[3], unit));
+                lines.push_back(line);
+                SolidClass* kept = result.release();
+                if (!thelist || !thelist->Insert(kept)) {
+                    GEI_Delete(kept);
+                    delete kept;
+                    lines.pop_back();
+                    continue;
+                }
+                kept->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                kept->DrawAllWindows(1);
+            }
+        }
+        PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
+        if (opened) undo->CloseList();
+    }
+    // Closing the report by Cancel takes the inserted intersections back.
+    if (!DLG_Interference(lines) && lines.size() != failures) UNDO_UndoCmd(0);
+}
+
 // ---- Normals and curvature
 
 namespace {
@@ -580,6 +658,9 @@ void VERIFY_uio(short item) {
         break;
     case 8:
         verify_volume();
+        break;
+    case 10:
+        verify_interference();
         break;
     case 12:
         verify_normals();

@@ -1,6 +1,7 @@
 #pragma once
 // The Verify menu: coordinates with editing of defining points, distances, lengths, areas,
-// volumes, the display of normals and curvature, and the menu's marks and enabled states.
+// volumes, interference between solids, the display of normals and curvature, and the menu's marks
+// and enabled states.
 
 #include "modeling/math/pt3d.h"
 
@@ -19,6 +20,8 @@ void verify_distance();
 void verify_length();
 void verify_area();
 void verify_volume();
+// Intersects every pair of the selected solids; the overlaps become new solids, reported.
+void verify_interference();
 void verify_normals();
 void verify_curvature();
 

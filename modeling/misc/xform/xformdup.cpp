@@ -357,6 +357,124 @@ void xform_polar() {
     POPUP_SetCurOption(100, 0);
 }
 
+// ---- The spherical and cylindrical duplicates
+
+namespace {
+
+// The end of a dialog duplicate: back to the arrow tool.
+void BackToArrow() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+// The queue's copies by m; false when one failed.
+bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
+    bool ok = true;
+    for (long i = 0; i < ents.Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(ents.Data(i))) {
+            if (!CopyOne(e, m, assoc, first)) ok = false;
+            first = false;
+        }
+    return ok;
+}
+
+} // namespace
+
+short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
+    const Pt3D n = (c - a) ^ (b - a);
+    auto small = [](double v) { return v > -1e-4 && v < 1e-4; };
+    return small(n.x) && small(n.y) && small(n.z) ? 1 : 0;
+}
+
+short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis) {
+    if (_Are3PtsOn1Line(centre, ref1, ref2)) {
+        DLG_MessageBox(Text(5602).c_str(), "Error", 1);
+        return 0;
+    }
+    axis = (ref1 - centre) ^ (ref2 - centre);
+    return 1;
+}
+
+short XFORM_SphericalDuplicate(kvoList const& ents, SpherDupValues const& v) {
+    Pt3D meridian;
+    if (!XFORM_SD_GetMerFrom3Pt(v.centre, v.ref1, v.ref2, meridian)) return 0;
+    const Pt3D parallel = v.ref1 - v.centre;
+    short ok = 1;
+    bool first = true;
+    for (long i = 0; i < v.vCopies; ++i) {
+        Matrix4 mv;
+        if (i > 0) MAT_RotateArbAxis(v.centre, meridian, v.vStep * double(i), &mv);
+        for (long j = 0; j < v.hCopies; ++j) {
+            if (i == 0 && j == 0) continue;
+            Matrix4 mh;
+            if (j > 0) MAT_RotateArbAxis(v.centre, parallel, v.hStep * double(j), &mh);
+            if (!CopyAll(ents, mv * mh, v.assoc != 0, first)) {
+                ok = 0; // the rest of this meridian is left out, the command undone
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+short XFORM_CylindricalDuplicate(kvoList const& ents, CylDupValues const& v) {
+    const Pt3D normal = PlaneN();
+    const double nl = normal.length();
+    const Pt3D up = nl > 0 ? normal * 1.0 : Pt3D(0, 0, 1); // scaling sets the length
+    short ok = 1;
+    bool first = true;
+    for (long k = 0; k < v.levels; ++k) {
+        const Matrix4 lift = XFORM_Translation(up * (v.spacing * double(k)));
+        const double shift = v.grid ? v.step * double(k % 2) * 0.5 : v.turn * double(k);
+        for (long j = 0; j < v.copies; ++j) {
+            if (k == 0 && j == 0) continue;
+            Matrix4 turn;
+            MAT_RotateArbAxis(v.centre, normal, double(j) * v.step + shift, &turn);
+            if (!CopyAll(ents, turn * lift, v.assoc != 0, first)) {
+                ok = 0;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+void xform_sphere() {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5541).c_str())) return;
+    PROMPT_Message(1, 0, Text(2052).c_str());
+    Update_gXFormQList();
+    static SpherDupValues values;
+    values.assocEnabled = gCopyType == 1 ? 0 : 1;
+    if (DLG_SphericalDuplicate(values)) {
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(5547).c_str(), 1);
+        const short r = XFORM_SphericalDuplicate(gXFormQList, values);
+        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
+        ENTSEL_NotifySelect(2);
+    }
+    BackToArrow();
+}
+
+void xform_cyl_duplicate() {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5540).c_str())) return;
+    PROMPT_Message(1, 0, Text(2052).c_str());
+    Update_gXFormQList();
+    static CylDupValues values;
+    values.assocEnabled = gCopyType == 1 ? 0 : 1;
+    if (DLG_CylindricalDuplicate(values)) {
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(5546).c_str(), 1);
+        const short r = XFORM_CylindricalDuplicate(gXFormQList, values);
+        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
+        ENTSEL_NotifySelect(2);
+    }
+    BackToArrow();
+}
+
 // ---- Align and equal spacing
 
 void DoAlignInputPrompts(short) {

@@ -213,6 +213,12 @@ void XFORM_uio() {
     case 6:
         xform_polar();
         break;
+    case 7:
+        xform_sphere();
+        break;
+    case 8:
+        xform_cyl_duplicate();
+        break;
     case 9:
         AlignLoop();
         break;

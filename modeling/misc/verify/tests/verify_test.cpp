@@ -1,12 +1,14 @@
 // The Verify menu's commands, read from the scripted result dialogs.
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/misc/verify/verify.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,3 +147,52 @@ TEST_F(VerifyTest, NormalsFollowTheFirstObjectAndCurvatureEachObjectItself) {
 }
 
 } // namespace
+
+TEST_F(VerifyTest, OverlappingSolidsGiveOneInterferenceLineThatCancelTakesBack) {
+    struct Case {
+        const char* name;
+        double offset; // of the second 2 x 2 x 2 block along x
+        short answer;  // how the report is closed
+        size_t lines;
+        size_t solidsAfter;
+    };
+    const Case cases[] = {
+        {"overlapping, kept", 1, 1, 1, 3},
+        {"overlapping, cancelled", 1, 0, 1, 2},
+        {"touching", 2, 1, 0, 2},
+        {"apart", 5, 1, 0, 2},
+    };
+    auto solids = [] {
+        size_t n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.type == ENT_SOLID)
+                ++n;
+        return n;
+    };
+    short answer = 1;
+    DLG_VerifyResponderSlot() = [&](VerifyReport& r) {
+        reports.push_back(r);
+        return answer;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        undoList_.Clear();
+        reports.clear();
+        answer = c.answer;
+        auto* a = Put(new BlockClass(Pt3D(0, 0, 0), 2, 2, 2));
+        auto* b = Put(new BlockClass(Pt3D(c.offset, 0, 0), 2, 2, 2));
+        Select(a);
+        Select(b);
+        VERIFY_uio(10);
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports[0].kind, VerifyDialog::Interference);
+        ASSERT_EQ(reports[0].lines.size(), c.lines);
+        if (c.lines == 1) {
+            const std::string& line = reports[0].lines[0];
+            EXPECT_NE(line.find("4.0000"), std::string::npos) << line;
+            EXPECT_NE(line.find("(  0.5000,   0.0000,   1.0000)"), std::string::npos) << line;
+        }
+        EXPECT_EQ(solids(), c.solidsAfter);
+    }
+}

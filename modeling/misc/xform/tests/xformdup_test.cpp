@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -224,3 +225,117 @@ TEST_F(XFormDupTest, AlignRegeneratesTheFollowersOfAMovedParent) {
 }
 
 } // namespace
+
+TEST_F(XFormDupTest, SphericalAndCylindricalDuplicatesPlaceTheirCopies) {
+    const double c = std::sqrt(0.5), h = std::sqrt(0.75);
+    struct Case {
+        const char* name;
+        bool spherical;
+        SpherDupValues sphere;
+        CylDupValues cyl;
+        std::vector<Pt3D> copies; // of the point at (1, 0, 0)
+    };
+    SpherDupValues sphere;
+    sphere.vCopies = 2;
+    sphere.hCopies = 4;
+    sphere.vStep = 45;
+    sphere.hStep = 90;
+    sphere.ref1 = Pt3D(0, 0, 1); // the poles' axis
+    sphere.ref2 = Pt3D(1, 0, 0); // meridian axis (0, 1, 0)
+    CylDupValues cyl;
+    cyl.copies = 4;
+    cyl.step = 90;
+    cyl.levels = 2;
+    cyl.spacing = 3;
+    CylDupValues turned = cyl;
+    turned.turn = 30;
+    CylDupValues hexagon = turned; // the grid's half step wins over the turn
+    hexagon.grid = 1;
+    const std::vector<Pt3D> ring0 = {Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, -1, 0)};
+    auto with = [&](std::vector<Pt3D> level1) {
+        std::vector<Pt3D> all = ring0;
+        all.insert(all.end(), level1.begin(), level1.end());
+        return all;
+    };
+    const Case cases[] = {
+        // Down the meridian first, then about the poles' axis.
+        {"spherical",
+         true,
+         sphere,
+         {},
+         with({Pt3D(c, 0, -c), Pt3D(0, c, -c), Pt3D(-c, 0, -c), Pt3D(0, -c, -c)})},
+        {"cylindrical",
+         false,
+         {},
+         cyl,
+         with({Pt3D(1, 0, 3), Pt3D(0, 1, 3), Pt3D(-1, 0, 3), Pt3D(0, -1, 3)})},
+        {"cylindrical turned",
+         false,
+         {},
+         turned,
+         with({Pt3D(h, 0.5, 3), Pt3D(-0.5, h, 3), Pt3D(-h, -0.5, 3), Pt3D(0.5, -h, 3)})},
+        {"cylindrical hexagon grid",
+         false,
+         {},
+         hexagon,
+         with({Pt3D(c, c, 3), Pt3D(-c, c, 3), Pt3D(-c, -c, 3), Pt3D(c, -c, 3)})},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.name);
+        list_->FreeList(1);
+        auto* point = Put(new PointClass(Pt3D(1, 0, 0)));
+        kvoList ents;
+        ents.Add(point);
+        undo->InitList("Duplicate", 1);
+        EXPECT_EQ(k.spherical ? XFORM_SphericalDuplicate(ents, k.sphere)
+                              : XFORM_CylindricalDuplicate(ents, k.cyl),
+                  1);
+        undo->CloseList();
+        const std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+        EXPECT_EQ(pts.size(), k.copies.size() + 1);
+        for (Pt3D p : k.copies) {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+            EXPECT_TRUE(Has(pts, p));
+        }
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(PointsOf(ENT_POINT).size(), 1u) << "one step takes every copy back";
+        undoList_.Clear();
+    }
+}
+
+TEST_F(XFormDupTest, TheDialogDuplicatesAreOneUndoStepAndRefuseACollinearSphere) {
+    auto* point = Put(new PointClass(Pt3D(1, 0, 0)));
+    Select(point);
+    DLG_CylDupResponderSlot() = [](CylDupValues& v) {
+        v.copies = 3;
+        v.step = 120;
+        v.levels = 1;
+        return short(1);
+    };
+    xform_cyl_duplicate();
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 3u);
+    EXPECT_EQ(undo->UndoCount(), 1);
+
+    std::vector<std::string> boxes;
+    DLG_MessageBoxResponderSlot() = [&](const char* message, const char* title, short) {
+        boxes.push_back(std::string(title) + ": " + message);
+        return short(1);
+    };
+    DLG_SpherDupResponderSlot() = [](SpherDupValues& v) {
+        v.centre = Pt3D(0, 0, 0);
+        v.ref1 = Pt3D(1, 1, 1);
+        v.ref2 = Pt3D(2, 2, 2);
+        return short(1);
+    };
+    Select(point);
+    NewOption = 0;
+    xform_sphere();
+    DLG_CylDupResponderSlot() = nullptr;
+    DLG_SpherDupResponderSlot() = nullptr;
+    DLG_MessageBoxResponderSlot() = nullptr;
+    NewOption = 0;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Error: ", 0), 0u);
+    EXPECT_EQ(PointsOf(ENT_POINT).size(), 3u) << "no copies";
+    EXPECT_EQ(undo->UndoCount(), 1) << "and no command left behind";
+}
