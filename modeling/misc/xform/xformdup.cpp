@@ -267,6 +267,50 @@ short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long 
     return made > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The end of a dialog duplicate: back to the arrow tool.
+void BackToArrow() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
+// The queue's copies by m; false when one failed.
+bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
+    bool ok = true;
+    for (long i = 0; i < ents.Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(ents.Data(i))) {
+            if (!CopyOne(e, m, assoc, first)) ok = false;
+            first = false;
+        }
+    return ok;
+}
+
+// A duplicate whose values come from its dialog: the selection (asked for with pickText when
+// there is none), the dialog, then all copies as one undo command (undoText), taken back whole
+// when one fails.
+template <class Values>
+void DialogDuplicate(short pickText, short undoText, Values& values, short (*dialog)(Values&),
+                     short (*duplicate)(kvoList const&, Values const&)) {
+    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(pickText).c_str())) return;
+    PROMPT_Message(1, 0, Text(2052).c_str());
+    Update_gXFormQList();
+    if (dialog(values)) {
+        ENTSEL_NotifySelect(1);
+        const bool opened = undo && undo->InitList(Text(undoText).c_str(), 1);
+        const short r = duplicate(gXFormQList, values);
+        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
+        ENTSEL_NotifySelect(2);
+    }
+    BackToArrow();
+}
+
+} // namespace
+
 void xform_larray() {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5464).c_str())) return;
     PROMPT_Message(1, 0, Text(965).c_str());
@@ -295,13 +339,7 @@ void xform_larray() {
         if (opened) undo->CloseList();
         ENTSEL_NotifySelect(2);
     }
-    // Back to the arrow tool.
-    if (globals) {
-        globals->m_menuId = 100;
-        globals->m_menuItem = 0;
-    }
-    NewOption = 1;
-    POPUP_SetCurOption(100, 0);
+    BackToArrow();
 }
 
 // ---- The polar duplicate
@@ -338,51 +376,11 @@ short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
 }
 
 void xform_polar() {
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5465).c_str())) return;
-    PROMPT_Message(1, 0, Text(2052).c_str());
-    Update_gXFormQList();
     static PolarDupValues values;
-    if (DLG_PolarDuplicate(values)) {
-        ENTSEL_NotifySelect(1);
-        const bool opened = undo && undo->InitList(Text(980).c_str(), 1);
-        const short r = XFORM_PolarDuplicate(gXFormQList, values);
-        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
-        ENTSEL_NotifySelect(2);
-    }
-    if (globals) {
-        globals->m_menuId = 100;
-        globals->m_menuItem = 0;
-    }
-    NewOption = 1;
-    POPUP_SetCurOption(100, 0);
+    DialogDuplicate(5465, 980, values, &DLG_PolarDuplicate, &XFORM_PolarDuplicate);
 }
 
 // ---- The spherical and cylindrical duplicates
-
-namespace {
-
-// The end of a dialog duplicate: back to the arrow tool.
-void BackToArrow() {
-    if (globals) {
-        globals->m_menuId = 100;
-        globals->m_menuItem = 0;
-    }
-    NewOption = 1;
-    POPUP_SetCurOption(100, 0);
-}
-
-// The queue's copies by m; false when one failed.
-bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
-    bool ok = true;
-    for (long i = 0; i < ents.Qty(); ++i)
-        if (auto* e = static_cast<EntData*>(ents.Data(i))) {
-            if (!CopyOne(e, m, assoc, first)) ok = false;
-            first = false;
-        }
-    return ok;
-}
-
-} // namespace
 
 short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
     const Pt3D n = (c - a) ^ (b - a);
@@ -444,35 +442,15 @@ short XFORM_CylindricalDuplicate(kvoList const& ents, CylDupValues const& v) {
 }
 
 void xform_sphere() {
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5541).c_str())) return;
-    PROMPT_Message(1, 0, Text(2052).c_str());
-    Update_gXFormQList();
     static SpherDupValues values;
     values.assocEnabled = gCopyType == 1 ? 0 : 1;
-    if (DLG_SphericalDuplicate(values)) {
-        ENTSEL_NotifySelect(1);
-        const bool opened = undo && undo->InitList(Text(5547).c_str(), 1);
-        const short r = XFORM_SphericalDuplicate(gXFormQList, values);
-        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
-        ENTSEL_NotifySelect(2);
-    }
-    BackToArrow();
+    DialogDuplicate(5541, 5547, values, &DLG_SphericalDuplicate, &XFORM_SphericalDuplicate);
 }
 
 void xform_cyl_duplicate() {
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5540).c_str())) return;
-    PROMPT_Message(1, 0, Text(2052).c_str());
-    Update_gXFormQList();
     static CylDupValues values;
     values.assocEnabled = gCopyType == 1 ? 0 : 1;
-    if (DLG_CylindricalDuplicate(values)) {
-        ENTSEL_NotifySelect(1);
-        const bool opened = undo && undo->InitList(Text(5546).c_str(), 1);
-        const short r = XFORM_CylindricalDuplicate(gXFormQList, values);
-        if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
-        ENTSEL_NotifySelect(2);
-    }
-    BackToArrow();
+    DialogDuplicate(5540, 5546, values, &DLG_CylindricalDuplicate, &XFORM_CylindricalDuplicate);
 }
 
 // ---- Align and equal spacing
