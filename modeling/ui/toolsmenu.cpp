@@ -101,6 +101,7 @@ void POPUP_init() {
     AUXVIEW_menu();
     ASSEMBLY_menu();
     TRIM_menu();
+    TRIM_SetCornerTool(CORNER_2Entity);
     XFORM_menu();
     TEXT_menu();
     DIMEN_menu();
