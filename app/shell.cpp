@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -216,6 +217,10 @@ void Perform_Option(short menuId, short item) {
         oldmenuItem = item;
         if (menuId == 110 && thelist) {
             MESH_uio();
+            return;
+        }
+        if (menuId == 130 && thelist) {
+            SOLID_RunFamilies();
             return;
         }
         break;
