@@ -270,7 +270,7 @@ TEST_F(BlendsTest, WhenEveryMethodFailsOneAlertAndTheSettingsAsTheyWere) {
         {"a radius larger than the cube", 0, 0, 1, 0, 0, 5.0, {kTopFront}},
         {"several radii larger than the cube", 0, 22, 0, 0, 0, 5.0, {kTopFront, kBottomFront}},
         {"a hold line", 0, 21, 0, 0, 0, 0.2, {kTopFront}},
-        {"a fixed width", 1, 0, 0, 0, 0, 0.2, {kTopFront}},
+        {"a fixed width wider than the cube", 1, 0, 0, 0, 0, 5.0, {kTopFront}},
         {"an elliptical section", 0, 0, 0, 0.5, 0, 0.2, {kTopFront}},
     };
     for (const Case& c : cases) {
@@ -515,6 +515,113 @@ TEST_F(BlendsTest, ACornerChamferCutsOffTheCornerWhereTheEdgesMeet) {
         EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
         if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
     }
+}
+
+} // namespace
+
+#include "modeling/acis/gei_blends_holdline.h"
+
+namespace {
+
+// A round of radius running linearly from a to b along a 2-long right-angled edge takes off
+// (1 - pi/4) times the integral of r squared.
+double linear_round_loss(double a, double b) {
+    return (1 - kPi / 4) * 2 * (a * a + a * b + b * b) / 3;
+}
+
+TEST_F(BlendsTest, AHoldLineFilletMeetsTheTopAlongTheCurve) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(235, cube);
+    f->data.S4 = 21;
+    Record(f, cube, kTopFront, 0.2);
+    // On the top, 0.2333 in from the front edge at x = -1 and 0.3667 at x = 1.
+    LineClass* hold = Line(Pt3D(-1.5, -0.8, 2), Pt3D(1.5, -0.6, 2));
+    LINK_AddPCLink(hold, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, hold, cube, BodyOf(cube), at, radii), 1);
+    ASSERT_EQ(at.size(), 21u);
+    for (size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double y = -0.8 + (at[i].x + 1.5) / 3 * 0.2;
+        EXPECT_NEAR(radii[i], y + 1, 0.01);
+    }
+
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_NEAR(VolumeOf(f), 8 - linear_round_loss(0.7 / 3, 1.1 / 3), 2e-3);
+    EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BlendsTest, AHoldLineOnAClosedEdgeTakesTwentySamples) {
+    SolidClass* cyl = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* f = Feature(235, cyl);
+    f->data.S4 = 21;
+    EDGE* rim = nullptr;
+    for (ENTITY* e : Edges(BodyOf(cyl)))
+        if (std::fabs(static_cast<EDGE*>(e)->start_pos().z() - 2) < 1e-9 &&
+            static_cast<EDGE*>(e)->geometry())
+            rim = static_cast<EDGE*>(e);
+    ASSERT_NE(rim, nullptr);
+    SolidMiscClass r;
+    r.Id = static_cast<int32_t>(GEI_GetId(rim));
+    f->AddMisc(r);
+    CircleClass* hold = Arc(Pt3D(0, 0, 2), 0.7, 0, 360);
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, hold, cyl, BodyOf(cyl), at, radii), 1);
+    EXPECT_EQ(at.size(), 20u) << "the closing sample is the first again";
+    for (double radius : radii)
+        EXPECT_NEAR(radius, 0.3, 0.01);
+}
+
+TEST_F(BlendsTest, AHoldLineThatNoSectionMeetsFailsBothPassesWithOneAlert) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(235, cube);
+    f->data.S4 = 21;
+    Record(f, cube, kTopFront, 0.2);
+    LineClass* away = Line(Pt3D(5, -0.8, 2), Pt3D(5, 0.8, 2)); // beside every section plane
+    LINK_AddPCLink(away, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, away, cube, BodyOf(cube), at, radii), 1);
+    EXPECT_TRUE(at.empty());
+    EXPECT_EQ(GEI_EdgeFillet2(f), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(GEI_GetEntity(f), nullptr);
+}
+
+TEST_F(BlendsTest, AFixedWidthFilletHasTheChordOfItsWidth) {
+    struct Case {
+        const char* name;
+        std::vector<SPAposition> edges;
+        double low, high;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"one edge", {kTopFront}, 8 - kRoundLoss02, 8 - kRoundLoss02, 7},
+        // Two edges meeting at a corner are rounded together, with the corner's patch.
+        {"two edges meeting",
+         {kTopFront, kTopRight},
+         8 - 2 * kRoundLoss02 - 0.01,
+         8 - 2 * kRoundLoss02 + 0.01,
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(235, cube);
+        f->data.S2 = 1;
+        for (const SPAposition& p : c.edges)
+            Record(f, cube, p, 0.2 * std::sqrt(2.0)); // on a right angle r = w / sqrt 2
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        const double v = VolumeOf(f);
+        EXPECT_GE(v, c.low - 1e-6);
+        EXPECT_LE(v, c.high + 1e-6);
+        EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
