@@ -9,6 +9,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_blends.h"
+#include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_edge_lists.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
@@ -336,14 +337,19 @@ int GEI_CreateChamfer(SolidClass* c) {
     case 211:
         switch (c->data.S2) {
         case 51:
-            result = outcome(NOT_SUPPORTED, "fixed-width chamfers are not supported");
+            result = FixedWidthBlend(c, nullptr, &a, 1);
+            if (result.ok()) body = a;
             break;
         case 21:
             result = corner_chamfer(c, a);
             if (result.ok()) body = a;
             break;
         case 22:
-            result = outcome(NOT_SUPPORTED, "chamfers through points are not supported");
+            // The blend makes its own copy of the parent's body.
+            drop(a);
+            a = nullptr;
+            result = GEI_BlendVariableRadius(c, &a, 1.0);
+            if (result.ok()) body = a;
             break;
         case 20:
             var_chamfer();

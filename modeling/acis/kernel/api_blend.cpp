@@ -29,6 +29,7 @@
 #include <gp_Vec.hxx>
 
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/attrib.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/entity_list.h"
@@ -813,4 +814,23 @@ int bl_edge_mid_convex(EDGE* edge) {
         }
     });
     return kind;
+}
+
+outcome api_make_blend_sheet(const ENTITY_LIST& edges, BODY*& sheet) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_blend_sheet", [&] {
+        std::vector<EDGE*> list = edges_of(edges);
+        BODY* body = edges_rep(list)->body;
+        ENTITY_LIST before, after;
+        check_outcome(api_get_faces(body, before));
+        check_outcome(api_fix_blends(edges));
+        check_outcome(api_get_faces(body, after));
+        std::vector<FACE*> fresh;
+        for (int i = 0; i < after.count(); ++i)
+            if (before.lookup(after[i]) < 0) fresh.push_back(static_cast<FACE*>(after[i]));
+        if (fresh.empty()) fail(ALGORITHM_FAILED, "the blend made no face");
+        check_outcome(api_sheet_from_ff(static_cast<int>(fresh.size()), fresh.data(), made));
+    });
+    if (r.ok()) sheet = made;
+    return r;
 }

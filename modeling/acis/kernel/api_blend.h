@@ -8,6 +8,7 @@
 #include "modeling/acis/kernel/outcome.h"
 #include "modeling/acis/kernel/spa_values.h"
 
+class BODY;
 class EDGE;
 class FACE;
 class ENTITY_LIST;
@@ -97,3 +98,7 @@ outcome api_set_abh_blends(const ENTITY_LIST& edges, const var_radius& radius,
 
 // How the faces meet at the edge's middle: 1 convex, 2 concave, 0 tangent or unknown.
 int bl_edge_mid_convex(EDGE* edge);
+
+// Fixes the marked edges of the list and makes a sheet of copies of the faces the blend made;
+// the body keeps its blends.
+outcome api_make_blend_sheet(const ENTITY_LIST& edges, BODY*& sheet);

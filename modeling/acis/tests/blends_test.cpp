@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "modeling/acis/gei_blends.h"
 #include "modeling/acis/gei_chamfers.h"
@@ -622,6 +623,168 @@ TEST_F(BlendsTest, AFixedWidthFilletHasTheChordOfItsWidth) {
         EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
+
+#include "modeling/acis/gei_blends_advanced.h"
+#include "modeling/acis/kernel/api_check.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/base/kvolist.h"
+
+namespace {
+
+class AdvancedBlendsTest : public BlendsTest {
+protected:
+    // A radius point: its 1-based number, the edge with its middle at p, the radius and the
+    // fraction along that edge.
+    void Point(SolidClass* f, EntData* parent, long number, SPAposition p, double r, double t) {
+        EDGE* e = EdgeAt(BodyOf(parent), p);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = number;
+        m.N1 = static_cast<int32_t>(GEI_GetId(e));
+        m.V1 = r;
+        m.V2 = t;
+        f->AddMisc(m);
+    }
+};
+
+TEST_F(AdvancedBlendsTest, VariableRadiiRunThroughTheirPoints) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<SPAposition, double, double>> points;
+        size_t faces;
+    };
+    std::vector<std::tuple<SPAposition, double, double>> many;
+    for (int i = 0; i <= 24; ++i) // more points than the old fixed arrays held
+        many.emplace_back(kTopFront, 0.2 + 0.05 * std::sin(i), i / 24.0);
+    const Case cases[] = {
+        {"three points on one edge",
+         {{kTopFront, 0.1, 0.0}, {kTopFront, 0.4, 0.5}, {kTopFront, 0.2, 1.0}},
+         7},
+        {"points on two edges of a chain", {{kTopFront, 0.1, 0.5}, {kTopRight, 0.2, 0.5}}, 8},
+        {"twenty-five points", many, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(236, cube);
+        f->data.S1 = 3;
+        f->data.S4 = 1; // the picked edges alone
+        long n = 0;
+        for (const auto& [at, r, t] : c.points)
+            Point(f, cube, ++n, at, r, t);
+        ASSERT_EQ(GEI_AdvancedBlends(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+        ENTITY_LIST problems;
+        ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+        EXPECT_EQ(problems.count(), 0);
+        EXPECT_LT(VolumeOf(f), 8 - 1e-3);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
+    struct Case {
+        const char* name;
+        short mode;
+        bool lose_edge;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"a radius point whose edge is gone", 3, true, 1},
+        {"a radius from a curve", 6, false, 1},
+        {"between two faces", 2, false, 1},
+        {"mode 4", 4, false, 0},
+        {"mode 5", 5, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(236, cube);
+        f->data.S1 = c.mode;
+        Point(f, cube, 1, kTopFront, 0.1, 0.0);
+        Point(f, cube, 2, kTopFront, 0.3, 1.0);
+        if (c.lose_edge) (*f->MiscAt(static_cast<long>(1))).N1 = 999999;
+        GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+        const double resabs = SPAresabs, resfit = SPAresfit;
+        EXPECT_EQ(GEI_AdvancedBlends(f), 0);
+        EXPECT_EQ(boxes.size(), c.alerts);
+        EXPECT_EQ(double(SPAresabs), resabs);
+        EXPECT_EQ(double(SPAresfit), resfit);
+        EXPECT_NEAR(VolumeOf(f), 1, 1e-9) << "the earlier body stays";
+    }
+}
+
+TEST_F(AdvancedBlendsTest, ChamfersByWidthAndThroughPoints) {
+    struct Case {
+        const char* name;
+        short kind;
+        bool points;
+        double value; // the width, or the distance at both points
+        int made;
+        double volume;
+    };
+    const Case cases[] = {
+        // On a right angle the chord w is d sqrt 2.
+        {"a fixed width", 51, false, 0.2 * std::sqrt(2.0), 1, 8 - 0.04},
+        {"the same distance through two points", 22, true, 0.2, 1, 8 - 0.04},
+        {"distances that vary through the points", 22, true, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(211, cube);
+        f->data.S2 = c.kind;
+        f->data.S4 = 1;
+        if (c.points) {
+            Point(f, cube, 1, kTopFront, c.value > 0 ? c.value : 0.1, 0.0);
+            Point(f, cube, 2, kTopFront, c.value > 0 ? c.value : 0.3, 1.0);
+        } else {
+            Record(f, cube, kTopFront, c.value);
+            f->data.D1 = c.value;
+        }
+        GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+        EXPECT_EQ(GEI_CreateChamfer(f), c.made) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+        if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    }
+}
+
+TEST_F(AdvancedBlendsTest, AVertexBlendIsRefusedWithOneAlert) {
+    for (double bulge : {2.5, -1.0}) {
+        SCOPED_TRACE(bulge);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(222, cube);
+        f->data.D1 = 0.1;
+        f->data.D2 = bulge;
+        Record(f, cube, kTopFront, 0.1);
+        Record(f, cube, kTopRight, 0.1);
+        EXPECT_EQ(GEI_VertexBlend(f), 0);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(GEI_GetEntity(f), nullptr);
+    }
+}
+
+TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
+    SolidClass* cube = Cube();
+    const long edge = GEI_GetId(EdgeAt(BodyOf(cube), kTopFront));
+    auto* ids = new kvoList(sizeof(int32_t), 10);
+    // A box edge has no tangent neighbour.
+    ASSERT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, ids), 1);
+    ASSERT_EQ(ids->Qty(), 1);
+    EXPECT_EQ(*static_cast<int32_t*>(ids->Data(0)), edge);
+    EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, 999999, ids), 0);
+    EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, nullptr), 1);
+    CurveClass* curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
+    delete ids;
 }
 
 } // namespace
