@@ -3,7 +3,17 @@
 
 #include "modeling/cad_entities/solids/blendsolid.h"
 
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +268,116 @@ TEST_F(BlendSolid, SetbacksLiveInValueTwoOrSixAsAbsoluteValues) {
     EXPECT_EQ(b->HasSetback(0x001000), 0) << "a given code is used as it is";
     EXPECT_EQ(b->HasSetback(0xF00004), 1);
     delete b;
+}
+
+// ---- blend solids regenerated from their parents
+
+class BlendRegen : public gei_test::GeiTest {
+protected:
+    void SetUp() override {
+        gei_test::GeiTest::SetUp();
+        SOLIDU_RegisterFeatures();
+    }
+    // A plain solid holding a box of the sizes, its corner at `at`.
+    SolidClass* Box(double x, double y, double z, SPAvector at) {
+        BODY* b = gei_test::Block(x, y, z);
+        EXPECT_TRUE(api_apply_transf(b, translate_transf(at)).ok());
+        return MakeSolid("box", b);
+    }
+    // The 2-cube x, y -1 .. 1, z 0 .. 2.
+    SolidClass* Cube() { return Box(2, 2, 2, SPAvector(0, 0, 1)); }
+    BlendSolidClass* Blend(unsigned char subtype, SolidClass* parent) {
+        auto* b = Make<BlendSolidClass>();
+        b->m_flags.SetSubType(subtype);
+        LINK_AddPCLink(parent, b, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        return b;
+    }
+    // The id of the straight edge of the solid with its middle at p.
+    static long EdgeId(SolidClass* s, SPAposition p) {
+        BODY* body = static_cast<BODY*>(GEI_GetEntity(s));
+        for (ENTITY* e : gei_test::Edges(body)) {
+            auto* edge = static_cast<EDGE*>(e);
+            const SPAposition a = edge->start_pos(), b = edge->end_pos();
+            SPAposition m((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, (a.z() + b.z()) / 2);
+            if (body->transform()) m = m * *body->transform();
+            if (std::fabs(m.x() - p.x()) + std::fabs(m.y() - p.y()) + std::fabs(m.z() - p.z()) <
+                1e-6)
+                return GEI_GetId(edge);
+        }
+        return -1;
+    }
+    static double Volume(SolidClass* s) {
+        double v = 0;
+        return GEI_ClosedVolume(s, &v) ? v : -1;
+    }
+    // A fillet of the cube's edge at p made through the accessors, as the fillet tool does.
+    BlendSolidClass* Fillet(SolidClass* cube, SPAposition p, double r) {
+        BlendSolidClass* f = Blend(235, cube);
+        f->data.S4 = 22;
+        const long edge = EdgeId(cube, p);
+        long f1 = -1, f2 = -1;
+        EXPECT_EQ(GEI_GetFaceFromEdge(cube, edge, &f1, &f2), 1);
+        f->SetEdgeProperties(edge, f1, f2, r, 0);
+        return f;
+    }
+};
+
+TEST_F(BlendRegen, AFilletAndAVariableBlendMadeThroughTheAccessorsRegenerate) {
+    SolidClass* cube = Cube();
+    BlendSolidClass* fillet = Fillet(cube, SPAposition(0, -1, 2), 0.2);
+    ASSERT_EQ(fillet->GetBlendType(), 0xD00001u);
+    ASSERT_EQ(fillet->Regen(), 1);
+    EXPECT_NEAR(Volume(fillet), 7.982832, 1e-6);
+    EXPECT_EQ(gei_test::Faces(static_cast<BODY*>(GEI_GetEntity(fillet))).size(), 7u);
+
+    BlendSolidClass* variable = Blend(236, cube);
+    variable->data.S1 = 3;
+    variable->data.S4 = 1;
+    const long edge = EdgeId(cube, SPAposition(0, -1, 2));
+    variable->SetVariableEdgeProperties(1, edge, 0.1, 0.0);
+    variable->SetVariableEdgeProperties(2, edge, 0.4, 0.5);
+    variable->SetVariableEdgeProperties(3, edge, 0.2, 1.0);
+    ASSERT_EQ(variable->GetBlendType(), 0x400200u);
+    ASSERT_EQ(variable->Regen(), 1);
+    EXPECT_EQ(gei_test::Faces(static_cast<BODY*>(GEI_GetEntity(variable))).size(), 7u);
+    EXPECT_LT(Volume(variable), 8 - 1e-3);
+    EXPECT_GT(Volume(variable), 8 - (1 - 3.14159265358979 / 4) * 0.16 * 2);
+
+    // A vertex blend is refused: the step fails and keeps no body.
+    BlendSolidClass* vertex = Blend(222, cube);
+    EXPECT_EQ(vertex->Regen(), 0);
+    EXPECT_EQ(vertex->data.Status, 3);
+}
+
+TEST_F(BlendRegen, ALaterSubtractionOfTheBottomKeepsTheTopAndFilletIds) {
+    SolidClass* cube = Cube();
+    BODY* before = static_cast<BODY*>(GEI_GetEntity(cube));
+    const std::vector<long> cubeFaces = gei_test::Ids(gei_test::Faces(before));
+    const long topFront = EdgeId(cube, SPAposition(0, -1, 2));
+    BlendSolidClass* fillet = Fillet(cube, SPAposition(0, 1, 2), 0.2); // the top-back edge
+    ASSERT_EQ(fillet->Regen(), 1);
+    const std::vector<long> filletFaces =
+        gei_test::Ids(gei_test::Faces(static_cast<BODY*>(GEI_GetEntity(fillet))));
+    ASSERT_EQ(filletFaces.size(), 7u);
+    long fresh = -1;
+    for (long id : filletFaces)
+        if (std::find(cubeFaces.begin(), cubeFaces.end(), id) == cubeFaces.end()) fresh = id;
+    ASSERT_NE(fresh, -1) << "the fillet face has an id of its own";
+    EXPECT_EQ(EdgeId(fillet, SPAposition(0, -1, 2)), topFront);
+
+    // A pocket into the bottom face only.
+    SolidClass* tool = Box(0.5, 0.5, 0.5, SPAvector(0, 0, 0));
+    SolidClass* cut = Make<SolidClass>();
+    cut->m_flags.SetSubType(201);
+    LINK_AddPCLink(fillet, cut, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(tool, cut, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(cut->Regen(), 1);
+    const std::vector<long> after =
+        gei_test::Ids(gei_test::Faces(static_cast<BODY*>(GEI_GetEntity(cut))));
+    for (long id : filletFaces)
+        EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
+    EXPECT_EQ(EdgeId(cut, SPAposition(0, -1, 2)), topFront);
+    EXPECT_NEAR(Volume(cut), 7.982832 - 0.5 * 0.5 * 0.25, 1e-6);
 }
 
 } // namespace
