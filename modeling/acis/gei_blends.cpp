@@ -109,8 +109,8 @@ outcome chain_blend(SolidClass* solid, BODY* body) {
 } // namespace
 
 BlendEdgesCall& GEI_BlendEdgesCall() {
-    static BlendEdgesCall call = [](const ENTITY_LIST& edges, double radius) {
-        return api_blend_edges(edges, radius);
+    static BlendEdgesCall call = [](const ENTITY_LIST& edges, double radius, BODY*& made) {
+        return api_blend_edges_copy(edges, radius, made);
     };
     return call;
 }
@@ -176,13 +176,22 @@ outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
 outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body) {
     ENTITY_LIST edges;
     double radius = 0;
-    BuildSimpleEdgeList(solid, *body, edges, radius);
-    outcome result;
-    {
+    outcome result(API_FAILED, "the parent has no body");
+    // Straight from the parent's body: the blend leaves it and makes the new body itself, so no
+    // copy is needed when it succeeds.
+    if (BODY* own = static_cast<BODY*>(GEI_GetEntity(parent)); own && is_BODY(own)) {
+        BuildSimpleEdgeList(solid, own, edges, radius);
         RemoteInts remote(solid->data.S3 != 0);
-        result = GEI_BlendEdgesCall()(edges, radius);
+        BODY* made = nullptr;
+        result = GEI_BlendEdgesCall()(edges, radius, made);
+        if (result.ok() && made) {
+            drop(*body);
+            *body = made;
+            return result;
+        }
+        drop(made);
     }
-    if (result.ok() || BlendStopped(result)) return result;
+    if (BlendStopped(result)) return result;
 
     // The model scaled down by 10 meets the fixed tolerances with room to spare.
     if (BODY* fresh = parent_copy(parent)) {
@@ -223,6 +232,8 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body
     }
 
     // Between perpendicular faces a round of radius r is the chord r sqrt 2 wide.
+    if (!*body) *body = parent_copy(parent);
+    if (!*body) return result;
     ENTITY_LIST current;
     BuildSimpleEdgeList(solid, *body, current, radius);
     if (current.count() && SurfsArePerp(*body, current)) {
@@ -251,12 +262,19 @@ short GEI_EdgeFillet2(SolidClass* solid) {
     modeler_settings_guard keep; // tolerances and options as they were, on every path
     EntData* parent = BlendParent(solid);
     if (!parent) return 0;
-    BODY* body = parent_copy(parent);
-    if (!body) return 0;
+    BODY* own = static_cast<BODY*>(GEI_GetEntity(parent));
+    if (!own || !is_BODY(own)) return 0;
 
     const short method = solid->data.S4;
     EntData* second = second_parent(solid);
     long count = 0;
+    const bool single = method != 21 && method != 20 && solid->data.S2 == 0 &&
+                        (solid->data.D3 == 1.0 || solid->data.D3 == 0.0) && solid->data.S1 != 4 &&
+                        !IsMultiRadiusBlend(solid, count) && !(count > 1 && method == 22) &&
+                        solid->data.D2 == 0.0;
+    // The one-radius blend makes its own body; every other kind works on a copy.
+    BODY* body = single ? nullptr : parent_copy(parent);
+    if (!single && !body) return 0;
     outcome result;
     if (method == 21) {
         result = GEI_HoldLineBlend(solid, second, parent, body, 1);

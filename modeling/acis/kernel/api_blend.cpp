@@ -278,8 +278,9 @@ TColgp_Array1OfPnt2d spine_law(const BRepFilletAPI_MakeFillet& fillet, int ic,
     return out;
 }
 
-// Runs one builder over the blends (all of one kind and one body) and installs its result.
-void run_blends(const char* name, const std::vector<Blend>& blends) {
+// Runs one builder over the blends (all of one kind and one body) and installs its result; with
+// `into`, the body stays and the result becomes a new body that carries copies of its attributes.
+void run_blends(const char* name, const std::vector<Blend>& blends, BODY** into = nullptr) {
     std::vector<EDGE*> edges;
     for (const Blend& b : blends)
         edges.push_back(b.edge);
@@ -336,7 +337,17 @@ void run_blends(const char* name, const std::vector<Blend>& blends) {
         history.step(blend_history(chamfer, bare, result));
     }
     if (result.IsNull()) fail(ALGORITHM_FAILED, "the blend gave no shape");
-    install(*rep, result.Located(at), history, {Source{rep, Role::target}});
+    if (!into) {
+        install(*rep, result.Located(at), history, {Source{rep, Role::target}});
+        return;
+    }
+    BODY* made = create_body(result.Located(at), &history, {Source{rep, Role::kept}});
+    BodyRep* out = rep_of(made);
+    out->state.transf = rep->state.transf;
+    out->state.has_transf = rep->state.has_transf;
+    for (ATTRIB* a : EntityAccess::attribs(rep->body))
+        a->copy_owner(made);
+    *into = made;
 }
 
 void set_marks(const ENTITY_LIST& list, BlendKind kind, double first, double second,
@@ -372,6 +383,36 @@ outcome api_blend_edges(const ENTITY_LIST& list, double radius) {
         if (blends.empty()) fail(NULL_ARGUMENT, "no edges to blend");
         run_blends("api_blend_edges", blends);
     });
+}
+
+outcome api_blend_edges_copy(const ENTITY_LIST& list, double radius, BODY*& result) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_blend_edges_copy", [&] {
+        if (!positive(radius)) fail(BAD_ARGUMENT, "the blend radius is not above 0");
+        std::vector<Blend> blends;
+        for (EDGE* e : edges_of(list))
+            blends.push_back({e, BlendKind::round, radius, radius});
+        if (blends.empty()) fail(NULL_ARGUMENT, "no edges to blend");
+        run_blends("api_blend_edges_copy", blends, &made);
+    });
+    if (r.ok()) result = made;
+    return r;
+}
+
+outcome api_chamfer_edges_copy(const ENTITY_LIST& list, double left, double right, BODY*& result) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_chamfer_edges_copy", [&] {
+        if (right < 0.0 && std::isfinite(right)) right = left;
+        if (!positive(left) || !positive(right))
+            fail(BAD_ARGUMENT, "the chamfer ranges are not above 0");
+        std::vector<Blend> blends;
+        for (EDGE* e : edges_of(list))
+            blends.push_back({e, BlendKind::chamfer, left, right});
+        if (blends.empty()) fail(NULL_ARGUMENT, "no edges to chamfer");
+        run_blends("api_chamfer_edges_copy", blends, &made);
+    });
+    if (r.ok()) result = made;
+    return r;
 }
 
 outcome api_chamfer_edges(const ENTITY_LIST& list, double left, double right, FACE* left_face) {

@@ -24,6 +24,13 @@ outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
 outcome api_chamfer_edges(const ENTITY_LIST& edges, double left_range, double right_range = -1.0,
                           FACE* left_face = nullptr);
 
+// As api_blend_edges and api_chamfer_edges (equal or first-face ranges), but the edges' body
+// stays as it is: the result is a new body, placed as that one, whose entities carry copies of
+// the attributes of what they came from (as a copy of the body blended in place would).
+outcome api_blend_edges_copy(const ENTITY_LIST& edges, double radius, BODY*& result);
+outcome api_chamfer_edges_copy(const ENTITY_LIST& edges, double left_range, double right_range,
+                               BODY*& result);
+
 // Two-phase blending. The set_ calls mark each edge of the list with a round or a chamfer (a new
 // mark replaces the edge's earlier one); api_fix_blends then blends every marked edge of the list
 // at once and takes the marks off. Setbacks other than 0 are NOT_SUPPORTED. A round may have two

@@ -247,12 +247,14 @@ TEST_F(BlendsTest, AFilletFailingAtFullSizeSucceedsOnTheScaledModel) {
     SolidClass* f = Feature(235, cube);
     Record(f, cube, kTopFront, 0.2);
     int calls = 0;
-    GEI_BlendEdgesCall() = [&](const ENTITY_LIST&, double) {
+    GEI_BlendEdgesCall() = [&](const ENTITY_LIST&, double, BODY*&) {
         ++calls;
         return outcome(ALGORITHM_FAILED, "forced");
     };
     const short ok = GEI_EdgeFillet2(f);
-    GEI_BlendEdgesCall() = [](const ENTITY_LIST& e, double r) { return api_blend_edges(e, r); };
+    GEI_BlendEdgesCall() = [](const ENTITY_LIST& e, double r, BODY*& made) {
+        return api_blend_edges_copy(e, r, made);
+    };
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(VolumeOf(f), 8 - kRoundLoss02, 1e-6); // full size, the recorded radius
