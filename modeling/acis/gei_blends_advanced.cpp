@@ -371,15 +371,29 @@ int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
             MakeSheetBlendable(second, b2);
             AdjustForSelections(filletSurface, first, b1);
             AdjustForSelections(filletSurface, second, b2);
-            ENTITY_LIST before;
+            ENTITY_LIST before, firstFaces;
             api_get_edges(b1, before);
             api_get_edges(b2, before);
+            api_get_faces(b1, firstFaces);
             if (api_unite(b2, b1).ok()) {
                 b2 = nullptr;
                 ENTITY_LIST after, fresh;
                 api_get_edges(b1, after);
-                for (int i = 0; i < after.count(); ++i)
-                    if (before.lookup(after[i]) < 0) fresh.add(after[i]);
+                // The new edges where two faces meet (boundary edges cannot be rounded).
+                for (int i = 0; i < after.count(); ++i) {
+                    ENTITY_LIST faces;
+                    api_get_faces(after[i], faces);
+                    if (before.lookup(after[i]) < 0 && faces.count() == 2) fresh.add(after[i]);
+                }
+                // Sheets that only touch along an edge keep it: there the union's edge joins a
+                // face of the first input to one of the second.
+                for (int i = 0; i < after.count() && fresh.count() == 0; ++i) {
+                    ENTITY_LIST faces;
+                    api_get_faces(after[i], faces);
+                    if (faces.count() == 2 &&
+                        (firstFaces.lookup(faces[0]) < 0) != (firstFaces.lookup(faces[1]) < 0))
+                        fresh.add(after[i]);
+                }
                 BODY* sheet = nullptr;
                 if (fresh.count() && api_set_const_rounds(fresh, radius).ok() &&
                     api_make_blend_sheet(fresh, sheet).ok() && sheet) {
@@ -396,4 +410,12 @@ int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
     }
     if (Blend2Faces(first, second, surface, 1)) return 1;
     return Blend2Faces(first, second, surface, 2);
+}
+
+short SURFU_RegenFillet(EntData* surface) {
+    EntData *first = nullptr, *second = nullptr;
+    if (!surface || !LINK_GetPLink(surface->m_links, LINK_FILLET_SURF, 1, &first) ||
+        !LINK_GetPLink(surface->m_links, LINK_FILLET_SURF, 2, &second) || !first || !second)
+        return 0;
+    return GEI_SheetBlend(first, second, surface) > 0 ? 1 : 0;
 }

@@ -40,6 +40,9 @@ short GEI_OffsetEdgeOnSurface(EntData* entity, long edgeId, double distance, Cur
 // the faces picked on solid inputs, mode nonzero for the whole blended body). 1 when the surface
 // got a body.
 int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface);
+// The regeneration of a fillet surface: GEI_SheetBlend of its first and second fillet-surface
+// parents; 0 without both.
+short SURFU_RegenFillet(EntData* surface);
 // The blend between one face of each input (attempt 1, or 2 with loosened tolerances and a
 // report): NOT_SUPPORTED.
 short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt);

@@ -790,3 +790,64 @@ TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
 }
 
 } // namespace
+
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+namespace {
+
+class SheetBlendTest : public BlendsTest {
+protected:
+    // A surface entity holding a sheet of the cube face with its centre at p.
+    ASurfClass* Sheet(SolidClass* cube, SPAposition p) {
+        FACE* face = nullptr;
+        for (ENTITY* f : Faces(BodyOf(cube))) {
+            SPAposition foot, at;
+            SPApar_pos uv;
+            double d = 1;
+            if (api_face_closest_point(static_cast<FACE*>(f), p, foot, d, uv).ok() && d < 1e-9)
+                face = static_cast<FACE*>(f);
+        }
+        EXPECT_NE(face, nullptr);
+        BODY* sheet = nullptr;
+        EXPECT_TRUE(api_sheet_from_ff(1, &face, sheet).ok());
+        auto* s = Make<ASurfClass>();
+        GEI_AssignBody(s, sheet, 0);
+        return s;
+    }
+};
+
+TEST_F(SheetBlendTest, TwoSheetsGetTheRoundBetweenThemAndTheFacePairRouteReportsOnce) {
+    SolidClass* cube = Cube();
+    ASurfClass* top = Sheet(cube, SPAposition(0, 0, 2));
+    ASurfClass* front = Sheet(cube, SPAposition(0, -1, 1));
+    auto* fillet = Make<ASurfClass>();
+    fillet->m_constructDoubles[0] = 0.2;
+    LINK_AddPCLink(top, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(front, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    const double resabs = SPAresabs, resfit = SPAresfit;
+
+    // The sheets united and the edge where they meet rounded: the surface holds the round alone.
+    ASSERT_EQ(SURFU_RegenFillet(fillet), 1);
+    EXPECT_TRUE(boxes.empty());
+    ENTITY* sheet = GEI_GetEntity(fillet);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<ENTITY*> faces = Faces(BodyOf(fillet));
+    ASSERT_EQ(faces.size(), 1u);
+    double area = 0, achieved = 0;
+    ASSERT_TRUE(api_ent_area(faces[0], 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * kPi / 2 * 0.2, 1e-4) << "a quarter cylinder of radius 0.2, 2 long";
+    EXPECT_NEAR(VolumeOf(top), 0, 1e-9) << "the inputs are left as they were";
+
+    // The whole blended body asks for the face-pair blend, which is refused with one alert.
+    fillet->m_s1 = 1;
+    EXPECT_EQ(SURFU_RegenFillet(fillet), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(GEI_GetEntity(fillet), sheet) << "the surface keeps what it had";
+    EXPECT_EQ(double(SPAresabs), resabs);
+    EXPECT_EQ(double(SPAresfit), resfit);
+    EXPECT_EQ(SURFU_RegenFillet(Make<ASurfClass>()), 0) << "without parents";
+}
+
+} // namespace
