@@ -344,3 +344,46 @@ TEST_F(Blends, ABoxEdgeIsConvexAndARoundedOneIsTangent) {
 }
 
 } // namespace
+
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/spa_transf.h"
+
+namespace {
+
+TEST_F(Blends, BlendingIntoANewBodyLeavesTheEdgesOwnBody) {
+    // A placed cube whose faces carry values: the new body keeps the placement, and the faces the
+    // blend leaves carry copies of the values; the cube stays whole.
+    ASSERT_TRUE(api_apply_transf(cube, translate_transf(SPAvector(0, 0, 3))).ok());
+    for (ENTITY* f : faces_of(cube))
+        new ATTRIB_TEST(f, 7);
+    struct Case {
+        const char* name;
+        bool chamfer;
+        double volume;
+    };
+    for (const Case& c : {Case{"round", false, 8 - round_loss(0.2)}, Case{"chamfer", true, 7.96}}) {
+        SCOPED_TRACE(c.name);
+        BODY* made = nullptr;
+        ENTITY_LIST one = list_of({edge_at(cube, gp_Pnt(0, -1, 4))});
+        ASSERT_EQ(one.count(), 1);
+        const outcome r = c.chamfer ? api_chamfer_edges_copy(one, 0.2, -1.0, made)
+                                    : api_blend_edges_copy(one, 0.2, made);
+        ASSERT_TRUE(r.ok());
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(volume_of(made), c.volume, 1e-6);
+        EXPECT_NEAR(volume_of(cube), 8, 1e-9);
+        EXPECT_EQ(faces_of(cube).size(), 6u);
+        ASSERT_NE(made->transform(), nullptr);
+        EXPECT_NEAR(made->transform()->translation().z(), 3.0, 1e-12);
+        int carried = 0;
+        for (ENTITY* f : faces_of(made))
+            carried += value_of(f) == 7;
+        EXPECT_EQ(carried, 6) << "the blend face is new";
+        api_del_entity(made);
+    }
+    BODY* none = nullptr;
+    EXPECT_FALSE(api_blend_edges_copy(list_of({top_front()}), 5.0, none).ok());
+    EXPECT_EQ(none, nullptr);
+}
+
+} // namespace
