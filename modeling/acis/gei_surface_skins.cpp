@@ -355,17 +355,29 @@ short GEI_NetSurface(kvoList* first, kvoList* second, EntData* entity, short rep
     if (edges) {
         r = DoLoftedNetSurface(first, second, surface, &sheet);
     } else {
-        if (GEI_ExactNetFn exact = GEI_ExactNetSlot())
-            if (exact(first, second, entity)) return 1;
         std::vector<BODY*> a, b;
         for (auto [list, out] : {std::pair{first, &a}, std::pair{second, &b}})
             for (long i = 0; i < list->Qty() && long(out->size()) < kMaxNetFamily; ++i) {
                 BODY* w = nullptr;
                 if (GEI_KVOToWire(static_cast<EntData*>(list->Data(i)), w) && w) out->push_back(w);
             }
-        r = api_net_wires(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()),
-                          b.data(), sheet, Whole(Value(&values, 3)) != 0,
-                          Whole(Value(&values, 4)) != 0, 2.0);
+        auto net = [&](bool patchOnly) {
+            return api_net_wires(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()),
+                                 b.data(), sheet, Whole(Value(&values, 3)) != 0,
+                                 Whole(Value(&values, 4)) != 0, 2.0, patchOnly);
+        };
+        // The exact nets first: the patch of the outer curves when the inner ones lie on it,
+        // then the exact net of the slot; only then the filling through all of them.
+        r = net(true);
+        if (!r.ok()) {
+            GEI_ExactNetFn exact = GEI_ExactNetSlot();
+            if (exact && exact(first, second, entity)) {
+                DropAll(a);
+                DropAll(b);
+                return 1;
+            }
+            r = net(false);
+        }
         DropAll(a);
         DropAll(b);
     }

@@ -214,30 +214,44 @@ Handle(Geom_BSplineCurve) wire_curve(const TopoDS_Wire& w) {
     return joined.BSplineCurve();
 }
 
-double distance_to(const gp_Pnt& p, const Handle(Geom_BSplineCurve) & c) {
-    GeomAPI_ProjectPointOnCurve proj(p, c);
-    double d = std::min(p.Distance(c->StartPoint()), p.Distance(c->EndPoint()));
-    if (proj.NbPoints() > 0) d = std::min(d, proj.LowerDistance());
-    return d;
-}
+// Distances to one curve, with its projector set up once.
+class CurveDistance {
+public:
+    explicit CurveDistance(const Handle(Geom_BSplineCurve) & c) : c_(c) {
+        proj_.Init(c, c->FirstParameter(), c->LastParameter());
+    }
+    double operator()(const gp_Pnt& p) {
+        double d = std::min(p.Distance(c_->StartPoint()), p.Distance(c_->EndPoint()));
+        if (d == 0.0) return d;
+        proj_.Perform(p);
+        if (proj_.NbPoints() > 0) d = std::min(d, proj_.LowerDistance());
+        return d;
+    }
+
+private:
+    Handle(Geom_BSplineCurve) c_;
+    GeomAPI_ProjectPointOnCurve proj_;
+};
 
 // Each curve of one family must end on the outer curves of the other.
 void require_meeting(const std::vector<Handle(Geom_BSplineCurve)>& a,
                      const std::vector<Handle(Geom_BSplineCurve)>& b, double tol) {
+    CurveDistance front(b.front()), back(b.back());
     for (const auto& c : a) {
         const gp_Pnt s = c->StartPoint(), e = c->EndPoint();
-        const double straight = std::max(distance_to(s, b.front()), distance_to(e, b.back()));
-        const double turned = std::max(distance_to(s, b.back()), distance_to(e, b.front()));
+        const double straight = std::max(front(s), back(e));
+        const double turned = straight <= tol ? straight : std::max(back(s), front(e));
         if (std::min(straight, turned) > tol) fail(BAD_ARGUMENT, "the net's curves do not meet");
     }
 }
 
-bool lies_on(const Handle(Geom_BSplineCurve) & c, const Handle(Geom_Surface) & s, double tol) {
+// Whether the curve lies on the surface within tol (three inner samples); `proj` is set up on
+// the surface once for all curves.
+bool lies_on(const Handle(Geom_BSplineCurve) & c, GeomAPI_ProjectPointOnSurf& proj, double tol) {
     const double f = c->FirstParameter(), l = c->LastParameter();
     for (int k = 1; k < 4; ++k) {
-        const gp_Pnt p = c->Value(f + (l - f) * k / 4.0);
-        GeomAPI_ProjectPointOnSurf proj(p, s);
-        if (proj.NbPoints() == 0 || proj.LowerDistance() > tol) return false;
+        proj.Perform(c->Value(f + (l - f) * k / 4.0));
+        if (!proj.IsDone() || proj.NbPoints() == 0 || proj.LowerDistance() > tol) return false;
     }
     return true;
 }
@@ -281,7 +295,7 @@ TopoDS_Edge edge_of(const Handle(Geom_BSplineCurve) & c) {
 }
 
 TopoDS_Face net_face(const std::vector<TopoDS_Wire>& first, const std::vector<TopoDS_Wire>& second,
-                     double tol, const char* name) {
+                     double tol, const char* name, bool patch_only = false) {
     if (first.size() < 2 || second.size() < 2) fail(BAD_ARGUMENT, "a net needs two curves a side");
     std::vector<Handle(Geom_BSplineCurve)> u, v;
     for (const TopoDS_Wire& w : first)
@@ -302,10 +316,16 @@ TopoDS_Face net_face(const std::vector<TopoDS_Wire>& first, const std::vector<To
         coons.Nullify();
     }
     bool fits = !coons.IsNull();
-    for (size_t i = 1; fits && i + 1 < u.size(); ++i)
-        fits = lies_on(u[i], coons, tol);
-    for (size_t i = 1; fits && i + 1 < v.size(); ++i)
-        fits = lies_on(v[i], coons, tol);
+    if (fits && (u.size() > 2 || v.size() > 2)) {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        coons->Bounds(u0, u1, v0, v1);
+        GeomAPI_ProjectPointOnSurf proj;
+        proj.Init(coons, u0, u1, v0, v1, 1e-9);
+        for (size_t i = 1; fits && i + 1 < u.size(); ++i)
+            fits = lies_on(u[i], proj, tol);
+        for (size_t i = 1; fits && i + 1 < v.size(); ++i)
+            fits = lies_on(v[i], proj, tol);
+    }
     if (fits) {
         BRepBuilderAPI_MakeFace mk(coons, 1e-6);
         require_done(mk, name);
@@ -313,6 +333,7 @@ TopoDS_Face net_face(const std::vector<TopoDS_Wire>& first, const std::vector<To
     }
     if (first.size() == 2 && second.size() == 2 && coons.IsNull())
         fail(ALGORITHM_FAILED, "the four curves make no patch");
+    if (patch_only) fail(NOT_SUPPORTED, "the inner curves leave the patch of the outer ones");
     // Inner curves off the boundary patch: a filling through all of them.
     BRepOffsetAPI_MakeFilling fill(3, 30, 3, Standard_False, 1e-5, 1e-5, 1e-2, 0.1, 8, 9);
     fill.Add(edge_of(u.front()), GeomAbs_C0, Standard_True);
@@ -571,7 +592,8 @@ outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*
 }
 
 outcome api_net_wires(int first_count, BODY* first[], int second_count, BODY* second[],
-                      BODY*& sheet, bool align, bool simplify, double tolerance_factor) {
+                      BODY*& sheet, bool align, bool simplify, double tolerance_factor,
+                      bool patch_only) {
     (void)align;
     (void)simplify;
     BODY* made = nullptr;
@@ -591,7 +613,8 @@ outcome api_net_wires(int first_count, BODY* first[], int second_count, BODY* se
             if (s.is_point()) fail(BAD_ARGUMENT, "a net curve is a point", second[i]);
             b.push_back(s.wire);
         }
-        made = create_body(net_face(a, b, tolerance_factor * SPAresfit, "api_net_wires"));
+        made =
+            create_body(net_face(a, b, tolerance_factor * SPAresfit, "api_net_wires", patch_only));
     });
     if (r.ok()) sheet = made;
     return r;

@@ -106,9 +106,11 @@ outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*
 
 // The net through two families of wires, each at least two; each wire of one family must end on
 // the first and last wires of the other within tolerance_factor x SPAresfit. align and simplify
-// are kept for callers.
+// are kept for callers. patch_only: only the Coons patch, NOT_SUPPORTED when the inner wires
+// leave it (no filling is tried).
 outcome api_net_wires(int first_count, BODY* first[], int second_count, BODY* second[],
-                      BODY*& sheet, bool align, bool simplify, double tolerance_factor);
+                      BODY*& sheet, bool align, bool simplify, double tolerance_factor,
+                      bool patch_only = false);
 // The same through sections of coedges (one wire per record); the families must meet within
 // `tolerance`.
 outcome api_net_sections(int first_count, Loft_Connected_Coedge_List first[], int second_count,
