@@ -7,6 +7,7 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -197,9 +198,14 @@ outcome bs3_surface_to_array(FACE* face, bs3_surface_array& out) {
         a.num_u = bs->NbUPoles();
         a.num_v = bs->NbVPoles();
         const bool rational = a.rational_u || a.rational_v;
+        // Control points transform with the surface (affine invariance): body space is model
+        // space taken back through the body's transform.
+        const SPAtransf t = transf_of(face);
+        const SPAtransf back = t.identity() ? t : t.inverse();
         for (int i = 1; i <= a.num_u; ++i)
             for (int j = 1; j <= a.num_v; ++j) {
-                a.ctrlpts.push_back(to_spa(bs->Pole(i, j)));
+                const SPAposition p = to_spa(bs->Pole(i, j));
+                a.ctrlpts.push_back(t.identity() ? p : p * back);
                 if (rational) a.weights.push_back(bs->Weight(i, j));
             }
         TColStd_Array1OfReal ku(1, bs->NbUKnots()), kv(1, bs->NbVKnots());
@@ -219,7 +225,7 @@ outcome bs3_surface_to_array(FACE* face, bs3_surface_array& out) {
     return r;
 }
 
-outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge) {
+outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge, const double* map) {
     EDGE* made = nullptr;
     const outcome r = run_api("api_coedge_pcurve_edge", [&] {
         require_entity(coedge);
@@ -249,7 +255,9 @@ outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge) {
         TColgp_Array1OfPnt poles(1, n);
         TColStd_Array1OfReal weights(1, n);
         for (int i = 1; i <= n; ++i) {
-            poles(i) = gp_Pnt(b2->Pole(i).X(), b2->Pole(i).Y(), 0.0);
+            const gp_Pnt2d q = b2->Pole(i);
+            poles(i) = map ? gp_Pnt(map[0] * q.X() + map[1], map[2] * q.Y() + map[3], 0.0)
+                           : gp_Pnt(q.X(), q.Y(), 0.0);
             weights(i) = b2->Weight(i);
         }
         TColStd_Array1OfReal k(1, b2->NbKnots());
@@ -262,5 +270,23 @@ outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge) {
         made = make_free_edge(c3, c3->FirstParameter(), c3->LastParameter());
     });
     if (r.ok()) edge = made;
+    return r;
+}
+
+outcome api_face_param_box(FACE* face, SPAinterval& u, SPAinterval& v) {
+    SPAinterval bu, bv;
+    const outcome r = run_api("api_face_param_box", [&] {
+        if (!face) fail(NULL_ARGUMENT, "no face");
+        const TopoDS_Shape shape = shape_of(face);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) fail(BAD_ARGUMENT, "not a face");
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(TopoDS::Face(shape), u0, u1, v0, v1);
+        bu = SPAinterval(u0, u1);
+        bv = SPAinterval(v0, v1);
+    });
+    if (r.ok()) {
+        u = bu;
+        v = bv;
+    }
     return r;
 }

@@ -45,10 +45,15 @@ outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* g
 // A free face interpolating the grid points.
 outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*& face);
 
-// The face's whole B-spline surface (not trimmed to the face) in model space. Fails with
+// The face's whole B-spline surface (not trimmed to the face) in its body's
+// space (its body's transform maps it to model space). Fails with
 // BAD_ARGUMENT when the face does not lie on a B-spline surface.
 outcome bs3_surface_to_array(FACE* face, bs3_surface_array& out);
 
 // A new free edge whose curve is the coedge's parameter curve lifted to (u, v, 0), over the
-// edge's range and in the coedge's sense; fails when the coedge has no parameter curve.
-outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge);
+// edge's range and in the coedge's sense; fails when the coedge has no parameter curve. With
+// `map` (scale u, shift u, scale v, shift v) the curve runs through (su u + tu, sv v + tv, 0).
+outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge, const double* map = nullptr);
+
+// The face's parameter box: the ranges of u and v its boundary spans.
+outcome api_face_param_box(FACE* face, SPAinterval& u, SPAinterval& v);
