@@ -1,6 +1,6 @@
-// Splitting a plate sheet by 50 lines lying on it through the modeler interface (each cutter
-// imprinted in turn on a copy, then one sheet per face with fresh ids) against the raw Open
-// CASCADE sequence beneath it in the same run: 50 BRepAlgoAPI_Splitter runs on the growing
+// Splitting a plate sheet by 50 lines lying on it from edge to edge through the modeler interface
+// (each cutter imprinted in turn on a copy, then one sheet per face with fresh ids) against the raw
+// Open CASCADE sequence beneath it in the same run: 50 BRepAlgoAPI_Splitter runs on the growing
 // shape, then a copy of every face with its sub-shapes numbered.
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ struct Session {
         api_mk_by_faces(nullptr, 1, &f, sheet);
         GEI_AssignBody(&plate, sheet, 0);
         for (int i = 0; i < kLines; ++i) {
-            lines.push_back(new LineClass(Pt3D(-11, line_y(i), 0), Pt3D(11, line_y(i), 0)));
+            lines.push_back(new LineClass(Pt3D(-10, line_y(i), 0), Pt3D(10, line_y(i), 0)));
             cutters.Add(lines.back());
         }
     }
@@ -79,7 +79,7 @@ void BM_RawSplitterPlateBy50Lines(benchmark::State& state) {
     std::vector<TopoDS_Shape> edges;
     for (int i = 0; i < kLines; ++i)
         edges.push_back(
-            BRepBuilderAPI_MakeEdge(gp_Pnt(-11, line_y(i), 0), gp_Pnt(11, line_y(i), 0)).Shape());
+            BRepBuilderAPI_MakeEdge(gp_Pnt(-10, line_y(i), 0), gp_Pnt(10, line_y(i), 0)).Shape());
     for (auto _ : state) {
         TopoDS_Shape current = plate;
         for (const TopoDS_Shape& e : edges) {

@@ -161,3 +161,41 @@ TEST_F(Ribs, ALipRunsAlongAnEdgeAndAGrooveCutsIntoIt) {
     Pt3D reference(0, 0, 0);
     EXPECT_EQ(GEI_Lip(block, lip, open, reference), 0);
 }
+
+TEST_F(Ribs, ProfilesAreExtendedToTheSolidWhenAsked) {
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+        std::size_t boxes;
+        double volume;
+    };
+    const Case cases[] = {
+        // Down to the plate's top: a 30 x 2.5 x 0.5 wall standing on it.
+        {"reaches", Pt3D(0, 0, 3), Pt3D(0, 0, 2), 0, 100 + 30 * 2.5 * 0.5},
+        // Along x above the plate: nothing to reach, told once, used as it is.
+        {"misses", Pt3D(-3, 0, 2), Pt3D(3, 0, 2), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* plate = MakeSolid("plate", Block(10, 10, 1));
+        SolidClass* rib = MakeSolid("rib");
+        rib->data.S1 = 1;
+        rib->data.S3 = 1;
+        rib->data.D1 = 0.5;
+        CurveClass* picked = Line(c.a, c.b);
+        kvoList curves;
+        curves.Add(picked);
+        Pt3D along = c.boxes ? Pt3D(0, 0, -1) : Pt3D(1, 0, 0);
+        ASSERT_EQ(GEI_Rib(plate, rib, curves, along), 1);
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes[0].title, "Error");
+            EXPECT_EQ(curves.Data(0), picked);
+            continue;
+        }
+        ASSERT_NE(curves.Data(0), picked);
+        EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(rib))), c.volume, 1e-6);
+        GEI_DeleteCurveEntity(static_cast<EntData*>(curves.Data(0)));
+    }
+}
