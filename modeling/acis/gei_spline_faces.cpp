@@ -392,3 +392,17 @@ void GEI_FreeLoops(kvoList* loops) {
     }
     loops->Reset();
 }
+
+void GEI_FreeSplineFaces(kvoList* faces) {
+    if (!faces) return;
+    std::vector<ENTITY*> owners;
+    for (long i = 0; i < faces->Qty(); ++i) {
+        ENTITY* owner = nullptr;
+        if (api_get_owner(static_cast<ENTITY*>(faces->Data(i)), owner).ok() && owner &&
+            std::find(owners.begin(), owners.end(), owner) == owners.end())
+            owners.push_back(owner);
+    }
+    for (ENTITY* owner : owners)
+        api_del_entity(owner);
+    faces->Reset();
+}

@@ -15,7 +15,7 @@ class kvoList;
 
 // Appends the spline faces of a spline copy of the entity's body, each replaced by its
 // four-sided cover where one can be made. 1, or 0 without a body or for a face without a
-// surface. The faces stay in the modeler with the converted copy.
+// surface. The faces stay in the modeler with the converted copy until GEI_FreeSplineFaces.
 short GEI_GetSplineFaces(EntData* entity, kvoList* faces);
 
 // Fills the fresh record (knots normalised to 0..1) and, when the lists are given, appends the
@@ -40,6 +40,10 @@ short PCurveFromCoEdge(COEDGE* coedge, EDGE** pcurveEdge, const double* map = nu
 
 // 1 when no curve of the list but the one at `skip` starts or ends within 0.005 of the point.
 short DanglingPoint(kvoList* curves, Pt3D* point, long skip);
+
+// Deletes the modeler bodies that hold the faces GEI_GetSplineFaces gave, once the caller is done
+// with them, and empties the list.
+void GEI_FreeSplineFaces(kvoList* faces);
 
 // Deletes every curve of every loop and the loop lists of a loop list, leaving it empty.
 void GEI_FreeLoops(kvoList* loops);

@@ -110,6 +110,12 @@ TEST_F(SplineFaces, SplineFacesOfABoxFillTheUnitSquare) {
         GEI_FreeLoops(&l3);
         GEI_FreeLoops(&l2);
     }
+    // The converted copy goes with the faces; the box keeps its body.
+    ENTITY* face = static_cast<ENTITY*>(faces.Data(0));
+    GEI_FreeSplineFaces(&faces);
+    EXPECT_EQ(faces.Qty(), 0);
+    EXPECT_FALSE(gei_test::Alive(face));
+    EXPECT_TRUE(gei_test::Alive(GEI_GetEntity(box)));
 }
 
 TEST_F(SplineFaces, WholePatchesStayAndOtherFacesAreCovered) {

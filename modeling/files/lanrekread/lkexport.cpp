@@ -520,6 +520,7 @@ void VolumeWrite(EntData* e, short isoU, short isoV, const std::vector<SolidEdge
         }
     };
     out.Record(v);
+    GEI_FreeSplineFaces(&faces);
 }
 
 // The 2D variant: the frame of the current view (its axes in model space) and its viewing
