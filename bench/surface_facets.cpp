@@ -31,6 +31,7 @@
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
@@ -41,7 +42,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 ASurfClass* Bicubic() {
     auto* s = new ASurfClass();
-    GEINurbsSurface d;
+    TestNet d;
     d.degreeU = d.degreeV = 3;
     d.countU = d.countV = 23; // 20 patches each way
     for (int i = 0; i < 23; ++i)
@@ -53,7 +54,7 @@ ASurfClass* Bicubic() {
     for (int i = 0; i < 4; ++i)
         k.push_back(1);
     d.knotsU = d.knotsV = k;
-    GEI_ControlPtsToSurf(d, s);
+    MakeSurface(d, s);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/renderoptions.h"
@@ -23,7 +24,7 @@ namespace {
 ASurfClass* Bump() {
     auto* s = new ASurfClass();
     s->m_flags.SetSubType(225);
-    GEINurbsSurface d;
+    TestNet d;
     d.degreeU = d.degreeV = 3;
     d.countU = d.countV = 4;
     for (int i = 0; i < 4; ++i)
@@ -32,7 +33,7 @@ ASurfClass* Bump() {
             d.points.push_back(Pt3D(-3 + 2 * i, -3 + 2 * j, inner ? 2.5 : 0));
         }
     d.knotsU = d.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
-    if (!GEI_ControlPtsToSurf(d, s)) {
+    if (!MakeSurface(d, s)) {
         delete s;
         return nullptr;
     }

@@ -10,6 +10,9 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+#include <algorithm>
 
 #include <new>
 
@@ -59,7 +62,7 @@ CurveClass* pcurve_entity(nurbs_pcurve_data const& pc) {
 
 } // namespace
 
-short GEI_Get3Dand2DCurves(EntData* entity, GEINurbsSurface* surface, long edgeId,
+short GEI_Get3Dand2DCurves(EntData* entity, NurbSurfClass* surface, long edgeId,
                            CurveClass** pcurve) {
     if (!surface) return 0;
     FACE* face = first_face(entity);
@@ -70,21 +73,23 @@ short GEI_Get3Dand2DCurves(EntData* entity, GEINurbsSurface* surface, long edgeI
     nurbs_pcurve_data pc;
     bool hasPcurve = false;
     if (!api_face_nurbs_convert(face, edge, d, pc, hasPcurve).ok()) return 0;
-    GEINurbsSurface out;
-    out.degreeU = d.degree_u;
-    out.degreeV = d.degree_v;
-    out.rational = d.rational;
-    out.countU = d.num_u;
-    out.countV = d.num_v;
-    for (const SPAposition& p : d.ctrlpts)
-        out.points.emplace_back(p.x(), p.y(), p.z());
-    out.weights = d.weights;
-    out.knotsU = d.knots_u;
-    out.knotsV = d.knots_v;
+    const std::size_t n = std::size_t(d.num_u) * std::size_t(d.num_v);
+    if (d.ctrlpts.size() != n ||
+        !surface->Allocate(d.num_u, d.num_v, int32_t(d.knots_u.size()), int32_t(d.knots_v.size())))
+        return 0;
+    surface->dimension = 3;
+    surface->degreeU = int16_t(d.degree_u);
+    surface->degreeV = int16_t(d.degree_v);
+    surface->rationalU = surface->rationalV = d.rational ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        surface->points[i] = Pt3D(d.ctrlpts[i].x(), d.ctrlpts[i].y(), d.ctrlpts[i].z());
+        surface->weights[i] = i < d.weights.size() ? d.weights[i] : 1.0;
+    }
+    std::copy(d.knots_u.begin(), d.knots_u.end(), surface->knotsU);
+    std::copy(d.knots_v.begin(), d.knots_v.end(), surface->knotsV);
     if (hasPcurve && pcurve && edgeId != -1) {
         if (CurveClass* c = pcurve_entity(pc)) *pcurve = c;
     }
-    *surface = std::move(out);
     return 1;
 }
 

@@ -1,4 +1,4 @@
-// NURBS surfaces on Open CASCADE's B-spline surfaces.
+// The NURBS form of faces on Open CASCADE's B-spline conversion.
 #include "modeling/acis/kernel/api_nurbs_face.h"
 
 #include <cmath>
@@ -28,71 +28,6 @@ namespace {
 
 using namespace kernel;
 
-// Distinct knots and multiplicities of one direction, checked against the degree.
-void direction_knots(const std::vector<double>& flat, int degree, int count,
-                     TColStd_Array1OfReal*& knots, TColStd_Array1OfInteger*& mults) {
-    if (degree < 1 || degree > Geom_BSplineSurface::MaxDegree()) fail(BAD_ARGUMENT, "degree");
-    if (count < degree + 1) fail(BAD_ARGUMENT, "too few control points for the degree");
-    if (static_cast<int>(flat.size()) != count + degree + 1) {
-        fail(BAD_ARGUMENT, "the knot count does not match the control points and degree");
-    }
-    for (double k : flat)
-        if (!std::isfinite(k)) fail(BAD_ARGUMENT, "a knot is not a number");
-    std::vector<double> ks;
-    std::vector<int> ms;
-    std::string why;
-    if (!flat_to_occ_knots(flat, 1e-10, ks, ms, &why)) fail(BAD_ARGUMENT, why.c_str());
-    const int nk = static_cast<int>(ks.size());
-    if (nk < 2) fail(BAD_ARGUMENT, "the knots span nothing");
-    for (int i = 0; i < nk; ++i) {
-        const int limit = (i == 0 || i == nk - 1) ? degree + 1 : degree;
-        if (ms[i] > limit) fail(BAD_ARGUMENT, "a knot is repeated too often");
-    }
-    knots = new TColStd_Array1OfReal(1, nk);
-    mults = new TColStd_Array1OfInteger(1, nk);
-    for (int i = 0; i < nk; ++i) {
-        (*knots)(i + 1) = ks[i];
-        (*mults)(i + 1) = ms[i];
-    }
-}
-
-Handle(Geom_BSplineSurface) make_surface(const nurbs_surface_data& d) {
-    const long long points = static_cast<long long>(d.num_u) * d.num_v;
-    if (d.num_u < 2 || d.num_v < 2 || points != static_cast<long long>(d.ctrlpts.size())) {
-        fail(BAD_ARGUMENT, "the control points do not fill the grid");
-    }
-    if (d.rational && static_cast<long long>(d.weights.size()) != points) {
-        fail(BAD_ARGUMENT, "one weight per control point");
-    }
-    TColStd_Array1OfReal *ku = nullptr, *kv = nullptr;
-    TColStd_Array1OfInteger *mu = nullptr, *mv = nullptr;
-    direction_knots(d.knots_u, d.degree_u, d.num_u, ku, mu);
-    std::unique_ptr<TColStd_Array1OfReal> hold_ku(ku);
-    std::unique_ptr<TColStd_Array1OfInteger> hold_mu(mu);
-    direction_knots(d.knots_v, d.degree_v, d.num_v, kv, mv);
-    std::unique_ptr<TColStd_Array1OfReal> hold_kv(kv);
-    std::unique_ptr<TColStd_Array1OfInteger> hold_mv(mv);
-    TColgp_Array2OfPnt poles(1, d.num_u, 1, d.num_v);
-    TColStd_Array2OfReal weights(1, d.num_u, 1, d.num_v);
-    for (int i = 0; i < d.num_u; ++i) {
-        for (int j = 0; j < d.num_v; ++j) {
-            const std::size_t at = std::size_t(i) * std::size_t(d.num_v) + std::size_t(j);
-            const SPAposition& p = d.ctrlpts[at];
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
-                fail(BAD_ARGUMENT, "a control point is not a number");
-            }
-            poles(i + 1, j + 1) = to_gp(p);
-            const double w = d.rational ? d.weights[at] : 1.0;
-            if (!(w > 0.0) || !std::isfinite(w)) fail(BAD_ARGUMENT, "weights must be positive");
-            weights(i + 1, j + 1) = w;
-        }
-    }
-    if (d.rational) {
-        return new Geom_BSplineSurface(poles, weights, *ku, *kv, *mu, *mv, d.degree_u, d.degree_v);
-    }
-    return new Geom_BSplineSurface(poles, *ku, *kv, *mu, *mv, d.degree_u, d.degree_v);
-}
-
 void to_flat(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger& mults,
              std::vector<double>& out) {
     out.clear();
@@ -101,24 +36,6 @@ void to_flat(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger& m
 }
 
 } // namespace
-
-outcome api_make_nurbs_face(const nurbs_surface_data& data, BODY*& body) {
-    BODY* made = nullptr;
-    const outcome r = run_api("api_make_nurbs_face", [&] {
-        Handle(Geom_BSplineSurface) surface;
-        try {
-            surface = make_surface(data);
-        } catch (const Standard_Failure&) {
-            fail(BAD_ARGUMENT, "the data do not make a B-spline surface");
-        }
-        BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
-        require_done(face, "NURBS face");
-        if (!BRepCheck_Analyzer(face.Face()).IsValid()) fail(ALGORITHM_FAILED, "invalid face");
-        made = create_body(face.Face());
-    });
-    if (r.ok()) body = made;
-    return r;
-}
 
 outcome api_face_nurbs_data(FACE* face, nurbs_surface_data& data) {
     nurbs_surface_data out;

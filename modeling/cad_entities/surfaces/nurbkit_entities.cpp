@@ -83,6 +83,25 @@ bool net_family(kvoList* list, std::vector<NURBCurveData>& out) {
 
 // The modeler's nets of curve families try the kit's exact net first.
 const bool kExactNetSet = (GEI_ExactNetSlot() = NURBKIT_NetSurface, true);
+// A kit record (knots in full form) through the NURBS exchange into the surface's body.
+short KitToSurface(const NURBSurfaceDataStruct& s, ASurfClass* surface) {
+    if (!surface || s.numPointsU < 1 || s.numPointsV < 1) return 0;
+    NurbSurfClass net;
+    if (!net.Allocate(s.numPointsU, s.numPointsV, s.numKnotsU, s.numKnotsV)) return 0;
+    net.dimension = 3;
+    net.degreeU = int16_t(s.degreeU);
+    net.degreeV = int16_t(s.degreeV);
+    net.rationalU = net.rationalV = s.rational ? 1 : 0;
+    std::copy(s.knotsU, s.knotsU + s.numKnotsU, net.knotsU);
+    std::copy(s.knotsV, s.knotsV + s.numKnotsV, net.knotsV);
+    for (int i = 0; i < s.numPointsU; ++i)
+        for (int j = 0; j < s.numPointsV; ++j) {
+            const size_t at = size_t(i) * size_t(s.numPointsV) + size_t(j);
+            net.points[at] = Pt3D(s.points[i][j].x, s.points[i][j].y, s.points[i][j].z);
+            net.weights[at] = s.rational ? s.weights[i][j] : 1.0;
+        }
+    return GEI_ControlPtsToSurf(&net, surface);
+}
 
 } // namespace
 
@@ -118,7 +137,7 @@ int CurveToNurb(EntData* curve, NURBCurveData* out) {
 int FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* s, NURBCurveData* c,
                  int closure[2], int poles[2]) {
     if (!surface || !s) return 0;
-    GEINurbsSurface holder;
+    NurbSurfClass holder;
     CurveClass* pcurve = nullptr;
     if (!GEI_Get3Dand2DCurves(surface, &holder, edgeId, c ? &pcurve : nullptr)) return 0;
     // The modeler layer keeps no closure forms or pole markers: open and without poles.
@@ -127,23 +146,23 @@ int FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* s, NURBCu
     NURBSurfaceDataStruct d;
     d.degreeU = holder.degreeU;
     d.degreeV = holder.degreeV;
-    d.numPointsU = holder.countU;
-    d.numPointsV = holder.countV;
-    d.numKnotsU = static_cast<int>(holder.knotsU.size());
-    d.numKnotsV = static_cast<int>(holder.knotsV.size());
-    d.rational = holder.rational ? 1 : 0;
+    d.numPointsU = holder.nU;
+    d.numPointsV = holder.nV;
+    d.numKnotsU = holder.knotCountU;
+    d.numKnotsV = holder.knotCountV;
+    d.rational = holder.rationalU || holder.rationalV ? 1 : 0;
     d.knotsU = zalloc<double>(d.numKnotsU + kSpare);
     d.knotsV = zalloc<double>(d.numKnotsV + kSpare);
     d.knotMultU = zalloc<int>(d.numKnotsU + kSpare);
     d.knotMultV = zalloc<int>(d.numKnotsV + kSpare);
-    const bool sized = holder.points.size() == size_t(d.numPointsU) * size_t(d.numPointsV);
+    const bool sized = holder.points && holder.knotsU && holder.knotsV;
     if (!sized || !d.knotsU || !d.knotsV || !d.knotMultU || !d.knotMultV || allocSurfPoints(&d)) {
         freeNURBSurface(&d);
         if (pcurve) GEI_DeleteCurveEntity(pcurve);
         return 0;
     }
-    std::memcpy(d.knotsU, holder.knotsU.data(), sizeof(double) * size_t(d.numKnotsU));
-    std::memcpy(d.knotsV, holder.knotsV.data(), sizeof(double) * size_t(d.numKnotsV));
+    std::memcpy(d.knotsU, holder.knotsU, sizeof(double) * size_t(d.numKnotsU));
+    std::memcpy(d.knotsV, holder.knotsV, sizeof(double) * size_t(d.numKnotsV));
     getKnotMultip(d.numKnotsU, d.knotsU, kNurbDataKnotTol, d.knotMultU);
     getKnotMultip(d.numKnotsV, d.knotsV, kNurbDataKnotTol, d.knotMultV);
     for (int i = 0; i < d.numPointsU; ++i) {
@@ -151,7 +170,7 @@ int FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* s, NURBCu
             const size_t at = size_t(i) * size_t(d.numPointsV) + size_t(j);
             const Pt3D& p = holder.points[at];
             d.points[i][j] = {p.x, p.y, p.z};
-            d.weights[i][j] = at < holder.weights.size() ? holder.weights[at] : 1.0;
+            d.weights[i][j] = holder.weights[at];
         }
     }
     if (c && pcurve) {
@@ -172,23 +191,9 @@ int NurbToASurf(const NURBSurfaceDataStruct* s, const int closure[2], const int 
     (void)poles;
     if (out) *out = nullptr;
     if (!s || !out) return 0;
-    GEINurbsSurface net;
-    net.degreeU = s->degreeU;
-    net.degreeV = s->degreeV;
-    net.rational = s->rational != 0;
-    net.countU = s->numPointsU;
-    net.countV = s->numPointsV;
-    net.knotsU.assign(s->knotsU, s->knotsU + s->numKnotsU);
-    net.knotsV.assign(s->knotsV, s->knotsV + s->numKnotsV);
-    for (int i = 0; i < s->numPointsU; ++i) {
-        for (int j = 0; j < s->numPointsV; ++j) {
-            net.points.emplace_back(s->points[i][j].x, s->points[i][j].y, s->points[i][j].z);
-            if (net.rational) net.weights.push_back(s->weights[i][j]);
-        }
-    }
     auto* surface = new (std::nothrow) ASurfClass();
     if (!surface) return 0;
-    if (!GEI_ControlPtsToSurf(net, surface)) {
+    if (!KitToSurface(*s, surface)) {
         delete surface;
         return 0;
     }
@@ -196,20 +201,26 @@ int NurbToASurf(const NURBSurfaceDataStruct* s, const int closure[2], const int 
     return 1;
 }
 
-short SURFU_IGESKnots(GEINurbsSurface* net) {
+short SURFU_IGESKnots(NurbSurfClass* net) {
     if (!net) return 1;
-    auto convert = [](int degree, int count, std::vector<double>& knots) {
-        int K = static_cast<int>(knots.size());
-        if (K < 1) return;
+    auto convert = [](int degree, int count, int32_t& K, double*& knots) {
+        if (K < 1 || !knots) return;
         // Two more knots come in: the vector grows first.
-        knots.resize(size_t(K) + 2);
+        std::vector<double> v(knots, knots + K);
+        v.resize(size_t(K) + 2);
         std::vector<int> mult(size_t(K) + 2 + kSpare);
-        getKnotMultip(K, knots.data(), kNurbDataKnotTol, mult.data());
-        knotsNormal2IGES(degree, count, &K, knots.data(), mult.data(), 1);
-        knots.resize(size_t(K));
+        int k = K;
+        getKnotMultip(k, v.data(), kNurbDataKnotTol, mult.data());
+        knotsNormal2IGES(degree, count, &k, v.data(), mult.data(), 1);
+        auto* grown = static_cast<double*>(std::malloc(sizeof(double) * (size_t(k) + 1)));
+        if (!grown) return;
+        std::copy(v.begin(), v.begin() + k, grown);
+        std::free(knots);
+        knots = grown;
+        K = k;
     };
-    convert(net->degreeU, net->countU, net->knotsU);
-    convert(net->degreeV, net->countV, net->knotsV);
+    convert(net->degreeU, net->nU, net->knotCountU, net->knotsU);
+    convert(net->degreeV, net->nV, net->knotCountV, net->knotsV);
     return 1;
 }
 
@@ -257,16 +268,7 @@ short NURBKIT_NetSurface(kvoList* first, kvoList* second, EntData* surface) {
     // The kit left room for the two end knots of the full form.
     knotsNormal2IGES(s.degreeU, s.numPointsU, &s.numKnotsU, s.knotsU, s.knotMultU, 1);
     knotsNormal2IGES(s.degreeV, s.numPointsV, &s.numKnotsV, s.knotsV, s.knotMultV, 1);
-    GEINurbsSurface net;
-    net.degreeU = s.degreeU;
-    net.degreeV = s.degreeV;
-    net.countU = s.numPointsU;
-    net.countV = s.numPointsV;
-    net.knotsU.assign(s.knotsU, s.knotsU + s.numKnotsU);
-    net.knotsV.assign(s.knotsV, s.knotsV + s.numKnotsV);
-    for (int i = 0; i < s.numPointsU; ++i)
-        for (int j = 0; j < s.numPointsV; ++j)
-            net.points.emplace_back(s.points[i][j].x, s.points[i][j].y, s.points[i][j].z);
+    const short bound = KitToSurface(s, dynamic_cast<ASurfClass*>(surface));
     freeNURBSurface(&s);
-    return GEI_ControlPtsToSurf(net, surface) ? 1 : 0;
+    return bound;
 }

@@ -6,7 +6,7 @@
 #include "modeling/acis/gei_surface_skins.h" // GEI_NetSurface
 #include "modeling/cad_entities/surfaces/nurbkit.h"
 
-struct GEINurbsSurface;
+class NurbSurfClass;
 class ASurfClass;
 class EntData;
 class kvoList;
@@ -25,7 +25,7 @@ int NurbToASurf(const NURBSurfaceDataStruct* s, const int closure[2], const int 
                 ASurfClass** out);
 // Both knot vectors of an imported net from the short form (first and last knot dropped) to the
 // full form; the vectors grow by the two knots. 1.
-short SURFU_IGESKnots(GEINurbsSurface* net);
+short SURFU_IGESKnots(NurbSurfClass* net);
 // A new modeler curve one degree above the curve, on the same points. 1 with the curve in *out,
 // 0 on failure, -1 when the degree is above 21.
 short SURFU_ElevateCurve(EntData* curve, EntData** out);

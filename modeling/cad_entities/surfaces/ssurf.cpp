@@ -21,6 +21,7 @@
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +153,32 @@ bool NurbSurfClass::Allocate(int32_t u, int32_t v, int32_t ku, int32_t kv) {
     knotCountU = ku;
     knotCountV = kv;
     return true;
+}
+
+NurbSurfClass* NurbSurfClass::Copy() const {
+    auto* c = new (std::nothrow) NurbSurfClass();
+    if (!c) return nullptr;
+    if (points && nU > 0 && nV > 0) {
+        if (!c->Allocate(nU, nV, knotCountU, knotCountV)) {
+            delete c;
+            return nullptr;
+        }
+        const size_t n = size_t(nU) * size_t(nV);
+        std::copy(points, points + n, c->points);
+        if (weights) std::copy(weights, weights + n, c->weights);
+        if (knotsU) std::copy(knotsU, knotsU + knotCountU, c->knotsU);
+        if (knotsV) std::copy(knotsV, knotsV + knotCountV, c->knotsV);
+    }
+    c->dimension = dimension;
+    c->rationalU = rationalU;
+    c->rationalV = rationalV;
+    c->formU = formU;
+    c->formV = formV;
+    c->poleU = poleU;
+    c->poleV = poleV;
+    c->degreeU = degreeU;
+    c->degreeV = degreeV;
+    return c;
 }
 
 ASurfClass::ASurfClass() {
@@ -330,7 +357,7 @@ short ASurfClass::MoveControlPoint(long, Pt3D) {
     const long n = long(net.nU) * long(net.nV);
     for (long i = 0; i < n && i < NumDefPts; ++i)
         net.points[i] = m_pts[i];
-    SURFU_SetSurfControlPoints(this, net);
+    GEI_SetSurfControlPoints(this, &net);
     m_displayStatus = 0;
     return 1;
 }
@@ -479,7 +506,7 @@ short ASurfClass::Regen() {
         result = m_body ? 1 : 0;
         if (hadNet || m_flags.displayBits) {
             auto* net = new (std::nothrow) NurbSurfClass();
-            if (net && SURFU_SurfToArray(this, *net)) {
+            if (net && GEI_SurfToArray(this, net)) {
                 SetControlNet(net);
                 AssignPts(net->points, long(net->nU) * long(net->nV));
                 result = 1;

@@ -26,6 +26,8 @@ public:
     void Clear();
     // Arrays for the counts (weights 1, points and knots 0); false when memory ran out.
     bool Allocate(int32_t nU, int32_t nV, int32_t knotsU, int32_t knotsV);
+    // A new record with copies of the fields and arrays; null when memory ran out.
+    NurbSurfClass* Copy() const;
 
     int32_t dimension = 0;
     int16_t rationalU = 0, rationalV = 0;

@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_filedata.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/base/globals/globals.h"
@@ -181,7 +182,7 @@ void ASurfClass::CalcExtents(short flags) {
 short ASurfClass::CalcControlPoints() {
     if (m_flags.subtype != 225 || m_controlNet) return 0;
     auto* net = new (std::nothrow) NurbSurfClass();
-    if (!net || !SURFU_SurfToArray(this, *net)) {
+    if (!net || !GEI_SurfToArray(this, net)) {
         delete net;
         return 0;
     }

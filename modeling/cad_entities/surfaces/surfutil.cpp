@@ -226,44 +226,6 @@ short SURFU_QuickModify(ASurfClass* s, Matrix4 const& m, short withCurves) {
     return 1;
 }
 
-short SURFU_SurfToArray(ASurfClass* surface, NurbSurfClass& net) {
-    std::vector<GEINurbsSurface> faces;
-    if (!surface || GEI_GetSplineFaces(surface, faces) < 1) return 0;
-    GEINurbsSurface const& d = faces.front();
-    if (!net.Allocate(d.countU, d.countV, int32_t(d.knotsU.size()), int32_t(d.knotsV.size())))
-        return 0;
-    net.dimension = 3;
-    net.degreeU = int16_t(d.degreeU);
-    net.degreeV = int16_t(d.degreeV);
-    net.rationalU = net.rationalV = d.rational ? 1 : 0;
-    const size_t n = size_t(d.countU) * size_t(d.countV);
-    for (size_t i = 0; i < n && i < d.points.size(); ++i) {
-        net.points[i] = d.points[i];
-        if (d.rational && i < d.weights.size()) net.weights[i] = d.weights[i];
-    }
-    for (size_t i = 0; i < d.knotsU.size(); ++i)
-        net.knotsU[i] = d.knotsU[i];
-    for (size_t i = 0; i < d.knotsV.size(); ++i)
-        net.knotsV[i] = d.knotsV[i];
-    return 1;
-}
-
-short SURFU_SetSurfControlPoints(ASurfClass* surface, NurbSurfClass const& net) {
-    if (!surface || net.nU <= 0 || net.nV <= 0 || !net.points) return 0;
-    GEINurbsSurface d;
-    d.degreeU = net.degreeU;
-    d.degreeV = net.degreeV;
-    d.rational = net.rationalU || net.rationalV;
-    d.countU = net.nU;
-    d.countV = net.nV;
-    const size_t n = size_t(net.nU) * size_t(net.nV);
-    d.points.assign(net.points, net.points + n);
-    if (d.rational && net.weights) d.weights.assign(net.weights, net.weights + n);
-    if (net.knotsU) d.knotsU.assign(net.knotsU, net.knotsU + net.knotCountU);
-    if (net.knotsV) d.knotsV.assign(net.knotsV, net.knotsV + net.knotCountV);
-    return GEI_ControlPtsToSurf(d, surface);
-}
-
 ASurfRegenFn SURFU_RegenRoutine(unsigned char kind) {
     return routines()[kind];
 }

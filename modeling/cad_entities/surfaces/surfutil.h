@@ -77,10 +77,6 @@ short SURFU_ReadFacetData(long file, char mode, long vertexCount, long normalCou
 // Applies a shape-keeping transform to the surface's facets (and with curves to its curve
 // lists) in place; 1 when applied, 0 when the surface must be regenerated instead.
 short SURFU_QuickModify(ASurfClass* surface, Matrix4 const& m, short withCurves);
-// The control net of the surface's first face; 1 when filled.
-short SURFU_SurfToArray(ASurfClass* surface, NurbSurfClass& net);
-// The body rebuilt from the net; 1 when bound.
-short SURFU_SetSurfControlPoints(ASurfClass* surface, NurbSurfClass const& net);
 
 // The rebuilding routine of a construction kind (1, or 2 for a closed stitched body; 0 failed
 // with the old body kept). Kinds without one fail their regeneration.

@@ -2,7 +2,7 @@
 #include "modeling/files/lanrekread/lkexport.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
-#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_spline_faces.h"
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -414,22 +414,78 @@ void GroupWrite(GroupClass* g, Sink& out) {
     });
 }
 
-// One face as a NURBS surface record with the owner's attributes and iso-line counts.
-void NurbSurfRecord(EntData* owner, const GEINurbsSurface& f, short isoU, short isoV, lkNurbSurf& r,
-                    io_buf* io) {
-    lk_SetEntityAttributes(owner, &r, io);
-    nurbSurfAlloc(&r, f.degreeU + 1, f.degreeV + 1, f.countU, f.countV, isoU == 0 ? 3 : isoU + 2,
-                  isoV == 0 ? 3 : isoV + 2, f.rational ? 1 : 0);
-    const std::size_t n = std::size_t(f.countU) * std::size_t(f.countV);
-    for (std::size_t i = 0; i < n && i < f.points.size(); ++i) {
-        const double w = f.rational && i < f.weights.size() ? f.weights[i] : 1.0;
-        r.points[3 * i] = f.points[i].x * (f.rational ? w : 1.0);
-        r.points[3 * i + 1] = f.points[i].y * (f.rational ? w : 1.0);
-        r.points[3 * i + 2] = f.points[i].z * (f.rational ? w : 1.0);
-        r.weights[i] = w;
+// The curves of one trim loop as its record count and spline records.
+void TrimLoopWrite(kvoList* loop, Sink& out) {
+    Sink dry(out.io(), false);
+    for (long i = 0; i < loop->Qty(); ++i)
+        SplineWrite(static_cast<EntData*>(loop->Data(i)), dry);
+    int32_t records = int32_t(dry.count());
+    ioFormat(out.io(), "i", &records);
+    for (long i = 0; i < loop->Qty(); ++i)
+        SplineWrite(static_cast<EntData*>(loop->Data(i)), out);
+}
+
+// The trim regions of a face: the unit square around the outer (last) loop (ignored by the
+// import), every loop, and with holes the inner loops alone (ignored).
+void TrimWrite(EntData* owner, kvoList& boundary, kvoList& trims, io_buf* io) {
+    Sink out(io, true);
+    const long n = trims.Qty();
+    auto* last = static_cast<kvoList*>(trims.Data(n - 1));
+    int32_t regions = boundary.Qty() == 1 ? 2 : 3;
+    ioFormat(io, "i", &regions);
+    int16_t flags = 1;
+    int32_t loops = 2;
+    ioFormat(io, "si", &flags, &loops);
+    const Pt3D square[4] = {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 0)};
+    int32_t sides = 4;
+    ioFormat(io, "i", &sides);
+    for (int i = 0; i < 4; ++i)
+        LineRecord(owner, square[i], square[(i + 1) % 4], out);
+    TrimLoopWrite(last, out);
+    flags = 0;
+    loops = int32_t(n);
+    ioFormat(io, "si", &flags, &loops);
+    for (long i = 0; i < n; ++i)
+        TrimLoopWrite(static_cast<kvoList*>(trims.Data(i)), out);
+    if (regions == 3) {
+        flags = 1;
+        loops = int32_t(n - 1);
+        ioFormat(io, "si", &flags, &loops);
+        for (long i = 0; i + 1 < n; ++i)
+            TrimLoopWrite(static_cast<kvoList*>(trims.Data(i)), out);
     }
-    std::copy_n(f.knotsU.begin(), std::min(f.knotsU.size(), r.knotsU.size()), r.knotsU.begin());
-    std::copy_n(f.knotsV.begin(), std::min(f.knotsV.size(), r.knotsV.size()), r.knotsV.begin());
+}
+
+// One face as a NURBS surface record with the owner's attributes, iso-line counts and trim
+// loops; a face whose NURBS data cannot be had is written without geometry.
+void NurbSurfWrite(EntData* owner, FACE* face, short isoU, short isoV, Sink& out) {
+    lkNurbSurf r;
+    lk_SetEntityAttributes(owner, &r, out.io());
+    NurbSurfClass net;
+    kvoList boundary, trims;
+    if (GEI_GetNurbPCurves(face, &net, &boundary, &trims)) {
+        const bool rational = net.rationalU || net.rationalV;
+        const bool trimmed = boundary.Qty() > 0 && trims.Qty() > 0;
+        nurbSurfAlloc(&r, net.degreeU + 1, net.degreeV + 1, net.nU, net.nV,
+                      isoU == 0 ? 3 : isoU + 2, isoV == 0 ? 3 : isoV + 2,
+                      (rational ? 1 : 0) | (trimmed ? 2 : 0));
+        // The record holds weighted coordinates, as the NURBS data do.
+        const std::size_t n = std::size_t(net.nU) * std::size_t(net.nV);
+        for (std::size_t i = 0; i < n; ++i) {
+            r.points[3 * i] = net.points[i].x;
+            r.points[3 * i + 1] = net.points[i].y;
+            r.points[3 * i + 2] = net.points[i].z;
+            r.weights[i] = rational ? net.weights[i] : 1.0;
+        }
+        std::copy_n(net.knotsU, std::min<std::size_t>(std::size_t(net.knotCountU), r.knotsU.size()),
+                    r.knotsU.begin());
+        std::copy_n(net.knotsV, std::min<std::size_t>(std::size_t(net.knotCountV), r.knotsV.size()),
+                    r.knotsV.begin());
+        if (trimmed) r.writeTrims = [&](io_buf* io) { TrimWrite(owner, boundary, trims, io); };
+    }
+    out.Record(r);
+    GEI_FreeLoops(&boundary);
+    GEI_FreeLoops(&trims);
 }
 
 // A solid or modeler surface as a volume: its edge curves, then its faces as NURBS surfaces.
@@ -439,8 +495,8 @@ void VolumeWrite(EntData* e, short isoU, short isoV, const std::vector<SolidEdge
     lk_SetEntityAttributes(e, &v, out.io());
     v.values[0] = std::max<int32_t>(isoU, 4);
     v.values[1] = std::max<int32_t>(isoV, 4);
-    std::vector<GEINurbsSurface> faces;
-    GEI_GetSplineFaces(e, faces);
+    kvoList faces;
+    GEI_GetSplineFaces(e, &faces);
     // Only the curves that make a record are members; each member is its kind and its record.
     std::vector<EntData*> curves;
     for (const SolidEdgeCurve& c : edges) {
@@ -449,7 +505,7 @@ void VolumeWrite(EntData* e, short isoU, short isoV, const std::vector<SolidEdge
         ObjWrite(c.curve, dry, true);
         if (dry.count() == 1) curves.push_back(c.curve);
     }
-    v.memberCount = static_cast<int32_t>(curves.size() + faces.size());
+    v.memberCount = static_cast<int32_t>(curves.size() + std::size_t(faces.Qty()));
     v.writeMembers = [&](io_buf* io) {
         Sink members(io, true);
         for (EntData* c : curves) {
@@ -457,15 +513,14 @@ void VolumeWrite(EntData* e, short isoU, short isoV, const std::vector<SolidEdge
             ioFormat(io, "b", &kind);
             ObjWrite(c, members, true);
         }
-        for (const GEINurbsSurface& f : faces) {
+        for (long i = 0; i < faces.Qty(); ++i) {
             int8_t kind = 0;
             ioFormat(io, "b", &kind);
-            lkNurbSurf r;
-            NurbSurfRecord(e, f, isoU, isoV, r, io);
-            objWrite(r, io);
+            NurbSurfWrite(e, static_cast<FACE*>(faces.Data(i)), isoU, isoV, members);
         }
     };
     out.Record(v);
+    GEI_FreeSplineFaces(&faces);
 }
 
 // The 2D variant: the frame of the current view (its axes in model space) and its viewing
@@ -684,8 +739,7 @@ void ObjWrite3D(EntData* e, Sink& out) {
             EdgesWrite(e, PolygonEdges(e), out);
             break;
         case ENT_ASURF:
-            if (auto* a = ASURF_Cast(e))
-                VolumeWrite(e, a->m_isoU, a->m_isoV, a->m_edgeCurves, out);
+            if (auto* a = ASURF_Cast(e)) VolumeWrite(e, a->m_isoU, a->m_isoV, a->m_edgeCurves, out);
             break;
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(e))

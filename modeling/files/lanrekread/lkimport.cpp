@@ -519,27 +519,27 @@ void Importer::AdimAdd(const lkADimen& r) {
 }
 
 void Importer::NurbSurfAdd(const lkNurbSurf& r) {
-    GEINurbsSurface s;
-    s.degreeU = r.orderU - 1;
-    s.degreeV = r.orderV - 1;
-    s.rational = r.surfFlags & 1;
-    s.countU = r.countU;
-    s.countV = r.countV;
-    const std::size_t n = std::size_t(std::max(0, r.countU)) * std::size_t(std::max(0, r.countV));
+    const bool rational = r.surfFlags & 1;
+    const long nu = std::max(0, r.countU), nv = std::max(0, r.countV);
+    const std::size_t n = std::size_t(nu) * std::size_t(nv);
     if (r.points.size() < 3 * n || r.weights.size() < n) return;
+    // The record holds weighted coordinates; the NURBS exchange takes plain points.
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         double w = r.weights[i];
         if (w == 0.0) w = 1.0;
-        const double f = s.rational ? 1.0 / w : 1.0;
-        s.points.emplace_back(r.points[3 * i] * f, r.points[3 * i + 1] * f,
-                              r.points[3 * i + 2] * f);
-        if (s.rational) s.weights.push_back(w);
+        const double f = rational ? 1.0 / w : 1.0;
+        points.emplace_back(r.points[3 * i] * f, r.points[3 * i + 1] * f, r.points[3 * i + 2] * f);
+        weights.push_back(rational ? w : 1.0);
     }
-    s.knotsU = r.knotsU;
-    s.knotsV = r.knotsV;
+    std::vector<double> knotsU = r.knotsU, knotsV = r.knotsV;
     auto* surface = new ASurfClass();
     surface->m_flags.SetSubType(225);
-    if (!GEI_ControlPtsToSurf(s, surface)) {
+    if (!GEI_ControlPtsToSurf(r.orderU - 1, rational, nu, long(knotsU.size()), knotsU.data(),
+                              r.orderV - 1, rational, nv, long(knotsV.size()), knotsV.data(),
+                              points.data(), weights.data(), surface, 1)) {
         delete surface;
         return;
     }

@@ -1,4 +1,5 @@
-// NURBS faces: made from control points, read back as NURBS data, and refused for bad data.
+// NURBS faces: made from control points, read back as NURBS data over the face's range, and
+// refused for bad data.
 
 #include <cmath>
 
@@ -7,7 +8,9 @@
 
 #include "modeling/acis/kernel/api_nurbs_face.h"
 #include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_project.h"
 #include "modeling/acis/kernel/api_sew_faces.h"
+#include "modeling/acis/kernel/api_spline_face.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -27,6 +30,19 @@ nurbs_surface_data patch() {
     d.knots_u = {0, 0, 0, 0, 1, 1, 1, 1};
     d.knots_v = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
     return d;
+}
+
+// A sheet of one face from the data, through the control-point face of the layer.
+outcome api_make_nurbs_face(const nurbs_surface_data& d, BODY*& body) {
+    FACE* face = nullptr;
+    const outcome r = api_mk_fa_spl_ctrlpts(
+        d.degree_u, d.rational, 0, 0, d.num_u, d.degree_v, d.rational, 0, 0, d.num_v,
+        d.ctrlpts.size() == std::size_t(d.num_u) * std::size_t(d.num_v) ? d.ctrlpts.data()
+                                                                        : nullptr,
+        d.rational ? d.weights.data() : nullptr, SPAresabs, int(d.knots_u.size()), d.knots_u.data(),
+        int(d.knots_v.size()), d.knots_v.data(), SPAresabs, face);
+    if (!r.ok()) return r;
+    return api_mk_by_faces(nullptr, 1, &face, body);
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/edgematch.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/tests/nurbkit_fixtures.h"
 #include "modeling/ui/prompt.h"
 
@@ -237,7 +238,7 @@ protected:
     }
     // A modeler surface of the record (normal form), with its edge curves.
     ASurfClass* Surface(NURBSurfaceDataStruct const& rec) {
-        GEINurbsSurface net;
+        TestNet net;
         net.degreeU = rec.degreeU;
         net.degreeV = rec.degreeV;
         net.countU = rec.numPointsU;
@@ -247,9 +248,11 @@ protected:
                 net.points.emplace_back(rec.points[i][j].x, rec.points[i][j].y, rec.points[i][j].z);
         net.knotsU.assign(rec.knotsU, rec.knotsU + rec.numKnotsU);
         net.knotsV.assign(rec.knotsV, rec.knotsV + rec.numKnotsV);
-        SURFU_IGESKnots(&net);
+        std::unique_ptr<NurbSurfClass> record = ToRecord(net);
+        SURFU_IGESKnots(record.get());
+        net = FromRecord(*record);
         auto* s = Adopt(new ASurfClass());
-        EXPECT_EQ(GEI_ControlPtsToSurf(net, s), 1);
+        EXPECT_EQ(MakeSurface(net, s), 1);
         kvoList edges;
         EXPECT_EQ(GEI_KVOToCurves(s, 1, 0, nullptr, nullptr, &edges, nullptr), 1);
         for (long i = 0; i < edges.Qty(); ++i)
@@ -333,8 +336,8 @@ TEST_F(MatchCommandTest, LimitsFollowThePointCountsAndQuadraticsBecomeCubic) {
     ASurfClass* small = Surface(quad);
     ASSERT_EQ(SURFU_MatchEdgeTangency(reference, small, EdgeAtXZero(small), 0, &made), 1);
     Adopt(made);
-    std::vector<GEINurbsSurface> faces;
-    ASSERT_EQ(GEI_GetSplineFaces(made, faces), 1);
+    std::vector<TestNet> faces(1);
+    ASSERT_EQ(ReadSurface(made, faces[0]), 1);
     EXPECT_GE(faces[0].degreeU, 3);
     EXPECT_GE(faces[0].degreeV, 3);
     EXPECT_LT(ModelerKink(reference, made), 1.0);

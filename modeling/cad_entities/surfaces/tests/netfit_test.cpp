@@ -3,9 +3,10 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/netfit.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,8 +88,8 @@ TEST_F(NetFitTest, ClosedSkinsAreFittedThroughTheNet) {
         ASSERT_NE(GEI_GetEntity(&surface), nullptr);
         // Sections between those at 0, 1/3, 2/3 and 1 already lie on the first net: four
         // sections, one cubic span across them.
-        std::vector<GEINurbsSurface> faces;
-        ASSERT_EQ(GEI_GetSplineFaces(&surface, faces), 1);
+        std::vector<TestNet> faces(1);
+        ASSERT_EQ(ReadSurface(&surface, faces[0]), 1);
         EXPECT_EQ(faces[0].countU, 4);
         // The skin holds every profile and, within the fit's tolerance, every section between.
         double onProfiles = 0.0, onSections = 0.0;

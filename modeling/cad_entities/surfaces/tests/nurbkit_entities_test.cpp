@@ -3,9 +3,10 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/curves_test_util.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/tests/nurbkit_fixtures.h"
 
 #include <random>
@@ -15,8 +16,8 @@ using namespace nurbkit_test;
 namespace {
 
 // The net of a normal-form record, knots in full.
-GEINurbsSurface NetOf(NURBSurfaceDataStruct const& s) {
-    GEINurbsSurface n;
+TestNet NetOf(NURBSurfaceDataStruct const& s) {
+    TestNet n;
     n.degreeU = s.degreeU;
     n.degreeV = s.degreeV;
     n.rational = s.rational != 0;
@@ -29,8 +30,9 @@ GEINurbsSurface NetOf(NURBSurfaceDataStruct const& s) {
         }
     n.knotsU.assign(s.knotsU, s.knotsU + s.numKnotsU);
     n.knotsV.assign(s.knotsV, s.knotsV + s.numKnotsV);
-    SURFU_IGESKnots(&n);
-    return n;
+    std::unique_ptr<NurbSurfClass> record = ToRecord(n);
+    SURFU_IGESKnots(record.get());
+    return FromRecord(*record);
 }
 
 // Euclidean partial derivatives up to (2, 2) from the homogeneous ones (quotient rule).
@@ -60,10 +62,10 @@ protected:
         surfaces_.clear();
         CurvesTest::TearDown();
     }
-    ASurfClass* Surface(GEINurbsSurface const& net) {
+    ASurfClass* Surface(TestNet const& net) {
         auto* s = new ASurfClass();
         surfaces_.push_back(s);
-        EXPECT_EQ(GEI_ControlPtsToSurf(net, s), 1);
+        EXPECT_EQ(MakeSurface(net, s), 1);
         return s;
     }
     ASurfClass* Adopt(ASurfClass* s) {
@@ -192,7 +194,7 @@ TEST_F(NurbKitModelerTest, EdgesComeWithTheirParameterCurves) {
 }
 
 TEST_F(NurbKitModelerTest, ImportedKnotsGrowToTheFullForm) {
-    GEINurbsSurface net;
+    TestNet net;
     net.degreeU = 3;
     net.degreeV = 2;
     net.countU = 5;
@@ -202,7 +204,9 @@ TEST_F(NurbKitModelerTest, ImportedKnotsGrowToTheFullForm) {
             net.points.emplace_back(i, j, 0.1 * i * j);
     net.knotsU = {0, 0, 0, 0.5, 1, 1, 1};
     net.knotsV = {0, 0, 1, 1};
-    EXPECT_EQ(SURFU_IGESKnots(&net), 1);
+    std::unique_ptr<NurbSurfClass> record = ToRecord(net);
+    EXPECT_EQ(SURFU_IGESKnots(record.get()), 1);
+    net = FromRecord(*record);
     EXPECT_EQ(net.knotsU, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
     EXPECT_EQ(net.knotsV, (std::vector<double>{0, 0, 0, 1, 1, 1}));
     ASurfClass* surface = Surface(net);

@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_picking.h"
 #include "modeling/acis/kernel/api_measure.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
@@ -49,12 +50,12 @@ protected:
     ASurfClass* AddSheet() {
         auto* s = Add<ASurfClass>();
         s->m_flags.SetSubType(225);
-        GEINurbsSurface d;
+        TestNet d;
         d.degreeU = d.degreeV = 1;
         d.countU = d.countV = 2;
         d.points = {{0, 0, 0}, {0, 4, 0}, {6, 0, 0}, {6, 4, 0}};
         d.knotsU = d.knotsV = {0, 0, 1, 1};
-        EXPECT_EQ(GEI_ControlPtsToSurf(d, s), 1);
+        EXPECT_EQ(MakeSurface(d, s), 1);
         return s;
     }
     std::vector<ASurfClass*> Surfaces() const {

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/geifacets.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -33,12 +34,12 @@ protected:
     ASurfClass* Sheet(double w = 10.0, double x0 = 0.0, unsigned char kind = 225) {
         auto* s = Own(new ASurfClass());
         s->m_flags.SetSubType(kind);
-        GEINurbsSurface d;
+        TestNet d;
         d.degreeU = d.degreeV = 1;
         d.countU = d.countV = 2;
         d.points = {{x0, 0, 0}, {x0, w, 0}, {x0 + w, 0, 0}, {x0 + w, w, 0}};
         d.knotsU = d.knotsV = {0, 0, 1, 1};
-        EXPECT_EQ(GEI_ControlPtsToSurf(d, s), 1);
+        EXPECT_EQ(MakeSurface(d, s), 1);
         return s;
     }
 };
@@ -417,7 +418,7 @@ TEST_F(SurfaceTest, AnInterruptedTransformLeavesNoStaleCurvesOrFacets) {
 // A quarter cylinder of radius 2: its combs along the arc have teeth of length 0.5.
 TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
     auto* s = Own(new ASurfClass());
-    GEINurbsSurface d;
+    TestNet d;
     d.degreeU = 2;
     d.degreeV = 1;
     d.countU = 3;
@@ -428,7 +429,7 @@ TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
     d.weights = {1, 1, w, w, 1, 1};
     d.knotsU = {0, 0, 0, 1, 1, 1};
     d.knotsV = {0, 0, 1, 1};
-    ASSERT_EQ(GEI_ControlPtsToSurf(d, s), 1);
+    ASSERT_EQ(MakeSurface(d, s), 1);
     auto* arc = Own(new CircleClass(Pt3D(0, 0, 2), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 0, 90));
     struct Case {
         long n, teeth;

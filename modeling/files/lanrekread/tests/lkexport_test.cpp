@@ -5,6 +5,10 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -17,6 +21,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/view.h"
@@ -305,7 +310,7 @@ TEST_F(LkExport, DimensionsByKindAndPiecesThatNeverEnterTheDrawing) {
 }
 
 TEST_F(LkExport, ModelerSurfacesTravelAsVolumesOfNurbsFaces) {
-    GEINurbsSurface patch;
+    TestNet patch;
     patch.degreeU = patch.degreeV = 2;
     patch.countU = patch.countV = 3;
     patch.rational = true;
@@ -316,7 +321,7 @@ TEST_F(LkExport, ModelerSurfacesTravelAsVolumesOfNurbsFaces) {
         }
     patch.knotsU = patch.knotsV = {0, 0, 0, 1, 1, 1};
     auto* surface = Add(new ASurfClass());
-    ASSERT_EQ(GEI_ControlPtsToSurf(patch, surface), 1);
+    ASSERT_EQ(MakeSurface(patch, surface), 1);
     surface->m_isoU = 5;
     surface->m_isoV = 0;
 
@@ -332,8 +337,8 @@ TEST_F(LkExport, ModelerSurfacesTravelAsVolumesOfNurbsFaces) {
     EXPECT_EQ(back->m_flags.IsSubType(255), 225);
     EXPECT_EQ(back->m_isoU, 5);
     EXPECT_EQ(back->m_isoV, 1);
-    std::vector<GEINurbsSurface> faces;
-    ASSERT_EQ(GEI_GetSplineFaces(back, faces), 1);
+    std::vector<TestNet> faces(1);
+    ASSERT_EQ(ReadSurface(back, faces[0]), 1);
     ASSERT_EQ(faces[0].points.size(), 9u);
     EXPECT_NEAR(faces[0].points[4].z, 0.5, 1e-12);
     ASSERT_TRUE(faces[0].rational);
@@ -342,6 +347,56 @@ TEST_F(LkExport, ModelerSurfacesTravelAsVolumesOfNurbsFaces) {
     ASSERT_EQ(groups.size(), 1u);
     char name[32];
     EXPECT_STREQ(groups[0]->GetName(name, sizeof name), "Volume");
+    for (EntData* e : surfaces)
+        GEI_Delete(e);
+}
+
+TEST_F(LkExport, TrimmedFacesTravelWithTheirLoopsAndTheirNets) {
+    // A plate with a hole: its top and bottom faces hold two loops.
+    BODY* plate = nullptr;
+    BODY* hole = nullptr;
+    ASSERT_TRUE(api_make_cuboid(4, 4, 1, plate).ok());
+    ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0.5, 0, -2), SPAposition(0.5, 0, 2), 0.5, 0.5,
+                                        0.5, nullptr, hole)
+                    .ok());
+    ASSERT_TRUE(api_subtract(hole, plate).ok());
+    auto* solid = Add(new SolidClass());
+    GEI_AssignBody(solid, plate, 0);
+
+    const std::string path = folder_.File("plate.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    std::vector<const lkNurbSurf*> nets;
+    int squareSides = 0;
+    for (const auto& o : objects) {
+        if (o->classId == LKC_NURBSURF) nets.push_back(static_cast<const lkNurbSurf*>(o.get()));
+        if (o->classId == LKC_LINE) ++squareSides;
+    }
+    ASSERT_EQ(nets.size(), 7u);
+    for (const lkNurbSurf* n : nets)
+        EXPECT_EQ(n->surfFlags & 2, 2) << "every face goes out with its trim loops";
+    EXPECT_EQ(squareSides, 4 * 7); // the ignored unit square around each outer loop
+
+    GEI_Delete(solid);
+    thelist->FreeList(1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> surfaces = ModelEntities(ENT_ASURF);
+    ASSERT_EQ(surfaces.size(), nets.size());
+    for (std::size_t k = 0; k < nets.size(); ++k) {
+        SCOPED_TRACE(k);
+        const lkNurbSurf& n = *nets[k];
+        TestNet back;
+        ASSERT_EQ(ReadSurface(static_cast<ASurfClass*>(surfaces[k]), back), 1);
+        ASSERT_EQ(back.countU, n.countU);
+        ASSERT_EQ(back.countV, n.countV);
+        for (std::size_t i = 0; i < back.points.size(); ++i) {
+            const double w = (n.surfFlags & 1) ? n.weights[i] : 1.0;
+            EXPECT_NEAR(back.points[i].x, n.points[3 * i] / w, 1e-9);
+            EXPECT_NEAR(back.points[i].y, n.points[3 * i + 1] / w, 1e-9);
+            EXPECT_NEAR(back.points[i].z, n.points[3 * i + 2] / w, 1e-9);
+        }
+    }
     for (EntData* e : surfaces)
         GEI_Delete(e);
 }
@@ -445,9 +500,9 @@ TEST_F(LkExport, VolumesHealIntoSolidsWhenAsked) {
                        Pt3D(0, 0, 1), Pt3D(1, 0, 1), Pt3D(1, 1, 1), Pt3D(0, 1, 1)};
     const int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 4, 5},
                              {3, 2, 7, 6}, {0, 3, 4, 7}, {1, 2, 5, 6}};
-    std::vector<GEINurbsSurface> faces;
+    std::vector<TestNet> faces;
     for (const auto& q : quads) {
-        GEINurbsSurface s;
+        TestNet s;
         s.degreeU = s.degreeV = 1;
         s.countU = s.countV = 2;
         for (int k : q)
@@ -463,7 +518,7 @@ TEST_F(LkExport, VolumesHealIntoSolidsWhenAsked) {
                       lkVolume v;
                       v.memberCount = 6;
                       v.writeMembers = [&](io_buf* members) {
-                          for (const GEINurbsSurface& f : faces) {
+                          for (const TestNet& f : faces) {
                               int8_t kind = 0;
                               ioFormat(members, "b", &kind);
                               lkNurbSurf r;

@@ -1,0 +1,350 @@
+// Imprints and splits of bodies by curves, planes and other bodies.
+#include "modeling/acis/gei_imprint.h"
+
+#include <cmath>
+#include <vector>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_body_utils.h"
+#include "modeling/acis/gei_curve_util.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_project_isect.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_wire_to_face.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_imprint.h"
+#include "modeling/acis/kernel/api_project.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/api_sweep.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+namespace {
+
+constexpr double kSweepLength = 200.0;
+constexpr short kUserBreak = 333;
+
+bool UserBroke() {
+    return globals && globals->m_errorCode == kUserBreak;
+}
+
+double Length(const Pt3D& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+SPAunit_vector UnitOf(const Pt3D& v) {
+    const double l = Length(v);
+    return l > 0 ? SPAunit_vector(v.x / l, v.y / l, v.z / l) : SPAunit_vector(0, 0, 1);
+}
+
+std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
+    ENTITY_LIST list;
+    std::vector<ENTITY*> out;
+    if (!e || !lister(e, list).ok()) return out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+// The curve's wire, swept along the vector into a sheet or, for a closed planar curve, a solid.
+outcome SweepCurve(EntData* curve, const SPAvector& path, const sweep_options* options,
+                   BODY*& sweep) {
+    BODY* wire = nullptr;
+    if (!GEI_KVOToWire(curve, wire) || !wire) return outcome(API_FAILED, "no wire of the curve");
+    const outcome r = api_sweep_with_options(wire, path, options, sweep);
+    api_del_entity(wire);
+    return r;
+}
+
+// The imprint with the modeler's point tolerance relaxed to 0.01 for this one call.
+outcome ImprintRelaxed(BODY* tool, BODY* body) {
+    const double saved = SPAresabs;
+    SPAresabs = 0.01;
+    const outcome r = api_imprint(tool, body);
+    SPAresabs = saved;
+    return r;
+}
+
+EntData* FirstLink(EntData* e, short direction, short kind, long index = 0) {
+    kvoList out;
+    LINK_GetLinks(out, e, direction, kind);
+    return static_cast<EntData*>(out.Data(index));
+}
+
+// The ways a single curve is imprinted, the first that succeeds.
+outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
+    outcome r(API_FAILED);
+    // a. A projected curve: its source curve projected along the projection's direction.
+    if (EntData* projection = FirstLink(cutter, LINK_DIR_PARENT, 40)) {
+        EntData* source = FirstLink(projection, LINK_DIR_PARENT, 40, 0);
+        BODY* wire = nullptr;
+        if (source && projection->NumDefPts >= 2 && GEI_KVOToWire(source, wire) && wire) {
+            r = api_project_wire(wire, body, UnitOf(projection->GetPts(1) - projection->GetPts(0)),
+                                 kSweepLength);
+            api_del_entity(wire);
+            if (r.ok()) return r;
+        }
+    }
+    if (UserBroke()) return outcome();
+    // b. A curve of a surface-surface intersection that involves the target: the other entity.
+    if (EntData* isect = FirstLink(cutter, LINK_DIR_PARENT, 36)) {
+        EntData* a = FirstLink(isect, LINK_DIR_PARENT, 36, 0);
+        EntData* b = FirstLink(isect, LINK_DIR_PARENT, 36, 1);
+        EntData* other = a == target ? b : b == target ? a : nullptr;
+        BODY* copy = nullptr;
+        if (other && GEI_CopyBody(other, &copy)) {
+            r = api_imprint(copy, body);
+            api_del_entity(copy);
+            if (r.ok()) return r;
+        }
+    }
+    if (UserBroke()) return outcome();
+    // c. A curve of a plane-surface intersection: a large face in the plane.
+    if (EntData* isect = FirstLink(cutter, LINK_DIR_PARENT, 37)) {
+        EntData* plane = FirstLink(isect, LINK_DIR_PARENT, 37, 0);
+        EntData* surface = FirstLink(isect, LINK_DIR_PARENT, 37, 1);
+        if (plane && surface && GEI_GetEntity(surface)) {
+            BODY* disk = GEI_GetPlaneBody(plane, 1000);
+            if (disk) {
+                r = api_imprint(disk, body);
+                api_del_entity(disk);
+                if (r.ok()) return r;
+            }
+        }
+    }
+    if (UserBroke()) return outcome();
+    // d. Any other curve: on the target already, or projected onto its first face.
+    auto* curve = dynamic_cast<CurveClass*>(cutter);
+    if (!curve || !target) return r;
+    double largest = 0.0;
+    Pt3D offset(0, 0, 0);
+    for (int i = 0; i < 20; ++i) {
+        const Pt3D p = curve->CalcOnePoint(i / 19.0);
+        Pt3D nearest;
+        double u = 0, v = 0;
+        long faceId = -1;
+        if (!GEI_FindClosestPoint(target, p, &nearest, &u, &v, &faceId)) continue;
+        const double d = Length(nearest - p);
+        if (d > largest) {
+            largest = d;
+            offset = nearest - p;
+        }
+    }
+    BODY* wire = nullptr;
+    if (largest < 0.001) {
+        if (!GEI_KVOToWire(cutter, wire) || !wire) return outcome(API_FAILED, "no wire");
+        r = ImprintRelaxed(wire, body);
+        api_del_entity(wire);
+        return r;
+    }
+    CurveClass* projected = nullptr;
+    if (GEI_ProjectCurve(curve, target, -1, &projected) && projected) {
+        if (GEI_KVOToWire(projected, wire) && wire) {
+            r = ImprintRelaxed(wire, body);
+            api_del_entity(wire);
+        }
+        GEI_DeleteCurveEntity(projected);
+        if (r.ok()) return r;
+    }
+    if (Length(offset) > 0 && GEI_KVOToWire(cutter, wire) && wire) {
+        const SPAunit_vector d = UnitOf(offset);
+        api_apply_transf(wire, translate_transf(SPAvector(-10 * d.x(), -10 * d.y(), -10 * d.z())));
+        r = api_project_wire(wire, body, d, 1000);
+        api_del_entity(wire);
+    }
+    return r;
+}
+
+} // namespace
+
+BODY* GEI_Imprint(EntData* target, EntData* curve, Pt3D direction, int faceId, int method,
+                  BODY* working) {
+    BODY* A = working;
+    if (!A && (!target || !GEI_CopyBody(target, &A))) return nullptr;
+    if (!curve || method < 1 || method > 3) return A;
+    const SPAunit_vector d = UnitOf(direction);
+    const SPAvector path(kSweepLength * d.x(), kSweepLength * d.y(), kSweepLength * d.z());
+    outcome r;
+    if (method == 1) {
+        BODY* wire = nullptr;
+        if (!GEI_KVOToWire(curve, wire) || !wire) return A;
+        r = api_project_wire(wire, A, d, kSweepLength);
+        api_del_entity(wire);
+        if (!r.ok()) ReportError(r, nullptr, nullptr);
+        return A;
+    }
+    BODY* B = nullptr;
+    if (!GEI_CopyBody(target, &B)) return A;
+    if (method == 2) {
+        // The part of the sweep outside the body that carries the curve: its edge on the body
+        // is where the curve first meets it.
+        BODY* sweep = nullptr;
+        r = SweepCurve(curve, path, nullptr, sweep);
+        BODY* copy = nullptr;
+        if (r.ok()) r = api_copy_body(A, copy);
+        if (r.ok()) {
+            r = api_subtract(copy, sweep);
+            if (!r.ok()) api_del_entity(copy);
+        }
+        if (r.ok()) {
+            kvoList carriers;
+            carriers.Add(curve);
+            BODY* pieces = nullptr;
+            GEI_SeperateBody(sweep, carriers, &pieces);
+            if (pieces) {
+                r = api_imprint(pieces, A);
+                api_del_entity(pieces);
+            }
+        }
+        if (sweep) api_del_entity(sweep);
+    } else {
+        // Swept up to the chosen face's surface.
+        FACE* face = ACISIdToFace(B, faceId, 0);
+        BODY* stop = nullptr;
+        FACE* faces[1] = {face};
+        r = face ? api_sheet_from_ff(1, faces, stop) : outcome(API_FAILED, "no such face");
+        BODY* sweep = nullptr;
+        if (r.ok()) {
+            sweep_options options;
+            options.set_sweep_to_body(stop); // the record takes the sheet over
+            stop = nullptr;
+            r = SweepCurve(curve, path, &options, sweep);
+        }
+        if (stop) api_del_entity(stop);
+        if (r.ok()) r = api_imprint(sweep, A);
+        if (sweep) api_del_entity(sweep);
+    }
+    api_del_entity(B);
+    if (!r.ok()) ReportError(r, nullptr, nullptr);
+    return A;
+}
+
+short GEI_ImprintCurves(EntData* target, EntData* feature, Pt3D direction, short skip,
+                        kvoList* curves) {
+    if (skip || !target || !feature) return 0;
+    BODY* body = nullptr;
+    if (!GEI_CopyBody(target, &body)) return 0;
+    int method = 0;
+    long faceId = -1;
+    if (auto* solid = dynamic_cast<SolidClass*>(feature)) {
+        method = int(solid->data.D1);
+        faceId = solid->data.RefId1;
+    } else if (auto* surface = ASURF_Cast(feature)) {
+        method = int(surface->m_constructDoubles[0]);
+        faceId = surface->m_intB;
+    }
+    for (long i = 0; curves && i < curves->Qty(); ++i)
+        body = GEI_Imprint(target, static_cast<EntData*>(curves->Data(i)), direction, int(faceId),
+                           method, body);
+    GEI_AssignBody(feature, body, 0);
+    return 1;
+}
+
+outcome ImprintPlane(EntData* plane, BODY* body, EntData*) {
+    BODY* disk = GEI_GetPlaneBody(plane, 1000);
+    if (!disk) return outcome();
+    const outcome r = api_imprint(disk, body);
+    api_del_entity(disk);
+    return r;
+}
+
+outcome ImprintOnSurface(EntData* cutter, BODY* body, EntData* target) {
+    if (!cutter || !body) return outcome();
+    if (cutter->ClassType() == ENT_SURF) return ImprintPlane(cutter, body, target);
+    if (cutter->m_flags.IsType(ENT_SOLID) || cutter->m_flags.IsType(ENT_ASURF)) {
+        BODY* copy = nullptr;
+        if (!GEI_GetEntity(cutter) || !GEI_CopyBody(cutter, &copy)) return outcome();
+        const outcome r = api_imprint(copy, body);
+        api_del_entity(copy);
+        return r;
+    }
+    if (cutter->ClassType() == ENT_CLASS_CURVE) return ImprintCurve(cutter, body, target);
+    return outcome();
+}
+
+short GEI_SplitFaces(EntData* target, kvoList* cutters, kvoList* sheets) {
+    if (!target || !cutters || cutters->Qty() < 1 || !sheets) return 0;
+    BODY* copy = nullptr;
+    if (!GEI_CopyBody(target, &copy)) return 0;
+    outcome kept;
+    for (long i = 0; i < cutters->Qty(); ++i) {
+        kept = ImprintOnSurface(static_cast<EntData*>(cutters->Data(i)), copy, target);
+        if (UserBroke()) {
+            api_del_entity(copy);
+            return 0;
+        }
+    }
+    if (!kept.ok()) {
+        ReportError(kept, nullptr, nullptr);
+        api_del_entity(copy);
+        return 0;
+    }
+    outcome last;
+    kvoList made;
+    for (ENTITY* f : Listed(api_get_faces, copy)) {
+        FACE* faces[1] = {static_cast<FACE*>(f)};
+        BODY* sheet = nullptr;
+        last = api_sheet_from_ff(1, faces, sheet);
+        if (last.ok() && sheet) {
+            if (face_sides(faces[0]) != DOUBLE_SIDED) api_body_to_2d(sheet);
+            GEI_SetEdgeFaceID(sheet, 1);
+            made.Add(sheet);
+        }
+        if (UserBroke()) break;
+    }
+    api_del_entity(copy);
+    if (UserBroke() || !last.ok()) {
+        if (!last.ok()) ReportError(last, nullptr, nullptr);
+        for (long i = 0; i < made.Qty(); ++i)
+            api_del_entity(static_cast<BODY*>(made.Data(i)));
+        return 0;
+    }
+    for (long i = 0; i < made.Qty(); ++i)
+        sheets->Add(made.Data(i));
+    return 1;
+}
+
+short GEI_CurveSurfaceProject(ASurfClass* projection, EntData* curve, EntData* target,
+                              Pt3D direction, double, kvoList* curves) {
+    if (!projection || !curve || !target || !curves) return 0;
+    auto* c = dynamic_cast<CurveClass*>(curve);
+    if (!c || !GEI_GetEntity(target)) return 0;
+    if (Length(direction) < 1e-7) {
+        EntData* nearest = nullptr;
+        if (!ProjectMinCurve(c, target, &nearest)) return 0;
+        curves->Add(nearest);
+        return 1;
+    }
+    const int method = int(projection->m_constructDoubles[0]);
+    const long faceId = projection->m_intB;
+    BODY* working = GEI_Imprint(target, curve, direction, int(faceId), method);
+    if (!working) return 0;
+    SPAtransf place;
+    GEI_GetXForm(working, &place);
+    BODY* copy = nullptr;
+    FACE* chosen = nullptr;
+    if (method == 3 && GEI_CopyBody(target, &copy)) chosen = ACISIdToFace(copy, faceId, 0);
+    for (ENTITY* e : Listed(api_get_edges, working)) {
+        if (GEI_GetId(e) != -1) continue;
+        if (method == 3 && (!chosen || !GEI_EdgeInEntity(static_cast<EDGE*>(e), chosen, 1)))
+            continue;
+        EntData* made = nullptr;
+        if (GEI_ConvertEdge(static_cast<EDGE*>(e), &place, 3, curve->m_flags.resolution, &made) &&
+            made)
+            curves->Add(made);
+    }
+    if (copy) api_del_entity(copy);
+    api_del_entity(working);
+    return 1;
+}

@@ -1,0 +1,124 @@
+// Imprints on Open CASCADE's splitter, edge-face intersections and normal projections.
+#include "modeling/acis/kernel/api_imprint.h"
+
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRep_Tool.hxx>
+#include <IntTools_CommonPrt.hxx>
+#include <IntTools_EdgeFace.hxx>
+#include <IntTools_SequenceOfCommonPrts.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include "modeling/acis/kernel/journal.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_curve.h"
+#include "modeling/acis/kernel/occ_history.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/topology.h"
+
+namespace {
+
+using namespace kernel;
+
+constexpr double kDefaultResabs = 1e-6;
+
+bool has_faces(const TopoDS_Shape& s) {
+    return TopExp_Explorer(s, TopAbs_FACE).More();
+}
+
+// `onto` split by `by`; the result replaces onto's shape.
+void split(BodyRep* onto, const TopoDS_Shape& by, const char* name) {
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(onto->state.shape);
+    tools.Append(by);
+    BRepAlgoAPI_Splitter algo;
+    algo.SetArguments(arguments);
+    algo.SetTools(tools);
+    algo.SetRunParallel(run_parallel());
+    algo.SetNonDestructive(Standard_True);
+    algo.SetToFillHistory(Standard_True);
+    if (SPAresabs > kDefaultResabs) algo.SetFuzzyValue(SPAresabs);
+    Progress progress(name);
+    algo.Build(progress.start());
+    progress.check();
+    if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
+    ShapeHistory history;
+    history.add_input(onto->state.shape);
+    history.step(algo.History());
+    install(*onto, algo.Shape(), history, {Source{onto, Role::target}});
+}
+
+TopoDS_Shape shape_as(ENTITY* e, TopAbs_ShapeEnum kind, const char* what) {
+    require_entity(e);
+    const TopoDS_Shape s = shape_of(e);
+    if (s.IsNull() || s.ShapeType() != kind) fail(BAD_ARGUMENT, what);
+    return s;
+}
+
+} // namespace
+
+outcome api_imprint(BODY* tool, BODY* blank) {
+    return run_api("api_imprint", [&] {
+        require_body(tool);
+        require_body(blank);
+        if (tool == blank) fail(BAD_ARGUMENT, "the tool is the blank", tool);
+        BodyRep* tool_rep = rep_of(tool);
+        BodyRep* blank_rep = rep_of(blank);
+        const TopoDS_Shape tool_before = tool_rep->state.shape;
+        const TopoDS_Shape blank_before = blank_rep->state.shape;
+        split(blank_rep, tool_before, "api_imprint");
+        if (has_faces(tool_before) && has_faces(blank_before)) {
+            split(tool_rep, blank_before, "api_imprint");
+        }
+    });
+}
+
+outcome api_edfa_int(EDGE* edge, FACE* face, std::vector<SPAposition>& points) {
+    std::vector<SPAposition> found;
+    const outcome r = run_api("api_edfa_int", [&] {
+        const TopoDS_Edge e = TopoDS::Edge(shape_as(edge, TopAbs_EDGE, "not an edge"));
+        const TopoDS_Face f = TopoDS::Face(shape_as(face, TopAbs_FACE, "not a face"));
+        if (BRep_Tool::Degenerated(e)) return;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e, first, last);
+        if (c.IsNull()) return;
+        IntTools_EdgeFace x;
+        x.SetEdge(e);
+        x.SetFace(f);
+        x.SetRange(first, last);
+        x.SetFuzzyValue(SPAresabs > kDefaultResabs ? SPAresabs : 0.0);
+        x.Perform();
+        if (!x.IsDone()) fail(ALGORITHM_FAILED, "edge-face intersection");
+        const IntTools_SequenceOfCommonPrts& parts = x.CommonParts();
+        for (int i = 1; i <= parts.Length(); ++i) {
+            const IntTools_CommonPrt& p = parts(i);
+            if (p.Type() != TopAbs_VERTEX) continue;
+            found.push_back(to_spa(c->Value(p.VertexParameter1())));
+        }
+    });
+    if (r.ok()) points = std::move(found);
+    return r;
+}
+
+outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected) {
+    EDGE* made = nullptr;
+    const outcome r = run_api("api_project_curve_to_surface", [&] {
+        const TopoDS_Shape e = shape_as(edge, TopAbs_EDGE, "not an edge");
+        const TopoDS_Shape f = shape_as(face, TopAbs_FACE, "not a face");
+        BRepOffsetAPI_NormalProjection proj(f);
+        proj.Add(e);
+        proj.Build();
+        if (!proj.IsDone()) fail(ALGORITHM_FAILED, "projection");
+        TopExp_Explorer x(proj.Projection(), TopAbs_EDGE);
+        if (!x.More()) fail(ALGORITHM_FAILED, "the curve does not land on the surface");
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
+        if (c.IsNull()) fail(ALGORITHM_FAILED, "the projection has no curve");
+        made = make_free_edge(c, first, last);
+    });
+    if (r.ok()) projected = made;
+    return r;
+}

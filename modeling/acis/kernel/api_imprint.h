@@ -1,0 +1,26 @@
+#pragma once
+// Imprints of one body on another, the points where an edge meets a face, and an edge projected
+// normally onto a face.
+
+#include <vector>
+
+#include "modeling/acis/kernel/outcome.h"
+#include "modeling/acis/kernel/spa_values.h"
+
+class BODY;
+class EDGE;
+class FACE;
+
+// Splits the faces and edges of each body where the other body meets them, without changing
+// either shape: both bodies keep their ids (split pieces keep the id they had; edges made by
+// the imprint carry none). A body without faces (a wire) only imprints. On failure both stay
+// as they were.
+outcome api_imprint(BODY* tool, BODY* blank);
+
+// The points where the edge crosses or touches the face, in model space, in the edge's order;
+// stretches where the edge runs along the face are left out.
+outcome api_edfa_int(EDGE* edge, FACE* face, std::vector<SPAposition>& points);
+
+// A new free edge: the edge projected normally onto the face (the first piece that lands when
+// the projection falls apart). Fails when nothing lands.
+outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected);

@@ -1,0 +1,292 @@
+// Spline faces on Open CASCADE's B-spline surfaces and point fits, and parameter curves of
+// coedges lifted into edges.
+#include "modeling/acis/kernel/api_spline_face.h"
+
+#include <cmath>
+#include <string>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS.hxx>
+
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_curve.h"
+#include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/topology.h"
+
+namespace {
+
+using namespace kernel;
+
+struct Knots {
+    TColStd_Array1OfReal values;
+    TColStd_Array1OfInteger mults;
+};
+
+// Distinct knots and multiplicities of one direction, checked against count and degree.
+Knots direction_knots(int degree, int count, int knot_count, const double* flat, double tol) {
+    if (degree < 1 || degree > Geom_BSplineSurface::MaxDegree()) fail(BAD_ARGUMENT, "degree");
+    if (count < degree + 1 || count < 2) fail(BAD_ARGUMENT, "too few control points");
+    if (!flat || knot_count != count + degree + 1) {
+        fail(BAD_ARGUMENT, "the knot count is not control points + degree + 1");
+    }
+    std::vector<double> all(flat, flat + knot_count);
+    for (double k : all)
+        if (!std::isfinite(k)) fail(BAD_ARGUMENT, "a knot is not a number");
+    std::vector<double> ks;
+    std::vector<int> ms;
+    std::string why;
+    if (!flat_to_occ_knots(all, tol > 0 ? tol : 1e-10, ks, ms, &why)) {
+        fail(BAD_ARGUMENT, why.c_str());
+    }
+    const int nk = int(ks.size());
+    if (nk < 2) fail(BAD_ARGUMENT, "the knots span nothing");
+    for (int i = 0; i < nk; ++i) {
+        const int limit = (i == 0 || i == nk - 1) ? degree + 1 : degree;
+        if (ms[std::size_t(i)] > limit) fail(BAD_ARGUMENT, "a knot is repeated too often");
+    }
+    Knots k{TColStd_Array1OfReal(1, nk), TColStd_Array1OfInteger(1, nk)};
+    for (int i = 0; i < nk; ++i) {
+        k.values(i + 1) = ks[std::size_t(i)];
+        k.mults(i + 1) = ms[std::size_t(i)];
+    }
+    return k;
+}
+
+FACE* face_on(const Handle(Geom_Surface) & surface) {
+    BRepBuilderAPI_MakeFace mk(surface, Precision::Confusion());
+    require_done(mk, "spline face");
+    if (!BRepCheck_Analyzer(mk.Face()).IsValid()) fail(ALGORITHM_FAILED, "invalid spline face");
+    return make_free_face(mk.Face());
+}
+
+void grid_points(int num_u, int num_v, const SPAposition* grid, TColgp_Array2OfPnt& out) {
+    for (int i = 0; i < num_u; ++i)
+        for (int j = 0; j < num_v; ++j) {
+            const SPAposition& p = grid[std::size_t(i) * std::size_t(num_v) + std::size_t(j)];
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
+                fail(BAD_ARGUMENT, "a grid point is not a number");
+            }
+            out(i + 1, j + 1) = to_gp(p);
+        }
+}
+
+void check_grid(int num_u, int num_v, const SPAposition* grid) {
+    if (!grid) fail(NULL_ARGUMENT, "no grid");
+    if (num_u < 2 || num_v < 2 || static_cast<long long>(num_u) * num_v > 10000000LL) {
+        fail(BAD_ARGUMENT, "the grid needs at least 2 x 2 points");
+    }
+}
+
+std::vector<double> flat(const TColStd_Array1OfReal& k, const TColStd_Array1OfInteger& m) {
+    std::vector<double> out;
+    for (int i = k.Lower(); i <= k.Upper(); ++i)
+        out.insert(out.end(), std::size_t(m(i)), k(i));
+    return out;
+}
+
+} // namespace
+
+outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int, int, int num_u, int degree_v,
+                              bool rational_v, int, int, int num_v, const SPAposition* ctrlpts,
+                              const double* weights, double point_tol, int knot_count_u,
+                              const double* knots_u, int knot_count_v, const double* knots_v,
+                              double knot_tol, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r = run_api("api_mk_fa_spl_ctrlpts", [&] {
+        if (!ctrlpts) fail(NULL_ARGUMENT, "no control points");
+        if (num_u < 2 || num_v < 2 || static_cast<long long>(num_u) * num_v > 10000000LL) {
+            fail(BAD_ARGUMENT, "the control points do not make a grid");
+        }
+        Knots ku = direction_knots(degree_u, num_u, knot_count_u, knots_u, knot_tol);
+        Knots kv = direction_knots(degree_v, num_v, knot_count_v, knots_v, knot_tol);
+        TColgp_Array2OfPnt poles(1, num_u, 1, num_v);
+        grid_points(num_u, num_v, ctrlpts, poles);
+        const bool rational = (rational_u || rational_v) && weights;
+        TColStd_Array2OfReal w(1, num_u, 1, num_v);
+        for (int i = 0; i < num_u; ++i)
+            for (int j = 0; j < num_v; ++j) {
+                const double x =
+                    rational ? weights[std::size_t(i) * std::size_t(num_v) + std::size_t(j)] : 1.0;
+                if (!(x > 0.0) || !std::isfinite(x)) fail(BAD_ARGUMENT, "weights must be positive");
+                w(i + 1, j + 1) = x;
+            }
+        (void)point_tol;
+        Handle(Geom_BSplineSurface) s;
+        try {
+            s = rational ? new Geom_BSplineSurface(poles, w, ku.values, kv.values, ku.mults,
+                                                   kv.mults, degree_u, degree_v)
+                         : new Geom_BSplineSurface(poles, ku.values, kv.values, ku.mults, kv.mults,
+                                                   degree_u, degree_v);
+        } catch (const Standard_Failure&) {
+            fail(BAD_ARGUMENT, "the data do not make a B-spline surface");
+        }
+        made = face_on(s);
+    });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* grid,
+                          const SPAvector*, const SPAvector*, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r = run_api("api_mk_fa_spl_fit", [&] {
+        check_grid(num_u, num_v, grid);
+        if (!(tol > 0.0) || !std::isfinite(tol))
+            fail(BAD_ARGUMENT, "the tolerance must be positive");
+        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
+        grid_points(num_u, num_v, grid, pts);
+        GeomAPI_PointsToBSplineSurface fit;
+        fit.Init(pts, 3, 8, GeomAbs_C2, tol);
+        if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
+        made = face_on(fit.Surface());
+    });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r = run_api("api_mk_fa_spl_intp", [&] {
+        check_grid(num_u, num_v, grid);
+        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
+        grid_points(num_u, num_v, grid, pts);
+        GeomAPI_PointsToBSplineSurface fit;
+        fit.Interpolate(pts);
+        if (!fit.IsDone() || fit.Surface().IsNull())
+            fail(ALGORITHM_FAILED, "no surface interpolates");
+        made = face_on(fit.Surface());
+    });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome bs3_surface_to_array(FACE* face, bs3_surface_array& out) {
+    bs3_surface_array a;
+    const outcome r = run_api("bs3_surface_to_array", [&] {
+        if (!face) fail(NULL_ARGUMENT, "no face");
+        const TopoDS_Shape shape = shape_of(face);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) fail(BAD_ARGUMENT, "not a face");
+        TopLoc_Location loc;
+        Handle(Geom_BSplineSurface) bs =
+            Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(shape), loc));
+        if (bs.IsNull()) fail(BAD_ARGUMENT, "the face is not a spline");
+        bs = Handle(Geom_BSplineSurface)::DownCast(bs->Copy());
+        if (!loc.IsIdentity()) bs->Transform(loc.Transformation());
+        a.form_u = bs->IsUPeriodic() ? 2 : bs->IsUClosed() ? 1 : 0;
+        a.form_v = bs->IsVPeriodic() ? 2 : bs->IsVClosed() ? 1 : 0;
+        if (bs->IsUPeriodic()) bs->SetUNotPeriodic();
+        if (bs->IsVPeriodic()) bs->SetVNotPeriodic();
+        a.rational_u = bs->IsURational();
+        a.rational_v = bs->IsVRational();
+        a.degree_u = bs->UDegree();
+        a.degree_v = bs->VDegree();
+        a.num_u = bs->NbUPoles();
+        a.num_v = bs->NbVPoles();
+        const bool rational = a.rational_u || a.rational_v;
+        // Control points transform with the surface (affine invariance): body space is model
+        // space taken back through the body's transform.
+        const SPAtransf t = transf_of(face);
+        const SPAtransf back = t.identity() ? t : t.inverse();
+        for (int i = 1; i <= a.num_u; ++i)
+            for (int j = 1; j <= a.num_v; ++j) {
+                const SPAposition p = to_spa(bs->Pole(i, j));
+                a.ctrlpts.push_back(t.identity() ? p : p * back);
+                if (rational) a.weights.push_back(bs->Weight(i, j));
+            }
+        TColStd_Array1OfReal ku(1, bs->NbUKnots()), kv(1, bs->NbVKnots());
+        TColStd_Array1OfInteger mu(1, bs->NbUKnots()), mv(1, bs->NbVKnots());
+        bs->UKnots(ku);
+        bs->VKnots(kv);
+        bs->UMultiplicities(mu);
+        bs->VMultiplicities(mv);
+        a.knots_u = flat(ku, mu);
+        a.knots_v = flat(kv, mv);
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        bs->Bounds(u0, u1, v0, v1);
+        a.range_u = SPAinterval(u0, u1);
+        a.range_v = SPAinterval(v0, v1);
+    });
+    if (r.ok()) out = std::move(a);
+    return r;
+}
+
+outcome api_coedge_pcurve_edge(COEDGE* coedge, EDGE*& edge, const double* map) {
+    EDGE* made = nullptr;
+    const outcome r = run_api("api_coedge_pcurve_edge", [&] {
+        require_entity(coedge);
+        const Slot* cs = slot_of(coedge);
+        const BodyRep* rep = EntityAccess::rep(coedge);
+        if (!cs || !rep || cs->kind != K_COEDGE || cs->parent < 0) {
+            fail(BAD_ARGUMENT, "not a coedge of a face");
+        }
+        const Topology& t = *rep->state.topo;
+        const Slot& loop = t.slots[std::size_t(cs->parent)];
+        if (loop.kind != K_LOOP || loop.parent < 0) fail(BAD_ARGUMENT, "not a coedge of a face");
+        const TopoDS_Shape es = placed_shape(*rep, *cs);
+        const TopoDS_Shape fs = placed_shape(*rep, t.slots[std::size_t(loop.parent)]);
+        if (es.ShapeType() != TopAbs_EDGE || fs.ShapeType() != TopAbs_FACE) {
+            fail(BAD_ARGUMENT, "not a coedge of a face");
+        }
+        const TopoDS_Edge e = TopoDS::Edge(es);
+        double first = 0, last = 0;
+        Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(e, TopoDS::Face(fs), first, last);
+        if (c2.IsNull()) fail(ALGORITHM_FAILED, "no parameter curve");
+        Handle(Geom2d_BSplineCurve) b2 =
+            Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2, first, last));
+        if (b2.IsNull()) fail(ALGORITHM_FAILED, "no parameter curve");
+        if (b2->IsPeriodic()) b2->SetNotPeriodic();
+        if (e.Orientation() == TopAbs_REVERSED) b2->Reverse();
+        const int n = b2->NbPoles();
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfReal weights(1, n);
+        for (int i = 1; i <= n; ++i) {
+            const gp_Pnt2d q = b2->Pole(i);
+            poles(i) = map ? gp_Pnt(map[0] * q.X() + map[1], map[2] * q.Y() + map[3], 0.0)
+                           : gp_Pnt(q.X(), q.Y(), 0.0);
+            weights(i) = b2->Weight(i);
+        }
+        TColStd_Array1OfReal k(1, b2->NbKnots());
+        TColStd_Array1OfInteger m(1, b2->NbKnots());
+        b2->Knots(k);
+        b2->Multiplicities(m);
+        Handle(Geom_BSplineCurve) c3 =
+            b2->IsRational() ? new Geom_BSplineCurve(poles, weights, k, m, b2->Degree())
+                             : new Geom_BSplineCurve(poles, k, m, b2->Degree());
+        made = make_free_edge(c3, c3->FirstParameter(), c3->LastParameter());
+    });
+    if (r.ok()) edge = made;
+    return r;
+}
+
+outcome api_face_param_box(FACE* face, SPAinterval& u, SPAinterval& v) {
+    SPAinterval bu, bv;
+    const outcome r = run_api("api_face_param_box", [&] {
+        if (!face) fail(NULL_ARGUMENT, "no face");
+        const TopoDS_Shape shape = shape_of(face);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) fail(BAD_ARGUMENT, "not a face");
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(TopoDS::Face(shape), u0, u1, v0, v1);
+        bu = SPAinterval(u0, u1);
+        bv = SPAinterval(v0, v1);
+    });
+    if (r.ok()) {
+        u = bu;
+        v = bv;
+    }
+    return r;
+}

@@ -1,0 +1,163 @@
+// Spline faces from control points and grids, their arrays read back, parameter curves as
+// edges, edge-face points, normal projection and imprints.
+
+#include <cmath>
+
+#include "modeling/acis/kernel/api_imprint.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_project.h"
+#include "modeling/acis/kernel/api_spline_face.h"
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+using SplineFaceTest = KernelTest;
+
+// A bicubic 4 x 5 net over [0,3] x [0,4], raised in the middle, v fastest.
+struct Net {
+    int nu = 4, nv = 5;
+    std::vector<SPAposition> pts;
+    std::vector<double> ku{0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<double> kv{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    Net() {
+        for (int i = 0; i < nu; ++i)
+            for (int j = 0; j < nv; ++j)
+                pts.emplace_back(i, j, (i == 1 || i == 2) && j == 2 ? 1.0 : 0.0);
+    }
+    outcome make(FACE*& f, const double* w = nullptr) const {
+        return api_mk_fa_spl_ctrlpts(3, w != nullptr, 0, 0, nu, 3, w != nullptr, 0, 0, nv,
+                                     pts.data(), w, SPAresabs, int(ku.size()), ku.data(),
+                                     int(kv.size()), kv.data(), SPAresabs, f);
+    }
+};
+
+} // namespace
+
+TEST_F(SplineFaceTest, ControlPointFaceReadsBackTheSameNet) {
+    Net n;
+    FACE* f = nullptr;
+    ASSERT_TRUE(n.make(f).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &f, sheet).ok());
+    bs3_surface_array a;
+    ASSERT_TRUE(bs3_surface_to_array(f, a).ok());
+    EXPECT_EQ(a.degree_u, 3);
+    EXPECT_EQ(a.num_u, 4);
+    EXPECT_EQ(a.num_v, 5);
+    EXPECT_FALSE(a.rational_u || a.rational_v);
+    EXPECT_TRUE(a.weights.empty());
+    EXPECT_EQ(a.knots_u, n.ku);
+    EXPECT_EQ(a.knots_v, n.kv);
+    ASSERT_EQ(a.ctrlpts.size(), n.pts.size());
+    for (std::size_t i = 0; i < n.pts.size(); ++i)
+        EXPECT_LT(distance_to_point(a.ctrlpts[i], n.pts[i]), 1e-12) << i;
+    EXPECT_DOUBLE_EQ(a.range_v.end_pt(), 1.0);
+}
+
+TEST_F(SplineFaceTest, BadNetsAreRefused) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Net&, std::vector<double>&);
+    };
+    const Case cases[] = {
+        {"knot count", [](Net& n, std::vector<double>&) { n.ku.pop_back(); }},
+        {"decreasing knots", [](Net& n, std::vector<double>&) { n.kv[4] = -1; }},
+        {"zero weight", [](Net&, std::vector<double>& w) { w[3] = 0; }},
+        {"too few points", [](Net& n, std::vector<double>&) { n.nu = 1; }},
+        {"nan point", [](Net& n, std::vector<double>&) { n.pts[2] = SPAposition(NAN, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Net n;
+        std::vector<double> w(n.pts.size(), 1.0);
+        c.spoil(n, w);
+        FACE* f = nullptr;
+        EXPECT_FALSE(n.make(f, w.data()).ok());
+        EXPECT_EQ(f, nullptr);
+    }
+}
+
+TEST_F(SplineFaceTest, GridFacesPassThroughOrNearThePoints) {
+    std::vector<SPAposition> grid;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 4; ++j)
+            grid.emplace_back(i, j, 0.1 * i * j);
+    FACE* fit = nullptr;
+    FACE* intp = nullptr;
+    ASSERT_TRUE(api_mk_fa_spl_fit(0.01, 5, 4, grid.data(), nullptr, nullptr, fit).ok());
+    ASSERT_TRUE(api_mk_fa_spl_intp(5, 4, grid.data(), intp).ok());
+    FACE* none = nullptr;
+    EXPECT_FALSE(api_mk_fa_spl_intp(1, 4, grid.data(), none).ok());
+    bs3_surface_array a;
+    ASSERT_TRUE(bs3_surface_to_array(intp, a).ok());
+    EXPECT_GE(a.num_u, 2);
+}
+
+TEST_F(SplineFaceTest, PlaneFaceHasNoSplineButItsCoedgesHaveParameterCurves) {
+    FACE* f = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(0, 0, 0), 2, 1, nullptr, f).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &f, sheet).ok());
+    bs3_surface_array a;
+    EXPECT_FALSE(bs3_surface_to_array(f, a).ok());
+    const std::vector<ENTITY*> coedges = listed(api_get_coedges, f);
+    ASSERT_EQ(coedges.size(), 4u);
+    for (ENTITY* c : coedges) {
+        EDGE* e = nullptr;
+        ASSERT_TRUE(api_coedge_pcurve_edge(static_cast<COEDGE*>(c), e).ok());
+        const SPAposition s = e->start()->position();
+        EXPECT_NEAR(s.z(), 0.0, 1e-12);
+        EXPECT_GE(s.x(), -1e-9);
+        EXPECT_LE(s.x(), 2 + 1e-9);
+        EXPECT_LE(s.y(), 1 + 1e-9);
+    }
+}
+
+TEST_F(SplineFaceTest, LineThroughBoxMeetsTwoFaces) {
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(2, 2, 2, box).ok());
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0.2, 0.3, -5), SPAposition(0.2, 0.3, 5), line).ok());
+    int points = 0;
+    for (ENTITY* f : faces_of(box)) {
+        std::vector<SPAposition> at;
+        ASSERT_TRUE(api_edfa_int(line, static_cast<FACE*>(f), at).ok());
+        for (const SPAposition& p : at)
+            EXPECT_NEAR(std::fabs(p.z()), 1.0, 1e-7);
+        points += int(at.size());
+    }
+    EXPECT_EQ(points, 2);
+}
+
+TEST_F(SplineFaceTest, ProjectionLandsOnTheFace) {
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(4, 4, 2, box).ok());
+    FACE* top = static_cast<FACE*>(faces_of(box)[1]);
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(-1, 0, 3), SPAposition(1, 0, 3), line).ok());
+    EDGE* on = nullptr;
+    ASSERT_TRUE(api_project_curve_to_surface(line, top, on).ok());
+    EXPECT_NEAR(on->start()->position().z(), 1.0, 1e-7);
+}
+
+TEST_F(SplineFaceTest, ImprintSplitsOnlyTheFacesItMeetsAndKeepsTheirIds) {
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(4, 4, 2, box).ok());
+    int v = 1;
+    for (ENTITY* f : faces_of(box))
+        new ATTRIB_TEST(f, v++);
+    // A sheet standing across the top face, touching it along y = 0.
+    FACE* wall = nullptr;
+    const SPAunit_vector ny(0, -1, 0);
+    ASSERT_TRUE(api_face_plane(SPAposition(-1, 0, 1), 2, 1, &ny, wall).ok());
+    BODY* tool = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &wall, tool).ok());
+    const double before = volume_of(box);
+    ASSERT_TRUE(api_imprint(tool, box).ok());
+    EXPECT_NEAR(volume_of(box), before, 1e-9);
+    const std::vector<ENTITY*> faces = faces_of(box);
+    EXPECT_EQ(faces.size(), 6u) << "an open cut across the top adds an edge, not a face";
+    EXPECT_GT(edges_of(box).size(), 12u);
+    for (ENTITY* f : faces)
+        EXPECT_NE(value_of(f), -1);
+}
