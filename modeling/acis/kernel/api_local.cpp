@@ -9,6 +9,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLib_FindSurface.hxx>
@@ -107,15 +108,17 @@ namespace {
 
 using namespace kernel;
 
-// The draft of the faces about `plane` (in the body's own frame).
+// The draft of the faces about `plane` (in the body's own frame), each by its angle.
 void run_draft(const char* name, BodyRep& rep, const std::vector<FACE*>& faces, gp_Dir direction,
-               double angle, const gp_Pln& plane) {
+               const std::vector<double>& angles, const gp_Pln& plane) {
     const TopLoc_Location at = rep.state.shape.Location();
     const TopoDS_Shape bare = rep.state.shape.Located(TopLoc_Location());
-    if (!std::isfinite(angle)) fail(BAD_ARGUMENT, "the draft angle is not a number");
+    for (double a : angles)
+        if (!std::isfinite(a)) fail(BAD_ARGUMENT, "the draft angle is not a number");
     BRepOffsetAPI_DraftAngle draft(bare);
-    for (FACE* f : faces) {
-        draft.Add(bare_face(f), direction, angle, plane, Standard_True);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        FACE* f = faces[i];
+        draft.Add(bare_face(f), direction, angles[i], plane, Standard_True);
         if (!draft.AddDone()) fail(ALGORITHM_FAILED, "the face cannot be drafted", f);
     }
     poll_interrupt(name);
@@ -194,16 +197,24 @@ outcome api_taper_faces(int count, FACE* faces[], const SPAposition& point,
         const gp_Trsf in = into_body(*rep);
         const gp_Dir d = unit(direction, "no draft direction").Transformed(in);
         const gp_Pln plane(to_gp(point).Transformed(in), d);
-        run_draft("api_taper_faces", *rep, list, d, angle, plane);
+        run_draft("api_taper_faces", *rep, list, d, std::vector<double>(list.size(), angle), plane);
     });
 }
 
 outcome api_edge_taper_faces(int count, FACE* faces[], int edge_count, EDGE* edges[],
-                             const SPAunit_vector& direction, double angle, const SPAposition&,
-                             const SPAposition&, int) {
+                             const SPAunit_vector& direction, double angle, const SPAposition& lo,
+                             const SPAposition& hi, int) {
+    const std::vector<double> angles(size_t(count > 0 ? count : 0), angle);
+    return api_edge_taper_faces(count, faces, angles.data(), edge_count, edges, direction, lo, hi);
+}
+
+outcome api_edge_taper_faces(int count, FACE* faces[], const double angles[], int edge_count,
+                             EDGE* edges[], const SPAunit_vector& direction, const SPAposition&,
+                             const SPAposition&) {
     return run_api("api_edge_taper_faces", [&] {
         BodyRep* rep = nullptr;
         const std::vector<FACE*> list = require_faces(count, faces, rep);
+        if (!angles) fail(NULL_ARGUMENT, "no draft angles");
         if (edge_count < 1 || !edges) fail(NULL_ARGUMENT, "no parting edges");
         BRep_Builder builder;
         TopoDS_Compound parting;
@@ -216,7 +227,8 @@ outcome api_edge_taper_faces(int count, FACE* faces[], int edge_count, EDGE* edg
             builder.Add(parting, slot_of(edges[i])->shape);
         }
         const gp_Dir d = unit(direction, "no draft direction").Transformed(into_body(*rep));
-        run_draft("api_edge_taper_faces", *rep, list, d, angle, parting_plane(parting, d));
+        run_draft("api_edge_taper_faces", *rep, list, d,
+                  std::vector<double>(angles, angles + count), parting_plane(parting, d));
     });
 }
 
@@ -324,5 +336,33 @@ outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int*, const S
         require_faces(count, faces, rep);
         if (!targets) fail(NULL_ARGUMENT, "no target faces");
         fail(NOT_SUPPORTED, "faces cannot take the surfaces of other faces");
+    });
+}
+
+outcome api_imprint_edges(BODY* tool, BODY* body) {
+    return run_api("api_imprint_edges", [&] {
+        require_body(tool);
+        require_body(body);
+        if (tool == body) fail(BAD_ARGUMENT, "the tool is the body", tool);
+        BodyRep* rep = rep_of(body);
+        const TopoDS_Shape& shape = rep->state.shape;
+        TopTools_ListOfShape arguments, tools;
+        arguments.Append(shape);
+        tools.Append(rep_of(tool)->state.shape);
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(arguments);
+        splitter.SetTools(tools);
+        splitter.SetRunParallel(run_parallel());
+        splitter.SetNonDestructive(Standard_True);
+        splitter.SetToFillHistory(Standard_True);
+        Progress progress("api_imprint_edges");
+        splitter.Build(progress.start());
+        progress.check();
+        if (!splitter.IsDone() || splitter.HasErrors() || splitter.Shape().IsNull())
+            fail(ALGORITHM_FAILED, "api_imprint_edges");
+        ShapeHistory history;
+        history.add_input(shape);
+        history.step(splitter.History());
+        install(*rep, splitter.Shape(), history, {Source{rep, Role::target}});
     });
 }

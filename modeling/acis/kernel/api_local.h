@@ -31,6 +31,12 @@ outcome api_edge_taper_faces(int count, FACE* faces[], int edge_count, EDGE* edg
                              const SPAposition& box_low, const SPAposition& box_high,
                              int vent_type = 1);
 
+// As api_edge_taper_faces with each face at its own angle: both sides of a parting line in one
+// draft.
+outcome api_edge_taper_faces(int count, FACE* faces[], const double angles[], int edge_count,
+                             EDGE* edges[], const SPAunit_vector& direction,
+                             const SPAposition& box_low, const SPAposition& box_high);
+
 // Offsets the faces by `distance` along their outward normals (negative: inwards); the
 // neighbouring faces follow.
 outcome api_offset_faces(int count, FACE* faces[], double distance, const SPAposition& box_low,
@@ -53,6 +59,10 @@ outcome api_remove_faces(int count, FACE* faces[], const SPAposition& box_low,
 // Takes the face out of its body (which is left open) into a new sheet body of its own; the
 // face keeps its entity and attributes.
 outcome api_unhook_face(FACE* face, BODY*& new_body);
+
+// Imprints the edges of `tool` (a wire or the graph of a slice) on the faces of `body` they
+// lie on, splitting those faces; split pieces keep their face's attributes. The tool stays.
+outcome api_imprint_edges(BODY* tool, BODY* body);
 
 // Replacing faces' surfaces by the surfaces of other faces: NOT_SUPPORTED.
 outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int reverse[],

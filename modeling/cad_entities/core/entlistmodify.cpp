@@ -1,6 +1,6 @@
 #include "modeling/cad_entities/core/entlistmodify.h"
 
-#include "modeling/acis/gei_solidops.h"
+#include "modeling/acis/gei_move_faces.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"

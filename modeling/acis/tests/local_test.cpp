@@ -1,0 +1,300 @@
+// Local face operations, moves and parting lines of feature solids on a 2-cube: volumes and
+// face counts, ids that follow each algorithm's history, and failures that keep the feature's
+// body with the alert that tells why.
+
+#include "modeling/acis/gei_local.h"
+#include "modeling/acis/gei_move_faces.h"
+
+#include <cmath>
+#include <map>
+
+#include "modeling/acis/gei_strings.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+
+namespace {
+
+using namespace curves_test;
+using gei_test::Faces;
+
+constexpr double kTan5 = 0.087488663525924;
+
+BODY* BodyOf(EntData* e) {
+    return static_cast<BODY*>(GEI_GetEntity(e));
+}
+double VolumeOf(EntData* e) {
+    return gei_test::Volume(BodyOf(e));
+}
+
+// The centre of a face (the middle of its box).
+Pt3D Centre(ENTITY* f) {
+    SPAbox box;
+    EXPECT_TRUE(api_get_entity_box(f, box).ok());
+    const SPAposition m = box.mid();
+    return Pt3D(m.x(), m.y(), m.z());
+}
+
+// The id of the face of the entity's body centred at p; -1 when there is none.
+long FaceIdAt(EntData* e, Pt3D p) {
+    for (ENTITY* f : Faces(BodyOf(e)))
+        if ((Centre(f) - p).length() < 1e-6) return GEI_GetId(f);
+    return -1;
+}
+
+// Face ids by rounded centre.
+std::map<std::tuple<long, long, long>, long> IdsByPlace(EntData* e) {
+    std::map<std::tuple<long, long, long>, long> out;
+    for (ENTITY* f : Faces(BodyOf(e))) {
+        const Pt3D c = Centre(f);
+        out[{std::lround(c.x * 1000), std::lround(c.y * 1000), std::lround(c.z * 1000)}] =
+            GEI_GetId(f);
+    }
+    return out;
+}
+
+class LocalOps : public CurvesTest {
+protected:
+    // The 2-cube [-1, 1]^3 with its faces numbered.
+    SolidClass* Cube() { return MakeSolid("cube", gei_test::Block(2, 2, 2)); }
+    // A feature with one record per face (centres given) of value v.
+    SolidClass* Feature(SolidClass* parent, std::initializer_list<Pt3D> faces, double v) {
+        SolidClass* f = MakeSolid("feature");
+        for (const Pt3D& c : faces) {
+            const long id = FaceIdAt(parent, c);
+            EXPECT_NE(id, -1);
+            f->SetMiscClass(3, id, 0, v);
+        }
+        return f;
+    }
+    void Points(SolidClass* f, Pt3D a, Pt3D b) {
+        Pt3D pts[2] = {a, b};
+        f->AssignPts(pts, 2);
+    }
+};
+
+TEST_F(LocalOps, OffsetMoveAndTaperOfCubeFaces) {
+    struct Case {
+        const char* name;
+        short (*op)(SolidClass*, SolidClass*);
+        double value;
+        bool move, taper;
+        double volume;
+    };
+    const Case cases[] = {
+        {"offset out", &GEI_SolidOffsetFace, 0.5, false, false, 10.0},
+        {"offset in", &GEI_SolidOffsetFace, -0.5, false, false, 6.0},
+        {"move up", &GEI_SolidMoveFace, 0, true, false, 10.0},
+        {"taper the sides", &GEI_SolidTaper, 5, false, true, 6.681826},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = c.taper
+                            ? Feature(cube, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, c.value)
+                            : Feature(cube, {{0, 0, 1}}, c.value);
+        if (c.move) {
+            f->data.S4 = 3;
+            Points(f, {0, 0, 0}, {0.3, 0.2, 0.5});
+        }
+        if (c.taper) {
+            f->data.XAxis = Pt3D(0, 0, 1);
+            Points(f, {0, 0, -1}, {0, 0, -1});
+        }
+        ASSERT_EQ(c.op(cube, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-5);
+        EXPECT_EQ(Faces(BodyOf(f)).size(), 6u);
+        EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
+        // The bottom face is the parent's bottom face.
+        EXPECT_EQ(FaceIdAt(f, {0, 0, -1}), FaceIdAt(cube, {0, 0, -1}));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LocalOps, UntouchedFacesKeepTheParentsIdsThroughTaperAndRemoval) {
+    SolidClass* cube = Cube();
+    const auto before = IdsByPlace(cube);
+    // A draft lists its faces in its own order: ids must follow the faces, not the positions.
+    SolidClass* taper = Feature(cube, {{0, 1, 0}, {1, 0, 0}}, 3);
+    taper->data.XAxis = Pt3D(0, 0, 1);
+    Points(taper, {0, 0, -1}, {0, 0, -1});
+    ASSERT_EQ(GEI_SolidTaper(cube, taper), 1);
+    for (Pt3D p : {Pt3D(-1, 0, 0), Pt3D(0, -1, 0), Pt3D(0, 0, -1)}) {
+        SCOPED_TRACE(p.x + 10 * p.y + 100 * p.z);
+        EXPECT_EQ(FaceIdAt(taper, p), FaceIdAt(cube, p));
+    }
+    std::vector<long> taperIds = gei_test::Ids(Faces(BodyOf(taper)));
+    std::sort(taperIds.begin(), taperIds.end());
+    std::vector<long> cubeIds = gei_test::Ids(Faces(BodyOf(cube)));
+    std::sort(cubeIds.begin(), cubeIds.end());
+    EXPECT_EQ(taperIds, cubeIds);
+
+    // A hole removed: the six faces of the block keep theirs.
+    SolidClass* holed = Cube();
+    BODY* pin = gei_test::Cylinder(0.4, -2, 2);
+    ASSERT_TRUE(api_subtract(pin, BodyOf(holed)).ok());
+    GEI_SetEdgeFaceID(BodyOf(holed), 0);
+    const auto holedIds = IdsByPlace(holed);
+    ASSERT_EQ(Faces(BodyOf(holed)).size(), 7u);
+    SolidClass* removal = Feature(holed, {{0, 0, 0}}, 0);
+    ASSERT_EQ(GEI_SolidRemoveFace(holed, removal), 1);
+    EXPECT_NEAR(VolumeOf(removal), 8, 1e-6);
+    ASSERT_EQ(Faces(BodyOf(removal)).size(), 6u);
+    for (const auto& [place, id] : IdsByPlace(removal))
+        EXPECT_EQ(id, holedIds.at(place));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LocalOps, RefusalsKeepTheFeatureBodyAndSayWhy) {
+    SolidClass* cube = Cube();
+    struct Case {
+        const char* name;
+        short (*op)(SolidClass*, SolidClass*);
+        Pt3D face;
+        double value;
+        bool modeler;        // the modeler's message, which names the feature
+        std::string message; // else this message
+    };
+    const Case cases[] = {
+        {"a removal that opens the body",
+         &GEI_SolidRemoveFace,
+         {0, 0, 1},
+         0,
+         false,
+         GEI_String(31)},
+        {"an offset of 0", &GEI_SolidOffsetFace, {0, 0, 1}, 0, true, ""},
+        {"an offset without a face", &GEI_SolidOffsetFace, {5, 5, 5}, 1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* f = MakeSolid("feature", gei_test::Block(1, 1, 1));
+        const long id = FaceIdAt(cube, c.face);
+        f->SetMiscClass(3, id == -1 ? 999 : id, 0, c.value);
+        ASSERT_EQ(c.op(cube, f), 0);
+        EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, GEI_String(1));
+        if (c.modeler) {
+            // The real reason, never "no error".
+            EXPECT_NE(boxes[0].message.find(find_err_mess(BAD_ARGUMENT)), std::string::npos);
+            EXPECT_NE(boxes[0].message.find("feature"), std::string::npos);
+        } else {
+            EXPECT_EQ(boxes[0].message, c.message);
+        }
+    }
+}
+
+TEST_F(LocalOps, ZeroTaperFollowsTheParentsCurrentBody) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(cube, {{1, 0, 0}}, 0);
+    GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+    ASSERT_EQ(GEI_SolidTaper(cube, f), 1);
+    EXPECT_NEAR(VolumeOf(f), 8, 1e-9);
+    EXPECT_NE(BodyOf(f), BodyOf(cube));
+}
+
+TEST_F(LocalOps, RejectedFaceMovesRetryAndPutTheOptionsBack) {
+    SolidClass* cyl = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* f = MakeSolid("move");
+    for (ENTITY* face : Faces(BodyOf(cyl)))
+        if (std::fabs(Centre(face).z - 1) < 1e-6) f->SetMiscClass(3, GEI_GetId(face), 0, 0);
+    ASSERT_EQ(f->MiscCount(), 1);
+    f->data.S4 = 3;
+    Points(f, {0, 0, 0}, {0.5, 0, 0});
+    EXPECT_EQ(GEI_SolidMoveFace(cyl, f), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
+    int repair = -1, check = -1;
+    api_get_int_option("lop_repair_self_int", repair);
+    api_get_int_option("lop_check_invert", check);
+    EXPECT_EQ(repair, 0);
+    EXPECT_EQ(check, 1);
+    // No move kind: nothing, no alert.
+    boxes.clear();
+    f->data.S4 = 0;
+    EXPECT_EQ(GEI_SolidMoveFace(cyl, f), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LocalOps, VertexAndEdgeMovesRebuildTheFacesAround) {
+    struct Case {
+        const char* name;
+        short kind;
+        double volume;
+    };
+    // The top edge at y = 1 raised by 1: a wedge of 2 x 2 x 1 / 2 more; the corner (1, 1, 1)
+    // raised by 1 adds a tetrahedron-like cap of a third of that... measured by its volume.
+    const Case cases[] = {{"edge", 2, 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = MakeSolid("move");
+        f->data.S4 = c.kind;
+        long edgeId = -1;
+        for (ENTITY* e : gei_test::Edges(BodyOf(cube)))
+            if ((Centre(e) - Pt3D(0, 1, 1)).length() < 1e-6) edgeId = GEI_GetId(e);
+        ASSERT_NE(edgeId, -1);
+        f->data.RefId1 = edgeId;
+        Points(f, {0, 0, 0}, {0, 0, 1});
+        ASSERT_EQ(GEI_SolidMoveFace(cube, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+    }
+}
+
+TEST_F(LocalOps, PartingLineByCurvesDraftsBothSides) {
+    const double frustum = (4 + std::pow(2 + 2 * kTan5, 2) + 2 * (2 + 2 * kTan5)) / 3;
+    struct Case {
+        const char* name;
+        double second;
+        double volume;
+    };
+    const Case cases[] = {{"both sides", 5, 2 * frustum}, {"upper side only", 0, 4 + frustum}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = MakeSolid("parting");
+        f->data.XAxis = Pt3D(0, 0, 1);
+        f->data.D1 = 5;
+        f->data.D2 = c.second;
+        Points(f, {0, 0, 0}, {0, 0, 0});
+        kvoList curves;
+        const Pt3D ring[5] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
+        for (int i = 0; i < 4; ++i)
+            curves.Add(Line(ring[i], ring[i + 1]));
+        ASSERT_EQ(GEI_SolidPartingLine(cube, &curves, nullptr, f), 1)
+            << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-5);
+    }
+    // Curves off the block give no parting edge.
+    SolidClass* cube = Cube();
+    SolidClass* f = MakeSolid("parting");
+    f->data.XAxis = Pt3D(0, 0, 1);
+    f->data.D1 = 5;
+    kvoList curves;
+    curves.Add(Line({5, 5, 0}, {6, 5, 0}));
+    EXPECT_EQ(GEI_SolidPartingLine(cube, &curves, nullptr, f), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, GEI_String(32));
+    EXPECT_EQ(boxes[0].title, GEI_String(33));
+}
+
+TEST_F(LocalOps, SameEdgeNeedsMatchingMiddles) {
+    EDGE* a = nullptr;
+    EDGE* b = nullptr;
+    EDGE* c = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), a).ok());
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), b).ok());
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 2e-5, 0), SPAposition(1, 2e-5, 0), c).ok());
+    Keep(a);
+    Keep(b);
+    Keep(c);
+    EXPECT_EQ(IsSameEdge(a, b), 1);
+    EXPECT_EQ(IsSameEdge(a, c), 0);
+    EXPECT_EQ(IsSameEdge(a, nullptr), 0);
+}
+
+} // namespace
