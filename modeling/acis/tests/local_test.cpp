@@ -4,6 +4,7 @@
 
 #include "modeling/acis/gei_local.h"
 #include "modeling/acis/gei_move_faces.h"
+#include "modeling/acis/gei_shell.h"
 
 #include <cmath>
 #include <map>
@@ -15,6 +16,7 @@
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -295,6 +297,175 @@ TEST_F(LocalOps, SameEdgeNeedsMatchingMiddles) {
     EXPECT_EQ(IsSameEdge(a, b), 1);
     EXPECT_EQ(IsSameEdge(a, c), 0);
     EXPECT_EQ(IsSameEdge(a, nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace curves_test;
+using gei_test::Faces;
+
+class Shells : public CurvesTest {
+protected:
+    void TearDown() override {
+        GEI_ShellAttemptSeamSlot() = nullptr;
+        CurvesTest::TearDown();
+    }
+    SolidClass* Cube() { return MakeSolid("cube", gei_test::Block(2, 2, 2)); }
+    // A shell feature of the default thickness with records (face centre, thickness, open).
+    struct Rec {
+        Pt3D centre;
+        double thickness;
+        short open;
+    };
+    SolidClass* Shell(SolidClass* parent, double t, std::initializer_list<Rec> recs) {
+        SolidClass* s = MakeSolid("shell");
+        s->data.D1 = t;
+        for (const Rec& r : recs) {
+            const long id = FaceIdAt(parent, r.centre);
+            EXPECT_NE(id, -1);
+            s->SetMiscClass(4, id, 0, r.thickness);
+            s->SetMiscClass(10, id, r.open, 0);
+        }
+        return s;
+    }
+    ASurfClass* Sheet(double w, double h) {
+        FACE* face = nullptr;
+        EXPECT_TRUE(api_face_plane(SPAposition(0, 0, 0), w, h, nullptr, face).ok());
+        BODY* sheet = nullptr;
+        EXPECT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+        ASurfClass* a = Make<ASurfClass>();
+        a->SetName("sheet");
+        GEI_AssignBody(a, sheet, 0);
+        return a;
+    }
+    static void ExpectLopDefaults() {
+        int repair = -1, check = -1;
+        api_get_int_option("lop_repair_self_int", repair);
+        api_get_int_option("lop_check_invert", check);
+        EXPECT_EQ(repair, 0);
+        EXPECT_EQ(check, 1);
+    }
+};
+
+TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
+    struct Case {
+        const char* name;
+        double bottom;   // the bottom face's own thickness (0: none of its own)
+        int failFirst;   // attempts the modeler refuses before one runs
+        double volume;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"one thickness", 0, 0, 1.844, 11},
+        {"multi-wall", 0.3, 0, 8 - 1.8 * 1.8 * 1.7, 11},
+        {"third attempt", 0, 2, 1.844, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ran = 0;
+        GEI_ShellAttemptSeamSlot() = [&](int attempt) {
+            ran = attempt;
+            return attempt >= c.failFirst;
+        };
+        SolidClass* cube = Cube();
+        SolidClass* shell =
+            c.bottom == 0 ? Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}})
+                          : Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}, {{0, 0, -1}, c.bottom, 0}});
+        const double resabs = SPAresabs;
+        ASSERT_EQ(GEI_ShellSolid(cube, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(shell), c.volume, 1e-5);
+        EXPECT_EQ(Faces(BodyOf(shell)).size(), c.faces);
+        if (c.bottom == 0) EXPECT_EQ(ran, c.failFirst);
+        EXPECT_EQ(double(SPAresabs), resabs);
+        ExpectLopDefaults();
+        // The untouched bottom keeps the parent's id.
+        EXPECT_EQ(FaceIdAt(shell, {0, 0, -1}), FaceIdAt(cube, {0, 0, -1}));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shells, FailuresAreReportedAndAnswerZero) {
+    // Every attempt refused: one report, options back.
+    GEI_ShellAttemptSeamSlot() = [](int) { return false; };
+    SolidClass* cube = Cube();
+    SolidClass* shell = Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}});
+    EXPECT_EQ(GEI_ShellSolid(cube, shell), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    ExpectLopDefaults();
+    // A shell of a parent without a body is a failure.
+    SolidClass* empty = MakeSolid("empty");
+    SolidClass* multi = MakeSolid("multi");
+    multi->data.D1 = 0.1;
+    multi->SetMiscClass(4, 1, 0, 0.2);
+    EXPECT_EQ(GEI_ShellSolid(empty, multi), 0);
+}
+
+TEST_F(Shells, ThickenedSheetsFacesAndSolids) {
+    struct Case {
+        const char* name;
+        bool sheet;
+        short side;
+        double t;
+        Pt3D face; // picked face centre of a solid, (9, 9, 9) for none
+        double volume;
+    };
+    const Case cases[] = {
+        {"sheet", true, 1, 0.25, {9, 9, 9}, 1.5},
+        {"sheet both sides", true, 3, 0.25, {9, 9, 9}, 1.5},
+        {"sheet other side", true, 2, 0.25, {9, 9, 9}, 1.5},
+        {"solid shrunk", false, 1, -0.1, {9, 9, 9}, 5.832},
+        {"face thickened", false, 1, 0.5, {0, 0, 1}, 10},
+        {"face cut out", false, 1, -0.5, {0, 0, 1}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* f = MakeSolid("thicken");
+        f->data.D1 = c.t;
+        f->data.S1 = c.side;
+        EntData* input = nullptr;
+        if (c.sheet) {
+            input = Sheet(2, 3);
+        } else {
+            SolidClass* cube = Cube();
+            f->data.RefId1 = c.face.x == 9 ? 0 : FaceIdAt(cube, c.face);
+            input = cube;
+        }
+        ASSERT_EQ(GEI_SheetThicken(input, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-5);
+        if (c.sheet) {
+            SPAbox box;
+            ASSERT_TRUE(api_get_entity_box(BodyOf(f), box).ok());
+            const double low = c.side == 3 ? -0.125 : c.side == 2 ? -0.25 : 0;
+            EXPECT_NEAR(box.low().z(), low, 1e-6);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shells, ThinFeatureSweepsAndThickensAnOpenProfile) {
+    struct Case {
+        short side;
+        double low; // the slab's lowest y
+    };
+    for (const Case& c : {Case{1, -0.05}, Case{2, 0}, Case{3, -0.1}}) {
+        SCOPED_TRACE(c.side);
+        SolidClass* f = MakeSolid("thin");
+        f->data.D1 = 1;   // sweep length
+        f->data.D2 = 0.1; // wall
+        f->data.D7 = 1;   // along z
+        f->data.S1 = c.side;
+        kvoList curves;
+        curves.Add(Line({0, 0, 0}, {2, 0, 0}));
+        ASSERT_EQ(GEI_SolidThinFeature(&curves, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), 0.2, 1e-6);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(BodyOf(f), box).ok());
+        EXPECT_NEAR(std::fabs(box.high().y() - box.low().y()), 0.1, 1e-6);
+    }
+    kvoList none;
+    EXPECT_EQ(GEI_SolidThinFeature(&none, MakeSolid("thin")), 0);
 }
 
 } // namespace
