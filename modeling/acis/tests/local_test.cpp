@@ -2,6 +2,7 @@
 // face counts, ids that follow each algorithm's history, and failures that keep the feature's
 // body with the alert that tells why.
 
+#include "modeling/acis/gei_deform.h"
 #include "modeling/acis/gei_local.h"
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_shell.h"
@@ -466,6 +467,57 @@ TEST_F(Shells, ThinFeatureSweepsAndThickensAnOpenProfile) {
     }
     kvoList none;
     EXPECT_EQ(GEI_SolidThinFeature(&none, MakeSolid("thin")), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace curves_test;
+
+using Deformations = CurvesTest;
+
+TEST_F(Deformations, UnsupportedWarpsEndInOneAlertAndKeepTheBody) {
+    struct Case {
+        const char* name;
+        short (*op)(SolidClass*, SolidClass*);
+    };
+    auto bend = [](SolidClass* p, SolidClass* f) { return GEI_BendSolid(p, f); };
+    const Case cases[] = {
+        {"stretch", &GEI_StretchSolid}, {"twist", &GEI_TwistSolid}, {"bend", +bend}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = MakeSolid("cube", gei_test::Block(2, 2, 2));
+        SolidClass* f = MakeSolid("deformed", gei_test::Block(1, 1, 1));
+        Pt3D pts[3] = {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+        f->AssignPts(pts, 3);
+        f->data.D1 = 1;
+        f->data.D2 = 45;
+        f->data.D3 = 1;
+        EXPECT_EQ(c.op(cube, f), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
+        EXPECT_NE(boxes[0].message.find("deformed"), std::string::npos);
+        EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
+    }
+}
+
+TEST_F(Deformations, WarpScalesAboutTheModelOrigin) {
+    BODY* b = gei_test::Block(2, 2, 2);
+    ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(3, 0, 0))).ok());
+    SolidClass* parent = MakeSolid("parent", b);
+    const long top = FaceIdAt(parent, {3, 0, 1});
+    SolidClass* warp = MakeSolid("warp");
+    warp->data.D1 = warp->data.D2 = warp->data.D3 = 2;
+    ASSERT_EQ(GEI_SolidWarp(parent, warp), 1);
+    EXPECT_NEAR(VolumeOf(warp), 64, 1e-6);
+    SPAbox box;
+    ASSERT_TRUE(api_get_entity_box(BodyOf(warp), box).ok());
+    EXPECT_NEAR(box.low().x(), 4, 1e-6);
+    EXPECT_NEAR(box.high().x(), 8, 1e-6);
+    EXPECT_EQ(FaceIdAt(warp, {6, 0, 2}), top);
+    EXPECT_NEAR(VolumeOf(parent), 8, 1e-9);
 }
 
 } // namespace
