@@ -51,9 +51,8 @@ short GEI_StretchSolid(SolidClass* parent, SolidClass* feature) {
     BODY* copy = placed_copy(parent);
     if (!copy) return 0;
     const int continuity = int(gei_profile::Param(feature, 3) - 1);
-    const outcome r =
-        api_stretch_entity(copy, spa(DefPoint(feature, 1)), spa(DefPoint(feature, 2)), 0.0,
-                           gei_profile::Param(feature, 2), continuity);
+    const outcome r = api_stretch_entity(copy, spa(DefPoint(feature, 1)), spa(DefPoint(feature, 2)),
+                                         0.0, gei_profile::Param(feature, 2), continuity);
     return finish(r, copy, feature);
 }
 
@@ -133,7 +132,8 @@ short GEI_BendToCurve(EntData* parent, CurveClass* curve, EntData* feature) {
     }
     const Pt3D a = DefPoint(feature, 1), b = DefPoint(feature, 2);
     Pt3D along = b - a, dir = DefPoint(feature, 4) - DefPoint(feature, 3);
-    if (along.normalize()) dir = dir - along * (dir.x * along.x + dir.y * along.y + dir.z * along.z);
+    if (along.normalize())
+        dir = dir - along * (dir.x * along.x + dir.y * along.y + dir.z * along.z);
     dir.normalize();
     const outcome r =
         api_bend_to_curve_entity(body, spa(a), spa(b), SPAunit_vector(dir.x, dir.y, dir.z), edge);

@@ -101,9 +101,9 @@ short multi_wall_shell(SolidClass* parent, SolidClass* feature) {
             inner.push_back(-f.thickness);
         }
     }
-    const outcome r = api_hollow_body_specific(
-        body, int(open.size()), open.data(), -Param(feature, 1), 0, int(own.size()), own.data(),
-        inner.data(), 0, kNoBox, kNoBox);
+    const outcome r =
+        api_hollow_body_specific(body, int(open.size()), open.data(), -Param(feature, 1), 0,
+                                 int(own.size()), own.data(), inner.data(), 0, kNoBox, kNoBox);
     if (!r.ok()) {
         Drop(body);
         if (!Interrupted(r)) GEI_ShowErrorEnts(r);

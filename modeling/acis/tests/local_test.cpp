@@ -2,7 +2,9 @@
 // face counts, ids that follow each algorithm's history, and failures that keep the feature's
 // body with the alert that tells why.
 
+#include "modeling/acis/gei_afr.h"
 #include "modeling/acis/gei_deform.h"
+#include "modeling/acis/gei_feature_arrays.h"
 #include "modeling/acis/gei_local.h"
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_shell.h"
@@ -353,8 +355,8 @@ protected:
 TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
     struct Case {
         const char* name;
-        double bottom;   // the bottom face's own thickness (0: none of its own)
-        int failFirst;   // attempts the modeler refuses before one runs
+        double bottom; // the bottom face's own thickness (0: none of its own)
+        int failFirst; // attempts the modeler refuses before one runs
         double volume;
         size_t faces;
     };
@@ -371,9 +373,9 @@ TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
             return attempt >= c.failFirst;
         };
         SolidClass* cube = Cube();
-        SolidClass* shell =
-            c.bottom == 0 ? Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}})
-                          : Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}, {{0, 0, -1}, c.bottom, 0}});
+        SolidClass* shell = c.bottom == 0
+                                ? Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}})
+                                : Shell(cube, 0.1, {{{0, 0, 1}, 0, 0}, {{0, 0, -1}, c.bottom, 0}});
         const double resabs = SPAresabs;
         ASSERT_EQ(GEI_ShellSolid(cube, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_NEAR(VolumeOf(shell), c.volume, 1e-5);
@@ -518,6 +520,168 @@ TEST_F(Deformations, WarpScalesAboutTheModelOrigin) {
     EXPECT_NEAR(box.high().x(), 8, 1e-6);
     EXPECT_EQ(FaceIdAt(warp, {6, 0, 2}), top);
     EXPECT_NEAR(VolumeOf(parent), 8, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+using namespace curves_test;
+
+class FeatureArrays : public CurvesTest {
+protected:
+    // A 4 x 4 x 1 plate (x, y -2 .. 2, z -0.5 .. 0.5) with a through hole of radius 0.2 at
+    // (-1, -1), and an array of that hole.
+    void SetUpPlate() {
+        BODY* b = gei_test::Block(4, 4, 1);
+        BODY* pin = gei_test::Cylinder(0.2, -1, 1);
+        ASSERT_TRUE(api_apply_transf(pin, translate_transf(SPAvector(-1, -1, 0))).ok());
+        ASSERT_TRUE(api_subtract(pin, b).ok());
+        plate = MakeSolid("plate", b);
+        GEI_SetEdgeFaceID(b, 0);
+        array = MakeSolid("array");
+        for (ENTITY* f : gei_test::Faces(b))
+            if ((Centre(f) - Pt3D(-1, -1, 0)).length() < 1e-6)
+                array->SetMiscClass(3, GEI_GetId(f), 0, 0);
+        ASSERT_EQ(array->MiscCount(), 1);
+    }
+    static double Holes(int n) { return 16 - n * kPi * 0.04; }
+    SolidClass* plate = nullptr;
+    SolidClass* array = nullptr;
+};
+
+TEST_F(FeatureArrays, PatternsPlaceTheFeatureAtEachPlace) {
+    struct Case {
+        const char* name;
+        short (*op)(SolidClass*, SolidClass*);
+        short s1, s2, s3, s4;
+        double d1, d2, d3;
+        Pt3D p1, p2, p3, p4;
+        int holes;
+    };
+    const Case cases[] = {
+        {"linear 3 x 2", &GEI_FALArray, 3, 2, 0, 0, 1, 1.5, 0, {1, 0, 0}, {0, 1, 0}, {}, {}, 6},
+        {"polar 4 about the centre",
+         &GEI_FAPolar,
+         4,
+         1,
+         1,
+         0,
+         90,
+         360,
+         0,
+         {0, 0, 1},
+         {1, 0, 0},
+         {0, 0, 0},
+         {-1, -1, 0},
+         4},
+        {"cylindrical 3 turns",
+         &GEI_FACylindrical,
+         3,
+         1,
+         0,
+         0,
+         90,
+         0,
+         0,
+         {0, 0, 1},
+         {0, 0, 0},
+         {},
+         {},
+         3},
+        {"spherical 2 x 2",
+         &GEI_FASpherical,
+         2,
+         2,
+         0,
+         0,
+         180,
+         180,
+         0,
+         {},
+         {1, 0, 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpPlate();
+        array->data.S1 = c.s1;
+        array->data.S2 = c.s2;
+        array->data.S3 = c.s3;
+        array->data.S4 = c.s4;
+        array->data.D1 = c.d1;
+        array->data.D2 = c.d2;
+        array->data.D3 = c.d3;
+        array->data.P1 = c.p1;
+        array->data.P2 = c.p2;
+        array->data.P3 = c.p3;
+        array->data.P4 = c.p4;
+        ASSERT_EQ(c.op(plate, array), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(array), Holes(c.holes), 1e-5);
+        EXPECT_EQ(gei_test::Faces(BodyOf(array)).size(), size_t(6 + c.holes));
+        EXPECT_NEAR(VolumeOf(plate), Holes(1), 1e-9);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FeatureArrays, SphericalPointsOnOneLineChangeNothing) {
+    SetUpPlate();
+    GEI_AssignBody(array, gei_test::Block(1, 1, 1), 0);
+    array->data.S1 = array->data.S2 = 2;
+    array->data.P2 = Pt3D(1, 0, 0);
+    array->data.P3 = Pt3D(0, 0, 0);
+    array->data.P4 = Pt3D(2, 0, 0);
+    EXPECT_EQ(GEI_FASpherical(plate, array), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_NEAR(VolumeOf(array), 1, 1e-9);
+}
+
+TEST_F(FeatureArrays, InstancesNameTheirPlacesInTheWalk) {
+    for (int n : {1, 3}) {
+        SCOPED_TRACE(n);
+        SetUpPlate();
+        std::vector<SolidClass*> places;
+        for (int k = 0; k < n; ++k) {
+            BODY* b = gei_test::Block(0.1, 0.1, 0.1);
+            ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(0.5 * k + 0.5, 0, 0))).ok());
+            SolidClass* inst = MakeSolid("instance", b);
+            LINK_AddPCLink(inst, array, 124, 0, LINK_CLASS_NORMAL);
+            places.push_back(inst);
+        }
+        ASSERT_EQ(GEI_FeatureArray(plate, array), 1) << (boxes.empty() ? "" : boxes[0].message);
+        // Only the instances' places carry the feature.
+        EXPECT_NEAR(VolumeOf(array), Holes(n), 1e-5);
+        for (int k = 0; k < n; ++k) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " %d of %d", n - k, n);
+            char name[256] = {0};
+            const std::string got = places[k]->GetName(name, sizeof name);
+            if (n > 1) {
+                EXPECT_EQ(got, GEI_String(5476) + buf);
+            } else {
+                EXPECT_EQ(got.find(" of "), std::string::npos);
+            }
+            EXPECT_EQ(places[k]->m_flags.subtype, 248);
+            EXPECT_FALSE(places[k]->data.NewEdgeIds.empty());
+        }
+        for (SolidClass* p : places)
+            LINK_RemoveLinks(p, 0, 0);
+    }
+}
+
+TEST_F(FeatureArrays, AutomaticRemovalTakesTheHoleAndMakesAPlainSolid) {
+    SetUpPlate();
+    plate->m_flags.SetSubType(201);
+    ASSERT_EQ(GEI_BuildAFRInfo(plate), 1);
+    EXPECT_EQ(plate->m_flags.subtype, 16);
+    EXPECT_NEAR(VolumeOf(plate), 16, 1e-6);
+    EXPECT_EQ(gei_test::Faces(BodyOf(plate)).size(), 6u);
+    SolidClass* block = MakeSolid("block", gei_test::Block(1, 1, 1));
+    EXPECT_EQ(GEI_BuildAFRInfo(block), 0);
+    EXPECT_NEAR(VolumeOf(block), 1, 1e-9);
 }
 
 } // namespace
