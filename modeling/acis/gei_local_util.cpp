@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_body_sense.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -33,11 +34,9 @@ void Report(const outcome& result, EntData* feature) {
 
 void Assign(EntData* feature, BODY* body) {
     if (!body) return;
-    mass_props p;
-    const outcome r = api_body_mass_pr(body, SPAposition(), SPAunit_vector(0, 0, 1), 2, 0.0, p);
-    // A solid inside out has a negative volume; sheets and wires have none to begin with and
-    // stay as they are.
-    if (r.ok() && p.volume < -1e-14) api_reverse_body(body);
+    // A solid inside out (a negative volume) is turned first; sheets and wires never are.
+    bool inside_out = false;
+    if (api_body_inside_out(body, inside_out).ok() && inside_out) api_reverse_body(body);
     GEI_AssignBody(feature, body, 0);
 }
 

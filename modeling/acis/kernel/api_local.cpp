@@ -69,7 +69,8 @@ TopoDS_Face bare_face(const FACE* f) {
 void check_result(const TopoDS_Shape& result, const char* what) {
     int check = 1;
     api_get_int_option("lop_check_invert", check);
-    if (check && !BRepCheck_Analyzer(result).IsValid()) fail(INVALID_RESULT, what);
+    // The topology only: a face turned inside out or a broken shell, not every curve again.
+    if (check && !BRepCheck_Analyzer(result, Standard_False).IsValid()) fail(INVALID_RESULT, what);
 }
 
 bool repair_self_intersections() {
