@@ -505,6 +505,14 @@ TEST_F(Deformations, UnsupportedWarpsEndInOneAlertAndKeepTheBody) {
     }
 }
 
+TEST_F(Deformations, TheCoilEndsInOneAlert) {
+    CurveClass* made = nullptr;
+    EXPECT_EQ(GEI_CurveCoil(Line({0, 0, 0}, {1, 0, 0}), &made), 0);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
+}
+
 TEST_F(Deformations, WarpScalesAboutTheModelOrigin) {
     BODY* b = gei_test::Block(2, 2, 2);
     ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(3, 0, 0))).ok());
