@@ -11,7 +11,7 @@
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeShape.hxx>
-#include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
@@ -69,8 +69,14 @@ TopoDS_Face bare_face(const FACE* f) {
 void check_result(const TopoDS_Shape& result, const char* what) {
     int check = 1;
     api_get_int_option("lop_check_invert", check);
-    // The topology only: a face turned inside out or a broken shell, not every curve again.
-    if (check && !BRepCheck_Analyzer(result, Standard_False).IsValid()) fail(INVALID_RESULT, what);
+    if (!check) return;
+    // An offset or draft that turned material inside out: a solid that holds the point at
+    // infinity. (The full check is the caller's, where it wants one.)
+    for (TopExp_Explorer x(result, TopAbs_SOLID); x.More(); x.Next()) {
+        BRepClass3d_SolidClassifier classify(x.Current());
+        classify.PerformInfinitePoint(Precision::Confusion());
+        if (classify.State() == TopAbs_IN) fail(INVALID_RESULT, what);
+    }
 }
 
 bool repair_self_intersections() {

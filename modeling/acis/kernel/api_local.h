@@ -7,7 +7,7 @@
 //
 // The box arguments (a region to limit the work to) are accepted and not used. Two options
 // change how offsets are made: "lop_repair_self_int" 1 lets the offset resolve
-// self-intersections, "lop_check_invert" 1 (the default) refuses a result that fails the check.
+// self-intersections, "lop_check_invert" 1 (the default) refuses a result turned inside out.
 
 #include "modeling/acis/kernel/outcome.h"
 #include "modeling/acis/kernel/spa_values.h"

@@ -24,7 +24,7 @@ std::vector<FACE*> require_faces(int count, FACE* faces[], BodyRep*& rep);
 TopoDS_Shape single_shape(const TopoDS_Shape& s);
 // A face as its body's unplaced root holds it.
 TopoDS_Face bare_face(const FACE* f);
-// Raises INVALID_RESULT for a result that fails the check while "lop_check_invert" is 1.
+// Raises INVALID_RESULT for a result turned inside out while "lop_check_invert" is 1.
 void check_result(const TopoDS_Shape& result, const char* what);
 // Whether "lop_repair_self_int" asks offsets to resolve self-intersections.
 bool repair_self_intersections();
