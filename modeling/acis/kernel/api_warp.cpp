@@ -9,7 +9,9 @@
 #include <string>
 
 #include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_GTrsf.hxx>
 
@@ -110,7 +112,11 @@ outcome api_point_in_body(const SPAposition& point, BODY* body, point_containmen
         require_body(body);
         const TopoDS_Shape& shape = rep_of(body)->state.shape;
         if (!TopExp_Explorer(shape, TopAbs_SOLID).More()) {
-            found = point_outside; // nothing is inside a body without material
+            // A sheet or wire holds nothing inside: a point is on it or outside it.
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(to_gp(point)).Vertex(), shape);
+            found = d.IsDone() && d.NbSolution() > 0 && d.Value() <= double(SPAresabs)
+                        ? point_boundary
+                        : point_outside;
             return;
         }
         BRepClass3d_SolidClassifier classify(shape, to_gp(point), double(SPAresabs));

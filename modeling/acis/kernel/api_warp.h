@@ -36,8 +36,8 @@ enum point_containment {
     point_boundary = 2,
     point_outside = 3
 };
-// Where the point lies against the solid body (within SPAresabs on the boundary). use_boxes is
-// accepted and not used.
+// Where the point lies against the body (within SPAresabs on the boundary); a point is never
+// inside a sheet or wire body, only on it or outside. use_boxes is accepted and not used.
 outcome api_point_in_body(const SPAposition& point, BODY* body, point_containment& where,
                           bool use_boxes = true);
 

@@ -287,6 +287,26 @@ TEST_F(LocalOps, PartingLineByCurvesDraftsBothSides) {
     EXPECT_EQ(boxes[0].title, GEI_String(33));
 }
 
+TEST_F(LocalOps, PartingLineBySurfaceDraftsTheFacesOfEachNewEdge) {
+    SolidClass* cube = Cube();
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(-3, -3, 0), 6, 6, nullptr, face).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+    ASurfClass* surface = Make<ASurfClass>();
+    GEI_AssignBody(surface, sheet, 0);
+    SolidClass* f = MakeSolid("parting");
+    f->data.XAxis = Pt3D(0, 0, 1);
+    f->data.D1 = 5;
+    f->data.D2 = 5;
+    ASSERT_EQ(GEI_SolidPartingLine(cube, nullptr, surface, f), 1)
+        << (boxes.empty() ? "" : boxes[0].message);
+    // Both halves drafted: the volume changed, the faces split at the parting line.
+    EXPECT_GT(std::fabs(VolumeOf(f) - 8), 0.1);
+    EXPECT_EQ(Faces(BodyOf(f)).size(), 10u);
+    EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
+}
+
 TEST_F(LocalOps, SameEdgeNeedsMatchingMiddles) {
     EDGE* a = nullptr;
     EDGE* b = nullptr;

@@ -249,6 +249,18 @@ TEST_F(LocalTest, PointsAgainstABody) {
         ASSERT_TRUE(api_point_in_body(c.p, b, where).ok());
         EXPECT_EQ(where, c.where);
     }
+    // A sheet has no inside: a point is on it or outside it.
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(0, 0, 0), 2, 3, nullptr, face).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+    const Case onSheet[] = {{SPAposition(1, 1, 0), point_boundary},
+                            {SPAposition(1, 1, 0.5), point_outside}};
+    for (const Case& c : onSheet) {
+        point_containment where = point_unknown;
+        ASSERT_TRUE(api_point_in_body(c.p, sheet, where).ok());
+        EXPECT_EQ(where, c.where);
+    }
 }
 
 TEST_F(LocalTest, ScaleLawsParseAndWarp) {
