@@ -225,14 +225,14 @@ TEST_F(LocalOps, RejectedFaceMovesRetryAndPutTheOptionsBack) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LocalOps, VertexAndEdgeMovesRebuildTheFacesAround) {
+TEST_F(LocalOps, AnEdgeMoveRebuildsTheFacesAround) {
     struct Case {
         const char* name;
         short kind;
         double volume;
     };
-    // The top edge at y = 1 raised by 1: a wedge of 2 x 2 x 1 / 2 more; the corner (1, 1, 1)
-    // raised by 1 adds a tetrahedron-like cap of a third of that... measured by its volume.
+    // The top edge at y = 1 raised by 1: the faces about it become a wedge of 2 x 2 x 1 / 2
+    // on the cube.
     const Case cases[] = {{"edge", 2, 10.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,6 +248,20 @@ TEST_F(LocalOps, VertexAndEdgeMovesRebuildTheFacesAround) {
         ASSERT_EQ(GEI_SolidMoveFace(cube, f), 1) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
     }
+}
+
+TEST_F(LocalOps, AVertexMoveOverAnArcFailsWithErrorOne) {
+    SolidClass* cyl = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* f = MakeSolid("vertex move", gei_test::Block(1, 1, 1));
+    f->data.S4 = 1;
+    f->data.RefId1 = 0;
+    Points(f, {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(GEI_SolidMoveFace(cyl, f), 0);
+    // Shown by the rebuild without a name, then by the move naming the feature.
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back().message.find(find_err_mess(API_FAILED)), 0u);
+    EXPECT_NE(boxes.back().message.find("vertex move"), std::string::npos);
+    EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
 }
 
 TEST_F(LocalOps, PartingLineByCurvesDraftsBothSides) {
