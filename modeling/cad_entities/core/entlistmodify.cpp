@@ -1,6 +1,6 @@
 #include "modeling/cad_entities/core/entlistmodify.h"
 
-#include "modeling/acis/gei_solidops.h"
+#include "modeling/acis/gei_move_faces.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
@@ -831,14 +831,26 @@ void ModifyFace() {
     auto* solid =
         first && first->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(first) : nullptr;
     if (!solid) return;
+    // One command: the instance, the move and the hidden source are taken back together.
+    const bool opened = undo && undo->InitList(ENTU_StringText(kMoveName).c_str(), 1);
     EntData* instance = nullptr;
     INST_GetNewInstance(solid, &instance, Matrix4(), 1, 1, 0);
-    auto* face = instance != solid ? dynamic_cast<TaperSolidClass*>(instance) : nullptr;
-    if (!face) return;
-    face->SetFaceProperties(6, -1, 0);
+    auto* face = instance != solid ? dynamic_cast<SolidClass*>(instance) : nullptr;
+    if (!face) {
+        if (opened) undo->CloseList();
+        return;
+    }
+    // The instance becomes a move of the solid's face 6 (no reference id, value 0): a feature
+    // that keeps the move when it regenerates from the solid.
+    face->SetMiscClass(9, 6, 6, 0);
+    face->SetMiscClass(3, 6, -1, 0);
+    face->data.S4 = 3;
+    face->m_flags.SetSubType(234);
+    LINK_AddPCLink(solid, face, LINK_SOLID_MOVE_FACE, 0, LINK_CLASS_FEATURE);
     long count = 1;
     short buttonDown = 0;
     Pt3D pts[2];
+    bool moved = false;
     EVT_GetModelPts(&count, &pts[0], 0, &buttonDown, 0, nullptr);
     if (!NewOption) {
         while (buttonDown && !NewOption) {
@@ -847,9 +859,12 @@ void ModifyFace() {
             if (NewOption) break;
             face->AssignPts(pts, 2);
             face->DrawAllWindows(0);
-            if (GEI_SolidMoveFace(solid, face)) face->DrawAllWindows(1);
+            if (GEI_SolidMoveFace(solid, face)) {
+                moved = true;
+                face->DrawAllWindows(1);
+            }
         }
     }
-    // The face instance only describes the move; it never joins the drawing.
-    if (!thelist || !thelist->Find(face)) delete face;
+    // Without a move nothing is left behind: the instance goes and the solid comes back.
+    if (opened && undo->CloseList() && !moved) UNDO_UndoCmd(1);
 }

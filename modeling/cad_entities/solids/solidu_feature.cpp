@@ -10,6 +10,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_local.h"
 
 namespace {
 
@@ -110,4 +111,6 @@ void SOLIDU_RegisterFeatures() {
     SOLIDU_RegenEntry(201) = &regen_subtract;
     SOLIDU_RegenEntry(202) = &regen_intersect;
     SOLIDU_RegenEntry(223) = &regen_solid_from_faces;
+    // Local face, wall, deformation and array features.
+    SOLIDU_RegisterLocalFeatures();
 }

@@ -1,0 +1,100 @@
+// Local face, wall, deformation and array features regenerated from their parents.
+
+#include "modeling/cad_entities/solids/solidu_local.h"
+
+#include "modeling/acis/gei_deform.h"
+#include "modeling/acis/gei_feature_arrays.h"
+#include "modeling/acis/gei_local.h"
+#include "modeling/acis/gei_move_faces.h"
+#include "modeling/acis/gei_shell.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/solids/solid.h"
+
+namespace {
+
+EntData* parent(SolidClass* s, short kind, long n = 1) {
+    EntData* e = nullptr;
+    return LINK_GetPLink(s->m_links, kind, n, &e) ? e : nullptr;
+}
+SolidClass* solid_parent(SolidClass* s, short kind) {
+    return dynamic_cast<SolidClass*>(parent(s, kind));
+}
+
+template <short Kind, short (*Op)(SolidClass*, SolidClass*)> short regen(SolidClass* s) {
+    SolidClass* p = solid_parent(s, Kind);
+    return p ? Op(p, s) : 0;
+}
+
+short regen_parting_line(SolidClass* s) {
+    SolidClass* p = solid_parent(s, LINK_SOLID_PARTINGLINE);
+    if (!p) return 0;
+    EntData* second = parent(s, LINK_SOLID_PARTINGLINE, 2);
+    if (!second) return 0;
+    if (!dynamic_cast<CurveClass*>(second)) return GEI_SolidPartingLine(p, nullptr, second, s);
+    kvoList curves;
+    for (long n = 2; EntData* c = parent(s, LINK_SOLID_PARTINGLINE, n); ++n)
+        curves.Add(c);
+    return GEI_SolidPartingLine(p, &curves, nullptr, s);
+}
+
+short regen_thicken(SolidClass* s) {
+    EntData* input = parent(s, LINK_SOLID_THICKEN);
+    return input ? GEI_SheetThicken(input, s) : 0;
+}
+
+short regen_thin(SolidClass* s) {
+    kvoList curves;
+    for (long n = 1; EntData* c = parent(s, LINK_SOLID_THIN, n); ++n)
+        curves.Add(c);
+    return curves.Qty() ? GEI_SolidThinFeature(&curves, s) : 0;
+}
+
+short regen_bend(SolidClass* s) {
+    EntData* owner = parent(s, LINK_SOLID_BEND, 1);
+    if (!owner) return 0;
+    if (EntData* axis = parent(s, LINK_SOLID_BEND, 2); axis && axis->NumDefPts >= 2) {
+        const Pt3D a = axis->GetPts(0), b = axis->GetPts(1);
+        s->data.XAxis = b - a;
+        if (s->NumDefPts >= 2) s->SetPts(1, a);
+    }
+    return GEI_BendSolid(owner, s);
+}
+
+short regen_bend_to_curve(SolidClass* s) {
+    EntData* owner = parent(s, LINK_SOLID_BEND, 1);
+    auto* curve = dynamic_cast<CurveClass*>(parent(s, LINK_SOLID_BEND, 2));
+    return owner && curve ? GEI_BendToCurve(owner, curve, s) : 0;
+}
+
+template <short (*Op)(SolidClass*, SolidClass*)> short regen_array(SolidClass* s) {
+    EntData* e = nullptr;
+    auto* p = LINK_GetFeatureParent(s, 1, &e) ? dynamic_cast<SolidClass*>(e) : nullptr;
+    return p ? Op(p, s) : 0;
+}
+
+} // namespace
+
+void SOLIDU_RegisterLocalFeatures() {
+    SOLIDU_RegenEntry(225) = &regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidTweakFace>;
+    SOLIDU_RegenEntry(231) = &regen<LINK_SOLID_TAPER, &GEI_SolidTaper>;
+    SOLIDU_RegenEntry(232) = &regen_parting_line;
+    SOLIDU_RegenEntry(233) = &regen<LINK_SOLID_REMOVE_FACE, &GEI_SolidRemoveFace>;
+    SOLIDU_RegenEntry(234) = &regen<LINK_SOLID_MOVE_FACE, &GEI_SolidMoveFace>;
+    SOLIDU_RegenEntry(239) = &regen<LINK_SOLID_OFFSET_FACE, &GEI_SolidOffsetFace>;
+    SOLIDU_RegenEntry(243) = &regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidReplaceFace>;
+    SOLIDU_RegenEntry(230) = &regen<LINK_SOLID_SHELL, &GEI_ShellSolid>;
+    SOLIDU_RegenEntry(241) = &regen_thin;
+    SOLIDU_RegenEntry(242) = &regen_thicken;
+    SOLIDU_RegenEntry(238) = &regen<LINK_SOLID_WARP, &GEI_SolidWarp>;
+    SOLIDU_RegenEntry(50) = &regen_bend;
+    SOLIDU_RegenEntry(51) = &regen<LINK_SOLID_TWIST, &GEI_TwistSolid>;
+    SOLIDU_RegenEntry(52) = &regen<LINK_SOLID_STRETCH, &GEI_StretchSolid>;
+    SOLIDU_RegenEntry(54) = &regen_bend_to_curve;
+    SOLIDU_RegenEntry(247) = &regen_array<&GEI_FeatureArray>;
+    SOLIDU_RegenEntry(251) = &regen_array<&GEI_FACylindrical>;
+    SOLIDU_RegenEntry(252) = &regen_array<&GEI_FASpherical>;
+    SOLIDU_RegenEntry(253) = &regen_array<&GEI_FALArray>;
+    SOLIDU_RegenEntry(254) = &regen_array<&GEI_FAPolar>;
+}
