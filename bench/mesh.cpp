@@ -43,8 +43,8 @@ void BM_MeshAddFacet(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshAddFacet)->Unit(benchmark::kMillisecond);
 
-// The same triangles with the arrays sized by the first append: the cost of growing them is
-// what separates this from the one above.
+// The same triangles through the counted append, the arrays sized by its first call: what the
+// growth above costs beside the counted form's own work.
 void BM_MeshAddFacetPresized(benchmark::State& state) {
     const std::vector<Pt3D>& c = Corners();
     for (auto _ : state) {
