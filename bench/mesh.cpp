@@ -43,6 +43,22 @@ void BM_MeshAddFacet(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshAddFacet)->Unit(benchmark::kMillisecond);
 
+// The same triangles through the counted append, the arrays sized by its first call: what the
+// growth above costs beside the counted form's own work.
+void BM_MeshAddFacetPresized(benchmark::State& state) {
+    const std::vector<Pt3D>& c = Corners();
+    for (auto _ : state) {
+        MeshClass mesh;
+        for (long i = 0; i < kTriangles; ++i) {
+            Pt3D corners[3] = {c[size_t(3 * i)], c[size_t(3 * i + 1)], c[size_t(3 * i + 2)]};
+            mesh.AddFacet(3, corners, kTriangles);
+        }
+        benchmark::DoNotOptimize(mesh.m_facets.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kTriangles);
+}
+BENCHMARK(BM_MeshAddFacetPresized)->Unit(benchmark::kMillisecond);
+
 void BM_RawAppendTriangles(benchmark::State& state) {
     const std::vector<Pt3D>& c = Corners();
     for (auto _ : state) {

@@ -226,8 +226,19 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
 
     if (ent->GetNumDefPts() > 0) {
         if (!ent->m_pts) return 0;
-        for (int32_t i = 0; i < ent->NumDefPts; ++i)
-            ent->m_pts[i].Read(file, mode);
+        const long n = ent->NumDefPts;
+        if (const unsigned char* run = FILEIO_TakeRun(file, mode, 24 * n)) {
+            FILEIO_RunReader in(run);
+            for (long i = 0; i < n; ++i) {
+                Pt3D& p = ent->m_pts[i];
+                p.x = in.Double();
+                p.y = in.Double();
+                p.z = in.Double();
+            }
+        } else {
+            for (long i = 0; i < n; ++i)
+                ent->m_pts[i].Read(file, mode);
+        }
     }
     if (miscSize > 0) {
         ent->m_miscData = reinterpret_cast<unsigned char*>(SafeMalloc(miscSize, SAFE_TAG_BLOCK));

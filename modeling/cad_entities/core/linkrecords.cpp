@@ -349,16 +349,20 @@ private:
     bool havePos_ = false;
 };
 
-void Relink(char mode, std::vector<EntData*> const& read, long n) {
+// Answers the highest id read (at least 1), which ShiftIds needs when the ids stay as read: the
+// entities are visited once for both.
+int32_t Relink(char mode, std::vector<EntData*> const& read, long n) {
     const std::string text = ENTU_StringText(kRelinkingText);
     PROMPT_Message(4, 0, text.c_str());
     Relinker finder(read);
     bool reported = false;
+    int32_t highest = 1;
     for (size_t at = 0; at < read.size(); ++at) {
         if (mode != 4 && at % kStatusEvery == 0)
             PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
         EntData* e = read[at];
         e->m_fileId = e->m_flags.entityId;
+        highest = std::max(highest, e->m_flags.entityId);
         for (SmartStruct* r = e->m_links; r; r = r->next) {
             r->target = finder.Find(*r, at);
             if (r->target || r->targetId == -1) continue;
@@ -367,6 +371,7 @@ void Relink(char mode, std::vector<EntData*> const& read, long n) {
             reported = true;
         }
     }
+    return highest;
 }
 
 int32_t Shifted(int32_t id, int32_t by) {
@@ -374,19 +379,20 @@ int32_t Shifted(int32_t id, int32_t by) {
     return static_cast<int32_t>(static_cast<uint32_t>(id) + static_cast<uint32_t>(by));
 }
 
-void ShiftIds(EntData* before, std::vector<EntData*> const& read) {
+// highestRead is the highest id as read (see Relink); shifted ids are measured as they shift.
+void ShiftIds(EntData* before, std::vector<EntData*> const& read, int32_t highestRead) {
+    int32_t highest = highestRead;
     if (before) {
         const int32_t by = CurId;
+        highest = 1;
         for (EntData* e : read) {
             e->m_flags.entityId = Shifted(e->m_flags.entityId, by);
+            highest = std::max(highest, e->m_flags.entityId);
             for (SmartStruct* r = e->m_links; r; r = r->next)
                 if (r->targetId != -1) r->targetId = Shifted(r->targetId, by);
         }
     }
     if (read.empty()) return;
-    int32_t highest = 1;
-    for (EntData* e : read)
-        highest = std::max(highest, e->m_flags.entityId);
     CurId = highest < std::numeric_limits<int32_t>::max() ? highest + 1 : highest;
 }
 
@@ -681,8 +687,8 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
     fileio_ClearReadFailure();
     const bool ok = ReadRecords(file, mode, masterVersion, read, n);
-    Relink(mode, read, n);
-    ShiftIds(before, read);
+    const int32_t highest = Relink(mode, read, n);
+    ShiftIds(before, read, highest);
     if (mode == 4) MakeInstanceMatrices(read);
     if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
     SetRegenState(0);

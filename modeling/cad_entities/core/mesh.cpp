@@ -108,53 +108,76 @@ void MeshClass::AssignFacets(FacetStruct const* f, long n) {
         facet.ray = nullptr;
 }
 
+namespace {
+
+// Room for `more` elements: large imports append millions of facets, so the arrays grow by
+// eight, which copies about a seventh of their final size in all.
+template <class T> [[gnu::noinline]] void Grow(std::vector<T>& v, size_t more) {
+    v.reserve(std::max<size_t>({1024, 8 * v.capacity(), v.size() + more}));
+}
+// DPt3D's narrowing copy, in line.
+inline DPt3D Narrow(Pt3D const& p) {
+    return DPt3D(float(p.x), float(p.y), float(p.z));
+}
+
+template <class T> inline void MakeRoom(std::vector<T>& v, size_t more) {
+    if (v.capacity() - v.size() < more) Grow(v, more);
+}
+
+} // namespace
+
+bool MeshClass::AppendFacet(Pt3D const* const* corners, size_t k, Pt3D const& normal) {
+    const size_t nv = m_vertices.size(), nn = m_normals.size();
+    try {
+        MakeRoom(m_vertices, k);
+        MakeRoom(m_normals, k);
+        MakeRoom(m_facets, 1);
+    } catch (std::bad_alloc const&) {
+        m_firstAdd = false;
+        SafeCheckPtr(nullptr, "MeshClass::AddFacet");
+        return false;
+    }
+    // Nothing below allocates: the corners never stand without their facet.
+    const DPt3D n = Narrow(normal);
+    FacetStruct f{{0, 0, 0, -1}, {0, 0, 0, -1}, 0, nullptr};
+    for (size_t c = 0; c < k; ++c) {
+        m_vertices.push_back(Narrow(*corners[c]));
+        m_normals.push_back(n);
+        f.vertex[c] = int32_t(nv + c);
+        f.normal[c] = int32_t(nn + c);
+    }
+    m_facets.push_back(f);
+    m_firstAdd = false;
+    return true;
+}
+
 short MeshClass::AddFacet(Pt3D const& p1, Pt3D const& p2, Pt3D const& p3, Pt3D const& p4) {
-    Pt3D first[3] = {p1, p2, p3};
-    const short a = AddFacet(3, first, 0);
+    Pt3D const* first[3] = {&p1, &p2, &p3};
+    const bool a = AppendFacet(first, 3, V3TriNormal(p1, p2, p3));
     const double dx = p4.x - p1.x, dy = p4.y - p1.y, dz = p4.z - p1.z;
-    if (dx * dx + dy * dy + dz * dz < 1e-8) return a; // p4 within 1e-4 of p1: a triangle
-    Pt3D second[3] = {p3, p4, p1};
-    const short b = AddFacet(3, second, 0);
+    if (dx * dx + dy * dy + dz * dz < 1e-8) return a ? 1 : 0; // p4 within 1e-4 of p1
+    Pt3D const* second[3] = {&p3, &p4, &p1};
+    const bool b = AppendFacet(second, 3, V3TriNormal(p3, p4, p1));
     return a && b ? 1 : 0;
 }
 
 short MeshClass::AddFacet(long count, Pt3D* corners, long presize) {
     if (!corners || (count != 3 && count != 4)) return 0;
-    const size_t nv = m_vertices.size(), nn = m_normals.size(), k = size_t(count);
-    try {
-        if (m_vertices.empty() && presize > 0) {
+    if (m_vertices.empty() && presize > 0) {
+        try {
             m_vertices.reserve(size_t(presize) * 4);
             m_normals.reserve(size_t(presize) * 4);
             m_facets.reserve(size_t(presize));
+        } catch (std::bad_alloc const&) {
+            m_firstAdd = false;
+            SafeCheckPtr(nullptr, "MeshClass::AddFacet");
+            return 0;
         }
-        // Large imports append millions of facets: grow by four, so that the arrays are
-        // copied about a third of their size in all.
-        if (m_vertices.capacity() - nv < k)
-            m_vertices.reserve(std::max<size_t>(1024, 4 * m_vertices.capacity()));
-        if (m_normals.capacity() - nn < k)
-            m_normals.reserve(std::max<size_t>(1024, 4 * m_normals.capacity()));
-        if (m_facets.capacity() == m_facets.size())
-            m_facets.reserve(std::max<size_t>(1024, 4 * m_facets.capacity()));
-        const DPt3D normal(count == 4 ? V3QuadNormal(corners[0], corners[1], corners[2], corners[3])
-                                      : V3TriNormal(corners[0], corners[1], corners[2]));
-        FacetStruct f{{0, 0, 0, -1}, {0, 0, 0, -1}, 0, nullptr};
-        for (size_t c = 0; c < k; ++c) {
-            m_vertices.push_back(DPt3D(corners[c]));
-            m_normals.push_back(normal);
-            f.vertex[c] = int32_t(nv + c);
-            f.normal[c] = int32_t(nn + c);
-        }
-        m_facets.push_back(f);
-    } catch (std::bad_alloc const&) {
-        // Corners without their facet would shift every later facet's indices.
-        m_vertices.resize(nv);
-        m_normals.resize(nn);
-        m_firstAdd = false;
-        SafeCheckPtr(nullptr, "MeshClass::AddFacet");
-        return 0;
     }
-    m_firstAdd = false;
-    return 1;
+    Pt3D const* at[4] = {&corners[0], &corners[1], &corners[2], &corners[count == 4 ? 3 : 2]};
+    const Pt3D normal = count == 4 ? V3QuadNormal(corners[0], corners[1], corners[2], corners[3])
+                                   : V3TriNormal(corners[0], corners[1], corners[2]);
+    return AppendFacet(at, size_t(count), normal) ? 1 : 0;
 }
 
 short MeshClass::WriteOther(long file, char mode, short) {

@@ -88,6 +88,9 @@ public:
     void SmoothNormals(double angle);
 
 private:
+    // One facet of k (3 or 4) corners with their own vertices and the given normal at each.
+    bool AppendFacet(Pt3D const* const* corners, size_t k, Pt3D const& normal);
+
     bool m_firstAdd = true;
 };
 

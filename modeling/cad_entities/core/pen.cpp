@@ -239,21 +239,32 @@ short pwLineFont::Write(long file, char mode, short version) const {
     return 1;
 }
 
+template <class In> void pwLineFont::ReadFields(In& in, short version) {
+    in.Start();
+    if (version > 5) {
+        in.Short(); // the pen record's own version
+        m_penStyle = static_cast<unsigned char>(in.Char());
+    }
+    m_lineStyle = static_cast<unsigned char>(in.Char());
+    m_arrowStart = static_cast<unsigned char>(in.Char());
+    m_arrowEnd = static_cast<unsigned char>(in.Char());
+    in.Start();
+    m_color.red = static_cast<unsigned char>(in.Char());
+    m_color.green = static_cast<unsigned char>(in.Char());
+    m_color.blue = static_cast<unsigned char>(in.Char());
+    in.End();
+    m_scale = in.Float();
+    m_width = in.Float();
+    m_arrowLength = in.Float();
+    m_arrowWidth = in.Float();
+    in.End();
+}
+template void pwLineFont::ReadFields(FILEIO_RunReader&, short);
+template void pwLineFont::ReadFields(FILEIO_StreamReader&, short);
+
 short pwLineFont::Read(long file, char mode, short version) {
     if (!file) return 0;
-    FILEIO_read_start(file, mode);
-    if (version > 5) {
-        FILEIO_read_short(file, mode); // the pen record's own version
-        m_penStyle = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-    }
-    m_lineStyle = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-    m_arrowStart = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-    m_arrowEnd = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-    m_color.Read(file, mode);
-    m_scale = FILEIO_read_float(file, mode);
-    m_width = FILEIO_read_float(file, mode);
-    m_arrowLength = FILEIO_read_float(file, mode);
-    m_arrowWidth = FILEIO_read_float(file, mode);
-    FILEIO_read_end(file, mode);
+    FILEIO_StreamReader in(file, mode);
+    ReadFields(in, version);
     return 1;
 }

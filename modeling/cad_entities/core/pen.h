@@ -115,6 +115,8 @@ public:
     // 0, else 1.
     short Write(long file, char mode, short version) const;
     short Read(long file, char mode, short version);
+    // The record's fields through a FILEIO_RunReader or FILEIO_StreamReader.
+    template <class In> void ReadFields(In& in, short version);
 
 private:
     // Packed: the bytes first, then the floats.

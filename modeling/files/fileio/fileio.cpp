@@ -251,17 +251,17 @@ long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n) {
     return 0;
 }
 
-void FILEIO_write_start(long stream, char mode, const char* name) {
-    if (typedForm(mode) == Form::text) ASC_write_start(stream, name);
+void fileio_write_start(long stream, const char* name) {
+    ASC_write_start(stream, name);
 }
-void FILEIO_read_start(long stream, char mode) {
-    if (typedForm(mode) == Form::text) ASC_read_start(stream);
+void fileio_read_start(long stream) {
+    ASC_read_start(stream);
 }
-void FILEIO_write_end(long stream, char mode) {
-    if (typedForm(mode) == Form::text) ASC_write_end(stream);
+void fileio_write_end(long stream) {
+    ASC_write_end(stream);
 }
-void FILEIO_read_end(long stream, char mode) {
-    if (typedForm(mode) == Form::text) ASC_read_end(stream);
+void fileio_read_end(long stream) {
+    ASC_read_end(stream);
 }
 
 long FILEIO_GetDataPos(long stream, char mode) {
@@ -336,14 +336,12 @@ long FILEIO_GetDataSize(long stream, char mode) {
     return size;
 }
 
-long FILEIO_Tell(long stream) {
-    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Tell();
+long fileio_Tell(long stream) {
     std::FILE* f = fileOf(stream);
     return f ? std::ftell(f) : -1;
 }
 
-long FILEIO_Remaining(long stream) {
-    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Writing() ? 0 : b->Remaining();
+long fileio_Remaining(long stream) {
     std::FILE* f = fileOf(stream);
     if (!f) return 0;
     const long here = std::ftell(f);
@@ -355,7 +353,9 @@ long FILEIO_Remaining(long stream) {
 
 void FILEIO_ClearError(long stream) {
     if (StreamBuffer* b = fileio_Buffer(stream)) b->ClearFlags();
-    if (std::FILE* f = fileOf(stream)) std::clearerr(f);
+    // clearerr takes the stream's lock: asked for every record, it is spared when no flag is set.
+    if (std::FILE* f = fileOf(stream); f && (feof_unlocked(f) || ferror_unlocked(f)))
+        std::clearerr(f);
 }
 
 int FILEIO_Seek(long stream, char mode, long position) {

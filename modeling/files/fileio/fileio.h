@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,6 +85,81 @@ inline uint32_t FILEIO_read_pointer(long stream, char mode) {
     return fileio_read_pointer(stream, mode);
 }
 
+// Named blocks (text modes only: nothing in the others).
+void fileio_write_start(long stream, const char* name);
+void fileio_read_start(long stream);
+void fileio_write_end(long stream);
+void fileio_read_end(long stream);
+inline void FILEIO_write_start(long stream, char mode, const char* name) {
+    if (mode == 1 || mode == 10) fileio_write_start(stream, name);
+}
+inline void FILEIO_read_start(long stream, char mode) {
+    if (mode == 1 || mode == 10) fileio_read_start(stream);
+}
+inline void FILEIO_write_end(long stream, char mode) {
+    if (mode == 1 || mode == 10) fileio_write_end(stream);
+}
+inline void FILEIO_read_end(long stream, char mode) {
+    if (mode == 1 || mode == 10) fileio_read_end(stream);
+}
+
+// Fixed runs of binary values straight from the read window. FILEIO_TakeRun gives the next n
+// bytes of a binary stream (modes 2 and 11) when the window holds them or can be made to, else
+// null with the stream unmoved. A record reader written once over an `In` reads the run through
+// FILEIO_RunReader and any other stream through FILEIO_StreamReader: the same values either way.
+inline const unsigned char* FILEIO_TakeRun(long stream, char mode, long n) {
+    if (mode != 2 && mode != 11) return nullptr;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || b->Ensure(n) < n) return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(b->Here());
+    b->Advance(n);
+    return p;
+}
+
+class FILEIO_RunReader {
+public:
+    explicit FILEIO_RunReader(const unsigned char* p) : p_(p) {}
+    void Start() {}
+    void End() {}
+    char Char() { return static_cast<char>(*p_++); }
+    short Short() { return static_cast<short>(Take<uint16_t>()); }
+    int32_t Long() { return static_cast<int32_t>(Take<uint32_t>()); }
+    float Float() { return std::bit_cast<float>(Take<uint32_t>()); }
+    double Double() { return std::bit_cast<double>(Take<uint64_t>()); }
+
+private:
+    template <class Word> Word Take() {
+        Word w;
+        std::memcpy(&w, p_, sizeof w);
+        p_ += sizeof w;
+        if constexpr (std::endian::native == std::endian::big)
+            return w;
+        else if constexpr (sizeof(Word) == 2)
+            return __builtin_bswap16(w);
+        else if constexpr (sizeof(Word) == 4)
+            return __builtin_bswap32(w);
+        else
+            return __builtin_bswap64(w);
+    }
+    const unsigned char* p_;
+};
+
+class FILEIO_StreamReader {
+public:
+    FILEIO_StreamReader(long stream, char mode) : stream_(stream), mode_(mode) {}
+    void Start() { FILEIO_read_start(stream_, mode_); }
+    void End() { FILEIO_read_end(stream_, mode_); }
+    char Char() { return FILEIO_read_char(stream_, mode_); }
+    short Short() { return FILEIO_read_short(stream_, mode_); }
+    int32_t Long() { return FILEIO_read_long(stream_, mode_); }
+    float Float() { return FILEIO_read_float(stream_, mode_); }
+    double Double() { return FILEIO_read_double(stream_, mode_); }
+
+private:
+    long stream_;
+    char mode_;
+};
+
 // Strings: plain (a line in text, exactly `length` raw bytes in binary) and counted (a short
 // length, then the characters). A plain text read needs room for length + 1 bytes and answers the
 // string's length; a plain binary read adds no terminator and answers the bytes read; both give
@@ -99,12 +175,6 @@ std::string FILEIO_read_string(long stream, char mode);
 // Raw bytes (hex lines in text); the result of a read is the number of bytes filled.
 void FILEIO_write_rawdata(long stream, char mode, const void* bytes, long n);
 long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n);
-
-// Named blocks (text modes only).
-void FILEIO_write_start(long stream, char mode, const char* name);
-void FILEIO_read_start(long stream, char mode);
-void FILEIO_write_end(long stream, char mode);
-void FILEIO_read_end(long stream, char mode);
 
 // Back-patched record size field (modes 1 and 2): GetDataPos before the record, SetDataSize with
 // its answer after it; the size counts the field itself.
@@ -125,8 +195,16 @@ void FILEIO_read_vector_PageSize(long stream, char mode, std::vector<PageSize>& 
 // Positioning and closing. Tell gives -1 when the position cannot be told; Remaining is what is
 // left from the position to the end of the file being read (0 when it cannot be told); a seek
 // clears the end-of-file note, ClearError that and the error note.
-long FILEIO_Tell(long stream);
-long FILEIO_Remaining(long stream);
+long fileio_Tell(long stream);
+long fileio_Remaining(long stream);
+inline long FILEIO_Tell(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Tell();
+    return fileio_Tell(stream);
+}
+inline long FILEIO_Remaining(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) return b->Writing() ? 0 : b->Remaining();
+    return fileio_Remaining(stream);
+}
 void FILEIO_ClearError(long stream);
 int FILEIO_Seek(long stream, char mode, long position);
 void FILEIO_flush(long stream);

@@ -53,11 +53,6 @@ bool StreamBuffer::Seek(long position) {
     return true;
 }
 
-long StreamBuffer::Remaining() const {
-    const long left = size_ - Tell();
-    return left > 0 ? left : 0;
-}
-
 bool StreamBuffer::Refill() {
     if (pos_ > 0) {
         std::memmove(bytes_.data(), bytes_.data() + pos_, size_t(length_ - pos_));

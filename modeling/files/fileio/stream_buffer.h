@@ -30,7 +30,10 @@ public:
 
     // ---- reading (a stream being written reads nothing)
     // Bytes from the position to the file's end, as the size learnt at the start tells.
-    long Remaining() const;
+    long Remaining() const {
+        const long left = size_ - Tell();
+        return left > 0 ? left : 0;
+    }
     // Makes up to `want` bytes at the position contiguous (no more than the window holds) and
     // answers how many there are: fewer only at the end of the file or on a read error.
     long Ensure(long want) { return !writing_ && length_ - pos_ >= want ? want : EnsureMore(want); }

@@ -243,6 +243,24 @@ TEST_F(BufferedStream, ReadsWhatTheFileStreamReads) {
                  FILEIO_ClearError(s);
              }
          }});
+    // Fixed runs as the record readers take them: whole from the window where it holds them
+    // (also across its end), value by value where it does not (a plain stream, the cut end).
+    cases.push_back({"fixed runs across the end of the window and into a cut end",
+                     Raw(kWindow + 1000, 5), 2, [](long s, auto& out) {
+                         auto fields = [&out](auto& in) {
+                             out << int(in.Char()) << ' ' << in.Short() << ' ' << in.Long() << ' '
+                                 << in.Float() << ' ' << in.Double() << ' ';
+                         };
+                         for (long at = 0; at < kWindow + 1000 + 19; at += 19) {
+                             if (const unsigned char* run = FILEIO_TakeRun(s, 2, 19)) {
+                                 FILEIO_RunReader in(run);
+                                 fields(in);
+                             } else {
+                                 FILEIO_StreamReader in(s, 2);
+                                 fields(in);
+                             }
+                         }
+                     }});
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string direct = Replayed(c.bytes, c.read, false);
