@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
@@ -182,6 +183,7 @@ void SOLID_ProfilesUIO() {
 }
 
 void SOLIDU_FeaturesUIO() {
+    gQBarEnt = nullptr;
     DeselectAll();
     EVT_NotImplementedYet();
 }
