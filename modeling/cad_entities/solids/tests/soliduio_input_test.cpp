@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/macfiles/sys_types.h"
 
@@ -163,6 +164,37 @@ TEST_F(SolidTools, APositionPointIsMadeOnceAndLinkedEachTime) {
         points += el->Data()->m_flags.type == ENT_POINT ? 1 : 0;
     EXPECT_EQ(points, 1);
     LINK_RemoveLinks(&feature, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+class TerminationFace : public SolidTools {
+protected:
+    TestStrings strings_{{{1214, "Another solid's face"}, {1215, "Termination"}}};
+};
+
+TEST_F(TerminationFace, AFaceOfAnotherSolidIsRefusedWhateverTheAnswer) {
+    SolidClass solid, other;
+    SelectInfoStruct picked;
+    ASSERT_TRUE(ENTSEL_NewRecord(&picked));
+    ENTSEL_AddPId(&picked, &other, 7, Pt3D(), nullptr, 6);
+    picked.entity = &other;
+    for (short answer : {short(1), short(0)}) {
+        SCOPED_TRACE(answer);
+        AnswerBoxes(answer);
+        boxes_.clear();
+        EXPECT_EQ(SOLID_TerminationFaceOf(&solid, picked), 0);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Another solid's face");
+    }
+    // The solid's own face is its answer.
+    boxes_.clear();
+    picked.entity = &solid;
+    EXPECT_EQ(SOLID_TerminationFaceOf(&solid, picked), 7);
+    EXPECT_TRUE(boxes_.empty());
+    ENTSEL_FreeRecord(&picked);
 }
 
 } // namespace
