@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
@@ -385,6 +386,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SYS_Set3DLightsHook(&LIGHT_SetLights);
     SURFU_FacetterSlot() = [](EntData* e) -> long {
         if (ASurfClass* s = ASURF_Cast(e)) return s->CalcFacets();
+        if (auto* s = dynamic_cast<SolidClass*>(e)) return s->CalcFacets();
         double tolerances[4] = {0, 0, 15, 0};
         return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
     };

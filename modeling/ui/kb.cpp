@@ -480,7 +480,13 @@ void KB_SetOption(short index) {
         }
         NewOption = 1;
         PopUpClass* palette = nullptr;
-        if (POPUP_GetPopup(e.menuId, &palette) && palette) palette->SetCurSel(e.item);
+        if (POPUP_GetPopup(e.menuId, &palette) && palette) {
+            palette->SetCurSel(e.item);
+            // A fly-out's tool becomes current in its fly-out, as a pick on it would make it.
+            PopUpClass* child = nullptr;
+            if (e.subOption >= 0 && POPUP_GetPopup(palette->GetChildID(e.item), &child) && child)
+                child->SetCurSel(e.subOption);
+        }
         return;
     }
     const unsigned command = static_cast<unsigned>(e.menuId) * 256 + static_cast<unsigned>(e.item);

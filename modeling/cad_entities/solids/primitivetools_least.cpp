@@ -18,3 +18,5 @@ void PRISMUIO_uio() {
 void ELLIPSOIDUIO_uio() {
     EVT_NotImplementedYet();
 }
+// No fields until the block tool is built.
+void SOLIDUIO_BlockUIOQuickbar(EntData*) {}

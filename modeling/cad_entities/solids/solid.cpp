@@ -457,25 +457,7 @@ short SolidClass::MoveFacetLists(SolidClass* from) {
     return 1;
 }
 
-// ---- display curves
-
-void ClearEdgeList(SolidClass* s) {
-    if (s) ClearCurves(s->data.EdgeCurves);
-}
-void ClearSilList(SolidClass* s) {
-    if (s) ClearCurves(s->data.SilCurves);
-}
-void ClearIsoList(SolidClass* s) {
-    if (s) ClearCurves(s->data.IsoCurves);
-}
-
-short SolidClass::FreeDisplayLists() {
-    ClearIsoList(this);
-    ClearSilList(this);
-    ClearEdgeList(this);
-    FreeFacets();
-    return 1;
-}
+// ---- display curves (drawing, extents and picking: soliddisplay.cpp)
 
 void SolidClass::Color(RGB8 const& c) {
     EntData::Color(c);

@@ -174,10 +174,6 @@ public:
     Pt3D GetCG() const;
 
     // Facets, filled face by face by the modeler's mesh manager.
-    void FreeFacets() {
-        data.Facets.Free();
-        data.FacetState = 1;
-    }
     FaceListClass* GetFaceList() override { return data.Facets.List(); }
     // Readies the facet list's entry of the face id for the counts, making the list when
     // missing and emptying an existing entry (with `keep`, growing it instead). 1.
@@ -198,7 +194,29 @@ public:
     // has none.
     short MoveFacetLists(SolidClass* from);
 
-    // Display curves.
+    // Display, extents and picking (soliddisplay.cpp). The display data are built from the
+    // body on the first draw, measurement or pick, and dropped whenever the body changes.
+    // CheckDisplayStatus: 0 when the solid cannot be shown.
+    short CheckDisplayStatus();
+    // The body comes later, with the drawing's block of modeler data.
+    bool BodyToCome();
+    // Mode 1000 keeps the edge and iso curves and refreshes only the silhouettes.
+    void CalcDisplayPts(short mode, double tolerance) override;
+    // 1 when facets were made.
+    short CalcFacets();
+    short FreeFacets();
+    void SetResolution(unsigned char level) override;
+    // Modes of the repaint: 1 normal, 10 selected, 0 and 4 erasing, 33 with the facets always.
+    void Draw(short mode) override;
+    void DrawSelectIDs(short mode);
+    void DrawDirection(short mode);
+    void GetExtents(short flags, Pt3D* min, Pt3D* max) override;
+    void CalcExtents(short flags) override;
+    // Vertices, edges (their ids; with the pick's second curves the iso curves, its third the
+    // silhouettes) and faces (their ids, at most 1000 for a window).
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
+    // The rotated box along the solid's own axes; the arguments are not used.
+    void CreateRotBBPts(Pt3D* x, Pt3D* y, Pt3D* z) override;
     short FreeDisplayLists();
     void Color(RGB8 const& c) override;
     using EntData::Color;
@@ -232,6 +250,14 @@ public:
 // Copies from's values into to: lists and texts duplicated; to keeps its own body, and its
 // curves and facets are dropped.
 void SOLIDU_CopySolidData(SolidClass const* from, SolidClass* to);
+
+// The chord value the display curves are computed with: the box's diagonal, at least 0.01 and
+// at most 1000 (0.01 for an empty box).
+double SOLIDU_CurveResolution(Pt3D const& min, Pt3D const& max);
+// Marks the curves of the selected faces and edges as selected, the others not.
+void SOLIDU_SetDrawSelectIDs(SolidClass const* s, short mode);
+// A sketch solid: the curves linked to it (kind 115), in link order.
+void DrawSketch(SolidClass const* s, short mode);
 
 void ClearEdgeList(SolidClass* s);
 void ClearSilList(SolidClass* s);

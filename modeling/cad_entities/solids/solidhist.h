@@ -1,7 +1,7 @@
 #pragma once
 // LEAST FORM of the feature history walks, the thin feature classes (shell and face operation),
-// the copy of a solid, its part data and its quick bar, until the feature history, the feature
-// classes and the solid quick bar are built. Included by solid.h.
+// the copy of a solid and its part data, until the feature history and the feature classes
+// are built. Included by solid.h.
 
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/kvobitfield.h"
@@ -205,7 +205,3 @@ inline void SOLIDU_CopyPartData(const EntData* from, EntData* to, kvoBitField co
     b->data.Density = a->data.Density;
 }
 
-// The quick-bar fields of a solid.
-inline void SOLIDUIO_Quickbar(EntData* e) {
-    QBAR_ShowFields(e, ENT_SOLID);
-}

@@ -6,6 +6,8 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/soliduio_primitives.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
@@ -160,6 +162,14 @@ void SOLID_LocalFace_Menu() {
 void SOLID_PrimitivesUIO() {
     DeselectAll();
     switch (Current(primitives_popup)) {
+    case 0:
+        return SPHEREUIO_uio();
+    case 1:
+        return SLABUIO_uio();
+    case 5:
+        return TORUSUIO_uio();
+    case 7:
+        return PYRAMIDUIO_uio();
     case 2:
         return BLOCKUIO_uio();
     case 3:
@@ -182,6 +192,7 @@ void SOLID_ProfilesUIO() {
 }
 
 void SOLIDU_FeaturesUIO() {
+    gQBarEnt = nullptr;
     DeselectAll();
     EVT_NotImplementedYet();
 }

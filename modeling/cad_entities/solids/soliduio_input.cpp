@@ -382,6 +382,15 @@ short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short dirType, Pt3D*
     return cast(dir, from) ? 1 : 0;
 }
 
+long SOLID_TerminationFaceOf(SolidClass* solid, SelectInfoStruct const& picked) {
+    if (picked.entity != solid) {
+        // A face of another solid is never the answer, whether or not the alert is confirmed.
+        SYS_AlertDialog(1, SS_Text(1214).c_str(), SS_Text(1215).c_str());
+        return 0;
+    }
+    return picked.pickCount > 0 && picked.pickIds ? picked.pickIds[0] : 0;
+}
+
 long SOLID_GetTerminationFace(SolidClass* solid, short kind) {
     if (!gSelect) return 0;
     SelectStruct request = gSelect->filter;
@@ -391,18 +400,8 @@ long SOLID_GetTerminationFace(SolidClass* solid, short kind) {
     ENTSEL_SetMask(request.typeMask, 4, 3);
     PROMPT_Message(1, 0, SS_Text(kind == 1 ? 1212 : 1213).c_str());
     const short got = gSelect->GetSelect(request, 0, false);
-    if (got && gSelect->count > 0 && gSelect->records) {
-        SelectInfoStruct const& rec = gSelect->records[gSelect->count - 1];
-        if (rec.entity != solid) {
-            // A face of another solid is never the answer, whether or not the alert is
-            // confirmed.
-            SYS_AlertDialog(1, SS_Text(1214).c_str(), SS_Text(1215).c_str());
-            return 0;
-        }
-        const long id = rec.pickCount > 0 && rec.pickIds ? rec.pickIds[0] : 0;
-        if (id != 0) return id;
-        return 0;
-    }
+    if (got && gSelect->count > 0 && gSelect->records)
+        return SOLID_TerminationFaceOf(solid, gSelect->records[gSelect->count - 1]);
     NewOption = 1;
     return 0;
 }

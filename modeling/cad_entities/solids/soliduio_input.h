@@ -7,6 +7,7 @@
 
 class EntData;
 class SolidClass;
+struct SelectInfoStruct;
 
 // The base corner, the opposite corner and the height of a box. prefix is the tool's prompt,
 // each step's prompt is appended to it. *height is the height the preview starts with; on
@@ -31,6 +32,9 @@ short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short dirType, Pt3D*
 // The persistent id of a face of solid that the user picks, or 0; kind 1 shows the first of the
 // two prompts. A face of another solid is refused.
 long SOLID_GetTerminationFace(SolidClass* solid, short kind);
+// What a picked face record answers for solid: its face id, or 0 (with the alert) for a face
+// of another solid.
+long SOLID_TerminationFaceOf(SolidClass* solid, SelectInfoStruct const& picked);
 // Finds the point entity at the feature's defining point index (within 1e-4) or makes one, and
 // links it to the feature (kind 124, class 2); *created gets the point when it was made.
 void AddPointCenterLink(SolidClass* feature, EntData** created, long index);

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -324,7 +325,10 @@ TEST_F(ModifyTest, ToolsPaletteSelectAllAndTheHooksOfTheLoop) {
 }
 
 TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
+    // A solid shows the fields its subtype's tool loads.
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
+    const unsigned char subtype = solid->m_flags.subtype;
+    SOLIDUIO_SetQuickbarLoader(subtype, [](SolidClass* s) { QBAR_ShowFields(s, ENT_SOLID); });
     solid->m_flags.selected = 1;
     ActivateQB();
     EXPECT_EQ(gQBar->entity, solid);
@@ -332,6 +336,7 @@ TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
     other->m_flags.selected = 1;
     ActivateQB();
     EXPECT_EQ(gQBar->entity, nullptr) << "two selected: no fields";
+    SOLIDUIO_SetQuickbarLoader(subtype, nullptr);
 }
 
 TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {

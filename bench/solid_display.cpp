@@ -1,0 +1,149 @@
+// A solid's display curves and one edge pick on it, against what lies beneath them in the same
+// run: CalcDisplayPts on a block minus a 20 x 20 grid of holes against the body's edge and iso
+// curves made straight (GEI_KVOToCurves plus GEI_CalcIsoCurves), and one single edge pick
+// (EntSelect) against testing the solid's edge curves one by one with the pick tests.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_derived_curves.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/view.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
+BODY* Plate() {
+    BODY* plate = nullptr;
+    api_make_cuboid(40, 40, 4, plate);
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k) {
+            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
+            BODY* hole = nullptr;
+            api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
+                                    nullptr, hole);
+            api_subtract(hole, plate);
+        }
+    return plate;
+}
+
+struct Session {
+    Session() {
+        globals = new GlobalClass();
+        PREFS_Init();
+        // The session sends the standard streams to its log files: the results stay on them.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int out = dup(1), err = dup(2);
+        GEI_Init();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(out, 1);
+        dup2(err, 2);
+        close(out);
+        close(err);
+        GEI_SetShowErrorDialog(0);
+        ENTSEL_Startup();
+        curview = &view;
+        solid = new SolidClass();
+        GEI_AssignBody(solid, Plate(), 0);
+        solid->data.IsoU = solid->data.IsoV = 2;
+        solid->DisplayMethod(0);
+        solid->CheckDisplayStatus();
+    }
+    SolidClass* solid = nullptr;
+    ViewClass view;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void FreeCurves(kvoList& list) {
+    for (long i = 0; i < list.Qty(); ++i)
+        delete static_cast<EntData*>(list.Data(i));
+}
+
+void BM_CalcDisplayPts(benchmark::State& state) {
+    SolidClass* s = session().solid;
+    for (auto _ : state) {
+        s->CalcDisplayPts(1, 0);
+        benchmark::DoNotOptimize(s->data.EdgeCurves.size());
+    }
+    state.counters["edges"] = double(s->data.EdgeCurves.size());
+}
+BENCHMARK(BM_CalcDisplayPts)->Unit(benchmark::kMillisecond);
+
+void BM_RawEdgeAndIsoCurves(benchmark::State& state) {
+    SolidClass* s = session().solid;
+    for (auto _ : state) {
+        kvoList edges, isos;
+        GEI_KVOToCurves(s, 0, 0, nullptr, nullptr, &edges, nullptr);
+        GEI_CalcIsoCurves(s, s->data.IsoU, s->data.IsoV, &isos);
+        benchmark::DoNotOptimize(edges.Qty() + isos.Qty());
+        FreeCurves(edges);
+        FreeCurves(isos);
+    }
+}
+BENCHMARK(BM_RawEdgeAndIsoCurves)->Unit(benchmark::kMillisecond);
+
+// A pick box about the middle of the plate's last top edge (y 20), where no hole is near.
+double gBox[4] = {-0.2, 19.8, 0.2, 20.2};
+
+void BM_EdgePick(benchmark::State& state) {
+    SolidClass* s = session().solid;
+    SelectStruct pick;
+    pick.pickFlags = 2;
+    long hits = 0;
+    for (auto _ : state) {
+        SelectInfoStruct info;
+        ENTSEL_NewRecord(&info);
+        info.singlePick = 1;
+        hits += s->EntSelect(pick, gBox, &info) ? 1 : 0;
+        ENTSEL_FreeRecord(&info);
+        s->SetSelectPIds(0, nullptr, 0);
+    }
+    if (!hits) state.SkipWithError("the edge was not picked");
+}
+BENCHMARK(BM_EdgePick);
+
+void BM_RawEdgeCurveTests(benchmark::State& state) {
+    SolidClass* s = session().solid;
+    SelectStruct pick;
+    pick.pickFlags = 2;
+    long hits = 0;
+    for (auto _ : state) {
+        SelectInfoStruct info;
+        ENTSEL_NewRecord(&info);
+        info.singlePick = 1;
+        for (SolidEdgeCurve const& e : s->data.EdgeCurves) {
+            CurveClass* c = e.curve;
+            const short hit = c->m_flags.type == ENT_LINE
+                                  ? ENTSEL_CheckPtSegInBox(c, pick, gBox, &info)
+                                  : ENTSEL_CheckDPtSegInBox(c, pick, gBox, &info);
+            if (hit) {
+                ++hits;
+                break;
+            }
+        }
+        ENTSEL_FreeRecord(&info);
+    }
+    if (!hits) state.SkipWithError("the edge was not hit");
+}
+BENCHMARK(BM_RawEdgeCurveTests);
+
+} // namespace
+
+BENCHMARK_MAIN();

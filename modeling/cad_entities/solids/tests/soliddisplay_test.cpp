@@ -1,0 +1,242 @@
+// Solid display, extents and picking: display data built from the body on demand, the curves
+// each render mode draws, the silhouettes a turned view brings, and picks by face and edge id.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/testing/recording_output.h"
+
+#include <set>
+
+namespace {
+
+class SolidDisplay : public SolidTools {
+protected:
+    void SetUp() override {
+        SolidTools::SetUp();
+        clean_ = Pixels();
+    }
+    void TearDown() override {
+        RenderOptions.renderMode = 1;
+        SolidTools::TearDown();
+    }
+    BlockClass* Cube(double size = 100, Pt3D at = Pt3D(100, 100, 0)) {
+        auto* b = new BlockClass(at, size, size, size);
+        thelist->Insert(b);
+        b->SetEdgeFaceIds(0);
+        return b;
+    }
+    void DrawNow(SolidClass* s, short mode = 1) {
+        WINDOW_SetCurrentWindow(window_, 0);
+        s->Draw(mode);
+    }
+    std::vector<uint32_t> clean_;
+};
+
+TEST_F(SolidDisplay, ABodilessBlockIsRegeneratedByItsFirstDraw) {
+    auto* b = Cube();
+    GEI_Delete(b);
+    b->data.Body = nullptr;
+    b->data.DispState = 0;
+    {
+        RecordingOutput out;
+        DrawNow(b);
+        EXPECT_GE(out.segments.size(), 12u) << "its edges are drawn";
+    }
+    ASSERT_NE(b->data.Body, nullptr);
+    EXPECT_EQ(b->data.EdgeCurves.size(), 12u);
+
+    // One that cannot regenerate is neither drawn nor picked.
+    auto* bad = new BlockClass(Pt3D(300, 300, 0), 10, 10, 10);
+    thelist->Insert(bad);
+    GEI_Delete(bad);
+    bad->data.Body = nullptr;
+    bad->data.D1 = 0;
+    bad->data.DispState = 0;
+    {
+        RecordingOutput out;
+        DrawNow(bad);
+        EXPECT_TRUE(out.segments.empty());
+    }
+    SelectStruct pick;
+    double box[4] = {290, 290, 320, 320};
+    SelectInfoStruct info;
+    ENTSEL_NewRecord(&info);
+    info.singlePick = 1;
+    EXPECT_EQ(bad->EntSelect(pick, box, &info), 0);
+    ENTSEL_FreeRecord(&info);
+}
+
+TEST_F(SolidDisplay, ShadedModesDrawOnlySelectedCurvesAndHiddenLineModesNone) {
+    struct Case {
+        unsigned char renderMode;
+        unsigned char selected;
+        bool drawn;
+    };
+    const Case cases[] = {{1, 0, true},  {4, 0, true}, {2, 0, false}, {3, 0, false},
+                          {5, 0, false}, {5, 1, true}, {7, 0, false}, {8, 1, false}};
+    auto* b = Cube();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.renderMode) * 10 + c.selected);
+        RenderOptions.renderMode = c.renderMode;
+        b->m_flags.selected = c.selected;
+        RecordingOutput out;
+        DrawNow(b);
+        EXPECT_EQ(!out.segments.empty(), c.drawn);
+    }
+    b->m_flags.selected = 0;
+
+    // A sketch draws its curves even in the hidden-line modes.
+    auto* sketch = new SolidClass();
+    sketch->m_flags.SetSubType(237);
+    thelist->Insert(sketch);
+    auto* curve = new LineClass(Pt3D(10, 10, 0), Pt3D(60, 60, 0));
+    thelist->Insert(curve);
+    ASSERT_EQ(LINK_AddPCLink(curve, sketch, 115, 0, 1), 1);
+    RenderOptions.renderMode = 7;
+    RecordingOutput out;
+    DrawNow(sketch);
+    EXPECT_FALSE(out.segments.empty());
+}
+
+TEST_F(SolidDisplay, ATurnedViewBringsNewSilhouettesUnlessTheyWereSlow) {
+    auto* b = Cube();
+    b->DisplayMethod(2);
+    curview->SetSubType(3);
+    DrawNow(b);
+    std::set<CurveClass*> first;
+    for (SolidEdgeCurve const& e : b->data.SilCurves)
+        first.insert(e.curve);
+    EXPECT_EQ(b->data.SilView, 3);
+    ObliqueView();
+    curview->SetSubType(0);
+    b->data.SilTicks = 0;
+    DrawNow(b);
+    EXPECT_EQ(b->data.SilView, 0) << "recomputed for the turned view";
+    // A computation that took 130 ticks is not repeated at the next turn.
+    b->data.SilTicks = 130;
+    curview->SetSubType(3);
+    const std::vector<SolidEdgeCurve> kept = b->data.SilCurves;
+    DrawNow(b);
+    EXPECT_EQ(b->data.SilView, 0);
+    ASSERT_EQ(b->data.SilCurves.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(b->data.SilCurves[i].curve, kept[i].curve);
+    (void)first;
+}
+
+TEST_F(SolidDisplay, TheCurveResolutionFollowsTheBoxWithinItsBounds) {
+    struct Case {
+        Pt3D max;
+        double resolution;
+    };
+    for (Case const& c : {Case{Pt3D(3000, 4000, 0), 1000}, Case{Pt3D(0.0006, 0.0008, 0), 0.01},
+                          Case{Pt3D(30, 40, 0), 50}}) {
+        SCOPED_TRACE(c.resolution);
+        EXPECT_DOUBLE_EQ(SOLIDU_CurveResolution(Pt3D(0, 0, 0), c.max), c.resolution);
+    }
+    EXPECT_DOUBLE_EQ(SOLIDU_CurveResolution(Pt3D(1, 1, 1), Pt3D(0, 0, 0)), 0.01) << "empty box";
+}
+
+TEST_F(SolidDisplay, AWindowOverOneFaceWhoseEdgesLieInsideSelectsThatFaceOnly) {
+    // Seen from the top, a window around the side x = 5 of a cube on its base centre holds that
+    // side's four edges and parts of no other face's.
+    auto* b = Cube(10, Pt3D(0, 0, 0));
+    b->CheckDisplayStatus();
+    double box[4] = {4.5, -5.5, 5.5, 5.5};
+    SelectStruct pick;
+    pick.pickFlags = 4;
+    SelectInfoStruct info;
+    ENTSEL_NewRecord(&info);
+    info.singlePick = 0;
+    ASSERT_EQ(b->EntSelect(pick, box, &info), 1);
+    ASSERT_EQ(info.pickCount, 1);
+    EXPECT_EQ(info.kind, 6);
+    // The face is the side's: all four of its edges lie at x = 5.
+    int edgesOfIt = 0;
+    for (SolidEdgeCurve const& e : b->data.EdgeCurves)
+        if (e.face1 == info.pickIds[0] || e.face2 == info.pickIds[0])
+            edgesOfIt += e.curve->m_pts[0].x > 4.9 && e.curve->m_pts[1].x > 4.9 ? 1 : 0;
+    EXPECT_EQ(edgesOfIt, 4);
+    EXPECT_EQ(b->m_numSelectPIds, 1);
+    ENTSEL_FreeRecord(&info);
+
+    double empty[4] = {500, 500, 501, 501};
+    SelectInfoStruct none;
+    ENTSEL_NewRecord(&none);
+    none.singlePick = 0;
+    EXPECT_EQ(b->EntSelect(pick, empty, &none), 0) << "a window holding no edge takes no face";
+    ENTSEL_FreeRecord(&none);
+}
+
+TEST_F(SolidDisplay, AWindowTakesAtMostAThousandFacesInListOrder) {
+    auto* b = Cube(10, Pt3D(0, 0, 0));
+    b->CheckDisplayStatus();
+    // 1500 faces none of whose edges lies outside: one small edge inside the window.
+    for (SolidEdgeCurve& e : b->data.EdgeCurves)
+        delete e.curve;
+    b->data.EdgeCurves.clear();
+    auto* edge = new LineClass(Pt3D(1, 1, 0), Pt3D(2, 2, 0));
+    edge->CalcExtents(17);
+    b->data.EdgeCurves.push_back({edge, -5, -6});
+    b->data.FaceIds->Reset(1, 0);
+    for (int32_t id = 1; id <= 1500; ++id) {
+        const int32_t v = 3000 - id;
+        b->data.FaceIds->Add(&v);
+    }
+    double box[4] = {0, 0, 5, 5};
+    SelectStruct pick;
+    pick.pickFlags = 4;
+    SelectInfoStruct info;
+    ENTSEL_NewRecord(&info);
+    info.singlePick = 0;
+    ASSERT_EQ(b->EntSelect(pick, box, &info), 1);
+    ASSERT_EQ(info.pickCount, 1000);
+    EXPECT_EQ(info.pickIds[0], 2999);
+    EXPECT_EQ(info.pickIds[999], 2000);
+    ENTSEL_FreeRecord(&info);
+}
+
+TEST_F(SolidDisplay, AnEdgePickAlsoOnAnIsoLineRecordsTheIsoCurve) {
+    auto* b = Cube(10, Pt3D(0, 0, 0));
+    b->CheckDisplayStatus();
+    auto* iso = new LineClass(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    iso->m_flags.entityId = 4242;
+    b->data.IsoCurves.push_back({iso, 0, 0});
+    // Around the middle of the bottom front edge (y -5) widened to reach the iso line at y 5.
+    double box[4] = {-1, -5.5, 1, 5.5};
+    SelectStruct pick;
+    pick.pickFlags = 2;
+    struct Case {
+        unsigned char isoPicking;
+        unsigned char kind;
+    };
+    for (Case const& c : {Case{1, 2}, Case{0, 5}}) {
+        SCOPED_TRACE(c.isoPicking);
+        pick.alsoSecondCurves = c.isoPicking;
+        SelectInfoStruct info;
+        ENTSEL_NewRecord(&info);
+        info.singlePick = 1;
+        ASSERT_NE(b->EntSelect(pick, box, &info), 0);
+        EXPECT_EQ(info.kind, c.kind);
+        if (c.kind == 2) {
+            EXPECT_EQ(info.pickIds[0], 4242);
+            EXPECT_EQ(iso->EdgeId(), 4242);
+        }
+        ENTSEL_FreeRecord(&info);
+    }
+}
+
+TEST_F(SolidDisplay, AResolutionOutsideTheLevelsStoresTwo) {
+    auto* b = Cube();
+    b->SetResolution(9);
+    EXPECT_EQ(b->m_flags.resolution, 2);
+    EXPECT_EQ(b->data.FacetState, 1);
+    b->SetResolution(4);
+    EXPECT_EQ(b->m_flags.resolution, 4);
+}
+
+} // namespace
