@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
+#include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -335,6 +336,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SOLIDU_RegisterPrimitives();
     SOLIDU_RegisterProfiles();
     SOLIDU_RegisterFeatures();
+    SOLIDU_RegisterAssembly();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);
