@@ -62,20 +62,9 @@ public:
         return m_solid.data.Body != nullptr;
     }
     bool Transform(Matrix4 const& m) { return GEI_XFormEntity(&m_solid, m) != 0; }
-    bool Translate(Pt3D const& v) {
-        Matrix4 t;
-        t.translate(v.x, v.y, v.z);
-        t.Type(MAT_TYPE_TRANSLATE);
-        return Transform(t);
-    }
-    // Rotation about c: T(-c) x R x T(c).
-    bool RotateAbout(Pt3D const& c, Matrix4 const& r) {
-        Matrix4 to, back;
-        to.translate(-c.x, -c.y, -c.z);
-        to.Type(MAT_TYPE_TRANSLATE);
-        back.translate(c.x, c.y, c.z);
-        back.Type(MAT_TYPE_TRANSLATE);
-        return Transform(to * r * back);
+    bool Translate(Pt3D const& v) { return Transform(ASSEMBLY_Translation(v)); }
+    bool TurnAbout(Pt3D const& c, Pt3D const& from, Pt3D const& to) {
+        return Transform(ASSEMBLY_TurnAbout(c, from, to));
     }
     // Gives the body to the assembly in place of its previous one.
     void InstallIn(SolidClass* a) {
@@ -113,8 +102,7 @@ short Mate(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) 
     const Pt3D centre = moving->GetCG();
     if (!w.CopyOf(moving)) return 0;
     // Faces that already face each other only need the translation.
-    if (Dot(nA, nB) > -kParallel && !w.RotateAbout(centre, ASSEMBLY_TurnOnto(Times(nA, -1), nB)))
-        return 0;
+    if (Dot(nA, nB) > -kParallel && !w.TurnAbout(centre, Times(nA, -1), nB)) return 0;
     Pt3D pA2, nA2;
     if (!GEI_SolidPtNorm(w.solid(), c.from.id, c.from.u, c.from.v, &pA2, &nA2)) return 0;
     const Pt3D onPlane = V3ProjPtPlane(pA2, nB, pB);
@@ -130,7 +118,7 @@ short AlignPlanes(Constraint const& c, SolidClass* moving, SolidClass* fixed, Wo
     nB.normalize();
     const Pt3D centre = moving->GetCG();
     if (!w.CopyOf(moving)) return 0;
-    if (Dot(nA, nB) < kParallel && !w.RotateAbout(centre, ASSEMBLY_TurnOnto(nA, nB))) return 0;
+    if (Dot(nA, nB) < kParallel && !w.TurnAbout(centre, nA, nB)) return 0;
     Pt3D pA2, nA2;
     if (!GEI_SolidPtNorm(w.solid(), c.from.id, c.from.u, c.from.v, &pA2, &nA2)) return 0;
     const Pt3D onPlane = V3ProjPtPlane(pA2, nB, pB);
@@ -148,7 +136,7 @@ short AlignCylinders(Constraint const& c, SolidClass* moving, SolidClass* fixed,
     if (Dot(aA, aB) < 0) aA = Times(aA, -1);
     const Pt3D centre = moving->GetCG();
     if (!w.CopyOf(moving)) return 0;
-    if (Dot(aA, aB) < kParallel && !w.RotateAbout(centre, ASSEMBLY_TurnOnto(aA, aB))) return 0;
+    if (Dot(aA, aB) < kParallel && !w.TurnAbout(centre, aA, aB)) return 0;
     Pt3D oA2, aA2;
     if (GEI_GetFaceType(w.solid(), c.from.id, &oA2, &aA2, nullptr, nullptr, nullptr) != kCylinder)
         return 0;
@@ -250,18 +238,30 @@ short Insert(Constraint const& c, SolidClass* a, SolidClass* moving, SolidClass*
 
 } // namespace
 
-Matrix4 ASSEMBLY_TurnOnto(Pt3D from, Pt3D to) {
+Matrix4 ASSEMBLY_TurnAbout(Pt3D const& centre, Pt3D from, Pt3D to) {
     from.normalize();
     to.normalize();
     const Pt3D cross = from ^ to;
-    if (cross.length() < 1e-6 && Dot(from, to) < 0) {
+    const double sine = cross.length(), cosine = Dot(from, to);
+    Matrix4 m;
+    if (sine < 1e-6 && cosine > 0) return m;
+    if (sine < 1e-6) {
         Pt3D x, y;
         GEOMU_AxisFromNormal(to, &x, &y);
-        Matrix4 half;
-        MAT_RotateArbAxis(Pt3D(), x, 180.0, &half);
-        return half;
+        MAT_RotateArbAxis(centre, x, 180.0, &m);
+    } else {
+        MAT_RotateArbAxis(centre, cross, std::atan2(sine, cosine) * 180.0 / M_PI, &m);
     }
-    return Matrix4(from, to);
+    return m;
+}
+
+Matrix4 ASSEMBLY_Translation(Pt3D const& v) {
+    Matrix4 t;
+    t.translate(v.x, v.y, v.z);
+    t.Type(MAT_TYPE_TRANSLATE);
+    // Instances replay a translation from its description.
+    t.Origin(v);
+    return t;
 }
 
 AssemblyClass::AssemblyClass() {

@@ -69,10 +69,13 @@ short GetConnection(SolidClass* s, Pt3D p, long* id, double* u, double* v);
 // (faceId, 0, 1) when the face is a sphere whose centre lies closer than 1e-5 to p; else 0.
 short GetSphereConnection(SolidClass* s, Pt3D p, long faceId, long* id, double* u, double* v);
 
-// The matrix that turns the direction `from` onto `to`: a rotation, and for opposite
-// directions a half turn about an axis perpendicular to `to` (never a mirror, which would turn
-// a part into its mirror image).
-Matrix4 ASSEMBLY_TurnOnto(Pt3D from, Pt3D to);
+// The rotation about the line through centre that turns the direction `from` onto `to`; for
+// opposite directions a half turn about an axis perpendicular to `to` (never a mirror, which
+// would turn a part into its mirror image); the identity for equal ones. Described as a
+// rotation (origin, axis, angle), so an instance moved by it replays it.
+Matrix4 ASSEMBLY_TurnAbout(Pt3D const& centre, Pt3D from, Pt3D to);
+// A translation by v, described as one.
+Matrix4 ASSEMBLY_Translation(Pt3D const& v);
 
 // Puts the assembly regeneration into the solid regeneration table for subtype 45 (once).
 void SOLIDU_RegisterAssembly();

@@ -137,15 +137,18 @@ TEST_F(AssemblySolid, MatesAndAlignsMeetTheFixedFaceAtTheOffsetWithoutMirroringT
     }
 }
 
-TEST_F(AssemblySolid, TheHalfTurnForOppositeDirectionsIsARotation) {
+TEST_F(AssemblySolid, TheTurnOntoADirectionIsARotationAboutTheCentre) {
+    const Pt3D centre(1, -2, 3);
     for (Pt3D n : {kUp, kEast, kNorth, Pt3D(1, 2, 3)}) {
         n.normalize();
-        const Matrix4 m = ASSEMBLY_TurnOnto(solidu::Times(n, -1), n);
-        Pt3D turned = solidu::Times(n, -1) * m;
-        Pt3D origin = Pt3D() * m;
-        turned = turned - origin;
-        EXPECT_NEAR(Dot(turned, n), 1.0, 1e-9);
-        EXPECT_NEAR(m.Determinate(), 1.0, 1e-9) << "not a mirror";
+        for (Pt3D from : {solidu::Times(n, -1), n, Pt3D(0.3, -0.4, 0.5)}) {
+            const Matrix4 m = ASSEMBLY_TurnAbout(centre, from, n);
+            const Pt3D turned = (centre + from) * m - centre * m;
+            from.normalize();
+            EXPECT_NEAR(Dot(solidu::Unit(turned), n), 1.0, 1e-9);
+            EXPECT_NEAR(V3Dist2Pts(centre * m, centre), 0.0, 1e-12) << "the centre stays";
+            EXPECT_NEAR(m.Determinate(), 1.0, 1e-9) << "not a mirror";
+        }
     }
 }
 
