@@ -13,8 +13,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
-#include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/assembly.h"
+#include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -39,8 +40,8 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/misc/corner/corner.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -229,6 +230,9 @@ void Perform_Option(short menuId, short item) {
     case kLightToolsMenu:
         LIGHTUIO_Toolbar();
         return;
+    case 201:
+        if (thelist) return ASSEMBLY_uio();
+        break;
     case 204:
         RND_SurfaceAnalysis(item);
         return;

@@ -1,7 +1,7 @@
 #pragma once
-// LEAST FORM of the solids, assembly and drawing-view palettes, until the solid tools build
-// them: the solids palette below the surfaces palette with its five fly-outs (25 to 29), and the
-// assembly (201) and drawing-view (150) palettes, as placeholders.
+// LEAST FORM of the solids and drawing-view palettes, until the solid tools build them: the
+// solids palette below the surfaces palette with its five fly-outs (25 to 29), and the
+// drawing-view (150) palette, as a placeholder.
 
 #include "modeling/ui/popup.h"
 
@@ -18,7 +18,4 @@ inline void SOLID_MenuCreate(short x, short y) {
 }
 inline void AUXVIEW_menu() {
     POPUP_MakePictPalette(3, POPUP_SKINS, 80, 120, MONO_COLUMN, 1, 4, 150, -1, 0, "DrawViews:");
-}
-inline void ASSEMBLY_menu() {
-    POPUP_MakePictPalette(3, POPUP_SKINS, 120, 120, MONO_COLUMN, 1, 4, 201, -1, 0, "Assembly:");
 }
