@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -218,6 +219,10 @@ void Perform_Option(short menuId, short item) {
         oldmenuItem = item;
         if (menuId == 110 && thelist) {
             MESH_uio();
+            return;
+        }
+        if (menuId == 130 && thelist) {
+            SOLID_RunFamilies();
             return;
         }
         break;

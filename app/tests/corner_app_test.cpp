@@ -1,8 +1,10 @@
-// The corner tools in the running application: two clicks on two lines fillet their corner, and
-// a typed radius makes the fillet again in the same undo step.
+// The corner tools in the running application: two clicks on two lines fillet their corner, a
+// typed radius makes the fillet again in the same undo step, and the trim palette's Corner Trim
+// meets two lines at their corner.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -80,6 +82,64 @@ TEST_F(CornerApp, TwoClicksFilletTheCornerAndATypedRadiusMakesItAgainInOneUndoSt
         EXPECT_EQ(undo->UndoCount(), before + 1) << "one undo step";
         UNDO_UndoCmd(0);
         EXPECT_TRUE(Arcs().empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CornerApp, TheTrimPalettesCornerTrimMeetsTwoLinesAtTheirCornerInOneUndoStep) {
+    LineClass* lines[2] = {nullptr, nullptr};
+    Pt3D corner;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        corner = Model(100, 300);
+        // One line runs past the corner, the other stops short of it.
+        lines[0] = new LineClass(Model(60, 300), Model(300, 300));
+        lines[1] = new LineClass(Model(100, 280), Model(100, 100));
+        for (LineClass* line : lines) {
+            thelist->Insert(line);
+            line->Regen();
+            line->DrawAllWindows(1);
+        }
+        ASSERT_NE(trim_popup, nullptr);
+        POPUP_SetCurOption(trim_popup->GetMenuID(), 3);
+        script.PostMouseDown(2 + 17, short(76 + 10 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 10 * 24 + 12));
+    });
+    long before = 0;
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 10);
+        before = undo->UndoCount();
+        ClickLocal(250, 300);
+        ClickLocal(100, 150);
+    });
+    Step([&] {
+        const double tol = 1e-6 * (Model(300, 300) - corner).length();
+        auto near = [&](Pt3D a, Pt3D b) { return (a - b).length() < tol; };
+        // The long line is cut back to the corner, the short one extended to it; the picked
+        // arms stay.
+        std::vector<LineClass*> live;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_LINE)
+                live.push_back(static_cast<LineClass*>(e->Data()));
+        ASSERT_EQ(live.size(), 2u);
+        for (Pt3D far : {Model(300, 300), Model(100, 100)}) {
+            SCOPED_TRACE(far.x);
+            int found = 0;
+            for (LineClass* l : live)
+                if ((near(l->m_pts[0], corner) && near(l->m_pts[1], far)) ||
+                    (near(l->m_pts[1], corner) && near(l->m_pts[0], far)))
+                    ++found;
+            EXPECT_EQ(found, 1);
+        }
+        EXPECT_TRUE(Arcs().empty()) << "a corner trim makes no arc";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        UNDO_UndoCmd(0);
+        EXPECT_FALSE(lines[0]->m_flags.deleted);
+        EXPECT_FALSE(lines[1]->m_flags.deleted);
+        EXPECT_TRUE(near(lines[0]->m_pts[0], Model(60, 300)));
+        EXPECT_TRUE(near(lines[1]->m_pts[0], Model(100, 280)));
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -175,24 +175,6 @@ TEST_F(Printing, ThePrintWindowItemPrintsOnePageAndADrawingViewRefusesPrinting) 
     EXPECT_EQ(boxes[0].title, "Error");
 }
 
-// Picks File menu item n (a position) with the mouse: a press on the title, a move onto the item
-// and the release there.
-void PickFromFileMenu(ScriptedEvents& script, short position) {
-    kvoMenu* file = menuBar->Menu()->FindMenu(129);
-    ASSERT_NE(file, nullptr);
-    Rect title;
-    ASSERT_TRUE(SYS_MenuTitleRect(file->Handle(), &title));
-    const SysMenu* record = SYS_MenuRecord(file->Handle());
-    ASSERT_NE(record, nullptr);
-    int y = kMenuBarStrip + 2;
-    for (short i = 1; i < position; ++i)
-        y += record->items[std::size_t(i - 1)].separator ? 8 : 18;
-    const short x = static_cast<short>(title.left + 5);
-    script.PostMouseDown(x, 10);
-    script.PostMove(static_cast<short>(x + 20), static_cast<short>(y + 9));
-    script.PostMouseUp(static_cast<short>(x + 20), static_cast<short>(y + 9));
-}
-
 TEST_F(Printing, PrintWindowFromTheMenuScalesThePictureByAWholeFactorCentred) {
     PrnWindowLayout layout;
     short lineX = 0, lineY = 0;
@@ -203,7 +185,7 @@ TEST_F(Printing, PrintWindowFromTheMenuScalesThePictureByAWholeFactorCentred) {
         SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
         ASSERT_GT(w, 17);
         ASSERT_GT(h, 40);
-        PickFromFileMenu(script, kPrintWindowRow);
+        PickFromMenu(script, 129, kPrintWindowRow);
         // Letter paper less quarter-inch margins at the destination's resolution.
         const int dots = 600;
         layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);

@@ -13,9 +13,11 @@
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_backend_headless.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_types.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/mbar.h"
 
 #include <gtest/gtest.h>
 
@@ -165,3 +167,21 @@ protected:
     std::function<void()> onStarted;
     bool started = false;
 };
+
+// Picks item n (a position, separators counted) of a menu bar menu with the mouse: a press on
+// the title, a move onto the item and the release there.
+inline void PickFromMenu(ScriptedEvents& script, short menuId, short position) {
+    kvoMenu* menu = menuBar->Menu()->FindMenu(menuId);
+    ASSERT_NE(menu, nullptr);
+    Rect title;
+    ASSERT_TRUE(SYS_MenuTitleRect(menu->Handle(), &title));
+    const SysMenu* record = SYS_MenuRecord(menu->Handle());
+    ASSERT_NE(record, nullptr);
+    int y = kMenuBarStrip + 2;
+    for (short i = 1; i < position; ++i)
+        y += record->items[std::size_t(i - 1)].separator ? 8 : 18;
+    const short x = static_cast<short>(title.left + 5);
+    script.PostMouseDown(x, 10);
+    script.PostMove(static_cast<short>(x + 20), static_cast<short>(y + 9));
+    script.PostMouseUp(static_cast<short>(x + 20), static_cast<short>(y + 9));
+}

@@ -1,7 +1,9 @@
 #pragma once
-// LEAST FORM of the measure result dialogs (distance, area, coordinates, interference report),
-// until the inquiry dialogs are built: each hands its report to a responder (a test's script)
-// and, without one, shows its values in the message box.
+// LEAST FORM of the measure dialogs (distance, area, coordinates, interference report, the
+// angle and distance measuring dialogs, mass and planar properties, object counts, the
+// validation log and the curvature options), until the inquiry dialogs are built: each hands
+// its report to a responder (a test's script) and, without one, shows its values in the
+// message box.
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
@@ -11,7 +13,21 @@
 #include <string>
 #include <vector>
 
-enum class VerifyDialog { Distance, Area, Coordinates, Interference };
+enum class VerifyDialog {
+    Distance,
+    Area,
+    Coordinates,
+    Interference,
+    Angle3Pt,
+    MeasureDistance,
+    MassProperties,
+    PlanarProperties,
+    ObjectCount,
+    ValidationLog,
+    CurvatureOptions
+};
+
+class EntData;
 
 struct VerifyReport {
     VerifyDialog kind = VerifyDialog::Distance;
@@ -20,6 +36,7 @@ struct VerifyReport {
     std::vector<std::string> units; // the area labels
     std::vector<std::string> lines; // the interference report
     Pt3D point;                     // the coordinates shown, and changed by the dialog
+    std::vector<EntData*> objects;  // the solids of the mass properties, the planar object
 };
 
 // Answers a report: the dialog's result (0 Cancel; the coordinates dialog 2 when the point was
@@ -80,5 +97,52 @@ inline short DLG_Interference(std::vector<std::string> const& lines) {
     VerifyReport r;
     r.kind = VerifyDialog::Interference;
     r.lines = lines;
+    return DLG_ShowVerify(r);
+}
+
+// The interactive measuring dialogs: the three-point angle and the distance between two points.
+inline short DLG_Verify3PtAngle() {
+    VerifyReport r;
+    r.kind = VerifyDialog::Angle3Pt;
+    return DLG_ShowVerify(r);
+}
+inline short DLG_MeasureDistance() {
+    VerifyReport r;
+    r.kind = VerifyDialog::MeasureDistance;
+    return DLG_ShowVerify(r);
+}
+// The solids' mass properties, computed by the dialog.
+inline short DLG_MassProperties3D(std::vector<EntData*> const& solids) {
+    VerifyReport r;
+    r.kind = VerifyDialog::MassProperties;
+    r.objects = solids;
+    return DLG_ShowVerify(r);
+}
+// An object's thirteen planar properties in the current units, with the unit's symbol.
+inline short DLG_MassProperties2D(EntData* object, double const values[13], const char* symbol) {
+    VerifyReport r;
+    r.kind = VerifyDialog::PlanarProperties;
+    r.objects = {object};
+    r.values.assign(values, values + 13);
+    r.units = {symbol ? symbol : ""};
+    return DLG_ShowVerify(r);
+}
+// The drawing's objects counted by kind, one line each.
+inline short DLG_ObjectCount(std::vector<std::string> const& lines) {
+    VerifyReport r;
+    r.kind = VerifyDialog::ObjectCount;
+    r.lines = lines;
+    return DLG_ShowVerify(r);
+}
+// The validation log of the selected objects, one line each.
+inline short DLG_ValidateObjectLog(std::vector<std::string> const& lines) {
+    VerifyReport r;
+    r.kind = VerifyDialog::ValidationLog;
+    r.lines = lines;
+    return DLG_ShowVerify(r);
+}
+inline short DLG_CurvatureOptions() {
+    VerifyReport r;
+    r.kind = VerifyDialog::CurvatureOptions;
     return DLG_ShowVerify(r);
 }

@@ -62,9 +62,7 @@ void MENU_Init() {
     if (globals) globals->m_inputWinId[0] = p->GetWindowID();
 
     SURF_MenuCreate(kToolsX, gToolHeight);
-    short surfHeight = 0;
-    POPUP_GetSize(120, nullptr, &surfHeight);
-    SOLID_MenuCreate(kToolsX, static_cast<short>(gToolHeight + 15 + surfHeight + 15));
+    SOLID_MenuCreate();
     PEN_Init();
     POPUP_init();
     // The Planes menu follows the current plane once the work plane tools are built; the modeler
@@ -102,6 +100,7 @@ void POPUP_init() {
     AUXVIEW_menu();
     ASSEMBLY_menu();
     TRIM_menu();
+    TRIM_SetCornerTool(CORNER_2Entity);
     XFORM_menu();
     TEXT_menu();
     DIMEN_menu();

@@ -453,8 +453,20 @@ void joinUIO() {
     QBAR_Activate(nullptr, 1);
 }
 
+namespace {
+TrimCornerTool gCornerTool = nullptr;
+}
+
+void TRIM_SetCornerTool(TrimCornerTool tool) {
+    gCornerTool = tool;
+}
+
 bool TRIM_OtherOption(short option) {
     switch (option) {
+    case 3:
+        if (!gCornerTool) return false;
+        gCornerTool(trim_popup);
+        return true;
     case 4:
         TRIM_BreakPtUIO();
         return true;

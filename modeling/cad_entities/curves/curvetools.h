@@ -184,6 +184,10 @@ void SortBreaks(double* params, Pt3D* points, short count);
 void TRIM_DivideUIO();
 // Options 3 to 5 of the trim family; false for another option.
 bool TRIM_OtherOption(short option);
+// Corner Trim is the corner tools' two-entity loop, which sits above this library; the tools
+// menu hands it over when it builds the palettes.
+using TrimCornerTool = void (*)(PopUpClass* palette);
+void TRIM_SetCornerTool(TrimCornerTool tool);
 // Splits a curve at break points sorted along it (one or two by the curve's Break, more one
 // after another) into new entities appended to pieces; none when it cannot be cut.
 void TRIM_BreakAll(CurveClass* c, Pt3D* at, long n, kvoList* pieces);

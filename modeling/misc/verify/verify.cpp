@@ -41,6 +41,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -507,6 +508,90 @@ void verify_volume() {
     }
 }
 
+// ---- Properties
+
+void verify_properties() {
+    if (NothingSelected()) return;
+    std::vector<EntData*> solids, others;
+    kvoList curves;
+    for (EntData* e : Selected()) {
+        if (IsCurve(e))
+            curves.Add(e);
+        else if (e->m_flags.type == ENT_SOLID)
+            solids.push_back(e);
+        else
+            others.push_back(e);
+    }
+    EntData* profile = curves.Qty() > 0 ? BuildAreaProfile(curves) : nullptr;
+    if (!solids.empty()) DLG_MassProperties3D(solids);
+    if (profile) others.push_back(profile);
+    const short unit = Units();
+    const double areaFactor = UNIT_ConvertToArea(1.0, unit);
+    char symbol[32] = {};
+    UNIT_GetSymbol(unit, 1, symbol, sizeof symbol, 1);
+    for (EntData* e : others) {
+        // The profile is not in the drawing: there is nothing to highlight.
+        std::unique_ptr<Highlight> shown = e == profile ? nullptr : std::make_unique<Highlight>(e);
+        if (e->m_flags.type != ENT_POLY && e->m_flags.type != ENT_ASURF) continue;
+        double v[13] = {};
+        Pt3D normal;
+        if (!GEI_PlanarProperties(e, &normal, v)) continue;
+        v[0] = UNIT_ConvertToArea(v[0], unit);
+        for (int i = 1; i <= 3; ++i)
+            v[i] = UNIT_ConvertTo(v[i], unit);
+        v[4] *= areaFactor * areaFactor;
+        v[5] *= areaFactor * areaFactor;
+        v[12] = UNIT_ConvertTo(v[12], unit);
+        DLG_MassProperties2D(e, v, symbol);
+    }
+    DiscardProfile(profile);
+}
+
+// ---- Object counts and checks
+
+void verify_object_counts() {
+    // By kind, in kind order; the name is the kind's own text.
+    std::map<std::pair<short, short>, std::pair<std::string, long>> counts;
+    if (thelist)
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->CheckFlags()) {
+                auto& [name, n] = counts[{e->m_flags.type, e->m_flags.subtype}];
+                if (n++ == 0) {
+                    char text[255] = {};
+                    ENTU_TypeToStr(e->m_flags.type, e->m_flags.subtype, text, sizeof text, 0);
+                    name = text;
+                }
+            }
+    std::vector<std::string> lines;
+    for (auto const& [kind, entry] : counts)
+        lines.push_back(entry.first + "\t" + std::to_string(entry.second));
+    DLG_ObjectCount(lines);
+}
+
+void verify_check_objects() {
+    if (!gSelect || Count() == 0) return;
+    std::vector<std::string> lines;
+    for (EntData* e : Selected()) {
+        char text[kGEIPropertyTextSize] = {};
+        short found = 1;
+        if (IsCurve(e))
+            found = GEI_CurveProperties(static_cast<CurveClass*>(e), text);
+        else if (IsBody(e))
+            found = GEI_CheckValidEntity(e) ? GEI_SurfaceProperties(e, text) : 0;
+        else
+            continue;
+        std::string line = TypeName(e) + ": ";
+        if (found == 0)
+            line += Text(24);
+        else if (found == 1)
+            line += Text(128);
+        else
+            line += text;
+        lines.push_back(line);
+    }
+    DLG_ValidateObjectLog(lines);
+}
+
 // ---- Interference
 
 namespace {
@@ -647,6 +732,13 @@ void VERIFY_uio(short item) {
     case 1:
         verify_xyz();
         break;
+    case 2:
+        DLG_Verify3PtAngle();
+        break;
+    case 3:
+        PROMPT_Message(1, 0, Text(1626).c_str());
+        DLG_MeasureDistance();
+        break;
     case 4:
         verify_distance();
         break;
@@ -659,6 +751,9 @@ void VERIFY_uio(short item) {
     case 8:
         verify_volume();
         break;
+    case 9:
+        verify_properties();
+        break;
     case 10:
         verify_interference();
         break;
@@ -667,6 +762,15 @@ void VERIFY_uio(short item) {
         break;
     case 13:
         verify_curvature();
+        break;
+    case 14:
+        DLG_CurvatureOptions();
+        break;
+    case 16:
+        verify_object_counts();
+        break;
+    case 17:
+        verify_check_objects();
         break;
     default:
         break;

@@ -1,7 +1,7 @@
 #pragma once
-// The Verify menu: coordinates with editing of defining points, distances, lengths, areas,
-// volumes, interference between solids, the display of normals and curvature, and the menu's marks
-// and enabled states.
+// The Verify menu: coordinates with editing of defining points, angles and distances, lengths,
+// areas, volumes, mass and planar properties, interference between solids, the display of
+// normals and curvature, object counts and checks, and the menu's marks and enabled states.
 
 #include "modeling/math/pt3d.h"
 
@@ -20,6 +20,12 @@ void verify_distance();
 void verify_length();
 void verify_area();
 void verify_volume();
+// The selected solids' mass properties, then each polygon's or modeler surface's planar
+// properties (selected curves count as one profile).
+void verify_properties();
+// The drawing's live objects counted by kind, and the selected objects' validity.
+void verify_object_counts();
+void verify_check_objects();
 // Intersects every pair of the selected solids; the overlaps become new solids, reported.
 void verify_interference();
 void verify_normals();

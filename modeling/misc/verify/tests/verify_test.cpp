@@ -1,6 +1,8 @@
 // The Verify menu's commands, read from the scripted result dialogs.
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/misc/verify/verify.h"
@@ -144,6 +146,73 @@ TEST_F(VerifyTest, NormalsFollowTheFirstObjectAndCurvatureEachObjectItself) {
     UNDO_UndoCmd(0);
     EXPECT_EQ(a->m_flags.displayBits & 2, 0);
     EXPECT_EQ(b->m_flags.displayBits & 2, 2);
+}
+
+TEST_F(VerifyTest, PropertiesGiveTheSolidsTogetherAndTheCurvesAsOnePlanarProfile) {
+    const Pt3D c[4] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
+    for (int i = 0; i < 4; ++i)
+        Select(Put(new LineClass(c[i], c[(i + 1) % 4])));
+    auto* block = Put(new BlockClass(Pt3D(10, 0, 0), 1, 1, 1));
+    Select(block);
+    VERIFY_uio(9);
+    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports[0].kind, VerifyDialog::MassProperties);
+    ASSERT_EQ(reports[0].objects.size(), 1u);
+    EXPECT_EQ(reports[0].objects[0], block);
+    ASSERT_EQ(reports[1].kind, VerifyDialog::PlanarProperties);
+    ASSERT_EQ(reports[1].values.size(), 13u);
+    const std::vector<double>& v = reports[1].values;
+    EXPECT_NEAR(v[0], 6, 1e-6) << "area";
+    EXPECT_NEAR(v[1], 1, 1e-6);
+    EXPECT_NEAR(v[2], 1.5, 1e-6);
+    EXPECT_NEAR(v[3], 0, 1e-6);
+    // The principal second moments of a 2 x 3 rectangle about its centroid: 3*8/12 and 2*27/12.
+    EXPECT_NEAR(std::min(v[4], v[5]), 2, 1e-6);
+    EXPECT_NEAR(std::max(v[4], v[5]), 4.5, 1e-6);
+    EXPECT_NEAR(v[12], 10, 1e-6) << "perimeter";
+    int listed = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        ++listed;
+    EXPECT_EQ(listed, 5) << "the profile never joins the drawing";
+}
+
+TEST_F(VerifyTest, TheMeasuringCountingAndCheckingItemsReachTheirDialogs) {
+    Put(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    Put(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    Select(Put(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1)));
+    struct Case {
+        short item;
+        VerifyDialog kind;
+    };
+    const Case cases[] = {{2, VerifyDialog::Angle3Pt},
+                          {3, VerifyDialog::MeasureDistance},
+                          {14, VerifyDialog::CurvatureOptions},
+                          {16, VerifyDialog::ObjectCount},
+                          {17, VerifyDialog::ValidationLog}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.item);
+        reports.clear();
+        VERIFY_uio(c.item);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].kind, c.kind);
+    }
+    VERIFY_uio(16);
+    std::vector<std::string> counts = reports.back().lines;
+    ASSERT_EQ(counts.size(), 2u) << "lines and solids";
+    long total = 0;
+    for (std::string const& line : counts)
+        total += std::stol(line.substr(line.rfind('\t') + 1));
+    EXPECT_EQ(total, 3);
+    VERIFY_uio(17);
+    ASSERT_EQ(reports.back().lines.size(), 1u) << "only the selected block";
+    const std::string ok = SS_Text(128);
+    const std::string& line = reports.back().lines[0];
+    EXPECT_EQ(line.substr(line.size() - ok.size()), ok) << line;
+
+    gSelect->DeSelect(0);
+    reports.clear();
+    VERIFY_uio(17);
+    EXPECT_TRUE(reports.empty()) << "nothing selected, nothing to check";
 }
 
 } // namespace
