@@ -1,6 +1,5 @@
 #pragma once
-// LEAST FORM of the block, cylinder, cone, prism and ellipsoid tools, until the primitive tools
-// are built: the Primitives palette starts them; each one only says it is not available yet.
+// The block, cylinder, cone, prism and ellipsoid tools that the Primitives palette starts.
 
 void BLOCKUIO_uio();
 void CYLINDERUIO_uio();
