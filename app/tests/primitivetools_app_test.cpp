@@ -10,7 +10,11 @@
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/solids/blockuio.h"
+#include "modeling/cad_entities/solids/coneuio.h"
+#include "modeling/cad_entities/solids/cylinderuio.h"
+#include "modeling/cad_entities/solids/ellipsoiduio.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/prismuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -24,6 +28,8 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,6 +123,27 @@ protected:
         GEI_Delete(&block);
         return recorded;
     }
+    using Handler = void (*)(char[][255], unsigned char const*, unsigned char, short);
+    // The handler called as the quick bar calls it, with the fields' texts; the texts after.
+    static std::vector<std::string> Call(Handler h, std::vector<std::string> texts,
+                                         short flag = 0) {
+        char fields[10][255] = {};
+        for (size_t i = 0; i < texts.size(); ++i)
+            std::snprintf(fields[i], 255, "%s", texts[i].c_str());
+        h(fields, nullptr, 0, flag);
+        std::vector<std::string> out;
+        for (size_t i = 0; i < texts.size(); ++i)
+            out.push_back(fields[i]);
+        return out;
+    }
+    static std::vector<SolidClass*> Solids(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
+                out.push_back(s);
+        return out;
+    }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
@@ -174,6 +201,194 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
     Undo();
     Step([] {
         EXPECT_TRUE(Blocks().empty()) << "and the change and the clicked block";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
+    Step([this] {
+        // No entity in the quick bar: every Return makes a new solid.
+        QBAR_Activate(nullptr, 1);
+        struct Case {
+            const char* name;
+            Handler handler;
+            std::vector<std::string> fields;
+            unsigned char subtype; // made on Return (0: nothing)
+            const char* alert;     // the message's text, or none
+            short focus;           // the focus a refused diagonal puts on its field (-1: any)
+        } const cases[] = {
+            {"a block of width 0 keeps the previous width",
+             &blockuio_QBCreate1PtBlock,
+             {"0", "0", "0", "2", "0", "3"},
+             120,
+             "4652",
+             -1},
+            {"a two-point block without an offset",
+             &blockuio_QBCreate2PtBlock,
+             {"0", "0", "0", "0", "0", "0", "1", "1"},
+             0,
+             "4652",
+             -1},
+            {"a two-point block along x",
+             &blockuio_QBCreate2PtBlock,
+             {"0", "0", "0", "4", "0", "0", "1", "2"},
+             121,
+             nullptr,
+             -1},
+            {"a diagonal block",
+             &blockuio_QBCreateDiagBlock,
+             {"1", "1", "0", "2", "3", "4"},
+             122,
+             nullptr,
+             -1},
+            {"a cylinder without a diameter is ignored",
+             &cylinderuio_QBCreate1PtCylinder,
+             {"0", "0", "0", "0", "2"},
+             0,
+             nullptr,
+             -1},
+            {"a cylinder",
+             &cylinderuio_QBCreate1PtCylinder,
+             {"0", "0", "0", "1", "2"},
+             140,
+             nullptr,
+             -1},
+            {"a two-point cone of zero length is ignored",
+             &coneuio_QBCreate2PtCone,
+             {"0", "0", "0", "0", "0", "0", "1"},
+             0,
+             nullptr,
+             -1},
+            {"a flat diagonal cylinder",
+             &cylinderuio_QBCreateDiagCylinder,
+             {"0", "0", "0", "2", "2", "0"},
+             0,
+             "3358",
+             5},
+            {"a diagonal cone without width",
+             &coneuio_QBCreateDiagCone,
+             {"0", "0", "0", "0", "2", "3"},
+             0,
+             "3356",
+             3},
+            {"a diagonal cone",
+             &coneuio_QBCreateDiagCone,
+             {"0", "0", "0", "2", "2", "3"},
+             162,
+             nullptr,
+             -1},
+            {"a diagonal prism of 2.5 sides",
+             &prismuio_QBCreateDiagPrism,
+             {"0", "0", "0", "2", "2", "3", "2.5"},
+             0,
+             "3361",
+             6},
+            {"a prism of two sides is ignored",
+             &prismuio_QBCreate1PtPrism,
+             {"0", "0", "0", "1", "1", "2"},
+             0,
+             nullptr,
+             -1},
+            {"an ellipsoid of a zero diameter is ignored",
+             &QBCreate1PtEllipsoid,
+             {"0", "0", "0", "1", "0", "1"},
+             0,
+             nullptr,
+             -1},
+            {"a diagonal ellipsoid without height",
+             &QBCreateDiagEllipsoid,
+             {"0", "0", "0", "1", "1", "0"},
+             0,
+             "3360",
+             5},
+            {"an ellipsoid with radii",
+             &QBCreate2PtEllipsoid,
+             {"0", "0", "0", "3", "0", "0", "1", "2"},
+             164,
+             nullptr,
+             -1},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            boxes.clear();
+            const size_t before = c.subtype ? Solids(c.subtype).size() : 0;
+            const long commands = undo->UndoCount();
+            Call(c.handler, c.fields);
+            if (c.alert) {
+                ASSERT_EQ(boxes.size(), 1u) << "one warning";
+                EXPECT_EQ(boxes[0].text, SS_Text(unsigned(std::atoi(c.alert))));
+                EXPECT_EQ(boxes[0].title, SS_Text(2388));
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+            if (c.focus >= 0) EXPECT_EQ(gQBar->curField, c.focus);
+            if (c.subtype) {
+                ASSERT_EQ(Solids(c.subtype).size(), before + 1);
+                EXPECT_NE(Solids(c.subtype).back()->data.Body, nullptr);
+                EXPECT_EQ(undo->UndoCount(), commands + 1);
+            } else if (!c.alert || std::string(c.alert) != "4652") {
+                EXPECT_EQ(undo->UndoCount(), commands) << "nothing made";
+            }
+            QBAR_Activate(nullptr, 1);
+        }
+        // A block of width 0 takes the previous width, and its field shows it.
+        QBAR_Activate(nullptr, 1);
+        Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "2", "5", "3"});
+        QBAR_Activate(nullptr, 1);
+        const std::vector<std::string> shown =
+            Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "2", "0", "3"});
+        EXPECT_NEAR(std::atof(shown[4].c_str()), 5.0, 1e-12);
+        EXPECT_EQ(Solids(120).back()->data.D2, 5.0);
+        // 6.9 sides are 6.
+        QBAR_Activate(nullptr, 1);
+        Call(&prismuio_QBCreateDiagPrism, {"0", "0", "0", "2", "2", "3", "6.9"});
+        ASSERT_EQ(Solids(137).size(), 1u);
+        EXPECT_EQ(Solids(137)[0]->data.S1, 6);
+        // Negative diameters are taken as positive, also in their fields.
+        QBAR_Activate(nullptr, 1);
+        const std::vector<std::string> ellipsoid =
+            Call(&QBCreate1PtEllipsoid, {"0", "0", "0", "-2", "4", "6"});
+        EXPECT_NEAR(std::atof(ellipsoid[3].c_str()), 2.0, 1e-12);
+        ASSERT_EQ(Solids(163).size(), 1u);
+        EXPECT_EQ(Solids(163)[0]->data.D1, 1.0);
+        // A live update only changes the current values: nothing is made.
+        QBAR_Activate(nullptr, 1);
+        const size_t blocks = Solids(120).size();
+        const long commands = undo->UndoCount();
+        Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "7", "8", "9"}, 1);
+        EXPECT_EQ(Solids(120).size(), blocks);
+        EXPECT_EQ(undo->UndoCount(), commands);
+        Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "7", "8", "0"});
+        EXPECT_EQ(Solids(120).back()->data.D3, 9.0) << "the live value became the current one";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsApp, TheSelectedBlocksQuickBarEditsItUntilItIsDeleted) {
+    Step([this] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 2, 3);
+        thelist->Insert(block);
+        auto* cylinder = new CylinderClass(Pt3D(5, 0, 0), 1, 1, 2);
+        thelist->Insert(cylinder);
+        SOLIDUIO_BlockUIOQuickbar(block);
+        EXPECT_EQ(gQBar->fieldCount, 3);
+        EXPECT_EQ(gQBar->values[2], 3.0);
+        Call(&QBModifyBlock, {"4", "5", "6"});
+        EXPECT_EQ(block->data.D1, 4.0);
+        EXPECT_EQ(block->data.D3, 6.0);
+        ASSERT_NE(block->data.Body, nullptr);
+        // Another solid forgets the block; so does deleting it.
+        SOLIDUIO_BlockUIOQuickbar(cylinder);
+        Call(&QBModifyBlock, {"7", "7", "7"});
+        EXPECT_EQ(block->data.D1, 4.0);
+        SOLIDUIO_BlockUIOQuickbar(block);
+        block->m_flags.SetDeleted(2);
+        const long commands = undo->UndoCount();
+        Call(&QBModifyBlock, {"8", "8", "8"});
+        EXPECT_EQ(block->data.D1, 4.0) << "a deleted block is left alone";
+        EXPECT_EQ(undo->UndoCount(), commands);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -515,12 +515,17 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
         if (undo) undo->InitList(SS_Text(3338).c_str(), 1);
         a->DrawAllWindows(4);
         a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        if (undo) undo->CloseList();
+        // Only a command that holds the solid's data may be taken back.
+        const bool recorded = undo && undo->CloseList() != 0;
+        const double before = a->data.D1;
         a->data.D1 = gAssemblyOffset;
-        if (a->Regen())
+        if (a->Regen()) {
             a->DrawAllWindows(1);
-        else if (undo)
+        } else if (recorded) {
             UNDO_UndoCmd(1);
+        } else {
+            a->data.D1 = before;
+        }
     }
     OffsetLoadQB();
 }

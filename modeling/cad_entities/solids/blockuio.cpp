@@ -290,7 +290,8 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
     if (SolidClass* block = ModifyBlock()) {
         if (undo) undo->InitList(primuio::Text(1061).c_str(), 1);
         block->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        if (undo) undo->CloseList();
+        // Only a command that holds the block's data may be taken back.
+        const bool recorded = undo && undo->CloseList() != 0;
         block->DrawAllWindows(5);
         block->data.D1 = v[0];
         block->data.D2 = v[1];
@@ -298,7 +299,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
         double sizes[3] = {v[0], v[1], v[2]};
         SOLIDU_EditBlock(block, sizes);
         if (!block->Regen()) {
-            if (undo) UNDO_UndoCmd(1);
+            if (recorded) UNDO_UndoCmd(1);
         } else {
             block->DrawAllWindows(5);
             if (prefs && prefs->m_general && prefs->m_general->m_autoRegen) {
@@ -306,7 +307,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
                 const short ok = LINKUIO_RegenAll(0);
                 if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
                 // A dependent feature that cannot follow takes the edit back.
-                if (!ok && undo) UNDO_UndoCmd(1);
+                if (!ok && recorded) UNDO_UndoCmd(1);
             }
         }
     }

@@ -45,8 +45,8 @@ int ModeFields(short mode, Field* f) {
 void InputLoop(short mode) {
     static constexpr short kMessages[3] = {1079, 1080, 1081};
     static constexpr short kFocus[3] = {4, 6, 5};
-    static const QBAR_Callback kHandlers[3] = {
-        &coneuio_QBCreate1PtCone, &coneuio_QBCreate2PtCone, &coneuio_QBCreateDiagCone};
+    static const QBAR_Callback kHandlers[3] = {&coneuio_QBCreate1PtCone, &coneuio_QBCreate2PtCone,
+                                               &coneuio_QBCreateDiagCone};
     Field f[8];
     const int count = ModeFields(mode, f);
     primuio::Setup(f, count, kFocus[mode], kHandlers[mode]);
@@ -129,7 +129,7 @@ void CONEUIO_uio() {
 }
 
 void coneuio_QBCreate1PtCone(char fields[][255], const unsigned char* types, unsigned char,
-                                 short flag) {
+                             short flag) {
     double v[5];
     primuio::Read(fields, 5, v);
     if (Tiny(v[3]) || Tiny(v[4])) return;
@@ -152,7 +152,7 @@ void coneuio_QBCreate1PtCone(char fields[][255], const unsigned char* types, uns
 }
 
 void coneuio_QBCreate2PtCone(char fields[][255], const unsigned char* types, unsigned char,
-                                 short flag) {
+                             short flag) {
     double v[7];
     primuio::Read(fields, 7, v);
     const Pt3D offset(v[3], v[4], v[5]);
@@ -177,7 +177,7 @@ void coneuio_QBCreate2PtCone(char fields[][255], const unsigned char* types, uns
 }
 
 void coneuio_QBCreateDiagCone(char fields[][255], const unsigned char* types, unsigned char,
-                                  short flag) {
+                              short flag) {
     double v[6];
     primuio::Read(fields, 6, v);
     const primuio::Diagonal d = primuio::DiagonalOf(v);

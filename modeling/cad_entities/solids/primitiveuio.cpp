@@ -25,6 +25,10 @@ namespace primuio {
 
 namespace {
 
+// Whether the open edit's undo command holds a record: only then may a failed regeneration take
+// it back (an empty command is dropped, and taking back would undo an older one).
+bool gEditRecorded = false;
+
 bool Dry() {
     SysEventSource* source = SYS_EventSource();
     return source && source->Exhausted();
@@ -177,7 +181,7 @@ SolidClass* BeginEdit(unsigned char subtype, std::function<SolidClass*()> const&
         if (undo) undo->InitList(Text(newText).c_str(), 1);
         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     }
-    if (undo) undo->CloseList();
+    gEditRecorded = undo && undo->CloseList() != 0;
     return s;
 }
 
@@ -189,7 +193,8 @@ short EndEdit(SolidClass* s) {
         QBAR_Hilite(s);
         return 1;
     }
-    if (undo) UNDO_UndoCmd(1);
+    if (gEditRecorded) UNDO_UndoCmd(1);
+    gEditRecorded = false;
     return 0;
 }
 
