@@ -27,6 +27,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -389,6 +390,85 @@ TEST_F(PrimitiveToolsApp, TheSelectedBlocksQuickBarEditsItUntilItIsDeleted) {
         Call(&QBModifyBlock, {"8", "8", "8"});
         EXPECT_EQ(block->data.D1, 4.0) << "a deleted block is left alone";
         EXPECT_EQ(undo->UndoCount(), commands);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSaving) {
+    const std::string path = root + "docs/twopoint.vq3";
+    Pt3D a, b;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        LastBlockSelect = 1;
+        // Upper left to lower right on the screen: high y first, low y second.
+        curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
+        curview->WinToMod(short(300), short(250), &b.x, &b.y, &b.z);
+    });
+    ChoosePrimitive(2);
+    ClickLocal(200, 150);
+    ClickLocal(300, 250);
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(121);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* block = made[0];
+        ASSERT_NE(block->data.Body, nullptr);
+        EXPECT_NEAR(block->m_pts[0].x, std::min(a.x, b.x), 1e-9);
+        EXPECT_NEAR(block->m_pts[0].y, std::min(a.y, b.y), 1e-9);
+        EXPECT_NEAR(block->m_pts[1].x, std::max(a.x, b.x), 1e-9);
+        EXPECT_NEAR(block->m_pts[1].y, std::max(a.y, b.y), 1e-9);
+        EXPECT_EQ(TopUndo(), SS_Text(1067));
+        // Escape ends the tool; the drawing is saved and read back into a window of its own.
+        script.PostKeyDown(27, 53);
+        script.PostKeyUp(27, 53);
+    });
+    Step([&] {
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+        const double d1 = Solids(121)[0]->data.D1, d3 = Solids(121)[0]->data.D3;
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec spec(path.c_str());
+        spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
+        ASSERT_NE(spec.stream, 0);
+        FileFlags flags;
+        ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+            << NATIVE_LastReadReport();
+        const std::vector<SolidClass*> back = Solids(121);
+        ASSERT_EQ(back.size(), 1u);
+        if (!back[0]->data.Body) EXPECT_EQ(back[0]->Regen(), 1);
+        EXPECT_EQ(back[0]->data.D1, d1);
+        EXPECT_EQ(back[0]->data.D3, d3);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsApp, ADiagonalBlockWithItsHeightPointInTheBasePlaneTakesItsXSpan) {
+    Pt3D a, b;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        LastBlockSelect = 2;
+        curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
+        curview->WinToMod(short(320), short(230), &b.x, &b.y, &b.z);
+    });
+    ChoosePrimitive(2);
+    // The box input reads its three points in one go.
+    Step([this] {
+        for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}}) {
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        }
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(122);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_NE(made[0]->data.Body, nullptr);
+        EXPECT_NEAR(made[0]->data.D3, std::fabs(a.x - b.x), 1e-6);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
