@@ -474,4 +474,46 @@ TEST_F(PrimitiveToolsApp, ADiagonalBlockWithItsHeightPointInTheBasePlaneTakesIts
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PrimitiveToolsApp, InputThatEndsWithTooFewPointsMakesNothing) {
+    struct Case {
+        const char* name;
+        short item;
+        unsigned char* mode;
+        unsigned char modeValue;
+        int clicks;
+    } const cases[] = {{"two-point block after one click", 2, &LastBlockSelect, 1, 1},
+                       {"two-point cylinder after one click", 3, &LastCylinderSelect, 1, 1},
+                       {"two-point cone after one click", 4, &LastConeSelect, 1, 1},
+                       {"two-point prism after one click", 6, &LastPrismSelect, 1, 1},
+                       {"two-point ellipsoid after one click", 8, &LastEllipsoidSelect, 1, 1},
+                       {"diagonal block after two clicks", 2, &LastBlockSelect, 2, 2},
+                       {"diagonal cone after two clicks", 4, &LastConeSelect, 2, 2}};
+    Step([] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+    });
+    for (Case const& c : cases) {
+        Step([&c] { *c.mode = c.modeValue; });
+        ChoosePrimitive(c.item);
+        Step([this, &c] {
+            for (int k = 0; k < c.clicks; ++k) {
+                short x = short(200 + 60 * k), y = short(150 + 40 * k);
+                SYS_LocalToGlobal(CurrentId(), &x, &y);
+                script.PostMove(x, y);
+                script.PostMouseDown(x, y);
+                script.PostMouseUp(x, y);
+            }
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(gQBar->active) << "the tool still runs";
+            EXPECT_EQ(Entities(), 0) << "nothing made of the points given";
+            script.PostKeyDown(27, 53);
+            script.PostKeyUp(27, 53);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -13,6 +14,7 @@
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
+#include <utility>
 #include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
@@ -100,6 +102,53 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
         EXPECT_NEAR(mm[2], 40.0, 1e-9);
         EXPECT_EQ(LastBlockSelect, 2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsMillimetres, FlatDiagonalCylindersAndPrismsKeepTheirHeightInInches) {
+    onStarted = [] {
+        prefs->m_units->m_unitType = 4;
+        LastCylinderSelect = 2;
+        LastPrismSelect = 2;
+    };
+    for (short item : {short(3), short(6)}) {
+        Step([this, item] {
+            POPUP_SetCurOption(primitives_popup->GetMenuID(), item);
+            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+            short x = 0, y = 0;
+            solids_popup->GetItemPos(0, &x, &y);
+            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+        });
+        // Three points in the top view's plane: the box has no height of its own.
+        Step([this] {
+            for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}}) {
+                SYS_LocalToGlobal(CurrentId(), &x, &y);
+                script.PostMove(x, y);
+                script.PostMouseDown(x, y);
+                script.PostMouseUp(x, y);
+            }
+        });
+        Step([this] {
+            script.PostKeyDown(27, 53);
+            script.PostKeyUp(27, 53);
+        });
+    }
+    Step([] {
+        const double tenMillimetres = 10.0 / 25.4;
+        std::vector<SolidClass*> cylinders, prisms;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted) {
+                if (s->m_flags.subtype == 142) cylinders.push_back(s);
+                if (s->m_flags.subtype == 137) prisms.push_back(s);
+            }
+        ASSERT_EQ(cylinders.size(), 1u);
+        ASSERT_EQ(prisms.size(), 1u);
+        EXPECT_NEAR(cylinders[0]->data.D4, tenMillimetres, 1e-9) << "the tool's height, once";
+        EXPECT_NEAR(prisms[0]->data.D1, tenMillimetres, 1e-9) << "not the number of sides";
+        EXPECT_EQ(prisms[0]->data.S1, 6);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
