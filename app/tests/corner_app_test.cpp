@@ -145,4 +145,46 @@ TEST_F(CornerApp, TheTrimPalettesCornerTrimMeetsTwoLinesAtTheirCornerInOneUndoSt
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(CornerApp, ShiftPicksBothCurvesNearestTheClickedCorner) {
+    double side = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        const Pt3D corner = Model(100, 300);
+        for (Pt3D end : {Model(300, 300), Model(100, 100)}) {
+            auto* line = new LineClass(corner, end);
+            thelist->Insert(line);
+            line->Regen();
+            line->DrawAllWindows(1);
+        }
+        side = (Model(300, 300) - corner).length();
+        gRadius = side / 4;
+        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 9 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 9 * 24 + 12));
+    });
+    long before = 0;
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 9);
+        before = undo->UndoCount();
+        // Shift goes down, then one click just inside the corner picks both lines.
+        short x = 110, y = 290;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, kModShift);
+        script.PostMove(x, y, kModShift);
+        script.PostMouseDown(x, y, kModShift);
+        script.PostMouseUp(x, y, kModShift);
+        script.PostMove(x, y, 0);
+    });
+    Step([&] {
+        std::vector<CircleClass*> arcs = Arcs();
+        ASSERT_EQ(arcs.size(), 1u) << "one click with Shift made the fillet";
+        EXPECT_NEAR(arcs[0]->Radius(), side / 4, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr) << "the pick is over";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

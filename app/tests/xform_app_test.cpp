@@ -3,6 +3,12 @@
 // applies the last transform again with typed values.
 #include "app/tests/running_app.h"
 
+#include "modeling/ui/promptbar.h"
+
+#include "modeling/dialogs/dupdlgs.h"
+
+#include "modeling/base/store/tooloptions.h"
+
 #include "modeling/cad_entities/core/entlistmodify.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
@@ -231,6 +237,57 @@ TEST_F(XFormApp, EqualSpacingKeepsTheFirstAndLastMadeAndMovesTheOneBetween) {
             SCOPED_TRACE(i);
             ExpectAt(lines[i], Pt3D(want[i], 0.5, 0));
         }
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, APolarDuplicateAboutTwoClickedPointsTurnsTheCopyAboutTheirLine) {
+    const Pt3D start(0.25, 0.25, 0);
+    SelectedLine(start, Pt3D(1.25, 0.25, 0));
+    Pt3D centre, axis;
+    Step([&] {
+        polarDuplicateType = 5;
+        DLG_PolarDupResponderSlot() = [&](PolarDupValues& v) {
+            EXPECT_EQ(v.centrePicking, 0) << "the first point is the centre";
+            centre = v.centre;
+            axis = cp->CurNormal();
+            v.copies = 2;
+            v.step = 180;
+            v.rings = 1;
+            v.rotateCopies = 1;
+            return short(1);
+        };
+    });
+    PickTransform(6);
+    long before = 0;
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 12);
+        ASSERT_NE(Prompt, nullptr);
+        EXPECT_EQ(Prompt->kind[2], kPromptOption) << "the plane list";
+        EXPECT_EQ(Prompt->value[2], 6);
+        before = undo->UndoCount();
+        ClickLocal(100, 300);
+        ClickLocal(300, 300);
+    });
+    Step([&] {
+        // The axis runs from the first click to the second, through the first.
+        EXPECT_NEAR((centre - Model(100, 300)).length(), 0, 0.1);
+        EXPECT_NEAR(std::fabs(axis.x), 1, 1e-6) << "left to right on the screen";
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        // Half a turn about the line: mirrored across it.
+        const Pt3D d = start - centre;
+        const double along = d.x * axis.x + d.y * axis.y + d.z * axis.z;
+        const Pt3D foot(centre.x + axis.x * along, centre.y + axis.y * along,
+                        centre.z + axis.z * along);
+        const LineClass* copy = (lines[0]->m_pts[0] - start).length() < 1e-9 ? lines[1] : lines[0];
+        ExpectAt(copy, Pt3D(2 * foot.x - start.x, 2 * foot.y - start.y, 2 * foot.z - start.z),
+                 1e-6);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(polarDuplicateType, 5) << "the choice is kept";
+        DLG_PolarDupResponderSlot() = nullptr;
+        polarDuplicateType = 0;
         Quit();
     });
     EXPECT_EQ(Run(), 0);

@@ -36,6 +36,7 @@ struct PolarDupValues {
     long copies = 4, rings = 1;
     double step = 90, total = 360, ringSpacing = 1;
     short rotateCopies = 1, assoc = 0, grid = 0;
+    short centrePicking = 1;
     Pt3D centre, reference;
 };
 

@@ -20,6 +20,7 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -32,6 +33,12 @@ PopUpClass* corner_popup = nullptr;
 namespace {
 
 int lastTrimID = -2, last3CurveTrim = -2;
+// The Shift pick: the press tick last handled, the palette of the running pick, and whether
+// the pick was answered by it.
+int32_t lastFilletID = -2;
+PopUpClass* savePopup = nullptr;
+bool gCurveAbort = false;
+std::string gShiftPrompt;
 CurveClass* lastMade = nullptr; // the loop's last arc or line, put under quick-bar edit
 
 std::string Text(unsigned id) {
@@ -165,28 +172,73 @@ void DrawSelectStrip(Pt3D a, Pt3D b) {
     G2D_StripLine(x1, y1, x2, y2, 0);
 }
 
+namespace {
+
+// Shift in Fillet 2 and Chamfer: the two curves nearest the clicked point, picked at once.
+short FilletSpecifyPoint(short) {
+    SCData& snap = EVT_Snap();
+    const int32_t tick = globals ? globals->m_shiftKey : 0;
+    if (tick == -1) {
+        PROMPT_Message(5, 0, gShiftPrompt.c_str());
+        snap.SetMaskOnOnly(-3, 0);
+        return 1;
+    }
+    if (tick == lastFilletID || !gSelect) return 1;
+    lastFilletID = tick;
+    snap.SetMaskOnOnly(-100, 0);
+    const SelectStruct request = gSelect->filter;
+    if (savePopup && savePopup == corner_popup) {
+        short option = 0, sub = 0;
+        savePopup->GetCurOption(&option, &sub);
+        EVT_SetLanrekCursor(option == 2 ? 94 : 91);
+        PROMPT_Message(4, 0, Text(option == 2 ? 2091 : 610).c_str());
+    }
+    if (gSelect->GetClosestSelect(request, 1) && gSelect->count > 1) {
+        gCurve1 = AsCurve(gSelect->records[0].entity);
+        gCurve2 = AsCurve(gSelect->records[1].entity);
+        gSelPts[0] = gSelect->records[0].pickPoints[0];
+        gSelPts[1] = gSelect->records[1].pickPoints[0];
+        snap.cur.point = (gSelPts[0] + gSelPts[1]) / 2;
+    }
+    gCurveAbort = true;
+    return 1;
+}
+
+} // namespace
+
 short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks[2],
                         const char* promptTrim, const char* promptNoTrim, PopUpClass* palette) {
     SCData& snap = EVT_Snap();
     snap.SetMaskOnOnly(-3, 0);
     gCurve1 = gCurve2 = nullptr;
+    gCurveAbort = false;
+    lastFilletID = -2;
     short option = 0, sub = 0;
     if (palette) palette->GetCurOption(&option, &sub);
+    savePopup = palette;
+    const bool shiftPicks = palette && palette == corner_popup && (option == 0 || option == 2);
+    if (globals) {
+        globals->SetExecuteWhenShiftHit(shiftPicks ? FilletSpecifyPoint : nullptr);
+        globals->m_shiftKey = 0;
+    }
+    gShiftPrompt = Prompt ? Prompt->message : "";
     Pt3D p;
-    while (!NewOption && !gCurve1)
-        if (OnePoint(&p)) gCurve1 = AsCurve(snap.GetSnapEntity());
+    while (!NewOption && !gCurve1 && !gCurveAbort)
+        if (OnePoint(&p) && !gCurveAbort) gCurve1 = AsCurve(snap.GetSnapEntity());
     picks[0] = picks[1] = p;
-    if (!NewOption) {
+    if (!NewOption && !gCurveAbort) {
         DrawSelectMarker(picks[0]);
         static const short kCursors[5] = {93, 96, 99, 101, 60};
         EVT_SetLanrekCursor(kCursors[kind >= 0 && kind < 5 ? kind : 0]);
         if (promptTrim && promptNoTrim)
             PROMPT_Message(1, 0, gTrimOpt == 3 ? promptTrim : promptNoTrim);
+        gShiftPrompt = Prompt ? Prompt->message : "";
     }
     bool strip = false;
     Pt3D last = picks[0];
-    while (!NewOption && !gCurve2) {
+    while (!NewOption && !gCurve2 && !gCurveAbort) {
         const bool click = OnePoint(&p);
+        if (gCurveAbort) break;
         if (strip) DrawSelectStrip(picks[0], last);
         DrawSelectStrip(picks[0], p);
         strip = true;
@@ -196,11 +248,15 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
             gCurve2 = c == gCurve1 ? nullptr : c;
         }
     }
-    picks[1] = p;
+    if (!gCurveAbort) picks[1] = p;
     if (strip) DrawSelectStrip(picks[0], last);
-    if (NewOption) DrawSelectMarker(picks[0]);
+    if (NewOption && !gCurveAbort) DrawSelectMarker(picks[0]);
     snap.UpdateInternalMasks();
-    if (NewOption || !gCurve1 || !gCurve2 || gCurve1 == gCurve2) return 0;
+    if (globals) globals->SetExecuteWhenShiftHit(nullptr);
+    if (NewOption || !gCurve1 || !gCurve2 || gCurve1 == gCurve2) {
+        if (gCurveAbort) gCurve1 = gCurve2 = nullptr;
+        return 0;
+    }
     const Pt3D d = picks[1] - picks[0];
     if (std::fabs(d.x) < 1e-6 && std::fabs(d.y) < 1e-6 && std::fabs(d.z) < 1e-6) {
         picks[0] = gSelPts[0];
@@ -213,7 +269,8 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
                            : option == 3 ? 5324
                                          : 0;
     const std::string titleText = title ? Text(title) : std::string();
-    DrawSelectMarker(picks[0]);
+    // A Shift pick drew no marker.
+    if (!gCurveAbort) DrawSelectMarker(picks[0]);
     unsigned message = 0;
     if (!CURVE_IsPlanar(gCurve1) || !CURVE_IsPlanar(gCurve2))
         message = 2094;
@@ -232,7 +289,7 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
     if (!GEOMU_NormFromList(&both, &n)) return 0;
     curves[0] = gCurve1;
     curves[1] = gCurve2;
-    if (mid) *mid = (picks[0] + picks[1]) / 2;
+    if (mid) *mid = gCurveAbort ? (gSelPts[0] + gSelPts[1]) / 2 : (picks[0] + picks[1]) / 2;
     return 1;
 }
 

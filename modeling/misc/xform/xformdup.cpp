@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -14,14 +15,17 @@
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/math/mat.h"
+#include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
@@ -267,6 +271,92 @@ short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long 
     return made > 0 ? 1 : 0;
 }
 
+// ---- The plane of a duplicate
+
+namespace {
+
+CPClass* gSavedPlaneOwner = nullptr;
+Pt3D gPlanePoints[2];
+
+// Puts the current plane on a frame, defined and effective alike: a duplicate's axes must not
+// turn with the view.
+void SetFrame(Pt3D const& x, Pt3D const& y, Pt3D const& n, Pt3D const& o) {
+    CPClass::Block block = cp->SaveData();
+    block.data.xAxis = block.data.curXAxis = x;
+    block.data.yAxis = block.data.curYAxis = y;
+    block.data.normal = block.data.curNormal = n;
+    block.data.origin = block.data.curLoc = o;
+    cp->CopyData(block);
+}
+
+SolidClass* FirstSelectedSolid() {
+    if (!gSelect) return nullptr;
+    for (int32_t i = 0; i < gSelect->count; ++i)
+        if (EntData* e = gSelect->records[i].entity; e && e->m_flags.type == ENT_SOLID)
+            return static_cast<SolidClass*>(e);
+    return nullptr;
+}
+
+} // namespace
+
+void _ChangeWorkPlane(short choice, CPClass*& saved, Pt3D*& p0, Pt3D*& p1, long& faceId, double& u,
+                      double& v) {
+    saved = nullptr;
+    p0 = p1 = nullptr;
+    faceId = -1;
+    if (choice < 1 || choice > 5 || !cp) return;
+    SolidClass* solid = choice == 1 ? FirstSelectedSolid() : nullptr;
+    if (choice == 1 && !solid) return;
+    saved = new CPClass;
+    saved->CopyData(cp);
+    gSavedPlaneOwner = cp;
+    const Pt3D o(0, 0, 0);
+    switch (choice) {
+    case 1:
+        faceId = CPFromSolidFace(solid, u, v);
+        break;
+    case 2:
+        SetFrame(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), o);
+        break;
+    case 3:
+        SetFrame(Pt3D(1, 0, 0), Pt3D(0, 0, 1), Pt3D(0, 1, 0), o);
+        break;
+    case 4:
+        SetFrame(Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), o);
+        break;
+    case 5: {
+        PROMPT_Message(1, 0, Text(1458).c_str());
+        EVT_SetLanrekCursor(87);
+        long n = 2;
+        short button = 0;
+        EVT_GetModelPts(&n, gPlanePoints, 1, &button, 0, nullptr);
+        const Pt3D d = gPlanePoints[1] - gPlanePoints[0];
+        if (NewOption || n < 2 || d.length() == 0) break;
+        const Pt3D normal = d.normal();
+        const Pt3D x = V3GetPerpVec(normal).normal();
+        SetFrame(x, (x ^ normal).normal(), normal, o);
+        p0 = &gPlanePoints[0];
+        p1 = &gPlanePoints[1];
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void XFORM_RestoreWorkPlane(CPClass*& saved) {
+    if (!saved) return;
+    if (gSavedPlaneOwner) {
+        if (cp != gSavedPlaneOwner) CP_SetWorkPlane(gSavedPlaneOwner, 1);
+        gSavedPlaneOwner->CopyData(saved);
+    }
+    gSavedPlaneOwner = nullptr;
+    delete saved;
+    saved = nullptr;
+}
+
+// ---- The dialog duplicates
+
 namespace {
 
 // The end of a dialog duplicate: back to the arrow tool.
@@ -291,21 +381,32 @@ bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
 }
 
 // A duplicate whose values come from its dialog: the selection (asked for with pickText when
-// there is none), the dialog, then all copies as one undo command (undoText), taken back whole
-// when one fails.
+// there is none), the plane of the choice (none for -1), the dialog, then all copies as one undo
+// command (undoText), taken back whole when one fails; the plane is set back at the end.
 template <class Values>
-void DialogDuplicate(short pickText, short undoText, Values& values, short (*dialog)(Values&),
-                     short (*duplicate)(kvoList const&, Values const&)) {
+void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& values,
+                     short (*dialog)(Values&), short (*duplicate)(kvoList const&, Values const&)) {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(pickText).c_str())) return;
     PROMPT_Message(1, 0, Text(2052).c_str());
     Update_gXFormQList();
-    if (dialog(values)) {
+    CPClass* saved = nullptr;
+    Pt3D *p0 = nullptr, *p1 = nullptr;
+    long faceId = -1;
+    double u = 0, v = 0;
+    if (planeChoice >= 0) _ChangeWorkPlane(planeChoice, saved, p0, p1, faceId, u, v);
+    if constexpr (requires { values.centrePicking; }) {
+        // The two points gave the axis: the first is the centre.
+        values.centrePicking = p0 ? 0 : 1;
+        if (p0) values.centre = *p0;
+    }
+    if (!NewOption && dialog(values)) {
         ENTSEL_NotifySelect(1);
         const bool opened = undo && undo->InitList(Text(undoText).c_str(), 1);
         const short r = duplicate(gXFormQList, values);
         if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
         ENTSEL_NotifySelect(2);
     }
+    XFORM_RestoreWorkPlane(saved);
     BackToArrow();
 }
 
@@ -315,6 +416,11 @@ void xform_larray() {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5464).c_str())) return;
     PROMPT_Message(1, 0, Text(965).c_str());
     Update_gXFormQList();
+    CPClass* saved = nullptr;
+    Pt3D *p0 = nullptr, *p1 = nullptr;
+    long faceId = -1;
+    double u = 0, w = 0;
+    _ChangeWorkPlane(linearArrayType, saved, p0, p1, faceId, u, w);
     if (!gDeltasSet) {
         DeltaCol = Unit(PlaneX()) * 2.0;
         DeltaRow = Unit(PlaneY()) * 2.0;
@@ -327,7 +433,7 @@ void xform_larray() {
     v.deltaRow = DeltaRow;
     v.assoc = AssocDups;
     v.assocEnabled = gCopyType == 1 ? 0 : 1;
-    if (DLG_LinearDuplicate(v)) {
+    if (!NewOption && DLG_LinearDuplicate(v)) {
         NumCols = int32_t(v.cols);
         NumRows = int32_t(v.rows);
         DeltaCol = v.deltaCol;
@@ -339,37 +445,76 @@ void xform_larray() {
         if (opened) undo->CloseList();
         ENTSEL_NotifySelect(2);
     }
+    XFORM_RestoreWorkPlane(saved);
     BackToArrow();
 }
 
 // ---- The polar duplicate
 
+namespace {
+
+// Copies and step of ring k of a grid-mode polar duplicate: as many as stand about one ring
+// spacing apart along the ring; a full circle does not repeat its first copy.
+void GridRing(double total, long k, long* copies, double* step) {
+    const bool full = std::floor(std::fabs(total)) > 359.99;
+    const long m = long(total * 2 * M_PI / 360 * double(k)) + (full ? 0 : 1);
+    *copies = m <= 1 ? 1 : m;
+    *step = m <= 1 ? 0 : full ? total / double(m) : total / double(m - 1);
+}
+
+} // namespace
+
 short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
     const Pt3D axis = PlaneN();
     short ok = 1;
     bool first = true;
+    // Grid mode works on copies whose reference point stands on the centre; the originals give
+    // way to them.
+    kvoList gridList;
+    if (v.grid) {
+        const Matrix4 toCentre = XFORM_Translation(v.centre - v.reference);
+        for (long i = 0; i < ents.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(ents.Data(i))) {
+                if (EntData* c = CopyOne(e, toCentre, v.assoc != 0, first))
+                    gridList.Add(c);
+                else
+                    ok = 0;
+                first = false;
+                e->DrawAllWindows(0);
+                e->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+            }
+    }
+    kvoList const& working = v.grid ? gridList : ents;
     for (long k = 0; k < v.rings; ++k) {
         Pt3D offset(0, 0, 0);
-        if (k > 0) MAT_TranslateMatrix(offset, v.centre, v.reference, v.ringSpacing * double(k));
-        for (long j = 0; j < v.copies; ++j) {
+        if (v.grid)
+            offset = Unit(PlaneX()) * (v.ringSpacing * double(k));
+        else if (k > 0)
+            MAT_TranslateMatrix(offset, v.centre, v.reference, v.ringSpacing * double(k));
+        long copies = v.copies;
+        double step = v.step;
+        if (v.grid) GridRing(v.total, k, &copies, &step);
+        for (long j = 0; j < copies; ++j) {
+            // The first place of the first ring holds the working list itself.
             if (k == 0 && j == 0) continue;
-            Matrix4 turn;
-            MAT_RotateArbAxis(v.centre, axis, double(j) * v.step, &turn);
+            Matrix4 m;
             if (v.rotateCopies) {
-                // The ring's offset first, then the turn: one copy each.
-                const Matrix4 m = XFORM_Translation(offset) * turn;
-                for (long i = 0; i < ents.Qty(); ++i)
-                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
-                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+                // The ring's offset first, then the turn about the centre.
+                Matrix4 turn;
+                MAT_RotateArbAxis(v.centre, axis, double(j) * step, &turn);
+                m = XFORM_Translation(offset) * turn;
             } else {
-                // The copies keep their orientation: the reference point's path decides.
-                const Pt3D at = (v.reference + offset) * turn;
-                const Matrix4 m = XFORM_Translation(at - v.reference);
-                for (long i = 0; i < ents.Qty(); ++i)
-                    if (auto* e = static_cast<EntData*>(ents.Data(i)))
-                        if (!CopyOne(e, m, v.assoc != 0, first)) ok = 0;
+                // The copies keep their orientation: the reference point's path decides; in
+                // grid mode the working list already stands on the centre.
+                const Pt3D pivot = v.grid ? v.reference : v.centre;
+                Matrix4 turn;
+                MAT_RotateArbAxis(pivot, axis, double(j) * step, &turn);
+                m = XFORM_Translation((v.reference + offset) * turn - v.reference);
             }
-            first = false;
+            if (!CopyAll(working, m, v.assoc != 0, first)) {
+                ok = 0; // the rest of this ring is left out, the command undone
+                break;
+            }
         }
     }
     return ok;
@@ -377,7 +522,8 @@ short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
 
 void xform_polar() {
     static PolarDupValues values;
-    DialogDuplicate(5465, 980, values, &DLG_PolarDuplicate, &XFORM_PolarDuplicate);
+    DialogDuplicate(5465, 980, polarDuplicateType, values, &DLG_PolarDuplicate,
+                    &XFORM_PolarDuplicate);
 }
 
 // ---- The spherical and cylindrical duplicates
@@ -444,13 +590,18 @@ short XFORM_CylindricalDuplicate(kvoList const& ents, CylDupValues const& v) {
 void xform_sphere() {
     static SpherDupValues values;
     values.assocEnabled = gCopyType == 1 ? 0 : 1;
-    DialogDuplicate(5541, 5547, values, &DLG_SphericalDuplicate, &XFORM_SphericalDuplicate);
+    DialogDuplicate(5541, 5547, -1, values, &DLG_SphericalDuplicate, &XFORM_SphericalDuplicate);
 }
 
 void xform_cyl_duplicate() {
     static CylDupValues values;
     values.assocEnabled = gCopyType == 1 ? 0 : 1;
-    DialogDuplicate(5540, 5546, values, &DLG_CylindricalDuplicate, &XFORM_CylindricalDuplicate);
+    // Items 3 to 5 of its list give the axis along X, Y and Z: choices 2 and 4 trade places.
+    const short choice = cylinDuplicateType == 2   ? 4
+                         : cylinDuplicateType == 4 ? 2
+                                                   : cylinDuplicateType;
+    DialogDuplicate(5540, 5546, choice, values, &DLG_CylindricalDuplicate,
+                    &XFORM_CylindricalDuplicate);
 }
 
 // ---- Align and equal spacing

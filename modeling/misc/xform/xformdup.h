@@ -31,6 +31,15 @@ void xform_path();
 short XFORM_LinearDuplicate(kvoList const& ents, long cols, Pt3D deltaCol, long rows, Pt3D deltaRow,
                             short assoc);
 void xform_larray();
+class CPClass;
+// Sets the work plane of a linear, polar or cylindrical duplicate by the prompt bar's plane
+// choice: 0 the current plane, 1 a picked face of the first selected solid (its id and surface
+// parameters returned), 2 to 4 the world XY, XZ and YZ planes, 5 the plane normal to two picked
+// points (returned). For choices 1 to 5 saved receives the plane as it was, for
+// XFORM_RestoreWorkPlane; else it is null.
+void _ChangeWorkPlane(short choice, CPClass*& saved, Pt3D*& p0, Pt3D*& p1, long& faceId, double& u,
+                      double& v);
+void XFORM_RestoreWorkPlane(CPClass*& saved);
 struct PolarDupValues;
 // The polar duplicate about the work plane's normal through the centre: copies per ring by the
 // step angle (the original's own place left out), rings spaced along centre to reference;

@@ -184,8 +184,18 @@ void XFORM_uio() {
     xopt = option;
     FaToolsData::faceIds.clear();
     if (gSelect && gSelect->Count() > 0) gCopyType = gSelect->featureFacesSelected ? 1 : 0;
-    if (option == 0 || option == 2 || option == 3 || option == 4 || option == 7 || option == 8) {
+    // The linear, polar and cylindrical duplicates choose their plane in the bar's list.
+    short* planeChoice = option == 5   ? &linearArrayType
+                         : option == 6 ? &polarDuplicateType
+                         : option == 8 ? &cylinDuplicateType
+                                       : nullptr;
+    if (option == 0 || (option >= 2 && option <= 8)) {
         OpenCopyTypeBar();
+        if (Prompt && planeChoice) {
+            const unsigned help = option == 5 ? 5513 : option == 6 ? 5515 : 5505;
+            const unsigned char list = option == 5 ? 68 : option == 6 ? 69 : 70;
+            Prompt->Add(kPromptOption, 2, 1, *planeChoice + 1, list, "", Text(help).c_str());
+        }
         if (Prompt) {
             Prompt->Close();
             Prompt->Draw();
@@ -225,6 +235,11 @@ void XFORM_uio() {
     default:
         EVT_NotImplementedYet();
         break;
+    }
+    if (Prompt && planeChoice && Prompt->count > 2 && Prompt->kind[2] == kPromptOption) {
+        double item = 0;
+        Prompt->Get(2, &item, nullptr);
+        if (item >= 1) *planeChoice = static_cast<short>(item - 1);
     }
     PromptMenuClass::CheckNewOption();
     if (const short pressed = PressedCopyType(); pressed >= 0) gCopyType = pressed;

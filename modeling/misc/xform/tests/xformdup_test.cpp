@@ -2,6 +2,7 @@
 // spacing with the followers of moved parents.
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
@@ -110,6 +111,60 @@ TEST_F(XFormDupTest, APolarDuplicateTurnsOrMovesItsCopiesAboutTheCentre) {
             EXPECT_PT_NEAR(lines[i]->m_pts[0], c.starts[i].x, c.starts[i].y, 0, 1e-9);
         const Pt3D d = lines[0]->m_pts[1] - lines[0]->m_pts[0];
         EXPECT_PT_NEAR(d, c.direction.x, c.direction.y, 0, 1e-9);
+    }
+}
+
+TEST_F(XFormDupTest, AGridPolarDuplicateSpacesItsRingsAndCopiesOneSpacingApart) {
+    struct Case {
+        const char* name;
+        double total;
+        short rotate;
+        std::vector<size_t> perRing; // copies on rings 0, 1, 2
+    };
+    // A point 5 away from the centre; the reference is the point itself, so the working copy
+    // stands on the centre and the rings are 1 apart around it.
+    const Case cases[] = {
+        {"full circle, turned", 360, 1, {1, 6, 12}},
+        {"full circle, upright", 360, 0, {1, 6, 12}},
+        {"quarter arc", 90, 1, {1, 2, 4}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        undoList_.Clear();
+        auto* point = Put(new PointClass(Pt3D(5, 0, 0)));
+        kvoList ents;
+        ents.Add(point);
+        PolarDupValues v;
+        v.grid = 1;
+        v.total = c.total;
+        v.rings = 3;
+        v.ringSpacing = 1;
+        v.rotateCopies = c.rotate;
+        v.centre = Pt3D(0, 0, 0);
+        v.reference = Pt3D(5, 0, 0);
+        undo->InitList("Polar", 1);
+        EXPECT_EQ(XFORM_PolarDuplicate(ents, v), 1);
+        undo->CloseList();
+        EXPECT_EQ(point->m_flags.membership, 1) << "the original gives way to its copies";
+        std::vector<size_t> perRing(3, 0);
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e == point || e->m_flags.deleted) continue;
+            const double r = e->m_pts[0].length();
+            const long ring = std::lround(r);
+            ASSERT_NEAR(r, double(ring), 1e-9) << "every copy stands on a ring";
+            ASSERT_LT(ring, 3);
+            ++perRing[size_t(ring)];
+            if (c.total == 90) {
+                EXPECT_GE(e->m_pts[0].x, -1e-9);
+                EXPECT_GE(e->m_pts[0].y, -1e-9) << "inside the quarter";
+            }
+        }
+        EXPECT_EQ(perRing, c.perRing);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(point->m_flags.membership, 0);
+        EXPECT_EQ(PointsOf(ENT_POINT).size(), 1u) << "one step takes it all back";
     }
 }
 
@@ -222,6 +277,68 @@ TEST_F(XFormDupTest, AlignRegeneratesTheFollowersOfAMovedParent) {
     EXPECT_PT_NEAR(parent->m_pts[0], 5, 0, 0, 1e-12);
     EXPECT_GT(child->regens, 0) << "regenerated after the move";
     EXPECT_EQ(child->m_flags.regenDue, 0);
+}
+
+TEST_F(XFormDupTest, ThePlaneChoiceTurnsTheDuplicateAboutItsNormalAndIsSetBackAfterwards) {
+    struct Case {
+        const char* name;
+        short choice;     // the polar duplicate's, or the cylindrical one's list item - 1
+        bool cylindrical; // its list gives the axis along X, Y and Z
+        Pt3D halfTurn;    // where the copy turned by 180 degrees stands
+        Pt3D quarterTurn; // and the one turned by 90
+    };
+    // A point at (1, 2, 3) about the world origin, four copies 90 degrees apart.
+    const Case cases[] = {
+        {"world XY", 2, false, Pt3D(-1, -2, 3), Pt3D(-2, 1, 3)},
+        {"world XZ", 3, false, Pt3D(-1, 2, -3), Pt3D(3, 2, -1)},
+        {"world YZ", 4, false, Pt3D(1, -2, -3), Pt3D(1, -3, 2)},
+        {"axis along X", 2, true, Pt3D(1, -2, -3), Pt3D(1, -3, 2)},
+        {"axis along Z", 4, true, Pt3D(-1, -2, 3), Pt3D(-2, 1, 3)},
+    };
+    // A tilted plane that must come back.
+    CP_TestFrame(plane_, Pt3D(5, 5, 5), Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    const CPClass::CPStruct before = plane_.Data();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        undoList_.Clear();
+        auto* point = Put(new PointClass(Pt3D(1, 2, 3)));
+        Select(point);
+        if (c.cylindrical) {
+            cylinDuplicateType = c.choice;
+            DLG_CylDupResponderSlot() = [](CylDupValues& v) {
+                v.copies = 4;
+                v.step = 90;
+                v.levels = 1;
+                v.centre = Pt3D(0, 0, 0);
+                return short(1);
+            };
+            xform_cyl_duplicate();
+        } else {
+            polarDuplicateType = c.choice;
+            DLG_PolarDupResponderSlot() = [](PolarDupValues& v) {
+                v.copies = 4;
+                v.step = 90;
+                v.rings = 1;
+                v.rotateCopies = 1;
+                v.centre = Pt3D(0, 0, 0);
+                v.reference = Pt3D(1, 2, 3);
+                return short(1);
+            };
+            xform_polar();
+        }
+        NewOption = 0;
+        const std::vector<Pt3D> pts = PointsOf(ENT_POINT);
+        EXPECT_EQ(pts.size(), 4u);
+        EXPECT_TRUE(Has(pts, c.halfTurn));
+        EXPECT_TRUE(Has(pts, c.quarterTurn)) << "a right-handed quarter turn about the normal";
+        EXPECT_PT_NEAR(cp->CurNormal(), before.curNormal.x, before.curNormal.y, before.curNormal.z,
+                       1e-12);
+        EXPECT_PT_NEAR(cp->CurLoc(), before.curLoc.x, before.curLoc.y, before.curLoc.z, 1e-12);
+    }
+    DLG_CylDupResponderSlot() = nullptr;
+    DLG_PolarDupResponderSlot() = nullptr;
+    polarDuplicateType = cylinDuplicateType = 0;
 }
 
 } // namespace
