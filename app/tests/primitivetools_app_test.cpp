@@ -373,7 +373,8 @@ TEST_F(PrimitiveToolsApp, TheSelectedBlocksQuickBarEditsItUntilItIsDeleted) {
         thelist->Insert(block);
         auto* cylinder = new CylinderClass(Pt3D(5, 0, 0), 1, 1, 2);
         thelist->Insert(cylinder);
-        SOLIDUIO_BlockUIOQuickbar(block);
+        // Selecting a solid loads its quick bar: a block's sizes.
+        SOLIDUIO_Quickbar(block);
         EXPECT_EQ(gQBar->fieldCount, 3);
         EXPECT_EQ(gQBar->values[2], 3.0);
         Call(&QBModifyBlock, {"4", "5", "6"});

@@ -205,7 +205,9 @@ inline void SOLIDU_CopyPartData(const EntData* from, EntData* to, kvoBitField co
     b->data.Density = a->data.Density;
 }
 
-// The quick-bar fields of a solid.
+// The quick-bar fields of a solid: a block's sizes (blockuio.h), else the bare entity.
+void SOLIDUIO_BlockUIOQuickbar(EntData* solid);
 inline void SOLIDUIO_Quickbar(EntData* e) {
     QBAR_ShowFields(e, ENT_SOLID);
+    SOLIDUIO_BlockUIOQuickbar(e);
 }
