@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/primitives.h"
@@ -239,6 +240,35 @@ TEST_F(AssemblyApp, AnInsertWhoseFirstFaceIsAPlaneIsDroppedWithoutAnUndoCommand)
     });
     EXPECT_EQ(Run(), 0);
     if (skipped) GTEST_SKIP() << "solids cannot be picked in this build yet";
+}
+
+TEST_F(AssemblyApp, AnOffsetTypedInMillimetresReachesTheConstraintInInches) {
+    TwoBlocks();
+    AssemblyClass* a = nullptr;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        a = new AssemblyClass;
+        a->SetAsmType(1);
+        a->SetFromFace(FaceFacing(moving, Pt3D(0, 0, -1)), 1000.5, 1000.5);
+        a->SetToFace(FaceFacing(fixed, Pt3D(0, 0, 1)), 1000.5, 1000.5);
+        thelist->Insert(a);
+        LINK_AddPCLink(moving, a, LINK_ASSEMBLY, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(fixed, a, LINK_ASSEMBLY, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(a->Regen(), 1);
+        QBAR_Hilite(a);
+        OffsetLoadQB();
+    });
+    TypeOffset("25.4");
+    Step([&] {
+        EXPECT_NEAR(gAssemblyOffset, 1.0, 1e-12);
+        EXPECT_NEAR(a->GetOffset(), 1.0, 1e-12) << "the quick bar's entity took the offset";
+        Pt3D p, n;
+        ASSERT_EQ(GEI_SolidPtNorm(a, a->data.RefId1, 1000.5, 1000.5, &p, &n), 1);
+        EXPECT_NEAR(p.z, 3.0, 1e-9) << "one inch above the fixed top";
+        QBAR_Activate(nullptr, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace
