@@ -4,11 +4,15 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/coneuio.h"
 #include "modeling/cad_entities/solids/cylinderuio.h"
@@ -21,6 +25,7 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -514,6 +519,56 @@ TEST_F(PrimitiveToolsApp, InputThatEndsWithTooFewPointsMakesNothing) {
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitiveToolsApp, ABlockEditThatBreaksADependentFilletIsTakenBack) {
+    Step([this] {
+        ASSERT_NE(prefs, nullptr);
+        prefs->m_general->m_autoRegen = 1;
+        // A 4-inch block with a rounded vertical edge of radius 1.5, made as a command of its
+        // own.
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 4, 4, 4);
+        thelist->Insert(block);
+        undo->InitList("Block", 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        auto* fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        SolidMiscClass m;
+        for (ENTITY* e : gei_test::Edges(block->data.Body)) {
+            auto* edge = static_cast<EDGE*>(e);
+            Pt3D mid;
+            EdgeEvalPoint(edge, 0.5, &mid, nullptr);
+            if (std::fabs(mid.x - 2) + std::fabs(mid.y - 2) + std::fabs(mid.z - 2) > 1e-6) continue;
+            m.Id = static_cast<int32_t>(GEI_GetId(edge));
+            long f1 = -1, f2 = -1;
+            FacesFromEdge(edge, &f1, &f2);
+            m.N3 = f1;
+            m.N4 = f2;
+        }
+        ASSERT_NE(m.Id, -1);
+        m.V1 = 1.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        const long commands = undo->UndoCount();
+
+        SOLIDUIO_Quickbar(block);
+        Call(&QBModifyBlock, {"1", "1", "1"});
+        if (SolidsSaveTheirData()) {
+            EXPECT_EQ(block->data.D1, 4.0) << "the edit was taken back";
+            EXPECT_EQ(undo->UndoCount(), commands);
+        } else {
+            // Nothing held the block's data: no command was taken back in its place.
+            EXPECT_EQ(undo->UndoCount(), commands);
+            EXPECT_EQ(TopUndo(), "Block");
+            EXPECT_EQ(fillet->data.Status, 3) << "the fillet could not follow the smaller block";
+        }
+        EXPECT_EQ(Solids(120).size(), 1u);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
