@@ -1,24 +1,21 @@
 // Fillets and chamfers of blend solids (the parent's body copied, the recorded edges found by id,
 // blended, and the body handed to the solid with its ids carried over) against raw Open CASCADE
-// fillets and chamfers on the same shapes, numbering the result's sub-shapes (the plain form of
-// ids): the 12 edges of a box and the 40 hole edges on the top of a plate.
+// fillets and chamfers on the same shapes (the ones the solids hold), numbering the result's
+// sub-shapes (the plain form of ids): the 12 edges of a box and the 40 hole edges on the top of a
+// plate.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <gp_Ax2.hxx>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_blends.h"
@@ -26,6 +23,7 @@
 #include "modeling/acis/gei_edge_lists.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/kernel/occ_body.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -161,17 +159,6 @@ std::vector<TopoDS_Edge> all_edges(const TopoDS_Shape& s) {
     return out;
 }
 
-TopoDS_Shape raw_plate() {
-    TopoDS_Shape plate = BRepPrimAPI_MakeBox(kPlateX, kPlateY, kPlateZ).Shape();
-    for (const gp_Pnt& c : hole_centres()) {
-        const TopoDS_Shape tool =
-            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(c.X(), c.Y(), -1), gp_Dir(0, 0, 1)), kHole, 2)
-                .Shape();
-        plate = BRepAlgoAPI_Cut(plate, tool).Shape();
-    }
-    return plate;
-}
-
 std::vector<TopoDS_Edge> top_circles(const TopoDS_Shape& plate) {
     std::vector<TopoDS_Edge> out;
     for (const TopoDS_Edge& e : all_edges(plate)) {
@@ -194,20 +181,26 @@ void raw_blend(benchmark::State& state, const TopoDS_Shape& shape,
     }
 }
 
+// The shapes our solids hold, without their placement (as the blends take them), so both sides
+// blend the same geometry.
+TopoDS_Shape shape_of_solid(SolidClass* s) {
+    return kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s))).Located(TopLoc_Location());
+}
+
 void BM_RawFilletBox(benchmark::State& state) {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 1).Shape();
+    const TopoDS_Shape box = shape_of_solid(session().box.get());
     raw_blend<BRepFilletAPI_MakeFillet>(state, box, all_edges(box), 0.1);
 }
 BENCHMARK(BM_RawFilletBox)->Unit(benchmark::kMillisecond);
 
 void BM_RawChamferBox(benchmark::State& state) {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 1).Shape();
+    const TopoDS_Shape box = shape_of_solid(session().box.get());
     raw_blend<BRepFilletAPI_MakeChamfer>(state, box, all_edges(box), 0.1);
 }
 BENCHMARK(BM_RawChamferBox)->Unit(benchmark::kMillisecond);
 
 void BM_RawFilletPlateHoles(benchmark::State& state) {
-    const TopoDS_Shape plate = raw_plate();
+    const TopoDS_Shape plate = shape_of_solid(session().plate.get());
     const std::vector<TopoDS_Edge> edges = top_circles(plate);
     raw_blend<BRepFilletAPI_MakeFillet>(state, plate, edges, 0.05);
     state.counters["edges"] = static_cast<double>(edges.size());
@@ -215,7 +208,7 @@ void BM_RawFilletPlateHoles(benchmark::State& state) {
 BENCHMARK(BM_RawFilletPlateHoles)->Unit(benchmark::kMillisecond);
 
 void BM_RawChamferPlateHoles(benchmark::State& state) {
-    const TopoDS_Shape plate = raw_plate();
+    const TopoDS_Shape plate = shape_of_solid(session().plate.get());
     raw_blend<BRepFilletAPI_MakeChamfer>(state, plate, top_circles(plate), 0.05);
 }
 BENCHMARK(BM_RawChamferPlateHoles)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,13 @@
 #include "modeling/acis/gei_profile_values.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_blends_holdline.h"
 #include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_heal.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_blend.h"
@@ -19,6 +23,7 @@
 #include "modeling/acis/kernel/settings_guard.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 namespace {
@@ -47,22 +52,6 @@ private:
     int before_ = 0;
 };
 
-// The edge form of the record walk; a record whose chain query fails adds nothing.
-void simple_edge_list(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& radius) {
-    for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
-        radius = r.V1;
-        EDGE* e = RecordEdge(body, r);
-        if (!e) continue;
-        if (!r.F1) {
-            edges.add(e);
-            continue;
-        }
-        ENTITY_LIST chain;
-        if (!api_smooth_edge_seq(e, chain).ok()) continue;
-        if (!AddLists(&chain, &edges)) edges.add(e);
-    }
-}
-
 // Every marked edge of the body.
 ENTITY_LIST marked_edges(BODY* body) {
     ENTITY_LIST all, marked;
@@ -82,14 +71,25 @@ BODY* parent_copy(EntData* parent) {
 // The method chosen by the solid's options, run on `body` (which it may replace).
 using Attempt = std::function<outcome(BODY** body)>;
 
-// One attempt, then, unless stopped, once more with loosened tolerances on the same body.
+// One attempt, then, unless stopped, once more with loosened tolerances on the same body; a body
+// made with them is made tolerant.
 outcome with_tolerance_retry(const Attempt& attempt, BODY** body) {
     outcome r = attempt(body);
     if (r.ok() || BlendStopped(r)) return r;
-    modeler_settings_guard keep;
-    SPAresabs = kRetryResabs;
-    SPAresfit = kRetryResfit;
-    return attempt(body);
+    {
+        modeler_settings_guard keep;
+        SPAresabs = kRetryResabs;
+        SPAresfit = kRetryResfit;
+        r = attempt(body);
+    }
+    if (r.ok() && *body) GEI_MakeTolerant(*body);
+    return r;
+}
+
+// The second feature parent: the reference edge's curve, or a hold line.
+EntData* second_parent(SolidClass* solid) {
+    EntData* second = nullptr;
+    return LINK_GetPLink(solid->m_links, LINK_SOLID_FILLET, 2, &second) ? second : nullptr;
 }
 
 // Method 20: one constant radius (the last record's) along the chains of the records.
@@ -109,8 +109,8 @@ outcome chain_blend(SolidClass* solid, BODY* body) {
 } // namespace
 
 BlendEdgesCall& GEI_BlendEdgesCall() {
-    static BlendEdgesCall call = [](const ENTITY_LIST& edges, double radius) {
-        return api_blend_edges(edges, radius);
+    static BlendEdgesCall call = [](const ENTITY_LIST& edges, double radius, BODY*& made) {
+        return api_blend_edges_copy(edges, radius, made);
     };
     return call;
 }
@@ -176,13 +176,22 @@ outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
 outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body) {
     ENTITY_LIST edges;
     double radius = 0;
-    simple_edge_list(solid, *body, edges, radius);
-    outcome result;
-    {
+    outcome result(API_FAILED, "the parent has no body");
+    // Straight from the parent's body: the blend leaves it and makes the new body itself, so no
+    // copy is needed when it succeeds.
+    if (BODY* own = static_cast<BODY*>(GEI_GetEntity(parent)); own && is_BODY(own)) {
+        BuildSimpleEdgeList(solid, own, edges, radius);
         RemoteInts remote(solid->data.S3 != 0);
-        result = GEI_BlendEdgesCall()(edges, radius);
+        BODY* made = nullptr;
+        result = GEI_BlendEdgesCall()(edges, radius, made);
+        if (result.ok() && made) {
+            drop(*body);
+            *body = made;
+            return result;
+        }
+        drop(made);
     }
-    if (result.ok() || BlendStopped(result)) return result;
+    if (BlendStopped(result)) return result;
 
     // The model scaled down by 10 meets the fixed tolerances with room to spare.
     if (BODY* fresh = parent_copy(parent)) {
@@ -192,7 +201,7 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body
             [&](BODY* copy) {
                 ENTITY_LIST small;
                 double r = 0;
-                simple_edge_list(solid, copy, small, r);
+                BuildSimpleEdgeList(solid, copy, small, r);
                 RemoteInts remote(true);
                 return api_blend_edges(small, 0.1 * r);
             },
@@ -221,6 +230,30 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body
         }
         drop(fresh);
     }
+
+    // Between perpendicular faces a round of radius r is the chord r sqrt 2 wide.
+    if (!*body) *body = parent_copy(parent);
+    if (!*body) return result;
+    ENTITY_LIST current;
+    BuildSimpleEdgeList(solid, *body, current, radius);
+    if (current.count() && SurfsArePerp(*body, current)) {
+        const outcome c = FixedWidthEdgeList(current, std::sqrt(2 * radius * radius), 0);
+        if (c.ok()) result = c;
+    }
+    return result;
+}
+
+outcome EllipticalRadiusBlend(SolidClass* solid, EDGE*, BODY** body) {
+    outcome result(API_FAILED, "no recorded edge was found");
+    const bool flipAll = std::fabs(solid->data.D7) > 0.0001;
+    for (const SolidMiscClass& rec : gei_profile::MiscRecords(solid)) {
+        double first = rec.V1, second = rec.V2;
+        if ((rec.F2 != 0) != flipAll) std::swap(first, second);
+        if (!RecordEdge(*body, rec)) continue;
+        std::unique_ptr<var_radius> law;
+        result = api_make_radius_rot_ellipse(first, second, law);
+        if (!result.ok()) return result;
+    }
     return result;
 }
 
@@ -229,20 +262,33 @@ short GEI_EdgeFillet2(SolidClass* solid) {
     modeler_settings_guard keep; // tolerances and options as they were, on every path
     EntData* parent = BlendParent(solid);
     if (!parent) return 0;
-    BODY* body = parent_copy(parent);
-    if (!body) return 0;
+    BODY* own = static_cast<BODY*>(GEI_GetEntity(parent));
+    if (!own || !is_BODY(own)) return 0;
 
     const short method = solid->data.S4;
+    EntData* second = second_parent(solid);
     long count = 0;
+    const bool single = method != 21 && method != 20 && solid->data.S2 == 0 &&
+                        (solid->data.D3 == 1.0 || solid->data.D3 == 0.0) && solid->data.S1 != 4 &&
+                        !IsMultiRadiusBlend(solid, count) && !(count > 1 && method == 22) &&
+                        solid->data.D2 == 0.0;
+    // The one-radius blend makes its own body; every other kind works on a copy.
+    BODY* body = single ? nullptr : parent_copy(parent);
+    if (!single && !body) return 0;
     outcome result;
     if (method == 21) {
-        result = outcome(NOT_SUPPORTED, "hold-line fillets are not supported");
+        result = GEI_HoldLineBlend(solid, second, parent, body, 1);
+        if (!result.ok() && !BlendStopped(result))
+            result = GEI_HoldLineBlend(solid, second, parent, body, 2);
+        if (BlendStopped(result)) result = outcome(USER_INTERRUPT, "stopped");
     } else if (method == 20) {
         result = chain_blend(solid, body);
     } else if (solid->data.S2 != 0) {
-        result = outcome(NOT_SUPPORTED, "fixed-width fillets are not supported");
+        result = with_tolerance_retry(
+            [&](BODY** b) { return FixedWidthBlend(solid, nullptr, b, 0); }, &body);
     } else if (solid->data.D3 != 1.0 && solid->data.D3 != 0.0) {
-        result = outcome(NOT_SUPPORTED, "elliptical fillets are not supported");
+        result = with_tolerance_retry(
+            [&](BODY** b) { return EllipticalRadiusBlend(solid, nullptr, b); }, &body);
     } else if (solid->data.S1 == 4) {
         result = AdvancedRadiusBlend(solid, body);
     } else if (IsMultiRadiusBlend(solid, count) || (count > 1 && method == 22) ||
@@ -256,10 +302,13 @@ short GEI_EdgeFillet2(SolidClass* solid) {
         if (body && !result.ok() && !BlendStopped(result)) {
             drop(body);
             body = parent_copy(parent);
-            modeler_settings_guard loose;
-            SPAresabs = kRetryResabs;
-            SPAresfit = kRetryResfit;
-            result = body ? MultiRadiusBlend(solid, body, 1) : outcome(API_FAILED);
+            {
+                modeler_settings_guard loose;
+                SPAresabs = kRetryResabs;
+                SPAresfit = kRetryResfit;
+                result = body ? MultiRadiusBlend(solid, body, 1) : outcome(API_FAILED);
+            }
+            if (result.ok() && body) GEI_MakeTolerant(body);
         }
     } else {
         result = with_tolerance_retry(

@@ -25,13 +25,18 @@ short IsMultiRadiusBlend(SolidClass* solid, long& count);
 // Each record's edges rounded with its own radius: in pass 0 all at once (the record's chain
 // unless its chain flag is clear), in pass 1 record by record, each edge alone.
 outcome MultiRadiusBlend(SolidClass* solid, BODY* body, short pass);
-// One radius (the last record's) on every recorded edge of *body, then on the parent's body
-// scaled by 0.1, then as a two-ended radius; a success may replace *body (the old one is
-// deleted). The reference edge is not used.
+// One radius (the last record's) on every recorded edge of the parent's body, giving a new body,
+// then on the parent's body scaled by 0.1, then as a two-ended radius, then as the chord between
+// perpendicular faces on *body (copied from the parent first when null); a success replaces
+// *body (the old one is deleted). The reference edge is not used.
 outcome SingleRadiusBlend(SolidClass* solid, EDGE* reference, EntData* parent, BODY** body);
 // One radius running from the last record's value 1 to its value 2 (to value 1 again unless
 // option word 1 is 4) along the chains of the recorded edges.
 outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body);
+
+// The records' two values as the axes of an elliptical section (exchanged on a flipped edge, or on
+// every other edge when |parameter value 7| is above 0.0001): NOT_SUPPORTED by the modeler.
+outcome EllipticalRadiusBlend(SolidClass* solid, EDGE* unused, BODY** body);
 
 // The older single-edge fillet (subtype 210): parameter value 1 the radius, 5 the edge id, 6 and
 // 7 the ids of its first and second face; option word 1 set rounds the edge's tangent chain.
@@ -48,6 +53,7 @@ short BlendedEdge(BODY* body, EDGE* edge);
 // 1 when the entity's body has an edge with the id and it is not smooth.
 short GEI_ValidBlendEdge(EntData* entity, long edgeId);
 
-// The call that rounds edges at full size, replaceable by tests that need it to fail.
-using BlendEdgesCall = std::function<outcome(const ENTITY_LIST&, double)>;
+// The call that rounds edges at full size into a new body (their own body stays), replaceable by
+// tests that need it to fail.
+using BlendEdgesCall = std::function<outcome(const ENTITY_LIST&, double, BODY*&)>;
 BlendEdgesCall& GEI_BlendEdgesCall();

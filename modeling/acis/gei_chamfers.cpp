@@ -9,6 +9,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_blends.h"
+#include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_edge_lists.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_session.h"
@@ -260,12 +261,26 @@ outcome SimpleChamfer(SolidClass* c, EntData* parent, BODY** body) {
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
     ENTITY_LIST edges;
     double distance = 0;
-    if (!BuildEdgeList(c, *body, edges, distance)) return result;
+    // The edges are looked at on the parent's own body: the one-call chamfer leaves it and makes
+    // the new body itself, so the copy is made only for the other ways.
+    BODY* own = static_cast<BODY*>(GEI_GetEntity(parent));
+    if (!own || !is_BODY(own)) return result;
+    if (!BuildEdgeList(c, own, edges, distance)) return result;
     ENTITY_LIST shared;
     const bool sharing = SetSharedVertexAttributes(distance, edges, -1.0, shared) != nullptr;
     long count = 0;
     const bool equal = !IsMultiRadiusBlend(c, count);
-    if (equal && !sharing) return api_chamfer_edges(edges, distance, -1.0);
+    if (equal && !sharing) {
+        BODY* made = nullptr;
+        result = api_chamfer_edges_copy(edges, distance, -1.0, made);
+        if (result.ok() && made) {
+            drop(*body);
+            *body = made;
+        }
+        return result;
+    }
+    if (!*body) *body = parent_copy(parent);
+    if (!*body) return outcome(API_FAILED, "the parent's body could not be copied");
     result = MultiEdgeChamfer(c, *body, 0);
     if (result.ok() || BlendStopped(result)) return result;
     // The spare body is made only now: a failed call leaves the parent's body as it was.
@@ -309,8 +324,13 @@ int GEI_CreateChamfer(SolidClass* c) {
     if (!c) return 0;
     EntData* parent = BlendParent(c);
     if (!parent) return 0;
-    BODY* a = parent_copy(parent);
-    if (!a) return 0;
+    // The equal-distance chamfer copies the parent's body only when it needs to.
+    const bool equalKind = c->m_flags.subtype == 211 && c->data.S2 != 51 && c->data.S2 != 21 &&
+                           c->data.S2 != 22 && c->data.S2 != 20;
+    BODY* own = static_cast<BODY*>(GEI_GetEntity(parent));
+    if (!own || !is_BODY(own)) return 0;
+    BODY* a = equalKind ? nullptr : parent_copy(parent);
+    if (!equalKind && !a) return 0;
     BODY* b = nullptr;           // the second copy, made when a fallback needs it
     modeler_settings_guard keep; // "bl_remote_ints" as it was, on every path
     if (c->data.S3 != 0) api_set_int_option("bl_remote_ints", 1);
@@ -336,14 +356,19 @@ int GEI_CreateChamfer(SolidClass* c) {
     case 211:
         switch (c->data.S2) {
         case 51:
-            result = outcome(NOT_SUPPORTED, "fixed-width chamfers are not supported");
+            result = FixedWidthBlend(c, nullptr, &a, 1);
+            if (result.ok()) body = a;
             break;
         case 21:
             result = corner_chamfer(c, a);
             if (result.ok()) body = a;
             break;
         case 22:
-            result = outcome(NOT_SUPPORTED, "chamfers through points are not supported");
+            // The blend makes its own copy of the parent's body.
+            drop(a);
+            a = nullptr;
+            result = GEI_BlendVariableRadius(c, &a, 1.0);
+            if (result.ok()) body = a;
             break;
         case 20:
             var_chamfer();

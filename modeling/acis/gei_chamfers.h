@@ -17,7 +17,8 @@ class SolidClass;
 // the chamfer run into neighbouring features, option word 4 takes each record's edge alone. 1 when
 // the solid got a body.
 int GEI_CreateChamfer(SolidClass* chamfer);
-// Equal-distance chamfer of every recorded edge; may replace *body by a chamfered copy.
+// Equal-distance chamfer of every recorded edge; replaces *body (copied from the parent first
+// when null and needed) by the chamfered body on success.
 outcome SimpleChamfer(SolidClass* chamfer, EntData* parent, BODY** body);
 // Each record's edges with its own distance: fixed together, or with `retry` edge by edge.
 outcome MultiEdgeChamfer(SolidClass* chamfer, BODY* body, short retry);

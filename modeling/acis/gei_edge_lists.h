@@ -29,6 +29,9 @@ short AddRecordEdges(BODY* body, const SolidMiscClass& record, short chain, ENTI
 // whose edges are taken: a missing face ends the walk with 0. Records whose edge is not found are
 // skipped. 1 otherwise, also without records.
 short BuildEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value);
+// The edge form of BuildEdgeList for every record, except that a record whose chain query fails
+// adds nothing; value receives value 1 of the last record.
+void BuildSimpleEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value);
 // The vertices two or more of the edges share, in the order the second meeting happened (each
 // once); the last of them, or null when none is shared. The blends here round and bevel such
 // corners themselves, so no vertex-blend marks are set: setback and bulge are only checked by
@@ -42,3 +45,16 @@ class outcome;
 EntData* BlendParent(SolidClass* solid);
 // True when the user stopped the modeler (the outcome says so or the interrupt mark is set).
 bool BlendStopped(const outcome& r);
+
+// Fixed-width blends: a round (or with `chamfer` a bevel) whose chord between its two contact
+// lines has the width, along one chain of edges.
+outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamfer);
+// Every recorded edge with its record's width (value 1): where recorded edges meet, all of them
+// in one builder; else record by record (the edge's chain with its chain flag) on a spare copy
+// that replaces *body. The edge argument is not used.
+outcome FixedWidthBlend(SolidClass* solid, EDGE* unused, BODY** body, short chamfer);
+// Each record's edge alone with its own width, all fixed together from the first.
+outcome HandleFixedWidthSharedVertex(SolidClass* solid, BODY* body, ENTITY_LIST& vertices,
+                                     short chamfer);
+// 1 when the two faces of the list's first edge are perpendicular at its start.
+short SurfsArePerp(BODY* body, ENTITY_LIST& edges);

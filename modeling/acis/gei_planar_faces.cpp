@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr double kChainTolerance = 1e-4;
 constexpr double kCurveFacesTolerance = 0.001;
-constexpr double kSewTolerance = 1e-6;
 
 // The sheet covering the edges of the entities' wires; null when they do not cover.
 BODY* Cover(kvoList* entities, double tol) {
@@ -56,64 +54,6 @@ FACE* FirstFace(EntData* e) {
 }
 
 } // namespace
-
-short GEI_NSidedSurf(kvoList* chain, EntData* surface) {
-    if (!surface) return 0;
-    BODY* sheet = Cover(chain, kChainTolerance);
-    if (!sheet) return 0;
-    GEI_AssignBody(surface, sheet, 0);
-    return 1;
-}
-
-short GEI_2DBoolean(EntData* a, EntData* b, short op, EntData* result) {
-    ENTITY* oa = a ? GEI_GetEntity(a) : nullptr;
-    ENTITY* ob = b ? GEI_GetEntity(b) : nullptr;
-    if (!is_BODY(oa) || !is_BODY(ob) || !result || op < 0 || op > 2) return 0;
-    BODY *blank = nullptr, *tool = nullptr;
-    if (!api_copy_body(static_cast<BODY*>(oa), blank).ok()) return 0;
-    if (!api_copy_body(static_cast<BODY*>(ob), tool).ok()) {
-        api_del_entity(blank);
-        return 0;
-    }
-    outcome r;
-    if (op == 0) {
-        // Sheets unite as a and the part of b outside a, merged where they meet: the boolean
-        // union of overlapping sheets keeps their common part twice.
-        BODY* cutter = nullptr;
-        r = api_copy_body(static_cast<BODY*>(oa), cutter);
-        if (r.ok()) r = api_subtract(cutter, tool);
-        if (cutter && !r.ok()) api_del_entity(cutter);
-        if (r.ok()) r = api_combine_body(tool, blank);
-        if (r.ok()) {
-            tool = nullptr;
-            // Sewn along the edges they share, the pieces merge into whole faces.
-            ENTITY_LIST faces;
-            api_get_faces(blank, faces);
-            std::vector<FACE*> all;
-            for (int i = 0; i < faces.count(); ++i)
-                all.push_back(static_cast<FACE*>(faces[i]));
-            BODY* sewn = nullptr;
-            bool closed = false;
-            if (!all.empty())
-                r = api_sew_faces(static_cast<int>(all.size()), all.data(), kSewTolerance, sewn,
-                                  closed);
-            if (r.ok() && sewn) {
-                api_del_entity(blank);
-                blank = sewn;
-                r = api_clean_body(blank);
-            }
-        }
-    } else {
-        r = op == 1 ? api_subtract(tool, blank) : api_intersect(tool, blank);
-    }
-    if (!r.ok()) {
-        if (tool) api_del_entity(tool);
-        api_del_entity(blank);
-        return 0;
-    }
-    GEI_AssignBody(result, blank, 0);
-    return 1;
-}
 
 short GEI_FaceFaceRelation(EntData* a, EntData* b, short* relation) {
     FACE* fa = FirstFace(a);

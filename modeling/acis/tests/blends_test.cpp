@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "modeling/acis/gei_blends.h"
 #include "modeling/acis/gei_chamfers.h"
@@ -246,12 +247,14 @@ TEST_F(BlendsTest, AFilletFailingAtFullSizeSucceedsOnTheScaledModel) {
     SolidClass* f = Feature(235, cube);
     Record(f, cube, kTopFront, 0.2);
     int calls = 0;
-    GEI_BlendEdgesCall() = [&](const ENTITY_LIST&, double) {
+    GEI_BlendEdgesCall() = [&](const ENTITY_LIST&, double, BODY*&) {
         ++calls;
         return outcome(ALGORITHM_FAILED, "forced");
     };
     const short ok = GEI_EdgeFillet2(f);
-    GEI_BlendEdgesCall() = [](const ENTITY_LIST& e, double r) { return api_blend_edges(e, r); };
+    GEI_BlendEdgesCall() = [](const ENTITY_LIST& e, double r, BODY*& made) {
+        return api_blend_edges_copy(e, r, made);
+    };
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(VolumeOf(f), 8 - kRoundLoss02, 1e-6); // full size, the recorded radius
@@ -270,7 +273,7 @@ TEST_F(BlendsTest, WhenEveryMethodFailsOneAlertAndTheSettingsAsTheyWere) {
         {"a radius larger than the cube", 0, 0, 1, 0, 0, 5.0, {kTopFront}},
         {"several radii larger than the cube", 0, 22, 0, 0, 0, 5.0, {kTopFront, kBottomFront}},
         {"a hold line", 0, 21, 0, 0, 0, 0.2, {kTopFront}},
-        {"a fixed width", 1, 0, 0, 0, 0, 0.2, {kTopFront}},
+        {"a fixed width wider than the cube", 1, 0, 0, 0, 0, 5.0, {kTopFront}},
         {"an elliptical section", 0, 0, 0, 0.5, 0, 0.2, {kTopFront}},
     };
     for (const Case& c : cases) {
@@ -515,6 +518,336 @@ TEST_F(BlendsTest, ACornerChamferCutsOffTheCornerWhereTheEdgesMeet) {
         EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
         if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
     }
+}
+
+} // namespace
+
+#include "modeling/acis/gei_blends_holdline.h"
+
+namespace {
+
+// A round of radius running linearly from a to b along a 2-long right-angled edge takes off
+// (1 - pi/4) times the integral of r squared.
+double linear_round_loss(double a, double b) {
+    return (1 - kPi / 4) * 2 * (a * a + a * b + b * b) / 3;
+}
+
+TEST_F(BlendsTest, AHoldLineFilletMeetsTheTopAlongTheCurve) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(235, cube);
+    f->data.S4 = 21;
+    Record(f, cube, kTopFront, 0.2);
+    // On the top, 0.2333 in from the front edge at x = -1 and 0.3667 at x = 1.
+    LineClass* hold = Line(Pt3D(-1.5, -0.8, 2), Pt3D(1.5, -0.6, 2));
+    LINK_AddPCLink(hold, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, hold, cube, BodyOf(cube), at, radii), 1);
+    ASSERT_EQ(at.size(), 21u);
+    for (size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double y = -0.8 + (at[i].x + 1.5) / 3 * 0.2;
+        EXPECT_NEAR(radii[i], y + 1, 0.01);
+    }
+
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_NEAR(VolumeOf(f), 8 - linear_round_loss(0.7 / 3, 1.1 / 3), 2e-3);
+    EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BlendsTest, AHoldLineOnAClosedEdgeTakesTwentySamples) {
+    SolidClass* cyl = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    SolidClass* f = Feature(235, cyl);
+    f->data.S4 = 21;
+    EDGE* rim = nullptr;
+    for (ENTITY* e : Edges(BodyOf(cyl)))
+        if (std::fabs(static_cast<EDGE*>(e)->start_pos().z() - 2) < 1e-9 &&
+            static_cast<EDGE*>(e)->geometry())
+            rim = static_cast<EDGE*>(e);
+    ASSERT_NE(rim, nullptr);
+    SolidMiscClass r;
+    r.Id = static_cast<int32_t>(GEI_GetId(rim));
+    f->AddMisc(r);
+    CircleClass* hold = Arc(Pt3D(0, 0, 2), 0.7, 0, 360);
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, hold, cyl, BodyOf(cyl), at, radii), 1);
+    EXPECT_EQ(at.size(), 20u) << "the closing sample is the first again";
+    for (double radius : radii)
+        EXPECT_NEAR(radius, 0.3, 0.01);
+}
+
+TEST_F(BlendsTest, AHoldLineThatNoSectionMeetsFailsBothPassesWithOneAlert) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(235, cube);
+    f->data.S4 = 21;
+    Record(f, cube, kTopFront, 0.2);
+    LineClass* away = Line(Pt3D(5, -0.8, 2), Pt3D(5, 0.8, 2)); // beside every section plane
+    LINK_AddPCLink(away, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    std::vector<Pt3D> at;
+    std::vector<double> radii;
+    ASSERT_EQ(HoldLineSamples(f, away, cube, BodyOf(cube), at, radii), 1);
+    EXPECT_TRUE(at.empty());
+    EXPECT_EQ(GEI_EdgeFillet2(f), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(GEI_GetEntity(f), nullptr);
+}
+
+TEST_F(BlendsTest, AFixedWidthFilletHasTheChordOfItsWidth) {
+    struct Case {
+        const char* name;
+        std::vector<SPAposition> edges;
+        double low, high;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"one edge", {kTopFront}, 8 - kRoundLoss02, 8 - kRoundLoss02, 7},
+        // Two edges meeting at a corner are rounded together, with the corner's patch.
+        {"two edges meeting",
+         {kTopFront, kTopRight},
+         8 - 2 * kRoundLoss02 - 0.01,
+         8 - 2 * kRoundLoss02 + 0.01,
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(235, cube);
+        f->data.S2 = 1;
+        for (const SPAposition& p : c.edges)
+            Record(f, cube, p, 0.2 * std::sqrt(2.0)); // on a right angle r = w / sqrt 2
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        const double v = VolumeOf(f);
+        EXPECT_GE(v, c.low - 1e-6);
+        EXPECT_LE(v, c.high + 1e-6);
+        EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
+
+#include "modeling/acis/gei_blends_advanced.h"
+#include "modeling/acis/kernel/api_check.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/base/kvolist.h"
+
+namespace {
+
+class AdvancedBlendsTest : public BlendsTest {
+protected:
+    // A radius point: its 1-based number, the edge with its middle at p, the radius and the
+    // fraction along that edge.
+    void Point(SolidClass* f, EntData* parent, long number, SPAposition p, double r, double t) {
+        EDGE* e = EdgeAt(BodyOf(parent), p);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = number;
+        m.N1 = static_cast<int32_t>(GEI_GetId(e));
+        m.V1 = r;
+        m.V2 = t;
+        f->AddMisc(m);
+    }
+};
+
+TEST_F(AdvancedBlendsTest, VariableRadiiRunThroughTheirPoints) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<SPAposition, double, double>> points;
+        size_t faces;
+    };
+    std::vector<std::tuple<SPAposition, double, double>> many;
+    for (int i = 0; i <= 24; ++i) // more points than the old fixed arrays held
+        many.emplace_back(kTopFront, 0.2 + 0.05 * std::sin(i), i / 24.0);
+    const Case cases[] = {
+        {"three points on one edge",
+         {{kTopFront, 0.1, 0.0}, {kTopFront, 0.4, 0.5}, {kTopFront, 0.2, 1.0}},
+         7},
+        {"points on two edges of a chain", {{kTopFront, 0.1, 0.5}, {kTopRight, 0.2, 0.5}}, 8},
+        {"twenty-five points", many, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(236, cube);
+        f->data.S1 = 3;
+        f->data.S4 = 1; // the picked edges alone
+        long n = 0;
+        for (const auto& [at, r, t] : c.points)
+            Point(f, cube, ++n, at, r, t);
+        ASSERT_EQ(GEI_AdvancedBlends(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+        ENTITY_LIST problems;
+        ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+        EXPECT_EQ(problems.count(), 0);
+        EXPECT_LT(VolumeOf(f), 8 - 1e-3);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
+    struct Case {
+        const char* name;
+        short mode;
+        bool lose_edge;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"a radius point whose edge is gone", 3, true, 1},
+        {"a radius from a curve", 6, false, 1},
+        {"between two faces", 2, false, 1},
+        {"mode 4", 4, false, 0},
+        {"mode 5", 5, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(236, cube);
+        f->data.S1 = c.mode;
+        Point(f, cube, 1, kTopFront, 0.1, 0.0);
+        Point(f, cube, 2, kTopFront, 0.3, 1.0);
+        if (c.lose_edge) (*f->MiscAt(static_cast<long>(1))).N1 = 999999;
+        GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+        const double resabs = SPAresabs, resfit = SPAresfit;
+        EXPECT_EQ(GEI_AdvancedBlends(f), 0);
+        EXPECT_EQ(boxes.size(), c.alerts);
+        EXPECT_EQ(double(SPAresabs), resabs);
+        EXPECT_EQ(double(SPAresfit), resfit);
+        EXPECT_NEAR(VolumeOf(f), 1, 1e-9) << "the earlier body stays";
+    }
+}
+
+TEST_F(AdvancedBlendsTest, ChamfersByWidthAndThroughPoints) {
+    struct Case {
+        const char* name;
+        short kind;
+        bool points;
+        double value; // the width, or the distance at both points
+        int made;
+        double volume;
+    };
+    const Case cases[] = {
+        // On a right angle the chord w is d sqrt 2.
+        {"a fixed width", 51, false, 0.2 * std::sqrt(2.0), 1, 8 - 0.04},
+        {"the same distance through two points", 22, true, 0.2, 1, 8 - 0.04},
+        {"distances that vary through the points", 22, true, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(211, cube);
+        f->data.S2 = c.kind;
+        f->data.S4 = 1;
+        if (c.points) {
+            Point(f, cube, 1, kTopFront, c.value > 0 ? c.value : 0.1, 0.0);
+            Point(f, cube, 2, kTopFront, c.value > 0 ? c.value : 0.3, 1.0);
+        } else {
+            Record(f, cube, kTopFront, c.value);
+            f->data.D1 = c.value;
+        }
+        GEI_AssignBody(f, gei_test::Block(1, 1, 1), 0);
+        EXPECT_EQ(GEI_CreateChamfer(f), c.made) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+        if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    }
+}
+
+TEST_F(AdvancedBlendsTest, AVertexBlendIsRefusedWithOneAlert) {
+    for (double bulge : {2.5, -1.0}) {
+        SCOPED_TRACE(bulge);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(222, cube);
+        f->data.D1 = 0.1;
+        f->data.D2 = bulge;
+        Record(f, cube, kTopFront, 0.1);
+        Record(f, cube, kTopRight, 0.1);
+        EXPECT_EQ(GEI_VertexBlend(f), 0);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(GEI_GetEntity(f), nullptr);
+    }
+}
+
+TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
+    SolidClass* cube = Cube();
+    const long edge = GEI_GetId(EdgeAt(BodyOf(cube), kTopFront));
+    auto* ids = new kvoList(sizeof(int32_t), 10);
+    // A box edge has no tangent neighbour.
+    ASSERT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, ids), 1);
+    ASSERT_EQ(ids->Qty(), 1);
+    EXPECT_EQ(*static_cast<int32_t*>(ids->Data(0)), edge);
+    EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, 999999, ids), 0);
+    EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, nullptr), 1);
+    CurveClass* curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
+    delete ids;
+}
+
+} // namespace
+
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+namespace {
+
+class SheetBlendTest : public BlendsTest {
+protected:
+    // A surface entity holding a sheet of the cube face with its centre at p.
+    ASurfClass* Sheet(SolidClass* cube, SPAposition p) {
+        FACE* face = nullptr;
+        for (ENTITY* f : Faces(BodyOf(cube))) {
+            SPAposition foot, at;
+            SPApar_pos uv;
+            double d = 1;
+            if (api_face_closest_point(static_cast<FACE*>(f), p, foot, d, uv).ok() && d < 1e-9)
+                face = static_cast<FACE*>(f);
+        }
+        EXPECT_NE(face, nullptr);
+        BODY* sheet = nullptr;
+        EXPECT_TRUE(api_sheet_from_ff(1, &face, sheet).ok());
+        auto* s = Make<ASurfClass>();
+        GEI_AssignBody(s, sheet, 0);
+        return s;
+    }
+};
+
+TEST_F(SheetBlendTest, TwoSheetsGetTheRoundBetweenThemAndTheFacePairRouteReportsOnce) {
+    SolidClass* cube = Cube();
+    ASurfClass* top = Sheet(cube, SPAposition(0, 0, 2));
+    ASurfClass* front = Sheet(cube, SPAposition(0, -1, 1));
+    auto* fillet = Make<ASurfClass>();
+    fillet->m_constructDoubles[0] = 0.2;
+    LINK_AddPCLink(top, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(front, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    const double resabs = SPAresabs, resfit = SPAresfit;
+
+    // The sheets united and the edge where they meet rounded: the surface holds the round alone.
+    ASSERT_EQ(SURFU_RegenFillet(fillet), 1);
+    EXPECT_TRUE(boxes.empty());
+    ENTITY* sheet = GEI_GetEntity(fillet);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<ENTITY*> faces = Faces(BodyOf(fillet));
+    ASSERT_EQ(faces.size(), 1u);
+    double area = 0, achieved = 0;
+    ASSERT_TRUE(api_ent_area(faces[0], 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * kPi / 2 * 0.2, 1e-4) << "a quarter cylinder of radius 0.2, 2 long";
+    EXPECT_NEAR(VolumeOf(top), 0, 1e-9) << "the inputs are left as they were";
+
+    // The whole blended body asks for the face-pair blend, which is refused with one alert.
+    fillet->m_s1 = 1;
+    EXPECT_EQ(SURFU_RegenFillet(fillet), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(GEI_GetEntity(fillet), sheet) << "the surface keeps what it had";
+    EXPECT_EQ(double(SPAresabs), resabs);
+    EXPECT_EQ(double(SPAresfit), resfit);
+    EXPECT_EQ(SURFU_RegenFillet(Make<ASurfClass>()), 0) << "without parents";
 }
 
 } // namespace

@@ -84,7 +84,7 @@ public:
         const std::string path = RunFolder() + "/strings.lng";
         // The table finds a text by its position, so every id up to the last one is written.
         std::vector<std::pair<int32_t, std::string>> texts;
-        for (int32_t id = 1; id <= 5000; ++id)
+        for (int32_t id = 1; id <= 5300; ++id)
             texts.emplace_back(id, "");
         texts[1 - 1].second = "Modeler Error";
         texts[14 - 1].second = "Stop the modeler operation?";
@@ -93,6 +93,9 @@ public:
         texts[23 - 1].second = "Vertex off curve";
         texts[25 - 1].second = "Warning";
         texts[5000 - 1].second = "made by";
+        texts[39 - 1].second = "The profile crosses the axis";
+        texts[40 - 1].second = "Revolve";
+        texts[5269 - 1].second = "The curves enclose no area";
         WriteStringFile(path, texts);
         table_->LoadFile(path);
         SS = table_.get();

@@ -156,7 +156,10 @@ TEST_F(PlanarFacesTest, BooleansAndRelationsOfPlanarSurfaces) {
     ASSERT_EQ(GEI_2DBoolean(plate, overlapping, 0, plate), 1);
     EXPECT_EQ(FaceCount(plate), 1u);
     EXPECT_NEAR(Area(plate), 8 + 6 - 1, 1e-6);
-    ASSERT_EQ(GEI_2DBoolean(plate, apart, 2, result), 1);
+    // An empty result is no result: the entity keeps the body it had.
+    ENTITY* kept = GEI_GetEntity(result);
+    EXPECT_EQ(GEI_2DBoolean(plate, apart, 2, result), 0);
+    EXPECT_EQ(GEI_GetEntity(result), kept);
     EXPECT_EQ(GEI_2DBoolean(plate, Surface(), 0, result), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 
 #include "modeling/acis/gei_blends.h"
+#include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_chamfers.h"
 #include "modeling/acis/gei_stitch.h"
@@ -100,6 +101,9 @@ void SOLIDU_RegisterFeatures() {
     SOLIDU_RegenEntry(235) = &GEI_EdgeFillet2;
     SOLIDU_RegenEntry(210) = &GEI_EdgeFillet;
     SOLIDU_RegenEntry(221) = &GEI_FaceFillet;
+    // Vertex blends and advanced blends.
+    SOLIDU_RegenEntry(222) = &GEI_VertexBlend;
+    SOLIDU_RegenEntry(236) = [](SolidClass* s) -> short { return GEI_AdvancedBlends(s) > 0; };
     for (unsigned char sub : {175, 176, 177, 211})
         SOLIDU_RegenEntry(sub) = &regen_chamfer;
     SOLIDU_RegenEntry(200) = &regen_union;

@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_nurbs_edges.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_surface_skins.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -79,6 +80,9 @@ bool net_family(kvoList* list, std::vector<NURBCurveData>& out) {
     }
     return true;
 }
+
+// The modeler's nets of curve families try the kit's exact net first.
+const bool kExactNetSet = (GEI_ExactNetSlot() = NURBKIT_NetSurface, true);
 
 } // namespace
 
@@ -233,9 +237,8 @@ short SURFU_ElevateCurve(EntData* curve, EntData** out) {
     return 1;
 }
 
-short GEI_NetSurface(kvoList* first, kvoList* second, EntData* surface, short report) {
+short NURBKIT_NetSurface(kvoList* first, kvoList* second, EntData* surface) {
     // Nothing here raises an alert: a refused net leaves the body as it was in every case.
-    (void)report;
     if (!first || !second || !surface || first->Qty() < 1 || second->Qty() < 1) return 0;
     std::vector<NURBCurveData> a, b;
     auto release = [&]() {

@@ -3,6 +3,7 @@
 // surfaces made from records, the knot conversion of imported nets and the degree raise of a
 // curve entity.
 
+#include "modeling/acis/gei_surface_skins.h" // GEI_NetSurface
 #include "modeling/cad_entities/surfaces/nurbkit.h"
 
 struct GEINurbsSurface;
@@ -28,7 +29,8 @@ short SURFU_IGESKnots(GEINurbsSurface* net);
 // A new modeler curve one degree above the curve, on the same points. 1 with the curve in *out,
 // 0 on failure, -1 when the degree is above 21.
 short SURFU_ElevateCurve(EntData* curve, EntData** out);
-// A Gordon surface through the two curve families bound to the surface (its old body goes).
-// 1 when bound; 0 when a family is empty or holds fewer than two usable curves, when a family
-// holds surfaces or solids, or when the curves do not make a net (the surface keeps its body).
-short GEI_NetSurface(kvoList* first, kvoList* second, EntData* surface, short report);
+// A Gordon surface through the two curve families bound to the surface (its old body goes): the
+// exact net GEI_NetSurface (gei_surface_skins.h) tries first. 1 when bound; 0 when a family is
+// empty or holds fewer than two usable curves, when a family holds surfaces or solids, or when
+// the curves do not make a net (the surface keeps its body).
+short NURBKIT_NetSurface(kvoList* first, kvoList* second, EntData* surface);

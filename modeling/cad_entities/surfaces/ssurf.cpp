@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/undo/undo.h"
@@ -118,7 +119,8 @@ short undo_control_points(ASurfClass* s) {
 // The undo list rebuilds a net after restoring its points through here.
 const bool kHookSet = (ASURF_ControlPointHook() = undo_control_points, true);
 // The routines of the kinds that the modeler interface builds.
-const bool kRoutinesSet = (SURFU_SetRegenRoutine(36, PROF_Regen), true);
+const bool kRoutinesSet =
+    (SURFU_SetRegenRoutine(36, PROF_Regen), SURFU_InstallConstructionRoutines(), true);
 
 } // namespace
 

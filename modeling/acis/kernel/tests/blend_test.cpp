@@ -216,3 +216,174 @@ TEST_F(Blends, SmoothChainsRunThroughTangentJoinsOnly) {
 }
 
 } // namespace
+
+#include <BRepClass3d_SolidClassifier.hxx>
+
+namespace {
+
+// 1 when the point lies inside the body's material.
+bool inside(BODY* b, gp_Pnt p) {
+    BRepClass3d_SolidClassifier c(kernel::body_shape(b), p, 1e-7);
+    return c.State() == TopAbs_IN;
+}
+
+// Beside an edge along x at y = -1, z = 1: a point 0.05 in from both faces is cut away by a
+// round of radius above 0.05 / (1 - 1/sqrt 2) = 0.1707.
+gp_Pnt near_top_front(double x) {
+    return gp_Pnt(x, -0.95, 0.95);
+}
+
+TEST_F(Blends, ARadiusLawRunsFromItsFirstPointToItsLast) {
+    struct Case {
+        const char* name;
+        SPAposition thin, thick; // the ends of the top-front edge, r 0.1 and 0.3
+    };
+    const Case cases[] = {
+        {"the edge's start thin", SPAposition(-1, -1, 1), SPAposition(1, -1, 1)},
+        {"the edge's end thin", SPAposition(1, -1, 1), SPAposition(-1, -1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = make_block(2, 2, 2);
+        EDGE* e = edge_at(b, gp_Pnt(0, -1, 1));
+        const SPAposition at[2] = {c.thick, c.thin}; // given out of order on purpose
+        const double radii[2] = {0.3, 0.1};
+        std::unique_ptr<var_radius> law;
+        ASSERT_TRUE(api_make_radius_pos_rads(2, at, radii, law).ok());
+        ASSERT_TRUE(api_set_abh_blends(list_of({e}), *law).ok());
+        ASSERT_TRUE(api_fix_blends(list_of({e})).ok());
+        const double thinX = c.thin.x() * 0.9, thickX = c.thick.x() * 0.9;
+        EXPECT_TRUE(inside(b, near_top_front(thinX))) << "r 0.11 leaves the point";
+        EXPECT_FALSE(inside(b, near_top_front(thickX))) << "r 0.29 cuts it away";
+        // A linear radius takes off (1 - pi/4) times the integral of r squared.
+        EXPECT_NEAR(volume_of(b), 8 - (1 - kPi / 4) * 2 * (0.01 + 0.03 + 0.09) / 3, 2e-3);
+        api_del_entity(b);
+    }
+}
+
+TEST_F(Blends, ParametersAndTwoEndsFollowThePathOfTheList) {
+    // Parameters run along the path from its first edge's free end.
+    ENTITY_LIST one = list_of({top_front()});
+    blend_path path;
+    ASSERT_TRUE(api_smooth_edges_to_curve(one, path).ok());
+    const SPAposition start = path.eval(0.0);
+    const double params[3] = {0.0, 0.5, 1.0}, radii[3] = {0.1, 0.2, 0.3};
+    std::unique_ptr<var_radius> law;
+    ASSERT_TRUE(api_make_radius_param_rads(3, params, radii, law).ok());
+    ASSERT_TRUE(api_set_abh_blends(one, *law, &path).ok());
+    ASSERT_TRUE(api_fix_blends(one).ok());
+    EXPECT_TRUE(inside(cube, near_top_front(start.x() * 0.9)));
+    EXPECT_FALSE(inside(cube, near_top_front(-start.x() * 0.9)));
+
+    BODY* b = make_block(2, 2, 2);
+    EDGE* e = edge_at(b, gp_Pnt(0, -1, 1));
+    ASSERT_TRUE(api_make_radius_two_ends(0.3, 0.1, law).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({e}), *law).ok()) << "the list's own path";
+    blend_path own;
+    ASSERT_TRUE(api_smooth_edges_to_curve(list_of({e}), own).ok());
+    const double first = own.eval(0.0).x();
+    ASSERT_TRUE(api_fix_blends(list_of({e})).ok());
+    EXPECT_FALSE(inside(b, near_top_front(first * 0.9)));
+    EXPECT_TRUE(inside(b, near_top_front(-first * 0.9)));
+    api_del_entity(b);
+}
+
+TEST_F(Blends, AFixedWidthIsTheChordBetweenTheContactLines) {
+    // On a right angle the chord w is r sqrt 2 for a round and d sqrt 2 for a chamfer.
+    std::unique_ptr<var_radius> width;
+    ASSERT_TRUE(api_make_radius_fixed_width(0.2 * std::sqrt(2.0), width).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({top_front()}), *width).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({top_back()}), *width, nullptr, true).ok());
+    ASSERT_TRUE(api_fix_blends(list_of({top_front()})).ok());
+    EXPECT_NEAR(volume_of(cube), 8 - round_loss(0.2), 1e-6);
+    ASSERT_TRUE(api_fix_blends(list_of({top_back()})).ok());
+    EXPECT_NEAR(volume_of(cube), 8 - round_loss(0.2) - 0.04, 1e-6);
+}
+
+TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
+    std::unique_ptr<var_radius> law;
+    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, 0.4, law).error_number(), NOT_SUPPORTED);
+    EXPECT_EQ(law, nullptr);
+    const SPAposition one[1] = {SPAposition(-1, -1, 1)};
+    const double r[1] = {0.1};
+    EXPECT_EQ(api_make_radius_pos_rads(1, one, r, law).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_make_radius_constant(-0.1, law).error_number(), BAD_ARGUMENT);
+    ASSERT_TRUE(api_make_radius_two_ends(0.1, 0.3, law).ok());
+    ENTITY_LIST e = list_of({top_front()});
+    EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, true).error_number(), NOT_SUPPORTED)
+        << "a chamfer whose distance varies";
+    EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, false, 0.1, 0.0).error_number(), NOT_SUPPORTED);
+    EXPECT_FALSE(blend_marked(top_front()));
+}
+
+TEST_F(Blends, EdgesAreOrderedIntoOneChainOrRefused) {
+    // Three edges of the top face, given out of order, form a chain from a free end.
+    EDGE* left = edge_at(cube, gp_Pnt(-1, 0, 1));
+    EDGE* right = edge_at(cube, gp_Pnt(1, 0, 1));
+    blend_path path;
+    ASSERT_TRUE(api_smooth_edges_to_curve(list_of({top_front(), left, right}), path).ok());
+    ASSERT_EQ(path.edges.size(), 3u);
+    EXPECT_EQ(path.edges[1], top_front());
+    EXPECT_NEAR(path.length, 6.0, 1e-9);
+    const SPAposition mid = path.eval(0.5);
+    EXPECT_NEAR(mid.y(), -1.0, 1e-9);
+    EXPECT_NEAR(std::fabs(mid.x()), 0.0, 1e-9);
+    const SPAposition end = path.eval(1.0);
+    EXPECT_NEAR(std::fabs(end.y()), 1.0, 1e-9) << "the far end of a side edge";
+    // Three edges at one corner branch.
+    EDGE* front_left = edge_at(cube, gp_Pnt(-1, -1, 0));
+    EXPECT_FALSE(api_smooth_edges_to_curve(list_of({top_front(), left, front_left}), path).ok());
+}
+
+TEST_F(Blends, ABoxEdgeIsConvexAndARoundedOneIsTangent) {
+    EXPECT_EQ(bl_edge_mid_convex(top_front()), 1);
+    EDGE* e = top_front();
+    ASSERT_TRUE(api_blend_edges(1, &e, 0.2).ok());
+    EXPECT_EQ(bl_edge_mid_convex(edge_at(cube, gp_Pnt(0, -0.8, 1))), 0)
+        << "the round meets the top tangentially";
+}
+
+} // namespace
+
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/spa_transf.h"
+
+namespace {
+
+TEST_F(Blends, BlendingIntoANewBodyLeavesTheEdgesOwnBody) {
+    // A placed cube whose faces carry values: the new body keeps the placement, and the faces the
+    // blend leaves carry copies of the values; the cube stays whole.
+    ASSERT_TRUE(api_apply_transf(cube, translate_transf(SPAvector(0, 0, 3))).ok());
+    for (ENTITY* f : faces_of(cube))
+        new ATTRIB_TEST(f, 7);
+    struct Case {
+        const char* name;
+        bool chamfer;
+        double volume;
+    };
+    for (const Case& c : {Case{"round", false, 8 - round_loss(0.2)}, Case{"chamfer", true, 7.96}}) {
+        SCOPED_TRACE(c.name);
+        BODY* made = nullptr;
+        ENTITY_LIST one = list_of({edge_at(cube, gp_Pnt(0, -1, 4))});
+        ASSERT_EQ(one.count(), 1);
+        const outcome r = c.chamfer ? api_chamfer_edges_copy(one, 0.2, -1.0, made)
+                                    : api_blend_edges_copy(one, 0.2, made);
+        ASSERT_TRUE(r.ok());
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(volume_of(made), c.volume, 1e-6);
+        EXPECT_NEAR(volume_of(cube), 8, 1e-9);
+        EXPECT_EQ(faces_of(cube).size(), 6u);
+        ASSERT_NE(made->transform(), nullptr);
+        EXPECT_NEAR(made->transform()->translation().z(), 3.0, 1e-12);
+        int carried = 0;
+        for (ENTITY* f : faces_of(made))
+            carried += value_of(f) == 7;
+        EXPECT_EQ(carried, 6) << "the blend face is new";
+        api_del_entity(made);
+    }
+    BODY* none = nullptr;
+    EXPECT_FALSE(api_blend_edges_copy(list_of({top_front()}), 5.0, none).ok());
+    EXPECT_EQ(none, nullptr);
+}
+
+} // namespace

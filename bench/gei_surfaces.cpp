@@ -1,0 +1,170 @@
+// Surfaces regenerated through their operations (curves to wires, the modeler's skin or net, the
+// body handed to the surface with its ids) against the raw Open CASCADE calls beneath them on the
+// same curves, numbering the result's sub-shapes (the plain form of ids): a skin through 20
+// circles and a net through 50 by 50 lines of a saddle (the raw side also tests that the inner
+// lines lie on the patch, as the net must).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomFill_BSplineCurves.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_surface_skins.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+
+namespace {
+
+constexpr int kSections = 20;
+constexpr int kNet = 50;
+
+double radius(int k) {
+    return 1 + 0.3 * std::sin(0.7 * k);
+}
+
+Pt3D saddle(double x, double y) {
+    return Pt3D(x, y, x * y);
+}
+
+struct Session {
+    Session() {
+        globals = new GlobalClass();
+        api_start_modeller(0);
+        for (int k = 0; k < kSections; ++k) {
+            circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, k), radius(k)));
+            sections.Add(circles.back().get());
+        }
+        for (int i = 0; i < kNet; ++i) {
+            const double c = double(i) / (kNet - 1);
+            lines.push_back(std::make_unique<LineClass>(saddle(0, c), saddle(1, c)));
+            first.Add(lines.back().get());
+            lines.push_back(std::make_unique<LineClass>(saddle(c, 0), saddle(c, 1)));
+            second.Add(lines.back().get());
+        }
+        skin = std::make_unique<ASurfClass>();
+        net = std::make_unique<ASurfClass>();
+    }
+    std::vector<std::unique_ptr<CircleClass>> circles;
+    std::vector<std::unique_ptr<LineClass>> lines;
+    kvoList sections, first, second;
+    std::unique_ptr<ASurfClass> skin, net;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_SkinThrough20Sections(benchmark::State& state) {
+    Session& ses = session();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GEI_SkinSurface(&ses.sections, nullptr, ses.skin.get(), 0));
+}
+BENCHMARK(BM_SkinThrough20Sections)->Unit(benchmark::kMillisecond);
+
+void BM_NetOf50By50Curves(benchmark::State& state) {
+    Session& ses = session();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GEI_NetSurface(&ses.first, &ses.second, ses.net.get(), 0));
+}
+BENCHMARK(BM_NetOf50By50Curves)->Unit(benchmark::kMillisecond);
+
+// The raw side.
+int numbered(const TopoDS_Shape& s) {
+    TopTools_IndexedMapOfShape ids;
+    TopExp::MapShapes(s, ids);
+    return ids.Extent();
+}
+
+void BM_RawThruSections20(benchmark::State& state) {
+    std::vector<TopoDS_Wire> wires;
+    for (int k = 0; k < kSections; ++k)
+        wires.push_back(BRepBuilderAPI_MakeWire(
+                            BRepBuilderAPI_MakeEdge(
+                                gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), radius(k)))
+                                .Edge())
+                            .Wire());
+    for (auto _ : state) {
+        BRepOffsetAPI_ThruSections mk(Standard_False, Standard_False, 1e-6);
+        // The skin's settings: parameterised by the sections, no matching asked for.
+        mk.SetParType(Approx_IsoParametric);
+        mk.CheckCompatibility(Standard_False);
+        for (const TopoDS_Wire& w : wires)
+            mk.AddWire(w);
+        mk.Build();
+        benchmark::DoNotOptimize(numbered(mk.Shape()));
+    }
+}
+BENCHMARK(BM_RawThruSections20)->Unit(benchmark::kMillisecond);
+
+Handle(Geom_BSplineCurve) raw_line(const Pt3D& a, const Pt3D& b) {
+    TColgp_Array1OfPnt poles(1, 2);
+    poles.SetValue(1, gp_Pnt(a.x, a.y, a.z));
+    poles.SetValue(2, gp_Pnt(b.x, b.y, b.z));
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots.SetValue(1, 0);
+    knots.SetValue(2, 1);
+    mults.SetValue(1, 2);
+    mults.SetValue(2, 2);
+    Handle(Geom_BSplineCurve) c = new Geom_BSplineCurve(poles, knots, mults, 1);
+    c->IncreaseDegree(3);
+    return c;
+}
+
+// The net's surface from its four outer lines made a face, with the test that every inner line
+// lies on that patch (three points each, one projector set up on the patch).
+void BM_RawNet50By50(benchmark::State& state) {
+    std::vector<Handle(Geom_BSplineCurve)> inner;
+    for (int i = 1; i + 1 < kNet; ++i) {
+        const double c = double(i) / (kNet - 1);
+        inner.push_back(raw_line(saddle(0, c), saddle(1, c)));
+        inner.push_back(raw_line(saddle(c, 0), saddle(c, 1)));
+    }
+    for (auto _ : state) {
+        GeomFill_BSplineCurves patch(raw_line(saddle(0, 0), saddle(1, 0)),
+                                     raw_line(saddle(1, 0), saddle(1, 1)),
+                                     raw_line(saddle(1, 1), saddle(0, 1)),
+                                     raw_line(saddle(0, 1), saddle(0, 0)), GeomFill_StretchStyle);
+        Handle(Geom_BSplineSurface) s = patch.Surface();
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        s->Bounds(u0, u1, v0, v1);
+        GeomAPI_ProjectPointOnSurf proj;
+        proj.Init(s, u0, u1, v0, v1, 1e-9);
+        double worst = 0;
+        for (const Handle(Geom_BSplineCurve) & c : inner)
+            for (int k = 1; k < 4; ++k) {
+                proj.Perform(c->Value(c->FirstParameter() +
+                                      (c->LastParameter() - c->FirstParameter()) * k / 4.0));
+                worst = std::max(worst, proj.LowerDistance());
+            }
+        BRepBuilderAPI_MakeFace face(s, 1e-6);
+        benchmark::DoNotOptimize(worst + numbered(face.Face()));
+    }
+}
+BENCHMARK(BM_RawNet50By50)->Unit(benchmark::kMillisecond);
+
+} // namespace

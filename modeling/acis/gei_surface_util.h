@@ -1,0 +1,105 @@
+#pragma once
+// What the surface constructions share: the Escape interrupt switched off around a modeler call
+// (and put back as it was), the quiet refusal after a stop, and the common tail that gives a new
+// sheet to its surface.
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_surface_skins.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/outcome.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
+
+namespace gei_surface {
+
+constexpr short kStopped = 333;
+constexpr double kDegrees = 0.017453292519943295;
+
+// Escape cannot stop the modeler while one lives; the flag reads its earlier value afterwards.
+class InterruptsOff {
+public:
+    InterruptsOff() : saved_(globals ? globals->m_interruptOn : 1) {
+        if (globals) globals->m_interruptOn = 0;
+    }
+    ~InterruptsOff() {
+        if (globals) globals->m_interruptOn = saved_;
+    }
+    InterruptsOff(const InterruptsOff&) = delete;
+    InterruptsOff& operator=(const InterruptsOff&) = delete;
+
+private:
+    unsigned char saved_;
+};
+
+inline bool Stopped(const outcome& r) {
+    return r.error_number() == USER_INTERRUPT ||
+           (globals && globals->m_modelerInterrupt == kStopped);
+}
+
+// Shows the failure (unless the user stopped the work or report is 0) and answers 0.
+inline short Refuse(const outcome& r, short report = 1, EntData* entity = nullptr,
+                    const char* text = nullptr) {
+    if (report && !Stopped(r)) ReportError(r, entity, text);
+    return 0;
+}
+
+inline void Drop(ENTITY* e) {
+    if (e) api_del_entity(e);
+}
+
+// The common tail: the sheet made double-sided (open to both sides) and given to the surface, which
+// carries the ids of its previous body over.
+inline short Install(EntData* surface, BODY* sheet) {
+    api_body_to_2d(sheet);
+    GEI_AssignBody(surface, sheet, 0);
+    return 1;
+}
+
+// A flag kept in a construction value: its whole part.
+inline int Whole(double v) {
+    return static_cast<int>(v);
+}
+
+// The corner matching off for one skin call and back to what it was.
+class CornersOff {
+public:
+    CornersOff() {
+        api_get_int_option("align_corners", align_);
+        api_get_int_option("match_corners", match_);
+        SetCornerOption(0);
+    }
+    ~CornersOff() {
+        api_set_int_option("align_corners", align_);
+        api_set_int_option("match_corners", match_);
+    }
+    CornersOff(const CornersOff&) = delete;
+    CornersOff& operator=(const CornersOff&) = delete;
+
+private:
+    int align_ = 1, match_ = 1;
+};
+
+// SPAresabs at a value for one call and back to what it was.
+class ResabsAt {
+public:
+    explicit ResabsAt(double v) : saved_(SPAresabs) { SPAresabs = v; }
+    ~ResabsAt() { SPAresabs = saved_; }
+    ResabsAt(const ResabsAt&) = delete;
+    ResabsAt& operator=(const ResabsAt&) = delete;
+
+private:
+    double saved_;
+};
+
+// A draft angle is stored as the angle plus 360: only values beyond +-180 hold one.
+inline bool Drafted(double start, double end) {
+    return (start < -180 || start > 180) && (end < -180 || end > 180);
+}
+inline double Magnitude(double m) {
+    return std::fabs(m) < 1e-4 ? 1.0 : m;
+}
+
+} // namespace gei_surface
