@@ -14,6 +14,8 @@
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/assembly.h"
+#include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
@@ -40,8 +42,8 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/misc/corner/corner.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -234,6 +236,9 @@ void Perform_Option(short menuId, short item) {
     case kLightToolsMenu:
         LIGHTUIO_Toolbar();
         return;
+    case 201:
+        if (thelist) return ASSEMBLY_uio();
+        break;
     case 204:
         RND_SurfaceAnalysis(item);
         return;
@@ -341,6 +346,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SOLIDU_RegisterPrimitives();
     SOLIDU_RegisterProfiles();
     SOLIDU_RegisterFeatures();
+    SOLIDU_RegisterAssembly();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

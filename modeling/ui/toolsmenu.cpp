@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
+#include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"
 #include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/display/viewpalettes.h"

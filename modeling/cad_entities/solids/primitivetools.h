@@ -1,7 +1,6 @@
 #pragma once
-// LEAST FORM of the block, cylinder, cone, prism and ellipsoid tools and of the block's quick-bar
-// loader, until the primitive tools are built: the Primitives palette starts them, each one only
-// says it is not available yet, and a selected block shows no fields.
+// The block, cylinder, cone, prism and ellipsoid tools that the Primitives palette starts, and
+// the block's quick-bar fields.
 
 void BLOCKUIO_uio();
 void CYLINDERUIO_uio();

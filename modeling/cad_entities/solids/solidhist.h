@@ -169,10 +169,10 @@ inline std::string SOLIDU_InstanceName(SolidClass* s) {
     return {};
 }
 
-// The constraint type (1 to 6) of an assembly solid (subtype 45); 0 until assemblies exist.
+// The constraint type (1 to 6) of an assembly solid (subtype 45); 0 for any other solid.
 inline short SOLIDU_AssemblyType(SolidClass* s) {
-    (void)s;
-    return 0;
+    if (!s || s->m_flags.subtype != 45) return 0;
+    return s->data.S1 >= 1 && s->data.S1 <= 6 ? s->data.S1 : 0;
 }
 
 // The ray-test record of a facet: the lowest and highest window x and y of its corners, made by
