@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/prismuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/fileio/fileio.h"
