@@ -20,6 +20,8 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidquickbar.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"

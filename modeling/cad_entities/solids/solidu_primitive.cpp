@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/math/geomu.h"
 
 namespace {
@@ -54,6 +55,9 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     if (!s) return 0;
     const unsigned char sub = s->m_flags.subtype;
     switch (sub) {
+    case 101:
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
+        break;
     case 121:
         if (!has_points(s, 2)) return 0;
         s->data.D3 = (Pt(s, 1) - Pt(s, 0)).length();
@@ -148,7 +152,7 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     case 165:
         return GEI_EllipsoidSolid(s);
     default:
-        return 0;
+        return -1;
     }
 }
 
@@ -181,7 +185,33 @@ short SOLIDU_RegenPrism(SolidClass* s) {
 }
 
 short SOLIDU_RegenTorus(SolidClass* s) {
-    return s ? GEI_TorusSolid(s) : 0;
+    if (!s) return 0;
+    const unsigned char sub = s->m_flags.subtype;
+    if (sub == 151) {
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
+        const Pt3D d = Unit(Pt(s, 1) - Pt(s, 0));
+        const bool vertical =
+            (d - Pt3D(0, 0, 1)).length() < 1e-4 || (d + Pt3D(0, 0, 1)).length() < 1e-4;
+        const Pt3D z = vertical ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+        s->data.XAxis = d;
+        s->data.YAxis = Unit(z ^ d);
+    } else if (sub == 152) {
+        const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
+        const Pt3D d = c - Pt(s, 0);
+        const double a = std::fabs(Dot(d, Unit(s->data.YAxis)));
+        const double b = std::fabs(Dot(d, Unit(s->data.XAxis)));
+        const double outer = a < b ? a : b;
+        double h = solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0));
+        if (std::fabs(h) < 0.001) {
+            if (s->NumDefPts >= 3) s->m_pts[2] = Pt(s, 1) + Times(solidu::UnitZ(s), outer / 2);
+            h = outer / 2;
+        }
+        double minor = std::fabs(h) / 2;
+        if (minor > outer / 2) minor = outer / 4;
+        s->data.D2 = minor;
+        s->data.D1 = outer - minor;
+    }
+    return GEI_TorusSolid(s);
 }
 
 void SOLIDU_EditBlock(SolidClass* s, double sizes[3]) {
@@ -236,12 +266,5 @@ short SOLIDU_EllipsoidAxesFromPts(const SolidClass* s, Pt3D& x, Pt3D& y, Pt3D& z
 }
 
 void SOLIDU_RegisterPrimitives() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const unsigned char subtypes[] = {100, 101, 102, 110, 120, 121, 122, 130, 131,
-                                      132, 135, 136, 137, 140, 141, 142, 150, 151,
-                                      152, 160, 161, 162, 163, 164, 165};
-    for (unsigned char sub : subtypes)
-        SOLIDU_RegenEntry(sub) = &SOLIDU_RegenPrimitive;
+    SOLIDU_RegisterRegeneration();
 }

@@ -7,6 +7,7 @@
 
 class SolidClass;
 
+// The primitive dispatcher of the regeneration; -1 for a subtype that is not a primitive.
 short SOLIDU_RegenPrimitive(SolidClass* solid);
 short SOLIDU_RegenPyramid(SolidClass* solid);
 short SOLIDU_RegenPrism(SolidClass* solid);
@@ -17,6 +18,6 @@ void SOLIDU_EditBlock(SolidClass* solid, double sizes[3]);
 void SOLIDU_EditCylinder(SolidClass* solid, double values[4]);
 // An ellipsoid's axes from its first two points (EllipsoidClass::CalcAxesFromPts).
 short SOLIDU_EllipsoidAxesFromPts(const SolidClass* solid, Pt3D& x, Pt3D& y, Pt3D& z);
-// Puts the primitives' regenerations into the solid regeneration table (once; later calls do
-// nothing). The primitive constructors and the application's start call it.
+// Fills the regeneration chain (once; later calls do nothing). The primitive constructors and
+// the application's start call it.
 void SOLIDU_RegisterPrimitives();

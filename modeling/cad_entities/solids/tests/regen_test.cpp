@@ -1,0 +1,267 @@
+// The regeneration of solids through the dispatcher chain: suppressed features, the modeler's
+// alert, history containers, unions of groups, skins retried, and operations not built yet.
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_native.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/native_modeler.h"
+#include "modeling/base/filemgr/tests/native_fixture.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
+#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
+
+#include <string>
+
+namespace {
+
+GlobalClass* gSessionGlobals = nullptr;
+class SessionEnvironment : public gei_test::Environment {
+public:
+    void SetUp() override {
+        gei_test::Environment::SetUp();
+        gSessionGlobals = globals;
+    }
+    void TearDown() override {
+        globals = gSessionGlobals;
+        gei_test::Environment::TearDown();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+
+double VolumeOf(EntData* s) {
+    double v = 0;
+    return GEI_ClosedVolume(s, &v) ? v : -1;
+}
+
+class SolidRegen : public NativeTest {
+protected:
+    void SetUp() override {
+        NativeTest::SetUp();
+        GEI_InstallNativeHooks();
+        SOLIDU_RegisterPrimitives();
+        globals->m_modelerDisplay = 1;
+    }
+    void TearDown() override {
+        SOLIDU_SkinOperation() = [](kvoList*, kvoList*, SolidClass* s) -> short {
+            return SOLIDU_MissingOperation(s, "skins");
+        };
+        NATIVE_SetModelerHooks(NativeModelerHooks{});
+        NativeTest::TearDown();
+        globals = gSessionGlobals;
+    }
+    // A cube of the size with its base centre at (x, 0, 0).
+    BlockClass* Block(double x, double size) {
+        auto* b = Add<BlockClass>(Pt3D(x, 0, 0), size, size, size);
+        EXPECT_NE(b->data.Body, nullptr);
+        return b;
+    }
+    SolidClass* Feature(unsigned char subtype) {
+        auto* s = Add<SolidClass>();
+        s->m_flags.SetSubType(subtype);
+        return s;
+    }
+};
+
+TEST_F(SolidRegen, EveryMemberOfAGroupBaseJoinsTheUnion) {
+    // Three overlapping cubes from x -2 to 2; the union of all three is 4 x 2 x 2.
+    auto* group = Add<GroupClass>();
+    for (double x : {-1.0, 0.0, 1.0})
+        LINK_AddPCLink(Block(x, 2), group, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+    SolidClass* single = Block(5, 1);
+    SolidClass* onGroup = Feature(200);
+    LINK_AddPCLink(group, onGroup, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(single, onGroup, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(onGroup->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(onGroup), 16 + 1, 1e-9) << "no member of the base is lost";
+
+    // Without a base the union of groups has nothing to unite: it becomes a plain solid.
+    SolidClass* noBase = Feature(200);
+    GEI_CopyEntity(single, noBase, 0);
+    LINK_AddPCLink(group, noBase, LINK_SOLID_UNION, 2, LINK_CLASS_NORMAL);
+    SmartStruct* r = LINK_GetLinkFromParent(group, noBase, LINK_SOLID_UNION);
+    ASSERT_NE(r, nullptr);
+    // The group is #2 when a record of the kind without a target stands first.
+    SmartStruct* empty = LINK_NewRecord();
+    *empty = *r;
+    empty->target = nullptr;
+    empty->targetId = -1;
+    empty->data = nullptr;
+    empty->matrix = nullptr;
+    empty->next = noBase->m_links;
+    noBase->m_links = empty;
+    ASSERT_EQ(noBase->Regen(), 1);
+    EXPECT_EQ(noBase->m_flags.subtype, 16);
+    EXPECT_NEAR(VolumeOf(noBase), 1, 1e-9);
+}
+
+TEST_F(SolidRegen, ASuppressedFeatureTakesItsParentsBodyOrFails) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* split = Feature(205);
+    LINK_AddPCLink(block, split, LINK_SOLID_SPLIT, 0, LINK_CLASS_FEATURE);
+    auto* bare = Add<GroupClass>(); // a parent without a body to copy
+
+    struct Case {
+        const char* name;
+        EntData* parent; // null: no feature parent
+        short result;
+        unsigned char status;
+    };
+    const Case cases[] = {
+        {"parent solid", block, 1, 1},
+        {"behind a split, the split's parent", split, 1, 1},
+        {"no feature parent", nullptr, 0, 3},
+        {"a parent without a body: the copy fails", bare, 0, 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* f = Feature(235);
+        if (c.parent) LINK_AddPCLink(c.parent, f, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        f->data.Status = 1;
+        f->m_flags.regenDue = 1;
+        EXPECT_EQ(f->Regen(), c.result);
+        EXPECT_EQ(f->data.Status, c.status);
+        EXPECT_EQ(f->m_flags.regenDue, 0);
+        if (c.result) EXPECT_NEAR(VolumeOf(f), 8, 1e-9);
+        if (!c.result) EXPECT_EQ(f->data.Body, nullptr);
+    }
+}
+
+TEST_F(SolidRegen, NothingRegeneratesWhileTheModelersAlertIsOpen) {
+    BlockClass* block = Block(0, 2);
+    ENTITY* body = block->data.Body;
+    block->data.D3 = 5;
+    block->m_flags.regenDue = 1;
+    globals->m_modelerDisplay = 0;
+    EXPECT_EQ(block->Regen(), 1);
+    EXPECT_EQ(block->data.Body, body);
+    EXPECT_EQ(block->m_flags.regenDue, 1);
+    EXPECT_NEAR(VolumeOf(block), 8, 1e-9);
+    globals->m_modelerDisplay = 1;
+    EXPECT_EQ(block->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(block), 20, 1e-9);
+    EXPECT_EQ(block->m_flags.regenDue, 0);
+}
+
+TEST_F(SolidRegen, TheContainerFollowsTheLastStepAndGoesWithItsHistory) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* union_ = Feature(200);
+    LINK_AddPCLink(block, union_, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(Block(1, 2), union_, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(union_->Regen(), 1);
+
+    // Made on demand: hidden, unnamed, the first solid named after its subtype.
+    SolidClass* container = SOLIDU_GetHistoryContainer(union_, 1);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->m_flags.subtype, 53);
+    EXPECT_EQ(container->m_flags.membership, 1);
+    EXPECT_EQ(container->m_name, nullptr);
+    ASSERT_NE(block->m_name, nullptr);
+    EXPECT_EQ(std::string(block->m_name), std::string(block->GetSubName(nullptr, 0, 1)));
+    EXPECT_NEAR(VolumeOf(container), 12, 1e-9);
+    EXPECT_EQ(SOLIDU_GetHistoryContainer(block, 0), container);
+
+    // A step before the last marks it; the last step rebuilds it at once.
+    block->m_flags.regenDue = 1;
+    double sizes[3] = {2, 2, 4};
+    SOLIDU_EditBlock(block, sizes);
+    ASSERT_EQ(block->Regen(), 1);
+    EXPECT_EQ(container->m_flags.regenDue, 1);
+    EXPECT_NEAR(VolumeOf(container), 12, 1e-9);
+    ASSERT_EQ(union_->Regen(), 1);
+    EXPECT_EQ(container->m_flags.regenDue, 0);
+    EXPECT_NEAR(VolumeOf(container), 16 + 8 - 4, 1e-9); // 2x2x4 united with 2x2x2 at x 1
+
+    // Flagged deleted, the first solid still stands for the history; unlinked, it is gone.
+    container->m_flags.deleted = 1;
+    EXPECT_EQ(SOLIDU_GetHistoryContainer(union_, 0), container);
+    EXPECT_EQ(container->m_flags.deleted, 0) << "a live history's container is never deleted";
+    LINK_RemovePCLink(block, container);
+    EXPECT_EQ(SOLID_RegenHistorySolid(container), 1);
+    EXPECT_EQ(container->m_flags.deleted, 2);
+}
+
+TEST_F(SolidRegen, ASkinRetriedWithATangentFactorPutsTheOldValueBack) {
+    SolidClass* skin = Feature(224);
+    for (double x : {0.0, 3.0}) {
+        auto* section = Add<SolidClass>();
+        section->m_flags.SetSubType(237); // sketches: the skin row, not the loft
+        LINK_AddPCLink(section, skin, LINK_SOLID_SECTION, 0, LINK_CLASS_NORMAL);
+        (void)x;
+    }
+    struct Case {
+        const char* name;
+        double d2;
+        int succeedOnCall; // 0 never
+        int calls;
+        double d2After;
+        short result;
+    };
+    const Case cases[] = {
+        {"both fail", 0.0, 0, 2, 0.0, 0},
+        {"the retry succeeds", 0.0, 2, 2, 1.0, 1},
+        {"a factor already set: no retry", 0.5, 0, 1, 0.5, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        SOLIDU_SkinOperation() = [&](kvoList* sections, kvoList*, SolidClass*) -> short {
+            EXPECT_EQ(sections->Qty(), 2);
+            return ++calls == c.succeedOnCall ? 1 : 0;
+        };
+        skin->data.D2 = c.d2;
+        EXPECT_EQ(SOLIDU_RegenOther(skin), c.result);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(skin->data.D2, c.d2After);
+    }
+}
+
+TEST_F(SolidRegen, EachDispatcherAnswersOnlyForItsSubtypes) {
+    struct Case {
+        const char* name;
+        short (*dispatcher)(SolidClass*);
+        unsigned char subtype;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"primitive: block", &SOLIDU_RegenPrimitive, 120, true},
+        {"primitive: extrusion", &SOLIDU_RegenPrimitive, 4, false},
+        {"profile: extrusion", &SOLIDU_RegenProfile, 4, true},
+        {"profile: fillet", &SOLIDU_RegenProfile, 235, false},
+        {"feature: hole", &SOLIDU_RegenFeature, 212, true},
+        {"feature: split", &SOLIDU_RegenFeature, 205, false},
+        {"history: container", &SOLID_RegenHistorySolid, 53, true},
+        {"history: plain", &SOLID_RegenHistorySolid, 16, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = Feature(c.subtype);
+        EXPECT_EQ(c.dispatcher(s) != -1, c.handled);
+    }
+    // The last dispatcher answers for everything; a subtype nobody knows keeps its body.
+    SolidClass* piece = Feature(204);
+    EXPECT_EQ(SOLIDU_RegenOther(piece), 1);
+}
+
+TEST_F(SolidRegen, AnOperationNotBuiltYetFailsWithOneReport) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* shell = Feature(230);
+    LINK_AddPCLink(block, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE);
+    SolidClass* child = Feature(16);
+    LINK_AddPCLink(shell, child, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    boxes_.clear();
+    EXPECT_EQ(shell->Regen(), 0);
+    EXPECT_EQ(shell->data.Status, 3);
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(child->m_flags.regenDue, 1) << "the dependants regenerate against the old body";
+    EXPECT_EQ(shell->m_flags.regenDue, 0);
+}
+
+} // namespace
