@@ -1,5 +1,6 @@
-// The regeneration of solids through the dispatcher chain: suppressed features, the modeler's
-// alert, history containers, unions of groups, skins retried, and operations not built yet.
+// The regeneration of solids through the dispatcher chain (suppressed features, the modeler's
+// alert, history containers, unions of groups, skins retried, operations not built yet), and
+// solids copied, transformed, dragged, restored by undo and cut out of their history.
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
@@ -10,13 +11,18 @@
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
+#include "modeling/undo/undo.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -262,6 +268,170 @@ TEST_F(SolidRegen, AnOperationNotBuiltYetFailsWithOneReport) {
     EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(child->m_flags.regenDue, 1) << "the dependants regenerate against the old body";
     EXPECT_EQ(shell->m_flags.regenDue, 0);
+}
+
+Matrix4 Translation(Pt3D t) {
+    Matrix4 m;
+    m = m.translate(t.x, t.y, t.z);
+    m.Type(1);
+    m.Origin(t);
+    return m;
+}
+Matrix4 UniformScale(double f) {
+    Matrix4 m;
+    m = m.scale(f);
+    m.Type(4);
+    return m;
+}
+
+TEST_F(SolidRegen, CopiesKeepPrimitivesAndTurnFeaturesIntoPlainSolids) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* un = Feature(200);
+    LINK_AddPCLink(block, un, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(Block(1, 2), un, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(un->Regen(), 1);
+
+    auto* copy = static_cast<SolidClass*>(block->Copy(Translation(Pt3D(5, 0, 0))));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_flags.subtype, 120);
+    EXPECT_NE(copy->m_flags.entityId, block->m_flags.entityId);
+    EXPECT_NEAR(copy->m_pts[0].x, 5, 1e-12);
+    EXPECT_NEAR(copy->data.D1, 2, 1e-12);
+    EXPECT_NEAR(VolumeOf(copy), 8, 1e-9);
+    EXPECT_NE(copy->data.Body, block->data.Body);
+
+    auto* moved = static_cast<SolidClass*>(un->Copy(Translation(Pt3D(0, 10, 0))));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->m_flags.subtype, 16);
+    EXPECT_NEAR(VolumeOf(moved), 12, 1e-9);
+    EXPECT_EQ(moved->m_links, nullptr);
+
+    // A uniform scale multiplies the dimensions of a cylinder given by one point, not those of
+    // one given by a box.
+    auto* cyl = Add<CylinderClass>(Pt3D(0, 0, 0), 1.0, 1.0, 2.0);
+    auto* big = static_cast<SolidClass*>(cyl->Copy(UniformScale(2)));
+    ASSERT_NE(big, nullptr);
+    EXPECT_NEAR(big->data.D1, 2, 1e-12);
+    EXPECT_NEAR(big->data.D2, 1, 1e-12);
+    EXPECT_NEAR(big->data.D3, 2, 1e-12);
+    EXPECT_NEAR(big->data.D4, 4, 1e-12);
+    auto* boxed =
+        Add<CylinderClass>(Pt3D(0, 0, 0), Pt3D(2, 2, 0), 2.0, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const double d1 = boxed->data.D1, d4 = boxed->data.D4, volume = VolumeOf(boxed);
+    ASSERT_EQ(boxed->Modify(2, UniformScale(2), nullptr), 1);
+    EXPECT_EQ(boxed->data.D1, d1) << "its points carry the scale";
+    EXPECT_EQ(boxed->data.D4, d4);
+    EXPECT_NEAR(VolumeOf(boxed), 8 * volume, 1e-6);
+    EXPECT_NEAR(boxed->m_pts[1].x, 4, 1e-12);
+    for (SolidClass* s : {copy, moved, big}) {
+        GEI_Delete(s);
+        delete s;
+    }
+}
+
+TEST_F(SolidRegen, DraggedHandlesMoveOnceAndAnotherSubObjectMovesTheWhole) {
+    auto* box = Add<BlockClass>(Pt3D(0, 0, 0), Pt3D(2, 3, 0), 4.0, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    ASSERT_NE(box->data.Body, nullptr);
+    const Matrix4 t = Translation(Pt3D(1, 0, 0));
+    box->AddSelectPId(0, 1);
+    box->AddSelectPId(1, 1);
+    ASSERT_EQ(box->Modify(1, t, nullptr), 1);
+    EXPECT_NEAR(box->m_pts[0].x, 1, 1e-12) << "moved once, not twice";
+    EXPECT_NEAR(box->m_pts[1].x, 3, 1e-12);
+    EXPECT_NEAR(VolumeOf(box), 24, 1e-9);
+
+    // A face among the selected sub-objects: the whole solid moves, each point once.
+    box->AddSelectPId(static_cast<long>(*static_cast<int32_t*>(box->data.FaceIds->Data(0))), 6);
+    ASSERT_EQ(box->Modify(1, t, nullptr), 1);
+    EXPECT_NEAR(box->m_pts[0].x, 2, 1e-12);
+    EXPECT_NEAR(box->m_pts[1].x, 4, 1e-12);
+    EXPECT_NEAR(box->m_pts[2].x, 4, 1e-12);
+}
+
+TEST_F(SolidRegen, AnUndoRecordOfAPlainSolidSwapsItsBodyBackAndForth) {
+    SolidClass* plain = Feature(16);
+    BlockClass* small = Block(0, 1);
+    BlockClass* large = Block(0, 2);
+    SOLIDU_CopyBody(small, plain);
+    plain->SetMiscClass(1, 7, 0, 0.25);
+    SolidStruct* rec = SaveSolidData(plain);
+    ASSERT_NE(rec, nullptr);
+    long bytes[1];
+    std::memcpy(bytes, &rec, sizeof rec);
+    SOLIDU_CopyBody(large, plain);
+    plain->GetMiscClass(7)->V1 = 0.5;
+    ASSERT_EQ(RestoreSolidData(plain, bytes, sizeof rec), 1);
+    EXPECT_NEAR(VolumeOf(plain), 1, 1e-9);
+    EXPECT_EQ(plain->GetMiscClass(7)->V1, 0.25);
+    ASSERT_EQ(RestoreSolidData(plain, bytes, sizeof rec), 1) << "the record redoes";
+    EXPECT_NEAR(VolumeOf(plain), 8, 1e-9);
+    EXPECT_EQ(plain->GetMiscClass(7)->V1, 0.5);
+    EXPECT_EQ(RestoreSolidData(small->m_links ? nullptr : Add<GroupClass>(), bytes, sizeof rec), 0);
+    FreePtrsSolidData(bytes);
+}
+
+TEST_F(SolidRegen, CuttingTheLastStepOutOfItsHistoryDeletesTheHiddenSteps) {
+    UndoList list;
+    undo = &list;
+    BlockClass* block = Block(0, 2);
+    SolidClass* un = Feature(200);
+    LINK_AddPCLink(block, un, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(Block(1, 2), un, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(un->Regen(), 1);
+    block->m_flags.membership = 1;
+    ASSERT_EQ(list.InitList("Remove links", 1), 1);
+    EXPECT_EQ(un->RemoveLinks(1, 0), 1);
+    list.CloseList();
+    EXPECT_EQ(un->m_flags.subtype, 16);
+    EXPECT_EQ(un->m_flags.deleted, 0);
+    EXPECT_EQ(block->m_flags.deleted, 2);
+    EXPECT_NEAR(VolumeOf(un), 12, 1e-9);
+    EXPECT_FALSE(list.UndoStackIsEmpty());
+    undo = nullptr;
+    list.Clear();
+}
+
+TEST_F(SolidRegen, TheFeatureClassesKeepTheirValuesInTheSolidsFields) {
+    HoleClass hole(213, 2);
+    EXPECT_EQ(hole.m_flags.subtype, 213);
+    EXPECT_EQ(hole.data.S4, 2);
+    hole.SetDiameter(1.0, 0);
+    EXPECT_EQ(hole.data.D1, 0.5);
+    EXPECT_EQ(hole.GetDiameter(0), 1.0);
+    hole.SetBoreAngle(82, 0);
+    EXPECT_EQ(hole.GetBoreDepth(0), 82) << "one field";
+    hole.SetDraftAngle(3.14159265358979323846 / 4, 1);
+    EXPECT_NEAR(hole.data.D3, 45, 1e-12);
+    EXPECT_NEAR(hole.GetDraftAngle(1), 3.14159265358979323846 / 4, 1e-15);
+    EXPECT_EQ(hole.IsHoleType(213), 1);
+    EXPECT_EQ(hole.IsHoleType(212), 0);
+    EXPECT_EQ(hole.IsHoleType(2), 0);
+    HoleClass refused(215, 5);
+    EXPECT_EQ(refused.m_flags.subtype, 16);
+    EXPECT_EQ(refused.data.S4, 0);
+    EXPECT_EQ(refused.SetThruType(4), 0);
+    EXPECT_EQ(refused.SetHoleType(211), 0);
+
+    TaperSolidClass taper;
+    taper.SetFaceProperties(5, -1, 3.0);
+    ASSERT_EQ(taper.MiscCount(), 1);
+    long ref = 0;
+    double value = 0;
+    EXPECT_EQ(taper.GetFaceProperties(5, &ref, &value), 1);
+    EXPECT_EQ(ref, -1);
+    EXPECT_EQ(value, 3.0);
+    EXPECT_EQ(taper.GetFaceProperties(6, &ref, &value), 0);
+
+    // A shell with open faces and faces of the shell's own wall is not multi-thickness.
+    ShellSolidClass shell;
+    shell.data.D1 = 0.2;
+    for (int32_t face : {1, 2, 3})
+        shell.data.FaceIds->Add(&face);
+    shell.SetFaceProperties(1, 0, 1);
+    shell.SetFaceProperties(2, 0.2, 0);
+    EXPECT_EQ(SOLIDU_MultiWallShellThickness(&shell), 0);
+    shell.SetFaceProperties(3, 0.3, 0);
+    EXPECT_EQ(SOLIDU_MultiWallShellThickness(&shell), 1);
 }
 
 } // namespace
