@@ -10,6 +10,7 @@
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/primitives.h"
@@ -432,6 +433,86 @@ TEST_F(SolidRegen, TheFeatureClassesKeepTheirValuesInTheSolidsFields) {
     EXPECT_EQ(SOLIDU_MultiWallShellThickness(&shell), 0);
     shell.SetFaceProperties(3, 0.3, 0);
     EXPECT_EQ(SOLIDU_MultiWallShellThickness(&shell), 1);
+}
+
+TEST_F(SolidRegen, TheHistoryIsWalkedThroughLiveStepsOnly) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* a = Feature(16);
+    SolidClass* b = Feature(16);
+    LINK_AddPCLink(block, a, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(a, b, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    // Every flag gives the end of the chain of first feature children, hidden or not.
+    b->m_flags.membership = 1;
+    for (short withDeleted : {0, 1})
+        for (short withHidden : {0, 1}) {
+            SCOPED_TRACE(withDeleted * 2 + withHidden);
+            EXPECT_EQ(SOLIDU_GetLastHistory(block, withDeleted, withHidden, 0), b);
+        }
+    EXPECT_EQ(SOLIDU_GetFirstHistoryParent(b), block);
+    EXPECT_EQ(SOLIDU_GetLatestFeatureChild(block), b);
+    // A deleted later step is never reached.
+    b->m_flags.deleted = 1;
+    EXPECT_EQ(SOLIDU_GetLastHistory(a, 0, 0, 0), a);
+    EXPECT_EQ(SOLIDU_GetLastHistory(a, 1, 0, 0), a);
+    EXPECT_EQ(SOLIDU_GetLatestFeatureChild(a), a);
+    EXPECT_EQ(SOLIDU_GetLastHistory(nullptr, 0, 0, 0), nullptr);
+}
+
+TEST_F(SolidRegen, AFeatureFindsTheStepThatMadeItsFaceOrEdge) {
+    BlockClass* block = Block(0, 2);
+    SolidClass* blend = Feature(236);
+    LINK_AddPCLink(block, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    SolidClass* later = Feature(16);
+    LINK_AddPCLink(blend, later, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    const int32_t face = 7001, edge = 7002;
+    block->data.FaceIds->Add(&face);
+    later->data.EdgeIds->Add(&edge);
+    blend->data.S1 = 1;
+    blend->data.RefId1 = face;
+    blend->data.RefId2 = edge;
+    SolidClass* parent = nullptr;
+    ASSERT_EQ(SOLIDU_GetFeatureParent(blend, &parent), 1);
+    EXPECT_EQ(parent, later) << "the edge's step replaces the face's";
+    blend->data.S1 = 2;
+    ASSERT_EQ(SOLIDU_GetFeatureParent(blend, &parent), 1);
+    EXPECT_EQ(parent, block);
+    blend->data.S1 = 7;
+    EXPECT_EQ(SOLIDU_GetFeatureParent(blend, &parent), 0);
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(SOLIDU_GetFeatureParent(blend, 0, &parent, 1, 0), 0) << "id 0 is never searched";
+
+    // A feature whose input is not a solid has all its ids as new ids.
+    auto* group = Add<GroupClass>();
+    SolidClass* own = Feature(16);
+    LINK_AddPCLink(group, own, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    SOLIDU_CopyBody(block, own);
+    own->SetEdgeFaceIds(0);
+    SOLIDU_ReCalcNewFaces(own);
+    SOLIDU_ReCalcNewEdges(own);
+    EXPECT_EQ(own->data.NewFaceIds.size(), 6u);
+    EXPECT_EQ(own->data.NewEdgeIds.size(), 12u);
+    // A replaced face's feature is that face alone.
+    SolidClass* replaced = Feature(244);
+    LINK_AddPCLink(block, replaced, LINK_SOLID_REPLACE_FACE, 0, LINK_CLASS_FEATURE);
+    SOLIDU_CopyBody(Block(3, 1), replaced);
+    replaced->data.RefId1 = 4242;
+    kvoList ids(sizeof(int32_t), 8);
+    EXPECT_EQ(SOLIDU_GetFeatureFaceIds(replaced, &ids), 1);
+    ASSERT_EQ(ids.Qty(), 1);
+    EXPECT_EQ(*static_cast<int32_t*>(ids.Data(0)), 4242);
+}
+
+TEST_F(SolidRegen, AHoleTakesTheFirstThousandPositions) {
+    auto* target = Add<GroupClass>(); // nothing to drill: the projections and the cut fail fast
+    auto* hole = Add<HoleClass>(212, 0);
+    LINK_AddPCLink(target, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE);
+    for (int i = 0; i < 1001; ++i) {
+        auto* at = Add<PointClass>(Pt3D(i, 0, 0));
+        LINK_AddPCLink(at, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+    }
+    EXPECT_EQ(hole->Regen(), 0);
+    EXPECT_EQ(hole->NumDefPts, 1000);
+    EXPECT_EQ(hole->data.RefId1, -1);
 }
 
 } // namespace
