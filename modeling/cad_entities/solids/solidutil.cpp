@@ -5,16 +5,20 @@
 
 #include "modeling/acis/gei_draw.h"
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 #include <cmath>
+#include <new>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -128,4 +132,52 @@ short SOLIDU_ChangePt(SolidClass* s, short mode, long index, Pt3D p) {
     target->Regen();
     target->DrawAllWindows(1);
     return 1;
+}
+
+short SolidToFacets(EntData* e, EntData** mesh) {
+    if (mesh) *mesh = nullptr;
+    if (!e || !mesh) return 0;
+    FaceListClass* list = e->GetFaceList();
+    if (!list || list->NumFaces() == 0) return 0;
+    // One mesh: each face's corners are shifted past the vertices of the faces before it.
+    std::vector<Pt3D> verts, norms;
+    std::vector<FacetStruct> facets;
+    for (long f = 0; f < list->NumFaces(); ++f) {
+        const PerFaceInfo* face = list->FaceAt(f);
+        const auto v0 = static_cast<int32_t>(verts.size());
+        const auto n0 = static_cast<int32_t>(norms.size());
+        for (DPt3D const& p : face->verts)
+            verts.emplace_back(p.x, p.y, p.z);
+        for (DPt3D const& n : face->norms)
+            norms.emplace_back(n.x, n.y, n.z);
+        for (FacetStruct t : face->facets) {
+            for (int k = 0; k < 4; ++k) {
+                if (t.vertex[k] >= 0) t.vertex[k] += v0;
+                if (t.normal[k] >= 0) t.normal[k] += n0;
+            }
+            t.faceId = 0;
+            t.ray = nullptr;
+            facets.push_back(t);
+        }
+    }
+    if (facets.empty()) return 0;
+    auto* m = new (std::nothrow) MeshClass;
+    if (!m) return 0;
+    if (m->AssignVertex(verts.data(), static_cast<long>(verts.size())) <= 0 ||
+        (!norms.empty() && m->AssignNormals(norms.data(), static_cast<long>(norms.size())) <= 0)) {
+        delete m;
+        return 0;
+    }
+    m->AssignFacets(facets.data(), static_cast<long>(facets.size()));
+    *mesh = m;
+    return 1;
+}
+
+short SOLIDU_MeshToSolid(EntData* mesh, SolidClass** solid) {
+    if (!solid) return 0;
+    auto* s = new (std::nothrow) SolidClass;
+    *solid = s;
+    if (!s || !mesh) return 0;
+    if (!GEI_FacetToBody(mesh, s)) return 0;
+    return s->Regen();
 }

@@ -24,6 +24,12 @@ short SOLIDU_DisplayEntity(EntData* e);
 short SOLIDU_DisplayId(EntData* e, long id);
 // The sketch's curves that are shown, live and off its construction layer (`S4`), chained.
 void SOLIDU_GetSketchCurves(SolidClass* sketch, kvoList& out);
+// A new mesh entity (not inserted) of e's facets (a solid's or a modeler surface's); 0 and no
+// mesh when e has none.
+short SolidToFacets(EntData* e, EntData** mesh);
+// A new plain solid (handed back in any case, for the caller to insert or delete) whose body
+// is made from the mesh's facets; 1 when it got a body and regenerated.
+short SOLIDU_MeshToSolid(EntData* mesh, SolidClass** solid);
 // Moves defining point index of s to p (mode 1) or by p (mode 2) and regenerates; a hole's
 // position is projected onto its face instead. 1; 0 and nothing changes for an index that is
 // not one of s's points.

@@ -13,6 +13,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
@@ -183,6 +184,29 @@ TEST_F(PrimitiveParams, APointMovedFromTheMeasuringToolRegeneratesTheSolid) {
     EXPECT_EQ(SOLIDU_ChangePt(block, 1, 2, Pt3D(5, 5, 5)), 0);
     EXPECT_EQ(block->NumDefPts, 2);
     EXPECT_EQ(block->data.Body, body);
+}
+
+TEST_F(PrimitiveParams, FacetsBecomeAMeshAndTheMeshASolidAgain) {
+    auto* block = Keep(new BlockClass(Pt3D(0, 0, 0), 2, 2, 2));
+    double tolerances[5] = {0, 0, 20, 0, 0};
+    ASSERT_GT(SOLIDU_CalcFacets(block, tolerances, 0, 0), 0);
+    EntData* mesh = nullptr;
+    ASSERT_EQ(SolidToFacets(block, &mesh), 1);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(static_cast<MeshClass*>(mesh)->NumFacets(), 12) << "two triangles a side";
+    SolidClass* back = nullptr;
+    EXPECT_EQ(SOLIDU_MeshToSolid(mesh, &back), 1);
+    ASSERT_NE(back, nullptr);
+    Keep(back);
+    EXPECT_EQ(back->m_flags.subtype, 16);
+    EXPECT_NEAR(VolumeOf(back), 8, 1e-6);
+    delete mesh;
+    // Nothing faceted: no mesh.
+    auto* bare = Keep(new BlockClass(Pt3D(5, 0, 0), 1, 1, 1));
+    bare->FreeFacets();
+    EntData* none = nullptr;
+    EXPECT_EQ(SolidToFacets(bare, &none), 0);
+    EXPECT_EQ(none, nullptr);
 }
 
 } // namespace
