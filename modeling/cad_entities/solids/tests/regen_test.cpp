@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -500,6 +501,82 @@ TEST_F(SolidRegen, AFeatureFindsTheStepThatMadeItsFaceOrEdge) {
     EXPECT_EQ(SOLIDU_GetFeatureFaceIds(replaced, &ids), 1);
     ASSERT_EQ(ids.Qty(), 1);
     EXPECT_EQ(*static_cast<int32_t*>(ids.Data(0)), 4242);
+}
+
+TEST_F(SolidRegen, ASplitGivesItsPiecesBackToTheSameSolids) {
+    BlockClass* block = Block(0, 2);
+    BlockClass* tool = Block(1, 2);
+    SolidClass* split = Feature(205);
+    LINK_AddPCLink(block, split, LINK_SOLID_SPLIT, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(tool, split, LINK_SOLID_SPLIT, 0, LINK_CLASS_NORMAL);
+    auto pieces = [&] {
+        std::vector<SolidClass*> out;
+        EntData* c = nullptr;
+        for (long n = 1; LINK_GetCLink(split->m_links, LINK_SOLID_SPLIT, n, &c); ++n)
+            out.push_back(dynamic_cast<SolidClass*>(c));
+        return out;
+    };
+    // The block less the tool, their common part and the tool less the block.
+    ASSERT_EQ(split->Regen(), 1);
+    const std::vector<SolidClass*> first = pieces();
+    ASSERT_EQ(first.size(), 3u);
+    double total = 0;
+    for (SolidClass* p : first) {
+        EXPECT_EQ(p->m_flags.subtype, 204);
+        total += VolumeOf(p);
+    }
+    EXPECT_NEAR(total, 12, 1e-9);
+
+    // Apart, the tool leaves no common part: one earlier piece waits, hidden.
+    tool->m_pts[0] = Pt3D(5, 0, 0);
+    ASSERT_EQ(tool->Regen(), 1);
+    ASSERT_EQ(split->Regen(), 1);
+    EXPECT_EQ(pieces(), first) << "no new solids";
+    int waiting = 0;
+    for (SolidClass* p : first)
+        waiting += p->m_flags.membership == 3;
+    EXPECT_EQ(waiting, 1);
+
+    // Back together, all three pieces are shown again.
+    tool->m_pts[0] = Pt3D(1, 0, 0);
+    ASSERT_EQ(tool->Regen(), 1);
+    ASSERT_EQ(split->Regen(), 1);
+    EXPECT_EQ(pieces(), first);
+    total = 0;
+    for (SolidClass* p : first) {
+        EXPECT_EQ(p->m_flags.membership, 0);
+        total += VolumeOf(p);
+    }
+    EXPECT_NEAR(total, 12, 1e-9);
+}
+
+TEST_F(SolidRegen, ANewFeatureTakesItsInputsLayerAndThePartDataFollowsCopies) {
+    BlockClass* block = Block(0, 2);
+    block->m_flags.layerId = 7;
+    block->m_flags.resolution = 4;
+    SolidClass* un = Feature(200);
+    LINK_AddPCLink(block, un, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(Block(1, 2), un, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(un->Regen(), 1);
+    EXPECT_EQ(SOLIDU_PushDownLinksFonts(block, un), 1);
+    EXPECT_EQ(un->m_flags.layerId, 7);
+    EXPECT_EQ(un->m_flags.resolution, 4);
+    SolidClass* container = SOLIDU_GetHistoryContainer(un, 0);
+    ASSERT_NE(container, nullptr);
+    EXPECT_NEAR(VolumeOf(container), 12, 1e-9);
+
+    // Material and density live on the container and go to the copy's (made for it).
+    container->data.MaterialId = 12;
+    container->data.Density = 2.5;
+    BlockClass* copy = Block(10, 1);
+    EXPECT_EQ(SOLIDU_CopyPartData(un, copy, kvoBitField(2 | 4)), 0);
+    SolidClass* theirs = SOLIDU_GetHistoryContainer(copy, 0);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->data.MaterialId, 12);
+    EXPECT_EQ(theirs->data.Density, 2.5);
+    // Without a container on the source side nothing is copied.
+    BlockClass* lone = Block(20, 1);
+    EXPECT_EQ(SOLIDU_CopyPartData(lone, Block(30, 1), kvoBitField(7)), 0);
 }
 
 TEST_F(SolidRegen, AHoleTakesTheFirstThousandPositions) {
