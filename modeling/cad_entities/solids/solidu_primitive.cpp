@@ -67,11 +67,13 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
         if (!has_points(s, 3)) return 0;
         const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
         const Pt3D diag = Pt(s, 1) - Pt(s, 0);
-        double length = std::fabs(Dot(diag, x));
-        if (length < 1e-4) length = 1;
-        double width = std::fabs(Dot(diag, y));
-        if (width < 1e-4) width = length;
-        const double h = Dot(Pt(s, 2) - Pt(s, 0), z);
+        const double rawLength = std::fabs(Dot(diag, x));
+        const double rawWidth = std::fabs(Dot(diag, y));
+        const double length = rawLength < 1e-4 ? 1 : rawLength;
+        const double width = rawWidth < 1e-4 ? length : rawWidth;
+        // Corners on one spot leave the base plane undefined: the height falls back to the
+        // width.
+        const double h = rawLength < 1e-4 && rawWidth < 1e-4 ? 0.0 : Dot(Pt(s, 2) - Pt(s, 0), z);
         const double height = std::fabs(h) < 1e-4 ? width : std::fabs(h);
         s->data.D1 = length;
         s->data.D2 = width;

@@ -136,6 +136,48 @@ TEST_F(PrimitiveParams, BoxModesDeriveTheirNumbersFromThePoints) {
     EXPECT_PT(pyramid->m_pts[2], 2, 2, 1);
 }
 
+TEST_F(PrimitiveParams, TwoAndThreePointModesFollowTheirPoints) {
+    // A box block: sizes from the corners, the height point put above the far corner; with
+    // both corners on one spot every size falls back to 1.
+    struct Block {
+        const char* name;
+        Pt3D p1, p2;
+        double d1, d2, d3;
+        Pt3D p2After;
+    };
+    const Block blocks[] = {
+        {"corners apart", {2, 3, 0}, {5, 5, 4}, 2, 3, 4, {2, 3, 4}},
+        {"one corner", {0, 0, 0}, {0, 0, 4}, 1, 1, 1, {0, 0, 1}},
+    };
+    for (Block const& c : blocks) {
+        SCOPED_TRACE(c.name);
+        auto* b = Keep(new BlockClass(static_cast<unsigned char>(122)));
+        b->data.XAxis = Pt3D(1, 0, 0);
+        b->data.YAxis = Pt3D(0, 1, 0);
+        const Pt3D pts[3] = {{0, 0, 0}, c.p1, c.p2};
+        b->AssignPts(pts, 3);
+        b->Regen();
+        EXPECT_NEAR(b->data.D1, c.d1, 1e-12);
+        EXPECT_NEAR(b->data.D2, c.d2, 1e-12);
+        EXPECT_NEAR(b->data.D3, c.d3, 1e-12);
+        EXPECT_PT(b->m_pts[2], c.p2After.x, c.p2After.y, c.p2After.z);
+    }
+    // An axis along YAxis takes the new XAxis from XAxis x d; a torus axis along Z its YAxis
+    // from (0, 1, 0) x d.
+    auto* pyramid = Keep(new PyramidClass(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 1.0, 4));
+    EXPECT_NEAR(pyramid->data.D1, 2, 1e-12);
+    EXPECT_PT(pyramid->data.XAxis, 0, 0, 1);
+    EXPECT_PT(pyramid->ZAxis(), 0, 1, 0);
+    auto* ring = Keep(new TorusClass(Pt3D(0, 0, 0), 0.0, 0.0, 2.0));
+    EXPECT_PT(ring->data.XAxis, 0, 0, 1);
+    EXPECT_PT(ring->data.YAxis, 1, 0, 0);
+    EXPECT_NEAR(ring->data.D1, 2, 1e-12);
+    // Not a primitive: nothing to do here.
+    SolidClass extrusion;
+    extrusion.m_flags.SetSubType(4);
+    EXPECT_EQ(SOLIDU_RegenPrimitive(&extrusion), -1);
+}
+
 TEST_F(PrimitiveParams, EditsMoveThePointsSoThatTheRegenerationFindsTheNewValues) {
     auto* ball = Keep(new SphereClass(Pt3D(0, 0, 0), 0.0, 2.0, 0.0));
     SOLIDU_EditSphere(ball, Pt3D(5, 0, 0), 3);
