@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/misc/inst/inst.h"
 
 #include <cstdint>
 #include <cstring>
@@ -406,6 +407,98 @@ short SOLIDU_CopyPartData(const EntData* from, EntData* to, const kvoBitField& w
     if (which.bits & 2) cb->data.MaterialId = ca->data.MaterialId;
     if (which.bits & 4) cb->data.Density = ca->data.Density;
     return 0;
+}
+
+// ---- display through the history
+
+namespace {
+
+// The entities downstream of s: first feature children (through splits), else the first live
+// child of any kind.
+std::vector<EntData*> Downstream(SolidClass* s) {
+    std::vector<EntData*> path;
+    std::unordered_set<const EntData*> seen{s};
+    EntData* at = s;
+    while (at) {
+        EntData* next = NextStep(at);
+        if (!next) {
+            EntData* c = nullptr;
+            for (long n = 1; LINK_GetCLink(at->m_links, LINK_ALL, n, &c); ++n)
+                if (c && !c->m_flags.deleted) {
+                    next = c;
+                    break;
+                }
+        }
+        if (!next || !seen.insert(next).second) break;
+        path.push_back(next);
+        at = next;
+    }
+    return path;
+}
+
+} // namespace
+
+SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s) {
+    if (!s || s->data.HistShown) return s;
+    const std::vector<EntData*> path = Downstream(s);
+    // The transforms below must schedule nothing: every regen-due byte they could touch is
+    // put back afterwards.
+    std::vector<std::pair<EntData*, unsigned char>> saved;
+    auto keep = [&saved](EntData* e) {
+        if (e) saved.emplace_back(e, e->m_flags.regenDue);
+    };
+    keep(s);
+    for (EntData* e : path) {
+        keep(e);
+        if (SolidClass* solid = AsSolid(e)) {
+            SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0);
+            if (container && container != solid) keep(container);
+        }
+    }
+    if (!s->data.Body) s->Regen();
+    if (!s->data.Body) return s;
+    SolidClass holder;
+    if (!SOLIDU_CopyBody(s, &holder)) return s;
+    s->data.SavedBody = holder.data.Body;
+    holder.data.Body = nullptr;
+    for (EntData* e : path) {
+        Matrix4 m;
+        EntData* source = nullptr;
+        if (INST_GetXFormType(e, &m, &source) && source) XFormACISData(s, m);
+    }
+    for (auto const& [e, due] : saved)
+        e->m_flags.regenDue = due;
+    s->FreeDisplayLists();
+    s->data.HistShown = 1;
+    return s;
+}
+
+void SOLIDU_UnModifyTroughHist2(SolidClass* s) {
+    if (!s || !s->data.HistShown) return;
+    SolidClass holder;
+    holder.data.Body = s->data.Body;
+    GEI_Delete(&holder);
+    s->data.Body = s->data.SavedBody;
+    s->data.SavedBody = nullptr;
+    s->data.HistShown = 0;
+    s->FreeDisplayLists();
+}
+
+namespace {
+template <class Fn> void ForSelectedThroughHist(Fn fn) {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        SolidClass* s = AsSolid(el->Data());
+        if (s && s->m_flags.selected && s->data.ThroughHist) fn(s);
+    }
+}
+} // namespace
+
+void SOLIDU_ModifyAllThroughHist2() {
+    ForSelectedThroughHist([](SolidClass* s) { SOLIDU_ModifyTroughHist2(s); });
+}
+
+void SOLIDU_UnModifyAllThroughHist2() {
+    ForSelectedThroughHist([](SolidClass* s) { SOLIDU_UnModifyTroughHist2(s); });
 }
 
 // ---- regeneration around the history

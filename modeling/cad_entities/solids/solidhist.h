@@ -66,6 +66,18 @@ short SOLIDU_CopyFont(SolidClass* from, SolidClass* to);
 // needed). 0.
 short SOLIDU_CopyPartData(const EntData* from, EntData* to, const kvoBitField& which);
 
+// ---- display through the history
+
+// Shows s where the instances downstream of it place it: its body becomes a transformed copy
+// (the untransformed one kept in `SavedBody`) without scheduling any regeneration; nothing when
+// it is shown so already. s.
+SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s);
+// Puts the untransformed body back.
+void SOLIDU_UnModifyTroughHist2(SolidClass* s);
+// The same for every selected solid of the drawing that is to be shown through its history.
+void SOLIDU_ModifyAllThroughHist2();
+void SOLIDU_UnModifyAllThroughHist2();
+
 // ---- regeneration around the history
 
 // -1 unless the solid is a history container; else its body becomes a copy of its history's

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/undo/undo.h"
 
 #include <cstring>
@@ -577,6 +578,29 @@ TEST_F(SolidRegen, ANewFeatureTakesItsInputsLayerAndThePartDataFollowsCopies) {
     // Without a container on the source side nothing is copied.
     BlockClass* lone = Block(20, 1);
     EXPECT_EQ(SOLIDU_CopyPartData(lone, Block(30, 1), kvoBitField(7)), 0);
+}
+
+TEST_F(SolidRegen, ASolidShownThroughItsHistoryStandsWhereItsInstancePutsIt) {
+    BlockClass* block = Block(0, 2);
+    EntData* inst = nullptr;
+    ASSERT_EQ(INST_MakePCInstance(block, &inst, Translation(Pt3D(5, 0, 0))), 1);
+    ASSERT_NE(inst, nullptr);
+    inst->m_flags.regenDue = 0;
+    block->m_flags.regenDue = 0;
+    EXPECT_EQ(SOLIDU_ModifyTroughHist2(block), block);
+    EXPECT_EQ(block->data.HistShown, 1);
+    ENTITY* kept = block->data.SavedBody;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, block->data.Body);
+    EXPECT_NEAR(block->GetCG().x, 5, 1e-9);
+    EXPECT_NEAR(VolumeOf(block), 8, 1e-9);
+    EXPECT_EQ(block->m_flags.regenDue, 0) << "showing schedules nothing";
+    EXPECT_EQ(inst->m_flags.regenDue, 0);
+    SOLIDU_UnModifyTroughHist2(block);
+    EXPECT_EQ(block->data.HistShown, 0);
+    EXPECT_EQ(block->data.Body, kept);
+    EXPECT_EQ(block->data.SavedBody, nullptr);
+    EXPECT_NEAR(block->GetCG().x, 0, 1e-9);
 }
 
 TEST_F(SolidRegen, AHoleTakesTheFirstThousandPositions) {
