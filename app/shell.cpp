@@ -346,7 +346,6 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SOLIDU_RegisterPrimitives();
     SOLIDU_RegisterProfiles();
     SOLIDU_RegisterFeatures();
-    SOLIDU_RegisterAssembly();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

@@ -29,6 +29,8 @@ endif()
 function(qm_library target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${target} STATIC ${A_SOURCES})
+  # The folders' libraries link each other in cycles; the linker walks each cycle this often.
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
   target_include_directories(${target} PUBLIC ${QM_ROOT})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   if(A_DEPS)

@@ -174,6 +174,17 @@ short GEI_FindClosestPoint(EntData* e, Pt3D p, Pt3D* closest, double* u, double*
     return GEI_FindClosestToBody(BodyOf(e), p, closest, u, v, faceId);
 }
 
+namespace {
+// The copy replaces the receiver's body (deleted); a failed copy leaves it as it was.
+void CopyBodyOver(const EntData* from, EntData* to, short idMode) {
+    BODY* copy = nullptr;
+    if (!from || !to || from == to || !GEI_CopyBody(from, &copy)) return;
+    GEI_Delete(to);
+    GEI_SetEdgeFaceID(copy, idMode);
+    GEI_SetEntity(to, copy);
+}
+} // namespace
+
 void GEI_InstallFeatureClueQueries() {
     FeatureClueQueries q;
     q.getFaceType = &GEI_GetFaceType;
@@ -183,6 +194,6 @@ void GEI_InstallFeatureClueQueries() {
     q.edgeIdFromProperties = &EdgeIdFromProperties;
     q.getFaceFromEdge = &GEI_GetFaceFromEdge;
     q.findClosestPoint = &FindClosestOfSolid;
-    q.copyEntity = &GEI_CopyEntity;
+    q.copyEntity = &CopyBodyOver;
     FEATU_SetClueQueries(q);
 }

@@ -215,11 +215,11 @@ int GEI_MakeHoleBody(BODY* body, SolidClass* hole, BODY** tool) {
     const unsigned char subtype = hole->m_flags.subtype;
     const double boreRadius = HoleClass::BoreDiameter(hole) / 2;
     double capRadius = radius;
-    if (subtype == 212 || subtype == 213) {
+    if (subtype == 213 || subtype == 214) {
         const double value = HoleClass::BoreValue(hole);
         const double counter =
-            subtype == 212 ? value : (boreRadius - radius) * std::tan(value * kDegrees);
-        const double topRadius = subtype == 212 ? boreRadius : radius;
+            subtype == 213 ? value : (boreRadius - radius) * std::tan(value * kDegrees);
+        const double topRadius = subtype == 213 ? boreRadius : radius;
         BODY* bore = nullptr;
         r = cylinder(p, along(p, d.neg(), counter), boreRadius, topRadius, bore);
         if (r.ok()) r = api_unite(bore, made);

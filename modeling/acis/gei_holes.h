@@ -13,7 +13,7 @@ class FACE;
 class SolidClass;
 class kvoList;
 
-// Holes of subtypes 212 (counterbore), 213 (countersink), 214 (simple). 1 when every hole was
+// Holes of subtypes 212 (simple), 213 (counterbore), 214 (countersink). 1 when every hole was
 // cut.
 int GEI_HoleSolid(EntData* parent, SolidClass* hole, kvoList* positions);
 // The tool of one hole at the hole's entry (face id, parameters u and v) on `body`; a through

@@ -378,10 +378,10 @@ short UndoList::SaveWhichFlag(EntData* e, UndoFlagType flag) {
 }
 
 short UndoList::SaveMiscData(EntData* e, long* data, long length, UndoRestoreFn restore,
-                             UndoReleaseFn release) {
+                             UndoReleaseFn release, bool swaps) {
     return Record(
         [&](UndoCmd* cmd) {
-            return UndoAct::CreateSaveMiscDataAction(cmd, e, data, length, restore, release);
+            return UndoAct::CreateSaveMiscDataAction(cmd, e, data, length, restore, release, swaps);
         },
         __LINE__);
 }

@@ -97,8 +97,10 @@ public:
     short RemoveEnt(EntData* e, UndoFlagType flag);
     short SavePtr(EntData* e);
     short SaveWhichFlag(EntData* e, UndoFlagType flag);
+    // With swaps, restore exchanges the entity's state with the record's, so that the same call
+    // undoes and redoes: the record is kept and the command stays redoable.
     short SaveMiscData(EntData* e, long* data, long length, UndoRestoreFn restore,
-                       UndoReleaseFn release);
+                       UndoReleaseFn release, bool swaps = false);
     short SaveLinks(EntData* e);
     short SaveUnGroup(EntData* group, EntData* member);
     short SaveReplaceLinks(EntData* old, EntData* replacement);

@@ -318,12 +318,14 @@ UndoAct* UndoAct::CreateSaveWhichFlagAction(UndoCmd* cmd, EntData* e, UndoFlagTy
 }
 
 UndoAct* UndoAct::CreateSaveMiscDataAction(UndoCmd* cmd, EntData* e, long* data, long length,
-                                           UndoRestoreFn restore, UndoReleaseFn release) {
+                                           UndoRestoreFn restore, UndoReleaseFn release,
+                                           bool swaps) {
     UndoAct* act = CreateAction(UNDO_MISC_DATA, cmd);
     if (!act) return nullptr;
     act->m_ent = e;
     act->m_restore = restore;
     act->m_release = release;
+    act->m_miscSwaps = swaps;
     unsigned char* copy = nullptr;
     if (length > 0 && length <= INT32_MAX &&
         CopyArray(reinterpret_cast<const unsigned char*>(data), length, copy) && copy) {
@@ -789,8 +791,11 @@ short UndoAct::RestoreMiscData() {
     EraseIfShown(e);
     if (m_misc && m_restore) {
         m_restore(e, m_misc, m_miscLength);
-        Free(m_misc);
-        m_miscLength = 0;
+        // A swapping record now holds the state it replaced, for the way back.
+        if (!m_miscSwaps) {
+            Free(m_misc);
+            m_miscLength = 0;
+        }
     }
     EraseIfShown(e);
     Mark(e);
@@ -993,6 +998,8 @@ short UndoAct::RedoAction(short* repaintNeeded) {
         return RestoreCopy();
     case UNDO_BBOX:
         return RestoreBBox();
+    case UNDO_MISC_DATA:
+        return RestoreMiscData();
     default:
         return 0;
     }
@@ -1030,10 +1037,10 @@ void UndoAct::SetRegenDueRestoreLinks() {
 }
 
 // Misc data goes back through the caller's callback, which cannot capture the state the command
-// left; a deleted layer cannot be made again with its id. Commands holding either are dropped
-// when undone.
+// left unless it swaps; a deleted layer cannot be made again with its id. Commands holding
+// either are dropped when undone.
 bool UndoAct::Redoable() const {
-    return m_kind != UNDO_MISC_DATA && m_kind != UNDO_LAYER_REMOVE;
+    return (m_kind != UNDO_MISC_DATA || m_miscSwaps) && m_kind != UNDO_LAYER_REMOVE;
 }
 
 void UndoAct::ForgetEntities(std::unordered_set<const EntData*> const& gone) {

@@ -40,7 +40,8 @@ public:
     static UndoAct* CreateSavePtrAction(UndoCmd* cmd, EntData* e);
     static UndoAct* CreateSaveWhichFlagAction(UndoCmd* cmd, EntData* e, UndoFlagType flag);
     static UndoAct* CreateSaveMiscDataAction(UndoCmd* cmd, EntData* e, long* data, long length,
-                                             UndoRestoreFn restore, UndoReleaseFn release);
+                                             UndoRestoreFn restore, UndoReleaseFn release,
+                                             bool swaps = false);
     static UndoAct* CreateSaveLinksAction(UndoCmd* cmd, EntData* e);
     static UndoAct* CreateSaveUnGroupAction(UndoCmd* cmd, EntData* group, EntData* member);
     static UndoAct* CreateSaveReplaceLinksAction(UndoCmd* cmd, EntData* old, EntData* replacement);
@@ -135,6 +136,7 @@ private:
     int32_t m_miscLength = 0;
     UndoRestoreFn m_restore = nullptr;
     UndoReleaseFn m_release = nullptr;
+    bool m_miscSwaps = false; // restore exchanges state with the record: undo and redo alike
     unsigned short m_layerId = 0;
     ViewClass* m_view = nullptr;
     // Whether the points (kind 1), normals (kind 1 of a mesh) and links (kind 7) were saved:

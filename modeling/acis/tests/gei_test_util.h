@@ -143,13 +143,11 @@ protected:
         globals->m_modelerDisplay = 1;
         GEI_SetShowErrorDialog(1);
         GEI_ResetACISId();
-        SOLIDU_FeatureParentHook() = nullptr;
         self() = this;
     }
     void TearDown() override {
         DLG_MessageBoxResponderSlot() = nullptr;
         GEI_SetSessionHooks(GEI_SessionHooks{});
-        SOLIDU_FeatureParentHook() = nullptr;
         self() = nullptr;
         for (EntData* e : owned_) {
             if (GEI_GetEntity(e) && (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF))

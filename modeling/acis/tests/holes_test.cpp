@@ -31,9 +31,8 @@ protected:
         return MakeSolid("cube", b);
     }
     HoleClass* Hole(unsigned char subtype, double radius, short thru, double depth = 0) {
-        auto* h = Make<HoleClass>();
+        auto* h = Own(new HoleClass(subtype, 0));
         h->SetName("hole");
-        h->SetHoleType(subtype);
         h->data.D1 = radius;
         h->data.D2 = depth;
         h->SetThruType(thru);
@@ -57,10 +56,10 @@ TEST_F(HolesAndBosses, HolesCutTheirKindIntoTheBlock) {
         size_t faces;
     };
     const Case cases[] = {
-        {"through all", 214, 1, 0.5, 0, 0, 0, 8 - kPi * 0.25 * 2, 7},
-        {"blind", 214, 0, 0.5, 1, 0, 0, 8 - kPi * 0.25, 8},
-        {"up to the next face", 214, 2, 0.5, 0, 0, 0, 8 - kPi * 0.25 * 2, 7},
-        {"counterbored", 212, 1, 0.25, 0, 0.5, 0.5,
+        {"through all", 212, 1, 0.5, 0, 0, 0, 8 - kPi * 0.25 * 2, 7},
+        {"blind", 212, 0, 0.5, 1, 0, 0, 8 - kPi * 0.25, 8},
+        {"up to the next face", 212, 2, 0.5, 0, 0, 0, 8 - kPi * 0.25 * 2, 7},
+        {"counterbored", 213, 1, 0.25, 0, 0.5, 0.5,
          8 - kPi * 0.0625 * 2 - kPi * (0.25 - 0.0625) * 0.5, 9},
     };
     for (const Case& c : cases) {
@@ -80,7 +79,7 @@ TEST_F(HolesAndBosses, HolesCutTheirKindIntoTheBlock) {
 
 TEST_F(HolesAndBosses, AThroughToolIsThreeTimesTheDistanceThrough) {
     SolidClass* cube = Cube();
-    HoleClass* h = Hole(214, 0.5, 1);
+    HoleClass* h = Hole(212, 0.5, 1);
     kvoList at = Positions({{0, 0, 2}});
     BODY* blank = nullptr;
     ASSERT_EQ(GEI_CopyBody(cube, &blank), 1);
@@ -88,7 +87,7 @@ TEST_F(HolesAndBosses, AThroughToolIsThreeTimesTheDistanceThrough) {
     ASSERT_EQ(GEI_HoleSolid(cube, h, &at), 1);
     BODY* tool = nullptr;
     ASSERT_EQ(GEI_MakeHoleBody(blank, h, &tool), 1);
-    EXPECT_NEAR(h->GetDepth(), 6, 1e-9);
+    EXPECT_NEAR(HoleClass::Depth(h), 6, 1e-9);
     EXPECT_NEAR(gei_test::Volume(tool), kPi * 0.25 * 6, 1e-5);
     api_del_entity(tool);
     api_del_entity(blank);
@@ -96,7 +95,7 @@ TEST_F(HolesAndBosses, AThroughToolIsThreeTimesTheDistanceThrough) {
 
 TEST_F(HolesAndBosses, EveryPositionGivesOneAndAFailingOneKeepsThePreviousBody) {
     SolidClass* cube = Cube();
-    HoleClass* h = Hole(214, 0.25, 1);
+    HoleClass* h = Hole(212, 0.25, 1);
     kvoList two = Positions({{-0.5, 0, 2}, {0.5, 0, 2}});
     ASSERT_EQ(GEI_HoleSolid(cube, h, &two), 1);
     EXPECT_NEAR(VolumeOf(h), 8 - 2 * kPi * 0.0625 * 2, 1e-5);

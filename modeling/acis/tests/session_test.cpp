@@ -152,18 +152,13 @@ TEST_F(SessionTest, AlertTextComesFromTheOutcomeOrTheCaller) {
     EXPECT_EQ(errorDlgIsBusy, 0);
 }
 
-short FeatureOf(SolidClass* solid, long id, SolidClass** parent);
-
-struct FeatureFixture {
-    SolidClass* feature = nullptr;
-    long id = -1;
-};
-FeatureFixture g_feature;
-
-short FeatureOf(SolidClass*, long id, SolidClass** parent) {
-    if (id != g_feature.id) return 0;
-    *parent = g_feature.feature;
-    return 1;
+// The edge ids a history step was made with.
+void GiveEdgeIds(SolidClass* s, std::initializer_list<long> ids) {
+    s->data.EdgeIds->Reset(1, 0);
+    for (long id : ids) {
+        const int32_t v = static_cast<int32_t>(id);
+        s->data.EdgeIds->Add(&v);
+    }
 }
 
 TEST_F(SessionTest, AlertNamesTheEntityAndTheFeatureThatMadeTheFailingEdge) {
@@ -173,7 +168,9 @@ TEST_F(SessionTest, AlertNamesTheEntityAndTheFeatureThatMadeTheFailingEdge) {
     ENTITY* face = Faces(box)[1];
     const long edgeId = GEI_GetId(Edges(face)[0]);
     ASSERT_NE(edgeId, -1);
-    SOLIDU_FeatureParentHook() = FeatureOf;
+    // The solid is the step after "Extrude 2" in its history; the edge was made by the earlier
+    // step whose ids hold it.
+    ASSERT_EQ(LINK_AddPCLink(feature, solid, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE), 1);
     const outcome failed(ALGORITHM_FAILED, "", face);
 
     struct Case {
@@ -198,7 +195,9 @@ TEST_F(SessionTest, AlertNamesTheEntityAndTheFeatureThatMadeTheFailingEdge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_feature = FeatureFixture{c.feature, c.id};
+        GiveEdgeIds(feature, {});
+        GiveEdgeIds(solid, {});
+        GiveEdgeIds(c.feature, {c.id});
         boxes.clear();
         solid->m_flags.membership = 0;
         during = 9;
@@ -211,7 +210,7 @@ TEST_F(SessionTest, AlertNamesTheEntityAndTheFeatureThatMadeTheFailingEdge) {
 
     // A failing entity without edges, or an entity that is not a solid: the name alone.
     boxes.clear();
-    g_feature = FeatureFixture{feature, edgeId};
+    GiveEdgeIds(feature, {edgeId});
     BODY* sphere = nullptr;
     ASSERT_TRUE(api_solid_sphere(SPAposition(), 1.0, sphere).ok());
     ReportError(outcome(ALGORITHM_FAILED, "", Faces(sphere)[0]), solid, nullptr);

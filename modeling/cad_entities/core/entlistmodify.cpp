@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"

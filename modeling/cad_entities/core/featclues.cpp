@@ -3,6 +3,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -297,14 +298,12 @@ short UpdateFillet2ChamferIds(EntData* s, SolidClass* feature, bool alternative)
 // those of no thickness of their own (the others are not opened).
 short UpdateShellIds(EntData* s, SolidClass* shell) {
     const bool multiWall = SOLIDU_MultiWallShellThickness(shell) != 0;
-    auto* props = dynamic_cast<ShellSolidClass*>(shell);
     const long n = ClueCount(shell);
     for (long i = 0; i < n && i < shell->MiscCount(); ++i) {
         SolidMiscClass& el = *shell->MiscAt(i);
         if (!multiWall) {
-            double thickness = props ? props->m_thickness : 0;
-            short flag = 0;
-            if (props) props->GetFaceProperties(el.Id, &thickness, &flag);
+            double thickness = shell->data.D1;
+            if (const SolidMiscClass* m = shell->GetMiscClass(el.Id)) thickness = m->V2;
             if (thickness != 0) continue;
         }
         const long id = UpdateFaceId(s, i, shell);

@@ -73,7 +73,8 @@ struct FeatureClueQueries {
     // SOLIDU_FindClosestPoint: the point of the body closest to p, its face parameters and face.
     short (*findClosestPoint)(SolidClass* s, Pt3D p, Pt3D* closest, double* u, double* v,
                               long* faceId) = nullptr;
-    // GEI_CopyEntity: gives to a copy of from's body with its face and edge ids.
+    // Gives to a copy of from's body with its face and edge ids in place of its own (deleted);
+    // a failed copy changes nothing.
     void (*copyEntity)(const EntData* from, EntData* to, short idMode) = nullptr;
 };
 

@@ -266,7 +266,6 @@ Matrix4 ASSEMBLY_Translation(Pt3D const& v) {
 
 AssemblyClass::AssemblyClass() {
     m_flags.SetSubType(45);
-    SOLIDU_RegisterAssembly();
 }
 
 AssemblyClass::~AssemblyClass() = default;
@@ -380,11 +379,4 @@ short GetSphereConnection(SolidClass* s, Pt3D p, long faceId, long* id, double* 
     if (u) *u = 0;
     if (v) *v = 1;
     return 1;
-}
-
-void SOLIDU_RegisterAssembly() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    SOLIDU_RegenEntry(45) = &ASSEMBLY_Regen;
 }

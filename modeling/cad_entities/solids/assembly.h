@@ -77,5 +77,4 @@ Matrix4 ASSEMBLY_TurnAbout(Pt3D const& centre, Pt3D from, Pt3D to);
 // A translation by v, described as one.
 Matrix4 ASSEMBLY_Translation(Pt3D const& v);
 
-// Puts the assembly regeneration into the solid regeneration table for subtype 45 (once).
-void SOLIDU_RegisterAssembly();
+

@@ -1,37 +1,56 @@
 #pragma once
-// LEAST FORM of the hole solid, until solid entities are built: the subtype check and the
-// read-only accessors of a hole's sizes over the solid's fields. Lengths are given in drawing
-// units whatever the units flag says.
+// The hole feature solid: subtype 212 simple, 213 counterbore, 214 countersink; `S1` direction
+// type, `S4` thru type 0 to 3, `D1` radius, `D2` depth, `D3` draft (degrees), `D4` bore radius,
+// `D5` bore depth or bore angle (one field), `RefId1` the face it is on, `RefId2` the up-to face,
+// (`D6`, `D7`) the position on that face. It adds no data to the solid.
 
 #include "modeling/cad_entities/solids/solid.h"
 
 class HoleClass : public SolidClass {
 public:
-    explicit HoleClass(unsigned char subtype = 214) {
-        if (!SetHoleType(subtype)) m_flags.SetSubType(214);
+    // The subtype only when SetHoleType takes it, the thru type only when it is 0 to 3.
+    HoleClass(unsigned char holeType, short thruType) {
+        SetHoleType(holeType);
+        SetThruType(thruType);
     }
+    ~HoleClass() override = default;
 
-    // 212 counterbore, 213 countersink, 214 simple; others are refused (0).
-    short SetHoleType(unsigned char subtype) {
-        if (subtype < 212 || subtype > 214) return 0;
-        m_flags.SetSubType(subtype);
+    // Lengths: with unitFlag set in the drawing's unit ("UnitType"), else inches. Angles: with
+    // radianFlag set in radians, else degrees.
+    void SetDiameter(double d, short unitFlag);
+    double GetDiameter(short unitFlag) const;
+    void SetDepth(double d, short unitFlag);
+    double GetDepth(short unitFlag) const;
+    void SetDraftAngle(double a, short radianFlag);
+    double GetDraftAngle(short radianFlag) const;
+    void SetBoreDiameter(double d, short unitFlag);
+    double GetBoreDiameter(short unitFlag) const;
+    void SetBoreDepth(double d, short unitFlag);
+    double GetBoreDepth(short unitFlag) const;
+    void SetBoreAngle(double a, short radianFlag);
+    double GetBoreAngle(short radianFlag) const;
+
+    // 1 and stored for 0 to 3; 0 and nothing changes otherwise.
+    short SetThruType(short t) {
+        if (!IsValidThruType(t)) return 0;
+        data.S4 = t;
         return 1;
     }
-    double GetDiameter(short units = 0) const { return Diameter(this); }
-    double GetDepth(short units = 0) const { return Depth(this); }
-    double GetDraftAngle(short radians = 0) const { return DraftAngle(this, radians); }
-    double GetBoreDiameter(short units = 0) const { return BoreDiameter(this); }
-    double GetBoreDepth(short units = 0) const { return BoreValue(this); }
-    double GetBoreAngle(short units = 0) const { return BoreValue(this); }
-    short GetThruType() const { return ThruType(this); }
-    // 0 blind, 1 through all, 2 up to the next face, 3 up to a chosen face; others refused (0).
-    short SetThruType(short type) {
-        if (type < 0 || type > 3) return 0;
-        data.S4 = type;
+    short GetThruType() const { return data.S4; }
+    static short IsValidThruType(short t) { return t >= 0 && t <= 3 ? 1 : 0; }
+    short IsThruType(short t) const { return IsValidThruType(t) && t == data.S4 ? 1 : 0; }
+    // 1 and stored for 212 to 214; 0 and nothing changes otherwise.
+    short SetHoleType(short t) {
+        if (!IsValidType(t)) return 0;
+        m_flags.SetSubType(static_cast<unsigned char>(t));
         return 1;
     }
+    short QryType() const { return m_flags.subtype; }
+    static short IsValidType(short t) { return t >= 212 && t <= 214 ? 1 : 0; }
+    short IsHoleType(short t) const { return IsValidType(t) && t == m_flags.subtype ? 1 : 0; }
 
-    // The same values of any solid laid out as a hole (the regeneration passes solids).
+    // The same values of any solid laid out as a hole, in inches and degrees (the modeler's
+    // hole construction reads solids of any class).
     static double Diameter(const SolidClass* s) { return 2 * s->data.D1; }
     static double Depth(const SolidClass* s) { return s->data.D2; }
     static double DraftAngle(const SolidClass* s, short radians) {

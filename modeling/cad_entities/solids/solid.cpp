@@ -2,10 +2,12 @@
 // records, subtypes and their names, and the ray test of one facet triangle.
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidnames.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -369,37 +371,105 @@ void SOLIDU_CopySolidData(SolidClass const* from, SolidClass* to) {
     to->data.Text2 = DupText(from->data.Text2);
 }
 
-short SolidClass::Regen() {
-    const unsigned char sub = m_flags.subtype;
-    if (sub == 16) return 1;
-    SolidRegenFn fn = SOLIDU_RegenEntry(sub);
-    // A solid read without its body (a compact file leaves out what rebuilds) takes back the ids
-    // it was written with, so the features on it still find their edges and faces.
-    const bool readWithoutBody = !data.Body && data.FaceIds && data.FaceIds->Qty() > 0;
-    kvoList savedFaces(sizeof(int32_t), 10), savedEdges(sizeof(int32_t), 10);
-    if (readWithoutBody) {
-        copy_ids(data.FaceIds, &savedFaces);
-        copy_ids(data.EdgeIds, &savedEdges);
+namespace {
+
+// The chain of dispatchers in order; -1 when none handles the subtype.
+short RunChain(SolidClass* s) {
+    SolidRegenChain const& chain = SOLIDU_RegenChain();
+    const SolidRegenFn first[] = {chain.primitive, chain.profile, chain.feature};
+    for (SolidRegenFn fn : first)
+        if (fn)
+            if (const short r = fn(s); r != -1) return r;
+    if (const short r = SOLID_RegenHistorySolid(s); r != -1) return r;
+    return chain.other ? chain.other(s) : -1;
+}
+
+// A suppressed feature stands for its feature parent (behind a split, the split's parent): it
+// takes a copy of that body. A failed copy is a failure.
+short TakeParentBody(SolidClass* s) {
+    EntData* parent = nullptr;
+    if (!LINK_GetFeatureParent(s, 1, &parent) || !parent) return 0;
+    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subtype == 205) {
+        EntData* before = nullptr;
+        if (!LINK_GetFeatureParent(parent, 1, &before) || !before) return 0;
+        parent = before;
     }
-    const short ok = fn ? fn(this) : 0;
-    if (ok && data.Body && readWithoutBody) {
+    return SOLIDU_CopyBody(parent, s);
+}
+
+// The stored ids go back onto a body that replaced none (a solid read without its body), when
+// it has the shape they were written for; then both lists are read from the body.
+void RenewIds(SolidClass* s, bool hadNoBody) {
+    bool stamp = false;
+    if (hadNoBody && s->data.FaceIds && s->data.FaceIds->Qty() > 0) {
         kvoList faces(sizeof(int32_t), 10), edges(sizeof(int32_t), 10);
-        GEI_GetEntityIds(this, 1, &faces);
-        GEI_GetEntityIds(this, 2, &edges);
-        // Only a body of the same shape as the one written: the ids go by position.
-        if (faces.Qty() == savedFaces.Qty() && edges.Qty() == savedEdges.Qty()) {
-            copy_ids(&savedFaces, data.FaceIds);
-            if (!data.EdgeIds) data.EdgeIds = NewIdList();
-            copy_ids(&savedEdges, data.EdgeIds);
-            SetEdgeFaceIds(1);
-            GEI_UpdateMaxId(this);
-        }
+        GEI_GetEntityIds(s, 1, &faces);
+        GEI_GetEntityIds(s, 2, &edges);
+        const long storedEdges = s->data.EdgeIds ? s->data.EdgeIds->Qty() : 0;
+        stamp = faces.Qty() == s->data.FaceIds->Qty() && edges.Qty() == storedEdges;
     }
-    if (!ok)
+    s->SetEdgeFaceIds(stamp ? 1 : 0);
+    if (stamp) GEI_UpdateMaxId(s);
+}
+
+} // namespace
+
+short SolidClass::Regen() {
+    if (!globals) return 0;
+    // While the modeler's error alert (or an interrupt check) is up nothing regenerates.
+    if (!globals->m_modelerDisplay) return 1;
+    const unsigned char hidden = m_flags.membership;
+    m_flags.membership = 1;
+    globals->m_regenState = 1;
+    data.DispState = 2;
+    const bool hadNoBody = data.Body == nullptr;
+
+    if (!LINK_RegenUpdateParents(this)) {
+        globals->m_regenState = 0;
+        m_flags.membership = hidden;
+        return 0;
+    }
+    data.Analysis.cleanUp();
+    data.Facets.Triangles().Free();
+    UpdateFeatureIds();
+
+    short result;
+    const unsigned char status = data.Status;
+    if (status == 0 || status == 2 || status == 3)
+        result = RunChain(this);
+    else
+        result = TakeParentBody(this);
+    // A subtype that no dispatcher knows keeps its body.
+    if (result == -1) result = 1;
+    const bool ok = result > 0;
+
+    if (ok) {
+        if (data.Status == 3) data.Status = 0;
+        FreeDisplayLists();
+        RenewIds(this, hadNoBody);
+        if (m_extents) {
+            ENTU_GiveExtentsBlock(m_extents);
+            m_extents = nullptr;
+        }
+        // The link engine stops at an entity that is still due: the byte goes first.
+        m_flags.regenDue = 0;
+        if (m_flags.subtype != 205) LINK_SetRegenDue(0, this);
+        data.DispState = 0;
+        SetContainerRegenDue(this);
+        AttachFeatureClues();
+        m_flags.linkCount = 1;
+        SOLIDU_ReCalcNewEdges(this);
+        SOLIDU_ReCalcNewFaces(this);
+    }
+    m_flags.membership = hidden;
+    if (!ok) {
+        m_flags.regenDue = 0;
+        LINK_SetRegenDue(0, this);
         data.Status = 3;
-    else if (data.Status == 3)
-        data.Status = 0;
-    return ok && data.Body ? 1 : 0;
+        if (data.Body) data.DispState = 0;
+    }
+    globals->m_regenState = 1;
+    return ok ? 1 : 0;
 }
 
 void SolidClass::UsePreciseFacets(short on) {

@@ -104,12 +104,25 @@ inline double SOLIDU_Dim(SolidStruct const& d, int i) {
 }
 
 class SolidClass;
-// The regeneration of a solid by its subtype: each set of solid operations registers its own
-// (the primitives through SOLIDU_RegisterPrimitives). 1 when the solid got a body.
+// The regeneration of a solid by its subtype is a chain of dispatchers, each answering -1 for a
+// subtype it does not handle, 0 for a failure and 1 for a success. The solid operations fill the
+// slots when they start (SOLIDU_RegisterPrimitives and its siblings); the history container's
+// dispatcher (SOLID_RegenHistorySolid) is the entity's own.
 using SolidRegenFn = short (*)(SolidClass* solid);
-inline SolidRegenFn& SOLIDU_RegenEntry(unsigned char subtype) {
-    static SolidRegenFn table[256] = {};
-    return table[subtype];
+struct SolidRegenChain {
+    SolidRegenFn primitive = nullptr;
+    SolidRegenFn profile = nullptr;
+    SolidRegenFn feature = nullptr;
+    SolidRegenFn other = nullptr;
+};
+inline SolidRegenChain& SOLIDU_RegenChain() {
+    static SolidRegenChain chain;
+    return chain;
+}
+// The regeneration of instances (subtypes 220 and 248), installed by the instances.
+inline SolidRegenFn& SOLIDU_InstanceRegen() {
+    static SolidRegenFn fn = nullptr;
+    return fn;
 }
 
 class SolidClass : public EntData {
@@ -125,10 +138,24 @@ public:
     // 1 when the body goes into the file.
     short SaveACISData();
 
-    // Subtype 16 (a plain solid) succeeds without an operation; other subtypes run the entry
-    // registered for them, and a subtype without one fails, keeping the previous body with
-    // `Status` 3.
+    // Rebuilds the body through the dispatcher chain (a suppressed feature copies its feature
+    // parent's), renews ids, new faces and edges, marks the dependants and the container. 1 on
+    // success and while regeneration is not allowed; a failure keeps the body with `Status` 3.
     short Regen() override;
+
+    // Copies, transforms and undo (solidcopy.cpp).
+    EntData* Copy(Matrix4 const& m) override;
+    short Copy(EntData* from) override;
+    short Modify(short how, Matrix4 m, Pt3D* pt) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    // Cuts the solid out of its history: it becomes plain (a primitive keeps its subtype) and
+    // the hidden steps of the history go delete-pending. 0 without a history.
+    short RemoveLinks(short withUndo, short makePlain) override;
+    // Moves the display data along with the transform; 0 (nothing done) for a non-uniform
+    // scale.
+    short QuickModify(Matrix4 const& m, short withCurves);
+    // Gives `to` this solid's facets (a container: its last step's) and its curves moved by m.
+    void CopyDisplayList(SolidClass* to, Matrix4 const& m) const;
 
     // Subtypes.
     short IsPrimitive() const;
@@ -247,6 +274,18 @@ public:
     unsigned char m_bodyFollows = 0;
 };
 
+// For a mirror and the primitives that keep an up direction, the axes rebuilt from the mirrored
+// up direction (so the solid stays right-handed); 1 when it did.
+short MirrorPrimitive(SolidClass* s, Matrix4 const& m);
+// The matrix applied to the body by its type; 0 without a body or when the modeler refused.
+short XFormACISData(SolidClass* s, Matrix4 const& m);
+// The undo record of a solid (its values and owned lists, a plain solid's body too), put back by
+// exchanging it with the solid's (so that it redoes as well), and freed. The undo list keeps
+// the bytes of the record's pointer.
+SolidStruct* SaveSolidData(SolidClass const* s);
+short RestoreSolidData(EntData* e, long* record, long size);
+void FreePtrsSolidData(long* record);
+
 // Copies from's values into to: lists and texts duplicated; to keeps its own body, and its
 // curves and facets are dropped.
 void SOLIDU_CopySolidData(SolidClass const* from, SolidClass* to);
@@ -265,8 +304,14 @@ void ClearIsoList(SolidClass* s);
 
 // The ray origin + t dir against the triangle of three corners: t (above 1e-4) with the vector
 // from the first corner to the hit and the normal interpolated from the corner normals, or -1.
+// The ray-test record of a facet: the lowest and highest window x and y of its corners, made by
+// the ray-test set-up of the solid intersection helpers.
+struct RayStruct {
+    short xMin, xMax, yMin, yMax;
+};
+
 double SOLIDINT_TriIntersect(Pt3D origin, Pt3D dir, Pt3D* corners, Pt3D* normals, Pt3D* hit,
                              Pt3D* normal, char* unused);
 
-// The feature history walks, the thin feature classes and the quick bar still in least form.
+// The feature history.
 #include "modeling/cad_entities/solids/solidhist.h"

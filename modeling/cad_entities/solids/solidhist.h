@@ -1,207 +1,99 @@
 #pragma once
-// LEAST FORM of the feature history walks, the thin feature classes (shell and face operation),
-// the copy of a solid and its part data, until the feature history and the feature classes
-// are built. Included by solid.h.
+// The feature history of solids: walking the chain of feature steps, the hidden history
+// container that stands for the whole part, the step that made a face or an edge, the faces and
+// edges a feature added, carrying layer, pens and part data down the chain, and the rebuilding
+// of a container and of a solid's ancestry. Included by solid.h.
 
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/kvobitfield.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
-#include <map>
-#include <new>
-#include <string>
-#include <unordered_set>
-#include <utility>
+class EntData;
+class SolidClass;
+class kvoList;
 
-// A shell (subtype 230): a default wall thickness and the faces with one of their own. Its
-// faces are the `Id`s of its misc records.
-class ShellSolidClass : public SolidClass {
-public:
-    ShellSolidClass() { m_flags.SetSubType(230); }
+// ---- walking the history
 
-    // The thickness and flag of a face with properties of its own; 0 for the others.
-    short GetFaceProperties(long faceId, double* thickness, short* flag) const {
-        auto it = m_faceProperties.find(static_cast<int32_t>(faceId));
-        if (it == m_faceProperties.end()) return 0;
-        if (thickness) *thickness = it->second.first;
-        if (flag) *flag = it->second.second;
-        return 1;
-    }
+// The first solid of e's history; e itself when e is not a solid or has no feature parent that
+// is a solid.
+EntData* SOLIDU_GetFirstHistoryParent(EntData* e);
+// The last step after s along first feature children (through splits); s itself when there is
+// none, a null or non-solid argument unchanged. Deleted steps are never visited, so withDeleted
+// and the last argument change nothing; with withHidden the first step reached is accepted
+// whatever its hidden byte.
+SolidClass* SOLIDU_GetLastHistory(SolidClass* s, short withDeleted, short withHidden, short);
+// The end of the chain of children after e: first feature children, else live children of any
+// kind.
+SolidClass* SOLIDU_GetLatestFeatureChild(EntData* e);
+// The history container (subtype 53) of s's history, made (hidden, named, inserted into the
+// drawing and regenerated) when create is set and there is none. Containers and sketches are
+// their own.
+SolidClass* SOLIDU_GetHistoryContainer(SolidClass* s, short create);
+// The solid a feature was applied to, chosen by the feature's subtype; 1 when found.
+short SOLIDU_GetFeatureParent(SolidClass* s, SolidClass** parent);
+// The earliest solid of s's history whose ids of the kind (1 faces, 2 edges) contain id; 1 when
+// found. The last argument has no effect.
+short SOLIDU_GetFeatureParent(SolidClass* s, long id, SolidClass** found, short kind, short);
+// 1 when id is among the stored face (kind 1) or edge (kind 2) ids of s.
+short SOLID_IdInBody(long id, short kind, SolidClass* s);
 
-    double m_thickness = 0;
-    std::map<int32_t, std::pair<double, short>> m_faceProperties; // face id: thickness, flag
-};
+// ---- new faces and edges
 
-// 1 when the faces of the shell's records carry more than one distinct non-zero thickness (a
-// face without properties counts with the default thickness, a flagged face as 0).
-inline short SOLIDU_MultiWallShellThickness(SolidClass* shell) {
-    auto* s = dynamic_cast<ShellSolidClass*>(shell);
-    if (!s) return 0;
-    bool have = false;
-    double first = 0;
-    for (long i = 0; i < s->MiscCount(); ++i) {
-        const long face = s->MiscAt(i)->Id;
-        double t = s->m_thickness;
-        short flag = 0;
-        if (!s->GetFaceProperties(face, &t, &flag)) t = s->m_thickness;
-        if (flag) t = 0;
-        if (t == 0) continue;
-        if (!have) {
-            have = true;
-            first = t;
-        } else if (t != first) {
-            return 1;
-        }
-    }
-    return 0;
-}
+// The edge ids of s (display curves, else the body, else the stored list) into a list of
+// 32-bit ids; the count.
+long SOLIDU_GetIds(SolidClass* s, kvoList* ids);
+// The face ids of s (the body, else the stored list) into an empty list of 32-bit ids.
+void SOLIDU_GetFaceIds(SolidClass* s, kvoList* ids);
+// A new array (SafeMalloc, tag 12345; the caller frees it) of the ids that e has and its input
+// (its #1 parent) has not; null and a count of 0 for anything but a solid.
+void SOLIDU_GetNewEdges(EntData* e, long* capacity, long** ids, long* count);
+void SOLIDU_GetNewFaces(EntData* e, long* capacity, long** ids, long* count);
+void SOLIDU_GetNewDifferenceEdges(SolidClass* s, long* capacity, long** ids, long* count);
+void SOLIDU_GetNewDifferenceFaces(SolidClass* s, long* capacity, long** ids, long* count);
+// Refill `NewEdgeIds` and `NewFaceIds`.
+void SOLIDU_ReCalcNewEdges(SolidClass* s);
+void SOLIDU_ReCalcNewFaces(SolidClass* s);
+// The face ids the feature s added (for 244 just `RefId1`); 1.
+short SOLIDU_GetFeatureFaceIds(EntData* s, kvoList* ids);
 
-// The feature solid in a solid's history that made the face or edge with that persistent id. No
-// feature history exists in this form: the answer comes from the hook (set by tests), 0 without
-// one.
-using SOLIDU_FeatureParentFn = short (*)(SolidClass* solid, long id, SolidClass** parent);
-inline SOLIDU_FeatureParentFn& SOLIDU_FeatureParentHook() {
-    static SOLIDU_FeatureParentFn hook = nullptr;
-    return hook;
-}
-inline short SOLIDU_GetFeatureParent(SolidClass* solid, long id, SolidClass** parent, short a,
-                                     short b) {
-    (void)a;
-    (void)b;
-    if (parent) *parent = nullptr;
-    SOLIDU_FeatureParentFn hook = SOLIDU_FeatureParentHook();
-    return hook && solid && parent ? hook(solid, id, parent) : 0;
-}
+// ---- carrying data down the history
 
-// The first (root) solid of e's feature history, found through its feature parents; e itself
-// when it has none.
-inline EntData* SOLIDU_GetFirstHistoryParent(EntData* e) {
-    std::unordered_set<const EntData*> seen{e};
-    EntData* parent = nullptr;
-    while (e && LINK_GetFeatureParent(e, 1, &parent) && parent && seen.insert(parent).second)
-        e = parent;
-    return e;
-}
+// After a feature s was made on the solid from: its container (made when needed) is rebuilt
+// from the last step and its dependants marked; s takes from's layer and pens. 1.
+short SOLIDU_PushDownLinksFonts(EntData* from, SolidClass* s);
+short SOLIDU_CopyFont(SolidClass* from, SolidClass* to);
+// Part data (bit 1 name, 2 material, 4 density) from from's container to to's (made when
+// needed). 0.
+short SOLIDU_CopyPartData(const EntData* from, EntData* to, const kvoBitField& which);
 
-// The hidden history container (subtype 53) of the solid's feature history: a child of kind 105
-// of its first history parent; containers and sketches are their own. With create it is made
-// (hidden, in the current list) when the history has steps but no container; null for a solid
-// without a history.
-inline SolidClass* SOLIDU_GetHistoryContainer(SolidClass* solid, short create) {
-    if (!solid) return nullptr;
-    const unsigned char sub = solid->m_flags.subtype;
-    if (sub == 53 || sub == 237) return solid;
-    auto* root = dynamic_cast<SolidClass*>(SOLIDU_GetFirstHistoryParent(solid));
-    if (!root) return nullptr;
-    for (SmartStruct* r = root->m_links; r; r = r->next) {
-        auto* c = dynamic_cast<SolidClass*>(r->target);
-        if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SOLID_HISTORY && c &&
-            c->m_flags.subtype == 53 && c->m_flags.deleted == 0)
-            return c;
-    }
-    EntData* step = nullptr;
-    if (!create || !thelist || !LINK_GetFeatureChild(root, 1, &step, 1)) return nullptr;
-    auto* container = new (std::nothrow) SolidClass;
-    if (!container) return nullptr;
-    container->m_flags.SetSubType(53);
-    container->m_flags.membership = 1;
-    if (!thelist->Insert(container)) {
-        delete container;
-        return nullptr;
-    }
-    LINK_AddPCLink(root, container, LINK_SOLID_HISTORY, 0, LINK_CLASS_NORMAL);
-    return container;
-}
+// ---- display through the history
 
-// The last solid of s's history, found through feature children (through split nodes: the first
-// piece); a container starts from its history's root. The flags for deleted and hidden steps
-// are not looked at in this form: only live steps are followed.
-inline SolidClass* SOLIDU_GetLastHistory(SolidClass* s, short, short, short) {
-    EntData* e = s;
-    EntData* root = nullptr;
-    if (s && s->m_flags.subtype == 53 && LINK_GetPLink(s->m_links, LINK_SOLID_HISTORY, 1, &root) &&
-        root)
-        e = root;
-    std::unordered_set<const EntData*> seen{e};
-    EntData* child = nullptr;
-    while (e && LINK_GetFeatureChild(e, 1, &child, 1) && child && seen.insert(child).second)
-        e = child;
-    return dynamic_cast<SolidClass*>(e);
-}
+// Shows s where the instances downstream of it place it: its body becomes a transformed copy
+// (the untransformed one kept in `SavedBody`) without scheduling any regeneration; nothing when
+// it is shown so already. s.
+SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s);
+// Puts the untransformed body back.
+void SOLIDU_UnModifyTroughHist2(SolidClass* s);
+// The same for every selected solid of the drawing that is to be shown through its history.
+void SOLIDU_ModifyAllThroughHist2();
+void SOLIDU_UnModifyAllThroughHist2();
 
-// Brings the solid's solid parents up to date before a level-0 record; nothing to do in this
-// form, whose parents regenerate through the link engine.
-inline short CheckParents(SolidClass* s) {
-    (void)s;
-    return 1;
-}
+// ---- regeneration around the history
 
-// A new solid (in no list, without links) that copies from's points, its values and lists and
-// its modeler body (through the modeler binding of the feature clue queries).
-inline short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to) {
-    if (to) *to = nullptr;
-    if (!from || !to) return 0;
-    SolidClass* copy = nullptr;
-    if (auto* shell = dynamic_cast<ShellSolidClass*>(from)) {
-        auto* s = new (std::nothrow) ShellSolidClass;
-        if (s) {
-            s->m_thickness = shell->m_thickness;
-            s->m_faceProperties = shell->m_faceProperties;
-        }
-        copy = s;
-    } else {
-        copy = new (std::nothrow) SolidClass;
-    }
-    if (!copy) return 0;
-    copy->m_flags = ENTU_CopyFlags(&from->m_flags);
-    if (from->AllocatedPts()) copy->AssignPts(from->AccessPts(0), from->NumDefPts);
-    SOLIDU_CopySolidData(from, copy);
-    if (from->data.Body && FEATU_ClueQueries().copyEntity)
-        FEATU_ClueQueries().copyEntity(from, copy, 0);
-    *to = copy;
-    return 1;
-}
+// -1 unless the solid is a history container; else its body becomes a copy of its history's
+// last step (1), or, when the history is gone, it turns delete-pending with its dependants (1).
+short SOLID_RegenHistorySolid(SolidClass* solid);
+// After a step rebuilt: the container is rebuilt at once when the step is the last one, else
+// marked regen-due.
+void SetContainerRegenDue(SolidClass* solid);
+// Brings the solid and its solid ancestry up to date; 0 at the first failure.
+short CheckParents(SolidClass* solid);
 
-// The name of an instance (subtypes 220 and 248); empty until instances name themselves.
-inline std::string SOLIDU_InstanceName(SolidClass* s) {
-    (void)s;
-    return {};
-}
+// ---- copies
 
-// The constraint type (1 to 6) of an assembly solid (subtype 45); 0 for any other solid.
-inline short SOLIDU_AssemblyType(SolidClass* s) {
-    if (!s || s->m_flags.subtype != 45) return 0;
-    return s->data.S1 >= 1 && s->data.S1 <= 6 ? s->data.S1 : 0;
-}
+// to's body becomes a copy of from's (keeping from's ids), to's old body deleted; 0 and nothing
+// changes when from has none or the copy fails.
+short SOLIDU_CopyBody(const EntData* from, EntData* to);
 
-// The ray-test record of a facet: the lowest and highest window x and y of its corners, made by
-// the ray-test set-up of the solid intersection helpers.
-struct RayStruct {
-    short xMin, xMax, yMin, yMax;
-};
-
-// The face instance of a face operation: which face and how.
-class TaperSolidClass : public SolidClass {
-public:
-    void SetFaceProperties(long kind, long face, double value) {
-        m_faceKind = kind;
-        m_faceId = face;
-        m_faceValue = value;
-    }
-    long m_faceKind = 0;
-    long m_faceId = -1;
-    double m_faceValue = 0.0;
-};
-
-// The kinds of part data are bits of a kvoBitField; the entity list copies all of them (15).
-// Copies a solid's part data: the material and the density.
-inline void SOLIDU_CopyPartData(const EntData* from, EntData* to, kvoBitField const& what) {
-    (void)what;
-    auto* a = dynamic_cast<const SolidClass*>(from);
-    auto* b = dynamic_cast<SolidClass*>(to);
-    if (!a || !b || a == b) return;
-    b->data.MaterialId = a->data.MaterialId;
-    b->data.Density = a->data.Density;
-}
-
+// A full copy of a solid (in no list, without links), for copying whole histories; 1.
+short SOLIDU_CreateCopySolid(SolidClass* fromSolid, SolidClass** toSolid);

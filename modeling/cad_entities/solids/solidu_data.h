@@ -89,9 +89,36 @@ inline void SOLIDU_GetCylinderData(SolidClass* s, Pt3D ends[2], double values[4]
     values[3] = s->data.D4;
 }
 
+// The sphere of the subtype: 100 p0 and `D1`; 101 p0 and the distance p0-p1; 102 standing on
+// the rectangle p0-p1 of the solid's plane, touching it at its centre, radius the half shorter
+// side. Any other subtype writes nothing; 0.
+inline short SOLIDU_SphereOf(const SolidClass* s, double* radius, Pt3D* centre) {
+    switch (s->m_flags.subtype) {
+    case 100:
+        if (radius) *radius = s->data.D1;
+        if (centre) *centre = solidu::Pt(s, 0);
+        return 1;
+    case 101:
+        if (radius) *radius = (solidu::Pt(s, 1) - solidu::Pt(s, 0)).length();
+        if (centre) *centre = solidu::Pt(s, 0);
+        return 1;
+    case 102: {
+        const Pt3D c = solidu::Mid(solidu::Pt(s, 0), solidu::Pt(s, 1));
+        const Pt3D d = c - solidu::Pt(s, 0);
+        const double a = std::fabs(solidu::Dot(d, solidu::Unit(s->data.XAxis)));
+        const double b = std::fabs(solidu::Dot(d, solidu::Unit(s->data.YAxis)));
+        const double r = a < b ? a : b;
+        if (radius) *radius = r;
+        if (centre) *centre = c + solidu::Times(solidu::UnitZ(s), r);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
 inline void SOLIDU_GetSphereData(SolidClass* s, double* radius, Pt3D* centre) {
-    if (radius) *radius = s->data.D1;
-    if (centre) *centre = solidu::Pt(s, 0);
+    SOLIDU_SphereOf(s, radius, centre);
 }
 
 // values = height, base radius, minor radius, top radius.
@@ -113,8 +140,26 @@ inline void SOLIDU_GetPrismData(SolidClass* s, Pt3D* middle, double values[3], s
     if (sides) *sides = s->data.S1;
 }
 
+// The centre of a torus: p0 (150, 151); for 152 the middle of its square raised by half the
+// height point's signed distance; (0, 0, 0) for any other subtype.
+inline Pt3D SOLIDU_TorusCenter(const SolidClass* s) {
+    switch (s->m_flags.subtype) {
+    case 150:
+    case 151:
+        return solidu::Pt(s, 0);
+    case 152: {
+        const Pt3D c = solidu::Mid(solidu::Pt(s, 0), solidu::Pt(s, 1));
+        const double h = solidu::AbovePlane(s, solidu::Pt(s, 2), solidu::Pt(s, 0));
+        return c + solidu::Times(solidu::UnitZ(s), 0.5 * h);
+    }
+    default:
+        return Pt3D();
+    }
+}
+
 inline void SOLIDU_GetTorusData(SolidClass* s, Pt3D* centre, double radii[2]) {
-    if (centre) *centre = solidu::Pt(s, 0);
+    const unsigned char sub = s->m_flags.subtype;
+    if (centre && sub >= 150 && sub <= 152) *centre = SOLIDU_TorusCenter(s);
     radii[0] = s->data.D1;
     radii[1] = s->data.D2;
 }

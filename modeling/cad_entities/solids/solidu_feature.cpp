@@ -1,116 +1,228 @@
-// Blend, chamfer, boolean and solid-from-faces features regenerated from their parents.
+// The feature dispatcher of the solid regeneration: chamfers, blends, booleans, holes and
+// bosses, cut-outs and add-ons, lips, ribs and arrays, each from its inputs by link kind.
 
 #include "modeling/cad_entities/solids/solidu_feature.h"
 
+#include "modeling/acis/gei_arrays.h"
 #include "modeling/acis/gei_blends.h"
 #include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_chamfers.h"
-#include "modeling/acis/gei_stitch.h"
+#include "modeling/acis/gei_cutout.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_holes.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_local.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
-EntData* parent(SolidClass* s, short kind, long n) {
-    EntData* e = nullptr;
-    return LINK_GetPLink(s->m_links, kind, n, &e) ? e : nullptr;
-}
-
-// The solids and modeler surfaces among a group's members from member `first` on, nested
-// groups descended (to a bounded depth, so a group inside itself ends); the number added.
-long add_group(kvoList& out, EntData* group, long first, int depth = 0) {
-    if (!group || depth > 32) return 0;
-    long added = 0;
-    EntData* member = nullptr;
-    // The members are the group's parents of the group kind.
-    for (long m = first; LINK_GetPLink(group->m_links, LINK_GROUP, m, &member); ++m) {
-        if (!member) continue;
-        const auto type = member->m_flags.type;
-        if (type == ENT_GROUP) {
-            added += add_group(out, member, 1, depth + 1);
-        } else if (type == ENT_SOLID || type == ENT_ASURF) {
-            out.Add(member);
-            ++added;
-        }
-    }
-    return added;
-}
+using solidu_regen::Parent;
 
 // The tools of a boolean: the parents of the kind from the second on, groups replaced by
 // their members.
-void tools_of(SolidClass* s, short kind, kvoList& tools) {
+void ToolsOf(SolidClass* s, short kind, kvoList& tools) {
     for (long i = 2;; ++i) {
-        EntData* e = parent(s, kind, i);
-        if (!e) break;
+        EntData* e = nullptr;
+        if (!LINK_GetPLink(s->m_links, kind, i, &e)) break;
+        if (!e) continue;
         if (e->m_flags.type == ENT_GROUP)
-            add_group(tools, e, 1);
+            AddGroupToList(&tools, e, 1);
         else
             tools.Add(e);
     }
 }
 
-short regen_union(SolidClass* s) {
-    EntData* base = parent(s, LINK_SOLID_UNION, 1);
-    if (!base) return 0;
+short RegenUnion(SolidClass* s) {
+    EntData* base = Parent(s, LINK_SOLID_UNION, 1);
     kvoList tools;
-    tools_of(s, LINK_SOLID_UNION, tools);
+    ToolsOf(s, LINK_SOLID_UNION, tools);
+    if (!base) {
+        // Only groups left: the union has nothing to unite and stays as it is, a plain solid.
+        kvoList members;
+        for (long i = 2;; ++i) {
+            EntData* e = nullptr;
+            if (!LINK_GetPLink(s->m_links, LINK_SOLID_UNION, i, &e)) break;
+            if (e && e->m_flags.type == ENT_GROUP) GetGroupList(e, &members);
+        }
+        if (members.Qty() == 0) return 0;
+        s->m_flags.SetSubType(16);
+        return 1;
+    }
     if (base->m_flags.type == ENT_GROUP) {
         kvoList members;
-        add_group(members, base, 1);
+        GetGroupList(base, &members);
         if (members.Qty() == 0) return 0;
         base = static_cast<EntData*>(members.Data(0));
-        if (members.Qty() > 1) tools.Add(members.Data(1));
+        // Every further member joins the tools.
+        for (long i = 1; i < members.Qty(); ++i)
+            tools.Add(members.Data(i));
     }
     if (tools.Qty() == 0) return 0;
     return GEI_UnionSolid(base, &tools, s);
 }
 
-short regen_subtract(SolidClass* s) {
-    EntData* base = parent(s, LINK_SOLID_SUBTRACT, 1);
+short RegenSubtract(SolidClass* s) {
+    EntData* base = Parent(s, LINK_SOLID_SUBTRACT, 1);
     if (!base) return 0;
     kvoList tools;
-    tools_of(s, LINK_SOLID_SUBTRACT, tools);
+    ToolsOf(s, LINK_SOLID_SUBTRACT, tools);
     if (tools.Qty() == 0) return 0;
     return GEI_SubtractSolid(base, &tools, s);
 }
 
-short regen_intersect(SolidClass* s) {
-    EntData* first = parent(s, LINK_SOLID_INTERSECT, 1);
-    EntData* second = parent(s, LINK_SOLID_INTERSECT, 2);
+short RegenIntersect(SolidClass* s) {
+    EntData* first = Parent(s, LINK_SOLID_INTERSECT, 1);
+    EntData* second = Parent(s, LINK_SOLID_INTERSECT, 2);
     if (!first || !second) return 0;
-    // Only a success counts: -1 is a failure here, reported on.
+    // Only a success counts: -1 is a failure here.
     return GEI_IntersectSolid(first, second, s, 1) > 0 ? 1 : 0;
 }
 
-short regen_chamfer(SolidClass* s) {
-    return GEI_CreateChamfer(s) > 0 ? 1 : 0;
+// The point a hole or boss position stands for.
+Pt3D PositionPoint(EntData* e) {
+    if (e && e->AllocatedPts() && e->NumDefPts > 0) return e->AccessPts(0)[0];
+    return Pt3D();
 }
 
-short regen_solid_from_faces(SolidClass* s) {
-    return GEI_SolidFromFaces(s);
+short RegenHoleOrBoss(SolidClass* s) {
+    const bool boss = s->m_flags.subtype == 215;
+    EntData* target = Parent(s, boss ? LINK_SOLID_BOSS : LINK_SOLID_HOLE, 1);
+    if (!target) return 0;
+    kvoList all;
+    LINK_GetLinks(all, s, LINK_DIR_PARENT, LINK_HOLE_CENTER);
+    kvoList positions;
+    const long n = all.Qty() < kMaxHolePositions ? all.Qty() : kMaxHolePositions;
+    if (all.Qty() > kMaxHolePositions) {
+        const std::string text =
+            "SOLIDU_RegenFeature: " + std::to_string(all.Qty() - kMaxHolePositions) +
+            " positions beyond the first 1000 are left out";
+        MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
+    }
+    std::vector<Pt3D> projected(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        auto* e = static_cast<EntData*>(all.Data(i));
+        positions.Add(e);
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        if (!GEI_FindClosestPoint(target, PositionPoint(e), &closest, &u, &v, &face)) {
+            closest = Pt3D();
+            face = -1;
+        }
+        projected[static_cast<size_t>(i)] = closest;
+        s->AssignPts(projected.data(), n);
+        s->data.RefId1 = face;
+        s->data.D6 = u;
+        s->data.D7 = v;
+        s->AttachFeatureClues();
+    }
+    return static_cast<short>(boss ? GEI_Boss(target, s, &positions)
+                                   : GEI_HoleSolid(target, s, &positions));
+}
+
+bool IsText(const EntData* e) {
+    return e && e->m_flags.type == ENT_TEXT;
+}
+
+short RegenCutOut(SolidClass* s) {
+    const bool cut = s->m_flags.subtype == 218;
+    const short kind = cut ? LINK_SOLID_CUTOUT : LINK_SOLID_ADDON;
+    EntData* target = Parent(s, kind, 1);
+    EntData* profile = Parent(s, kind, 2);
+    if (!target || !profile) return 0;
+    if (IsText(profile)) return SOLIDU_MissingOperation(s, "text profiles");
+    return cut ? GEI_CutOutSolid(target, profile, s) : SOLIDU_AddOnSolid(s);
+}
+
+short RegenFeatureArray(SolidClass* s) {
+    if (!Parent(s, LINK_FEATURE_ARRAY, 1)) {
+        MSGLOG_AddErrorMsg("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))",
+                           __FILE__, __LINE__);
+        return 0;
+    }
+    return SOLIDU_MissingOperation(s, "feature arrays");
 }
 
 } // namespace
 
+short SOLIDU_AddOnSolid(SolidClass* s) {
+    EntData* target = Parent(s, LINK_SOLID_ADDON, 1);
+    EntData* profile = Parent(s, LINK_SOLID_ADDON, 2);
+    if (!target || !profile) return 0;
+    return GEI_AddOnSolid(target, profile, s);
+}
+
+short SOLIDU_LipSolid(SolidClass* s) {
+    EntData* target = Parent(s, LINK_SOLID_LIP, 1);
+    EntData* edges = Parent(s, LINK_SOLID_LIP, 2);
+    if (!target || !edges) return 0;
+    return SOLIDU_MissingOperation(s, "lips");
+}
+
+short SOLIDU_RegenFeature(SolidClass* s) {
+    if (!s) return 0;
+    // Local face, wall, deformation and array features first.
+    if (const short local = SOLIDU_RegenLocalFeature(s); local != -1) return local;
+    switch (s->m_flags.subtype) {
+    case 175:
+    case 176:
+    case 177:
+    case 211:
+        return GEI_CreateChamfer(s) > 0 ? 1 : 0;
+    case 200:
+        return RegenUnion(s);
+    case 201:
+        return RegenSubtract(s);
+    case 202:
+        return RegenIntersect(s);
+    case 206:
+        return SOLIDU_LipSolid(s);
+    case 208:
+        return GEI_RectArray(s);
+    case 209:
+        return GEI_PolarArray(s);
+    case 210:
+        return GEI_EdgeFillet(s);
+    case 212:
+    case 213:
+    case 214:
+    case 215:
+        return RegenHoleOrBoss(s);
+    case 218:
+    case 219:
+        return RegenCutOut(s);
+    case 221:
+        return GEI_FaceFillet(s);
+    case 222:
+        return GEI_VertexBlend(s);
+    case 227: {
+        // A rib standing at right angles to its draft cannot be built.
+        if (s->data.D2 > 89.9 && s->data.D2 < 90.1) return 0;
+        if (!Parent(s, LINK_SOLID_RIB, 1) || !Parent(s, LINK_SOLID_RIB, 2)) return 0;
+        return SOLIDU_MissingOperation(s, "ribs");
+    }
+    case 235:
+        return GEI_EdgeFillet2(s);
+    case 236:
+        return GEI_AdvancedBlends(s) > 0 ? 1 : 0;
+    case 247:
+    case 251:
+    case 252:
+    case 253:
+    case 254:
+        return RegenFeatureArray(s);
+    default:
+        return -1;
+    }
+}
+
 void SOLIDU_RegisterFeatures() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    SOLIDU_RegenEntry(235) = &GEI_EdgeFillet2;
-    SOLIDU_RegenEntry(210) = &GEI_EdgeFillet;
-    SOLIDU_RegenEntry(221) = &GEI_FaceFillet;
-    // Vertex blends and advanced blends.
-    SOLIDU_RegenEntry(222) = &GEI_VertexBlend;
-    SOLIDU_RegenEntry(236) = [](SolidClass* s) -> short { return GEI_AdvancedBlends(s) > 0; };
-    for (unsigned char sub : {175, 176, 177, 211})
-        SOLIDU_RegenEntry(sub) = &regen_chamfer;
-    SOLIDU_RegenEntry(200) = &regen_union;
-    SOLIDU_RegenEntry(201) = &regen_subtract;
-    SOLIDU_RegenEntry(202) = &regen_intersect;
-    SOLIDU_RegenEntry(223) = &regen_solid_from_faces;
-    // Local face, wall, deformation and array features.
-    SOLIDU_RegisterLocalFeatures();
+    SOLIDU_RegisterRegeneration();
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The regeneration of blend, chamfer, boolean and solid-from-faces features: each reads its
-// parents by link kind (or lets its operation read them) and calls the body operation of its
-// subtype.
+// The feature dispatcher of the solid regeneration: chamfers, blends, booleans, holes and
+// bosses, cut-outs and add-ons, lips, ribs and arrays.
 
 class SolidClass;
 
-// Puts the regenerations of fillets (235, 210, 221), chamfers (175, 176, 177, 211), unions,
-// subtractions and intersections (200 to 202) and solids from faces (223) into the solid
-// regeneration table (once; later calls do nothing).
+// Hole and boss features take at most this many positions; the rest are logged and left out.
+inline constexpr long kMaxHolePositions = 1000;
+
+// -1 for a subtype it does not handle, else 0 or 1.
+short SOLIDU_RegenFeature(SolidClass* solid);
+short SOLIDU_AddOnSolid(SolidClass* solid);
+short SOLIDU_LipSolid(SolidClass* solid);
+// Fills the regeneration chain (once; later calls do nothing).
 void SOLIDU_RegisterFeatures();

@@ -76,25 +76,50 @@ template <short (*Op)(SolidClass*, SolidClass*)> short regen_array(SolidClass* s
 
 } // namespace
 
-void SOLIDU_RegisterLocalFeatures() {
-    SOLIDU_RegenEntry(225) = &regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidTweakFace>;
-    SOLIDU_RegenEntry(231) = &regen<LINK_SOLID_TAPER, &GEI_SolidTaper>;
-    SOLIDU_RegenEntry(232) = &regen_parting_line;
-    SOLIDU_RegenEntry(233) = &regen<LINK_SOLID_REMOVE_FACE, &GEI_SolidRemoveFace>;
-    SOLIDU_RegenEntry(234) = &regen<LINK_SOLID_MOVE_FACE, &GEI_SolidMoveFace>;
-    SOLIDU_RegenEntry(239) = &regen<LINK_SOLID_OFFSET_FACE, &GEI_SolidOffsetFace>;
-    SOLIDU_RegenEntry(243) = &regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidReplaceFace>;
-    SOLIDU_RegenEntry(230) = &regen<LINK_SOLID_SHELL, &GEI_ShellSolid>;
-    SOLIDU_RegenEntry(241) = &regen_thin;
-    SOLIDU_RegenEntry(242) = &regen_thicken;
-    SOLIDU_RegenEntry(238) = &regen<LINK_SOLID_WARP, &GEI_SolidWarp>;
-    SOLIDU_RegenEntry(50) = &regen_bend;
-    SOLIDU_RegenEntry(51) = &regen<LINK_SOLID_TWIST, &GEI_TwistSolid>;
-    SOLIDU_RegenEntry(52) = &regen<LINK_SOLID_STRETCH, &GEI_StretchSolid>;
-    SOLIDU_RegenEntry(54) = &regen_bend_to_curve;
-    SOLIDU_RegenEntry(247) = &regen_array<&GEI_FeatureArray>;
-    SOLIDU_RegenEntry(251) = &regen_array<&GEI_FACylindrical>;
-    SOLIDU_RegenEntry(252) = &regen_array<&GEI_FASpherical>;
-    SOLIDU_RegenEntry(253) = &regen_array<&GEI_FALArray>;
-    SOLIDU_RegenEntry(254) = &regen_array<&GEI_FAPolar>;
+short SOLIDU_RegenLocalFeature(SolidClass* solid) {
+    if (!solid) return 0;
+    switch (solid->m_flags.subtype) {
+    case 225:
+        return regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidTweakFace>(solid);
+    case 231:
+        return regen<LINK_SOLID_TAPER, &GEI_SolidTaper>(solid);
+    case 232:
+        return regen_parting_line(solid);
+    case 233:
+        return regen<LINK_SOLID_REMOVE_FACE, &GEI_SolidRemoveFace>(solid);
+    case 234:
+        return regen<LINK_SOLID_MOVE_FACE, &GEI_SolidMoveFace>(solid);
+    case 239:
+        return regen<LINK_SOLID_OFFSET_FACE, &GEI_SolidOffsetFace>(solid);
+    case 243:
+        return regen<LINK_SOLID_REPLACE_FACE, &GEI_SolidReplaceFace>(solid);
+    case 230:
+        return regen<LINK_SOLID_SHELL, &GEI_ShellSolid>(solid);
+    case 241:
+        return regen_thin(solid);
+    case 242:
+        return regen_thicken(solid);
+    case 238:
+        return regen<LINK_SOLID_WARP, &GEI_SolidWarp>(solid);
+    case 50:
+        return regen_bend(solid);
+    case 51:
+        return regen<LINK_SOLID_TWIST, &GEI_TwistSolid>(solid);
+    case 52:
+        return regen<LINK_SOLID_STRETCH, &GEI_StretchSolid>(solid);
+    case 54:
+        return regen_bend_to_curve(solid);
+    case 247:
+        return regen_array<&GEI_FeatureArray>(solid);
+    case 251:
+        return regen_array<&GEI_FACylindrical>(solid);
+    case 252:
+        return regen_array<&GEI_FASpherical>(solid);
+    case 253:
+        return regen_array<&GEI_FALArray>(solid);
+    case 254:
+        return regen_array<&GEI_FAPolar>(solid);
+    default:
+        return -1;
+    }
 }

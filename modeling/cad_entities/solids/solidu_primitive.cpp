@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/math/geomu.h"
 
 namespace {
@@ -54,6 +55,9 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     if (!s) return 0;
     const unsigned char sub = s->m_flags.subtype;
     switch (sub) {
+    case 101:
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
+        break;
     case 121:
         if (!has_points(s, 2)) return 0;
         s->data.D3 = (Pt(s, 1) - Pt(s, 0)).length();
@@ -63,11 +67,13 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
         if (!has_points(s, 3)) return 0;
         const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
         const Pt3D diag = Pt(s, 1) - Pt(s, 0);
-        double length = std::fabs(Dot(diag, x));
-        if (length < 1e-4) length = 1;
-        double width = std::fabs(Dot(diag, y));
-        if (width < 1e-4) width = length;
-        const double h = Dot(Pt(s, 2) - Pt(s, 0), z);
+        const double rawLength = std::fabs(Dot(diag, x));
+        const double rawWidth = std::fabs(Dot(diag, y));
+        const double length = rawLength < 1e-4 ? 1 : rawLength;
+        const double width = rawWidth < 1e-4 ? length : rawWidth;
+        // Corners on one spot leave the base plane undefined: the height falls back to the
+        // width.
+        const double h = rawLength < 1e-4 && rawWidth < 1e-4 ? 0.0 : Dot(Pt(s, 2) - Pt(s, 0), z);
         const double height = std::fabs(h) < 1e-4 ? width : std::fabs(h);
         s->data.D1 = length;
         s->data.D2 = width;
@@ -148,7 +154,7 @@ short SOLIDU_RegenPrimitive(SolidClass* s) {
     case 165:
         return GEI_EllipsoidSolid(s);
     default:
-        return 0;
+        return -1;
     }
 }
 
@@ -181,7 +187,33 @@ short SOLIDU_RegenPrism(SolidClass* s) {
 }
 
 short SOLIDU_RegenTorus(SolidClass* s) {
-    return s ? GEI_TorusSolid(s) : 0;
+    if (!s) return 0;
+    const unsigned char sub = s->m_flags.subtype;
+    if (sub == 151) {
+        s->data.D1 = (Pt(s, 1) - Pt(s, 0)).length();
+        const Pt3D d = Unit(Pt(s, 1) - Pt(s, 0));
+        const bool vertical =
+            (d - Pt3D(0, 0, 1)).length() < 1e-4 || (d + Pt3D(0, 0, 1)).length() < 1e-4;
+        const Pt3D z = vertical ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+        s->data.XAxis = d;
+        s->data.YAxis = Unit(z ^ d);
+    } else if (sub == 152) {
+        const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
+        const Pt3D d = c - Pt(s, 0);
+        const double a = std::fabs(Dot(d, Unit(s->data.YAxis)));
+        const double b = std::fabs(Dot(d, Unit(s->data.XAxis)));
+        const double outer = a < b ? a : b;
+        double h = solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0));
+        if (std::fabs(h) < 0.001) {
+            if (s->NumDefPts >= 3) s->m_pts[2] = Pt(s, 1) + Times(solidu::UnitZ(s), outer / 2);
+            h = outer / 2;
+        }
+        double minor = std::fabs(h) / 2;
+        if (minor > outer / 2) minor = outer / 4;
+        s->data.D2 = minor;
+        s->data.D1 = outer - minor;
+    }
+    return GEI_TorusSolid(s);
 }
 
 void SOLIDU_EditBlock(SolidClass* s, double sizes[3]) {
@@ -223,6 +255,137 @@ void SOLIDU_EditCylinder(SolidClass* s, double values[4]) {
     }
 }
 
+namespace {
+
+Pt3D with_length(Pt3D v, double length) {
+    return Times(Unit(v), length);
+}
+
+// The box modes of the pyramid, prism and cone keep their first corner: the base rectangle
+// grows from it to the new radius and ratio, the height point stands above the far corner.
+void box_edit(SolidClass* s, double radius0, double ratio0, double height, double radius,
+              double ratio) {
+    if (!has_points(s, 3)) return;
+    const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis);
+    const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
+    const Pt3D p0 = c - Times(x, radius0) - Times(y, radius0 * ratio0);
+    const Pt3D a = Times(x, 2 * radius), b = Times(y, 2 * radius * ratio);
+    const Pt3D n = with_length(a ^ b, height);
+    s->m_pts[0] = p0;
+    s->m_pts[1] = p0 + a + b;
+    s->m_pts[2] = s->m_pts[1] + n;
+}
+
+void axis_edit(SolidClass* s, double height) {
+    if (has_points(s, 2)) s->m_pts[1] = Pt(s, 0) + with_length(Pt(s, 1) - Pt(s, 0), height);
+}
+
+} // namespace
+
+void SOLIDU_EditSphere(SolidClass* s, Pt3D centre, double r) {
+    if (!s) return;
+    s->data.D1 = r;
+    const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), n = solidu::UnitZ(s);
+    switch (s->m_flags.subtype) {
+    case 100:
+        if (has_points(s, 1)) s->m_pts[0] = centre;
+        break;
+    case 101:
+        if (!has_points(s, 2)) break;
+        s->m_pts[1] = centre + with_length(Pt(s, 1) - Pt(s, 0), r);
+        s->m_pts[0] = centre;
+        break;
+    case 102:
+        if (!has_points(s, 2)) break;
+        s->m_pts[0] = centre - Times(x, r) - Times(y, r) - Times(n, r);
+        s->m_pts[1] = centre + Times(x, r) + Times(y, r) - Times(n, r);
+        break;
+    default:
+        break;
+    }
+}
+
+void SOLIDU_EditTorus(SolidClass* s, Pt3D centre, double major, double minor) {
+    if (!s) return;
+    s->data.D1 = major;
+    s->data.D2 = minor;
+    const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), n = solidu::UnitZ(s);
+    switch (s->m_flags.subtype) {
+    case 150:
+        if (has_points(s, 1)) s->m_pts[0] = centre;
+        break;
+    case 151:
+        if (!has_points(s, 2)) break;
+        s->m_pts[1] = centre + with_length(Pt(s, 1) - Pt(s, 0), major);
+        s->m_pts[0] = centre;
+        break;
+    case 152: {
+        if (!has_points(s, 3)) break;
+        const double side = major + minor;
+        s->m_pts[0] = centre - Times(x, side) - Times(y, side) - Times(n, minor);
+        s->m_pts[1] = centre + Times(x, side) + Times(y, side) - Times(n, minor);
+        s->m_pts[2] = centre + Times(x, side) + Times(y, side) + Times(n, minor);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SOLIDU_EditEllipsoid(SolidClass& s, double a1, double a2, double a3, Pt3D const& centre) {
+    const Pt3D x = Unit(s.data.XAxis), y = Unit(s.data.YAxis), n = solidu::UnitZ(&s);
+    switch (s.m_flags.subtype) {
+    case 163:
+        if (has_points(&s, 1)) s.m_pts[0] = centre;
+        s.data.D1 = a1;
+        s.data.D2 = a2;
+        s.data.D3 = a3;
+        break;
+    case 164:
+        if (has_points(&s, 2)) {
+            s.m_pts[1] = centre + with_length(Pt(&s, 1) - Pt(&s, 0), a1);
+            s.m_pts[0] = centre;
+        }
+        s.data.D2 = a2;
+        s.data.D3 = a3;
+        break;
+    case 165:
+        if (!has_points(&s, 3)) break;
+        s.m_pts[0] = centre - Times(x, a1) - Times(y, a2) - Times(n, a3);
+        s.m_pts[1] = centre + Times(x, a1) + Times(y, a2) - Times(n, a3);
+        s.m_pts[2] = centre + Times(x, a1) + Times(y, a2) + Times(n, a3);
+        break;
+    default:
+        break;
+    }
+}
+
+void SOLIDU_EditPyramid(SolidClass* s, double* v) {
+    if (!s || !v) return;
+    if (s->m_flags.subtype == 131) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == 132) box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
+    for (int i = 0; i < 4; ++i)
+        SOLIDU_Dim(s->data, i) = v[i];
+}
+
+void SOLIDU_EditPrism(SolidClass* s, double* v) {
+    if (!s || !v) return;
+    if (s->m_flags.subtype == 136) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == 137) box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(s->data, i) = v[i];
+}
+
+void SOLIDU_EditCone(SolidClass* s, double* v) {
+    if (!s || !v) return;
+    if (s->m_flags.subtype == 161) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == 162) box_edit(s, s->data.D1, s->data.D2, v[0], v[1], v[2]);
+    s->data.D4 = v[0];
+    s->data.D1 = v[1];
+    s->data.D2 = v[2];
+    s->data.D3 = v[3];
+}
+
 short SOLIDU_EllipsoidAxesFromPts(const SolidClass* s, Pt3D& x, Pt3D& y, Pt3D& z) {
     if (!s || !has_points(s, 2)) return 0;
     const Pt3D normal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
@@ -236,12 +399,5 @@ short SOLIDU_EllipsoidAxesFromPts(const SolidClass* s, Pt3D& x, Pt3D& y, Pt3D& z
 }
 
 void SOLIDU_RegisterPrimitives() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const unsigned char subtypes[] = {100, 101, 102, 110, 120, 121, 122, 130, 131,
-                                      132, 135, 136, 137, 140, 141, 142, 150, 151,
-                                      152, 160, 161, 162, 163, 164, 165};
-    for (unsigned char sub : subtypes)
-        SOLIDU_RegenEntry(sub) = &SOLIDU_RegenPrimitive;
+    SOLIDU_RegisterRegeneration();
 }

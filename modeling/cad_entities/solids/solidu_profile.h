@@ -1,11 +1,11 @@
 #pragma once
-// The regeneration of profile solids and of the features built on profiles: each reads its
-// parents by link kind and calls the body operation of its subtype.
+// The regeneration of profile solids: each reads its parents by link kind and calls the body
+// operation of its subtype.
 
 class SolidClass;
 
-// Subtypes 1 (revolution), 3 (sweep) and 4 (extrusion).
+// The profile dispatcher of the regeneration: subtypes 1 (revolution), 3 (sweep), 4
+// (extrusion), 241 (thin extrusion) and 245 (rail sweep); -1 for any other.
 short SOLIDU_RegenProfile(SolidClass* solid);
-// Puts the regenerations of profile solids, pipes, lofts, cut-outs, add-ons, holes, bosses,
-// shaves and arrays into the solid regeneration table (once; later calls do nothing).
+// Fills the regeneration chain (once; later calls do nothing).
 void SOLIDU_RegisterProfiles();

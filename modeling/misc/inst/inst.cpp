@@ -63,7 +63,7 @@ short RegenSolidInstance(SolidClass* s) {
     return INST_RegenInstance(s);
 }
 [[maybe_unused]] const bool kRegistered = [] {
-    SOLIDU_RegenEntry(kInstSolidSubtype) = &RegenSolidInstance;
+    SOLIDU_InstanceRegen() = &RegenSolidInstance;
     return true;
 }();
 

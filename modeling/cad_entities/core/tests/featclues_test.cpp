@@ -4,6 +4,7 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/tests/history_fixture.h"
+#include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/files/fileio/fileio.h"
 
 #include <gtest/gtest.h>
@@ -386,17 +387,22 @@ TEST_F(ClueTest, APlainShellOnlyLooksForItsOpenedFaces) {
     b.faces[1] = {1, Pt3D(0, 0, 1), Pt3D(0, 0, 1), 0, 0, 0, Pt3D(0, 0, 1), 1};
     b.faces[2] = {1, Pt3D(0, 0, 2), Pt3D(0, 0, 1), 0, 0, 0, Pt3D(0, 0, 2), 1};
     auto* shell = new ShellSolidClass;
+    shell->m_flags.SetSubType(230); // the class leaves the subtype to the tool
     thelist->Insert(shell);
     ASSERT_EQ(LINK_AddPCLink(body, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE), 1);
     SetFaceElements(shell, {1, 2});
-    shell->m_faceProperties[2] = {0.5, 0}; // a wall of its own: not opened
+    shell->SetFaceProperties(2, 0.5, 0); // a wall of its own: not opened
+    for (int32_t face : {1, 2, 3})
+        shell->data.FaceIds->Add(&face);
     ASSERT_EQ(FEATU_AttachFeatureClues(shell), 1);
     ASSERT_EQ(shell->data.Clues->Qty(), 2);
 
     b.faces.erase(2); // the thick face is gone, the opened one stays
     EXPECT_EQ(SOLIDU_MultiWallShellThickness(shell), 0);
     EXPECT_EQ(FEATU_UpdateIds(shell), 1);
-    shell->m_thickness = 0.25; // now two distinct wall thicknesses: every face is looked for
+    // Face 3 has no record of its own and takes the default wall: now there are two distinct
+    // thicknesses, and every face is looked for.
+    shell->data.D1 = 0.25;
     EXPECT_EQ(SOLIDU_MultiWallShellThickness(shell), 1);
     EXPECT_EQ(FEATU_UpdateIds(shell), 0);
 }

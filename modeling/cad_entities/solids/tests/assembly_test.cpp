@@ -3,6 +3,7 @@
 // part, and keep the previous body when a step fails.
 
 #include "modeling/cad_entities/solids/assembly.h"
+#include "modeling/cad_entities/solids/solidnames.h"
 
 #include <cmath>
 #include <functional>

@@ -326,11 +326,14 @@ TEST_F(PrimitiveClasses, RefusedRegenerationsKeepTheBodyAndAlertOnce) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].message.find("Widget"), std::string::npos);
     }
-    // A plain solid regenerates without an operation; a subtype nobody registered fails.
+    // A plain solid regenerates without an operation when it has a body; a subtype that no
+    // dispatcher knows keeps its body and succeeds.
     SolidClass* plain = Keep(new SolidClass);
-    EXPECT_EQ(plain->Regen(), 1);
-    plain->m_flags.SetSubType(199);
     EXPECT_EQ(plain->Regen(), 0);
+    EXPECT_EQ(plain->data.Status, 3);
+    plain->m_flags.SetSubType(199);
+    EXPECT_EQ(plain->Regen(), 1);
+    EXPECT_EQ(plain->data.Status, 0);
 }
 
 TEST_F(PrimitiveClasses, EditedSizesMoveThePointsAndKeepTheIds) {

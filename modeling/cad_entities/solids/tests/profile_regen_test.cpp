@@ -89,7 +89,7 @@ TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
     SolidClass* block = Solid(4, 2);
     LINK_AddPCLink(Square(1, 0), block, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     ASSERT_EQ(block->Regen(), 1);
-    SolidClass* hole = Solid(214, 0.5);
+    SolidClass* hole = Solid(212, 0.5);
     hole->data.S4 = 1;
     LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_NORMAL);
     LINK_AddPCLink(Own(new PointClass(Pt3D(0, 0, 2))), hole, LINK_HOLE_CENTER, 0,

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 
 #include "modeling/acis/gei_pid.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 
@@ -12,7 +13,6 @@ class SolidQuickBar : public SolidTools {
 protected:
     void TearDown() override {
         gQBarEnt = nullptr;
-        SOLIDU_FeatureParentHook() = nullptr;
         for (unsigned char s : {212, 100})
             SOLIDUIO_SetQuickbarLoader(s, nullptr);
         SolidTools::TearDown();
@@ -62,13 +62,11 @@ TEST_F(SolidQuickBar, TheEditedSolidIsOnlyALiveSolidOfTheCurrentDrawing) {
 TEST_F(SolidQuickBar, APickedFaceLoadsTheFeatureThatMadeIt) {
     SolidClass* hole = NewSolid(212);
     SolidClass* later = NewSolid(16);
-    static SolidClass* sHole = nullptr;
-    sHole = hole;
-    SOLIDU_FeatureParentHook() = [](SolidClass*, long id, SolidClass** parent) -> short {
-        if (id != 77) return 0;
-        *parent = sHole;
-        return 1;
-    };
+    // The hole step holds face 77; the later step follows it in the feature history.
+    if (!hole->data.FaceIds) hole->data.FaceIds = new kvoList(sizeof(int32_t), 10);
+    const int32_t face = 77;
+    hole->data.FaceIds->Add(&face);
+    LINK_AddPCLink(hole, later, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE);
     SOLIDUIO_SetQuickbarLoader(212, &RecordLoad);
     gSelect->SelectOne(later, 1, 1, 0);
     ASSERT_GT(gSelect->count, 0);

@@ -4,6 +4,7 @@
 
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/misc/corner/corner.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>

@@ -1,0 +1,55 @@
+// The shell and taper feature solids' per-face records and the multi-thickness test of a shell.
+
+#include "modeling/cad_entities/solids/shellsolid.h"
+
+#include "modeling/cad_entities/solids/tapersolid.h"
+
+void ShellSolidClass::SetFaceProperties(long faceId, double thickness, short flag) {
+    SetMiscClass(9, faceId, faceId, 0);
+    SetMiscClass(4, faceId, 0, thickness);
+    SetMiscClass(10, faceId, flag, 0);
+}
+
+short ShellSolidClass::GetFaceProperties(long faceId, double* thickness, short* flag) const {
+    const SolidMiscClass* m = GetMiscClass(faceId);
+    if (!m) return 0;
+    if (thickness) *thickness = m->V2;
+    if (flag) *flag = m->F1;
+    return 1;
+}
+
+void TaperSolidClass::SetFaceProperties(long faceId, long refId, double value) {
+    SetMiscClass(9, faceId, faceId, 0);
+    SetMiscClass(3, faceId, 0, value);
+    if (refId != -1 && refId != 0) SetMiscClass(12, faceId, refId, 0);
+}
+
+short TaperSolidClass::GetFaceProperties(long faceId, long* refId, double* value) const {
+    const SolidMiscClass* m = GetMiscClass(faceId);
+    if (!m) return 0;
+    if (value) *value = m->V1;
+    if (refId) *refId = m->N3;
+    return 1;
+}
+
+short SOLIDU_MultiWallShellThickness(SolidClass* shell) {
+    if (!shell || !shell->data.MiscList || !shell->data.FaceIds) return 0;
+    double first = -1;
+    for (long i = 0; i < shell->data.FaceIds->Qty(); ++i) {
+        const long face = *static_cast<const int32_t*>(shell->data.FaceIds->Data(i));
+        double t = shell->data.D1;
+        short flag = 0;
+        // Any solid laid out as a shell: the shell class adds no data.
+        if (const SolidMiscClass* m = shell->GetMiscClass(face)) {
+            t = m->V2;
+            flag = m->F1;
+            if (flag) t = 0;
+        }
+        if (t == 0) continue;
+        if (first == -1)
+            first = t;
+        else if (t != first)
+            return 1;
+    }
+    return 0;
+}

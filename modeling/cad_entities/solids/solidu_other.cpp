@@ -1,0 +1,476 @@
+// The last dispatcher of the solid regeneration and the helpers the dispatchers share: plain
+// solids, splits with their piece matching, pipes, lofts and skins, the single-source face
+// operations and deformations, cores, and the registration of the chain.
+
+#include "modeling/cad_entities/solids/solidu_other.h"
+
+#include "modeling/cad_entities/solids/assembly.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_curve_util.h"
+#include "modeling/acis/gei_edge_queries.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pipe_loft.h"
+#include "modeling/acis/gei_plane_split.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_skin_solid.h"
+#include "modeling/acis/gei_move_faces.h"
+#include "modeling/acis/gei_split.h"
+#include "modeling/acis/gei_stitch.h"
+#include "modeling/acis/kernel/outcome.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
+#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
+
+#include <cmath>
+#include <new>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace solidu_regen {
+
+EntData* Parent(SolidClass* s, short kind, long n) {
+    EntData* e = nullptr;
+    return s && LINK_GetPLink(s->m_links, kind, n, &e) ? e : nullptr;
+}
+
+} // namespace solidu_regen
+
+namespace {
+
+using solidu_regen::Parent;
+
+constexpr unsigned char kSubSplitPiece = 204;
+constexpr unsigned char kSubSplit = 205;
+
+bool IsCurve(const EntData* e) {
+    switch (e->m_flags.type) {
+    case ENT_LINE:
+    case ENT_CIRCLE:
+    case ENT_CONIC:
+    case ENT_SPLINE:
+    case ENT_ELLIPSE:
+    case ENT_POLY:
+    case ENT_ACURVE:
+    case ENT_BSPL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+long AddMembers(kvoList* out, EntData* group, long first,
+                std::unordered_set<const EntData*>& seen) {
+    if (!group || !seen.insert(group).second) return 0;
+    long added = 0;
+    EntData* member = nullptr;
+    for (long m = first; LINK_GetPLink(group->m_links, LINK_GROUP, m, &member); ++m) {
+        if (!member) continue;
+        const auto type = member->m_flags.type;
+        if (type == ENT_GROUP) {
+            added += AddMembers(out, member, 1, seen);
+        } else if (type == ENT_SOLID || type == ENT_ASURF) {
+            out->Add(member);
+            ++added;
+        }
+    }
+    return added;
+}
+
+// The single-source rows: #1 of the link kind (null without one) and the solid.
+using SourceOp = short (*)(SolidClass* source, SolidClass* feature);
+short SingleSource(SolidClass* s, short kind, SourceOp op, const char* missing) {
+    auto* source = dynamic_cast<SolidClass*>(Parent(s, kind, 1));
+    if (!op) return source ? SOLIDU_MissingOperation(s, missing) : 0;
+    return op(source, s);
+}
+
+// The piece's signature for matching it with an earlier piece: the first face's type and the
+// body's face count, the first edge's two end points.
+struct Signature {
+    long faceType = 0;
+    long faceCount = 0;
+    Pt3D a, b;
+};
+
+Signature SignatureOf(BODY* body) {
+    Signature sig;
+    SolidClass holder;
+    GEI_SetEntity(&holder, body);
+    sig.faceType = GEI_GetFaceType(&holder, -1, nullptr, nullptr, nullptr, nullptr, &sig.faceCount);
+    long type = 0, edges = 0;
+    double length = 0;
+    Pt3D d0, d1;
+    GEI_EdgeProperties(&holder, -1, &type, &sig.a, &sig.b, &d0, &d1, &length, &edges);
+    // The body goes back to its owner unchanged.
+    GEI_SetEntity(&holder, nullptr);
+    return sig;
+}
+
+bool Same(Signature const& x, Signature const& y) {
+    auto near = [](Pt3D const& p, Pt3D const& q) {
+        return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 &&
+               std::fabs(p.z - q.z) < 1e-6;
+    };
+    return x.faceType == y.faceType && x.faceCount == y.faceCount && near(x.a, y.a) &&
+           near(x.b, y.b);
+}
+
+// The piece takes the new body (carrying the ids of its old one) and comes back into view.
+void GivePiece(SolidClass* piece, BODY* body) {
+    GEI_AssignBody(piece, body, 0);
+    if (piece->m_flags.membership == 3) piece->m_flags.membership = 0;
+    piece->m_flags.linkCount = 1;
+    RegenSplitResult(piece);
+}
+
+short RegenSplit(SolidClass* s) {
+    auto* solid = dynamic_cast<SolidClass*>(Parent(s, LINK_SOLID_SPLIT, 1));
+    EntData* by = Parent(s, LINK_SOLID_SPLIT, 2);
+    if (!solid || !by) return 0;
+    kvoList pieces;
+    if (by->m_flags.type == ENT_SURF && by->m_flags.subtype == ENT_SUB_CLIPPLANE) {
+        if (!by->AllocatedPts() || by->NumDefPts < 1) return 0;
+        Pt3D normal =
+            by->NumDefPts >= 2 ? by->AccessPts(0)[1] - by->AccessPts(0)[0] : Pt3D(0, 0, 1);
+        if (!GEI_SolidSplit(solid, by->AccessPts(0)[0], normal, &pieces, 0, 0)) return 0;
+    } else if (by->m_flags.type == ENT_ASURF) {
+        return SOLIDU_MissingOperation(s, "splits by a surface");
+    } else if (auto* tool = dynamic_cast<SolidClass*>(by)) {
+        if (!GEI_SolidSplitSolid(solid, tool, s->data.S1, &pieces)) return 0;
+    }
+    std::vector<SolidClass*> existing;
+    EntData* c = nullptr;
+    for (long n = 1; LINK_GetCLink(s->m_links, LINK_SOLID_SPLIT, n, &c); ++n)
+        if (auto* piece = dynamic_cast<SolidClass*>(c)) {
+            piece->m_flags.linkCount = 0;
+            existing.push_back(piece);
+        }
+    std::vector<BODY*> bodies;
+    for (long i = 0; i < pieces.Qty(); ++i)
+        bodies.push_back(static_cast<BODY*>(pieces.Data(i)));
+    std::vector<bool> used(bodies.size(), false);
+    // Matching: a new piece goes back to the earlier piece it looks like.
+    for (size_t i = 0; i < bodies.size() && i <= existing.size(); ++i) {
+        const Signature sig = SignatureOf(bodies[i]);
+        for (SolidClass* piece : existing) {
+            if (piece->m_flags.linkCount != 0 || !piece->data.Body) continue;
+            if (!Same(sig, SignatureOf(static_cast<BODY*>(piece->data.Body)))) continue;
+            GivePiece(piece, bodies[i]);
+            used[i] = true;
+            break;
+        }
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (used[i]) continue;
+        SolidClass* to = nullptr;
+        for (SolidClass* piece : existing)
+            if (piece->m_flags.linkCount == 0) {
+                to = piece;
+                break;
+            }
+        if (!to) {
+            to = new (std::nothrow) SolidClass;
+            if (!to) {
+                GEI_DeleteObject(bodies[i]);
+                continue;
+            }
+            to->m_flags.SetSubType(kSubSplitPiece);
+            ENTU_CopyLayerFonts(solid, to);
+            if (globals) to->Color(globals->m_linePen.GetRGB());
+            if (thelist) thelist->Insert(to);
+            LINK_AddPCLink(s, to, LINK_SOLID_SPLIT, 0, LINK_CLASS_NORMAL);
+        }
+        GivePiece(to, bodies[i]);
+    }
+    // Earlier pieces the split no longer makes wait, hidden, for a split that makes them again.
+    for (SolidClass* piece : existing) {
+        if (piece->m_flags.linkCount != 0) continue;
+        piece->m_flags.membership = 3;
+        LINK_SetChildDeletePending(piece, 0, 0);
+    }
+    return 1;
+}
+
+short RegenPipe(SolidClass* s) {
+    kvoList path;
+    for (long n = 1;; ++n) {
+        EntData* e = nullptr;
+        if (!LINK_GetPLink(s->m_links, LINK_SOLID_PIPE, n, &e)) break;
+        if (!e) continue;
+        if (e->m_flags.type == ENT_GROUP) {
+            EntData* member = nullptr;
+            for (long m = 1; LINK_GetPLink(e->m_links, LINK_GROUP, m, &member); ++m)
+                if (member && IsCurve(member)) path.Add(member);
+        } else if (e->m_flags.type == ENT_LIGHT && e->m_flags.subtype == 5) {
+            EntData* curve = nullptr;
+            // A line light without its path curve leaves the pipe as it is.
+            if (!LINK_GetPLink(e->m_links, LINK_LINE_LIGHT, 1, &curve) || !curve) return 1;
+            path.Add(curve);
+            e->m_flags.regenDue = 1;
+        } else if (IsCurve(e)) {
+            path.Add(e);
+        }
+    }
+    if (path.Qty() == 0) return 0;
+    kvoList chained;
+    CURVE_SortList(&path, &chained, 1e-4, 0);
+    CURVE_SortDirections(&chained, 1e-4);
+    return GEI_PipeSolid(&chained, s);
+}
+
+short RegenSkin(SolidClass* s) {
+    kvoList sections;
+    LINK_GetLinks(sections, s, LINK_DIR_PARENT, LINK_SOLID_SECTION);
+    if (sections.Qty() < 2) return 0;
+    auto* first = static_cast<EntData*>(sections.Data(0));
+    if (first->m_flags.type == ENT_SOLID && first->m_flags.subtype != 237)
+        return GEI_LoftFaces(first, static_cast<EntData*>(sections.Data(1)), s);
+    kvoList guides;
+    LINK_GetLinks(guides, s, LINK_DIR_PARENT, LINK_SOLID_GUIDECURVE);
+    SOLIDU_SkinCall& skin = SOLIDU_SkinOperation();
+    short r = skin(&sections, &guides, s);
+    if (r <= 0 && s->data.D2 == 0.0) {
+        // One retry with a tangent factor; a retry that fails too leaves the value as it was.
+        s->data.D2 = 1.0;
+        r = skin(&sections, &guides, s);
+        if (r <= 0) s->data.D2 = 0.0;
+    }
+    return r > 0 ? 1 : 0;
+}
+
+} // namespace
+
+void GetGroupList(EntData* group, kvoList* out) {
+    std::unordered_set<const EntData*> seen;
+    if (out) AddMembers(out, group, 1, seen);
+}
+
+long AddGroupToList(kvoList* out, EntData* group, long first) {
+    std::unordered_set<const EntData*> seen;
+    return out ? AddMembers(out, group, first, seen) : 0;
+}
+
+SolidClass* GetThickSolid(SolidClass* solid) {
+    auto* thick = new (std::nothrow) SolidClass;
+    if (!thick) return nullptr;
+    thick->m_flags.SetSubType(242);
+    if (solid) thick->data.D1 = solid->data.D1;
+    return thick;
+}
+
+void RegenSplitResult(SolidClass* piece) {
+    if (!piece) return;
+    piece->m_flags.regenDue = 0;
+    LINK_SetRegenDue(0, piece);
+    piece->FreeDisplayLists();
+    piece->SetEdgeFaceIds(1);
+    if (piece->m_extents) {
+        ENTU_GiveExtentsBlock(piece->m_extents);
+        piece->m_extents = nullptr;
+    }
+    piece->data.DispState = 0;
+    if (piece->data.Status == 3) piece->data.Status = 0;
+    piece->AttachFeatureClues();
+}
+
+short SOLIDU_MissingOperation(SolidClass* solid, const char* what) {
+    const std::string text = std::string(what ? what : "this operation") + " cannot be built yet";
+    ReportError(outcome(NOT_SUPPORTED, text), solid, text.c_str());
+    return 0;
+}
+
+SOLIDU_SkinCall& SOLIDU_SkinOperation() {
+    static SOLIDU_SkinCall call = &GEI_SkinSolid;
+    return call;
+}
+
+short SOLIDU_RegenLoft(SolidClass* s) {
+    kvoList inputs;
+    LINK_GetLinks(inputs, s, LINK_DIR_PARENT, LINK_SOLID_LOFT);
+    if (inputs.Qty() < 2) return 0;
+    return GEI_LoftFaces(static_cast<EntData*>(inputs.Data(0)),
+                         static_cast<EntData*>(inputs.Data(1)), s);
+}
+
+short SOLIDU_RegenShave(SolidClass* s) {
+    EntData* a = Parent(s, LINK_SOLID_SHAVE, 1);
+    EntData* b = Parent(s, LINK_SOLID_SHAVE, 2);
+    return a && b ? GEI_SolidShave(a, b, s) : 0;
+}
+
+short SOLIDU_RegenCore(SolidClass* s) {
+    auto* outer = dynamic_cast<SolidClass*>(Parent(s, LINK_SOLID_SHELL_CORE, 1));
+    auto* shell = dynamic_cast<SolidClass*>(Parent(s, LINK_SOLID_SHELL_CORE, 2));
+    if (!outer || !shell) return 0;
+    kvoList pieces;
+    if (!GEI_SolidSplitSolid(outer, shell, 1, &pieces) || pieces.Qty() == 0) return 0;
+    double vo = 0, vs = 0;
+    GEI_ClosedVolume(outer, &vo);
+    GEI_ClosedVolume(shell, &vs);
+    long chosen = pieces.Qty() - 1;
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        SolidClass probe;
+        GEI_SetEntity(&probe, static_cast<BODY*>(pieces.Data(i)));
+        double v = 0;
+        GEI_ClosedVolume(&probe, &v);
+        GEI_SetEntity(&probe, nullptr);
+        if (std::fabs(vo - vs - v) < 0.01 * vo) {
+            chosen = i;
+            break;
+        }
+    }
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        auto* body = static_cast<BODY*>(pieces.Data(i));
+        if (i == chosen)
+            GEI_AssignBody(s, body, 0);
+        else
+            GEI_DeleteObject(body);
+    }
+    return 1;
+}
+
+short SOLIDU_RegenTaper(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_TAPER, nullptr, "tapers");
+}
+short SOLIDU_RegenOffsetFace(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_OFFSET_FACE, nullptr, "offset faces");
+}
+short SOLIDU_RegenMoveFace(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_MOVE_FACE, &GEI_SolidMoveFace, "moved faces");
+}
+short SOLIDU_RegenWarp(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_WARP, nullptr, "warps");
+}
+short SOLIDU_RegenRemoveFace(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_REMOVE_FACE, nullptr, "removed faces");
+}
+short SOLIDU_RegenTwist(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_TWIST, nullptr, "twists");
+}
+short SOLIDU_RegenStretch(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_STRETCH, nullptr, "stretches");
+}
+short SOLIDU_RegenReplaceFace(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_REPLACE_FACE, nullptr, "replaced faces");
+}
+short SOLIDU_RegenMatchFace(SolidClass* s) {
+    return SingleSource(s, LINK_SOLID_REPLACE_FACE, nullptr, "matched faces");
+}
+
+short SOLIDU_RegenBend(SolidClass* s) {
+    EntData* source = Parent(s, LINK_SOLID_BEND, 1);
+    if (EntData* line = Parent(s, LINK_SOLID_BEND, 2);
+        line && line->AllocatedPts() && line->NumDefPts >= 2) {
+        s->data.XAxis = line->AccessPts(0)[1] - line->AccessPts(0)[0];
+        if (!s->AllocatedPts() || s->NumDefPts < 1) s->AssignPts(nullptr, 1);
+        if (s->AllocatedPts()) s->m_pts[0] = line->AccessPts(0)[0];
+    }
+    return source ? SOLIDU_MissingOperation(s, "bends") : 0;
+}
+
+short SOLIDU_RegenBendCurve(SolidClass* s) {
+    EntData* source = Parent(s, LINK_SOLID_BEND, 1);
+    EntData* curve = Parent(s, LINK_SOLID_BEND, 2);
+    return source && curve ? SOLIDU_MissingOperation(s, "bends along curves") : 0;
+}
+
+short SOLIDU_RegenPartingLine(SolidClass* s) {
+    EntData* source = Parent(s, LINK_SOLID_PARTINGLINE, 1);
+    EntData* by = Parent(s, LINK_SOLID_PARTINGLINE, 2);
+    if (!source || !by) return 0;
+    return SOLIDU_MissingOperation(s, "parting lines");
+}
+
+short SOLIDU_RegenImprint(SolidClass* s) {
+    EntData* target = Parent(s, LINK_BODY_IMPRINT, 1);
+    if (!target) return 0;
+    return SOLIDU_MissingOperation(s, "imprints");
+}
+
+short SOLIDU_RegenThicken(SolidClass* s) {
+    EntData* input = Parent(s, LINK_SOLID_THICKEN, 1);
+    if (!input) return 0;
+    return SOLIDU_MissingOperation(s, input->m_flags.type == ENT_TEXT ? "thickened texts"
+                                                                      : "thickened sheets");
+}
+
+short SOLIDU_RegenOther(SolidClass* s) {
+    if (!s) return 0;
+    switch (s->m_flags.subtype) {
+    case 16:
+        return s->data.Body ? 1 : 0;
+    case 45:
+        return ASSEMBLY_Regen(s);
+    case 46:
+        return SOLIDU_RegenImprint(s);
+    case 50:
+        return SOLIDU_RegenBend(s);
+    case 51:
+        return SOLIDU_RegenTwist(s);
+    case 52:
+        return SOLIDU_RegenStretch(s);
+    case 54:
+        return SOLIDU_RegenBendCurve(s);
+    case kSubSplit:
+        return RegenSplit(s);
+    case 217:
+        return RegenPipe(s);
+    case 220:
+    case 248:
+        if (SolidRegenFn fn = SOLIDU_InstanceRegen()) return fn(s);
+        return SOLIDU_MissingOperation(s, "instances");
+    case 223:
+        return GEI_SolidFromFaces(s);
+    case 224:
+        return RegenSkin(s);
+    case 225:
+        return SOLIDU_RegenMatchFace(s);
+    case 226:
+        return SOLIDU_RegenLoft(s);
+    case 228:
+        return SOLIDU_RegenShave(s);
+    case 230:
+        return SingleSource(s, LINK_SOLID_SHELL, nullptr, "shells");
+    case 231:
+        return SOLIDU_RegenTaper(s);
+    case 232:
+        return SOLIDU_RegenPartingLine(s);
+    case 233:
+        return SOLIDU_RegenRemoveFace(s);
+    case 234:
+        return SOLIDU_RegenMoveFace(s);
+    case 237:
+        return SOLIDU_MissingOperation(s, "sketches");
+    case 238:
+        return SOLIDU_RegenWarp(s);
+    case 239:
+        return SOLIDU_RegenOffsetFace(s);
+    case 242:
+        return SOLIDU_RegenThicken(s);
+    case 243:
+        return SOLIDU_RegenReplaceFace(s);
+    case 246:
+        return SOLIDU_RegenCore(s);
+    default:
+        return 1;
+    }
+}
+
+void SOLIDU_RegisterRegeneration() {
+    SolidRegenChain& chain = SOLIDU_RegenChain();
+    chain.primitive = &SOLIDU_RegenPrimitive;
+    chain.profile = &SOLIDU_RegenProfile;
+    chain.feature = &SOLIDU_RegenFeature;
+    chain.other = &SOLIDU_RegenOther;
+}
