@@ -157,13 +157,23 @@ void SolidClass::SetResolution(unsigned char level) {
     FreeFacets();
 }
 
+namespace {
+
+// Every family of the regeneration is there: the application (or a test) installed it.
+bool RegenerationInstalled() {
+    SolidRegenChain const& chain = SOLIDU_RegenChain();
+    return chain.primitive && chain.profile && chain.feature && chain.other;
+}
+
+} // namespace
+
 short SolidClass::CheckDisplayStatus() {
     const unsigned char sub = m_flags.subtype;
     if (!RedrawAllowed() || sub == 205 || sub == 237 || data.DispState != 0) return 1;
     // A body still to come from the drawing's closing block is not rebuilt in the meantime.
     if (!data.Body && BodyToCome()) return 0;
-    // Without the regeneration (an entity library on its own) a solid shows what it holds.
-    if (!data.Body && !SOLIDU_RegenChain().primitive) return 1;
+    // Without the whole regeneration (an entity library on its own) a solid shows what it holds.
+    if (!data.Body && !RegenerationInstalled()) return 1;
     if (!data.Body) {
         // Regenerating: what the regeneration measures must not regenerate again.
         data.DispState = 2;
@@ -182,7 +192,7 @@ void SolidClass::CalcDisplayPts(short mode, double) {
     if (!RedrawAllowed()) return;
     data.DispState = 1;
     if (data.Status != 3 && !data.Body && m_flags.subtype != 205 && !BodyToCome() &&
-        SOLIDU_RegenChain().primitive)
+        RegenerationInstalled())
         Regen();
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
     if (m_extents && !m_extents->ModelEmpty()) {

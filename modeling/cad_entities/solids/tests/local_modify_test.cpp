@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/ui/events/events.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ TEST_F(ModifyFaceTest, ADraggedFaceMovesWithTheDragAndOneUndoTakesItBack) {
     ASSERT_TRUE(thelist->Insert(block));
     ASSERT_NEAR(VolumeOf(block), 1e6, 1e-3);
     gSelect->SelectOne(block, 1, 1, 0);
+    // The block's edges snap now that it is drawn: the drag is measured unsnapped.
+    EVT_Snap().EnableSnaps(0, 0);
+    EVT_Snap().EnableSnaps(1, 0);
 
     Drag(Pt3D(200, 240, 0), {Pt3D(200, 250, 0), Pt3D(200, 260, 0)});
     ModifyFace();

@@ -89,6 +89,8 @@ protected:
         last->data.Clues->Add(&clue);
         LINK_AddPCLink(root, middle, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
         LINK_AddPCLink(middle, last, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        // The earlier steps are hidden, as a history keeps them.
+        root->m_flags.membership = middle->m_flags.membership = 1;
     }
 };
 
