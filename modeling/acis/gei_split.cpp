@@ -1,7 +1,10 @@
-// Splits of a solid by another into pieces, separation into lumps, and shaves by a solid.
+// Splits of a solid by another or by a surface into pieces, separation into lumps, and shaves by
+// a solid, a curve or a surface.
 
 #include "modeling/acis/gei_split.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
@@ -9,14 +12,25 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_profile_values.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_boolean_forms.h"
 #include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_measure.h"
+#include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_ray.h"
 #include "modeling/acis/kernel/api_separate.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/api_sweep.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -67,6 +81,68 @@ outcome three_pieces(EntData* solid, EntData* tool, BODY* out[3]) {
     out[1] = t[1];
     out[2] = t[2];
     return r;
+}
+
+// Every face of the body bounds material on one side: a sheet cuts away what lies behind it.
+void single_sided(BODY* body) {
+    ENTITY_LIST faces;
+    if (!api_get_faces(body, faces).ok()) return;
+    for (int i = 0; i < faces.count(); ++i)
+        api_set_face_sides(static_cast<FACE*>(faces[i]), SINGLE_SIDED);
+}
+
+// The entity's model extents, worked out when it has none yet; false when it still has none.
+bool extents_of(EntData* e, Pt3D& low, Pt3D& high) {
+    if (!e->m_extents || e->m_extents->ModelEmpty()) {
+        e->CalcDisplayPts(1, 0);
+        e->CalcExtents(17);
+    }
+    if (!e->m_extents || e->m_extents->ModelEmpty()) return false;
+    low = e->m_extents->modelMin;
+    high = e->m_extents->modelMax;
+    return true;
+}
+
+// A curve or group cutter swept through the whole solid along the feature's X axis: moved back
+// by the reach, then swept twice the reach. Null when it cannot be made.
+BODY* curve_cutter(EntData* solid, EntData* cutter, const SolidClass* feature) {
+    Pt3D n = feature->data.XAxis;
+    if (!n.normalize()) return nullptr;
+    double reach = 50;
+    Pt3D sLow, sHigh, cLow, cHigh;
+    if (extents_of(solid, sLow, sHigh) && extents_of(cutter, cLow, cHigh))
+        reach =
+            std::max({(sHigh - cLow).length(), (sHigh - sLow).length(), (cHigh - cLow).length()});
+    BODY* wire = nullptr;
+    if (!GEI_KVOToWire(cutter, wire) || !wire) return nullptr;
+    BODY* swept = nullptr;
+    if (api_apply_transf(wire,
+                         translate_transf(SPAvector(-reach * n.x, -reach * n.y, -reach * n.z)))
+            .ok()) {
+        const sweep_options defaults;
+        const SPAvector along(2 * reach * n.x, 2 * reach * n.y, 2 * reach * n.z);
+        if (!api_sweep_with_options(wire, along, &defaults, swept).ok()) swept = nullptr;
+    }
+    drop(wire);
+    return swept;
+}
+
+// The cutter taken from the blank: a sheet cuts away what lies behind its faces, a solid
+// (a closed curve swept) what lies inside it. The cutter is used up on success.
+outcome cut_away(BODY* cutter, BODY* blank) {
+    mass_props p;
+    const bool sheet =
+        api_body_mass_pr(cutter, SPAposition(), SPAunit_vector(0, 0, 1), 2, 0.0, p).ok() &&
+        std::fabs(p.volume) < 1e-12;
+    return sheet ? api_sheet_cut(cutter, blank) : api_subtract(cutter, blank);
+}
+
+// A copy of the modeler surface's body, reversed for side 2, single-sided.
+BODY* surface_cutter(EntData* surface, short side) {
+    BODY* copy = nullptr;
+    if (!surface || !GEI_CopyBody(surface, &copy)) return nullptr;
+    if (side == 2) GEI_ReverseBody(copy);
+    return copy;
 }
 
 } // namespace
@@ -123,10 +199,40 @@ short GEI_SeparateSolids(SolidClass* solid, kvoList* pieces) {
 
 short GEI_SolidShave(EntData* solid, EntData* cutter, SolidClass* feature) {
     if (!solid || !cutter || !feature) return 0;
-    if (cutter->m_flags.type != ENT_SOLID) {
-        ReportError(outcome(NOT_SUPPORTED, "a shave by a curve or a surface is not available"),
-                    feature, nullptr);
-        return 0;
+    if (cutter->ClassType() != ENT_SOLID) {
+        BODY* blank = nullptr;
+        if (!GEI_CopyBody(solid, &blank)) return 0;
+        BODY* cutting = nullptr;
+        switch (cutter->ClassType()) {
+        case ENT_CLASS_CURVE:
+        case ENT_GROUP:
+            cutting = curve_cutter(solid, cutter, feature);
+            break;
+        case ENT_SURF:
+            cutting = GEI_GetPlaneBody(cutter, 300);
+            if (cutting) GEI_ReverseBody(cutting);
+            break;
+        case ENT_ASURF:
+            cutting = surface_cutter(cutter, 2);
+            break;
+        default:
+            break;
+        }
+        if (!cutting) {
+            drop(blank);
+            return 0;
+        }
+        if (feature->data.S1 != 0) GEI_ReverseBody(cutting);
+        single_sided(cutting);
+        const outcome r = cut_away(cutting, blank);
+        if (!r.ok()) {
+            drop(cutting);
+            drop(blank);
+            ReportError(r, feature, nullptr);
+            return 0;
+        }
+        GEI_AssignBody(feature, blank, 0);
+        return 1;
     }
     BODY* parts[3] = {};
     const outcome r = three_pieces(solid, cutter, parts);
@@ -171,5 +277,56 @@ short GEI_SolidShave(EntData* solid, EntData* cutter, SolidClass* feature) {
         return 0;
     }
     GEI_AssignBody(feature, kept, 0);
+    return 1;
+}
+
+short SubtractSurf(BODY* body, ASurfClass* surface, short side) {
+    BODY* copy = surface_cutter(surface, side);
+    if (!body || !copy) {
+        drop(copy);
+        return 0;
+    }
+    single_sided(copy);
+    const outcome r = cut_away(copy, body);
+    if (!r.ok()) {
+        drop(copy);
+        ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+short GEI_SolidSplitSurface(SolidClass* solid, ASurfClass* surface, kvoList* pieces) {
+    if (!solid || !surface || !pieces) return 0;
+    BODY* a = nullptr;
+    if (!GEI_CopyBody(solid, &a)) return 0;
+    BODY* b = nullptr;
+    outcome r = api_copy_body(a, b);
+    if (!r.ok()) {
+        drop(a);
+        ReportError(r, solid, nullptr);
+        return 0;
+    }
+    if (!SubtractSurf(a, surface, 1) || !SubtractSurf(b, surface, 2)) {
+        drop(a);
+        drop(b);
+        return 0;
+    }
+    // Both sides' lumps, or none: a half-listed split would lose the other side.
+    std::vector<BODY*> lumps[2];
+    r = api_separate_body(a, lumps[0]);
+    if (r.ok()) r = api_separate_body(b, lumps[1]);
+    drop(a);
+    drop(b);
+    if (!r.ok()) {
+        for (auto& side : lumps)
+            for (BODY* lump : side)
+                drop(lump);
+        ReportError(r, solid, nullptr);
+        return 0;
+    }
+    for (auto& side : lumps)
+        for (BODY* lump : side)
+            pieces->Add(lump);
     return 1;
 }

@@ -63,6 +63,9 @@ bool has_body(const EntData* e) {
 SPAvector spa_vec(const Pt3D& v) {
     return SPAvector(v.x, v.y, v.z);
 }
+SPAunit_vector spa_unit(const Pt3D& v) {
+    return SPAunit_vector(v.x, v.y, v.z);
+}
 SPAposition spa_pos(const Pt3D& p) {
     return SPAposition(p.x, p.y, p.z);
 }
@@ -203,12 +206,23 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* target, SolidClass* solid) 
     Pt3D normal(0, 0, 1);
     GEOMU_NormFromEntity(profile, &normal);
     if (Option(solid, 2) == 2) normal.negate();
-    FACE* face = cover_profile(profile, normal);
-    if (!face) return 0;
     Pt3D vector = normal;
     vector.scale(Param(solid, 1));
+    const double draft = Param(solid, 2) * kDegrees;
     BODY* made = nullptr;
-    const outcome r = api_rsw_face_vec(face, spa_vec(vector), Param(solid, 2) * kDegrees, made);
+    // One closed planar outline is covered and swept in one step; anything else (and every
+    // failure, so that it is reported the usual way) takes the free face route.
+    if (BODY* wire = nullptr; GEI_KVOToWire(profile, wire) && wire) {
+        const outcome quick =
+            api_sw_planar_wire_vec(wire, spa_unit(normal), spa_vec(vector), draft, made);
+        drop(wire);
+        if (quick.ok()) return orient_and_assign(solid, made);
+        if (stopped(quick)) return 0;
+    }
+    FACE* face = cover_profile(profile, normal);
+    if (!face) return 0;
+    made = nullptr;
+    const outcome r = api_rsw_face_vec(face, spa_vec(vector), draft, made);
     drop(face);
     if (!r.ok()) return refuse(r, solid);
     return orient_and_assign(solid, made);
@@ -231,6 +245,18 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, S
     } else {
         Pt3D normal(0, 0, 1);
         GEOMU_NormFromEntity(profile, &normal);
+        // One closed planar outline revolved without a draft: covered and revolved in one
+        // step; anything else, and every failure, takes the sheet route (which reports).
+        BODY* wire = nullptr;
+        if (Option(solid, 1) == 0 && Param(solid, 2) == 0.0 && GEI_KVOToWire(profile, wire) &&
+            wire) {
+            BODY* made = nullptr;
+            const outcome quick = api_sw_planar_wire_axis(wire, spa_unit(normal), point, axis,
+                                                          Param(solid, 1) * kDegrees, made);
+            drop(wire);
+            if (quick.ok()) return orient_and_assign(solid, made);
+            if (stopped(quick)) return 0;
+        }
         if (FACE* face = cover_profile(profile, normal)) {
             sheet = sheet_of(face);
             drop(face);

@@ -14,6 +14,8 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -24,6 +26,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -389,5 +392,65 @@ outcome api_loft_faces(FACE* first, double magnitude1, FACE* second, double magn
         made = finish(mk.Shape());
     });
     if (r.ok()) body = made;
+    return r;
+}
+
+namespace {
+
+// The face on one closed planar wire of the body, facing `normal`, its plane curves stored.
+TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
+    const TopoDS_Shape& shape = kernel::rep_of(kernel::require_body(wire))->state.shape;
+    if (!shape.Location().IsIdentity()) kernel::fail(NOT_SUPPORTED, "a placed wire");
+    TopExp_Explorer x(shape, TopAbs_WIRE);
+    if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
+    const TopoDS_Wire w = TopoDS::Wire(x.Current());
+    x.Next();
+    if (x.More() || !BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
+    BRepBuilderAPI_MakeFace mk(w, Standard_True);
+    if (!mk.IsDone()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
+    TopoDS_Face face = mk.Face();
+    // Stored once: the sweep and every later query would project them again.
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(face, g);
+    if (std::fabs(g.Mass()) <= SPAresabs * SPAresabs) kernel::fail(BAD_ARGUMENT, "no area");
+    gp_Dir n = BRepAdaptor_Surface(face).Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+    if (n.Dot(gp_Dir(normal.x(), normal.y(), normal.z())) < 0) face.Reverse();
+    return face;
+}
+
+} // namespace
+
+outcome api_sw_planar_wire_vec(BODY* wire, const SPAunit_vector& normal, const SPAvector& path,
+                               double draft, BODY*& new_body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_sw_planar_wire_vec", [&] {
+        const TopoDS_Face face = planar_wire_face(wire, normal);
+        poll_interrupt("api_sw_planar_wire_vec");
+        made = kernel::create_body(kernel::prism_of_face(face, path, draft));
+    });
+    if (r.ok()) new_body = made;
+    return r;
+}
+
+outcome api_sw_planar_wire_axis(BODY* wire, const SPAunit_vector& normal, const SPAposition& point,
+                                const SPAvector& axis, double angle, BODY*& new_body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_sw_planar_wire_axis", [&] {
+        if (!std::isfinite(angle)) kernel::fail(BAD_ARGUMENT, "not a number");
+        if (!(axis.len() > SPAresabs)) kernel::fail(BAD_ARGUMENT, "the axis has no direction");
+        if (std::fabs(angle) <= 1e-12) kernel::fail(BAD_ARGUMENT, "the sweep angle is 0");
+        const TopoDS_Face face = planar_wire_face(wire, normal);
+        const gp_Ax1 ax(kernel::to_gp(point), gp_Dir(kernel::to_gp(axis)));
+        const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
+        poll_interrupt("api_sw_planar_wire_axis");
+        BRepPrimAPI_MakeRevol mk(face, ax, a, Standard_True);
+        mk.Build();
+        kernel::require_done(mk, "revolution");
+        made = kernel::create_body(mk.Shape());
+    });
+    if (r.ok()) new_body = made;
     return r;
 }

@@ -85,3 +85,14 @@ outcome api_sw_face_wire(FACE* face, int unused, BODY* path, double draft, int g
 // tangents: magnitudes both 0 give ruled sides, any other a smooth loft.
 outcome api_loft_faces(FACE* first, double magnitude1, FACE* second, double magnitude2,
                        BODY*& body);
+
+// A body of one closed planar wire covered on its plane, facing `normal`, and swept along `path`
+// (drafted as api_rsw_face_vec drafts a face) into a new body, with no free face in between.
+// Anything else (several wires, an open or non-planar wire, a loop without area) fails and
+// leaves the caller to cover the wire the general way.
+outcome api_sw_planar_wire_vec(BODY* wire, const SPAunit_vector& normal, const SPAvector& path,
+                               double draft, BODY*& new_body);
+// The same wire covered and revolved about the axis through `point` as api_sw_face_axis
+// revolves a face (no draft).
+outcome api_sw_planar_wire_axis(BODY* wire, const SPAunit_vector& normal, const SPAposition& point,
+                                const SPAvector& axis, double angle, BODY*& new_body);

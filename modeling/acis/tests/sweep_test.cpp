@@ -8,10 +8,14 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_cover_wires.h"
 #include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/api_sweep.h"
+#include "modeling/acis/kernel/api_sweep_face.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -300,3 +304,104 @@ TEST_F(ProfileSolids, SweptExtrusionsGoOneWayOrBoth) {
 }
 
 } // namespace
+
+namespace {
+
+// Each face's middle point, in listing order: what the ids carried between bodies rest on.
+std::vector<Pt3D> FaceMiddles(BODY* body) {
+    std::vector<Pt3D> out;
+    for (ENTITY* f : Faces(body)) {
+        SPAposition p;
+        SPAunit_vector u;
+        EXPECT_TRUE(api_face_eval(static_cast<FACE*>(f), 0.5, 0.5, true, p, u).ok());
+        out.emplace_back(p.x(), p.y(), p.z());
+    }
+    return out;
+}
+
+void ExpectSameBody(BODY* quick, BODY* general) {
+    ASSERT_TRUE(quick && general);
+    EXPECT_NEAR(gei_test::Volume(quick), gei_test::Volume(general), 1e-9);
+    const std::vector<Pt3D> a = FaceMiddles(quick), b = FaceMiddles(general);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR((a[i] - b[i]).length(), 0, 1e-9) << "face " << i;
+}
+
+} // namespace
+
+// The one-step sweeps of an outline make what covering it and sweeping the face makes, face for
+// face in the same order.
+TEST_F(ProfileSolids, OutlinesSweptInOneStepMatchTheirCoveredFaces) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> outline;
+        Pt3D normal;
+        double length, draft; // draft in radians; length 0: a revolution by 90 degrees
+    };
+    const std::vector<Pt3D> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+    const std::vector<Pt3D> clockwise = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    const std::vector<Pt3D> ring = {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}};
+    const Case cases[] = {
+        {"up", square, {0, 0, 1}, 2, 0},
+        {"down", square, {0, 0, -1}, 2, 0},
+        {"clockwise", clockwise, {0, 0, 1}, 2, 0},
+        {"drafted", square, {0, 0, 1}, 0.5, 0.1},
+        {"drafted down, clockwise", clockwise, {0, 0, -1}, 0.5, -0.1},
+        {"revolved", ring, {0, -1, 0}, 0, 0},
+        {"revolved the other way", ring, {0, 1, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* wire = nullptr;
+        LineClass* line = Own(new LineClass(c.outline.data(), static_cast<long>(c.outline.size())));
+        ASSERT_TRUE(GEI_KVOToWire(line, wire) && wire);
+        const SPAunit_vector n(c.normal.x, c.normal.y, c.normal.z);
+        const SPAvector v(c.normal.x * c.length, c.normal.y * c.length, c.normal.z * c.length);
+        const SPAposition origin(0, 0, 0);
+        const SPAvector zAxis(0, 0, 1);
+        BODY* quick = nullptr;
+        ASSERT_TRUE((c.length > 0 ? api_sw_planar_wire_vec(wire, n, v, c.draft, quick)
+                                  : api_sw_planar_wire_axis(wire, n, origin, zAxis, kPi / 2, quick))
+                        .ok());
+        FACE* face = nullptr;
+        ASSERT_EQ(GEI_WireToFace(wire, c.normal, &face), 1);
+        BODY* general = nullptr;
+        if (c.length > 0) {
+            ASSERT_TRUE(api_rsw_face_vec(face, v, c.draft, general).ok());
+        } else {
+            FACE* faces[] = {face};
+            ASSERT_TRUE(api_sheet_from_ff(1, faces, general).ok());
+            ASSERT_TRUE(api_sw_face_axis(static_cast<FACE*>(Faces(general)[0]), 1, origin, zAxis,
+                                         kPi / 2, 0, 0, 2)
+                            .ok());
+        }
+        ExpectSameBody(quick, general);
+        for (ENTITY* e : {static_cast<ENTITY*>(quick), static_cast<ENTITY*>(general),
+                          static_cast<ENTITY*>(face), static_cast<ENTITY*>(wire)})
+            api_del_entity(e);
+    }
+}
+
+// What the one step cannot take is refused without a message, and the extrusion then covers the
+// outline the general way, which reports a fold without area once.
+TEST_F(ProfileSolids, OutlinesTheOneStepRefusesTakeTheGeneralRoute) {
+    BODY* wire = nullptr;
+    LineClass* fold = Polyline({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}});
+    ASSERT_TRUE(GEI_KVOToWire(fold, wire) && wire);
+    BODY* made = nullptr;
+    EXPECT_FALSE(
+        api_sw_planar_wire_vec(wire, SPAunit_vector(0, 0, 1), SPAvector(0, 0, 1), 0, made).ok());
+    EXPECT_EQ(made, nullptr);
+    api_del_entity(wire);
+    LineClass* open = Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    ASSERT_TRUE(GEI_KVOToWire(open, wire) && wire);
+    EXPECT_FALSE(
+        api_sw_planar_wire_vec(wire, SPAunit_vector(0, 0, 1), SPAvector(0, 0, 1), 0, made).ok());
+    api_del_entity(wire);
+    EXPECT_TRUE(boxes.empty()) << "the one step says nothing itself";
+
+    SolidClass* s = Solid(4, {1});
+    EXPECT_EQ(GEI_ExtrudeVecSolid(fold, nullptr, s), 0);
+    EXPECT_EQ(boxes.size(), 1u) << "the fold is reported once";
+}
