@@ -585,6 +585,7 @@ TEST_F(SolidRegen, ASolidShownThroughItsHistoryStandsWhereItsInstancePutsIt) {
     EntData* inst = nullptr;
     ASSERT_EQ(INST_MakePCInstance(block, &inst, Translation(Pt3D(5, 0, 0))), 1);
     ASSERT_NE(inst, nullptr);
+    thelist->Insert(inst); // the drawing owns it
     inst->m_flags.regenDue = 0;
     block->m_flags.regenDue = 0;
     EXPECT_EQ(SOLIDU_ModifyTroughHist2(block), block);
