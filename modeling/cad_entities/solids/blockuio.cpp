@@ -68,10 +68,7 @@ void Reload(short const* labels, double const* v, const unsigned char* types, in
 
 // The fields of a mode at the work plane's origin.
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     if (mode == 1) {
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};

@@ -20,10 +20,7 @@ double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0, gRadiusRatio = 1.0
 bool gFirstUse = true;
 
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     switch (mode) {
     case 0:
         f[3] = {137, QB_LENGTH, 2 * gMajorRadius};

@@ -21,10 +21,7 @@ double gR1 = 1.0, gR2 = 1.0;
 bool gFirstUse = true;
 
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     if (mode == 0) {
         f[3] = {2053, QB_LENGTH, gDiam1};
         f[4] = {2054, QB_LENGTH, gDiam2};

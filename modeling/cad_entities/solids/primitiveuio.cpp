@@ -128,6 +128,13 @@ void SetPoint(Field* fields, Pt3D const& p) {
     fields[2].value = p.z;
 }
 
+void OriginFields(Field* fields) {
+    const Pt3D o = Origin();
+    fields[0] = {134, QB_POINT_X, o.x};
+    fields[1] = {135, QB_POINT_Y, o.y};
+    fields[2] = {136, QB_POINT_Z, o.z};
+}
+
 long GetPoints(long wanted, Pt3D* pts, bool endsOnNone) {
     long n = wanted;
     short button = 0;

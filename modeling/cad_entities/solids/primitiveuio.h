@@ -42,6 +42,8 @@ void Setup(Field const* fields, int count, short focus, QBAR_Callback handler);
 void Reload(Field* fields, int count, double const* v, const unsigned char* types);
 // Sets the values of three fields from fields on to p's coordinates.
 void SetPoint(Field* fields, Pt3D const& p);
+// The first three fields: the point (labels 134-136) at the work plane's origin.
+void OriginFields(Field* fields);
 
 // Clicked points for one- and two-point modes: the number taken. When none was taken the tool
 // either ends (endsOnNone: NewOption becomes 1) or asks again; a test script that ran dry asks
