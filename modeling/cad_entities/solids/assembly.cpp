@@ -92,7 +92,10 @@ SolidClass* ParentSolid(const SolidClass* a, long n) {
     return s;
 }
 
-short Mate(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) {
+// Brings the moving solid's face onto the fixed one's plane (at the offset along its normal):
+// facing it (opposed) or pointing the same way.
+short PlaneOnPlane(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w,
+                   bool opposed) {
     Pt3D pA, nA, pB, nB;
     if (!moving || !fixed) return 0;
     if (!GEI_SolidPtNorm(moving, c.from.id, c.from.u, c.from.v, &pA, &nA)) return 0;
@@ -101,28 +104,24 @@ short Mate(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) 
     nB.normalize();
     const Pt3D centre = moving->GetCG();
     if (!w.CopyOf(moving)) return 0;
-    // Faces that already face each other only need the translation.
-    if (Dot(nA, nB) > -kParallel && !w.TurnAbout(centre, Times(nA, -1), nB)) return 0;
+    // Faces already turned the wanted way only need the translation.
+    if (opposed) {
+        if (Dot(nA, nB) > -kParallel && !w.TurnAbout(centre, Times(nA, -1), nB)) return 0;
+    } else if (Dot(nA, nB) < kParallel && !w.TurnAbout(centre, nA, nB)) {
+        return 0;
+    }
     Pt3D pA2, nA2;
     if (!GEI_SolidPtNorm(w.solid(), c.from.id, c.from.u, c.from.v, &pA2, &nA2)) return 0;
     const Pt3D onPlane = V3ProjPtPlane(pA2, nB, pB);
     return w.Translate((onPlane - pA2) + Times(nB, c.offset)) ? 1 : 0;
 }
 
+short Mate(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) {
+    return PlaneOnPlane(c, moving, fixed, w, true);
+}
+
 short AlignPlanes(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) {
-    Pt3D pA, nA, pB, nB;
-    if (!moving || !fixed) return 0;
-    if (!GEI_SolidPtNorm(moving, c.from.id, c.from.u, c.from.v, &pA, &nA)) return 0;
-    if (!GEI_SolidPtNorm(fixed, c.to.id, c.to.u, c.to.v, &pB, &nB)) return 0;
-    nA.normalize();
-    nB.normalize();
-    const Pt3D centre = moving->GetCG();
-    if (!w.CopyOf(moving)) return 0;
-    if (Dot(nA, nB) < kParallel && !w.TurnAbout(centre, nA, nB)) return 0;
-    Pt3D pA2, nA2;
-    if (!GEI_SolidPtNorm(w.solid(), c.from.id, c.from.u, c.from.v, &pA2, &nA2)) return 0;
-    const Pt3D onPlane = V3ProjPtPlane(pA2, nB, pB);
-    return w.Translate((onPlane - pA2) + Times(nB, c.offset)) ? 1 : 0;
+    return PlaneOnPlane(c, moving, fixed, w, false);
 }
 
 short AlignCylinders(Constraint const& c, SolidClass* moving, SolidClass* fixed, Work& w) {

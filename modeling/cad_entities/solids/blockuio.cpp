@@ -17,13 +17,13 @@
 #include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
 
 using primuio::Field;
+using primuio::Tiny;
 
 namespace {
 
@@ -36,10 +36,6 @@ long qBarModifyEntId = 0;
 
 constexpr short kLabels1[6] = {134, 135, 136, 303, 647, 648};
 constexpr short kLabels2[8] = {134, 135, 136, 150, 151, 152, 303, 647};
-
-bool Tiny(double v) {
-    return v > -1e-6 && v < 1e-6;
-}
 
 // Sizes between -1e-6 and 1e-6 are refused with one warning and take the current value, also
 // in their fields.
@@ -54,6 +50,15 @@ void CheckSizes(char fields[][255], int first, int count, double* v, double cons
     }
 }
 
+// The three size fields from field at on, checked, become the tool's sizes.
+void TakeSizes(char fields[][255], int at, double* v) {
+    const double current[3] = {gLength, gWidth, gHeight};
+    CheckSizes(fields, at, 3, v, current);
+    gLength = v[at];
+    gWidth = v[at + 1];
+    gHeight = v[at + 2];
+}
+
 void Reload(short const* labels, double const* v, const unsigned char* types, int count) {
     Field f[8];
     for (int i = 0; i < count; ++i)
@@ -63,10 +68,7 @@ void Reload(short const* labels, double const* v, const unsigned char* types, in
 
 // The fields of a mode at the work plane's origin.
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     if (mode == 1) {
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};
@@ -134,26 +136,15 @@ void InputLoop(short mode) {
             block = new BlockClass(pts[0], pts[1], gLength, gWidth);
         else
             block = new BlockClass(pts[0], pts[1], gHeight, axes[0], axes[1]);
-        Pt3D face[3];
-        if (mode == 0 && SmartCursor && SmartCursor->GetFaceAxis(face)) {
-            // Clicked on a solid's face: the block stands on it.
-            block->SetAxis(face);
-            block->Regen();
-        }
+        if (mode == 0) primuio::StandOnFace(block);
         if (!block->data.Body) {
             primuio::Discard(block);
             QBAR_Hilite(static_cast<short>(0));
             continue;
         }
-        const Pt3D first = block->m_pts[0];
-        f[0].value = first.x;
-        f[1].value = first.y;
-        f[2].value = first.z;
+        primuio::SetPoint(f, block->m_pts[0]);
         if (mode == 1) {
-            const Pt3D d = block->m_pts[1] - block->m_pts[0];
-            f[3].value = d.x;
-            f[4].value = d.y;
-            f[5].value = d.z;
+            primuio::SetPoint(f + 3, block->m_pts[1] - block->m_pts[0]);
             f[6].value = gLength = block->data.D1;
             f[7].value = gWidth = block->data.D2;
             gHeight = block->data.D3;
@@ -197,11 +188,7 @@ void blockuio_QBCreate1PtBlock(char fields[][255], const unsigned char* types, u
                                short flag) {
     double v[6];
     primuio::Read(fields, 6, v);
-    const double current[3] = {gLength, gWidth, gHeight};
-    CheckSizes(fields, 3, 3, v, current);
-    gLength = v[3];
-    gWidth = v[4];
-    gHeight = v[5];
+    TakeSizes(fields, 3, v);
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         120, [] { return new BlockClass(static_cast<unsigned char>(120)); }, 1061, 1062);
@@ -240,10 +227,7 @@ void blockuio_QBCreate2PtBlock(char fields[][255], const unsigned char* types, u
         s->data.D1 = v[6];
         s->data.D2 = v[7];
         s->data.D3 = gHeight;
-        const Pt3D first(v[0], v[1], v[2]);
-        const Pt3D pts[2] = {first, first + offset};
-        s->AssignPts(pts, 2);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, &offset);
     }
     Reload(kLabels2, v, types, 8);
 }
@@ -252,11 +236,7 @@ void blockuio_QBCreateDiagBlock(char fields[][255], const unsigned char* types, 
                                 short flag) {
     double v[6];
     primuio::Read(fields, 6, v);
-    const double current[3] = {gLength, gWidth, gHeight};
-    CheckSizes(fields, 3, 3, v, current);
-    gLength = v[3];
-    gWidth = v[4];
-    gHeight = v[5];
+    TakeSizes(fields, 3, v);
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         122, [] { return new BlockClass(static_cast<unsigned char>(122)); }, 1065, 1066);
@@ -280,11 +260,7 @@ void blockuio_QBCreateDiagBlock(char fields[][255], const unsigned char* types, 
 void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char, short flag) {
     double v[3];
     primuio::Read(fields, 3, v);
-    const double current[3] = {gLength, gWidth, gHeight};
-    CheckSizes(fields, 0, 3, v, current);
-    gLength = v[0];
-    gWidth = v[1];
-    gHeight = v[2];
+    TakeSizes(fields, 0, v);
     if (flag) return;
     static constexpr short kLabels[3] = {303, 647, 648};
     if (SolidClass* block = ModifyBlock()) {

@@ -20,10 +20,7 @@ double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0, gRadiusRatio = 1.0
 bool gFirstUse = true;
 
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     switch (mode) {
     case 0:
         f[3] = {137, QB_LENGTH, 2 * gMajorRadius};
@@ -68,11 +65,7 @@ void InputLoop(short mode) {
         CylinderClass* c = nullptr;
         if (mode == 0) {
             c = new CylinderClass(pts[0], gMajorRadius, gMajorRadius, gHeight);
-            Pt3D face[3];
-            if (primuio::FaceAxes(face)) {
-                c->SetAxis(face);
-                c->Regen();
-            }
+            primuio::StandOnFace(c);
         } else if (mode == 1) {
             gHeight = (pts[1] - pts[0]).length();
             c = new CylinderClass(pts[0], pts[1], gMajorRadius, gMajorRadius);
@@ -83,18 +76,12 @@ void InputLoop(short mode) {
             primuio::Discard(c);
             continue;
         }
-        const Pt3D first = c->m_pts[0];
-        f[0].value = first.x;
-        f[1].value = first.y;
-        f[2].value = first.z;
+        primuio::SetPoint(f, c->m_pts[0]);
         if (mode == 0) {
             f[3].value = 2 * gMajorRadius;
             f[4].value = gHeight;
         } else if (mode == 1) {
-            const Pt3D d = c->m_pts[1] - c->m_pts[0];
-            f[3].value = d.x;
-            f[4].value = d.y;
-            f[5].value = d.z;
+            primuio::SetPoint(f + 3, c->m_pts[1] - c->m_pts[0]);
             f[6].value = 2 * gMajorRadius;
         } else {
             const Pt3D d = c->m_pts[1] - c->m_pts[0];
@@ -110,12 +97,7 @@ void InputLoop(short mode) {
 
 void Reload(short mode, double const* v, const unsigned char* types) {
     Field f[8];
-    const int count = ModeFields(mode, f);
-    for (int i = 0; i < count; ++i) {
-        f[i].value = v[i];
-        if (types) f[i].type = types[i];
-    }
-    primuio::Load(f, count);
+    primuio::Reload(f, ModeFields(mode, f), v, types);
 }
 
 } // namespace
@@ -148,9 +130,7 @@ void cylinderuio_QBCreate1PtCylinder(char fields[][255], const unsigned char* ty
         s->data.D2 = 1;
         s->data.D3 = gMajorRadius;
         s->data.D4 = gHeight;
-        const Pt3D base(v[0], v[1], v[2]);
-        s->AssignPts(&base, 1);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, nullptr);
     }
     Reload(0, v, types);
 }
@@ -172,10 +152,7 @@ void cylinderuio_QBCreate2PtCylinder(char fields[][255], const unsigned char* ty
         s->data.D2 = 1;
         s->data.D3 = gMajorRadius;
         s->data.D4 = gHeight;
-        const Pt3D first(v[0], v[1], v[2]);
-        const Pt3D pts[2] = {first, first + offset};
-        s->AssignPts(pts, 2);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, &offset);
     }
     Reload(1, v, types);
 }
@@ -188,13 +165,8 @@ void cylinderuio_QBCreateDiagCylinder(char fields[][255], const unsigned char* t
     double rx = 0, ry = 0;
     primuio::DiagonalRadii(d, &rx, &ry);
     const double h = (d.top - d.opposite).length();
-    short failed = 0, focus = 0;
-    if (Tiny(rx))
-        failed = 3356, focus = 3;
-    else if (Tiny(ry))
-        failed = 3357, focus = 4;
-    else if (Tiny(h))
-        failed = 3358, focus = 5;
+    short focus = 0;
+    short failed = primuio::CheckBox(rx, ry, h, 3358, &focus);
     if (!failed) {
         gMajorRadius = rx;
         gMinorRadius = ry;
@@ -203,13 +175,7 @@ void cylinderuio_QBCreateDiagCylinder(char fields[][255], const unsigned char* t
         if (flag) return;
         SolidClass* s = primuio::BeginEdit(
             142,
-            [] {
-                auto* c = new CylinderClass(static_cast<unsigned char>(142));
-                Pt3D axes[2];
-                primuio::WorkAxes(axes);
-                c->SetAxis(axes);
-                return c;
-            },
+            [] { return primuio::OnWorkAxes(new CylinderClass(static_cast<unsigned char>(142))); },
             1090, 1091);
         if (s) {
             const Pt3D pts[3] = {d.corner, d.opposite, d.top};
@@ -222,8 +188,5 @@ void cylinderuio_QBCreateDiagCylinder(char fields[][255], const unsigned char* t
         return;
     }
     Reload(2, v, types);
-    if (failed) {
-        QBAR_SetCurrentEdit(focus);
-        primuio::Alert(failed);
-    }
+    primuio::Refuse(failed, focus);
 }

@@ -12,7 +12,6 @@
 #include <cmath>
 
 using primuio::Field;
-using primuio::Tiny;
 
 namespace {
 
@@ -22,10 +21,7 @@ double gR1 = 1.0, gR2 = 1.0;
 bool gFirstUse = true;
 
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     if (mode == 0) {
         f[3] = {2053, QB_LENGTH, gDiam1};
         f[4] = {2054, QB_LENGTH, gDiam2};
@@ -45,12 +41,7 @@ int ModeFields(short mode, Field* f) {
 
 void Reload(short mode, double const* v, const unsigned char* types) {
     Field f[8];
-    const int count = ModeFields(mode, f);
-    for (int i = 0; i < count; ++i) {
-        f[i].value = v[i];
-        if (types) f[i].type = types[i];
-    }
-    primuio::Load(f, count);
+    primuio::Reload(f, ModeFields(mode, f), v, types);
 }
 
 // A Return without a point asks again.
@@ -84,10 +75,7 @@ void InputLoop(short mode) {
             primuio::Discard(e);
             continue;
         }
-        const Pt3D first = e->m_pts[0];
-        f[0].value = first.x;
-        f[1].value = first.y;
-        f[2].value = first.z;
+        primuio::SetPoint(f, e->m_pts[0]);
         if (mode == 0) {
             f[3].value = gDiam1 = 2 * e->data.D1;
             f[4].value = gDiam2 = 2 * e->data.D2;
@@ -148,9 +136,7 @@ void QBCreate1PtEllipsoid(char fields[][255], const unsigned char* types, unsign
         s->data.D1 = gDiam1 / 2;
         s->data.D2 = gDiam2 / 2;
         s->data.D3 = gDiam3 / 2;
-        const Pt3D centre(v[0], v[1], v[2]);
-        s->AssignPts(&centre, 1);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, nullptr);
     }
     Reload(0, v, types);
 }
@@ -182,13 +168,8 @@ void QBCreateDiagEllipsoid(char fields[][255], const unsigned char* types, unsig
     primuio::Read(fields, 6, v);
     const primuio::Diagonal d = primuio::DiagonalOf(v);
     const Pt3D e = primuio::ToLocalVec(d.top - d.corner);
-    short failed = 0, focus = 0;
-    if (Tiny(e.x))
-        failed = 3356, focus = 3;
-    else if (Tiny(e.y))
-        failed = 3357, focus = 4;
-    else if (Tiny(e.z))
-        failed = 3360, focus = 5;
+    short focus = 0;
+    short failed = primuio::CheckBox(e.x, e.y, e.z, 3360, &focus);
     if (!failed) {
         gDX = v[3];
         gDY = v[4];
@@ -205,8 +186,5 @@ void QBCreateDiagEllipsoid(char fields[][255], const unsigned char* types, unsig
         return;
     }
     Reload(2, v, types);
-    if (failed) {
-        QBAR_SetCurrentEdit(focus);
-        primuio::Alert(failed);
-    }
+    primuio::Refuse(failed, focus);
 }

@@ -114,6 +114,27 @@ void Setup(Field const* fields, int count, short focus, QBAR_Callback handler) {
     QBAR_Activate(handler, 1);
 }
 
+void Reload(Field* fields, int count, double const* v, const unsigned char* types) {
+    for (int i = 0; i < count; ++i) {
+        fields[i].value = v[i];
+        if (types) fields[i].type = types[i];
+    }
+    Load(fields, count);
+}
+
+void SetPoint(Field* fields, Pt3D const& p) {
+    fields[0].value = p.x;
+    fields[1].value = p.y;
+    fields[2].value = p.z;
+}
+
+void OriginFields(Field* fields) {
+    const Pt3D o = Origin();
+    fields[0] = {134, QB_POINT_X, o.x};
+    fields[1] = {135, QB_POINT_Y, o.y};
+    fields[2] = {136, QB_POINT_Z, o.z};
+}
+
 long GetPoints(long wanted, Pt3D* pts, bool endsOnNone) {
     long n = wanted;
     short button = 0;
@@ -131,6 +152,21 @@ void Discard(SolidClass* s) {
     if (!s) return;
     GEI_Delete(s);
     delete s;
+}
+
+void StandOnFace(SolidClass* s) {
+    Pt3D face[3];
+    if (FaceAxes(face)) {
+        s->SetAxis(face);
+        s->Regen();
+    }
+}
+
+SolidClass* OnWorkAxes(SolidClass* s) {
+    Pt3D axes[2];
+    WorkAxes(axes);
+    s->SetAxis(axes);
+    return s;
 }
 
 short Commit(SolidClass* s, short undoText) {
@@ -196,6 +232,30 @@ short EndEdit(SolidClass* s) {
     if (gEditRecorded) UNDO_UndoCmd(1);
     gEditRecorded = false;
     return 0;
+}
+
+short Place(SolidClass* s, double const* v, Pt3D const* offset) {
+    const Pt3D first(v[0], v[1], v[2]);
+    if (offset) {
+        const Pt3D pts[2] = {first, first + *offset};
+        s->AssignPts(pts, 2);
+    } else {
+        s->AssignPts(&first, 1);
+    }
+    return EndEdit(s);
+}
+
+short CheckBox(double x, double y, double z, short zMessage, short* focus) {
+    if (Tiny(x)) return *focus = 3, 3356;
+    if (Tiny(y)) return *focus = 4, 3357;
+    if (Tiny(z)) return *focus = 5, zMessage;
+    return 0;
+}
+
+void Refuse(short message, short focus) {
+    if (!message) return;
+    QBAR_SetCurrentEdit(focus);
+    Alert(message);
 }
 
 Diagonal DiagonalOf(double const* v) {

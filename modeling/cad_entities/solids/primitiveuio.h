@@ -38,6 +38,12 @@ struct Field {
 // Loads the fields (labels by string id); with a handler also the focus and activation.
 void Load(Field const* fields, int count);
 void Setup(Field const* fields, int count, short focus, QBAR_Callback handler);
+// Loads the fields again with the values v (and the types, when given) after an entry.
+void Reload(Field* fields, int count, double const* v, const unsigned char* types);
+// Sets the values of three fields from fields on to p's coordinates.
+void SetPoint(Field* fields, Pt3D const& p);
+// The first three fields: the point (labels 134-136) at the work plane's origin.
+void OriginFields(Field* fields);
 
 // Clicked points for one- and two-point modes: the number taken. When none was taken the tool
 // either ends (endsOnNone: NewOption becomes 1) or asks again; a test script that ran dry asks
@@ -51,6 +57,10 @@ short GetBox(short prompt, Pt3D pts[3], double* height, Pt3D axes[3]);
 short Commit(SolidClass* s, short undoText);
 // Deletes a solid that never was in a list.
 void Discard(SolidClass* s);
+// A one-point solid clicked on a solid's face stands on that face.
+void StandOnFace(SolidClass* s);
+// s on the work plane's x and y axes; s.
+SolidClass* OnWorkAxes(SolidClass* s);
 
 // The typed fields as numbers ("%lf"; text that does not parse counts as 0), and back.
 void Read(char fields[][255], int count, double* out);
@@ -64,6 +74,9 @@ SolidClass* BeginEdit(unsigned char subtype, std::function<SolidClass*()> const&
                       short changeText, short newText);
 // Regenerates: drawn on success, the whole command taken back on failure. 1 on success.
 short EndEdit(SolidClass* s);
+// Places s at (v[0], v[1], v[2]), with an offset its second point that far from there, then
+// EndEdit.
+short Place(SolidClass* s, double const* v, Pt3D const* offset);
 
 // The diagonal input of the cone, cylinder, prism and ellipsoid handlers: corner (X, Y, Z),
 // top corner = corner + (dX, dY, third offset), opposite corner = the top corner on the work
@@ -76,6 +89,11 @@ Diagonal DiagonalOf(double const* v);
 // lines through the corner along the work plane's y axis (x radius) and x axis (y radius).
 void DiagonalRadii(Diagonal const& d, double* xRadius, double* yRadius);
 double DistanceToLine(Pt3D const& p, Pt3D const& on, Pt3D const& direction);
+// Which size of a diagonal box is too small: x (3356, focus on field 3), y (3357, field 4) or z
+// (zMessage, field 5); 0 when none.
+short CheckBox(double x, double y, double z, short zMessage, short* focus);
+// A refused entry's message, with its field focused; nothing for 0.
+void Refuse(short message, short focus);
 // The work plane's x and y axes.
 void WorkAxes(Pt3D axes[2]);
 // The axes a one-point solid stands on when it was clicked on a solid's face.

@@ -21,10 +21,7 @@ short gNumSides = 6;
 bool gFirstUse = true;
 
 int ModeFields(short mode, Field* f) {
-    const Pt3D o = primuio::Origin();
-    f[0] = {134, QB_POINT_X, o.x};
-    f[1] = {135, QB_POINT_Y, o.y};
-    f[2] = {136, QB_POINT_Z, o.z};
+    primuio::OriginFields(f);
     switch (mode) {
     case 0:
         f[3] = {137, QB_LENGTH, 2 * gMajorRadius};
@@ -51,12 +48,7 @@ int ModeFields(short mode, Field* f) {
 
 void Reload(short mode, double const* v, const unsigned char* types) {
     Field f[8];
-    const int count = ModeFields(mode, f);
-    for (int i = 0; i < count; ++i) {
-        f[i].value = v[i];
-        if (types) f[i].type = types[i];
-    }
-    primuio::Load(f, count);
+    primuio::Reload(f, ModeFields(mode, f), v, types);
 }
 
 // One- and two-point modes; a Return without a point asks again.
@@ -75,11 +67,7 @@ void InputLoop(short mode) {
         PrismClass* p = nullptr;
         if (mode == 0) {
             p = new PrismClass(pts[0], gMajorRadius, gMajorRadius, gHeight, gNumSides);
-            Pt3D face[3];
-            if (primuio::FaceAxes(face)) {
-                p->SetAxis(face);
-                p->Regen();
-            }
+            primuio::StandOnFace(p);
         } else {
             p = new PrismClass(pts[0], pts[1], gMajorRadius, gMinorRadius, gNumSides);
             gHeight = (pts[1] - pts[0]).length();
@@ -88,15 +76,9 @@ void InputLoop(short mode) {
             primuio::Discard(p);
             continue;
         }
-        const Pt3D first = p->m_pts[0];
-        f[0].value = first.x;
-        f[1].value = first.y;
-        f[2].value = first.z;
+        primuio::SetPoint(f, p->m_pts[0]);
         if (mode == 1) {
-            const Pt3D d = p->m_pts[1] - p->m_pts[0];
-            f[3].value = d.x;
-            f[4].value = d.y;
-            f[5].value = d.z;
+            primuio::SetPoint(f + 3, p->m_pts[1] - p->m_pts[0]);
             f[6].value = 2 * gMajorRadius;
             f[7].value = gNumSides;
         }
@@ -132,13 +114,8 @@ void prismuio_CreateDiag() {
         }
         const Pt3D d = p->m_pts[2] - p->m_pts[0];
         gHeight = primuio::ToLocalVec(d).z;
-        const Pt3D first = p->m_pts[0];
-        f[0].value = first.x;
-        f[1].value = first.y;
-        f[2].value = first.z;
-        f[3].value = d.x;
-        f[4].value = d.y;
-        f[5].value = d.z;
+        primuio::SetPoint(f, p->m_pts[0]);
+        primuio::SetPoint(f + 3, d);
         f[6].value = gNumSides;
         primuio::Load(f, count);
         primuio::Commit(p, 1115);
@@ -179,9 +156,7 @@ void prismuio_QBCreate1PtPrism(char fields[][255], const unsigned char* types, u
         s->data.D1 = gHeight;
         s->data.D2 = gMajorRadius;
         s->data.D3 = 1;
-        const Pt3D base(v[0], v[1], v[2]);
-        s->AssignPts(&base, 1);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, nullptr);
     }
     v[5] = gNumSides;
     Reload(0, v, types);
@@ -206,10 +181,7 @@ void prismuio_QBCreate2PtPrism(char fields[][255], const unsigned char* types, u
         s->data.D1 = gHeight;
         s->data.D2 = gMajorRadius;
         s->data.D3 = 1;
-        const Pt3D first(v[0], v[1], v[2]);
-        const Pt3D pts[2] = {first, first + offset};
-        s->AssignPts(pts, 2);
-        primuio::EndEdit(s);
+        primuio::Place(s, v, &offset);
     }
     v[7] = gNumSides;
     Reload(1, v, types);
@@ -222,15 +194,9 @@ void prismuio_QBCreateDiagPrism(char fields[][255], const unsigned char* types, 
     const primuio::Diagonal d = primuio::DiagonalOf(v);
     const Pt3D e = primuio::ToLocalVec(d.top - d.corner);
     const short sides = Sides(v[6]);
-    short failed = 0, focus = 0;
-    if (Tiny(e.x))
-        failed = 3356, focus = 3;
-    else if (Tiny(e.y))
-        failed = 3357, focus = 4;
-    else if (Tiny(e.z))
-        failed = 3358, focus = 5;
-    else if (!sides)
-        failed = 3361, focus = 6;
+    short focus = 0;
+    short failed = primuio::CheckBox(e.x, e.y, e.z, 3358, &focus);
+    if (!failed && !sides) failed = 3361, focus = 6;
     if (!failed) {
         gHeight = e.z;
         gMajorRadius = e.x / 2;
@@ -240,13 +206,7 @@ void prismuio_QBCreateDiagPrism(char fields[][255], const unsigned char* types, 
         if (flag) return;
         SolidClass* s = primuio::BeginEdit(
             137,
-            [] {
-                auto* p = new PrismClass(static_cast<unsigned char>(137));
-                Pt3D axes[2];
-                primuio::WorkAxes(axes);
-                p->SetAxis(axes);
-                return p;
-            },
+            [] { return primuio::OnWorkAxes(new PrismClass(static_cast<unsigned char>(137))); },
             1116, 1117);
         if (s) {
             s->data.S1 = gNumSides;
@@ -262,8 +222,5 @@ void prismuio_QBCreateDiagPrism(char fields[][255], const unsigned char* types, 
         return;
     }
     Reload(2, v, types);
-    if (failed) {
-        QBAR_SetCurrentEdit(focus);
-        primuio::Alert(failed);
-    }
+    primuio::Refuse(failed, focus);
 }

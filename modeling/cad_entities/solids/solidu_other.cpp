@@ -11,11 +11,11 @@
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_pipe_loft.h"
 #include "modeling/acis/gei_plane_split.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_skin_solid.h"
-#include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_split.h"
 #include "modeling/acis/gei_stitch.h"
 #include "modeling/acis/kernel/outcome.h"
@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/solids/solidutil.h"
 
 #include <cmath>
 #include <new>
@@ -52,22 +53,6 @@ using solidu_regen::Parent;
 
 constexpr unsigned char kSubSplitPiece = 204;
 constexpr unsigned char kSubSplit = 205;
-
-bool IsCurve(const EntData* e) {
-    switch (e->m_flags.type) {
-    case ENT_LINE:
-    case ENT_CIRCLE:
-    case ENT_CONIC:
-    case ENT_SPLINE:
-    case ENT_ELLIPSE:
-    case ENT_POLY:
-    case ENT_ACURVE:
-    case ENT_BSPL:
-        return true;
-    default:
-        return false;
-    }
-}
 
 long AddMembers(kvoList* out, EntData* group, long first,
                 std::unordered_set<const EntData*>& seen) {
@@ -211,14 +196,14 @@ short RegenPipe(SolidClass* s) {
         if (e->m_flags.type == ENT_GROUP) {
             EntData* member = nullptr;
             for (long m = 1; LINK_GetPLink(e->m_links, LINK_GROUP, m, &member); ++m)
-                if (member && IsCurve(member)) path.Add(member);
+                if (member && SOLIDU_IsCurve(member)) path.Add(member);
         } else if (e->m_flags.type == ENT_LIGHT && e->m_flags.subtype == 5) {
             EntData* curve = nullptr;
             // A line light without its path curve leaves the pipe as it is.
             if (!LINK_GetPLink(e->m_links, LINK_LINE_LIGHT, 1, &curve) || !curve) return 1;
             path.Add(curve);
             e->m_flags.regenDue = 1;
-        } else if (IsCurve(e)) {
+        } else if (SOLIDU_IsCurve(e)) {
             path.Add(e);
         }
     }

@@ -4,22 +4,22 @@
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 
 #include "modeling/base/globals/globals.h"
-#include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/pyramid.h"
-#include "modeling/math/geomu.h"
 #include "modeling/cad_entities/solids/slab.h"
+#include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/torus.h"
-#include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/math/geomu.h"
 #include "modeling/math/pointlist.h"
 #include "modeling/math/v3.h"
 #include "modeling/preferences/prefs.h"
@@ -27,7 +27,6 @@
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -62,9 +61,7 @@ constexpr unsigned char kX = QB_POINT_X, kY = QB_POINT_Y, kZ = QB_POINT_Z, kVX =
                         kVY = QB_VECTOR_Y, kVZ = QB_VECTOR_Z, kLen = QB_LENGTH, kInt = QB_INTEGER,
                         kAngle = QB_ANGLE;
 
-std::string Text(short id) {
-    return SS_Text(static_cast<unsigned>(id));
-}
+using primuio::Text;
 
 double Parse(const char* text) {
     double v = 0.0;
@@ -89,20 +86,6 @@ bool MetricFirst(short& first, double* length) {
     else
         return false;
     return true;
-}
-
-Pt3D WorkLoc() {
-    return cp ? cp->CurLoc() : Pt3D(0, 0, 0);
-}
-Pt3D ToLocal(Pt3D const& v) {
-    Pt3D l = v;
-    if (cp) cp->ModToLocalVec(v, l);
-    return l;
-}
-Pt3D ToModel(Pt3D const& l) {
-    Pt3D v = l;
-    if (cp) cp->LocalToModVec(l, v);
-    return v;
 }
 
 void Load(short n, short const* labelIds, double const* values, unsigned char const* types) {
@@ -189,12 +172,27 @@ long GetPoints(Pt3D* pts, long needed) {
     return NewOption ? 0 : n;
 }
 
-void AlignToFace(SolidClass* s) {
-    Pt3D axes[3];
-    if (SmartCursor && SmartCursor->GetFaceAxis(axes)) {
-        s->SetAxis(axes);
-        s->Regen();
+// The mode's full count of clicks; false when the pass makes nothing. An input ended without a
+// point ends the tool.
+bool AllPoints(Pt3D* pts, long needed) {
+    const long got = GetPoints(pts, needed);
+    if (NewOption) return false;
+    if (got <= 0) {
+        NewOption = 1;
+        return false;
     }
+    return got >= needed;
+}
+
+// The box input; false when the pass makes nothing. An ended input ends the tool.
+bool Box(short prompt, Pt3D* pts, double* height, Pt3D* axes) {
+    const short got = SOLIDU_Get3Pts(Text(prompt).c_str(), pts, height, axes);
+    if (NewOption) return false;
+    if (!got) {
+        NewOption = 1;
+        return false;
+    }
+    return true;
 }
 
 struct ModeTool {
@@ -248,11 +246,11 @@ void VectorFields(Pt3D const& p0, Pt3D const& d, short thirdLabel = 152) {
 
 void SphereStart(short mode) {
     if (mode == 0) {
-        SphereFields1(WorkLoc(), sphereuio::gDiam);
+        SphereFields1(primuio::Origin(), sphereuio::gDiam);
         QBAR_SetCurrentEdit(3);
         QBAR_Activate(&sphereuio_QBCreate1PtSphere, 1);
     } else {
-        VectorFields(WorkLoc(), Pt3D(0, 0, 0));
+        VectorFields(primuio::Origin(), Pt3D(0, 0, 0));
         QBAR_SetCurrentEdit(0);
         QBAR_Activate(mode == 1 ? &sphereuio_QBCreate2PtSphere : &sphereuio_QBCreateDiagSphere, 1);
     }
@@ -324,15 +322,15 @@ void TorusFields2(Pt3D const& c, Pt3D const& d) {
 
 void TorusStart(short mode) {
     if (mode == 0) {
-        TorusFields1(WorkLoc());
+        TorusFields1(primuio::Origin());
         QBAR_SetCurrentEdit(3);
         QBAR_Activate(&torusuio_QBCreate1PtTorus, 1);
     } else if (mode == 1) {
-        TorusFields2(WorkLoc(), Pt3D(0, 0, 0));
+        TorusFields2(primuio::Origin(), Pt3D(0, 0, 0));
         QBAR_SetCurrentEdit(6);
         QBAR_Activate(&torusuio_QBCreate2PtTorus, 1);
     } else {
-        VectorFields(WorkLoc(), Pt3D(0, 0, 0), 3371);
+        VectorFields(primuio::Origin(), Pt3D(0, 0, 0), 3371);
         QBAR_SetCurrentEdit(5);
         QBAR_Activate(&torusuio_QBCreateDiagTorus, 1);
     }
@@ -350,7 +348,7 @@ void TorusReload(SolidClass* s) {
         TorusFields2(p0, s->m_pts[1] - p0);
     } else if (sub == 152 && s->NumDefPts >= 3) {
         const Pt3D d = s->m_pts[2] - p0;
-        const Pt3D v = ToLocal(d);
+        const Pt3D v = primuio::ToLocalVec(d);
         torusuio::gRadius = std::min(v.x, v.y);
         torusuio::gRadius2 = v.z;
         VectorFields(p0, d, 3371);
@@ -363,28 +361,16 @@ void TorusPass(short mode) {
     Pt3D p[3];
     Pt3D axes[3];
     if (mode == 2) {
-        const short got = SOLIDU_Get3Pts(Text(1369).c_str(), p, &torusuio::gRadius2, axes);
-        if (NewOption) return;
-        if (!got) {
-            NewOption = 1;
-            return;
-        }
+        if (!Box(1369, p, &torusuio::gRadius2, axes)) return;
         Place(new TorusClass(p[0], p[1], torusuio::gRadius2, axes[0], axes[1]), 1363, &TorusReload);
         return;
     }
     // Every pass asks for the mode's full count; a short input makes nothing.
-    const long needed = mode + 1;
-    const long got = GetPoints(p, needed);
-    if (NewOption) return;
-    if (got <= 0) {
-        NewOption = 1;
-        return;
-    }
-    if (got < needed) return;
+    if (!AllPoints(p, mode + 1)) return;
     SolidClass* s = nullptr;
     if (mode == 0) {
         s = new TorusClass(p[0], torusuio::gRadius, torusuio::gRadius2);
-        AlignToFace(s);
+        primuio::StandOnFace(s);
     } else {
         s = new TorusClass(p[0], p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z);
         s->data.D2 = torusuio::gRadius2;
@@ -419,15 +405,16 @@ void PyramidFields3(Pt3D const& c, Pt3D const& d, double sides) {
 void PyramidStart(short mode) {
     using namespace pyramiduio;
     if (mode == 0) {
-        PyramidFields1(WorkLoc());
+        PyramidFields1(primuio::Origin());
         QBAR_SetCurrentEdit(4);
         QBAR_Activate(&pyramiduio_QBCreate1PtPyramid, 1);
     } else if (mode == 1) {
-        PyramidFields2(WorkLoc(), Pt3D(0, 0, 0));
+        PyramidFields2(primuio::Origin(), Pt3D(0, 0, 0));
         QBAR_SetCurrentEdit(6);
         QBAR_Activate(&pyramiduio_QBCreate2PtPyramid, 1);
     } else {
-        PyramidFields3(WorkLoc(), ToModel(Pt3D(2 * gMajorRadius, 2 * gMinorRadius, gHeight)),
+        PyramidFields3(primuio::Origin(),
+                       primuio::ToModelVec(Pt3D(2 * gMajorRadius, 2 * gMinorRadius, gHeight)),
                        gNumSides);
         QBAR_SetCurrentEdit(5);
         QBAR_Activate(&pyramiduio_QBCreateDiagPyramid, 1);
@@ -444,7 +431,7 @@ void PyramidReload(SolidClass* s) {
         PyramidFields2(p0, s->m_pts[1] - p0);
     } else if (sub == 132 && s->NumDefPts >= 3) {
         const Pt3D d = s->m_pts[2] - p0;
-        pyramiduio::gHeight = ToLocal(d).z;
+        pyramiduio::gHeight = primuio::ToLocalVec(d).z;
         PyramidFields3(p0, d, pyramiduio::gNumSides);
     }
 }
@@ -457,30 +444,18 @@ void PyramidPass(short mode) {
     Pt3D axes[3];
     if (mode == 2) {
         const double held = gHeight;
-        const short got = SOLIDU_Get3Pts(Text(1133).c_str(), p, &gHeight, axes);
-        if (NewOption) return;
-        if (!got) {
-            NewOption = 1;
-            return;
-        }
+        if (!Box(1133, p, &gHeight, axes)) return;
         // A box of no height: the height held before the box input.
         if (std::fabs(gHeight) < 1e-6) gHeight = held;
         Place(new PyramidClass(p[0], p[1], gHeight, axes[0], axes[1], gNumSides), 1129,
               &PyramidReload);
         return;
     }
-    const long needed = mode + 1;
-    const long got = GetPoints(p, needed);
-    if (NewOption) return;
-    if (got <= 0) {
-        NewOption = 1;
-        return;
-    }
-    if (got < needed) return;
+    if (!AllPoints(p, mode + 1)) return;
     SolidClass* s = nullptr;
     if (mode == 0) {
         s = new PyramidClass(p[0], gMajorRadius, gHeight, gNumSides);
-        AlignToFace(s);
+        primuio::StandOnFace(s);
     } else {
         gHeight = (p[1] - p[0]).length();
         s = new PyramidClass(p[0], p[1], gMajorRadius, gNumSides);
@@ -513,8 +488,8 @@ DiagInput ReadDiag(Fields fields, short zMessage) {
     in.p0 = Pt3D(Parse(fields[0]), Parse(fields[1]), Parse(fields[2]));
     in.p2 = in.p0 + Pt3D(Parse(fields[3]), Parse(fields[4]), Parse(fields[5]));
     const Pt3D n = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
-    in.p1 = V3ProjPtPlane(in.p2, n, WorkLoc());
-    in.v = ToLocal(in.p2 - in.p0);
+    in.p1 = V3ProjPtPlane(in.p2, n, primuio::Origin());
+    in.v = primuio::ToLocalVec(in.p2 - in.p0);
     if (std::fabs(in.v.x) < 1e-6) {
         in.message = 3356;
         in.field = 3;

@@ -43,22 +43,6 @@ SolidClass* HoleAt(EntData* e, Pt3D const& p, std::unordered_set<const EntData*>
     return nullptr;
 }
 
-bool IsCurve(const EntData* e) {
-    switch (e->m_flags.type) {
-    case ENT_LINE:
-    case ENT_CIRCLE:
-    case ENT_CONIC:
-    case ENT_SPLINE:
-    case ENT_ELLIPSE:
-    case ENT_POLY:
-    case ENT_ACURVE:
-    case ENT_BSPL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 long SOLIDU_CalcFacets(EntData* e, double* tolerances, short countOnly, long& count,
@@ -96,7 +80,7 @@ void SOLIDU_GetSketchCurves(SolidClass* sketch, kvoList& out) {
     kvoList curves;
     EntData* e = nullptr;
     for (long n = 1; LINK_GetPLink(sketch->m_links, LINK_SKETCH, n, &e); ++n) {
-        if (!e || e->m_flags.membership == 1 || e->m_flags.deleted || !IsCurve(e)) continue;
+        if (!e || e->m_flags.membership == 1 || e->m_flags.deleted || !SOLIDU_IsCurve(e)) continue;
         if (e->m_flags.layerId == static_cast<uint16_t>(sketch->data.S4)) continue;
         curves.Add(e);
     }
@@ -180,4 +164,20 @@ short SOLIDU_MeshToSolid(EntData* mesh, SolidClass** solid) {
     if (!s || !mesh) return 0;
     if (!GEI_FacetToBody(mesh, s)) return 0;
     return s->Regen();
+}
+
+bool SOLIDU_IsCurve(const EntData* e) {
+    switch (e->m_flags.type) {
+    case ENT_LINE:
+    case ENT_CIRCLE:
+    case ENT_CONIC:
+    case ENT_SPLINE:
+    case ENT_ELLIPSE:
+    case ENT_POLY:
+    case ENT_ACURVE:
+    case ENT_BSPL:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -22,6 +22,8 @@ short SOLIDU_ClosedVolume(const EntData* e, double* volume);
 short SOLIDU_DisplayEntity(EntData* e);
 // Draws the face or edge of e with the persistent id.
 short SOLIDU_DisplayId(EntData* e, long id);
+// Whether e is a curve a sketch or path may chain (lines, arcs, conics, splines, polylines).
+bool SOLIDU_IsCurve(const EntData* e);
 // The sketch's curves that are shown, live and off its construction layer (`S4`), chained.
 void SOLIDU_GetSketchCurves(SolidClass* sketch, kvoList& out);
 // A new mesh entity (not inserted) of e's facets (a solid's or a modeler surface's); 0 and no
