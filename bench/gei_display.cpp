@@ -25,6 +25,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include "bench/gei_bench_session.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_hidden.h"
@@ -43,21 +44,6 @@ namespace {
 
 constexpr double kNormalTol = 16.0; // display resolution 2
 constexpr double kPi = 3.14159265358979323846;
-
-// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
-BODY* Plate() {
-    BODY* plate = nullptr;
-    api_make_cuboid(40, 40, 4, plate);
-    for (int i = 0; i < 20; ++i)
-        for (int k = 0; k < 20; ++k) {
-            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
-            BODY* hole = nullptr;
-            api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
-                                    nullptr, hole);
-            api_subtract(hole, plate);
-        }
-    return plate;
-}
 
 BODY* Torus() {
     BODY* torus = nullptr;
@@ -78,19 +64,8 @@ BODY* SplineBlock() {
 struct Session {
     Session() {
         globals = new GlobalClass();
-        // The session sends the standard streams to its log files: the results stay on them.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int out = dup(1), err = dup(2);
-        GEI_Init();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(out, 1);
-        dup2(err, 2);
-        close(out);
-        close(err);
-        GEI_SetShowErrorDialog(0);
-        BODY* (*makers[])() = {Plate, Torus, SplineBlock};
+        gei_bench::StartSession();
+        BODY* (*makers[])() = {gei_bench::HoledPlate, Torus, SplineBlock};
         for (auto make : makers) {
             auto* s = new SolidClass();
             GEI_AssignBody(s, make(), 0);

@@ -2,6 +2,7 @@
 // run: CalcDisplayPts on a block minus a 20 x 20 grid of holes against the body's edge and iso
 // curves made straight (GEI_KVOToCurves plus GEI_CalcIsoCurves), and one single edge pick
 // (EntSelect) against testing the solid's edge curves one by one with the pick tests.
+#include "bench/gei_bench_session.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edges_to_curves.h"
@@ -23,41 +24,15 @@
 
 namespace {
 
-// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
-BODY* Plate() {
-    BODY* plate = nullptr;
-    api_make_cuboid(40, 40, 4, plate);
-    for (int i = 0; i < 20; ++i)
-        for (int k = 0; k < 20; ++k) {
-            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
-            BODY* hole = nullptr;
-            api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
-                                    nullptr, hole);
-            api_subtract(hole, plate);
-        }
-    return plate;
-}
-
 struct Session {
     Session() {
         globals = new GlobalClass();
         PREFS_Init();
-        // The session sends the standard streams to its log files: the results stay on them.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int out = dup(1), err = dup(2);
-        GEI_Init();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(out, 1);
-        dup2(err, 2);
-        close(out);
-        close(err);
-        GEI_SetShowErrorDialog(0);
+        gei_bench::StartSession();
         ENTSEL_Startup();
         curview = &view;
         solid = new SolidClass();
-        GEI_AssignBody(solid, Plate(), 0);
+        GEI_AssignBody(solid, gei_bench::HoledPlate(), 0);
         solid->data.IsoU = solid->data.IsoV = 2;
         solid->DisplayMethod(0);
         solid->CheckDisplayStatus();

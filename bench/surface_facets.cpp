@@ -25,6 +25,7 @@
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 
+#include "bench/gei_bench_session.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_session.h"
@@ -86,17 +87,7 @@ ASurfClass* TorusSheet() {
 struct Session {
     Session() {
         globals = new GlobalClass();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int out = dup(1), err = dup(2);
-        GEI_Init();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(out, 1);
-        dup2(err, 2);
-        close(out);
-        close(err);
-        GEI_SetShowErrorDialog(0);
+        gei_bench::StartSession();
         surfaces = {Bicubic(), Holed(), TorusSheet()};
     }
     std::vector<ASurfClass*> surfaces;

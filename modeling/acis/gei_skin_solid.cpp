@@ -141,36 +141,14 @@ short Build(std::vector<BODY*>& wires, ENTITY_LIST& guides, kvoList* sections, S
 short GEI_SkinSolid(kvoList* sections, kvoList* guides, SolidClass* feature) {
     if (!sections || !feature) return 0;
     outcome why(API_FAILED);
-    std::vector<BODY*> wires;
-    ENTITY_LIST guideEdges;
-    auto cleanUp = [&] {
-        for (BODY* w : wires)
-            Drop(w);
-        for (int i = 0; i < guideEdges.count(); ++i)
-            Drop(guideEdges[i]);
-    };
-    for (long i = 0; i < sections->Qty() && i < kMaxSections; ++i) {
-        BODY* w = nullptr;
-        if (!GEI_KVOToWire(static_cast<EntData*>(sections->Data(i)), w) || !w) {
-            cleanUp();
-            return 0;
-        }
-        wires.push_back(w);
-    }
-    for (long i = 0; guides && i < guides->Qty() && i < kMaxSections; ++i) {
-        EDGE* e = nullptr;
-        if (!GEI_KVOToEdge(static_cast<EntData*>(guides->Data(i)), e) || !e) {
-            cleanUp();
-            return 0;
-        }
-        guideEdges.add(e);
-    }
+    SkinCurves curves;
+    if (!curves.Make(sections, kMaxSections, guides, kMaxSections)) return 0;
     short made = 0;
-    if (wires.size() >= 2) {
+    if (curves.wires.size() >= 2) {
         why = outcome(0);
-        made = Build(wires, guideEdges, sections, feature, why);
+        made = Build(curves.wires, curves.guideEdges, sections, feature, why);
     }
-    cleanUp();
+    curves.DropAll();
     if (made) return 1;
     if (!why.ok() && Param(feature, 2) > 0.1 && !Stopped(why)) ReportError(why, feature, nullptr);
     return 0;

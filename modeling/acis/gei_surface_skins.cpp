@@ -70,31 +70,12 @@ void SetCornerOption(short on) {
 
 short GEI_SkinSurface(kvoList* sections, kvoList* guides, ASurfClass* surface, short report) {
     if (!sections || !surface) return 0;
-    std::vector<BODY*> wires;
-    ENTITY_LIST guideEdges;
-    auto cleanUp = [&] {
-        DropAll(wires);
-        for (int i = 0; i < guideEdges.count(); ++i)
-            Drop(guideEdges[i]);
-    };
-    for (long i = 0; i < sections->Qty(); ++i) {
-        BODY* w = nullptr;
-        if (!GEI_KVOToWire(static_cast<EntData*>(sections->Data(i)), w) || !w) {
-            cleanUp();
-            return 0;
-        }
-        wires.push_back(w);
-    }
-    for (long i = 0; guides && i < guides->Qty() && i < kMaxSections; ++i) {
-        EDGE* e = nullptr;
-        if (!GEI_KVOToEdge(static_cast<EntData*>(guides->Data(i)), e) || !e) {
-            cleanUp();
-            return 0;
-        }
-        guideEdges.add(e);
-    }
+    SkinCurves curves;
+    if (!curves.Make(sections, sections->Qty(), guides, kMaxSections)) return 0;
+    std::vector<BODY*>& wires = curves.wires;
+    ENTITY_LIST& guideEdges = curves.guideEdges;
     if (wires.size() < 2) {
-        cleanUp();
+        curves.DropAll();
         return Refuse(outcome(API_FAILED), report);
     }
     const bool arcLength = Whole(Value(surface, 1)) != 0;
@@ -143,7 +124,7 @@ short GEI_SkinSurface(kvoList* sections, kvoList* guides, ASurfClass* surface, s
         API_END
         r = result;
     }
-    cleanUp();
+    curves.DropAll();
     if (!r.ok()) return Refuse(r, report);
     return Install(surface, sheet);
 }

@@ -5,13 +5,18 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/gei_surface_skins.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/outcome.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+
+#include <vector>
 
 namespace gei_surface {
 
@@ -101,5 +106,47 @@ inline bool Drafted(double start, double end) {
 inline double Magnitude(double m) {
     return std::fabs(m) < 1e-4 ? 1.0 : m;
 }
+
+// A skin's section wires and guide edges, made from the curves and dropped with this.
+class SkinCurves {
+public:
+    SkinCurves() = default;
+    ~SkinCurves() { DropAll(); }
+    SkinCurves(const SkinCurves&) = delete;
+    SkinCurves& operator=(const SkinCurves&) = delete;
+
+    // The wires of up to maxSections sections and the edges of up to maxGuides guides; false
+    // (with nothing kept) when a curve gives none.
+    bool Make(kvoList* sections, long maxSections, kvoList* guides, long maxGuides) {
+        for (long i = 0; i < sections->Qty() && i < maxSections; ++i) {
+            BODY* w = nullptr;
+            if (!GEI_KVOToWire(static_cast<EntData*>(sections->Data(i)), w) || !w) {
+                DropAll();
+                return false;
+            }
+            wires.push_back(w);
+        }
+        for (long i = 0; guides && i < guides->Qty() && i < maxGuides; ++i) {
+            EDGE* e = nullptr;
+            if (!GEI_KVOToEdge(static_cast<EntData*>(guides->Data(i)), e) || !e) {
+                DropAll();
+                return false;
+            }
+            guideEdges.add(e);
+        }
+        return true;
+    }
+    void DropAll() {
+        for (BODY* w : wires)
+            Drop(w);
+        wires.clear();
+        for (int i = 0; i < guideEdges.count(); ++i)
+            Drop(guideEdges[i]);
+        guideEdges.clear();
+    }
+
+    std::vector<BODY*> wires;
+    ENTITY_LIST guideEdges;
+};
 
 } // namespace gei_surface

@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_split.h"
 
 namespace {
 
@@ -164,18 +165,8 @@ outcome api_sheet_cut(BODY* tool, BODY* blank) {
         BodyRep* tool_rep = rep_of(tool);
         BodyRep* blank_rep = rep_of(blank);
         const TopoDS_Shape sheet = tool_rep->state.shape;
-        TopTools_ListOfShape arguments, tools;
-        arguments.Append(blank_rep->state.shape);
-        tools.Append(sheet);
         BRepAlgoAPI_Splitter splitter;
-        splitter.SetArguments(arguments);
-        splitter.SetTools(tools);
-        splitter.SetRunParallel(run_parallel());
-        splitter.SetNonDestructive(Standard_True);
-        splitter.SetToFillHistory(Standard_True);
-        Progress progress("api_sheet_cut");
-        splitter.Build(progress.start());
-        progress.check();
+        run_splitter(splitter, blank_rep->state.shape, sheet, "api_sheet_cut");
         if (!splitter.IsDone() || splitter.HasErrors()) fail(ALGORITHM_FAILED, "split");
         std::vector<TopoDS_Shape> front;
         for (TopExp_Explorer ex(splitter.Shape(), TopAbs_SOLID); ex.More(); ex.Next()) {

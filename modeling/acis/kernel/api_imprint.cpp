@@ -16,6 +16,7 @@
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/occ_history.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_split.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/topology.h"
 
@@ -31,19 +32,8 @@ bool has_faces(const TopoDS_Shape& s) {
 
 // `onto` split by `by`; the result replaces onto's shape.
 void split(BodyRep* onto, const TopoDS_Shape& by, const char* name) {
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(onto->state.shape);
-    tools.Append(by);
     BRepAlgoAPI_Splitter algo;
-    algo.SetArguments(arguments);
-    algo.SetTools(tools);
-    algo.SetRunParallel(run_parallel());
-    algo.SetNonDestructive(Standard_True);
-    algo.SetToFillHistory(Standard_True);
-    if (SPAresabs > kDefaultResabs) algo.SetFuzzyValue(SPAresabs);
-    Progress progress(name);
-    algo.Build(progress.start());
-    progress.check();
+    run_splitter(algo, onto->state.shape, by, name, SPAresabs > kDefaultResabs ? SPAresabs : 0);
     if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
     ShapeHistory history;
     history.add_input(onto->state.shape);

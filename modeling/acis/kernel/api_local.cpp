@@ -30,6 +30,7 @@
 #include "modeling/acis/kernel/occ_history.h"
 #include "modeling/acis/kernel/occ_local.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_split.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/topology.h"
 
@@ -353,18 +354,8 @@ outcome api_imprint_edges(BODY* tool, BODY* body) {
         if (tool == body) fail(BAD_ARGUMENT, "the tool is the body", tool);
         BodyRep* rep = rep_of(body);
         const TopoDS_Shape& shape = rep->state.shape;
-        TopTools_ListOfShape arguments, tools;
-        arguments.Append(shape);
-        tools.Append(rep_of(tool)->state.shape);
         BRepAlgoAPI_Splitter splitter;
-        splitter.SetArguments(arguments);
-        splitter.SetTools(tools);
-        splitter.SetRunParallel(run_parallel());
-        splitter.SetNonDestructive(Standard_True);
-        splitter.SetToFillHistory(Standard_True);
-        Progress progress("api_imprint_edges");
-        splitter.Build(progress.start());
-        progress.check();
+        run_splitter(splitter, shape, rep_of(tool)->state.shape, "api_imprint_edges");
         if (!splitter.IsDone() || splitter.HasErrors() || splitter.Shape().IsNull())
             fail(ALGORITHM_FAILED, "api_imprint_edges");
         ShapeHistory history;

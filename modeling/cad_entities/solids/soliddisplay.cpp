@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
@@ -367,19 +368,7 @@ void SolidClass::DrawDirection(short) {
     if (!list || !curview) return;
     SYS_3D_SetLineWidth(1);
     const double length = 0.06 * (curview->viewMax.x - curview->viewMin.x);
-    for (long f = 0; f < list->NumFaces(); ++f) {
-        PerFaceInfo const* face = list->FaceAt(f);
-        for (FacetStruct const& facet : face->facets)
-            for (int k = 0; k < (facet.vertex[3] == -1 ? 3 : 4); ++k) {
-                const int32_t vi = facet.vertex[k], ni = facet.normal[k];
-                if (vi < 0 || ni < 0 || size_t(vi) >= face->verts.size() ||
-                    size_t(ni) >= face->norms.size())
-                    continue;
-                DPt3D const& v = face->verts[size_t(vi)];
-                DPt3D const& n = face->norms[size_t(ni)];
-                DSP_DrawNormal(Pt3D(v.x, v.y, v.z), Pt3D(n.x, n.y, n.z), length, 1);
-            }
-    }
+    DrawFacetNormals(*list, length);
 }
 
 void SolidClass::DrawSelectIDs(short mode) {

@@ -13,6 +13,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/rendermodes.h"
@@ -216,19 +217,7 @@ void ASurfClass::DrawDirection(short) {
     FaceListClass* list = m_facets.List();
     if (!list || !curview) return;
     const double length = 0.06 * (curview->viewMax.x - curview->viewMin.x);
-    for (long f = 0; f < list->NumFaces(); ++f) {
-        PerFaceInfo const* face = list->FaceAt(f);
-        for (FacetStruct const& facet : face->facets)
-            for (int k = 0; k < (facet.vertex[3] == -1 ? 3 : 4); ++k) {
-                const int32_t vi = facet.vertex[k], ni = facet.normal[k];
-                if (vi < 0 || ni < 0 || size_t(vi) >= face->verts.size() ||
-                    size_t(ni) >= face->norms.size())
-                    continue;
-                DPt3D const& v = face->verts[size_t(vi)];
-                DPt3D const& n = face->norms[size_t(ni)];
-                DSP_DrawNormal(Pt3D(v.x, v.y, v.z), Pt3D(n.x, n.y, n.z), length, 1);
-            }
-    }
+    DrawFacetNormals(*list, length);
 }
 
 // The surface's normal curvature along the curve at each point, as a vector along the normal:

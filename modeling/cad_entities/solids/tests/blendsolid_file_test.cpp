@@ -4,17 +4,10 @@
 #include "modeling/cad_entities/solids/blendsolid.h"
 
 #include "modeling/acis/gei_face_queries.h"
-#include "modeling/acis/gei_filedata.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/acis/gei_native.h"
-#include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/base/filemgr/native_modeler.h"
-#include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidu_feature.h"
-#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/tests/native_regen_fixture.h"
 
 #include <cmath>
 #include <string>
@@ -26,57 +19,15 @@ using gei_test::Edges;
 using gei_test::Faces;
 using gei_test::Ids;
 
-// The session for the whole program; each test's application state is the drawing fixture's.
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+using namespace native_regen_test;
 
-BODY* BodyOf(EntData* e) {
-    return static_cast<BODY*>(GEI_GetEntity(e));
-}
-double VolumeOf(EntData* s) {
-    double v = 0;
-    return GEI_ClosedVolume(s, &v) ? v : -1;
-}
 long EdgeId(EntData* s, SPAposition p) {
-    BODY* b = BodyOf(s);
-    if (!b) return -1;
-    for (ENTITY* e : Edges(b)) {
-        auto* edge = static_cast<EDGE*>(e);
-        const SPAposition a = edge->start_pos(), c = edge->end_pos();
-        SPAposition m((a.x() + c.x()) / 2, (a.y() + c.y()) / 2, (a.z() + c.z()) / 2);
-        if (b->transform()) m = m * *b->transform();
-        if (std::fabs(m.x() - p.x()) + std::fabs(m.y() - p.y()) + std::fabs(m.z() - p.z()) < 1e-6)
-            return GEI_GetId(edge);
-    }
-    return -1;
+    EDGE* edge = EdgeAt(BodyOf(s), p);
+    return edge ? GEI_GetId(edge) : -1;
 }
 
-class BlendFile : public NativeTest {
+class BlendFile : public RegenTest {
 protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
-        SOLIDU_RegisterPrimitives();
-        SOLIDU_RegisterFeatures();
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
-    }
     // A blend step on the parent's edge at p with the value, recorded as the tools do.
     BlendSolidClass* Step(unsigned char subtype, SolidClass* parent, SPAposition p, double value) {
         auto* b = Add<BlendSolidClass>();

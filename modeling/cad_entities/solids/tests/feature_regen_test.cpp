@@ -4,18 +4,13 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 
 #include "modeling/acis/gei_edge_lists.h"
-#include "modeling/acis/gei_filedata.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/acis/gei_native.h"
-#include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/base/filemgr/native_modeler.h"
-#include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/tests/native_regen_fixture.h"
 
 #include <cmath>
 #include <string>
@@ -28,64 +23,15 @@ using gei_test::Edges;
 using gei_test::Faces;
 using gei_test::Ids;
 
-// The session for the whole program; each test's application state is the drawing fixture's.
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
-BODY* BodyOf(EntData* e) {
-    return static_cast<BODY*>(GEI_GetEntity(e));
-}
-double VolumeOf(EntData* s) {
-    double v = 0;
-    return GEI_ClosedVolume(s, &v) ? v : -1;
-}
-
-// The straight edge of the body whose middle is at p (in model space).
-EDGE* EdgeAt(BODY* b, SPAposition p) {
-    if (!b) return nullptr;
-    for (ENTITY* e : Edges(b)) {
-        auto* edge = static_cast<EDGE*>(e);
-        const SPAposition s = edge->start_pos(), t = edge->end_pos();
-        SPAposition m((s.x() + t.x()) / 2, (s.y() + t.y()) / 2, (s.z() + t.z()) / 2);
-        if (b->transform()) m = m * *b->transform();
-        if (std::fabs(m.x() - p.x()) + std::fabs(m.y() - p.y()) + std::fabs(m.z() - p.z()) < 1e-6)
-            return edge;
-    }
-    return nullptr;
-}
+using namespace native_regen_test;
 
 // The loss of rounding a right-angled edge of the length with radius r.
 double RoundLoss(double r, double length) {
     return (1 - kPi / 4) * r * r * length;
 }
 
-class FeatureRegen : public NativeTest {
+class FeatureRegen : public RegenTest {
 protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
-        SOLIDU_RegisterPrimitives();
-        SOLIDU_RegisterFeatures();
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
-    }
-
     // A block of base centre at x, y 0 .. size: x and y +- size / 2 around it, z 0 .. size.
     BlockClass* Block(double x, double size) {
         auto* b = Add<BlockClass>(Pt3D(x, 0, 0), size, size, size);

@@ -3,17 +3,12 @@
 
 #include "modeling/cad_entities/solids/solidu_feature.h"
 
-#include "modeling/acis/gei_filedata.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/acis/gei_native.h"
-#include "modeling/acis/tests/gei_test_util.h"
-#include "modeling/base/filemgr/native_modeler.h"
-#include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/tests/native_regen_fixture.h"
 
 #include <cmath>
 #include <string>
@@ -25,29 +20,7 @@ using gei_test::Edges;
 using gei_test::Faces;
 using gei_test::Ids;
 
-// The session for the whole program; each test's application state is the drawing fixture's.
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
-BODY* BodyOf(EntData* e) {
-    return static_cast<BODY*>(GEI_GetEntity(e));
-}
-double VolumeOf(EntData* s) {
-    double v = 0;
-    return GEI_ClosedVolume(s, &v) ? v : -1;
-}
+using namespace native_regen_test;
 
 // The id of the face of the body whose box centre is p; -1 when none.
 long FaceIdAt(EntData* e, Pt3D p) {
@@ -61,21 +34,8 @@ long FaceIdAt(EntData* e, Pt3D p) {
     return -1;
 }
 
-class LocalRegen : public NativeTest {
+class LocalRegen : public RegenTest {
 protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
-        SOLIDU_RegisterPrimitives();
-        SOLIDU_RegisterFeatures();
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
-    }
-
     // A block of base centre at x, y 0 .. size: x and y +- size / 2 around it, z 0 .. size.
     BlockClass* Block(double x, double size) {
         auto* b = Add<BlockClass>(Pt3D(x, 0, 0), size, size, size);

@@ -1,0 +1,45 @@
+#pragma once
+// What the modeler benchmarks share: the session started with the results kept on the standard
+// streams, and the holed plate whose many edges make the display work heavy.
+
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/kernapi.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace gei_bench {
+
+// The session sends the standard streams to its log files: the results stay on them.
+inline void StartSession() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = dup(1), err = dup(2);
+    GEI_Init();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    GEI_SetShowErrorDialog(0);
+}
+
+// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
+inline BODY* HoledPlate() {
+    BODY* plate = nullptr;
+    api_make_cuboid(40, 40, 4, plate);
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k) {
+            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
+            BODY* hole = nullptr;
+            api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
+                                    nullptr, hole);
+            api_subtract(hole, plate);
+        }
+    return plate;
+}
+
+} // namespace gei_bench
