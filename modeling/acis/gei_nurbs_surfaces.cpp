@@ -26,6 +26,9 @@ namespace {
 constexpr unsigned kBadNurbsText = 96400;
 constexpr int kMaxDegree = 25;
 constexpr long kMaxPoints = 10000000L;
+// Beyond these the modeler's arithmetic overflows: such values come only from damaged data.
+constexpr double kMaxValue = 1e10;
+constexpr double kMinWeight = 1e-10;
 
 // Why the data make no B-spline surface; null when they do. Nothing is read past the counts
 // given.
@@ -35,7 +38,8 @@ const char* DirectionFault(long degree, long count, long knotCount, const double
     if (knotCount != count + degree + 1) return "the knot count is not points + degree + 1";
     if (!knots) return "the knots are missing";
     for (long i = 0; i < knotCount; ++i) {
-        if (!std::isfinite(knots[i])) return "a knot is not a number";
+        if (!std::isfinite(knots[i]) || std::fabs(knots[i]) > kMaxValue)
+            return "a knot is not a number in range";
         if (i > 0 && knots[i] < knots[i - 1]) return "the knots decrease";
     }
     if (!(knots[knotCount - 1] > knots[0])) return "the knots span nothing";
@@ -52,13 +56,14 @@ const char* NetFault(long degreeU, long countU, long knotCountU, const double* k
     const long n = countU * countV;
     for (long i = 0; i < n; ++i)
         if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
-            !std::isfinite(points[i].z)) {
-            return "a control point is not a number";
+            !std::isfinite(points[i].z) || std::fabs(points[i].x) > kMaxValue ||
+            std::fabs(points[i].y) > kMaxValue || std::fabs(points[i].z) > kMaxValue) {
+            return "a control point is not a number in range";
         }
     if (rational && weights)
         for (long i = 0; i < n; ++i)
-            if (!(weights[i] > 0.0) || !std::isfinite(weights[i]))
-                return "a weight is not positive";
+            if (!(weights[i] >= kMinWeight) || !(weights[i] <= kMaxValue))
+                return "a weight is not positive and in range";
     return nullptr;
 }
 

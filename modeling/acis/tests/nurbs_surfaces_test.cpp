@@ -131,6 +131,14 @@ TEST_F(NurbsExchange, BadRecordsGiveZeroAndOneClearMessage) {
              n.points = nullptr;
          }},
         {"nan point", [](NurbSurfClass& n) { n.points[2].y = NAN; }},
+        // Finite but far beyond any model: the modeler's face builder overflowed on it.
+        {"huge point", [](NurbSurfClass& n) { n.points[2].x = 1.8e261; }},
+        {"huge knot", [](NurbSurfClass& n) { n.knotsU[n.knotCountU - 1] = 1e300; }},
+        {"tiny weight",
+         [](NurbSurfClass& n) {
+             n.rationalU = n.rationalV = 1;
+             n.weights[4] = 1e-300;
+         }},
     };
     ASurfClass* s = Surface();
     ASSERT_EQ(MakeSurface(Patch(), s), 1);
