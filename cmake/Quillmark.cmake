@@ -42,14 +42,20 @@ function(qm_library target)
 endfunction()
 
 include(GoogleTest)
+# SERIAL runs the program's tests alone: under the leak checker a loaded machine can crash the
+# checker's own thread tracer at the exit of a program with many windows and threads.
 function(qm_tests target)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(serial)
+  if(A_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
