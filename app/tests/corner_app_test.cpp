@@ -32,6 +32,37 @@ protected:
         curview->WinToMod(x, y, &p.x, &p.y, &p.z);
         return p;
     }
+    static void FreeSnapping() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+    }
+    // A line in the drawing with its snap points, drawn.
+    static LineClass* Line(Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        return line;
+    }
+    // The tools palette's button of item n.
+    void PressTool(short item) {
+        script.PostMouseDown(2 + 17, short(76 + item * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + item * 24 + 12));
+    }
+    // Two lines meeting at (100, 300) on the screen, Fillet 2 current with a radius of a quarter
+    // of their length, and the corner tools chosen; their length.
+    double StartFilletAtCorner() {
+        FreeSnapping();
+        const Pt3D corner = Model(100, 300);
+        Line(corner, Model(300, 300));
+        Line(corner, Model(100, 100));
+        const double side = (Model(300, 300) - corner).length();
+        gRadius = side / 4;
+        EXPECT_NE(corner_popup, nullptr);
+        if (corner_popup) POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
+        PressTool(9);
+        return side;
+    }
     static std::vector<CircleClass*> Arcs() {
         std::vector<CircleClass*> out;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
@@ -43,23 +74,7 @@ protected:
 
 TEST_F(CornerApp, TwoClicksFilletTheCornerAndATypedRadiusMakesItAgainInOneUndoStep) {
     double side = 0;
-    Step([&] {
-        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        SmartCursor->UpdateInternalMasks();
-        const Pt3D corner = Model(100, 300);
-        for (Pt3D end : {Model(300, 300), Model(100, 100)}) {
-            auto* line = new LineClass(corner, end);
-            thelist->Insert(line);
-            line->Regen(); // its snap points
-            line->DrawAllWindows(1);
-        }
-        side = (Model(300, 300) - corner).length();
-        gRadius = side / 4;
-        ASSERT_NE(corner_popup, nullptr);
-        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
-        script.PostMouseDown(2 + 17, short(76 + 9 * 24 + 12));
-        script.PostMouseUp(2 + 17, short(76 + 9 * 24 + 12));
-    });
+    Step([&] { side = StartFilletAtCorner(); });
     long before = 0;
     Step([&] {
         EXPECT_EQ(globals->m_menuItem, 9);
@@ -91,21 +106,14 @@ TEST_F(CornerApp, TheTrimPalettesCornerTrimMeetsTwoLinesAtTheirCornerInOneUndoSt
     LineClass* lines[2] = {nullptr, nullptr};
     Pt3D corner;
     Step([&] {
-        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        SmartCursor->UpdateInternalMasks();
+        FreeSnapping();
         corner = Model(100, 300);
         // One line runs past the corner, the other stops short of it.
-        lines[0] = new LineClass(Model(60, 300), Model(300, 300));
-        lines[1] = new LineClass(Model(100, 280), Model(100, 100));
-        for (LineClass* line : lines) {
-            thelist->Insert(line);
-            line->Regen();
-            line->DrawAllWindows(1);
-        }
+        lines[0] = Line(Model(60, 300), Model(300, 300));
+        lines[1] = Line(Model(100, 280), Model(100, 100));
         ASSERT_NE(trim_popup, nullptr);
         POPUP_SetCurOption(trim_popup->GetMenuID(), 3);
-        script.PostMouseDown(2 + 17, short(76 + 10 * 24 + 12));
-        script.PostMouseUp(2 + 17, short(76 + 10 * 24 + 12));
+        PressTool(10);
     });
     long before = 0;
     Step([&] {
@@ -147,22 +155,7 @@ TEST_F(CornerApp, TheTrimPalettesCornerTrimMeetsTwoLinesAtTheirCornerInOneUndoSt
 
 TEST_F(CornerApp, ShiftPicksBothCurvesNearestTheClickedCorner) {
     double side = 0;
-    Step([&] {
-        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        SmartCursor->UpdateInternalMasks();
-        const Pt3D corner = Model(100, 300);
-        for (Pt3D end : {Model(300, 300), Model(100, 100)}) {
-            auto* line = new LineClass(corner, end);
-            thelist->Insert(line);
-            line->Regen();
-            line->DrawAllWindows(1);
-        }
-        side = (Model(300, 300) - corner).length();
-        gRadius = side / 4;
-        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
-        script.PostMouseDown(2 + 17, short(76 + 9 * 24 + 12));
-        script.PostMouseUp(2 + 17, short(76 + 9 * 24 + 12));
-    });
+    Step([&] { side = StartFilletAtCorner(); });
     long before = 0;
     Step([&] {
         EXPECT_EQ(globals->m_menuItem, 9);
