@@ -1,0 +1,284 @@
+// The profile tool driver and the extrude family: extrusions made by the tool along the
+// profile's normal, refused vectors, the quick bar's edits and its extrusion of the selection,
+// the add-on and cut-out features, and the settings' metric defaults.
+#include "modeling/cad_entities/solids/solidextrudeuio.h"
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/preferences/prefs.h"
+
+#include <cmath>
+
+namespace {
+
+class ExtrudeTools : public SolidTools {
+protected:
+    void SetUp() override {
+        SolidTools::SetUp();
+        SOLIDU_RegisterProfiles();
+        gDistance = 1;
+        gExtrudeDX = gExtrudeDY = 0;
+        gExtrudeDZ = 1;
+        gExtrudeDraftAngle = gAddOnDraftAngle = gCutOutDraftAngle = 0;
+        gAutoExtrudeOk = 0;
+        LastExtrudeSelect = 2;
+        AnswerBoxes(1);
+    }
+    void TearDown() override {
+        gQBarEnt = nullptr;
+        gAutoExtrudeOk = 0;
+        SolidTools::TearDown();
+    }
+    // The outline of a w by h rectangle with its corner at (x, y, z), selected in order.
+    std::vector<EntData*> Rectangle(double x, double y, double w, double h, double z = 0,
+                                    bool select = true) {
+        const Pt3D c[4] = {{x, y, z}, {x + w, y, z}, {x + w, y + h, z}, {x, y + h, z}};
+        std::vector<EntData*> out;
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(c[i], c[(i + 1) % 4]);
+            thelist->Insert(l);
+            if (select) gSelect->SelectOne(l, 0, 1, 0);
+            out.push_back(l);
+        }
+        return out;
+    }
+    static void Run(void (*tool)()) {
+        NewOption = 0;
+        tool();
+        NewOption = 0;
+    }
+    static void RunMode(short mode) {
+        NewOption = 0;
+        SolidExtrudeVecUIO(mode);
+        NewOption = 0;
+    }
+    static double Volume(EntData* e) {
+        double v = 0;
+        return GEI_ClosedVolume(e, &v) ? v : -1;
+    }
+    long LiveOf(EntType type) {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            n += el->Data()->m_flags.type == type && !el->Data()->m_flags.deleted ? 1 : 0;
+        return n;
+    }
+    TestStrings strings_{{{1, "Extrude"},
+                          {1031, "New Extrusion"},
+                          {1032, "Change Cut"},
+                          {1033, "Change Add"},
+                          {1034, "Change Extrusion"},
+                          {1038, "Draft"},
+                          {1049, "New Add"},
+                          {1050, "New Cut"},
+                          {4125, "Not possible"}}};
+};
+
+TEST_F(ExtrudeTools, AlongTheNormalTheSelectedCurvesBecomeOneUndoableExtrusion) {
+    Rectangle(0, 0, 20, 30);
+    gExtrudeDZ = 40;
+    const long before = undo->UndoCount();
+    RunMode(1);
+    ASSERT_EQ(Solids().size(), 1u);
+    SolidClass* s = Solids()[0];
+    EXPECT_EQ(s->m_flags.subtype, 4);
+    EXPECT_EQ(s->data.S1, 1);
+    EXPECT_EQ(s->data.S2, 1);
+    EXPECT_EQ(s->data.RefId1, 0);
+    EXPECT_DOUBLE_EQ(s->data.D1, 40);
+    EXPECT_NEAR(std::fabs(s->data.D7), 1, 1e-12);
+    EXPECT_NEAR(Volume(s), 20 * 30 * 40, 1e-6);
+    EntData* profile = nullptr;
+    ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
+    EXPECT_EQ(profile->m_flags.subtype, 36);
+    EXPECT_EQ(profile->m_flags.membership, 1);
+    EXPECT_EQ(LINK_CountLinks(profile, LINK_DIR_PARENT, LINK_PROFILE), 4);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(TopUndo(), "New Extrusion");
+    EXPECT_EQ(gSelect->count, 0) << "the curves are not taken again";
+    EXPECT_EQ(gAutoExtrudeOk, 0);
+    EXPECT_EQ(gQBar->callback, nullptr);
+
+    UNDO_UndoCmd(0);
+    EXPECT_NE(s->m_flags.deleted, 0);
+    EXPECT_NE(profile->m_flags.deleted, 0) << "the profile goes with its solid";
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(s->m_flags.deleted, 0);
+    EXPECT_EQ(profile->m_flags.deleted, 0);
+    EXPECT_NEAR(Volume(s), 20 * 30 * 40, 1e-6);
+}
+
+TEST_F(ExtrudeTools, AVectorInTheProfilePlaneIsRefusedAndLeavesNothing) {
+    Rectangle(0, 0, 20, 30);
+    // Both points on the work plane: the vector lies in the profile's plane.
+    Click(50, 50);
+    Click(90, 60);
+    RunMode(2);
+    EXPECT_TRUE(Solids().empty());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Not possible");
+    EXPECT_EQ(boxes_[0].title, "Extrude");
+    EXPECT_EQ(LiveOf(ENT_ASURF), 0) << "the profile is discarded";
+}
+
+TEST_F(ExtrudeTools, RightAngleDraftsAndEmptyVectorsAreRefusedByTheQuickBar) {
+    struct Case {
+        const char* name;
+        std::vector<double> typed;
+        unsigned char field;
+        size_t alerts;
+        long beeps;
+        double draftAfter;
+    };
+    const Case cases[] = {
+        {"90", {0, 0, 2, 2, 90}, 4, 1, 0, 0},
+        {"-270 like 90", {0, 0, 2, 2, -270}, 4, 1, 0, 0},
+        {"450 like 90", {0, 0, 2, 2, 450}, 4, 1, 0, 0},
+        {"89.99 accepted", {0, 0, 2, 2, 89.99}, 4, 0, 0, 89.99},
+        {"-45 accepted", {0, 0, 2, 2, -45}, 4, 0, 0, -45},
+        {"zero vector", {0, 0, 0, 2, 5}, 0, 0, 1, 5},
+        {"zero typed length", {0, 0, 2, 0, 5}, 3, 0, 1, 5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        gExtrudeDraftAngle = 7;
+        const long beeps = SYS_BeepCount();
+        Type(QBExtrusion, c.typed, c.field);
+        EXPECT_EQ(boxes_.size(), c.alerts);
+        if (c.alerts) {
+            EXPECT_EQ(boxes_[0].text, "Not possible");
+            EXPECT_EQ(boxes_[0].title, "Draft");
+            EXPECT_EQ(gQBar->values[4], 0) << "the draft field is cleared";
+        }
+        EXPECT_EQ(SYS_BeepCount(), beeps + c.beeps);
+        EXPECT_DOUBLE_EQ(gExtrudeDraftAngle, c.draftAfter);
+        EXPECT_TRUE(Solids().empty());
+    }
+}
+
+TEST_F(ExtrudeTools, EditingAnExtrusionKeepsTheTypedLengthOrTakesTheVectors) {
+    Rectangle(0, 0, 20, 30);
+    gExtrudeDZ = 10;
+    RunMode(1);
+    ASSERT_EQ(Solids().size(), 1u);
+    SolidClass* s = Solids()[0];
+    SOLIDUIO_Quickbar(s);
+    EXPECT_EQ(gQBar->callback, &QBExtrusion);
+    EXPECT_EQ(static_cast<SolidClass*>(gQBarEnt), s);
+    EXPECT_NEAR(std::fabs(gQBar->values[2]), 10, 1e-9);
+    EXPECT_EQ(gQBar->values[3], 10);
+    const double z = s->data.D7;
+    struct Case {
+        const char* name;
+        std::vector<double> typed;
+        unsigned char field;
+        double length;
+    };
+    for (Case const& c : {Case{"draft edited: typed length", {0, 0, 3 * z, 25, 0}, 4, 25},
+                          Case{"length edited", {0, 0, 3 * z, 15, 0}, 3, 15},
+                          Case{"vector edited: its own length", {0, 0, 3 * z, 15, 0}, 2, 3}}) {
+        SCOPED_TRACE(c.name);
+        const long count = undo->UndoCount();
+        Type(QBExtrusion, c.typed, c.field);
+        EXPECT_DOUBLE_EQ(s->data.D1, c.length);
+        EXPECT_NEAR(Volume(s), 600 * c.length, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_EQ(TopUndo(), "Change Extrusion");
+        EXPECT_NEAR(gQBar->values[3], c.length, 1e-9);
+    }
+    // An edit the solid cannot follow is taken back at once.
+    EntData* profile = nullptr;
+    LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile);
+    LINK_RemovePCLink(profile, s);
+    const long count = undo->UndoCount();
+    Type(QBExtrusion, {0, 0, 3 * z, 50, 0}, 3);
+    EXPECT_DOUBLE_EQ(s->data.D1, 3);
+    EXPECT_EQ(undo->UndoCount(), count);
+}
+
+TEST_F(ExtrudeTools, TheQuickBarExtrudesTheSelectionWhileTheToolRuns) {
+    std::vector<EntData*> lines = Rectangle(0, 0, 20, 30);
+    gAutoExtrudeOk = 1;
+    NewOption = 0;
+    Type(QBExtrusion, {0, 0, 1, 5, 0}, 3);
+    EXPECT_EQ(NewOption, 66);
+    NewOption = 0;
+    ASSERT_EQ(Solids().size(), 1u);
+    SolidClass* s = Solids()[0];
+    EXPECT_DOUBLE_EQ(s->data.D1, 5);
+    EXPECT_NEAR(Volume(s), 3000, 1e-6);
+    EXPECT_EQ(TopUndo(), "New Extrusion");
+    EXPECT_EQ(QBAR_ModifyEnt(0), s);
+    EntData* profile = nullptr;
+    ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
+    EXPECT_EQ(LINK_CountLinks(profile, LINK_DIR_PARENT, LINK_PROFILE), 4);
+
+    // Outside the extrude tool nothing is extruded.
+    gAutoExtrudeOk = 0;
+    QBAR_Hilite(static_cast<EntData*>(nullptr));
+    Rectangle(50, 50, 10, 10);
+    Type(QBExtrusion, {0, 0, 1, 5, 0}, 3);
+    EXPECT_EQ(Solids().size(), 1u);
+    EXPECT_EQ(NewOption, 0);
+}
+
+TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
+    static short ran = 0;
+    SOLIDU_SetProfileTool(8, [] { ran = 8; });
+    SOLIDU_SetProfileTool(SOLIDU_THIN_TOOL, [] { ran = 241; });
+    struct Case {
+        const char* name;
+        short kind;
+        unsigned char entry;
+        short ran;
+        unsigned char entryAfter;
+    };
+    const Case cases[] = {{"lathe installed", 8, 2, 8, 2},
+                          {"thin through entry 5", 9, 5, 241, 5},
+                          {"entry 0 falls back to 2", 9, 0, 0, 2},
+                          {"entry 9 falls back to 2", 9, 9, 0, 2},
+                          {"pipe not built yet", 11, 2, 0, 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ran = 0;
+        LastExtrudeSelect = c.entry;
+        auto* solid = new SolidClass();
+        solid->m_flags.SetSubType(4);
+        thelist->Insert(solid);
+        gQBarEnt = solid;
+        NewOption = 0;
+        SOLIDU_UIO(c.kind);
+        NewOption = 0;
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(LastExtrudeSelect, c.entryAfter);
+        EXPECT_EQ(static_cast<SolidClass*>(gQBarEnt), nullptr) << "forgotten at every start";
+    }
+    SOLIDU_SetProfileTool(8, nullptr);
+    SOLIDU_SetProfileTool(SOLIDU_THIN_TOOL, nullptr);
+}
+
+TEST_F(ExtrudeTools, MetricUnitsGiveTheProfileToolsMetricDefaults) {
+    struct Case {
+        short unit;
+        double value;
+    };
+    for (Case const& c : {Case{4, 10 / 25.4}, Case{5, 1 / 2.54}, Case{1, 0.5}, Case{3, 0.5}}) {
+        SCOPED_TRACE(c.unit);
+        gOutRadius = gExtrudeDZ = gDistance = gThickness = gThinOffset = 0.5;
+        prefs->m_units->m_unitType = c.unit;
+        SolidCrv_InitValues();
+        for (double v : {gOutRadius, gExtrudeDZ, gDistance, gThickness, gThinOffset})
+            EXPECT_NEAR(v, c.value, 1e-12);
+    }
+    prefs->m_units->m_unitType = 1;
+}
+
+} // namespace
