@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/promptbar.h"
@@ -40,10 +39,6 @@ void RunInstalled(short kind) {
         it->second();
     else
         EVT_NotImplementedYet();
-}
-
-bool Dry() {
-    return SYS_EventSource() && SYS_EventSource()->Exhausted();
 }
 
 } // namespace
@@ -97,7 +92,6 @@ void SOLIDU_ExtrudeFamily() {
         else
             SolidExtrudeVecUIO(LastExtrudeSelect);
         PromptMenuClass::CheckNewOption();
-        if (Dry()) break;
     }
     if (Prompt) Prompt->Remove();
 }

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
 
 #include <cmath>
 
@@ -233,7 +234,10 @@ TEST_F(ExtrudeTools, TheQuickBarExtrudesTheSelectionWhileTheToolRuns) {
 TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
     static short ran = 0;
     SOLIDU_SetProfileTool(8, [] { ran = 8; });
-    SOLIDU_SetProfileTool(SOLIDU_THIN_TOOL, [] { ran = 241; });
+    SOLIDU_SetProfileTool(SOLIDU_THIN_TOOL, [] {
+        ran = 241;
+        EVT_NotImplementedYet();
+    });
     struct Case {
         const char* name;
         short kind;
