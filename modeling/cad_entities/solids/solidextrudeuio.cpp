@@ -421,7 +421,8 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         upTo.countWanted = 1;
         upTo.pickFlags = 4;
         Prompt1(4747);
-        if (gSelect && gSelect->GetSelect(upTo, 1, false) && gSelect->count > 0) {
+        const short sel = gSelect ? gSelect->GetSelect(upTo, 1, false) : 0;
+        if (sel && gSelect->count > 0) {
             SelectInfoStruct const& r = gSelect->records[0];
             term = r.entity;
             termFace = r.pickCount > 0 && r.pickIds ? r.pickIds[0] : 0;

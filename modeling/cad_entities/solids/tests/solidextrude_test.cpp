@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
@@ -127,6 +128,109 @@ TEST_F(ExtrudeTools, AVectorInTheProfilePlaneIsRefusedAndLeavesNothing) {
     EXPECT_EQ(boxes_[0].text, "Not possible");
     EXPECT_EQ(boxes_[0].title, "Extrude");
     EXPECT_EQ(LiveOf(ENT_ASURF), 0) << "the profile is discarded";
+}
+
+TEST_F(ExtrudeTools, UpToAFaceStopsAtThePickedFaceOfTheSolid) {
+    // A block turned 45 degrees about y: its top face z = x - (100 - 60 r) faces up and back.
+    const double r = std::sqrt(0.5);
+    const Pt3D o(60, 40, -40), xl(r, 0, r), yl(0, 1, 0);
+    auto* ramp = new BlockClass(o, o + xl * 60 + yl * 60, 30, xl, yl);
+    ASSERT_NE(ramp->data.Body, nullptr);
+    thelist->Insert(ramp);
+    ramp->CalcFacets();
+    ramp->DrawAllWindows(1);
+    // A square in the plane x = 5, the selection the tool takes.
+    const Pt3D c[4] = {{5, 45, 0}, {5, 55, 0}, {5, 55, 10}, {5, 45, 10}};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new LineClass(c[i], c[(i + 1) % 4]);
+        thelist->Insert(l);
+        gSelect->SelectOne(l, 0, 1, 0);
+    }
+    ENTLIST_UpdateWindowExtents(1);
+    // Of the faces under the pointer the nearest is taken, without asking.
+    const auto ambiguity = prefs->m_select->m_ambPopup;
+    prefs->m_select->m_ambPopup = 0;
+    Click(10, 50);
+    Click(150, 50);
+    Click(70, 80);
+    RunMode(3);
+    std::vector<SolidClass*> made;
+    for (SolidClass* s : Solids())
+        if (s->m_flags.subtype == 4) made.push_back(s);
+    ASSERT_EQ(made.size(), 1u);
+    SolidClass* s = made[0];
+    EXPECT_EQ(s->data.S2, 3);
+    EXPECT_NEAR(s->data.D1, 140, 1e-9);
+    EntData* term = nullptr;
+    ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 2, &term), 1);
+    EXPECT_EQ(term, ramp);
+    EXPECT_GT(s->data.D3, 0) << "the picked face's id";
+    // Up to the face: 10 times the integral of z + (100 - 60 r) - 5 over z from 0 to 10, not
+    // the whole vector's 14000.
+    EXPECT_NEAR(Volume(s), 10 * (50 + 10 * (95 - 60 * r)), 1e-3);
+    prefs->m_select->m_ambPopup = ambiguity;
+}
+
+TEST_F(ExtrudeTools, AddOnAndCutOutHideTheirTargetInOneUndoStep) {
+    struct Case {
+        const char* name;
+        void (*tool)();
+        unsigned char subtype;
+        short link;
+        double toX, volume;
+        const char* undoName;
+    };
+    // A bar from the slanted profile over x = 300 to 320 through the 100 by 100 by 50 block
+    // at x = 100 to 200: the cut takes a tunnel of 50 by 30, the add-on runs into the block.
+    const Case cases[] = {
+        {"cut-out", &SolidCutOutUIO, 218, LINK_SOLID_CUTOUT, 60, 500000 - 150000, "New Cut"},
+        {"add-on", &SolidAddOnUIO, 219, LINK_SOLID_ADDON, 180, 500000 + 165000, "New Add"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSelect->DeSelect(1);
+        thelist->FreeList(1);
+        undo->Clear();
+        auto* block =
+            new BlockClass(Pt3D(100, 10, 0), Pt3D(200, 110, 0), 50, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        thelist->Insert(block);
+        block->CalcFacets();
+        block->DrawAllWindows(1);
+        const Pt3D q[4] = {{300, 35, 10}, {300, 85, 10}, {320, 85, 40}, {320, 35, 40}};
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(q[i], q[(i + 1) % 4]);
+            thelist->Insert(l);
+            l->DrawAllWindows(1);
+        }
+        Click(150, 60);
+        ENTLIST_UpdateWindowExtents(1);
+        // The pointer reports where it was pressed before it moves on.
+        Drag(Pt3D(290, 25, 0), {Pt3D(290, 25, 0), Pt3D(300, 50, 0), Pt3D(330, 95, 0)});
+        Click(310, 50);
+        Click(c.toX, 50);
+        Run(c.tool);
+        std::vector<SolidClass*> made;
+        for (SolidClass* s : Solids())
+            if (s->m_flags.subtype == c.subtype) made.push_back(s);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_EQ(s->data.S1, 4);
+        EXPECT_NEAR(s->data.D1, 310 - c.toX, 1e-9);
+        EntData* target = nullptr;
+        ASSERT_EQ(LINK_GetFeatureParent(s, 1, &target), 1);
+        EXPECT_EQ(target, block);
+        EntData* profile = nullptr;
+        ASSERT_EQ(LINK_GetPLink(s->m_links, c.link, 2, &profile), 1);
+        EXPECT_EQ(profile->m_flags.type, ENT_ASURF);
+        EXPECT_NEAR(Volume(s), c.volume, 1e-3 * c.volume);
+        EXPECT_EQ(block->m_flags.membership, 1) << "the target is hidden";
+        EXPECT_EQ(undo->UndoCount(), 1);
+        EXPECT_EQ(TopUndo(), c.undoName);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(block->m_flags.membership, 0) << "and shown again by the same step";
+        EXPECT_NE(s->m_flags.deleted, 0);
+        EXPECT_NE(profile->m_flags.deleted, 0);
+    }
 }
 
 TEST_F(ExtrudeTools, RightAngleDraftsAndEmptyVectorsAreRefusedByTheQuickBar) {
