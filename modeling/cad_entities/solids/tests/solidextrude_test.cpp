@@ -335,6 +335,43 @@ TEST_F(ExtrudeTools, TheQuickBarExtrudesTheSelectionWhileTheToolRuns) {
     EXPECT_EQ(NewOption, 0);
 }
 
+// While the tool waits for a pick, the quick bar's Return extrudes the curves selected then.
+class TypingWhileWaiting : public ScriptedEvents {
+public:
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (++calls == 1) {
+            for (EntData* l : lines)
+                gSelect->SelectOne(l, 0, 1, 0);
+            char texts[10][255] = {"0", "0", "1", "5", "0"};
+            QBExtrusion(texts, nullptr, 3, 0);
+            flag = NewOption;
+            // The bar shows something else until the tool's next pass.
+            if (gQBar) gQBar->entity = nullptr;
+        } else if (calls == 2) {
+            hilited = gQBar ? gQBar->entity : nullptr;
+        }
+        return ScriptedEvents::Next(e, sleepTicks);
+    }
+    std::vector<EntData*> lines;
+    int calls = 0;
+    short flag = 0;
+    EntData* hilited = nullptr;
+};
+
+TEST_F(ExtrudeTools, AfterTheQuickBarsExtrusionTheNextPassShowsThatSolid) {
+    TypingWhileWaiting typing;
+    typing.lines = Rectangle(0, 0, 20, 30, 0, false);
+    typing.PostMove(300, 300, 0);
+    SYS_SetEventSource(&typing);
+    RunMode(1);
+    SYS_SetEventSource(&script_);
+    EXPECT_EQ(typing.flag, 66);
+    ASSERT_EQ(Solids().size(), 1u);
+    EXPECT_NEAR(Volume(Solids()[0]), 3000, 1e-6);
+    EXPECT_EQ(typing.hilited, Solids()[0]) << "the tool took the solid as its last";
+    EXPECT_EQ(gAutoExtrudeOk, 0);
+}
+
 TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
     static short ran = 0;
     SOLIDU_SetProfileTool(8, [] { ran = 8; });
