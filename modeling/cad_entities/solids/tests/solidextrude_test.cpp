@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/preferences/prefs.h"
@@ -78,6 +79,7 @@ protected:
                           {1033, "Change Add"},
                           {1034, "Change Extrusion"},
                           {1038, "Draft"},
+                          {2046, "A draft needs a plane."},
                           {1049, "New Add"},
                           {1050, "New Cut"},
                           {4125, "Not possible"}}};
@@ -231,6 +233,27 @@ TEST_F(ExtrudeTools, AddOnAndCutOutHideTheirTargetInOneUndoStep) {
         EXPECT_NE(s->m_flags.deleted, 0);
         EXPECT_NE(profile->m_flags.deleted, 0);
     }
+}
+
+TEST_F(ExtrudeTools, ADraftNeedsAPlanarFace) {
+    auto* ball = new SphereClass(Pt3D(200, 200, 0), 50);
+    ASSERT_NE(ball->data.Body, nullptr);
+    thelist->Insert(ball);
+    ball->CalcFacets();
+    ball->DrawAllWindows(1);
+    ENTLIST_UpdateWindowExtents(1);
+    const auto ambiguity = prefs->m_select->m_ambPopup;
+    prefs->m_select->m_ambPopup = 0;
+    gExtrudeDraftAngle = 5;
+    gExtrudeDZ = 10;
+    Click(210, 210);
+    RunMode(1);
+    prefs->m_select->m_ambPopup = ambiguity;
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "Draft");
+    EXPECT_EQ(boxes_[0].text, "A draft needs a plane.");
+    EXPECT_EQ(Solids().size(), 1u) << "only the ball";
+    EXPECT_EQ(LiveOf(ENT_ASURF), 0) << "its face copy is discarded";
 }
 
 TEST_F(ExtrudeTools, RightAngleDraftsAndEmptyVectorsAreRefusedByTheQuickBar) {
