@@ -3,16 +3,20 @@
 // solid with its profile read back from text and binary drawings.
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/fileio/fileio.h"
@@ -187,6 +191,55 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
                 << NATIVE_LastReadReport();
             ExpectExtrusion(name);
             EXPECT_EQ(Live(ENT_LINE).size(), 4u);
+            WINDOW_SetFileChanged(0);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProfileToolsApp, AFaceCopyProfileKeepsItsFaceAndSourceThroughBothFileForms) {
+    Step([this] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        ASSERT_NE(block->data.Body, nullptr);
+        thelist->Insert(block);
+        ASSERT_TRUE(block->data.FaceIds && block->data.FaceIds->Qty() > 1);
+        const long id = *static_cast<int32_t*>(block->data.FaceIds->Data(1));
+        SelectInfoStruct r;
+        ASSERT_TRUE(ENTSEL_NewRecord(&r));
+        r.entity = block;
+        r.kind = 6;
+        r.pickIds[0] = static_cast<int32_t>(id);
+        r.pickCount = 1;
+        entsel_AddSelect(&r, 1, 0);
+        ENTSEL_FreeRecord(&r);
+        EntData* profile = nullptr;
+        long faceId = 0;
+        ASSERT_EQ(BuildProfile(&profile, &faceId, 0, 0), 1);
+        ASSERT_EQ(faceId, id);
+        gSelect->DeSelect(1);
+        for (auto [name, mode] : {std::pair<const char*, char>{"face.asc", 1}, {"face.vq3", 2}}) {
+            const std::string path = root + "docs/" + name;
+            SCOPED_TRACE(path);
+            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            double version = FILEIO_PROGRAM_VERSION;
+            FileNameSpec spec(path.c_str());
+            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(spec.stream, 0);
+            FileFlags flags;
+            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+                << NATIVE_LastReadReport();
+            const std::vector<EntData*> copies = Live(ENT_ASURF, 57);
+            ASSERT_EQ(copies.size(), 1u);
+            auto* copy = ASURF_Cast(copies[0]);
+            EXPECT_EQ(copy->m_constructDoubles[0], double(id));
+            EXPECT_EQ(copy->m_flags.membership, 1);
+            EntData* source = nullptr;
+            ASSERT_EQ(LINK_GetPLink(copy->m_links, LINK_COPY, 1, &source), 1);
+            EXPECT_EQ(source, Live(ENT_SOLID)[0]);
+            if (!GEI_GetEntity(copy)) EXPECT_EQ(copy->Regen(), 1);
+            EXPECT_NE(GEI_GetEntity(copy), nullptr);
             WINDOW_SetFileChanged(0);
         }
     });
