@@ -49,5 +49,23 @@ inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max)
     if (max) *max = group->m_extents->modelMax;
 }
 
+// The curves a group stands for, in order: its own curve members, then the curves linked to it
+// as its members (link kind 34); nested groups are expanded in place.
+inline void GROUP_Expand(GroupClass* group, kvoList& out) {
+    if (!group) return;
+    std::vector<EntData*> members(group->m_members);
+    kvoList linked;
+    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < linked.Qty(); ++i)
+        members.push_back(static_cast<EntData*>(linked.Data(i)));
+    for (EntData* e : members) {
+        if (!e || e == group) continue;
+        if (auto* inner = dynamic_cast<GroupClass*>(e))
+            GROUP_Expand(inner, out);
+        else if (e->ClassType() == ENT_CLASS_CURVE)
+            out.Add(e);
+    }
+}
+
 // Refreshes the group selection flags.
 inline void GROUP_UpdateSelectFlags(short, short) {}
