@@ -1,0 +1,266 @@
+// The trim, split and stitch tools in the running application, driven by clicks at the event
+// seam: a plane splits a block into pieces under a hidden split, a curve or a surface trims a
+// block keeping the side its arrows show (Alt flips it), and six faces stitch into a cube; each
+// one undo command, and the results survive saving and reopening.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_cover_wires.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidtrimuio.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/dialogs/stitchoptsdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class TrimSplitApp : public RunningApp {
+protected:
+    // Entities put into the drawing and the view over the box.
+    void Scene(std::function<void()> make, Pt3D low = Pt3D(-4, -4, -4), Pt3D high = Pt3D(8, 8, 8)) {
+        Step([make, low, high] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            make();
+            // Seen from the top, where the pick rectangles of solids are their boxes'.
+            curDrawView->UpdateExtents(low, high);
+            ENTLIST_UpdateWindowExtents(1);
+        });
+    }
+    // The Utils palette's option, then the Solids palette's Utils button.
+    void ChooseUtil(short item) {
+        Step([this, item] {
+            ASSERT_NE(utils_popup, nullptr);
+            ASSERT_NE(solids_popup, nullptr);
+            POPUP_SetCurOption(utils_popup->GetMenuID(), item);
+            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+            short x = 0, y = 0;
+            solids_popup->GetItemPos(3, &x, &y);
+            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+        });
+    }
+    // Posts a click on the model point (called inside a step).
+    void Click(Pt3D p, unsigned short mods = 0) {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(p, &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y, mods);
+        script.PostMouseDown(x, y, mods);
+        script.PostMouseUp(x, y, mods);
+    }
+    // A marquee from one model point to another.
+    void Drag(Pt3D a, Pt3D b) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curDrawView->ModToWin(a, &x0, &y0);
+        curDrawView->ModToWin(b, &x1, &y1);
+        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
+        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    }
+    // Alt pressed and released alone.
+    void AltTap() {
+        const Point at = script.Mouse();
+        script.PostMove(at.h, at.v, kModOption);
+        script.PostMove(at.h, at.v, 0);
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    static std::vector<SolidClass*> Live(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
+                out.push_back(s);
+        return out;
+    }
+    static double Volume(SolidClass* s) {
+        double v = 0;
+        return s && GEI_ClosedVolume(s, &v) ? v : -1;
+    }
+    static std::string TopUndo() {
+        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
+    }
+    static SurfClass* Plane(Pt3D at, Pt3D normal) {
+        auto* p = new SurfClass;
+        p->m_flags.SetSubType(SurfClass::kPlane);
+        p->AssignPts(&at, 1);
+        p->m_normal = normal;
+        return p;
+    }
+    // A modeler surface holding the body.
+    static ASurfClass* Sheet(BODY* body) {
+        auto* s = new ASurfClass;
+        GEI_AssignBody(s, body, 0);
+        return s;
+    }
+    static Pt3D Centre(SolidClass* s) { return s->GetCG(); }
+};
+
+TEST_F(TrimSplitApp, APlaneThroughABlockSplitsItIntoTwoPiecesUnderAHiddenSplit) {
+    BlockClass* block = nullptr;
+    SurfClass* middle = nullptr;
+    SurfClass* beside = nullptr;
+    long commands = 0;
+    Scene([&] {
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        // The block stands on the origin (x and y from -1 to 1). Planes x = 0 (through its
+        // middle) and x = 5 (beside it), each picked at a point of its own away from it.
+        middle = Plane(Pt3D(0, 5, 3), Pt3D(1, 0, 0));
+        beside = Plane(Pt3D(5, 6, 1), Pt3D(1, 0, 0));
+        thelist->Insert(middle);
+        thelist->Insert(beside);
+    });
+    ChooseUtil(4);
+    Step([&] {
+        commands = undo->UndoCount();
+        // The plane beside the block first: nothing is made and nothing recorded.
+        Click(Pt3D(0, 0, 2));
+        Click(Pt3D(5, 6, 1));
+    });
+    Step([&] {
+        EXPECT_TRUE(Live(205).empty());
+        EXPECT_TRUE(Live(204).empty());
+        EXPECT_EQ(block->m_flags.membership, 0) << "the block stays shown";
+        EXPECT_EQ(undo->UndoCount(), commands);
+        Click(Pt3D(0, 0, 2));
+        Click(Pt3D(0, 5, 3));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> splits = Live(205);
+        const std::vector<SolidClass*> pieces = Live(204);
+        ASSERT_EQ(splits.size(), 1u);
+        ASSERT_EQ(pieces.size(), 2u);
+        SolidClass* split = splits[0];
+        EXPECT_EQ(split->m_flags.membership, 1) << "the split is hidden";
+        EXPECT_EQ(split->data.S1, 1);
+        EXPECT_EQ(block->m_flags.membership, 1) << "the block is hidden";
+        EXPECT_NE(LINK_GetLinkFromParent(block, split, LINK_SOLID_SPLIT), nullptr);
+        EXPECT_NE(LINK_GetLinkFromParent(middle, split, LINK_SOLID_SPLIT), nullptr);
+        for (SolidClass* p : pieces) {
+            EXPECT_NEAR(Volume(p), 4, 1e-6);
+            EXPECT_EQ(p->m_flags.membership, 0);
+            EXPECT_NE(LINK_GetLinkFromParent(split, p, LINK_SOLID_SPLIT), nullptr);
+        }
+        // One piece on either side of the plane.
+        EXPECT_NEAR(Centre(pieces[0]).x + Centre(pieces[1]).x, 0, 1e-6);
+        EXPECT_NEAR(std::fabs(Centre(pieces[0]).x - Centre(pieces[1]).x), 1, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1167));
+        // Regenerating the split makes the same pieces again.
+        split->m_flags.regenDue = 1;
+        ASSERT_EQ(split->Regen(), 1);
+        EXPECT_EQ(Live(204).size(), 2u);
+        for (SolidClass* p : Live(204)) {
+            EXPECT_NEAR(Volume(p), 4, 1e-6) << "cut along the plane's own normal";
+            EXPECT_EQ(p->m_flags.membership, 0);
+        }
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(205).empty());
+        EXPECT_TRUE(Live(204).empty());
+        EXPECT_EQ(block->m_flags.membership, 0) << "Ctrl+Z shows the block again";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, ASolidCutterSplitsThroughItsHistoryAndThePiecesSurviveBothFileForms) {
+    const std::string bin = root + "docs/split.vq3";
+    const std::string text = root + "docs/split.asc";
+    BlockClass* tool = nullptr;
+    Scene([&] {
+        // Two blocks overlapping by 1 in x: -1 to 1 and 0 to 2.
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        tool = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        ASSERT_EQ(tool->Regen(), 1);
+        thelist->Insert(block);
+        thelist->Insert(tool);
+    });
+    ChooseUtil(4);
+    Step([this] {
+        Click(Pt3D(-0.5, 0, 2));
+        Click(Pt3D(1.5, 0, 2));
+    });
+    Step([&] {
+        // The block less the tool, the common part and the tool less the block.
+        ASSERT_EQ(Live(204).size(), 3u);
+        ASSERT_EQ(Live(205).size(), 1u);
+        SolidClass* container = SOLIDU_GetHistoryContainer(tool, 0);
+        ASSERT_NE(container, nullptr) << "the tool got a history container for the cut";
+        EXPECT_NE(LINK_GetLinkFromParent(container, Live(205)[0], LINK_SOLID_SPLIT), nullptr);
+        for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            double version = FILEIO_PROGRAM_VERSION;
+            FileNameSpec spec(path.c_str());
+            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(spec.stream, 0);
+            FileFlags flags;
+            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+                << NATIVE_LastReadReport();
+            const std::vector<SolidClass*> pieces = Live(204);
+            ASSERT_EQ(pieces.size(), 3u);
+            for (SolidClass* p : pieces) {
+                if (!p->data.Body) p->Regen();
+                EXPECT_NEAR(Volume(p), 4, 1e-6);
+                EXPECT_EQ(p->m_flags.membership, 0);
+            }
+            ASSERT_EQ(Live(205).size(), 1u);
+            EXPECT_EQ(Live(205)[0]->m_flags.membership, 1);
+            WINDOW_SetFileChanged(0);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
