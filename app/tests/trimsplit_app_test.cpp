@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_cover_wires.h"
 #include "modeling/acis/kernel/api_sheets.h"
@@ -138,6 +139,15 @@ protected:
         return s;
     }
     static Pt3D Centre(SolidClass* s) { return s->GetCG(); }
+    // The normal in the middle of the entity's first face.
+    static Pt3D Normal(EntData* e) {
+        kvoList ids(long(sizeof(int32_t)), 10);
+        GEI_GetEntityIds(e, 1, &ids);
+        Pt3D p, n;
+        if (ids.Qty() > 0)
+            GEI_SolidPtNorm(e, *static_cast<int32_t*>(ids.Data(0)), 1000.5, 1000.5, &p, &n);
+        return n;
+    }
 };
 
 TEST_F(TrimSplitApp, APlaneThroughABlockSplitsItIntoTwoPiecesUnderAHiddenSplit) {
@@ -259,6 +269,182 @@ TEST_F(TrimSplitApp, ASolidCutterSplitsThroughItsHistoryAndThePiecesSurviveBothF
             EXPECT_EQ(Live(205)[0]->m_flags.membership, 1);
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, ATrimByACurveKeepsTheSideItsArrowsShowAndAltFlipsTheFinishedTrim) {
+    BlockClass* block = nullptr;
+    LineClass* line = nullptr;
+    long commands = 0;
+    Scene([&] {
+        gTrimSweepOption = 0; // along world Z
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        // Along x at y = 0.5: its arrows, Z x X, point to +y.
+        line = new LineClass(Pt3D(-4, 0.5, 1), Pt3D(4, 0.5, 1));
+        thelist->Insert(line);
+    });
+    ChooseUtil(3);
+    Step([&] {
+        EXPECT_EQ(gQBar->deSelect, 0) << "the quick bar keeps the picks while the trim runs";
+        commands = undo->UndoCount();
+        Click(Pt3D(-3, 0.5, 1));
+        Click(Pt3D(0, -0.5, 2));
+    });
+    SolidClass* trim = nullptr;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u);
+        trim = made[0];
+        EXPECT_EQ(trim->data.S1, 0);
+        EXPECT_NEAR(trim->data.XAxis.z, 1, 1e-12);
+        EXPECT_NEAR(trim->data.D4, -0.5, 0.05) << "the pick point";
+        EXPECT_NEAR(Volume(trim), 1 * 2 * 0.5 * 2, 1e-6) << "the +y side, as the arrows show";
+        EXPECT_GT(Centre(trim).y, 0.5);
+        EXPECT_EQ(block->m_flags.membership, 1);
+        EXPECT_NE(LINK_GetLinkFromParent(block, trim, LINK_SOLID_SHAVE), nullptr);
+        EXPECT_NE(LINK_GetLinkFromParent(line, trim, LINK_SOLID_SHAVE), nullptr);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(4601));
+        EXPECT_EQ(line->QryTrimArrowsOn(), 0) << "the arrows are taken off after the pass";
+        // Alt released alone flips the finished trim the quick bar shows, while it is selected
+        // (the tool starts again when the script ran dry, deselecting everything).
+        gSelect->SelectOne(trim, 1, 1, 1);
+        QBAR_Hilite(trim);
+        AltTap();
+    });
+    Step([&] {
+        EXPECT_EQ(trim->data.S1, 1);
+        EXPECT_NEAR(Volume(trim), 2 * 1.5 * 2, 1e-6);
+        EXPECT_LT(Centre(trim).y, 0.5);
+        EXPECT_EQ(TopUndo(), SS_Text(4606));
+        EXPECT_EQ(undo->UndoCount(), commands + 2);
+        EXPECT_NEAR(line->GetPts(0).x, -4, 1e-12) << "the cutter stays as it was";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(trim->data.S1, 0) << "Ctrl+Z takes the flip back";
+        EXPECT_NEAR(Volume(trim), 2, 1e-6);
+        // A flip whose rebuild fails is taken back at once: the cutter has shrunk to a point.
+        const Pt3D end = line->GetPts(1);
+        line->m_pts[1] = line->GetPts(0);
+        gSelect->SelectOne(trim, 1, 1, 1);
+        QBAR_Hilite(trim);
+        const long before = undo->UndoCount();
+        AltTap();
+        Step([this, trim, line, end, before] {
+            EXPECT_EQ(trim->data.S1, 0);
+            EXPECT_EQ(undo->UndoCount(), before) << "no command is left";
+            EXPECT_EQ(TopUndo(), SS_Text(4601));
+            line->m_pts[1] = end;
+        });
+    });
+    // Another tool: the quick bar deselects again.
+    ChooseUtil(4);
+    Step([] {
+        EXPECT_EQ(gQBar->deSelect, 1);
+        EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, AltBeforeTheSolidIsPickedTrimsTheOtherSide) {
+    Scene([] {
+        gTrimSweepOption = 0;
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        thelist->Insert(new LineClass(Pt3D(-4, 0.5, 1), Pt3D(4, 0.5, 1)));
+    });
+    ChooseUtil(3);
+    Step([this] {
+        Click(Pt3D(-3, 0.5, 1));
+        AltTap();
+        Click(Pt3D(0, -0.5, 2));
+    });
+    Step([] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u) << "the Alt key took no pick away";
+        EXPECT_EQ(made[0]->data.S1, 1);
+        EXPECT_NEAR(Volume(made[0]), 6, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, ASurfaceCutterKeepsItsDirectionThroughTrimAndFlip) {
+    BlockClass* block = nullptr;
+    ASurfClass* sheet = nullptr;
+    Pt3D normal0;
+    Scene([&] {
+        gTrimSweepOption = 0;
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        BODY* disk = nullptr;
+        ASSERT_TRUE(
+            api_make_planar_disk(SPAposition(0, 0, 1), SPAunit_vector(0, 0, 1), 3, disk).ok());
+        sheet = Sheet(disk);
+        thelist->Insert(sheet);
+        normal0 = Normal(sheet);
+        ASSERT_NEAR(std::fabs(normal0.z), 1, 1e-9);
+    });
+    ChooseUtil(3);
+    Step([&] {
+        Click(Pt3D(2.5, 0, 1));
+        Click(Pt3D(0, 0, 2));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
+        const double z = Centre(made[0]).z;
+        EXPECT_NEAR(std::fabs(z - 1), 0.5, 1e-6);
+        EXPECT_EQ(sheet->m_reversed, 0);
+        EXPECT_NEAR(Normal(sheet).z, normal0.z, 1e-9);
+        gSelect->SelectOne(made[0], 1, 1, 1);
+        QBAR_Hilite(made[0]);
+        AltTap();
+        Step([&, z] {
+            SolidClass* trim = Live(228)[0];
+            EXPECT_EQ(trim->data.S1, 1);
+            EXPECT_NEAR(Centre(trim).z, 2 - z, 1e-6) << "the flip keeps the other half";
+            EXPECT_EQ(sheet->m_reversed, 0) << "the surface itself is never reversed";
+            EXPECT_NEAR(Normal(sheet).z, normal0.z, 1e-9);
+            EXPECT_EQ(sheet->m_flags.displayBits & ENT_SHOW_DIRECTION, 0)
+                << "its direction display is as before the pick";
+            WINDOW_SetFileChanged(0);
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, PickingTheCutterAsTheSolidMakesNothing) {
+    BlockClass* cutter = nullptr;
+    Scene([&] {
+        gTrimSweepOption = 0;
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        cutter = new BlockClass(Pt3D(5, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        ASSERT_EQ(cutter->Regen(), 1);
+        thelist->Insert(block);
+        thelist->Insert(cutter);
+    });
+    ChooseUtil(3);
+    long commands = 0;
+    Step([&] {
+        commands = undo->UndoCount();
+        Click(Pt3D(5, 0, 2));
+        Click(Pt3D(5, 0, 2));
+    });
+    Step([&] {
+        EXPECT_TRUE(Live(228).empty());
+        EXPECT_EQ(undo->UndoCount(), commands);
+        EXPECT_EQ(cutter->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

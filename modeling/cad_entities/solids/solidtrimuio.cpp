@@ -134,9 +134,11 @@ void MakeTrim(SolidClass* solid, EntData* cutter, Pt3D const& at) {
     solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
     if (!undo) solid->m_flags.membership = 1;
     t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    t->DrawAllWindows(1);
-    QBAR_Hilite(t);
     if (undo) undo->CloseList();
+    t->DrawAllWindows(1);
+    // The bar edits the new trim, selected, so that Alt flips it.
+    if (gSelect) gSelect->SelectOne(t, 1, 1, 1);
+    QBAR_Hilite(t);
 }
 
 // One pass: the cutter, then the solid.
