@@ -94,6 +94,8 @@ protected:
         SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
         script.PostMove(x0, y0);
         script.PostMouseDown(x0, y0);
+        // The marquee starts where the mouse is once the press was read.
+        script.PostMove(x0, y0);
         script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
         script.PostMove(x1, y1);
         script.PostMouseUp(x1, y1);
@@ -137,6 +139,43 @@ protected:
         auto* s = new ASurfClass;
         GEI_AssignBody(s, body, 0);
         return s;
+    }
+    // Modeler surfaces of the six faces of a unit cube; with `lift` the last one moved up by it.
+    static std::vector<ASurfClass*> CubeFaces(double lift = 0) {
+        BODY* cube = gei_test::Block(1, 1, 1);
+        std::vector<ASurfClass*> out;
+        for (ENTITY* f : gei_test::Faces(cube)) {
+            FACE* face = static_cast<FACE*>(f);
+            BODY* sheet = nullptr;
+            EXPECT_TRUE(api_sheet_from_ff(1, &face, sheet).ok());
+            out.push_back(Sheet(sheet));
+        }
+        api_del_entity(cube);
+        if (lift != 0) {
+            // The face with the highest middle goes up.
+            ASurfClass* top = out[0];
+            for (ASurfClass* s : out)
+                if (Middle(s).z > Middle(top).z) top = s;
+            ENTITY* body = GEI_GetEntity(top);
+            EXPECT_TRUE(api_apply_transf(body, translate_transf(SPAvector(0, 0, lift))).ok());
+        }
+        return out;
+    }
+    static Pt3D Middle(EntData* e) {
+        kvoList ids(long(sizeof(int32_t)), 10);
+        GEI_GetEntityIds(e, 1, &ids);
+        Pt3D p, n;
+        if (ids.Qty() > 0)
+            GEI_SolidPtNorm(e, *static_cast<int32_t*>(ids.Data(0)), 1000.5, 1000.5, &p, &n);
+        return p;
+    }
+    static long Curves() {
+        long n = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted &&
+                e->Data()->ClassType() == ENT_CLASS_CURVE)
+                ++n;
+        return n;
     }
     static Pt3D Centre(SolidClass* s) { return s->GetCG(); }
     // The normal in the middle of the entity's first face.
@@ -444,6 +483,132 @@ TEST_F(TrimSplitApp, PickingTheCutterAsTheSolidMakesNothing) {
         EXPECT_TRUE(Live(228).empty());
         EXPECT_EQ(undo->UndoCount(), commands);
         EXPECT_EQ(cutter->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, SixFacesOfACubeStitchIntoAClosedSolidThatHidesThem) {
+    std::vector<ASurfClass*> faces;
+    long commands = 0;
+    Scene([&] {
+        faces = CubeFaces();
+        for (ASurfClass* f : faces)
+            thelist->Insert(f);
+    });
+    ChooseUtil(5);
+    Step([&] {
+        EXPECT_EQ(globals->m_strokesOn, 0) << "mouse strokes are off while stitching";
+        commands = undo->UndoCount();
+        Drag(Pt3D(-1.5, -1.5, 0), Pt3D(1.5, 1.5, 0));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(223);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_EQ(s->data.S3, 1) << "closed";
+        EXPECT_NEAR(Volume(s), 1, 1e-6);
+        EXPECT_EQ(s->m_flags.membership, 0);
+        EXPECT_NEAR(s->data.D1, 0.1, 1e-12);
+        EXPECT_EQ(s->data.D4, 0.0) << "the volume is checked";
+        for (ASurfClass* f : faces) {
+            EXPECT_EQ(f->m_flags.membership, 1) << "each face is hidden";
+            EXPECT_NE(LINK_GetLinkFromParent(f, s, LINK_SOLID_SURFACE), nullptr);
+        }
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1177));
+        EXPECT_TRUE(boxes.empty());
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(223).empty());
+        for (ASurfClass* f : faces)
+            EXPECT_EQ(f->m_flags.membership, 0) << "Ctrl+Z shows the faces again";
+    });
+    ChooseUtil(4);
+    Step([] {
+        EXPECT_EQ(globals->m_strokesOn, 1) << "and on again after it";
+        EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, AGapAboveTheMaximumAsksAndLeavesNoStitchedSolidEitherWay) {
+    std::vector<ASurfClass*> faces;
+    long commands = 0;
+    Scene([&] {
+        faces = CubeFaces(0.5);
+        for (ASurfClass* f : faces)
+            thelist->Insert(f);
+    });
+    ChooseUtil(5);
+    Step([&] {
+        commands = undo->UndoCount();
+        answers = {0};
+        Drag(Pt3D(-1.5, -1.5, 0), Pt3D(1.5, 1.5, 0));
+    });
+    long curves = 0;
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, 260) << "a question";
+        EXPECT_EQ(boxes[0].text, SS_Text(4952));
+        EXPECT_EQ(boxes[0].title, SS_Text(4953));
+        EXPECT_TRUE(Live(223).empty()) << "declined: no solid";
+        EXPECT_EQ(undo->UndoCount(), commands);
+        for (ASurfClass* f : faces)
+            EXPECT_EQ(f->m_flags.membership, 0);
+        boxes.clear();
+        curves = Curves();
+        answers = {1, 1};
+        Drag(Pt3D(-1.5, -1.5, 0), Pt3D(1.5, 1.5, 0));
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text, SS_Text(4954));
+        EXPECT_TRUE(Live(223).empty()) << "agreed: the open edges, still no solid";
+        EXPECT_GT(Curves(), curves);
+        EXPECT_EQ(TopUndo(), SS_Text(3367));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        for (ASurfClass* f : faces)
+            EXPECT_EQ(f->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, AltOpensTheStitchOptionsOnceAndTheirGapReachesTheSolid) {
+    int opened = 0;
+    short volumeShown = -1;
+    double gapShown = -1;
+    Scene([&] {
+        for (ASurfClass* f : CubeFaces())
+            thelist->Insert(f);
+        DLG_StitchOptsResponderSlot() = [&](kvoStitchOptsDlgC& d) -> short {
+            ++opened;
+            gapShown = d.GetMaxStitchGapSize();
+            volumeShown = d.GetVolumeCheck();
+            // Asking again while it is open does nothing.
+            StitchOptions(0);
+            d.SetMaxStitchGapSize(0.3);
+            d.SetUseTolerantEdges(0);
+            return 1;
+        };
+    });
+    ChooseUtil(5);
+    Step([&] {
+        AltTap();
+        Drag(Pt3D(-1.5, -1.5, 0), Pt3D(1.5, 1.5, 0));
+    });
+    Step([&] {
+        DLG_StitchOptsResponderSlot() = nullptr;
+        EXPECT_EQ(opened, 1);
+        EXPECT_NEAR(gapShown, 0.1, 1e-12);
+        EXPECT_EQ(volumeShown, 1);
+        const std::vector<SolidClass*> made = Live(223);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(made[0]->data.D1, 0.3, 1e-12);
+        EXPECT_EQ(made[0]->data.S4, 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
