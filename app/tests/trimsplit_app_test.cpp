@@ -169,12 +169,15 @@ protected:
             GEI_SolidPtNorm(e, *static_cast<int32_t*>(ids.Data(0)), 1000.5, 1000.5, &p, &n);
         return p;
     }
-    static long Curves() {
+    // The live curves; with `red`, only the red ones.
+    static long Curves(bool red = false) {
         long n = 0;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (e->Data() && !e->Data()->m_flags.deleted &&
-                e->Data()->ClassType() == ENT_CLASS_CURVE)
-                ++n;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
+            EntData* c = e->Data();
+            if (!c || c->m_flags.deleted || c->ClassType() != ENT_CLASS_CURVE) continue;
+            const RGB8 colour = c->Color();
+            if (!red || (colour.red == 255 && colour.green == 0 && colour.blue == 0)) ++n;
+        }
         return n;
     }
     static Pt3D Centre(SolidClass* s) { return s->GetCG(); }
@@ -568,6 +571,7 @@ TEST_F(TrimSplitApp, AGapAboveTheMaximumAsksAndLeavesNoStitchedSolidEitherWay) {
         EXPECT_EQ(boxes[1].text, SS_Text(4954));
         EXPECT_TRUE(Live(223).empty()) << "agreed: the open edges, still no solid";
         EXPECT_GT(Curves(), curves);
+        EXPECT_EQ(Curves(true), Curves() - curves) << "the open edges are red";
         EXPECT_EQ(TopUndo(), SS_Text(3367));
         EXPECT_EQ(undo->UndoCount(), commands + 1);
         for (ASurfClass* f : faces)

@@ -56,6 +56,7 @@ void SplitPass() {
     mask.maxCount = 1;
     mask.selectMark = 1;
     mask.allowExtend = 0;
+    mask.usePreselection = 0;
     Prompt1(1236);
     if (!gSelect->GetSelect(mask, 1, false) || gSelect->count < 1) return;
     auto* solid = dynamic_cast<SolidClass*>(gSelect->records[gSelect->count - 1].entity);

@@ -86,6 +86,8 @@ void StitchPass() {
     for (short type : {short(ENT_SOLID), short(ENT_GROUP), short(ENT_MESH)})
         ENTSEL_SetMask(mask.typeMask, type, 1);
     mask.countWanted = 1;
+    // The open edges a pass leaves selected are no pick for the next one.
+    mask.usePreselection = 0;
     if (!gSelect->GetSelect(mask, 1, false) || gSelect->count < 1) return;
     const std::vector<EntData*> inputs = Inputs();
     if (inputs.empty()) return;

@@ -152,6 +152,7 @@ void TrimPass() {
     mask.countWanted = 1;
     mask.selectMark = 1;
     mask.allowExtend = 0;
+    mask.usePreselection = 0;
     if (!gSelect->GetSelect(mask, 1, false) || gSelect->count < 1) return;
     EntData* cutter = gSelect->records[gSelect->count - 1].entity;
     // Of the own-data surfaces only planes cut.
