@@ -618,4 +618,72 @@ TEST_F(TrimSplitApp, AltOpensTheStitchOptionsOnceAndTheirGapReachesTheSolid) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(TrimSplitApp, AModelerSurfaceSplitsABlockIntoBothSidesAndTheSplitRebuildsThem) {
+    Scene([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        BODY* disk = nullptr;
+        ASSERT_TRUE(
+            api_make_planar_disk(SPAposition(0, 0, 0.5), SPAunit_vector(0, 0, 1), 3, disk).ok());
+        thelist->Insert(Sheet(disk));
+    });
+    ChooseUtil(4);
+    Step([this] {
+        Click(Pt3D(0, 0, 2));
+        Click(Pt3D(2.5, 0, 0.5));
+    });
+    Step([this] {
+        ASSERT_EQ(Live(205).size(), 1u);
+        std::vector<SolidClass*> pieces = Live(204);
+        ASSERT_EQ(pieces.size(), 2u);
+        double total = 0;
+        for (SolidClass* p : pieces)
+            total += Volume(p);
+        EXPECT_NEAR(total, 8, 1e-6);
+        EXPECT_NEAR(std::min(Volume(pieces[0]), Volume(pieces[1])), 2, 1e-6) << "cut at z = 0.5";
+        SolidClass* split = Live(205)[0];
+        split->m_flags.regenDue = 1;
+        ASSERT_EQ(split->Regen(), 1) << "a split by a surface rebuilds";
+        pieces = Live(204);
+        ASSERT_EQ(pieces.size(), 2u);
+        for (SolidClass* p : pieces)
+            EXPECT_EQ(p->m_flags.membership, 0);
+        EXPECT_NEAR(Volume(pieces[0]) + Volume(pieces[1]), 8, 1e-6);
+        EXPECT_TRUE(boxes.empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
+    Scene([] {
+        gTrimSweepOption = 2;
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        // Along y at z = 1; swept along x it cuts at z = 1, its arrows (X x Y) pointing up.
+        thelist->Insert(new LineClass(Pt3D(0, -4, 1), Pt3D(0, 4, 1)));
+    });
+    ChooseUtil(3);
+    Step([this] {
+        Click(Pt3D(-3, 3, 0));
+        Click(Pt3D(-2, 3, 0));
+        Click(Pt3D(0, -3, 1));
+        Click(Pt3D(0.5, 0.5, 2));
+    });
+    Step([this] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u);
+        Pt3D d = made[0]->data.XAxis;
+        ASSERT_TRUE(d.normalize());
+        EXPECT_NEAR(d.x, 1, 1e-6);
+        EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
+        EXPECT_NEAR(Centre(made[0]).z, 1.5, 1e-6);
+        gTrimSweepOption = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
