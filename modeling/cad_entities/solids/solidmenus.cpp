@@ -7,6 +7,7 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -203,7 +204,17 @@ void SOLIDU_FeaturesUIO() {
 }
 
 void SOLIDU_UtilsUIO() {
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(utils_popup)) {
+    case 3:
+        return SolidTrimUIO();
+    case 4:
+        return SolidSplitUIO();
+    case 5:
+        return SolidSurfaceUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_LocalFaceUIO() {
