@@ -1,0 +1,38 @@
+// The regeneration routines built on the system's own fitting and matching.
+
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/surfaces/edgematch.h"
+#include "modeling/cad_entities/surfaces/netfit.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+
+short SURFU_RegenMatchSurface(ASurfClass* s) {
+    EntData *change = nullptr, *match = nullptr;
+    LINK_GetPLink(s->m_links, LINK_SURFACE_MATCH, 1, &change);
+    LINK_GetPLink(s->m_links, LINK_SURFACE_MATCH, 2, &match);
+    ASurfClass* toChange = ASURF_Cast(change);
+    ASurfClass* toMatch = ASURF_Cast(match);
+    if (!toChange || !toMatch) return 0;
+    // The match runs along edge curves: a surface not yet displayed has none.
+    for (ASurfClass* e : {toChange, toMatch})
+        if (e->m_edgeCurves.empty()) e->CalcDisplayPts(1, 0);
+    ASurfClass* result = nullptr;
+    if (!SURFU_MatchEdgeTangency(toMatch, toChange, long(s->m_constructDoubles[0]), s->m_s1,
+                                 &result) ||
+        !result)
+        return 0;
+    const bool made = GEI_GetEntity(result) != nullptr;
+    if (made) GEI_CopyEntity(result, s, 0);
+    delete result;
+    return made ? 1 : 0;
+}
+
+void SURFU_InstallFittedRoutines() {
+    SURFU_InstallConstructionRoutines();
+    SURFU_ClosedSkinSlot() = NETFIT_ClosedSkin;
+    SURFU_SetRegenRoutine(62, SURFU_RegenMatchSurface);
+}
