@@ -65,6 +65,11 @@ SurfClosedSkinFn& SURFU_ClosedSkinSlot() {
     return fn;
 }
 
+SurfRailSweepFn& SURFU_RailSweepSlot() {
+    static SurfRailSweepFn fn = nullptr;
+    return fn;
+}
+
 short SURFU_RegenSkin(ASurfClass* s) {
     kvoList profiles, guides;
     SURFU_CollectParents(s, LINK_SURFACE_SKIN, profiles);

@@ -37,6 +37,12 @@ void SURFU_CopyFont(ASurfClass* source, ASurfClass* target);
 using SurfClosedSkinFn = short (*)(kvoList* profiles, EntData* surface);
 SurfClosedSkinFn& SURFU_ClosedSkinSlot();
 
+// The two-rail sweep of profiles into a surface or solid (SSURFU_RegenRailSweepGuides), which
+// the solid regeneration reaches through here; null until the fitting library enters it.
+using SurfRailSweepFn = short (*)(EntData* target, EntData* rail1, EntData* rail2,
+                                  kvoList& profiles, short keepHeight);
+SurfRailSweepFn& SURFU_RailSweepSlot();
+
 // Enters the routines above into the regeneration's table; done once when the surface entity's
 // file is loaded.
 void SURFU_InstallConstructionRoutines();
