@@ -61,8 +61,9 @@ bool ShiftHeld() {
     return st && st->shiftKey && *st->shiftKey > 0;
 }
 
+// The selection's records: during a drag the tool clears the selected bytes of what it moves.
 long SelectedCount() {
-    return gSelect ? gSelect->Count() : 0;
+    return gSelect ? gSelect->count : 0;
 }
 
 // A sized station has nine points, a triad three; only a damaged file gives fewer.
