@@ -188,11 +188,6 @@ short SURFU_RegenBend(ASurfClass* s) {
     return 0;
 }
 
-short SURFU_RegenOffset(ASurfClass* s) {
-    EntData* source = Parent(s, LINK_SURFACE_OFFSET, 1);
-    return source ? GEI_Offset(source, s) : 0;
-}
-
 short SURFU_RegenNet(ASurfClass* s) {
     kvoList all, first, second;
     SURFU_CollectParents(s, LINK_SURFACE_NET, all);
@@ -231,6 +226,5 @@ void SURFU_InstallConstructionRoutines() {
     SURFU_SetRegenRoutine(69, SURFU_RegenBranched);
     SURFU_SetRegenRoutine(70, SURFU_RegenBend);
     SURFU_SetRegenRoutine(71, SURFU_RegenBend);
-    SURFU_SetRegenRoutine(223, SURFU_RegenOffset);
     SURFU_SetRegenRoutine(251, SURFU_RegenNet);
 }

@@ -22,7 +22,6 @@ short SURFU_RegenCap(ASurfClass* surface);       // 64
 short SURFU_RegenStitch(ASurfClass* surface);    // 66 (2 for a closed body)
 short SURFU_RegenBranched(ASurfClass* surface);  // 69
 short SURFU_RegenBend(ASurfClass* surface);      // 70 about an axis, 71 along a curve
-short SURFU_RegenOffset(ASurfClass* surface);    // 223
 short SURFU_RegenNet(ASurfClass* surface);       // 251
 
 // The surface's parents of the link kind from index 1 up to the first missing one; the count.

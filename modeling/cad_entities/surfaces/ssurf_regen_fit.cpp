@@ -3,13 +3,18 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/edgematch.h"
 #include "modeling/cad_entities/surfaces/netfit.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/cad_entities/surfaces/surfu_railsweep.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+
+#include <string>
 
 short SURFU_RegenMatchSurface(ASurfClass* s) {
     EntData *change = nullptr, *match = nullptr;
@@ -39,4 +44,15 @@ void SURFU_InstallFittedRoutines() {
     for (unsigned char kind : {15, 17, 23, 24, 26, 31, 32, 56, 59, 61, 65})
         SURFU_SetRegenRoutine(kind, SURFU_RegenFitSkin);
     SURFU_RailSweepSlot() = SSURFU_RegenRailSweepGuides;
+    SURFU_SetRegenRoutine(50, SURFU_RegenCrvSurfProj);
+    SURFU_SetRegenRoutine(51, SURFU_RegenSurfSurfIsect);
+    SURFU_SetRegenRoutine(52, SURFU_RegenPlnSurfIsect);
+    SURFU_SetRegenRoutine(53, SURFU_RegenCrvSurfIsect);
+    SURFU_SetRegenRoutine(55, SURFU_RegenTrimSurf);
+    SURFU_SetRegenRoutine(72, SURFU_RegenClipPlane);
+    SURFU_SetRegenRoutine(223, SURFU_RegenOffsetSurface);
+    // Surface-grid text files (type 44) open as one fitted surface.
+    FILE_SetFormatReader(44, [](FileNameSpec& file) {
+        return SURFU_ImportSurface((std::string(file.path) + file.name).c_str());
+    });
 }
