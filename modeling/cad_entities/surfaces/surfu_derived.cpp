@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -310,35 +311,60 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
                             long* found, unsigned* why) {
     *nu = *nv = *found = 0;
     points->clear();
+    // The whole file at once: one read, then the lines by pointer.
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) {
+    std::string text;
+    if (f) {
+        char block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+            text.append(block, n);
+        std::fclose(f);
+    } else {
         *why = kImportUnreadable;
         return 0;
     }
+    const char* at = text.c_str();
+    const char* const end = at + text.size();
+    // The next line (ending at CR, LF or CR LF) copied into line, at most 255 characters.
     char line[256];
+    auto next = [&]() {
+        if (at >= end) return false;
+        size_t n = 0;
+        while (at < end && *at != '\r' && *at != '\n') {
+            if (n + 1 < sizeof line) line[n++] = *at;
+            ++at;
+        }
+        line[n] = 0;
+        if (at < end && *at == '\r') ++at;
+        if (at < end && *at == '\n') ++at;
+        return true;
+    };
     long a = 0, b = 0;
     const char* p = line;
-    const bool counts = STR_ReadString(f, line, sizeof line) && Number(p, &a) && Number(p, &b);
-    // Counts below 1, or a grid no file of lines could hold, are refused before anything is
-    // allocated.
+    const bool counts = next() && Number(p, &a) && Number(p, &b);
+    long lines = 0;
+    for (const char* q = at; q < end; ++q)
+        lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
+    if (at < end && end[-1] != '\n' && end[-1] != '\r') ++lines;
+    // Counts below 1, or a grid larger than any file could hold, are refused before anything
+    // is allocated; so is a grid with more points than the file has lines.
     if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) {
-        std::fclose(f);
         *why = kImportBadCounts;
         return 0;
     }
     *nu = a;
     *nv = b;
     const long want = a * b;
+    if (want <= lines) points->reserve(size_t(want));
     long n = 0;
-    while (STR_ReadString(f, line, sizeof line)) {
+    while (next()) {
         const char* q = line;
         Pt3D pt;
         if (!Number(q, &pt.x) || !Number(q, &pt.y) || !Number(q, &pt.z)) continue;
         // Points are kept only up to the count, however many lines follow.
-        if (n < want) points->push_back(pt);
+        if (n < want && want <= lines) points->push_back(pt);
         ++n;
     }
-    std::fclose(f);
     *found = n;
     if (n != want) {
         *why = kImportMismatch;
@@ -366,8 +392,8 @@ short SURFU_ImportSurface(const char* path) {
     } else {
         auto* s = new ASurfClass();
         s->m_flags.SetSubType(225);
-        if (GEI_FitFaceFromGrid(nu, nv, 0.1, grid.data(), s) && s->Regen()) {
-            if (thelist) thelist->Insert(s);
+        if (thelist && GEI_FitFaceFromGrid(nu, nv, 0.1, grid.data(), s) && s->Regen() &&
+            thelist->Insert(s)) {
             added = 1;
         } else {
             delete s;
