@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/cad_entities/surfaces/surfu_railsweep.h"
+#include "modeling/cad_entities/surfaces/surfu_rebuild.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
 #include <string>
@@ -41,6 +42,7 @@ void SURFU_InstallFittedRoutines() {
     SURFU_InstallConstructionRoutines();
     SURFU_ClosedSkinSlot() = NETFIT_ClosedSkin;
     SURFU_SetRegenRoutine(62, SURFU_RegenMatchSurface);
+    SURFU_SetRegenRoutine(63, SURFU_RegenTangentCoons);
     for (unsigned char kind : {15, 17, 23, 24, 26, 31, 32, 56, 59, 61, 65})
         SURFU_SetRegenRoutine(kind, SURFU_RegenFitSkin);
     SURFU_RailSweepSlot() = SSURFU_RegenRailSweepGuides;

@@ -217,6 +217,13 @@ const std::vector<Case>& Kinds() {
              return s;
          },
          0, true},
+        {"tangent Coons",
+         [](SurfaceKindsTest& t) {
+             ASurfClass* s = t.Surface(63, LINK_COONS_SURF, t.Square(0));
+             s->m_constructDoubles[5] = 2;
+             return s;
+         },
+         1.0},
         {"net",
          [](SurfaceKindsTest& t) {
              ASurfClass* s = t.Surface(
