@@ -37,6 +37,24 @@ public:
             if (e) e->GetExtents(mode, min, max);
     }
 
+    // The members it shows (linked ones with membership 2) are drawn and picked through it.
+    void Draw(short mode) override {
+        kvoList linked;
+        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < linked.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(linked.Data(i)); e && e->m_flags.membership == 2)
+                e->Draw(mode);
+    }
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override {
+        kvoList linked;
+        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < linked.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(linked.Data(i));
+                e && e->m_flags.membership == 2 && e->EntSelect(request, box, info))
+                return 1;
+        return 0;
+    }
+
     std::vector<EntData*> m_members;
 };
 
@@ -51,3 +69,40 @@ inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max)
 
 // Refreshes the group selection flags.
 inline void GROUP_UpdateSelectFlags(short, short) {}
+
+// ---- groups made of a list, and their members
+// A new group (subtype 1) over the listed entities, each linked as its member (kind 34) and
+// shown through it; null for an empty list. The caller inserts it.
+inline GroupClass* GROUP_CreateFromList(kvoList* list) {
+    if (!list || list->Qty() == 0) return nullptr;
+    auto* group = new GroupClass;
+    group->m_flags.SetSubType(1);
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        if (!e || !LINK_AddPCLink(e, group, LINK_GROUP, 0, LINK_CLASS_NORMAL)) continue;
+        e->m_flags.groupKind = 1;
+        e->m_flags.membership = 2;
+    }
+    return group;
+}
+
+// Appends a group's members to out, owned ones first, then linked ones in link order; with
+// recurse a nested group gives its members in its place. The last argument is not used.
+inline void GROUP_Expand(EntData* group, kvoList* out, short recurse, kvoList* unused,
+                         int depth = 0) {
+    (void)unused;
+    auto* g = dynamic_cast<GroupClass*>(group);
+    if (!g || !out || depth > 64) return;
+    std::vector<EntData*> members(g->m_members);
+    kvoList linked;
+    LINK_GetLinks(linked, g, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < linked.Qty(); ++i)
+        members.push_back(static_cast<EntData*>(linked.Data(i)));
+    for (EntData* e : members) {
+        if (!e) continue;
+        if (recurse && e->m_flags.type == ENT_GROUP)
+            GROUP_Expand(e, out, recurse, nullptr, depth + 1);
+        else
+            out->Add(e);
+    }
+}

@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -198,7 +199,17 @@ void SOLIDU_FeaturesUIO() {
 }
 
 void SOLIDU_UtilsUIO() {
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(utils_popup)) {
+    case 0:
+        return SOLIDU_UnionUIO();
+    case 1:
+        return SOLIDU_SubtractUIO();
+    case 2:
+        return SolidIntersectUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_LocalFaceUIO() {

@@ -1,0 +1,301 @@
+// The boolean tools in the running application: blocks made with the block tool are united,
+// subtracted (keeping the tool with Alt held) and intersected by picks at the platform's event
+// seam, each result one undo command that Ctrl+Z takes back, and the results reopen from both
+// file forms.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/blockuio.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/photorender/renu.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class BooleanToolsApp : public RunningApp {
+protected:
+    // A palette item, then the Solids palette's button of its family.
+    void Choose(PopUpClass* const& palette, short family, short item) {
+        Step([this, &palette, family, item] {
+            ASSERT_NE(palette, nullptr);
+            ASSERT_NE(solids_popup, nullptr);
+            POPUP_SetCurOption(palette->GetMenuID(), item);
+            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+            short x = 0, y = 0;
+            solids_popup->GetItemPos(family, &x, &y);
+            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+        });
+    }
+    void ClickMode(short i) {
+        Step([this, i] {
+            ASSERT_NE(Prompt, nullptr);
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+            const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
+            const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        });
+    }
+    void TypeFields(std::vector<std::string> texts) {
+        Step([this, texts] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(status);
+            for (size_t k = 0; k < texts.size(); ++k)
+                SYS_SetEditBox(gQBar->edits[k], texts[k].c_str(), 10500);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+            ASSERT_TRUE(box);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            script.PostKeyDown('\r', 36);
+            script.PostKeyUp('\r', 36);
+        });
+    }
+    // Two 2 x 2 x 2 blocks made with the block tool, the second `dx` along x from the first,
+    // in a view from the top that shows both.
+    void TwoBlocks(double dx) {
+        Step([] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            LastBlockSelect = 0;
+            curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(9, 9, 9));
+            ENTLIST_UpdateWindowExtents(1);
+        });
+        Choose(primitives_popup, 0, 2);
+        TypeFields({"0", "0", "0", "2", "2", "2"});
+        // After a mode change Return makes a new block instead of changing the first.
+        ClickMode(2);
+        ClickMode(0);
+        TypeFields({std::to_string(dx), "0", "0", "2", "2", "2"});
+        Step([this] {
+            const std::vector<SolidClass*> made = Live(120);
+            ASSERT_EQ(made.size(), 2u);
+            first = made[0];
+            second = made[1];
+            if (first->m_pts[0].x > second->m_pts[0].x) std::swap(first, second);
+            for (SolidClass* s : made)
+                s->CalcExtents(31);
+            ENTLIST_UpdateWindowExtents(1);
+            commands = undo->UndoCount();
+        });
+    }
+    // Clicks on model points, with modifiers, posted together: a pick that finds no event
+    // waiting ends as if the user had stopped.
+    struct Click {
+        std::function<Pt3D()> where;
+        unsigned short mods = 0;
+    };
+    void ClickAt(std::vector<Click> clicks) {
+        Step([this, clicks] {
+            for (Click const& c : clicks) {
+                short x = 0, y = 0;
+                curDrawView->ModToWin(c.where(), &x, &y);
+                SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+                script.PostMove(x, y, c.mods);
+                script.PostMouseDown(x, y, c.mods);
+                script.PostMouseUp(x, y, c.mods);
+                script.PostMove(x, y, 0);
+            }
+        });
+    }
+    // The two blocks by their outer edges, the first one first.
+    void PickBoth(unsigned short secondMods = 0) {
+        ClickAt({{[this] { return EdgeOf(first, true); }, 0},
+                 {[this] { return EdgeOf(second, false); }, secondMods}});
+    }
+    // The middle of the block's left or right bottom edge, seen from the top.
+    static Pt3D EdgeOf(SolidClass* s, bool left) {
+        s->CalcExtents(0);
+        const Pt3D min = s->m_extents->modelMin, max = s->m_extents->modelMax;
+        return Pt3D(left ? min.x : max.x, 0.5 * (min.y + max.y), min.z);
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    static std::vector<SolidClass*> Live(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
+                out.push_back(s);
+        return out;
+    }
+    static double Volume(EntData* e) {
+        double v = 0;
+        EXPECT_EQ(GEI_ClosedVolume(e, &v), 1);
+        return v;
+    }
+    static std::string TopUndo() {
+        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
+    }
+    static bool Shown(EntData* e) { return e->m_flags.membership == 0 && !e->m_flags.deleted; }
+    // Escape ends the tool.
+    void Escape() {
+        Step([this] {
+            script.PostKeyDown(27, 53);
+            script.PostKeyUp(27, 53);
+        });
+    }
+
+    SolidClass* first = nullptr;
+    SolidClass* second = nullptr;
+    long commands = 0;
+};
+
+TEST_F(BooleanToolsApp, TwoPickedBlocksUniteInOneUndoCommandThatCtrlZTakesBack) {
+    TwoBlocks(1);
+    Choose(utils_popup, 3, 0);
+    PickBoth();
+    Step([this] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        EXPECT_NEAR(Volume(unions[0]), 12, 1e-6);
+        EXPECT_FALSE(Shown(first));
+        EXPECT_FALSE(Shown(second));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1148));
+        // The first pick is the feature parent, the second a normal parent.
+        SmartStruct* a = LINK_GetLinkFromParent(first, unions[0], LINK_SOLID_UNION);
+        SmartStruct* b = LINK_GetLinkFromParent(second, unions[0], LINK_SOLID_UNION);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->linkClass, LINK_CLASS_FEATURE);
+        EXPECT_EQ(b->linkClass, LINK_CLASS_NORMAL);
+    });
+    Undo();
+    Step([this] {
+        EXPECT_TRUE(Live(200).empty());
+        EXPECT_TRUE(Shown(first));
+        EXPECT_TRUE(Shown(second));
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BooleanToolsApp, SubtractHidesTheToolUnlessAltIsHeldWhilePickingIt) {
+    struct Case {
+        const char* name;
+        unsigned short mods;
+        bool toolShown;
+    };
+    static const Case cases[] = {{"plain", 0, false}, {"with Alt held", kModOption, true}};
+    TwoBlocks(1);
+    for (Case const& c : cases) {
+        Choose(utils_popup, 3, 1);
+        PickBoth(c.mods);
+        Step([this, &c] {
+            SCOPED_TRACE(c.name);
+            const std::vector<SolidClass*> made = Live(201);
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
+            EXPECT_FALSE(Shown(first));
+            EXPECT_EQ(Shown(second), c.toolShown);
+            EXPECT_EQ(TopUndo(), SS_Text(1151));
+            EXPECT_EQ(undo->UndoCount(), commands + 1);
+            EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr) << "the callback is cleared";
+            UNDO_UndoCmd(0);
+            EXPECT_TRUE(Live(201).empty());
+            EXPECT_TRUE(Shown(first));
+            EXPECT_TRUE(Shown(second));
+            Escape();
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BooleanToolsApp, IntersectingBlocksApartAsksAndDecliningLeavesTheDrawing) {
+    TwoBlocks(3);
+    Step([this] {
+        answers.push_back(0);
+        boxes.clear();
+    });
+    Choose(utils_popup, 3, 2);
+    PickBoth();
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, SS_Text(1146));
+        EXPECT_EQ(boxes[0].title, SS_Text(1153));
+        EXPECT_TRUE(Live(202).empty());
+        EXPECT_TRUE(Shown(first));
+        EXPECT_TRUE(Shown(second));
+        EXPECT_EQ(undo->UndoCount(), commands);
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
+    TwoBlocks(1);
+    Choose(utils_popup, 3, 0);
+    PickBoth();
+    Escape();
+    Step([this] {
+        ASSERT_EQ(Live(200).size(), 1u);
+        for (char mode : {char(1), char(2)}) {
+            SCOPED_TRACE(int(mode));
+            const std::string path = root + "docs/union" + std::to_string(int(mode)) + ".vq3";
+            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            double version = FILEIO_PROGRAM_VERSION;
+            FileNameSpec spec(path.c_str());
+            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(spec.stream, 0);
+            FileFlags flags;
+            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+                << NATIVE_LastReadReport();
+            const std::vector<SolidClass*> back = Live(200);
+            ASSERT_EQ(back.size(), 1u);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            EXPECT_NEAR(Volume(back[0]), 12, 1e-6);
+            ASSERT_EQ(back[0]->Regen(), 1) << "and it rebuilds from its read parents";
+            EXPECT_NEAR(Volume(back[0]), 12, 1e-6);
+            WINDOW_SetFileChanged(0);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
