@@ -7,6 +7,7 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/cad_entities/solids/solidlocalfaceuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -213,7 +214,27 @@ void SOLIDU_UtilsUIO() {
 }
 
 void SOLID_LocalFaceUIO() {
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(local_popup)) {
+    case 0:
+        return SolidTaperUIO();
+    case 1:
+        return SolidMatchFaceUIO();
+    case 2:
+        return SolidOffsetFaceUIO();
+    case 3:
+        return SolidRemoveFaceUIO();
+    case 4:
+        return SolidReplaceFaceUIO();
+    case 5:
+        return SolidPartingUIO();
+    case 6:
+        return SOLID_TwistUIO();
+    case 7:
+        return SOLID_StretchUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_RunFamilies() {
