@@ -4,6 +4,7 @@
 // file forms.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
@@ -11,10 +12,12 @@
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -205,6 +208,212 @@ TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
             WINDOW_SetFileChanged(0);
         }
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BooleanToolsApp, AUnionOfRelatedSolidsLinksBothNormallyAndTakesTheFirstOnesLook) {
+    struct Case {
+        const char* name;
+        bool related;
+        double y;
+    };
+    static const Case cases[] = {{"unrelated", false, 0}, {"related", true, 4}};
+    struct Made {
+        SolidClass* blocks[2] = {};
+        EntData* decals[2] = {};
+    };
+    static Made made[2];
+    Step([] {
+        FreeSnapping();
+        for (int k = 0; k < 2; ++k) {
+            Case const& c = cases[k];
+            for (int i = 0; i < 2; ++i) {
+                SolidClass* b = AddBlock(Pt3D(i, c.y, 0), 2, 2, 2);
+                made[k].blocks[i] = b;
+                auto* decal = new PointClass(Pt3D(0, c.y, 9));
+                thelist->Insert(decal);
+                LINK_AddPCLink(SOLIDU_GetHistoryContainer(b, 1), decal, LINK_RENDER_DECAL, 0,
+                               LINK_CLASS_LOOSE3);
+                made[k].decals[i] = decal;
+            }
+            RENU_GetRenderProps(made[k].blocks[0], true)->name = c.name;
+            if (c.related) {
+                // Two solids made from one parent share their history's origin.
+                auto* marker = new PointClass(Pt3D(0, c.y, 0));
+                thelist->Insert(marker);
+                for (SolidClass* b : made[k].blocks)
+                    LINK_AddPCLink(marker, b, LINK_ORIGIN_MARKER, 0, LINK_CLASS_NORMAL);
+            }
+        }
+    });
+    for (int k = 0; k < 2; ++k) {
+        Choose(utils_popup, 3, 0);
+        ClickAt({{[k] { return EdgeOf(made[k].blocks[0], true); }},
+                 {[k] { return EdgeOf(made[k].blocks[1], false); }}});
+        Step([this, k] {
+            Case const& c = cases[k];
+            SCOPED_TRACE(c.name);
+            SolidClass* result = nullptr;
+            for (SolidClass* u : Live(200))
+                if (LINK_GetLinkFromParent(made[k].blocks[0], u, LINK_SOLID_UNION)) result = u;
+            ASSERT_NE(result, nullptr);
+            EXPECT_NEAR(Volume(result), 12, 1e-6);
+            const unsigned char firstClass =
+                LINK_GetLinkFromParent(made[k].blocks[0], result, LINK_SOLID_UNION)->linkClass;
+            EXPECT_EQ(firstClass, c.related ? LINK_CLASS_NORMAL : LINK_CLASS_FEATURE);
+            RenderProps* props = RENU_GetRenderProps(result, false);
+            if (c.related) {
+                ASSERT_NE(props, nullptr);
+                EXPECT_EQ(props->name, c.name);
+            } else {
+                EXPECT_EQ(props, nullptr) << "it shares the first block's history";
+            }
+            // Every decal ends below the result's history container (unrelated: the first
+            // block's, which it shares).
+            SolidClass* container = SOLIDU_GetHistoryContainer(result, 0);
+            ASSERT_NE(container, nullptr);
+            EXPECT_EQ(container == SOLIDU_GetHistoryContainer(made[k].blocks[0], 0), !c.related);
+            for (EntData* decal : made[k].decals)
+                EXPECT_NE(LINK_GetLinkFromParent(container, decal, LINK_RENDER_DECAL), nullptr);
+            Escape();
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Three blocks in a group, apart along x, and a 1 x 1 x 3 column through the second one that
+// shares a parent with it (so the two are related); render properties and decals on them.
+class GroupSubtractApp : public BooleanToolsApp {
+protected:
+    void Set() {
+        Step([this] {
+            FreeSnapping();
+            for (int i = 0; i < 3; ++i)
+                blocks[i] = AddBlock(Pt3D(4.0 * i, 0, 0), 2, 2, 2);
+            column = AddBlock(Pt3D(4, 0, 0), 1, 1, 3);
+            auto* marker = new PointClass(Pt3D(4, 0, 0));
+            thelist->Insert(marker);
+            LINK_AddPCLink(marker, blocks[1], LINK_ORIGIN_MARKER, 0, LINK_CLASS_NORMAL);
+            LINK_AddPCLink(marker, column, LINK_ORIGIN_MARKER, 0, LINK_CLASS_NORMAL);
+            kvoList members;
+            for (SolidClass* b : blocks)
+                members.Add(b);
+            group = GROUP_CreateFromList(&members);
+            ASSERT_NE(group, nullptr);
+            thelist->Insert(group);
+            RENU_GetRenderProps(group, true)->name = "group";
+            RENU_GetRenderProps(blocks[0], true)->name = "first";
+            RENU_GetRenderProps(blocks[1], true)->name = "second";
+            // A decal below the second block's history and one below the column's.
+            for (SolidClass* s : {blocks[1], column}) {
+                auto* decal = new PointClass(Pt3D(0, 0, 9));
+                thelist->Insert(decal);
+                LINK_AddPCLink(SOLIDU_GetHistoryContainer(s, 1), decal, LINK_RENDER_DECAL, 0,
+                               LINK_CLASS_LOOSE3);
+                (s == column ? columnDecal : blockDecal) = decal;
+            }
+            group->DrawAllWindows(1);
+            ENTLIST_UpdateWindowExtents(1);
+            commands = undo->UndoCount();
+        });
+    }
+    // The group by the first block's left edge, then the column by its left edge.
+    void PickGroupAndColumn() {
+        ClickAt(
+            {{[this] { return EdgeOf(blocks[0], true); }}, {[this] { return Pt3D(3.5, 0, 0); }}});
+    }
+
+    SolidClass* blocks[3] = {};
+    SolidClass* column = nullptr;
+    GroupClass* group = nullptr;
+    EntData* blockDecal = nullptr;
+    EntData* columnDecal = nullptr;
+};
+
+TEST_F(GroupSubtractApp, ATargetGroupGivesOneResultPerSolidInANewGroup) {
+    Set();
+    Choose(utils_popup, 3, 1);
+    PickGroupAndColumn();
+    Step([this] {
+        const std::vector<SolidClass*> made = Live(201);
+        ASSERT_EQ(made.size(), 3u);
+        SolidClass* results[3] = {};
+        for (SolidClass* r : made)
+            for (int i = 0; i < 3; ++i)
+                if (LINK_GetLinkFromParent(blocks[i], r, LINK_SOLID_SUBTRACT)) results[i] = r;
+        const double volumes[3] = {8, 6, 8};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(results[i], nullptr);
+            EXPECT_NEAR(Volume(results[i]), volumes[i], 1e-6);
+            const SmartStruct* link =
+                LINK_GetLinkFromParent(blocks[i], results[i], LINK_SOLID_SUBTRACT);
+            // Only the second is related to the column: a normal link and its properties.
+            EXPECT_EQ(link->linkClass, i == 1 ? LINK_CLASS_NORMAL : LINK_CLASS_FEATURE);
+            RenderProps* props = RENU_GetRenderProps(results[i], false);
+            if (i == 1) {
+                ASSERT_NE(props, nullptr);
+                EXPECT_EQ(props->name, "second");
+            } else {
+                EXPECT_EQ(props, nullptr);
+            }
+            EXPECT_EQ(results[i]->m_flags.membership, 2) << "shown through the new group";
+        }
+        // The new group holds the three, the old one is hidden.
+        EXPECT_EQ(group->m_flags.membership, 1);
+        GroupClass* fresh = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data()); g && g != group && Shown(g))
+                fresh = g;
+        ASSERT_NE(fresh, nullptr);
+        kvoList members;
+        GROUP_Expand(fresh, &members, 1, nullptr);
+        EXPECT_EQ(members.Qty(), 3);
+        ASSERT_NE(RENU_GetRenderProps(fresh, false), nullptr);
+        EXPECT_EQ(RENU_GetRenderProps(fresh, false)->name, "group");
+        // The column is used up with its decal; the block's decal went to its result.
+        EXPECT_FALSE(Shown(column));
+        EXPECT_EQ(columnDecal->m_flags.deleted, 1);
+        EXPECT_EQ(LINK_GetLinkFromParent(SOLIDU_GetHistoryContainer(results[1], 0), blockDecal,
+                                         LINK_RENDER_DECAL) != nullptr,
+                  true);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1151));
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(Live(201).empty());
+        EXPECT_TRUE(Shown(group));
+        EXPECT_TRUE(Shown(column));
+        EXPECT_EQ(columnDecal->m_flags.deleted, 0);
+        EXPECT_NE(LINK_GetLinkFromParent(SOLIDU_GetHistoryContainer(blocks[1], 0), blockDecal,
+                                         LINK_RENDER_DECAL),
+                  nullptr);
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(GroupSubtractApp, ASubtractWhoseResultsAllFailLeavesTheTargetAndNoCommand) {
+    Set();
+    Step([] {
+        GEI_BooleanAttemptSeamSlot() = [](const char* op, int) {
+            return std::string(op) != "subtract";
+        };
+    });
+    Choose(utils_popup, 3, 1);
+    PickGroupAndColumn();
+    Step([this] {
+        GEI_BooleanAttemptSeamSlot() = nullptr;
+        EXPECT_TRUE(Live(201).empty());
+        EXPECT_TRUE(Shown(group));
+        EXPECT_TRUE(Shown(column));
+        EXPECT_EQ(columnDecal->m_flags.deleted, 0);
+        EXPECT_EQ(undo->UndoCount(), commands) << "the empty command is dropped";
+        EXPECT_EQ(boxes.size(), 3u) << "the modeler's report of each failure";
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

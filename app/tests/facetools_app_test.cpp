@@ -92,7 +92,7 @@ TEST_F(FaceToolsApp, TheDraftDirectionIsAPreviewOfThePickOrTheWorkPlane) {
         Pt3D dir, from;
     };
     static const Case cases[] = {
-        {"empty space", Pt3D(6, 6, 0), false, Pt3D(0, 0, 1), Pt3D(0, 0, 0)},
+        {"empty space", Pt3D(-3, -2, 0), false, Pt3D(0, 0, 1), Pt3D(0, 0, 0)},
         {"an edge", Pt3D(1, 0, 2), true, Pt3D(), Pt3D()},
     };
     Cube();

@@ -22,7 +22,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
@@ -49,6 +49,11 @@ void Say(short id) {
 }
 void DeselectAll() {
     if (gSelect) gSelect->DeSelect(1);
+}
+
+bool SourceDry() {
+    SysEventSource* source = SYS_EventSource();
+    return source && source->Exhausted();
 }
 
 // The face request: faces of solids, one pick wanted, at most `most`, a picked solid kept.
@@ -415,9 +420,6 @@ void SolidTaperUIO() {
     const Field field{1247, QB_ANGLE, gTaper1};
     LoadQuickBar(&field, 1, &QBModifyTaper);
     while (!NewOption) {
-        // Clicks left over from before belong to no pick of this pass.
-        while (SYS_ButtonHit() && !NewOption) {
-        }
         Pt3D dir = WorkNormal(), point = WorkOrigin();
         DeselectAll();
         SelectStruct any = gSelect ? gSelect->filter : SelectStruct();
@@ -426,6 +428,8 @@ void SolidTaperUIO() {
         any.countWanted = 0;
         any.maxCount = 1;
         if (!Pick(3066, any)) break;
+        // Only a click ends this pick; a script of events that ran dry gave none.
+        if (gSelect && gSelect->count == 0 && SourceDry()) continue;
         DraftDirection(&dir, &point);
         ShowArrow(point, dir);
         dir.normalize();
