@@ -178,15 +178,25 @@ TEST_F(BooleanToolsApp, IntersectingBlocksApartAsksAndDecliningLeavesTheDrawing)
 }
 
 TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
-    TwoBlocks(1);
-    Choose(utils_popup, 3, 0);
-    PickBoth();
+    static SolidClass* pairs[2][2] = {};
+    Step([] {
+        FreeSnapping();
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 2; ++i)
+                pairs[k][i] = AddBlock(Pt3D(i, 4.0 * k, 0), 2, 2, 2);
+    });
+    for (int k = 0; k < 2; ++k) {
+        Choose(utils_popup, 3, static_cast<short>(k));
+        ClickAt({{[k] { return EdgeOf(pairs[k][0], true); }},
+                 {[k] { return EdgeOf(pairs[k][1], false); }}});
+    }
     Escape();
     Step([this] {
         ASSERT_EQ(Live(200).size(), 1u);
+        ASSERT_EQ(Live(201).size(), 1u);
         for (char mode : {char(1), char(2)}) {
             SCOPED_TRACE(int(mode));
-            const std::string path = root + "docs/union" + std::to_string(int(mode)) + ".vq3";
+            const std::string path = root + "docs/booleans" + std::to_string(int(mode)) + ".vq3";
             ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
             WINDOW_SetFileChanged(0);
             ASSERT_EQ(WINDOW_AddDrawing(0), 1);
@@ -197,16 +207,49 @@ TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
             FileFlags flags;
             ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
                 << NATIVE_LastReadReport();
-            const std::vector<SolidClass*> back = Live(200);
-            ASSERT_EQ(back.size(), 1u);
-            if (!back[0]->data.Body) {
-                EXPECT_EQ(back[0]->Regen(), 1);
+            for (auto [subtype, volume] : {std::pair<unsigned char, double>{200, 12}, {201, 4}}) {
+                const std::vector<SolidClass*> back = Live(subtype);
+                ASSERT_EQ(back.size(), 1u);
+                if (!back[0]->data.Body) {
+                    EXPECT_EQ(back[0]->Regen(), 1);
+                }
+                EXPECT_NEAR(Volume(back[0]), volume, 1e-6);
+                ASSERT_EQ(back[0]->Regen(), 1) << "and it rebuilds from its read parents";
+                EXPECT_NEAR(Volume(back[0]), volume, 1e-6);
             }
-            EXPECT_NEAR(Volume(back[0]), 12, 1e-6);
-            ASSERT_EQ(back[0]->Regen(), 1) << "and it rebuilds from its read parents";
-            EXPECT_NEAR(Volume(back[0]), 12, 1e-6);
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BooleanToolsApp, TheOptionKeyKeepsTheToolsWithOneMessagePerPress) {
+    Step([] {
+        struct Case {
+            const char* name;
+            int32_t state; // the Option state: the press time, -1 just released
+            short keep;
+            bool message;
+        } const cases[] = {
+            {"pressed", 100, 1, true},
+            {"still held", 100, 1, false},
+            {"released", -1, 0, false},
+            {"pressed again", 250, 1, true},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            const long messages = promptState.count;
+            globals->m_optionKey = c.state;
+            EXPECT_EQ(KeepToolCallback(0), 1);
+            EXPECT_EQ(gBoolKeepTool, c.keep);
+            EXPECT_EQ(promptState.count > messages, c.message);
+            if (c.message) {
+                EXPECT_EQ(promptState.kind, 4);
+            }
+        }
+        globals->m_optionKey = 0;
+        gBoolKeepTool = 0;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
