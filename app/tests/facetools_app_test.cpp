@@ -129,6 +129,50 @@ TEST_F(FaceToolsApp, TheDraftDirectionIsAPreviewOfThePickOrTheWorkPlane) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(FaceToolsApp, ADraftAlongAPickedEdgeTiltsTheTopFaceAndTheQuickBarChangesIt) {
+    Cube();
+    ChooseFaceTool(0);
+    // The front edge gives the direction, a click on the middle the top face, then the neutral
+    // point on the work plane below the left edge.
+    ClickAt({{[] { return Pt3D(0, -1, 2); }}, {[] { return Pt3D(0.3, 0.2, 2); }}, {[] {
+                 return Pt3D(-1, 0, 0);
+             }}});
+    Step([this] {
+        const std::vector<SolidClass*> made = Live(231);
+        ASSERT_EQ(made.size(), 1u);
+        auto* taper = dynamic_cast<TaperSolidClass*>(made[0]);
+        ASSERT_NE(taper, nullptr);
+        EXPECT_NEAR(std::fabs(taper->data.XAxis.x), 1, 1e-9) << "along the front edge";
+        EXPECT_EQ(taper->data.D1, gTaper1);
+        ASSERT_EQ(taper->MiscCount(), 1);
+        EXPECT_EQ(taper->MiscAt(0)->Id, taper->data.RefId1);
+        EXPECT_EQ(taper->MiscAt(0)->V1, gTaper1);
+        EXPECT_NEAR(std::fabs(Volume(taper) - 8), 4 * std::tan(2 * M_PI / 180), 1e-6);
+        EXPECT_FALSE(Shown(cube));
+        EXPECT_EQ(TopUndo(), SS_Text(1172));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        bool showing = true;
+        EXPECT_TRUE(SOLID_TaperArrow(nullptr, nullptr, &showing));
+        EXPECT_FALSE(showing);
+    });
+    TypeFields({"5"});
+    Step([this] {
+        const std::vector<SolidClass*> made = Live(231);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->data.D1, 5.0);
+        EXPECT_EQ(made[0]->MiscAt(0)->V1, 5.0);
+        EXPECT_NEAR(std::fabs(Volume(made[0]) - 8), 4 * std::tan(5 * M_PI / 180), 1e-6);
+        EXPECT_EQ(TopUndo(), SS_Text(1184));
+        EXPECT_EQ(undo->UndoCount(), commands + 2);
+        Escape();
+    });
+    Step([] {
+        gTaper1 = -2;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(FaceToolsApp, MatchAndReplaceLinkTheSourceAndTheOtherFacesHolderOnce) {
     Step([this] {
         SolidClass* source = AddBlock(Pt3D(0, 0, 0), 2, 2, 2);
