@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/preferences/prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,6 +171,54 @@ TEST_F(FaceToolsApp, ADraftAlongAPickedEdgeTiltsTheTopFaceAndTheQuickBarChangesI
         gTaper1 = -2;
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FaceToolsApp, ThreeFloorsPickedWithShiftAreRemovedAsThreeRecords) {
+    SolidClass* holed = nullptr;
+    Step([&] {
+        FreeSnapping();
+        prefs->m_select->m_ambPopup = 0;
+        // A 6 x 2 x 2 block with three blind holes of depth 1 from the top.
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 6, 2, 2);
+        holed = new SolidClass;
+        holed->m_flags.SetSubType(201);
+        thelist->Insert(holed);
+        LINK_AddPCLink(block, holed, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_FEATURE);
+        for (double x : {-2.0, 0.0, 2.0}) {
+            auto* pin = new CylinderClass(Pt3D(x, 0, 1), 0.4, 0.4, 2);
+            thelist->Insert(pin);
+            LINK_AddPCLink(pin, holed, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_NORMAL);
+            pin->m_flags.membership = 1;
+        }
+        ASSERT_EQ(holed->Regen(), 1);
+        block->m_flags.membership = 1;
+        holed->DrawAllWindows(1);
+        ENTLIST_UpdateWindowExtents(1);
+        commands = undo->UndoCount();
+    });
+    ChooseFaceTool(3);
+    // Shift held through the three clicks adds each face to the pick.
+    ClickAt({{[] { return Pt3D(-2.1, 0.1, 1); }, kModShift, kModShift},
+             {[] { return Pt3D(0.1, 0.1, 1); }, kModShift, kModShift},
+             {[] { return Pt3D(2.1, 0.1, 1); }, kModShift, 0}});
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(233);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(made[0]->MiscCount(), 3);
+        std::vector<long> ids;
+        for (long i = 0; i < 3; ++i)
+            ids.push_back(made[0]->MiscAt(i)->Id);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), made[0]->data.RefId1), ids.end());
+        EXPECT_NE(ids[0], ids[1]);
+        EXPECT_NE(ids[1], ids[2]);
+        EXPECT_NE(ids[0], ids[2]);
+        EXPECT_FALSE(Shown(holed));
+        EXPECT_EQ(TopUndo(), SS_Text(1169));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -72,6 +72,7 @@ protected:
     struct Click {
         std::function<Pt3D()> where;
         unsigned short mods = 0;
+        unsigned short held = 0; // the modifiers still down after the click
     };
     void ClickAt(std::vector<Click> clicks) {
         Step([this, clicks] {
@@ -82,7 +83,7 @@ protected:
                 script.PostMove(x, y, c.mods);
                 script.PostMouseDown(x, y, c.mods);
                 script.PostMouseUp(x, y, c.mods);
-                script.PostMove(x, y, 0);
+                script.PostMove(x, y, c.held);
             }
         });
     }
