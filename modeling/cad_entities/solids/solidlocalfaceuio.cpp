@@ -327,7 +327,8 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
             s->DrawAllWindows(1);
         }
         DeselectAll();
-        if (NewOption == 2) NewOption = 0;
+        // A changed prompt-bar choice goes on with the tool.
+        PromptMenuClass::CheckNewOption();
     }
     EndQuickBar();
     if (Prompt) Prompt->Remove();
