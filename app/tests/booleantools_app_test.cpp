@@ -342,7 +342,7 @@ protected:
             kvoList members;
             for (SolidClass* b : blocks)
                 members.Add(b);
-            group = GROUP_CreateFromList(&members);
+            group = GROUP_LinkFromList(&members);
             ASSERT_NE(group, nullptr);
             thelist->Insert(group);
             RENU_GetRenderProps(group, true)->name = "group";

@@ -70,10 +70,43 @@ inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max)
 // Refreshes the group selection flags.
 inline void GROUP_UpdateSelectFlags(short, short) {}
 
-// ---- groups made of a list, and their members
-// A new group (subtype 1) over the listed entities, each linked as its member (kind 34) and
-// shown through it; null for an empty list. The caller inserts it.
+// A new group owning the entities of the list, in list order (the list is emptied of nothing:
+// the caller gives up the entities); null for an empty list.
 inline GroupClass* GROUP_CreateFromList(kvoList* list) {
+    if (!list || list->Qty() == 0) return nullptr;
+    auto* group = new GroupClass();
+    for (long i = 0; i < list->Qty(); ++i)
+        group->m_members.push_back(static_cast<EntData*>(list->Data(i)));
+    return group;
+}
+
+// Appends a group's members, owned and linked, to the list (with deep, a member group by its
+// own members); any other entity is appended itself. skip is left out.
+inline void GROUP_Expand(EntData* e, kvoList* list, short deep, EntData* skip) {
+    if (!e || !list || e == skip) return;
+    auto* group = e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
+    if (!group) {
+        list->Add(e);
+        return;
+    }
+    std::vector<EntData*> members(group->m_members);
+    kvoList linked;
+    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < linked.Qty(); ++i)
+        members.push_back(static_cast<EntData*>(linked.Data(i)));
+    for (EntData* m : members) {
+        if (!m || m == skip) continue;
+        if (deep && m->m_flags.type == ENT_GROUP)
+            GROUP_Expand(m, list, deep, skip);
+        else
+            list->Add(m);
+    }
+}
+
+// ---- a group over entities of the drawing
+// A new group (subtype 1) over the listed entities, which stay the drawing's: each is linked as
+// its member (kind 34) and shown through it; null for an empty list. The caller inserts it.
+inline GroupClass* GROUP_LinkFromList(kvoList* list) {
     if (!list || list->Qty() == 0) return nullptr;
     auto* group = new GroupClass;
     group->m_flags.SetSubType(1);
@@ -84,25 +117,4 @@ inline GroupClass* GROUP_CreateFromList(kvoList* list) {
         e->m_flags.membership = 2;
     }
     return group;
-}
-
-// Appends a group's members to out, owned ones first, then linked ones in link order; with
-// recurse a nested group gives its members in its place. The last argument is not used.
-inline void GROUP_Expand(EntData* group, kvoList* out, short recurse, kvoList* unused,
-                         int depth = 0) {
-    (void)unused;
-    auto* g = dynamic_cast<GroupClass*>(group);
-    if (!g || !out || depth > 64) return;
-    std::vector<EntData*> members(g->m_members);
-    kvoList linked;
-    LINK_GetLinks(linked, g, LINK_DIR_PARENT, LINK_GROUP);
-    for (long i = 0; i < linked.Qty(); ++i)
-        members.push_back(static_cast<EntData*>(linked.Data(i)));
-    for (EntData* e : members) {
-        if (!e) continue;
-        if (recurse && e->m_flags.type == ENT_GROUP)
-            GROUP_Expand(e, out, recurse, nullptr, depth + 1);
-        else
-            out->Add(e);
-    }
 }

@@ -260,7 +260,7 @@ void SOLIDU_SubtractUIO() {
         for (long i = 0; i < results.Qty(); ++i)
             static_cast<SolidClass*>(results.Data(i))->DrawAllWindows(1);
         if (IsGroup(target)) {
-            if (GroupClass* group = GROUP_CreateFromList(&results)) {
+            if (GroupClass* group = GROUP_LinkFromList(&results)) {
                 RENU_CopyRenderProps(target, group, 0);
                 if (thelist && thelist->Insert(group)) {
                     group->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
