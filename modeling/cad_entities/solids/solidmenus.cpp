@@ -6,6 +6,8 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidholeuio.h"
+#include "modeling/cad_entities/solids/solidshelluio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -143,6 +145,7 @@ short SOLID_MenuCreate() {
         SOLID_LocalFace_Menu();
     }
     SOLID_ConvertDefaults();
+    SOLIDUIO_SetHoleQuickbarLoaders();
     return 1;
 }
 
@@ -194,7 +197,16 @@ void SOLID_ProfilesUIO() {
 void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
-    EVT_NotImplementedYet();
+    switch (Current(features_popup)) {
+    case 2:
+        return SolidHoleUIO();
+    case 3:
+        return SolidBossUIO();
+    case 4:
+        return SolidShellUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLIDU_UtilsUIO() {
