@@ -11,8 +11,10 @@
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidshelluio.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_beep.h"
 #include "modeling/misc/entsel.h"
 
 #include <cmath>
@@ -215,6 +217,221 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
         EXPECT_EQ(LivePoints(), 0);
         EXPECT_EQ(undo->UndoCount(), before);
         EXPECT_EQ(Live(120)[0]->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMadeLast) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.25;
+        gDepth = 1;
+        gCBRadius = 0.4;
+        gCBDepth = 0.2;
+        gCSRadius = 0.4;
+        gCSAngle = 45;
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    ClickPromptField(1);
+    Step([&] {
+        EXPECT_EQ(LastHoleSelect, 1);
+        EXPECT_EQ(gQBar->fieldCount, 5) << "the counterbore's fields";
+        PostClickAt(corner + Pt3D(1, 1, 4));
+        PostClickAt(corner + Pt3D(1, 1, 4));
+    });
+    Step([&] {
+        ASSERT_EQ(Live(213).size(), 1u);
+        SolidClass* bore = Live(213)[0];
+        EXPECT_EQ(bore->data.D4, 0.4);
+        EXPECT_EQ(bore->data.D5, 0.2);
+        EXPECT_NEAR(Volume(bore), 24 - kPi * (0.0625 * 0.8 + 0.16 * 0.2), 1e-6);
+    });
+    // A negative bore diameter is taken as its size, halved into the radius.
+    TypeFieldsAt({{4, "-1"}});
+    Step([&] {
+        SolidClass* bore = Live(213)[0];
+        EXPECT_EQ(bore->data.D4, 0.5);
+        EXPECT_EQ(TopUndo(), SS_Text(1181));
+        EXPECT_NEAR(Volume(bore), 24 - kPi * (0.0625 * 0.8 + 0.25 * 0.2), 1e-6);
+    });
+    ClickPromptField(2);
+    Step([&] {
+        EXPECT_EQ(LastHoleSelect, 2);
+        PostClickAt(corner + Pt3D(1, 2.2, 4));
+        PostClickAt(corner + Pt3D(1, 2.2, 4));
+    });
+    Step([&] {
+        ASSERT_EQ(Live(214).size(), 1u);
+        SolidClass* sink = Live(214)[0];
+        EXPECT_EQ(sink->data.D4, 0.4);
+        EXPECT_EQ(sink->data.D5, 45);
+        EXPECT_EQ(Live(213)[0]->m_flags.membership, 1) << "the counterbored step is hidden";
+    });
+    TypeFieldsAt({{3, "1"}});
+    Step([&] {
+        EXPECT_EQ(Live(214)[0]->data.D4, 0.5);
+        EXPECT_EQ(TopUndo(), SS_Text(1180));
+        EXPECT_EQ(Live(213)[0]->data.D4, 0.5) << "the earlier hole is left alone";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBeep) {
+    BlockFromTheTool(&corner);
+    long beeps = 0;
+    Step([&] {
+        LastHoleSelect = 7;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        beeps = SYS_BeepCount();
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    Step([&] {
+        EXPECT_EQ(SYS_BeepCount(), beeps + 1);
+        EXPECT_EQ(LastHoleSelect, 2);
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([] {
+        EXPECT_EQ(Live(214).size(), 1u) << "the tool went on reading the clicks";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.25;
+        gDepth = 0; // a hole of no depth has no body
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([&] {
+        EXPECT_TRUE(Live(212).empty());
+        EXPECT_EQ(LivePoints(), 0) << "no position point is left behind";
+        EXPECT_EQ(undo->UndoCount(), before);
+        EXPECT_EQ(Live(120)[0]->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUndoStep) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 4;
+        gHoleRadius = 0.25;
+        gDepth = 0.5;
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        const Pt3D top = corner + Pt3D(0, 0, 4);
+        PostClickAt(top + Pt3D(1, 1.5, 0));
+        // The first position and its direction's two points, then a second position.
+        PostClickAt(top + Pt3D(0.5, 0.5, 0), kModShift);
+        PostClickAt(top + Pt3D(0.4, 1.2, 0), kModShift);
+        PostClickAt(top + Pt3D(0.4, 2.2, 0), kModShift);
+        PostClickAt(top + Pt3D(1.5, 2.5, 0), kModShift);
+    });
+    // Escape instead of the second position's direction.
+    Escape();
+    Step([&] {
+        std::vector<SolidClass*> holes = Live(212);
+        ASSERT_EQ(holes.size(), 1u);
+        EXPECT_EQ(holes[0]->NumDefPts, 1);
+        EXPECT_NEAR(holes[0]->data.YAxis.y, 1, 1e-9) << "the first direction";
+        EXPECT_EQ(PositionPoints(holes[0]).size(), 1u);
+        EXPECT_EQ(LivePoints(), 1) << "the second position made no point";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1165));
+        EXPECT_EQ(Live(120)[0]->m_flags.membership, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        gHoleDirType = 0;
+        gHoleRadius = 0.5;
+        gHeight = 0.5;
+        gBossFilletRadius = 0;
+        gHoleDraftAngle = 0;
+    });
+    ChooseSolidTool(&features_popup, 2, 3);
+    Step([&] {
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([&] {
+        ASSERT_EQ(Live(215).size(), 1u);
+        SolidClass* boss = Live(215)[0];
+        EXPECT_NEAR(Volume(boss), 24 + kPi * 0.25 * 0.5, 1e-6);
+        EXPECT_EQ(TopUndo(), SS_Text(1166));
+        EXPECT_EQ(PositionPoints(boss).size(), 1u);
+    });
+    TypeFieldsAt({{0, "1"}});
+    Step([&] {
+        SolidClass* boss = Live(215)[0];
+        EXPECT_EQ(boss->data.D2, 1.0);
+        EXPECT_NEAR(Volume(boss), 24 + kPi * 0.25, 1e-6);
+        EXPECT_EQ(TopUndo(), SS_Text(1182));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.3;
+        gDepth = 0.5;
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    Step([&] {
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Escape();
+    Step([] {
+        ASSERT_EQ(Live(212).size(), 1u);
+        SolidClass* hole = Live(212)[0];
+        QBAR_Activate(nullptr, 1);
+        SOLIDUIO_Quickbar(hole);
+        EXPECT_EQ(gQBarEnt.get(), hole);
+        EXPECT_EQ(gQBar->fieldCount, 6);
+        EXPECT_EQ(gQBar->curField, 4);
+        EXPECT_NEAR(gQBar->values[4], 0.6, 1e-12) << "the diameter";
+        // A live update is only the next hole's default; Return changes the hole.
+        char fields[10][255] = {"0", "0", "0", "0.5", "1", "0"};
+        soliduio_QBSimpleHole(fields, nullptr, 4, 1);
+        EXPECT_EQ(hole->data.D1, 0.3);
+        EXPECT_EQ(gHoleRadius, 0.5);
+        soliduio_QBSimpleHole(fields, nullptr, 4, 0);
+        EXPECT_EQ(hole->data.D1, 0.5);
+        EXPECT_EQ(TopUndo(), SS_Text(1179));
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

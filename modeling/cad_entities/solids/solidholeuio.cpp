@@ -22,6 +22,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
@@ -67,6 +68,11 @@ void Read(char fields[][255], int count, double* out) {
         if (fields && (std::sscanf(fields[i], "%lf", &out[i]) != 1 || !std::isfinite(out[i])))
             out[i] = 0;
     }
+}
+
+bool SourceDry() {
+    SysEventSource* source = SYS_EventSource();
+    return source && source->Exhausted();
 }
 
 bool ShiftDown() {
@@ -360,7 +366,8 @@ void SelectedHole(SolidClass* hole) {
 
 short CheckHolePoints(short) {
     const int32_t state = globals ? globals->m_shiftKey : 0;
-    if (state == -1) {
+    // Released, or up: no press adds positions.
+    if (state == -1 || state == 0) {
         ShiftKeyHit = 0;
         return 0;
     }
@@ -386,13 +393,18 @@ short SetHoleBossAxis(SolidClass* feature, short flag, short kind) {
         return 1;
     case 4: {
         PROMPT_Message(1, 0, Text(flag ? 3062 : 3063).c_str());
-        EVT_DAClass points(2, 2);
-        points.GetModelPoints(1);
-        if (NewOption) return 0;
-        if (points.count < 2) return 1;
-        Pt3D d = points.GetPts(1) - points.GetPts(0);
-        if (d.normalize()) feature->data.YAxis = d;
-        return 1;
+        for (;;) {
+            EVT_DAClass points(2, 2);
+            points.GetModelPoints(1);
+            if (NewOption) return 0;
+            if (points.count >= 2) {
+                Pt3D d = points.GetPts(1) - points.GetPts(0);
+                if (d.normalize()) feature->data.YAxis = d;
+                return 1;
+            }
+            // An injected script that ran dry is a user who has not clicked yet.
+            if (!SourceDry()) return 1;
+        }
     }
     default:
         return 1;
