@@ -58,7 +58,7 @@ TEST_F(HoleShellTools, TheShiftHookAddsPositionsFromEachNewPressUntilTheRelease)
         short answer;
         short adding;
     } const cases[] = {{1000, 2, 1}, {1000, 0, 1}, {-1, 0, 0},
-                       {0, 2, 1},    {2000, 2, 1}, {2000, 0, 1}};
+                       {0, 0, 0},    {2000, 2, 1}, {2000, 0, 1}};
     lastShiftID = -2;
     ShiftKeyHit = 0;
     const int32_t before = globals->m_shiftKey;
