@@ -18,6 +18,7 @@
 #include "modeling/misc/entsel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
         EXPECT_NEAR(gQBar->values[4], 1.0, 1e-12) << "its diameter";
     });
     // An X far off the top face: the closest point lies on a side face.
-    TypeFieldsAt({{0, "100"}, {2, "2"}});
+    TypeFieldsAt({{0, "100"}});
     Step([&] {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, SS_Text(1216));
@@ -159,13 +160,27 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
         SolidClass* hole = Live(212)[0];
         EXPECT_EQ(undo->UndoCount(), before) << "no change";
         EXPECT_NEAR((hole->m_pts[0] - at).length(), 0, 1e-9);
+        // A place over the face, typed 0.5 above it: the hole and its point move onto the face.
+        char fields[10][255] = {};
+        std::snprintf(fields[0], 255, "%.17g", at.x + 0.3);
+        std::snprintf(fields[1], 255, "%.17g", at.y);
+        std::snprintf(fields[2], 255, "%.17g", at.z + 0.5);
+        for (int i = 3; i < 6; ++i)
+            std::snprintf(fields[i], 255, "%.17g", gQBar->values[i]);
+        soliduio_QBSimpleHole(fields, nullptr, 0, 0);
+        EXPECT_NEAR((hole->m_pts[0] - (at + Pt3D(0.3, 0, 0))).length(), 0, 1e-6);
+        ASSERT_EQ(PositionPoints(hole).size(), 1u);
+        EXPECT_NEAR((PositionPoints(hole)[0]->m_pts[0] - hole->m_pts[0]).length(), 0, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1179));
+        at = hole->m_pts[0];
     });
     // A new diameter and Return: one undo step that changes the hole.
     TypeFields(4, {"0.5"});
     Step([&] {
         SolidClass* hole = Live(212)[0];
         EXPECT_EQ(hole->data.D1, 0.25);
-        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(undo->UndoCount(), before + 2);
         EXPECT_EQ(TopUndo(), SS_Text(1179));
         EXPECT_NEAR(Volume(hole), 24 - kPi * 0.25 * 0.25, 1e-6);
     });

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/solids/solidholeuio.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
@@ -523,11 +524,17 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     double u = 0, w = 0;
     EntData* point = nullptr;
     if (moving) {
-        // The whole solid is searched: a search of the hole's face alone always ends on it.
+        // The typed place must stand over the hole's face: its closest point on that face is
+        // reached along the face's normal (a place beside the face would land on its edge).
         SolidClass* on = Drilled(hole, LINK_SOLID_HOLE);
-        long face = -1;
-        if (!SOLIDU_FindClosestPoint(on ? on : hole, typed, &closest, &u, &w, &face) ||
-            face != hole->data.RefId1) {
+        if (!on) on = hole;
+        long face = hole->data.RefId1;
+        Pt3D at, normal;
+        const bool found = face > 0 &&
+                           SOLIDU_FindClosestPoint(on, typed, &closest, &u, &w, &face) &&
+                           face == hole->data.RefId1 &&
+                           GEI_SolidPtNorm(on, face, u, w, &at, &normal) && normal.normalize();
+        if (!found || ((typed - closest) ^ normal).length() > 1e-4) {
             SYS_AlertDialog(1, Text(1216).c_str(), Text(1217).c_str());
             return;
         }
