@@ -268,13 +268,13 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
 
 // The hole kinds' and the boss's loop: returns when the new-option flag is set.
 void FeatureLoop(FeatureKind const& k) {
-    if (k.subtype == 212) QBAR_SetCurrentEdit(4);
     k.load(nullptr);
     QBAR_Activate(k.callback, 1);
-    SolidClass* current = nullptr;
+    // The feature made last, forgotten once undo takes it away.
+    QBarEntRef current;
     bool endTool = false;
     while (!NewOption && !endTool && gSelect && thelist && globals) {
-        if (current && !current->m_flags.deleted) QBAR_Hilite(current);
+        if (SolidClass* last = current) QBAR_Hilite(last);
         Feature r;
         r.solid = PickSolid(k.solidPrompt);
         if (!r.solid) continue;

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
@@ -145,7 +146,8 @@ void SolidShellUIO() {
     }
     LoadThickness();
     QBAR_Activate(&QBModifyShell, 1);
-    SolidClass* current = nullptr;
+    // The shell made last, forgotten once undo takes it away.
+    QBarEntRef current;
     while (!NewOption && gSelect && thelist) {
         if (Prompt) {
             Prompt->Draw();
@@ -153,7 +155,7 @@ void SolidShellUIO() {
             Prompt->Get(0, &v, nullptr);
             gKeepCore = v != 0 ? 1 : 0;
         }
-        if (current) QBAR_Hilite(current);
+        if (SolidClass* last = current) QBAR_Hilite(last);
         if (SolidClass* solid = PickSolid()) {
             if (PickFaces()) {
                 bool oneSolid = true;
@@ -161,13 +163,11 @@ void SolidShellUIO() {
                     if (gSelect->records[i].entity != solid) oneSolid = false;
                 if (!oneSolid) {
                     SYS_AlertDialog(1, Text(97200).c_str(), Text(5722).c_str());
-                } else if (SolidClass* shell = MakeShell(solid)) {
-                    current = shell;
                 } else {
-                    current = nullptr;
+                    current = MakeShell(solid);
                 }
-                gSelect->DeSelect(0);
             }
+            gSelect->DeSelect(0);
         }
         PromptMenuClass::CheckNewOption();
     }
