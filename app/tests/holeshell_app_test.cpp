@@ -529,6 +529,27 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(HoleShellApp, AFacePickEndedOnNothingHollowsTheSolidClosed) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        gKeepCore = 0;
+        gShell = 0.25;
+    });
+    ChooseSolidTool(&features_popup, 2, 4);
+    Step([&] {
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(10, 10, 0));
+    });
+    Step([] {
+        ASSERT_EQ(Live(230).size(), 1u);
+        SolidClass* shell = Live(230)[0];
+        EXPECT_EQ(shell->MiscCount(), 0) << "no open face";
+        EXPECT_NEAR(Volume(shell), 24 - 1.5 * 2.5 * 3.5, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
     BlockFromTheTool(&corner);
     Step([&] {
