@@ -296,6 +296,37 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLeavingTheTool) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.25;
+        gDepth = 0.5;
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    ChoosePromptItem(3, 2); // through all
+    ChoosePromptItem(4, 4); // along Z
+    Step([&] {
+        EXPECT_EQ(gHoleThruType, 1);
+        EXPECT_EQ(gHoleDirType, 3);
+        EXPECT_EQ(globals->m_menuId, 130) << "the tool still runs";
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([] {
+        ASSERT_EQ(Live(212).size(), 1u);
+        SolidClass* hole = Live(212)[0];
+        EXPECT_EQ(hole->data.S4, 1);
+        EXPECT_EQ(hole->data.S1, 3);
+        EXPECT_NEAR((hole->data.YAxis - Pt3D(0, 0, 1)).length(), 0, 1e-12);
+        EXPECT_NEAR(Volume(hole), 24 - kPi * 0.0625 * 4, 1e-6) << "drilled through";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBeep) {
     BlockFromTheTool(&corner);
     long beeps = 0;

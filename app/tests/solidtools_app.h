@@ -82,6 +82,20 @@ protected:
             script.PostMouseUp(x, y);
         });
     }
+    // Item n (from 1) of the prompt bar's option field i: the menu opens with its first item
+    // under the pointer, the items 18 pixels apart.
+    void ChoosePromptItem(short i, short n) {
+        Step([this, i, n] {
+            ASSERT_NE(Prompt, nullptr);
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+            const short x = short(l + Prompt->bounds[i][0] + 20), y = short(t + 20);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMove(x, short(y + 18 * (n - 1)));
+            script.PostMouseUp(x, short(y + 18 * (n - 1)));
+        });
+    }
     // Typed values into quick-bar fields from `first` on, then Return.
     void TypeFields(short first, std::vector<std::string> texts) {
         Step([this, first, texts] {
