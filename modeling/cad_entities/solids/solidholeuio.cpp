@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/solids/solidutil.h"
@@ -213,7 +214,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
             if (!endFace) return Step::kNext;
         }
     }
-    if (static_cast<long>(r.positions.size()) >= kHoleMaxPositions) {
+    if (static_cast<long>(r.positions.size()) >= kMaxHolePositions) {
         SYS_Beep(7);
         return Step::kNext;
     }

@@ -37,6 +37,3 @@ void soliduio_QBBoss(char fields[][255], const unsigned char types[], unsigned c
                      short mode);
 // Lets the quick bar of a selected hole (subtypes 212 to 214) show that hole's fields.
 void SOLIDUIO_SetHoleQuickbarLoaders();
-
-// The most positions one feature takes.
-inline constexpr long kHoleMaxPositions = 1000;

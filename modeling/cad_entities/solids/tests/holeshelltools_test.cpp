@@ -1,5 +1,5 @@
-// The hole and shell tools' pieces without the mouse: the Shift hook's presses and releases, the
-// axis kinds, and what the thickness and hole callbacks take and refuse.
+// The hole and shell tools without the mouse: the Shift hook's presses and releases, the axis
+// kinds, and what the thickness and hole callbacks take and refuse.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
