@@ -428,6 +428,8 @@ void SetPrompts() {
 }
 
 void SolidHoleUIO() {
+    // Without a drawing and its selection the tool only waits for the next choice.
+    if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     SetPrompts();
     do {
         // A kind the options store should not hold: the countersunk default, after a beep.
@@ -469,6 +471,7 @@ void SolidCounterBoreUIO() {
 }
 
 void SolidBossUIO() {
+    if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
         Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "", Text(3064).c_str());

@@ -138,6 +138,8 @@ SolidClass* MakeShell(SolidClass* solid) {
 } // namespace
 
 void SolidShellUIO() {
+    // Without a drawing and its selection the tool only waits for the next choice.
+    if (!gSelect || !thelist) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
         Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(5721).c_str(), Text(5721).c_str());
