@@ -327,6 +327,35 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(HoleShellApp, EveryPositionOfAHoleAlongAnAxisIsDrilledAlongThatAxis) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 1;
+        gHoleDirType = 3;
+        gHoleRadius = 0.25;
+        gDepth = 0.5;
+    });
+    ChooseSolidTool(&features_popup, 2, 2);
+    Step([&] {
+        const Pt3D top = corner + Pt3D(0, 0, 4);
+        PostClickAt(top + Pt3D(1, 1.5, 0));
+        PostClickAt(top + Pt3D(0.5, 0.75, 0), kModShift);
+        PostClickAt(top + Pt3D(1.5, 2.25, 0), kModShift);
+        script.PostMove(10, 400, 0);
+    });
+    Escape();
+    Step([] {
+        ASSERT_EQ(Live(212).size(), 1u);
+        SolidClass* hole = Live(212)[0];
+        EXPECT_EQ(hole->NumDefPts, 2);
+        // Two holes straight through the 4 high block; a tilted one would be longer.
+        EXPECT_NEAR(Volume(hole), 24 - 2 * kPi * 0.0625 * 4, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBeep) {
     BlockFromTheTool(&corner);
     long beeps = 0;
