@@ -10,6 +10,8 @@
 #include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/solidlocalfaceuio.h"
+#include "modeling/cad_entities/solids/solidholeuio.h"
+#include "modeling/cad_entities/solids/solidshelluio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -148,6 +150,7 @@ short SOLID_MenuCreate() {
     }
     SOLID_ConvertDefaults();
     SolidCrv_InitValues();
+    SOLIDUIO_SetHoleQuickbarLoaders();
     return 1;
 }
 
@@ -202,7 +205,16 @@ void SOLID_ProfilesUIO() {
 void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
-    EVT_NotImplementedYet();
+    switch (Current(features_popup)) {
+    case 2:
+        return SolidHoleUIO();
+    case 3:
+        return SolidBossUIO();
+    case 4:
+        return SolidShellUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLIDU_UtilsUIO() {
