@@ -600,3 +600,15 @@ short SolidClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
     }
     return hit;
 }
+
+void SolidClass::SetSelectFaces() {
+    kvoList ids(sizeof(int32_t), 16);
+    SOLIDU_GetFeatureFaceIds(this, &ids);
+    if (ids.Qty() == 0) return;
+    std::vector<long> faces;
+    for (long i = 0; i < ids.Qty(); ++i)
+        faces.push_back(*static_cast<const int32_t*>(ids.Data(i)));
+    SetSelectPIds(static_cast<long>(faces.size()), faces.data(), 6);
+    if (!m_flags.selected && gSelect) gSelect->SelectOne(this, 0, 1, 0);
+    m_flags.selected = 1;
+}

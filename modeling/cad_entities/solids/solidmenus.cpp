@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -194,7 +195,13 @@ void SOLID_ProfilesUIO() {
 void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
-    EVT_NotImplementedYet();
+    switch (Current(features_popup)) {
+    // Blends and chamfers.
+    case 0:
+        return SolidFilletUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLIDU_UtilsUIO() {
