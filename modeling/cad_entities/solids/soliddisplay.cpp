@@ -558,10 +558,13 @@ short SolidClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
                 auto record = [&](unsigned char kind, long id) {
                     hit = 1;
                     if (!info) return;
+                    // The curve's pick point stays the record's: tools read where the edge
+                    // was picked.
+                    const Pt3D at = info->pickCount > 0 ? info->pickPoints[0] : Pt3D(0, 0, 0);
                     info->entity = this;
                     info->kind = kind;
                     info->pickCount = 0;
-                    ENTSEL_AddPId(info, this, id, Pt3D(0, 0, 0), nullptr, kind);
+                    ENTSEL_AddPId(info, this, id, at, nullptr, kind);
                     info->entity = this;
                     info->kind = kind;
                 };

@@ -124,38 +124,7 @@ void TwoRadiusLoop() {
     LoadFields(f, 2, &QBModifyLinearFillet);
     while (!NewOption) {
         if (!SOLIDUIO_Pick(2, 1, 1, false, 4, 0, 1193) || NewOption) continue;
-        SolidClass* parent = SOLIDUIO_FirstPickedSolid();
-        if (!parent) continue;
-        auto* s = new (std::nothrow) BlendSolidClass;
-        if (!s) continue;
-        s->m_flags.SetSubType(235);
-        s->data.D1 = gFilletRadius1;
-        s->data.D2 = gFilletRadius2;
-        s->data.S1 = 4;
-        s->data.S3 = gFeaturesInside;
-        for (int i = 0; i < Records(); ++i) {
-            SelectInfoStruct const* r = Record(i);
-            if (r->pickCount < 1) continue;
-            const long edge = r->pickIds[0];
-            long f1 = 0, f2 = 0;
-            GEI_GetFaceFromEdge(parent, edge, &f1, &f2);
-            double a = gFilletRadius1, b = gFilletRadius2;
-            short reversed = 0;
-            for (SolidEdgeCurve const& c : parent->data.EdgeCurves) {
-                if (!c.curve || c.curve->EdgeId() != edge) continue;
-                Pt3D foot, tangent;
-                double t = 0;
-                if (GEI_CurveProjectPoint(c.curve, r->pickPoints[0], &foot, &tangent, &t) &&
-                    t > 0.5) {
-                    std::swap(a, b);
-                    reversed = 1;
-                    break;
-                }
-            }
-            s->SetLinearEdgeProperties(edge, f1, f2, a, b, reversed);
-        }
-        LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
-        SOLIDUIO_FinishFeature(s, parent, FeatureFinish{});
+        MakeTwoRadiusFillet();
     }
     QBAR_Activate(nullptr, 1);
     SOLIDUIO_DeselectAll();
@@ -375,6 +344,40 @@ short BlendOptionsCallback(short key) {
     }
     busy = false;
     return 1;
+}
+
+short MakeTwoRadiusFillet() {
+    SolidClass* parent = SOLIDUIO_FirstPickedSolid();
+    if (!parent) return 0;
+    auto* s = new (std::nothrow) BlendSolidClass;
+    if (!s) return 0;
+    s->m_flags.SetSubType(235);
+    s->data.D1 = gFilletRadius1;
+    s->data.D2 = gFilletRadius2;
+    s->data.S1 = 4;
+    s->data.S3 = gFeaturesInside;
+    for (int i = 0; i < Records(); ++i) {
+        SelectInfoStruct const* r = Record(i);
+        if (r->pickCount < 1) continue;
+        const long edge = r->pickIds[0];
+        long f1 = 0, f2 = 0;
+        GEI_GetFaceFromEdge(parent, edge, &f1, &f2);
+        double a = gFilletRadius1, b = gFilletRadius2;
+        short reversed = 0;
+        for (SolidEdgeCurve const& c : parent->data.EdgeCurves) {
+            if (!c.curve || c.curve->EdgeId() != edge) continue;
+            Pt3D foot, tangent;
+            double t = 0;
+            if (GEI_CurveProjectPoint(c.curve, r->pickPoints[0], &foot, &tangent, &t) && t > 0.5) {
+                std::swap(a, b);
+                reversed = 1;
+                break;
+            }
+        }
+        s->SetLinearEdgeProperties(edge, f1, f2, a, b, reversed);
+    }
+    LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+    return SOLIDUIO_FinishFeature(s, parent, FeatureFinish{});
 }
 
 // ---- variable radius

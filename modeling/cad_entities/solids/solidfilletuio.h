@@ -35,6 +35,9 @@ struct FeatureFinish {
 // parent drawn again. 1 on success.
 short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish const& how);
 
+// The two-radius blend (235) of the picked edges: the radii run from the end of each edge the
+// pick was nearer. 1 when made.
+short MakeTwoRadiusFillet();
 // The variable-radius blend (236) or chamfer (211) of the located points on the picked edges'
 // smooth chains. 1 when made, 0 when not (nor when the solid cannot be allocated).
 short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype);
