@@ -1,7 +1,8 @@
-// The blend tool in the running application: a block made with the block tool, Blend picked on
-// the Features palette, typed radii and a click on an edge make one blend step that hides the
-// block in one undo command; Return changes it, Ctrl+Z takes that back, the block's fields
-// reached through the blend's face make both follow, and the blend survives saving.
+// The blend and chamfer tools in the running application: a block made with the block tool,
+// Blend picked on the Features palette, typed radii and a click on an edge make one blend step
+// that hides the block in one undo command; Return changes it, Ctrl+Z takes that back, the
+// block's fields reached through the blend's face make both follow, and the blend survives
+// saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_curve_services.h"
@@ -17,9 +18,11 @@
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
@@ -98,6 +101,15 @@ protected:
             script.PostMouseUp(h, v);
             script.PostKeyDown('\r', 36);
             script.PostKeyUp('\r', 36);
+        });
+    }
+    // The Option key pressed and let go over the drawing, as a tap.
+    void OptionTap() {
+        Step([this] {
+            short x = 5, y = 5;
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y, kModOption);
+            script.PostMove(x, y, 0);
         });
     }
     void Undo() {
@@ -194,6 +206,10 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
     Step([&] {
         const std::vector<SolidClass*> made = Solids(235);
         ASSERT_EQ(made.size(), 1u) << "the click made a blend";
+        long blends = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            blends += e->Data()->m_flags.subtype == 235 ? 1 : 0;
+        EXPECT_EQ(blends, 1) << "and no other, not even a failed one";
         blend = made[0];
         EXPECT_NEAR(Volume(blend), kRounded05, 1e-6);
         EXPECT_EQ(blend->data.S1, 4);
@@ -280,6 +296,78 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
         }
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep) {
+    MakeBlock();
+    Step([] {
+        gVarChamferType = 0;
+        // Equal legs: lengths that differ vary along the edge, which the modeler does not do.
+        gChamfer1 = 0.5;
+        gChamfer2 = 0.5;
+    });
+    ChooseTool(features_popup, 1, 2);
+    ClickModel([this] { return NearEdge(); });
+    SolidClass* chamfer = nullptr;
+    long commands = 0;
+    Step([&] {
+        EXPECT_EQ(gChamferType, 256) << "the first run's kind";
+        const std::vector<SolidClass*> made = Solids(176);
+        ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
+        chamfer = made[0];
+        EXPECT_EQ(chamfer->data.S1, 4);
+        EXPECT_EQ(chamfer->data.D7, 0.0);
+        EXPECT_NE(block->m_flags.membership, 0);
+        // A bevel of legs 0.5 along the edge of length 4.
+        EXPECT_NEAR(Volume(chamfer), 23.5, 1e-6);
+        commands = undo->UndoCount();
+    });
+    for (double expected : {1.0, 0.0}) {
+        OptionTap();
+        Step([&, expected] {
+            ASSERT_NE(chamfer, nullptr);
+            EXPECT_EQ(chamfer->data.D7, expected);
+            EXPECT_EQ(undo->UndoCount(), ++commands) << "each tap one undo step";
+            EXPECT_NEAR(Volume(chamfer), 23.5, 1e-6);
+        });
+    }
+    Undo();
+    Step([&] { EXPECT_EQ(chamfer->data.D7, 1.0) << "Ctrl+Z took the second flip back"; });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
+    std::vector<short> shown;
+    DLG_AdvBlendOptsResponderSlot() = [&](short kind, AdvBlendOptions& v) {
+        shown.push_back(kind);
+        v.tangents = 0;
+        v.orientation = 1;
+        v.featuresInside = 1;
+        return short(1);
+    };
+    Step([] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        gVarFilletType = 3;
+        gOrientation = 0;
+    });
+    ChooseTool(features_popup, 0, 2);
+    Step([] {
+        EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain";
+        EXPECT_EQ(gFeaturesInside, 0);
+    });
+    OptionTap();
+    Step([&] {
+        EXPECT_EQ(shown, std::vector<short>{0}) << "the blend options, once";
+        EXPECT_EQ(gGetTangents, 0);
+        EXPECT_EQ(gOrientation, 1);
+        EXPECT_EQ(gFeaturesInside, 1);
+        gOrientation = 0;
+        gVarFilletType = 0;
+    });
+    EXPECT_EQ(Run(), 0);
+    DLG_AdvBlendOptsResponderSlot() = nullptr;
 }
 
 } // namespace

@@ -42,7 +42,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 double gSetBack = 0.0;
@@ -130,40 +132,6 @@ void TwoRadiusLoop() {
     SOLIDUIO_DeselectAll();
 }
 
-// Kind 1: edges, then radius locations on their smooth chains.
-void VariableRadiusLoop() {
-    const Field f[1] = {{153, QB_LENGTH, gFilletRadius1}};
-    LoadFields(f, 1, &QBModifyVariableFillet);
-    gVarRadius = reinterpret_cast<double*>(
-        SafeMalloc(static_cast<long>(kVarBlendLocations * sizeof(double)), 12345));
-    if (!gVarRadius) {
-        // Without a table no radius could be kept: the kind is refused.
-        SYS_Beep(7);
-        WaitForNewOption();
-        QBAR_Activate(nullptr, 1);
-        return;
-    }
-    gVarRadius[0] = gFilletRadius1;
-    SetOptionCallback(&BlendOptionsCallback);
-    while (!NewOption) {
-        if (!SOLIDUIO_Pick(2, 1, 1000, true, 4, 0, 1195) || NewOption) continue;
-        EVT_DAClass input(1, kVarBlendLocations);
-        input.rightButtonEnds = 1;
-        Prompt1(1196);
-        GetVariableLocations(input);
-        SelectSmoothEdges();
-        if (!NewOption && input.count >= 1) {
-            if (!MakeVariableEdgeFillet(input.pts, input.count, 236)) SOLIDUIO_DeselectAll();
-        }
-        if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
-    }
-    QBAR_Activate(nullptr, 1);
-    SOLIDUIO_DeselectAll();
-    SafeFree(reinterpret_cast<long*>(gVarRadius));
-    gVarRadius = nullptr;
-    SetOptionCallback(nullptr);
-}
-
 // Kind 2: an edge whose radius follows a curve.
 void CurveRadiusLoop() {
     QBAR_Activate(nullptr, 1);
@@ -232,6 +200,8 @@ short SOLIDUIO_Pick(unsigned pickFlags, short wanted, short maxCount, bool shift
                     unsigned char mark, short prompt) {
     if (!gSelect) return 0;
     SelectStruct request = gSelect->filter;
+    // The solid just made stays selected for the Option key's flip; it is no pick.
+    request.usePreselection = 0;
     if (pickFlags) request.pickFlags = pickFlags;
     request.countWanted = wanted;
     if (maxCount > 0) request.maxCount = maxCount;
@@ -239,7 +209,16 @@ short SOLIDUIO_Pick(unsigned pickFlags, short wanted, short maxCount, bool shift
     if (mark) request.selectMark = mark;
     ENTSEL_SetMask(request.typeMask, type, 3);
     if (prompt) Prompt1(prompt);
-    return gSelect->GetSelect(request, 0, false);
+    std::vector<std::pair<EntData*, long>> before;
+    for (int i = 0; i < Records(); ++i)
+        before.emplace_back(Record(i)->entity, SOLIDUIO_PickId(i));
+    if (!gSelect->GetSelect(request, 0, false)) return 0;
+    // What was selected already (the solid just made) is no pick of this request.
+    if (static_cast<size_t>(Records()) != before.size()) return 1;
+    for (int i = 0; i < Records(); ++i)
+        if (before[static_cast<size_t>(i)] != std::make_pair(Record(i)->entity, SOLIDUIO_PickId(i)))
+            return 1;
+    return 0;
 }
 
 short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish const& how) {
@@ -297,7 +276,7 @@ void SolidFilletUIO() {
             TwoRadiusLoop();
             break;
         case 1:
-            VariableRadiusLoop();
+            SOLIDUIO_VariableRadiusLoop({153, &BlendOptionsCallback, 1195, 1196, false, 236});
             break;
         case 2:
             CurveRadiusLoop();
@@ -381,6 +360,42 @@ short MakeTwoRadiusFillet() {
 }
 
 // ---- variable radius
+
+void SOLIDUIO_VariableRadiusLoop(VariableLoop const& how) {
+    const Field f[1] = {{how.label, QB_LENGTH, gFilletRadius1}};
+    LoadFields(f, 1, &QBModifyVariableFillet);
+    gVarRadius = reinterpret_cast<double*>(
+        SafeMalloc(static_cast<long>(kVarBlendLocations * sizeof(double)), 12345));
+    if (!gVarRadius) {
+        // Without a table no radius could be kept: the kind is refused.
+        SYS_Beep(7);
+        WaitForNewOption();
+        QBAR_Activate(nullptr, 1);
+        return;
+    }
+    gVarRadius[0] = gFilletRadius1;
+    SetOptionCallback(how.option);
+    while (!NewOption) {
+        if (!SOLIDUIO_Pick(2, 1, 1000, true, 4, 0, how.pickPrompt) || NewOption) continue;
+        if (how.smoothFirst) SelectSmoothEdges();
+        // As many locations as the table has radii.
+        EVT_DAClass input(1, kVarBlendLocations);
+        input.rightButtonEnds = 1;
+        if (how.locationPrompt) Prompt1(how.locationPrompt);
+        GetVariableLocations(input);
+        if (!how.smoothFirst) SelectSmoothEdges();
+        if (!NewOption && input.count >= 1) {
+            if (!MakeVariableEdgeFillet(input.pts, input.count, how.subtype))
+                SOLIDUIO_DeselectAll();
+        }
+        if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    }
+    QBAR_Activate(nullptr, 1);
+    SOLIDUIO_DeselectAll();
+    SafeFree(reinterpret_cast<long*>(gVarRadius));
+    gVarRadius = nullptr;
+    SetOptionCallback(nullptr);
+}
 
 CurveClass* IdToCurve(SolidClass* solid, long edgeId) {
     if (!solid) return nullptr;
@@ -629,7 +644,8 @@ void QBModifyFilletConstRadial(char fields[][255], const unsigned char*, unsigne
     QBModifyFillet(s, Text(1158).c_str());
 }
 
-short QBModifyFillet(SolidClass* solid, char const* undoName) {
+short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
+                           std::function<void(SolidClass&)> const& apply) {
     if (!solid) return 0;
     // The first selected sub-object is not drawn as selected while the solid is erased; it
     // keeps its kind.
@@ -649,12 +665,23 @@ short QBModifyFillet(SolidClass* solid, char const* undoName) {
         undo->CloseList();
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
     }
-    SolidStruct& d = solid->data;
-    d.D1 = gFilletRadius1;
-    const unsigned char subtype = solid->m_flags.subtype;
-    if (subtype == 235 || subtype == 211 || subtype == 222) {
-        for (long i = 0; i < solid->MiscCount(); ++i) {
-            SolidMiscClass* m = solid->MiscAt(i);
+    if (apply) apply(*solid);
+    short ok = solid->Regen() > 0 && solid->data.Body && solid->data.Status != 3 ? 1 : 0;
+    if (ok && solid->m_flags.membership != 0) ok = LINKUIO_RegenAll(0) ? 1 : 0;
+    solid->DrawAllWindows(5);
+    // Only the command just recorded is taken back.
+    if (!ok && recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
+    return ok;
+}
+
+short QBModifyFillet(SolidClass* solid, char const* undoName) {
+    return SOLIDUIO_ModifyBlend(solid, undoName, [](SolidClass& s) {
+        SolidStruct& d = s.data;
+        d.D1 = gFilletRadius1;
+        const unsigned char subtype = s.m_flags.subtype;
+        if (subtype != 235 && subtype != 211 && subtype != 222) return;
+        for (long i = 0; i < s.MiscCount(); ++i) {
+            SolidMiscClass* m = s.MiscAt(i);
             if (!m) continue;
             const long edge = m->Id;
             long f1 = 0, f2 = 0;
@@ -662,21 +689,15 @@ short QBModifyFillet(SolidClass* solid, char const* undoName) {
             if (subtype == 235 && (d.S1 == 4 || d.D3 != 0.0)) {
                 d.D2 = gFilletRadius2;
                 double a = 0, b = 0;
-                BlendSolidClass::GetLinearEdgeProperties(*solid, edge, &f1, &f2, &a, &b, &flag);
+                BlendSolidClass::GetLinearEdgeProperties(s, edge, &f1, &f2, &a, &b, &flag);
                 const bool swap = d.S1 == 4 && flag;
-                BlendSolidClass::SetLinearEdgeProperties(*solid, edge, f1, f2, swap ? d.D2 : d.D1,
+                BlendSolidClass::SetLinearEdgeProperties(s, edge, f1, f2, swap ? d.D2 : d.D1,
                                                          swap ? d.D1 : d.D2, flag);
             } else {
                 double r = 0;
-                BlendSolidClass::GetEdgeProperties(*solid, edge, &f1, &f2, &r, &flag);
-                BlendSolidClass::SetEdgeProperties(*solid, edge, f1, f2, d.D1, flag);
+                BlendSolidClass::GetEdgeProperties(s, edge, &f1, &f2, &r, &flag);
+                BlendSolidClass::SetEdgeProperties(s, edge, f1, f2, d.D1, flag);
             }
         }
-    }
-    short ok = solid->Regen() > 0 && solid->data.Body && solid->data.Status != 3 ? 1 : 0;
-    if (ok && solid->m_flags.membership != 0) ok = LINKUIO_RegenAll(0) ? 1 : 0;
-    solid->DrawAllWindows(5);
-    // Only the command just recorded is taken back.
-    if (!ok && recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
-    return ok;
+    });
 }

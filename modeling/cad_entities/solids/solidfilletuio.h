@@ -5,6 +5,8 @@
 
 #include "modeling/math/pt3d.h"
 
+#include <functional>
+
 class CurveClass;
 class EVT_DAClass;
 class SolidClass;
@@ -38,6 +40,16 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
 // The two-radius blend (235) of the picked edges: the radii run from the end of each edge the
 // pick was nearer. 1 when made.
 short MakeTwoRadiusFillet();
+// The loop of the variable-radius kinds: edges, then up to kVarBlendLocations locations on
+// their smooth chains, each taking the radius of the quick bar's one field.
+struct VariableLoop {
+    short label;                      // of the radius field
+    short (*option)(short);           // the Option-key callback
+    short pickPrompt, locationPrompt; // 0: none
+    bool smoothFirst;                 // the chain is marked before the locations are taken
+    short subtype;                    // 236 blends, 211 chamfers
+};
+void SOLIDUIO_VariableRadiusLoop(VariableLoop const& how);
 // The variable-radius blend (236) or chamfer (211) of the located points on the picked edges'
 // smooth chains. 1 when made, 0 when not (nor when the solid cannot be allocated).
 short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype);
@@ -64,6 +76,11 @@ void QBModifyFilletVarFixedWidth(char fields[][255], const unsigned char* types,
                                  unsigned char edited, short mode);
 void QBModifyFilletConstRadial(char fields[][255], const unsigned char* types, unsigned char edited,
                                short mode);
+// The one way a blend or chamfer is changed: erased (its first picked sub-object keeping its
+// kind), recorded in an undo command of that name, changed by apply and regenerated with what
+// follows it; the command is taken back when a regeneration fails. 1 when it regenerated.
+short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
+                           std::function<void(SolidClass&)> const& apply);
 // Applies the current values to an existing blend solid, one undo command taken back when the
 // solid no longer regenerates. 1 when it regenerated.
 short QBModifyFillet(SolidClass* solid, char const* undoName);

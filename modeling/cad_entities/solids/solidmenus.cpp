@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -199,6 +200,8 @@ void SOLIDU_FeaturesUIO() {
     // Blends and chamfers.
     case 0:
         return SolidFilletUIO();
+    case 1:
+        return SolidChamferUIO();
     default:
         return EVT_NotImplementedYet();
     }

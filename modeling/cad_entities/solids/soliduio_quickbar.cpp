@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -62,10 +63,13 @@ void SOLIDUIO_Quickbar(EntData* ent) {
         SOLIDUIO_BlockUIOQuickbar(solid);
         return;
     }
-    // Blends.
-    if (subtype == 235 && !gLoaders[subtype]) {
+    // Blends and chamfers.
+    if ((subtype == 235 || subtype == 211) && !gLoaders[subtype]) {
         gQBarEnt = solid;
-        SOLIDUIO_FilletQuickbar(solid);
+        if (subtype == 235)
+            SOLIDUIO_FilletQuickbar(solid);
+        else
+            SOLIDUIO_ChamferQuickbar(solid);
         return;
     }
     SOLIDUIO_QuickbarLoader loader = gLoaders[subtype];
