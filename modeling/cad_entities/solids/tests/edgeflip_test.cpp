@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -230,6 +231,40 @@ TEST_F(EdgeFlip, APickedFaceStandsForAllItsEdgesAndTheyRunHeadToTail) {
         for (long other : faceEdges)
             if (other != id && Near(Ends(s, other, result[other]).first, end)) ++starts;
         EXPECT_EQ(starts, 1) << "edge " << id;
+    }
+}
+
+TEST_F(EdgeFlip, TheEdgesOfTwoPickedFacesRunHeadToTailRoundEachOfThem) {
+    // The top and bottom faces picked: the side faces, each holding two of their edges, must not
+    // turn any of them against its own face.
+    BODY* block = nullptr;
+    ASSERT_TRUE(api_make_cuboid(2, 3, 4, block).ok());
+    SolidClass* s = MakeSolid("block", block);
+    ENTITY_LIST faces;
+    api_get_faces(block, faces);
+    std::vector<ENTITY*> caps;
+    for (int i = 0; i < faces.count(); ++i) {
+        Pt3D p, n;
+        if (GEI_GetFaceType(s, GEI_GetId(faces[i]), &p, &n, nullptr, nullptr, nullptr) == 1 &&
+            std::fabs(n.z) > 0.999)
+            caps.push_back(faces[i]);
+    }
+    ASSERT_EQ(caps.size(), 2u);
+    Pick(s, {{6, GEI_GetId(caps[0])}, {6, GEI_GetId(caps[1])}});
+    std::set<long> picked;
+    GetSelectedEdges(s, picked, 0);
+    ASSERT_EQ(picked.size(), 8u);
+    std::map<long, bool> result;
+    CheckEdgesForNeedFlip(s, picked, result);
+    for (ENTITY* cap : caps) {
+        const std::vector<long> round = EdgeIds(cap);
+        for (long id : round) {
+            const Pt3D end = Ends(s, id, result[id]).second;
+            int starts = 0;
+            for (long other : round)
+                if (other != id && Near(Ends(s, other, result[other]).first, end)) ++starts;
+            EXPECT_EQ(starts, 1) << "edge " << id;
+        }
     }
 }
 
