@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+#include "modeling/dialogs/advblendoptsdlg.h"
 
 #include <map>
 #include <set>
@@ -240,6 +241,25 @@ TEST_F(ChamferTools, AFixedWidthChamferOfAFaceChamfersItsEdgesAndItsBarSetsThem)
         BlendSolidClass::GetEdgeProperties(*s, e, nullptr, nullptr, &width, nullptr);
         EXPECT_EQ(width, 0.125);
     }
+}
+
+TEST_F(ChamferTools, AnOptionTapOpensTheChamferOptionsWithoutTheOrientation) {
+    short shownKind = -1;
+    DLG_AdvBlendOptsResponderSlot() = [&](short kind, AdvBlendOptions& v) {
+        shownKind = kind;
+        v.tangents = 0;
+        v.orientation = 1;
+        v.featuresInside = 1;
+        return short(1);
+    };
+    gOrientation = 0;
+    globals->m_optionKey = -1;
+    EXPECT_EQ(ChamferOptionsCallback(0), 1);
+    DLG_AdvBlendOptsResponderSlot() = nullptr;
+    EXPECT_EQ(shownKind, 1) << "the chamfer kind of the dialog";
+    EXPECT_EQ(gGetTangents, 0);
+    EXPECT_EQ(gFeaturesInside, 1);
+    EXPECT_EQ(gOrientation, 0) << "chamfers have no orientation curve";
 }
 
 } // namespace
