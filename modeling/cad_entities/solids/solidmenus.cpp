@@ -12,6 +12,8 @@
 #include "modeling/cad_entities/solids/solidlocalfaceuio.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidshelluio.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -206,6 +208,10 @@ void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
     switch (Current(features_popup)) {
+    case 0:
+        return SolidFilletUIO();
+    case 1:
+        return SolidChamferUIO();
     case 2:
         return SolidHoleUIO();
     case 3:
