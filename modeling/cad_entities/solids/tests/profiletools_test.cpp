@@ -1,0 +1,169 @@
+// The pipe, thicken, thin, lathe and sweep tools driven by injected events: what each makes
+// from its picks, its one undo command, and what its quick bar takes, changes or refuses.
+#include "modeling/acis/gei_measure.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class ProfileTools : public SolidTools {
+protected:
+    void SetUp() override {
+        SolidTools::SetUp();
+        SOLIDU_RegisterProfiles();
+        gOutRadius = 5;
+        gInRadius = 0;
+        AnswerBoxes(1);
+    }
+    void TearDown() override {
+        QBAR_Hilite(static_cast<EntData*>(nullptr));
+        SolidTools::TearDown();
+    }
+    static void Run(void (*tool)()) {
+        NewOption = 0;
+        tool();
+        NewOption = 0;
+    }
+    static LineClass* Line(Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+        return line;
+    }
+    // A marquee over the whole window.
+    // The pointer reports where it was pressed before it moves on.
+    void PickAll() { Drag(Pt3D(2, 398, 0), {Pt3D(2, 398, 0), Pt3D(200, 200, 0), Pt3D(398, 2, 0)}); }
+    std::vector<SolidClass*> OfSubtype(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (SolidClass* s : Solids())
+            if (s->m_flags.subtype == subtype) out.push_back(s);
+        return out;
+    }
+    static std::vector<EntData*> Parents(EntData* e, short kind) {
+        std::vector<EntData*> out;
+        EntData* p = nullptr;
+        for (long n = 1; LINK_GetPLink(e->m_links, kind, n, &p); ++n)
+            out.push_back(p);
+        return out;
+    }
+    static double VolumeOf(SolidClass* s) {
+        double v = 0;
+        GEI_ClosedVolume(s, &v);
+        return v;
+    }
+    TestStrings strings_{{{1017, "New Pipe"},
+                          {1013, "Change Pipe"},
+                          {5019, "Inner radius too large"},
+                          {5020, "Pipe"}}};
+};
+
+TEST_F(ProfileTools, TwoCurveChainsMakeTwoPipesInOneUndoCommand) {
+    LineClass* a = Line(Pt3D(20, 20, 0), Pt3D(120, 20, 0));
+    LineClass* b = Line(Pt3D(120, 20, 0), Pt3D(120, 120, 0));
+    LineClass* c = Line(Pt3D(200, 250, 0), Pt3D(300, 250, 0));
+    const long before = undo->UndoCount();
+    PickAll();
+    Run(&SolidPipeUIO);
+    std::vector<SolidClass*> pipes = OfSubtype(217);
+    ASSERT_EQ(pipes.size(), 2u);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(TopUndo(), "New Pipe");
+    for (SolidClass* p : pipes) {
+        EXPECT_NE(p->data.Body, nullptr);
+        EXPECT_EQ(p->data.D1, 5);
+        EXPECT_EQ(p->data.D2, 0);
+    }
+    std::vector<EntData*> first = Parents(pipes[0], LINK_SOLID_PIPE);
+    std::vector<EntData*> second = Parents(pipes[1], LINK_SOLID_PIPE);
+    if (first.size() == 1) std::swap(first, second);
+    ASSERT_EQ(first.size(), 2u) << "the corner chain";
+    EXPECT_TRUE((first[0] == a && first[1] == b) || (first[0] == b && first[1] == a));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0], c);
+    // The straight rod: a cylinder of radius 5 and length 100.
+    SolidClass* rod = Parents(pipes[0], LINK_SOLID_PIPE).size() == 1 ? pipes[0] : pipes[1];
+    EXPECT_NEAR(VolumeOf(rod), std::numbers::pi * 25 * 100, 1);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(OfSubtype(217).empty()) << "one undo takes both pipes";
+}
+
+TEST_F(ProfileTools, ThePipeToolRefusesAnInnerRadiusNotBelowTheOuter) {
+    struct Case {
+        const char* name;
+        double outer, inner;
+        size_t pipes;
+    };
+    const Case cases[] = {
+        {"equal", 5, 5, 0},
+        {"larger", 5, 6, 0},
+        {"tube", 5, 3, 1},
+    };
+    Line(Pt3D(50, 200, 0), Pt3D(250, 200, 0));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        for (SolidClass* s : Solids())
+            s->m_flags.SetDeleted(1);
+        gOutRadius = c.outer;
+        gInRadius = c.inner;
+        PickAll();
+        Run(&SolidPipeUIO);
+        EXPECT_EQ(OfSubtype(217).size(), c.pipes);
+        EXPECT_EQ(boxes_.size(), c.pipes ? 0u : 1u);
+        if (!boxes_.empty()) {
+            EXPECT_EQ(boxes_[0].text, "Inner radius too large");
+            EXPECT_EQ(boxes_[0].title, "Pipe");
+        }
+        if (c.pipes) {
+            EXPECT_NEAR(VolumeOf(OfSubtype(217)[0]), std::numbers::pi * (25 - 9) * 200, 1);
+        }
+    }
+}
+
+TEST_F(ProfileTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWall) {
+    Line(Pt3D(50, 200, 0), Pt3D(250, 200, 0));
+    PickAll();
+    Run(&SolidPipeUIO);
+    ASSERT_EQ(OfSubtype(217).size(), 1u);
+    SolidClass* pipe = OfSubtype(217)[0];
+    QBAR_Hilite(pipe);
+    struct Case {
+        const char* name;
+        double outerDiameter, innerDiameter;
+        double d1, d2; // of the pipe afterwards
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"negative outer diameter", -4, 0, 2, 0, 0},
+        {"tube", 10, 4, 5, 2, 0},
+        {"wall too thick", 6, 6, 5, 2, 1},
+        {"inner beyond outer", 4, 8, 5, 2, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        const long before = undo->UndoCount();
+        Type(&solidu_QBPipe, {c.outerDiameter, c.innerDiameter}, 0);
+        EXPECT_EQ(gOutRadius, std::fabs(c.outerDiameter) / 2);
+        EXPECT_EQ(gInRadius, std::fabs(c.innerDiameter) / 2);
+        EXPECT_EQ(pipe->data.D1, c.d1);
+        EXPECT_EQ(pipe->data.D2, c.d2);
+        EXPECT_EQ(boxes_.size(), c.alerts);
+        EXPECT_EQ(undo->UndoCount(), before + (c.alerts ? 0 : 1));
+        if (!c.alerts) {
+            EXPECT_EQ(TopUndo(), "Change Pipe");
+        }
+    }
+    // Only loading the fields changes no solid.
+    Type(&solidu_QBPipe, {30, 0}, 0, 1);
+    EXPECT_EQ(gOutRadius, 15);
+    EXPECT_EQ(pipe->data.D1, 5);
+}
+
+} // namespace
