@@ -1,11 +1,16 @@
 // The pipe, thicken, thin, lathe and sweep tools driven by injected events: what each makes
 // from its picks, its one undo command, and what its quick bar takes, changes or refuses.
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_planar_faces.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_types.h"
 
 #include <cmath>
 #include <numbers>
@@ -57,7 +62,32 @@ protected:
         GEI_ClosedVolume(s, &v);
         return v;
     }
+    // The class of the parent link of kind from e's records, 0 without one.
+    static unsigned char ParentClass(EntData* e, short kind) {
+        for (SmartStruct* r = e->m_links; r; r = r->next)
+            if (r->kind == kind && r->direction == LINK_DIR_PARENT) return r->linkClass;
+        return 0;
+    }
+    // A 100 by 60 rectangle of lines at (150, 150) covered by a modeler surface.
+    ASurfClass* Sheet() {
+        kvoList curves;
+        const Pt3D c[4] = {{150, 150, 0}, {250, 150, 0}, {250, 210, 0}, {150, 210, 0}};
+        std::vector<LineClass*> lines;
+        for (int i = 0; i < 4; ++i)
+            curves.Add(new LineClass(c[i], c[(i + 1) % 4]));
+        auto* sheet = new ASurfClass;
+        EXPECT_GT(GEI_CurveToFaces(&curves, sheet), 0);
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<LineClass*>(curves.Data(i));
+        thelist->Insert(sheet);
+        sheet->DrawAllWindows(1);
+        return sheet;
+    }
     TestStrings strings_{{{1017, "New Pipe"},
+                          {1055, "Thicken"},
+                          {4606, "Flip Side"},
+                          {5179, "Could not thicken"},
+                          {5180, "Thicken"},
                           {1013, "Change Pipe"},
                           {5019, "Inner radius too large"},
                           {5020, "Pipe"}}};
@@ -164,6 +194,122 @@ TEST_F(ProfileTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWa
     Type(&solidu_QBPipe, {30, 0}, 0, 1);
     EXPECT_EQ(gOutRadius, 15);
     EXPECT_EQ(pipe->data.D1, 5);
+}
+
+TEST_F(ProfileTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
+    struct Case {
+        const char* name;
+        bool solid;
+        long refId;
+        unsigned char linkClass;
+        unsigned char sourceHidden;
+        short redo;
+        double volume;
+    };
+    const Case cases[] = {
+        {"whole solid", true, -1, LINK_CLASS_FEATURE, 1, 0, 0},
+        {"surface", false, -1, LINK_CLASS_NORMAL, 0, 1, 100 * 60 * 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        undo->Clear();
+        gThickness = 2;
+        EntData* source =
+            c.solid ? static_cast<EntData*>(new BlockClass(Pt3D(150, 150, 0), 100, 60, 40))
+                    : Sheet();
+        if (c.solid) thelist->Insert(source);
+        PickAll();
+        Run(&SOLIDThickenUIO);
+        std::vector<SolidClass*> made = OfSubtype(242);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* t = made[0];
+        EXPECT_NE(t->data.Body, nullptr);
+        EXPECT_EQ(t->data.D1, 2);
+        EXPECT_EQ(t->data.RefId1, c.refId);
+        EXPECT_EQ(Parents(t, LINK_SOLID_THICKEN), std::vector<EntData*>{source});
+        EXPECT_EQ(ParentClass(t, LINK_SOLID_THICKEN), c.linkClass);
+        EXPECT_EQ(source->m_flags.membership, c.sourceHidden);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(TopUndo(), "Thicken");
+        EXPECT_EQ(undo->TopUndoCmd()->OkayToRedo(), c.redo);
+        if (c.volume > 0) EXPECT_NEAR(VolumeOf(t), c.volume, 1e-3);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr) << "the Option key is let go";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(OfSubtype(242).empty());
+        EXPECT_EQ(source->m_flags.membership, 0) << "the undo shows the source again";
+    }
+}
+
+TEST_F(ProfileTools, ThickenOfOnePickedFaceStoresThatFace) {
+    auto* block = new BlockClass(Pt3D(150, 150, 0), 100, 60, 40);
+    thelist->Insert(block);
+    block->DrawAllWindows(1);
+    gThickness = 3;
+    // The block stands on its base centre; seen from the top, a window around its side x = 200
+    // holds that side's edges only.
+    Drag(Pt3D(195, 185, 0), {Pt3D(195, 185, 0), Pt3D(200, 150, 0), Pt3D(205, 115, 0)});
+    Run(&SOLIDThickenUIO);
+    ASSERT_EQ(OfSubtype(242).size(), 1u);
+    SolidClass* t = OfSubtype(242)[0];
+    EXPECT_GT(t->data.RefId1, 0);
+    bool ownFace = false;
+    for (long i = 0; block->data.FaceIds && i < block->data.FaceIds->Qty(); ++i)
+        ownFace |= *static_cast<int32_t*>(block->data.FaceIds->Data(i)) == t->data.RefId1;
+    EXPECT_TRUE(ownFace) << "a face id of the block";
+    EXPECT_NEAR(VolumeOf(t), 100 * 60 * 40 + 3 * 60 * 40, 1) << "the side thickened by 3";
+}
+
+TEST_F(ProfileTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid) {
+    Sheet();
+    gThickness = 2;
+    PickAll();
+    Run(&SOLIDThickenUIO);
+    ASSERT_EQ(OfSubtype(242).size(), 1u);
+    SolidClass* t = OfSubtype(242)[0];
+    QBAR_Hilite(t);
+    const long beeps = SYS_BeepCount();
+    const long before = undo->UndoCount();
+    Type(&QBThickenSurface, {0}, 0);
+    EXPECT_EQ(SYS_BeepCount(), beeps + 1);
+    EXPECT_EQ(gThickness, 2);
+    EXPECT_EQ(undo->UndoCount(), before);
+    Type(&QBThickenSurface, {5}, 0);
+    EXPECT_EQ(t->data.D1, 5);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_NEAR(VolumeOf(t), 100 * 60 * 5, 1e-3);
+}
+
+TEST_F(ProfileTools, OptionReleasesCycleTheSideTwoThreeOneTwoEachOneUndoStep) {
+    Sheet();
+    PickAll();
+    Run(&SOLIDThickenUIO);
+    ASSERT_EQ(OfSubtype(242).size(), 1u);
+    SolidClass* t = OfSubtype(242)[0];
+    t->data.S1 = 2;
+    QBAR_Hilite(t);
+    const long before = undo->UndoCount();
+    for (short expected : {3, 1, 2}) {
+        SCOPED_TRACE(expected);
+        // Held: nothing; the one event after the release: the side turns.
+        globals->m_optionKey = 100;
+        ThinOptionCallback(0);
+        EXPECT_NE(t->data.S1, expected);
+        globals->m_optionKey = -1;
+        ThinOptionCallback('a');
+        EXPECT_NE(t->data.S1, expected) << "only a release without a key";
+        ThinOptionCallback(0);
+        EXPECT_EQ(t->data.S1, expected);
+        EXPECT_EQ(TopUndo(), "Flip Side");
+    }
+    globals->m_optionKey = 0;
+    EXPECT_EQ(undo->UndoCount(), before + 3);
+    t->data.S1 = 0;
+    globals->m_optionKey = -1;
+    ThinOptionCallback(0);
+    EXPECT_EQ(t->data.S1, 2) << "0 counts as 1";
+    globals->m_optionKey = 0;
 }
 
 } // namespace
