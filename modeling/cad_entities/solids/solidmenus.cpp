@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -188,6 +189,7 @@ void SOLID_PrimitivesUIO() {
 void SOLID_ProfilesUIO() {
     // Add and Pipe start from nothing; the others take the selected profiles.
     if (Current(profiles_popup) >= 4) DeselectAll();
+    if (Current(profiles_popup) == 5) return SolidPipeUIO();
     EVT_NotImplementedYet();
 }
 
@@ -198,6 +200,7 @@ void SOLIDU_FeaturesUIO() {
 }
 
 void SOLIDU_UtilsUIO() {
+    if (Current(utils_popup) == 6) return SOLIDThickenUIO();
     EVT_NotImplementedYet();
 }
 

@@ -87,6 +87,8 @@ void SolidPipeUIO() {
     SelectStruct request = ENTSEL_Filter();
     ENTSEL_SetMask(request.typeMask, 1, 3);
     ENTSEL_SetMask(request.typeMask, ENT_GROUP, 1);
+    // What the quick bar keeps selected is no pick of the next pass.
+    request.usePreselection = 0;
     SolidClass* last = nullptr;
     while (!NewOption && gSelect) {
         proftool::Prompt(1016);

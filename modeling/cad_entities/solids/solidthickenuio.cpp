@@ -67,6 +67,8 @@ void SOLIDThickenUIO() {
     SelectStruct request = ENTSEL_Filter();
     request.pickFlags = 4;
     request.allowExtend = 0;
+    // What the quick bar keeps selected is no pick of the next pass.
+    request.usePreselection = 0;
     ENTSEL_SetMask(request.typeMask, ENT_ASURF, 3);
     ENTSEL_SetMask(request.typeMask, ENT_SOLID, 1);
     ENTSEL_SetMask(request.typeMask, ENT_TEXT, 1);
@@ -121,18 +123,19 @@ short ThinOptionCallback(short key) {
     if (key != 0 || !globals || globals->m_optionKey != -1) return 1;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s) return 1;
-    if (SOLIDUIO_ChangeSolid(
-            s, 4606,
-            [](SolidClass* solid, void*) {
-                short& side = solid->data.S1;
-                if (side == 0 || side == 1)
-                    side = 2;
-                else if (side == 2)
-                    side = 3;
-                else if (side == 3)
-                    side = 1;
-            },
-            nullptr))
-        QBAR_Hilite(s);
+    // The solid stays the quick bar's entity without being selected again: a selection made
+    // while the tool waits for a pick would be taken as that pick.
+    SOLIDUIO_ChangeSolid(
+        s, 4606,
+        [](SolidClass* solid, void*) {
+            short& side = solid->data.S1;
+            if (side == 0 || side == 1)
+                side = 2;
+            else if (side == 2)
+                side = 3;
+            else if (side == 3)
+                side = 1;
+        },
+        nullptr);
     return 1;
 }
