@@ -30,7 +30,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class ProfileToolsApp : public RunningApp {
+class SweepToolsApp : public RunningApp {
 protected:
     // The sub-palette's item, then the Solids palette's button of that sub-palette.
     void ChooseTool(PopUpClass* const& sub, short solidsItem, short item) {
@@ -128,7 +128,7 @@ protected:
 
 // An idle script ends a tool's run (the next event starts it again), so what must reach the
 // same run is posted in one step.
-TEST_F(ProfileToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalved) {
+TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalved) {
     long before = 0;
     Step([&] {
         FreeSnapping();
@@ -163,7 +163,7 @@ TEST_F(ProfileToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHal
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ProfileToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) {
+TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) {
     ASurfClass* sheet = nullptr;
     Step([&] {
         FreeSnapping();

@@ -17,7 +17,7 @@
 
 namespace {
 
-class ProfileTools : public SolidTools {
+class SweepTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
@@ -93,7 +93,7 @@ protected:
                           {5020, "Pipe"}}};
 };
 
-TEST_F(ProfileTools, TwoCurveChainsMakeTwoPipesInOneUndoCommand) {
+TEST_F(SweepTools, TwoCurveChainsMakeTwoPipesInOneUndoCommand) {
     LineClass* a = Line(Pt3D(20, 20, 0), Pt3D(120, 20, 0));
     LineClass* b = Line(Pt3D(120, 20, 0), Pt3D(120, 120, 0));
     LineClass* c = Line(Pt3D(200, 250, 0), Pt3D(300, 250, 0));
@@ -123,7 +123,7 @@ TEST_F(ProfileTools, TwoCurveChainsMakeTwoPipesInOneUndoCommand) {
     EXPECT_TRUE(OfSubtype(217).empty()) << "one undo takes both pipes";
 }
 
-TEST_F(ProfileTools, ThePipeToolRefusesAnInnerRadiusNotBelowTheOuter) {
+TEST_F(SweepTools, ThePipeToolRefusesAnInnerRadiusNotBelowTheOuter) {
     struct Case {
         const char* name;
         double outer, inner;
@@ -156,7 +156,7 @@ TEST_F(ProfileTools, ThePipeToolRefusesAnInnerRadiusNotBelowTheOuter) {
     }
 }
 
-TEST_F(ProfileTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWall) {
+TEST_F(SweepTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWall) {
     Line(Pt3D(50, 200, 0), Pt3D(250, 200, 0));
     PickAll();
     Run(&SolidPipeUIO);
@@ -196,7 +196,7 @@ TEST_F(ProfileTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWa
     EXPECT_EQ(pipe->data.D1, 5);
 }
 
-TEST_F(ProfileTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
+TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
     struct Case {
         const char* name;
         bool solid;
@@ -242,7 +242,7 @@ TEST_F(ProfileTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
     }
 }
 
-TEST_F(ProfileTools, ThickenOfOnePickedFaceStoresThatFace) {
+TEST_F(SweepTools, ThickenOfOnePickedFaceStoresThatFace) {
     auto* block = new BlockClass(Pt3D(150, 150, 0), 100, 60, 40);
     thelist->Insert(block);
     block->DrawAllWindows(1);
@@ -261,7 +261,7 @@ TEST_F(ProfileTools, ThickenOfOnePickedFaceStoresThatFace) {
     EXPECT_NEAR(VolumeOf(t), 100 * 60 * 40 + 3 * 60 * 40, 1) << "the side thickened by 3";
 }
 
-TEST_F(ProfileTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid) {
+TEST_F(SweepTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid) {
     Sheet();
     gThickness = 2;
     PickAll();
@@ -281,7 +281,7 @@ TEST_F(ProfileTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid
     EXPECT_NEAR(VolumeOf(t), 100 * 60 * 5, 1e-3);
 }
 
-TEST_F(ProfileTools, OptionReleasesCycleTheSideTwoThreeOneTwoEachOneUndoStep) {
+TEST_F(SweepTools, OptionReleasesCycleTheSideTwoThreeOneTwoEachOneUndoStep) {
     Sheet();
     PickAll();
     Run(&SOLIDThickenUIO);
