@@ -45,7 +45,7 @@ void WorkList(kvoList& out) {
                 if (SOLIDU_IsCurve(static_cast<EntData*>(members.Data(m))) &&
                     !out.Find(members.Data(m)))
                     out.Add(members.Data(m));
-        } else if (!out.Find(e)) {
+        } else if (SOLIDU_IsCurve(e) && !out.Find(e)) {
             out.Add(e);
         }
     }

@@ -312,4 +312,23 @@ TEST_F(SweepTools, OptionReleasesCycleTheSideTwoThreeOneTwoEachOneUndoStep) {
     globals->m_optionKey = 0;
 }
 
+TEST_F(SweepTools, AThinSolidRegeneratesFromItsWallCurvesAndFollowsThem) {
+    LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    auto* thin = new SolidClass;
+    thin->m_flags.SetSubType(241);
+    thin->data.D1 = 50;
+    thin->data.D2 = 2;
+    thin->data.D6 = 50;
+    thin->data.S1 = 2;
+    LINK_AddPCLink(a, thin, LINK_SOLID_THIN, 0, LINK_CLASS_NORMAL);
+    thelist->Insert(thin);
+    ASSERT_GT(thin->Regen(), 0);
+    EXPECT_NEAR(VolumeOf(thin), 100 * 50 * 2, 1e-3);
+    // A longer wall curve makes a longer wall.
+    a->SetPts(1, Pt3D(300, 100, 0));
+    a->Regen();
+    ASSERT_GT(thin->Regen(), 0);
+    EXPECT_NEAR(VolumeOf(thin), 200 * 50 * 2, 1e-3);
+}
+
 } // namespace
