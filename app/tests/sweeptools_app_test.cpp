@@ -1,11 +1,14 @@
-// The pipe and thicken tools in the running application, chosen from their palette items and
-// driven by injected events: the solids they make, their quick bars, the Option key and undo.
+// The pipe, thicken, thin extrusion, lathe and sweep tools in the running application, chosen from
+// their palette items and driven by injected events: the solids they make, their quick bars, the
+// Option key and undo.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_planar_faces.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
@@ -95,6 +98,8 @@ protected:
         SYS_LocalToGlobal(CurrentId(), &x, &y);
         script.PostMove(x, y, kModOption);
         script.PostMove(x, y, kModOption);
+        // The event after the release, then one with the key at rest.
+        script.PostMove(x, y);
         script.PostMove(x, y);
     }
     static Pt3D Model(short x, short y) {
@@ -208,6 +213,121 @@ TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) 
     Step([&] {
         EXPECT_TRUE(Solids(242).empty());
         EXPECT_EQ(sheet->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
+    LineClass* line = nullptr;
+    double side = 0;
+    Step([&] {
+        FreeSnapping();
+        line = Line(Model(100, 300), Model(300, 300));
+        side = (Model(300, 300) - Model(100, 300)).length();
+        gThinOffset = side / 50;
+        LastExtrudeSelect = 5;
+    });
+    ChooseTool(profiles_popup, 1, 1);
+    Step([this] {
+        PostClick(200, 300);
+        PostClick(400, 300);
+        PostClick(400, 200);
+        // Alt releases while the tool waits: the side goes 2, 3, 1 and back to 2.
+        for (int i = 0; i < 3; ++i)
+            PostOptionPress();
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(241);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EntData* parent = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_THIN, 1, &parent));
+        EXPECT_EQ(parent, line);
+        EXPECT_NEAR(made[0]->data.D1, side / 2, 1e-6);
+        EXPECT_EQ(made[0]->data.S1, 2);
+        EXPECT_EQ(TopUndo(), SS_Text(4606));
+        EXPECT_EQ(undo->UndoCount(), 4) << "the wall and three side changes";
+    });
+    Undo();
+    Step([&] {
+        ASSERT_EQ(Solids(241).size(), 1u);
+        EXPECT_EQ(Solids(241)[0]->data.S1, 1) << "the last change taken back";
+    });
+    Undo();
+    Undo();
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(241).empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegree) {
+    Step([&] {
+        FreeSnapping();
+        auto* circle =
+            new CircleClass(Model(300, 250), (Model(320, 250) - Model(300, 250)).length());
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(1);
+        Line(Model(200, 100), Model(200, 400));
+        gLathe = 0.00005;
+        gLatheDraftAngle = 0;
+    });
+    ChooseTool(profiles_popup, 1, 0);
+    Step([this] {
+        PostClick(320, 250);
+        PostClick(200, 300);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(1);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EXPECT_EQ(made[0]->data.D1, 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1043));
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(1).empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
+    LineClass* path = nullptr;
+    Step([&] {
+        FreeSnapping();
+        const double r = (Model(220, 300) - Model(200, 300)).length();
+        const Pt3D centre = Model(200, 300);
+        auto* circle = new CircleClass(centre, r, Pt3D(0, 1, 0));
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(1);
+        path = Line(centre, Model(200, 100));
+        LastStyleSelect = 1;
+        LastTermSelect = 1;
+        gTwistAngle = gPathDraftAngle = 0;
+    });
+    ChooseTool(profiles_popup, 1, 2);
+    Step([this] {
+        PostClick(215, 300);
+        PostClick(200, 150);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(3);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EXPECT_EQ(TopUndo(), SS_Text(1029));
+        EntData* second = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_SWEEP_PATH, 2, &second));
+        EXPECT_EQ(second, path);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(3).empty());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

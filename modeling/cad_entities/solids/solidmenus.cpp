@@ -6,7 +6,9 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -144,6 +146,8 @@ short SOLID_MenuCreate() {
         SOLID_LocalFace_Menu();
     }
     SOLID_ConvertDefaults();
+    SolidCrv_InitValues();
+    SOLIDU_RegisterSweepTools();
     return 1;
 }
 
@@ -188,9 +192,11 @@ void SOLID_PrimitivesUIO() {
 
 void SOLID_ProfilesUIO() {
     // Add and Pipe start from nothing; the others take the selected profiles.
-    if (Current(profiles_popup) >= 4) DeselectAll();
-    if (Current(profiles_popup) == 5) return SolidPipeUIO();
-    EVT_NotImplementedYet();
+    static constexpr short kKinds[6] = {8, 9, 10, 21, 22, 11};
+    const short item = Current(profiles_popup);
+    if (item >= 4) DeselectAll();
+    if (item < 0 || item > 5) return EVT_NotImplementedYet();
+    SOLIDU_UIO(kKinds[item]);
 }
 
 void SOLIDU_FeaturesUIO() {
@@ -200,8 +206,19 @@ void SOLIDU_FeaturesUIO() {
 }
 
 void SOLIDU_UtilsUIO() {
-    if (Current(utils_popup) == 6) return SOLIDThickenUIO();
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(utils_popup)) {
+    case 3:
+        return SolidTrimUIO();
+    case 4:
+        return SolidSplitUIO();
+    case 5:
+        return SolidSurfaceUIO();
+    case 6:
+        return SOLIDU_UIO(41);
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_LocalFaceUIO() {

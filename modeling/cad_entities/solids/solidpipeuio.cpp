@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
@@ -20,8 +21,6 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
-
-double gOutRadius = 0.5, gInRadius = 0.0;
 
 namespace {
 

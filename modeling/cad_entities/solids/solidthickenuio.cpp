@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
@@ -18,8 +19,6 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/undo/undo.h"
-
-double gThickness = 0.1;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -40,3 +42,11 @@ void Close() {
 }
 
 } // namespace proftool
+
+void SOLIDU_RegisterSweepTools() {
+    SOLIDU_SetProfileTool(8, &SolidLatheUIO);
+    SOLIDU_SetProfileTool(10, &SolidExtrudePathUIO);
+    SOLIDU_SetProfileTool(11, &SolidPipeUIO);
+    SOLIDU_SetProfileTool(41, &SOLIDThickenUIO);
+    SOLIDU_SetProfileTool(SOLIDU_THIN_TOOL, &SolidThinUIO);
+}

@@ -2,7 +2,9 @@
 // from its picks, its one undo command, and what its quick bar takes, changes or refuses.
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_planar_faces.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
@@ -88,6 +90,14 @@ protected:
                           {4606, "Flip Side"},
                           {5179, "Could not thicken"},
                           {5180, "Thicken"},
+                          {1060, "New Thin"},
+                          {1057, "Change Thin"},
+                          {1037, "Full turn"},
+                          {1038, "Lathe"},
+                          {1043, "New Lathe"},
+                          {1039, "Change Lathe"},
+                          {1029, "New Sweep"},
+                          {1022, "Change Sweep"},
                           {1013, "Change Pipe"},
                           {5019, "Inner radius too large"},
                           {5020, "Pipe"}}};
@@ -329,6 +339,303 @@ TEST_F(SweepTools, AThinSolidRegeneratesFromItsWallCurvesAndFollowsThem) {
     a->Regen();
     ASSERT_GT(thin->Regen(), 0);
     EXPECT_NEAR(VolumeOf(thin), 200 * 50 * 2, 1e-3);
+}
+
+// ---- thin extrusion
+
+TEST_F(SweepTools, ThinExtrusionWallsPickedCurvesAlongTwoClickedPoints) {
+    LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    gThinOffset = 2;
+    const long before = undo->UndoCount();
+    ClickAt(Pt3D(150, 100, 0));
+    ClickAt(Pt3D(300, 100, 0));
+    ClickAt(Pt3D(300, 150, 0));
+    Run(&SolidThinUIO);
+    ASSERT_EQ(OfSubtype(241).size(), 1u);
+    SolidClass* thin = OfSubtype(241)[0];
+    EXPECT_NE(thin->data.Body, nullptr);
+    EXPECT_EQ(thin->data.S1, 2);
+    EXPECT_DOUBLE_EQ(thin->data.D1, 50);
+    EXPECT_EQ(thin->data.D2, 2);
+    EXPECT_NEAR_PT(Pt3D(thin->data.D5, thin->data.D6, thin->data.D7), 0, 50, 0, 1e-9);
+    EXPECT_EQ(Parents(thin, LINK_SOLID_THIN), std::vector<EntData*>{a});
+    EXPECT_NEAR(VolumeOf(thin), 100 * 50 * 2, 1e-3);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(TopUndo(), "New Thin");
+    EXPECT_EQ(gQBar->deSelect, 1) << "quick-bar deselection is back on after the tool";
+    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
+    EXPECT_EQ(gAutoExtrudeOk, 0);
+}
+
+TEST_F(SweepTools, TheThinQuickBarScalesTheVectorToATypedLength) {
+    LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    SolidClass* thin = nullptr;
+    CreateThinSolid(&thin, Pt3D(0, 0, 2), 1, 2);
+    ASSERT_NE(thin, nullptr);
+    LINK_AddPCLink(a, thin, LINK_SOLID_THIN, 0, LINK_CLASS_NORMAL);
+    thelist->Insert(thin);
+    ASSERT_GT(thin->Regen(), 0);
+    EXPECT_EQ(thin->data.D1, 2);
+    QBAR_Hilite(thin);
+    struct Case {
+        const char* name;
+        std::vector<double> fields;
+        unsigned char changed;
+        Pt3D stored;
+        double length;
+        long beeps;
+    };
+    const Case cases[] = {
+        {"a typed length keeps the direction", {0, 0, 2, 5, 1}, 3, {0, 0, 5}, 5, 0},
+        {"a typed vector gives the length", {0, 0, 3, 5, 1}, 2, {0, 0, 3}, 3, 0},
+        {"no vector only beeps", {0, 0, 0, 5, 1}, 2, {0, 0, 3}, 3, 1},
+        {"no length only beeps", {0, 0, 3, 0, 1}, 3, {0, 0, 3}, 3, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long beeps = SYS_BeepCount();
+        QBAR_Hilite(thin);
+        Type(&QBThinExtrusion, c.fields, c.changed);
+        EXPECT_EQ(SYS_BeepCount(), beeps + c.beeps);
+        EXPECT_NEAR_PT(Pt3D(thin->data.D5, thin->data.D6, thin->data.D7), c.stored.x, c.stored.y,
+                       c.stored.z, 1e-9);
+        EXPECT_NEAR(thin->data.D1, c.length, 1e-9);
+    }
+}
+
+TEST_F(SweepTools, TheThinQuickBarExtrudesTheSelectionWhenNoSolidIsEdited) {
+    LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    gSelect->SelectOne(a, 1, 1, 0);
+    gAutoExtrudeOk = 1;
+    QBAR_Hilite(static_cast<EntData*>(nullptr));
+    Type(&QBThinExtrusion, {0, 0, 1, 4, 2}, 3);
+    gAutoExtrudeOk = 0;
+    ASSERT_EQ(OfSubtype(241).size(), 1u);
+    SolidClass* thin = OfSubtype(241)[0];
+    EXPECT_NEAR_PT(Pt3D(thin->data.D5, thin->data.D6, thin->data.D7), 0, 0, 4, 1e-9);
+    EXPECT_EQ(thin->data.D2, 2);
+    EXPECT_EQ(Parents(thin, LINK_SOLID_THIN), std::vector<EntData*>{a});
+    EXPECT_EQ(NewOption, 66) << "the running tool takes the solid as its last";
+    EXPECT_EQ(TopUndo(), "New Thin");
+    NewOption = 0;
+}
+
+// ---- lathe
+
+TEST_F(SweepTools, OnlyAFullTurnRefusesADraft) {
+    struct Case {
+        double angle, draft;
+        short valid;
+    };
+    for (Case const& c : {Case{360, 0, 1}, Case{360, 5, 0}, Case{-360, 5, 1}, Case{90, 5, 1}}) {
+        SCOPED_TRACE(c.angle);
+        SCOPED_TRACE(c.draft);
+        boxes_.clear();
+        gLathe = c.angle;
+        gLatheDraftAngle = c.draft;
+        EXPECT_EQ(ValidLatheInputs(), c.valid);
+        ASSERT_EQ(boxes_.size(), c.valid ? 0u : 1u);
+        if (!c.valid) {
+            EXPECT_EQ(boxes_[0].text, "Full turn");
+            EXPECT_EQ(boxes_[0].title, "Lathe");
+        }
+    }
+}
+
+TEST_F(SweepTools, TheLatheTurnsAPickedProfileAboutAPickedLine) {
+    struct Case {
+        const char* name;
+        double angle, draft;
+        double d1;     // of the lathe made, 0 for none
+        double volume; // 0: not checked
+        size_t alerts;
+    };
+    const double ring = 2 * std::numbers::pi * 100 * std::numbers::pi * 400;
+    const Case cases[] = {
+        {"full turn", 360, 0, 360, ring, 0},
+        {"quarter", 90, 0, 90, ring / 4, 0},
+        {"a tiny angle becomes one degree", 0.00005, 0, 1, ring / 360, 0},
+        {"0.0001 stays", 0.0001, 0, 0.0001, 0, 0},
+        {"a full turn with a draft is refused", 360, 3, 0, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        undo->Clear();
+        boxes_.clear();
+        auto* circle = new CircleClass(Pt3D(200, 200, 0), 20);
+        thelist->Insert(circle);
+        circle->Regen();
+        LineClass* axis = Line(Pt3D(100, 120, 0), Pt3D(100, 320, 0));
+        gLathe = c.angle;
+        gLatheDraftAngle = c.draft;
+        ClickAt(Pt3D(220, 200, 0));
+        ClickAt(Pt3D(100, 250, 0));
+        Run(&SolidLatheUIO);
+        EXPECT_EQ(boxes_.size(), c.alerts);
+        std::vector<SolidClass*> made = OfSubtype(1);
+        if (c.d1 == 0) {
+            EXPECT_TRUE(made.empty());
+            EXPECT_EQ(undo->UndoCount(), 0);
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data()->m_flags.type == ENT_ASURF)
+                    EXPECT_NE(el->Data()->m_flags.deleted, 0) << "the profile is discarded";
+            continue;
+        }
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_NE(s->data.Body, nullptr);
+        EXPECT_EQ(s->data.D1, c.d1);
+        EXPECT_EQ(gLathe, c.d1);
+        std::vector<EntData*> parents = Parents(s, LINK_SOLID_LATHE_AXIS);
+        ASSERT_EQ(parents.size(), 2u);
+        EXPECT_EQ(parents[0]->m_flags.type, ENT_ASURF) << "the profile first";
+        EXPECT_EQ(parents[1], axis);
+        if (c.volume > 0) EXPECT_NEAR(VolumeOf(s), c.volume, c.volume * 1e-4);
+        EXPECT_EQ(undo->UndoCount(), 1);
+        EXPECT_EQ(TopUndo(), "New Lathe");
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(OfSubtype(1).empty());
+        EXPECT_NE(parents[0]->m_flags.deleted, 0) << "the undo takes the profile too";
+    }
+}
+
+TEST_F(SweepTools, TheLatheQuickBarRefusesAFullTurnWithADraft) {
+    auto* circle = new CircleClass(Pt3D(200, 200, 0), 20);
+    thelist->Insert(circle);
+    circle->Regen();
+    Line(Pt3D(100, 120, 0), Pt3D(100, 320, 0));
+    gLathe = 90;
+    gLatheDraftAngle = 0;
+    ClickAt(Pt3D(220, 200, 0));
+    ClickAt(Pt3D(100, 250, 0));
+    Run(&SolidLatheUIO);
+    ASSERT_EQ(OfSubtype(1).size(), 1u);
+    SolidClass* s = OfSubtype(1)[0];
+    QBAR_Hilite(s);
+    const long before = undo->UndoCount();
+    Type(&solidu_QBLathe, {360, 2}, 1);
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(s->data.D1, 90) << "nothing changed";
+    EXPECT_EQ(undo->UndoCount(), before);
+    Type(&solidu_QBLathe, {180, 0}, 0);
+    EXPECT_EQ(s->data.D1, 180);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(TopUndo(), "Change Lathe");
+}
+
+// ---- sweep
+
+class Sweeps : public SweepTools {
+protected:
+    // A circle of radius 20 standing across the path's start, seen edge-on from the top, and
+    // the path along y.
+    void SetUp() override {
+        SweepTools::SetUp();
+        auto* circle = new CircleClass(Pt3D(100, 100, 0), 20, Pt3D(0, 1, 0));
+        thelist->Insert(circle);
+        circle->Regen();
+        path_ = Line(Pt3D(100, 100, 0), Pt3D(100, 300, 0));
+        gTwistAngle = gPathDraftAngle = 0;
+    }
+    void PickProfileAndPath() {
+        ClickAt(Pt3D(115, 100, 0));
+        ClickAt(Pt3D(100, 250, 0));
+    }
+    LineClass* path_ = nullptr;
+};
+
+TEST_F(Sweeps, AProfileSweptAlongAPickedPathIsOneUndoStep) {
+    LastStyleSelect = 1;
+    LastTermSelect = 1;
+    PickProfileAndPath();
+    Run(&SolidExtrudePathUIO);
+    ASSERT_EQ(OfSubtype(3).size(), 1u);
+    SolidClass* s = OfSubtype(3)[0];
+    EXPECT_NE(s->data.Body, nullptr);
+    EXPECT_EQ(s->data.S1, 1);
+    EXPECT_EQ(s->data.S2, 1);
+    std::vector<EntData*> parents = Parents(s, LINK_SOLID_SWEEP_PATH);
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0]->m_flags.type, ENT_ASURF);
+    EXPECT_EQ(parents[1], path_);
+    EXPECT_NEAR(VolumeOf(s), std::numbers::pi * 400 * 200, 1);
+    EXPECT_EQ(TopUndo(), "New Sweep");
+    EXPECT_EQ(undo->UndoCount(), 1);
+}
+
+TEST_F(Sweeps, PlacementAtThePathStartWithTwoPathPointsFallsBackToTheWholePath) {
+    LastStyleSelect = 3;
+    LastTermSelect = 3;
+    PickProfileAndPath();
+    Run(&SolidExtrudePathUIO);
+    EXPECT_EQ(LastTermSelect, 1);
+    ASSERT_EQ(OfSubtype(3).size(), 1u);
+    EXPECT_EQ(OfSubtype(3)[0]->data.S1, 2);
+    EXPECT_EQ(OfSubtype(3)[0]->data.S2, 1);
+}
+
+TEST_F(Sweeps, TwoPathPointsStoreTheirPathParametersOrZeroOffThePath) {
+    struct Case {
+        const char* name;
+        Pt3D first, second;
+        bool onPath;
+    };
+    const Case cases[] = {
+        {"on the path", {100, 150, 0}, {100, 250, 0}, true},
+        {"off the path", {160, 150, 0}, {160, 250, 0}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SolidClass* s : OfSubtype(3))
+            s->m_flags.SetDeleted(1);
+        LastStyleSelect = 1;
+        LastTermSelect = 3;
+        PickProfileAndPath();
+        ClickAt(c.first);
+        ClickAt(c.second);
+        Run(&SolidExtrudePathUIO);
+        std::vector<SolidClass*> made = OfSubtype(3);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_EQ(s->data.S2, 3);
+        ASSERT_EQ(s->NumDefPts, 2);
+        EXPECT_NEAR_PT(s->m_pts[0], c.first.x, c.first.y, 0, 1e-9);
+        if (c.onPath) {
+            Pt3D foot;
+            double t1 = 0, t2 = 0;
+            path_->ProjectPoint(0, c.first, &foot, nullptr, &t1);
+            path_->ProjectPoint(0, c.second, &foot, nullptr, &t2);
+            EXPECT_DOUBLE_EQ(s->data.D6, t1);
+            EXPECT_DOUBLE_EQ(s->data.D7, t2);
+            EXPECT_NE(s->data.D6, s->data.D7);
+        } else {
+            EXPECT_EQ(s->data.D6, 0);
+            EXPECT_EQ(s->data.D7, 0);
+        }
+    }
+}
+
+TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMade) {
+    LastStyleSelect = 1;
+    LastTermSelect = 1;
+    PickProfileAndPath();
+    Run(&SolidExtrudePathUIO);
+    ASSERT_EQ(OfSubtype(3).size(), 1u);
+    SolidClass* s = OfSubtype(3)[0];
+    QBAR_Hilite(s);
+    const long before = undo->UndoCount();
+    // The modeler sweeps without a twist: the edit is refused and taken back.
+    Type(&solidu_QBSweep, {-30, 0}, 0);
+    EXPECT_EQ(gTwistAngle, 30) << "the magnitude";
+    EXPECT_EQ(s->data.D1, 0);
+    EXPECT_NE(s->data.Body, nullptr);
+    EXPECT_EQ(undo->UndoCount(), before);
+    EXPECT_EQ(boxes_.size(), 1u);
+    QBAR_Hilite(s);
+    Type(&solidu_QBSweep, {0, 0}, 0);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(TopUndo(), "Change Sweep");
 }
 
 } // namespace
