@@ -616,6 +616,28 @@ TEST_F(Sweeps, TwoPathPointsStoreTheirPathParametersOrZeroOffThePath) {
     }
 }
 
+TEST_F(Sweeps, AClickedOriginBecomesAHiddenMarkerTakenBackWithTheSweep) {
+    LastStyleSelect = 2;
+    LastTermSelect = 1;
+    ClickAt(Pt3D(115, 100, 0));
+    ClickAt(Pt3D(100, 100, 0));
+    ClickAt(Pt3D(100, 250, 0));
+    Run(&SolidExtrudePathUIO);
+    ASSERT_EQ(OfSubtype(3).size(), 1u);
+    SolidClass* s = OfSubtype(3)[0];
+    EXPECT_EQ(s->data.S1, 0) << "placement entry 2 is code 0";
+    EXPECT_NE(s->data.Body, nullptr);
+    std::vector<EntData*> markers = Parents(s, LINK_ORIGIN_MARKER);
+    ASSERT_EQ(markers.size(), 1u);
+    EntData* marker = markers[0];
+    EXPECT_EQ(marker->m_flags.type, ENT_POINT);
+    EXPECT_NEAR_PT(marker->GetPts(0), 100, 100, 0, 1e-9);
+    EXPECT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(OfSubtype(3).empty());
+    EXPECT_NE(marker->m_flags.deleted, 0) << "one undo takes the marker too";
+}
+
 TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMade) {
     LastStyleSelect = 1;
     LastTermSelect = 1;
