@@ -7,6 +7,7 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/solidlocalfaceuio.h"
@@ -153,6 +154,7 @@ short SOLID_MenuCreate() {
     SOLID_ConvertDefaults();
     SolidCrv_InitValues();
     SOLIDUIO_SetHoleQuickbarLoaders();
+    SOLIDU_RegisterSweepTools();
     return 1;
 }
 
