@@ -223,4 +223,42 @@ TEST_F(DerivedTest, FacetsCutByAPlaneGiveOneLineOfSegments) {
     EXPECT_EQ(none.Qty(), 0) << "a plane that misses makes no line";
 }
 
+// A trim node gives its pieces the new bodies by their index; a piece whose index the split no
+// longer reaches goes, with what hangs on it.
+TEST_F(DerivedTest, ATrimNodeHandsOutItsPiecesAndDropsTheOnesLeftOver) {
+    ASurfClass* sheet = Ruled(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0));
+    auto* node = new ASurfClass();
+    thelist->Insert(node);
+    node->m_flags.SetSubType(55);
+    node->m_flags.membership = 1;
+    LINK_AddPCLink(sheet, node, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(SURFU_RegenTrimSurf(node), 0) << "no cutter";
+    LINK_AddPCLink(Line(Pt3D(1, -0.5, 0), Pt3D(1, 1.5, 0)), node, LINK_TRIM_SURF, 0,
+                   LINK_CLASS_NORMAL);
+    std::vector<ASurfClass*> pieces;
+    for (int i = 0; i < 3; ++i) {
+        auto* piece = new ASurfClass();
+        thelist->Insert(piece);
+        piece->m_flags.SetSubType(225);
+        piece->m_intB = i;
+        LINK_AddPCLink(node, piece, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+        pieces.push_back(piece);
+    }
+    auto* dependant = new ASurfClass();
+    thelist->Insert(dependant);
+    dependant->m_flags.SetSubType(223);
+    LINK_AddPCLink(pieces[2], dependant, LINK_SURFACE_OFFSET, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(SURFU_RegenTrimSurf(node), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        double area = 0;
+        ASSERT_EQ(GEI_SurfaceArea(pieces[size_t(i)], &area), 1);
+        EXPECT_NEAR(area, 1.0, 1e-6);
+        EXPECT_EQ(pieces[size_t(i)]->m_flags.deleted, 0);
+    }
+    EXPECT_EQ(pieces[2]->m_flags.deleted, 2);
+    EXPECT_EQ(dependant->m_flags.deleted, 2);
+    LINK_RemoveLinks(node, 0, 0);
+}
+
 } // namespace
