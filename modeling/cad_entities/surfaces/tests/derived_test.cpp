@@ -261,4 +261,41 @@ TEST_F(DerivedTest, ATrimNodeHandsOutItsPiecesAndDropsTheOnesLeftOver) {
     LINK_RemoveLinks(node, 0, 0);
 }
 
+// A projection node replaces its curves by the new projection; one that gives nothing drops
+// its old curves and shows its hidden surface again.
+TEST_F(DerivedTest, AProjectionNodeFollowsItsCurveAndShowsItsSurfaceWhenNothingLands) {
+    ASurfClass* sheet = Ruled(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0));
+    auto* node = new ASurfClass();
+    thelist->Insert(node);
+    node->m_flags.SetSubType(50);
+    node->m_flags.membership = 1;
+    const Pt3D down[2] = {Pt3D(0, 0, 1), Pt3D(0, 0, 0)};
+    node->AssignPts(down, 2);
+    node->m_constructDoubles[0] = 1; // projected along the direction
+    auto* curve = new LineClass(Pt3D(0.5, 0.5, 1), Pt3D(1.5, 0.5, 1));
+    thelist->Insert(curve);
+    LINK_AddPCLink(curve, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(sheet, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
+    thelist->Insert(old);
+    LINK_AddPCLink(node, old, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
+    EntData* child = nullptr;
+    ASSERT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 1);
+    auto* projected = dynamic_cast<CurveClass*>(child);
+    ASSERT_NE(projected, nullptr);
+    EXPECT_NEAR(projected->CalcOnePoint(0.5).z, 0, 1e-6);
+    EXPECT_NEAR(projected->CalcOnePoint(0.5).x, 1.0, 1e-6);
+
+    // Moved off the sheet: nothing lands, the old curves go and the sheet shows again.
+    sheet->m_flags.membership = 1;
+    curve->SetPts(0, Pt3D(5.5, 0.5, 1));
+    curve->SetPts(1, Pt3D(6.5, 0.5, 1));
+    curve->Regen();
+    ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
+    EXPECT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 0);
+    EXPECT_EQ(sheet->m_flags.membership, 0);
+    LINK_RemoveLinks(node, 0, 0);
+}
+
 } // namespace
