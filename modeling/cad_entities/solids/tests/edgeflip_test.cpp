@@ -34,11 +34,13 @@ protected:
         GeiTest::SetUp();
         saved_ = gSelect;
         gSelect = &select_;
+        ownRecords_ = select_.records;
     }
     void TearDown() override {
         for (SelectInfoStruct& r : records_)
             ENTSEL_FreeRecord(&r);
-        select_.records = nullptr;
+        // The manager frees its own block, which the picks stood in for.
+        select_.records = ownRecords_;
         select_.count = 0;
         gSelect = saved_;
         GeiTest::TearDown();
@@ -98,6 +100,7 @@ protected:
 
 private:
     SelectClass select_;
+    SelectInfoStruct* ownRecords_ = nullptr;
     SelectClass* saved_ = nullptr;
 };
 
