@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,11 +99,14 @@ TEST_F(FaceToolsApp, TheDraftDirectionIsAPreviewOfThePickOrTheWorkPlane) {
     };
     Cube();
     ChooseFaceTool(0);
-    for (Case const& c : cases) {
-        long lines = 0;
-        Step([&] { lines = Entities(ENT_LINE); });
+    // The steps run after this loop: each case's line count lives as long as the test.
+    long lines[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        long* count = &lines[i];
+        Step([count] { *count = Entities(ENT_LINE); });
         ClickAt({{[&c] { return c.click; }}});
-        Step([this, &c, &lines] {
+        Step([this, &c, count] {
             SCOPED_TRACE(c.name);
             Pt3D from, to;
             bool showing = true;
@@ -121,7 +125,7 @@ TEST_F(FaceToolsApp, TheDraftDirectionIsAPreviewOfThePickOrTheWorkPlane) {
                 EXPECT_NEAR(from.x, 1, 1e-9);
                 EXPECT_NEAR(std::fabs(from.y), 1, 1e-9);
             }
-            EXPECT_EQ(Entities(ENT_LINE), lines) << "no line entity stands for the arrow";
+            EXPECT_EQ(Entities(ENT_LINE), *count) << "no line entity stands for the arrow";
             EXPECT_EQ(undo->UndoCount(), commands);
         });
     }
