@@ -43,9 +43,12 @@
 #include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
-// until the process ends.
+// until the process ends; Open CASCADE's transform of the blocks' bodies loses some curve
+// copies (as in the primitive tools' test).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:BRepTools_GTrsfModification\n"
+           "leak:Geom_TrimmedCurve::Geom_TrimmedCurve\nleak:Geom2d_TrimmedCurve::Geom2d_"
+           "TrimmedCurve\n";
 }
 
 namespace {

@@ -65,11 +65,13 @@ void GroupChain(EntData* group, kvoList* chained) {
     CURVE_SortList(&curves, chained, 0.0001, 0);
 }
 
+// The curve's trim arrows for the direction (off for none), the old ones erased first.
 void SetArrows(EntData* e, Pt3D const* direction) {
-    if (auto* c = dynamic_cast<CurveClass*>(e)) {
-        c->SetTrimArrowsOn(direction ? 1 : 0, direction);
-        c->DrawAllWindows(1);
-    }
+    auto* c = dynamic_cast<CurveClass*>(e);
+    if (!c) return;
+    if (c->QryTrimArrowsOn()) c->DrawAllWindows(0);
+    c->SetTrimArrowsOn(direction ? 1 : 0, direction);
+    c->DrawAllWindows(1);
 }
 
 // Takes the trim arrows off the cutter; a modeler surface gets its direction display back as
