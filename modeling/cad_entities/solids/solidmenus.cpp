@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -144,6 +145,7 @@ short SOLID_MenuCreate() {
         SOLID_LocalFace_Menu();
     }
     SOLID_ConvertDefaults();
+    SolidCrv_InitValues();
     return 1;
 }
 
@@ -188,8 +190,11 @@ void SOLID_PrimitivesUIO() {
 
 void SOLID_ProfilesUIO() {
     // Add and Pipe start from nothing; the others take the selected profiles.
-    if (Current(profiles_popup) >= 4) DeselectAll();
-    EVT_NotImplementedYet();
+    static constexpr short kKinds[6] = {8, 9, 10, 21, 22, 11};
+    const short item = Current(profiles_popup);
+    if (item >= 4) DeselectAll();
+    if (item < 0 || item > 5) return EVT_NotImplementedYet();
+    SOLIDU_UIO(kKinds[item]);
 }
 
 void SOLIDU_FeaturesUIO() {
