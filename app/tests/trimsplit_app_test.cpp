@@ -134,7 +134,7 @@ protected:
         auto* p = new SurfClass;
         p->m_flags.SetSubType(SurfClass::kPlane);
         p->AssignPts(&at, 1);
-        p->m_normal = normal;
+        p->normal = normal;
         return p;
     }
     // A modeler surface holding the body.

@@ -42,7 +42,7 @@ short Pieces(SolidClass* solid, ASurfClass* surface, SurfClass* plane, SolidClas
              kvoList& pieces) {
     if (plane) {
         if (!plane->IsPlane() || !plane->AllocatedPts() || plane->NumDefPts < 1) return 0;
-        return GEI_SolidSplit(solid, plane->GetPts(0), plane->m_normal, &pieces, 0, 1);
+        return GEI_SolidSplit(solid, plane->GetPts(0), plane->normal, &pieces, 0, 1);
     }
     if (surface) return GEI_SolidSplitSurface(solid, surface, &pieces);
     return GEI_SolidSplitSolid(solid, tool, 1, &pieces) > 0 ? 1 : 0;

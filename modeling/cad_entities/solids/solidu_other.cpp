@@ -129,7 +129,7 @@ short RegenSplit(SolidClass* s) {
     // A plane cuts along the normal it keeps, through its first point.
     if (auto* plane = dynamic_cast<SurfClass*>(by); plane && plane->IsPlane()) {
         if (!plane->AllocatedPts() || plane->NumDefPts < 1) return 0;
-        if (!GEI_SolidSplit(solid, plane->GetPts(0), plane->m_normal, &pieces, 0, 0)) return 0;
+        if (!GEI_SolidSplit(solid, plane->GetPts(0), plane->normal, &pieces, 0, 0)) return 0;
     } else if (auto* surface = dynamic_cast<ASurfClass*>(by)) {
         if (!GEI_SolidSplitSurface(solid, surface, &pieces)) return 0;
     } else if (auto* tool = dynamic_cast<SolidClass*>(by)) {
