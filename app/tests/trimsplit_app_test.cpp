@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
@@ -651,6 +652,39 @@ TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
         EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
         EXPECT_NEAR(Centre(made[0]).z, 1.5, 1e-6);
         gTrimSweepOption = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, AGroupOfCurvesTrimsAsOneChainAndLosesItsArrowsAfterThePass) {
+    std::vector<LineClass*> lines;
+    Scene([&] {
+        gTrimSweepOption = 0;
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        // Two lines head to tail along x at y = 0.5, shown through the group over them.
+        lines = {new LineClass(Pt3D(-4, 0.5, 1), Pt3D(0, 0.5, 1)),
+                 new LineClass(Pt3D(0, 0.5, 1), Pt3D(4, 0.5, 1))};
+        kvoList members;
+        for (LineClass* l : lines) {
+            thelist->Insert(l);
+            members.Add(l);
+        }
+        thelist->Insert(GROUP_LinkFromList(&members));
+    });
+    ChooseUtil(3);
+    Step([this] {
+        PostClick(Pt3D(-3, 0.5, 1));
+        PostClick(Pt3D(0, -0.5, 2));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(made[0]), 2, 1e-6) << "the side the chain's arrows show";
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->QryTrimArrowsOn(), 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
