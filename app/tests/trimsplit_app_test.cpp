@@ -2,7 +2,7 @@
 // seam: a plane splits a block into pieces under a hidden split, a curve or a surface trims a
 // block keeping the side its arrows show (Alt flips it), and six faces stitch into a cube; each
 // one undo command, and the results survive saving and reopening.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
@@ -43,41 +44,32 @@
 #include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
-// until the process ends.
+// until the process ends; Open CASCADE's transform of the blocks' bodies loses some curve
+// copies (as in the primitive tools' test).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:BRepTools_GTrsfModification\n"
+           "leak:Geom_TrimmedCurve::Geom_TrimmedCurve\nleak:Geom2d_TrimmedCurve::Geom2d_"
+           "TrimmedCurve\n";
 }
 
 namespace {
 
-class TrimSplitApp : public RunningApp {
+class TrimSplitApp : public SolidToolsApp {
 protected:
     // Entities put into the drawing and the view over the box.
     void Scene(std::function<void()> make, Pt3D low = Pt3D(-4, -4, -4), Pt3D high = Pt3D(8, 8, 8)) {
         Step([make, low, high] {
-            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-            SmartCursor->UpdateInternalMasks();
+            FreeSnapping();
             make();
-            // Seen from the top, where the pick rectangles of solids are their boxes'.
+            // Seen from the top.
             curDrawView->UpdateExtents(low, high);
             ENTLIST_UpdateWindowExtents(1);
         });
     }
     // The Utils palette's option, then the Solids palette's Utils button.
-    void ChooseUtil(short item) {
-        Step([this, item] {
-            ASSERT_NE(utils_popup, nullptr);
-            ASSERT_NE(solids_popup, nullptr);
-            POPUP_SetCurOption(utils_popup->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(3, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
+    void ChooseUtil(short item) { Choose(utils_popup, 3, item); }
     // Posts a click on the model point (called inside a step).
-    void Click(Pt3D p, unsigned short mods = 0) {
+    void PostClick(Pt3D p, unsigned short mods = 0) {
         short x = 0, y = 0;
         curDrawView->ModToWin(p, &x, &y);
         SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
@@ -105,27 +97,6 @@ protected:
         const Point at = script.Mouse();
         script.PostMove(at.h, at.v, kModOption);
         script.PostMove(at.h, at.v, 0);
-    }
-    void Undo() {
-        Step([this] {
-            script.PostKeyDown('z', 6, kModCmd);
-            script.PostKeyUp('z', 6, kModCmd);
-        });
-    }
-    static std::vector<SolidClass*> Live(unsigned char subtype) {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
-                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
-                out.push_back(s);
-        return out;
-    }
-    static double Volume(SolidClass* s) {
-        double v = 0;
-        return s && GEI_ClosedVolume(s, &v) ? v : -1;
-    }
-    static std::string TopUndo() {
-        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
     static SurfClass* Plane(Pt3D at, Pt3D normal) {
         auto* p = new SurfClass;
@@ -212,16 +183,16 @@ TEST_F(TrimSplitApp, APlaneThroughABlockSplitsItIntoTwoPiecesUnderAHiddenSplit) 
     Step([&] {
         commands = undo->UndoCount();
         // The plane beside the block first: nothing is made and nothing recorded.
-        Click(Pt3D(0, 0, 2));
-        Click(Pt3D(5, 6, 1));
+        PostClick(Pt3D(0, 0, 2));
+        PostClick(Pt3D(5, 6, 1));
     });
     Step([&] {
         EXPECT_TRUE(Live(205).empty());
         EXPECT_TRUE(Live(204).empty());
         EXPECT_EQ(block->m_flags.membership, 0) << "the block stays shown";
         EXPECT_EQ(undo->UndoCount(), commands);
-        Click(Pt3D(0, 0, 2));
-        Click(Pt3D(0, 5, 3));
+        PostClick(Pt3D(0, 0, 2));
+        PostClick(Pt3D(0, 5, 3));
     });
     Step([&] {
         const std::vector<SolidClass*> splits = Live(205);
@@ -278,8 +249,8 @@ TEST_F(TrimSplitApp, ASolidCutterSplitsThroughItsHistoryAndThePiecesSurviveBothF
     });
     ChooseUtil(4);
     Step([this] {
-        Click(Pt3D(-0.5, 0, 2));
-        Click(Pt3D(1.5, 0, 2));
+        PostClick(Pt3D(-0.5, 0, 2));
+        PostClick(Pt3D(1.5, 0, 2));
     });
     Step([&] {
         // The block less the tool, the common part and the tool less the block.
@@ -332,8 +303,8 @@ TEST_F(TrimSplitApp, ATrimByACurveKeepsTheSideItsArrowsShowAndAltFlipsTheFinishe
     Step([&] {
         EXPECT_EQ(gQBar->deSelect, 0) << "the quick bar keeps the picks while the trim runs";
         commands = undo->UndoCount();
-        Click(Pt3D(-3, 0.5, 1));
-        Click(Pt3D(0, -0.5, 2));
+        PostClick(Pt3D(-3, 0.5, 1));
+        PostClick(Pt3D(0, -0.5, 2));
     });
     SolidClass* trim = nullptr;
     Step([&] {
@@ -403,9 +374,9 @@ TEST_F(TrimSplitApp, AltBeforeTheSolidIsPickedTrimsTheOtherSide) {
     });
     ChooseUtil(3);
     Step([this] {
-        Click(Pt3D(-3, 0.5, 1));
+        PostClick(Pt3D(-3, 0.5, 1));
         AltTap();
-        Click(Pt3D(0, -0.5, 2));
+        PostClick(Pt3D(0, -0.5, 2));
     });
     Step([] {
         const std::vector<SolidClass*> made = Live(228);
@@ -436,8 +407,8 @@ TEST_F(TrimSplitApp, ASurfaceCutterKeepsItsDirectionThroughTrimAndFlip) {
     });
     ChooseUtil(3);
     Step([&] {
-        Click(Pt3D(2.5, 0, 1));
-        Click(Pt3D(0, 0, 2));
+        PostClick(Pt3D(2.5, 0, 1));
+        PostClick(Pt3D(0, 0, 2));
     });
     Step([&] {
         const std::vector<SolidClass*> made = Live(228);
@@ -479,8 +450,8 @@ TEST_F(TrimSplitApp, PickingTheCutterAsTheSolidMakesNothing) {
     long commands = 0;
     Step([&] {
         commands = undo->UndoCount();
-        Click(Pt3D(5, 0, 2));
-        Click(Pt3D(5, 0, 2));
+        PostClick(Pt3D(5, 0, 2));
+        PostClick(Pt3D(5, 0, 2));
     });
     Step([&] {
         EXPECT_TRUE(Live(228).empty());
@@ -630,8 +601,8 @@ TEST_F(TrimSplitApp, AModelerSurfaceSplitsABlockIntoBothSidesAndTheSplitRebuilds
     });
     ChooseUtil(4);
     Step([this] {
-        Click(Pt3D(0, 0, 2));
-        Click(Pt3D(2.5, 0, 0.5));
+        PostClick(Pt3D(0, 0, 2));
+        PostClick(Pt3D(2.5, 0, 0.5));
     });
     Step([this] {
         ASSERT_EQ(Live(205).size(), 1u);
@@ -667,10 +638,10 @@ TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
     });
     ChooseUtil(3);
     Step([this] {
-        Click(Pt3D(-3, 3, 0));
-        Click(Pt3D(-2, 3, 0));
-        Click(Pt3D(0, -3, 1));
-        Click(Pt3D(0.5, 0.5, 2));
+        PostClick(Pt3D(-3, 3, 0));
+        PostClick(Pt3D(-2, 3, 0));
+        PostClick(Pt3D(0, -3, 1));
+        PostClick(Pt3D(0.5, 0.5, 2));
     });
     Step([this] {
         const std::vector<SolidClass*> made = Live(228);
@@ -681,6 +652,39 @@ TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
         EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
         EXPECT_NEAR(Centre(made[0]).z, 1.5, 1e-6);
         gTrimSweepOption = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TrimSplitApp, AGroupOfCurvesTrimsAsOneChainAndLosesItsArrowsAfterThePass) {
+    std::vector<LineClass*> lines;
+    Scene([&] {
+        gTrimSweepOption = 0;
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        thelist->Insert(block);
+        // Two lines head to tail along x at y = 0.5, shown through the group over them.
+        lines = {new LineClass(Pt3D(-4, 0.5, 1), Pt3D(0, 0.5, 1)),
+                 new LineClass(Pt3D(0, 0.5, 1), Pt3D(4, 0.5, 1))};
+        kvoList members;
+        for (LineClass* l : lines) {
+            thelist->Insert(l);
+            members.Add(l);
+        }
+        thelist->Insert(GROUP_LinkFromList(&members));
+    });
+    ChooseUtil(3);
+    Step([this] {
+        PostClick(Pt3D(-3, 0.5, 1));
+        PostClick(Pt3D(0, -0.5, 2));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(228);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(made[0]), 2, 1e-6) << "the side the chain's arrows show";
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->QryTrimArrowsOn(), 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

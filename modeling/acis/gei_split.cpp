@@ -23,12 +23,14 @@
 #include "modeling/acis/kernel/api_separate.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/api_sweep.h"
+#include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
@@ -103,6 +105,36 @@ bool extents_of(EntData* e, Pt3D& low, Pt3D& high) {
     return true;
 }
 
+// The wire of a curve, or of every curve of a group joined into one; null when a curve of it
+// cannot be made a wire (a cut by part of a group would keep the wrong side).
+BODY* group_wire(EntData* cutter) {
+    kvoList curves;
+    if (auto* group = dynamic_cast<GroupClass*>(cutter))
+        GROUP_Expand(group, curves);
+    else
+        curves.Add(cutter);
+    BODY* all = nullptr;
+    for (long i = 0; i < curves.Qty(); ++i) {
+        BODY* wire = nullptr;
+        if (!GEI_KVOToWire(static_cast<EntData*>(curves.Data(i)), wire) || !wire) {
+            drop(all);
+            return nullptr;
+        }
+        if (!all) {
+            all = wire;
+            continue;
+        }
+        outcome r = api_unite_wires(wire, all);
+        if (!r.ok()) r = api_combine_body(wire, all);
+        if (!r.ok()) {
+            drop(wire);
+            drop(all);
+            return nullptr;
+        }
+    }
+    return all;
+}
+
 // A curve or group cutter swept through the whole solid along the feature's X axis: moved back
 // by the reach, then swept twice the reach. Null when it cannot be made.
 BODY* curve_cutter(EntData* solid, EntData* cutter, const SolidClass* feature) {
@@ -113,8 +145,8 @@ BODY* curve_cutter(EntData* solid, EntData* cutter, const SolidClass* feature) {
     if (extents_of(solid, sLow, sHigh) && extents_of(cutter, cLow, cHigh))
         reach =
             std::max({(sHigh - cLow).length(), (sHigh - sLow).length(), (cHigh - cLow).length()});
-    BODY* wire = nullptr;
-    if (!GEI_KVOToWire(cutter, wire) || !wire) return nullptr;
+    BODY* wire = group_wire(cutter);
+    if (!wire) return nullptr;
     BODY* swept = nullptr;
     if (api_apply_transf(wire,
                          translate_transf(SPAvector(-reach * n.x, -reach * n.y, -reach * n.z)))

@@ -26,8 +26,6 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
-#include <unordered_set>
-
 // gTrimSweepOption is one of the last-used tool options.
 Pt3D gFlipSweepDirection(0, 0, 0);
 short gCurveFlip = 0;
@@ -40,36 +38,20 @@ using trimuio::Text;
 
 constexpr unsigned char kSubTrim = 228;
 
-void AddGroupCurves(EntData* group, kvoList* out, std::unordered_set<const EntData*>& seen) {
-    if (!group || !seen.insert(group).second) return;
-    std::vector<EntData*> members;
-    if (auto* g = dynamic_cast<GroupClass*>(group)) members = g->m_members;
-    kvoList linked;
-    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
-    for (long i = 0; i < linked.Qty(); ++i)
-        members.push_back(static_cast<EntData*>(linked.Data(i)));
-    for (EntData* m : members) {
-        if (!m) continue;
-        if (m->m_flags.type == ENT_GROUP)
-            AddGroupCurves(m, out, seen);
-        else if (m->ClassType() == ENT_CLASS_CURVE)
-            out->Add(m);
-    }
-}
-
 // A group's curves, nested groups descended, ordered into a chain.
 void GroupChain(EntData* group, kvoList* chained) {
     kvoList curves;
-    std::unordered_set<const EntData*> seen;
-    AddGroupCurves(group, &curves, seen);
+    GROUP_Expand(dynamic_cast<GroupClass*>(group), curves);
     CURVE_SortList(&curves, chained, 0.0001, 0);
 }
 
+// The curve's trim arrows for the direction (off for none), the old ones erased first.
 void SetArrows(EntData* e, Pt3D const* direction) {
-    if (auto* c = dynamic_cast<CurveClass*>(e)) {
-        c->SetTrimArrowsOn(direction ? 1 : 0, direction);
-        c->DrawAllWindows(1);
-    }
+    auto* c = dynamic_cast<CurveClass*>(e);
+    if (!c) return;
+    if (c->QryTrimArrowsOn()) c->DrawAllWindows(0);
+    c->SetTrimArrowsOn(direction ? 1 : 0, direction);
+    c->DrawAllWindows(1);
 }
 
 // Takes the trim arrows off the cutter; a modeler surface gets its direction display back as

@@ -1,0 +1,33 @@
+// The trim arrows a cutter shows: every curve of a group (nested ones too) shows them, and
+// showing them reads no event meant for the next pick.
+#include "modeling/cad_entities/solids/solidtrimuio.h"
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+
+namespace {
+
+class TrimArrows : public SolidTools {};
+
+TEST_F(TrimArrows, AGroupsCurvesShowThemAndNoEventIsRead) {
+    auto* inner = new GroupClass;
+    auto* c = new LineClass(Pt3D(1, 1, 0), Pt3D(1, 2, 0));
+    inner->m_members.push_back(c);
+    GroupClass group;
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* b = new LineClass(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    group.m_members = {a, b, inner};
+    script_.PostKeyDown('x', 7);
+    DrawTrimDirection(&group, Pt3D(0, 0, 3));
+    EXPECT_FALSE(script_.Exhausted()) << "the pending key is still there for the next pick";
+    for (LineClass* l : {a, b, c})
+        EXPECT_EQ(l->QryTrimArrowsOn(), 1);
+    // Other entities than curves, groups and modeler surfaces show nothing.
+    SolidClass solid;
+    DrawTrimDirection(&solid, Pt3D(0, 0, 1));
+    EXPECT_EQ(solid.m_flags.displayBits & ENT_SHOW_DIRECTION, 0);
+    EXPECT_FALSE(script_.Exhausted());
+}
+
+} // namespace
