@@ -49,7 +49,9 @@ short Skin(ASurfClass* s) {
 
 short Cover(ASurfClass* s) {
     kvoList boundary;
-    return Parents(s, LINK_EDGE_SURF, boundary) >= 1 ? GEI_NSidedSurf(&boundary, s) : 0;
+    // The surface tools link a cover's boundary as Coons parents.
+    if (Parents(s, LINK_COONS_SURF, boundary) < 1) Parents(s, LINK_EDGE_SURF, boundary);
+    return boundary.Qty() >= 1 ? GEI_NSidedSurf(&boundary, s) : 0;
 }
 
 short Tube(ASurfClass* s) {
