@@ -1,0 +1,42 @@
+#pragma once
+// The utilities and local palettes' tools: cuts by plane stations, intersections of surfaces
+// with surfaces and with curves, 2D Booleans, joins, silhouettes and untrimming.
+
+#include "modeling/math/pt3d.h"
+
+class kvoList;
+class EntData;
+class ASurfClass;
+
+void SURF_UtilsUIO();
+void SURF_LocalUIO();
+void PlaneSurfIntersectionUIO();
+void CurveSurfIntersectionUIO();
+void SurfBooleanUIO();
+void SurfJoinUIO();
+
+// The passes the tool loops run on their picks; each is one undo command when it makes
+// something and leaves the drawing as it was when it does not.
+// The intersection curves of two objects under a hidden node; the node or null.
+ASurfClass* SURF_IntersectSurfaces(EntData* first, EntData* second);
+// The points where each curve meets each object, one hidden node per pair with points; how
+// many nodes were made.
+long SURF_IntersectCurves(kvoList* curves, kvoList* objects);
+// The surfaces stitched into one surface (kind 66), the inputs hidden; the alert 1534 when the
+// joined body is closed, 1532 when they could not be joined.
+ASurfClass* SURF_JoinSurfaces(kvoList* surfaces);
+// Mode 0 unite, 1 subtract, 2 intersect of two flat surfaces; the inputs hidden.
+ASurfClass* SURF_Boolean2D(EntData* first, EntData* second, short mode);
+// A plain surface from the control net of the surface (converted on a copy), which replaces
+// it.
+ASurfClass* SURF_Untrim(ASurfClass* surface);
+// The silhouette curves of the objects seen from `from` towards `to`; how many were made.
+long SURF_Silhouettes(kvoList* objects, Pt3D from, Pt3D to);
+// The cut of each object by each plane station, the results under hidden nodes; nodes made.
+long SURF_CutByStations(kvoList* stations, kvoList* objects);
+
+// The join settings, set again at every start of the join tool.
+namespace surfutils {
+extern double gMaxStitchGapSize, gMaxHealGapSize;
+extern short gSimplifyStitch, gUseTolerantEdges;
+} // namespace surfutils

@@ -1,0 +1,159 @@
+// The utility tools' passes: a closing join, intersections and cuts under hidden nodes, and an
+// untrim that leaves the source surface as it was until it is replaced.
+#include "modeling/cad_entities/surfaces/surfuio_utils.h"
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfprim_uio.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/misc/inst/inst.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SurfaceUtilities : public SolidTools {
+protected:
+    void SetUp() override {
+        SolidTools::SetUp();
+        DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
+            alerts.push_back(text ? text : "");
+            return short(1);
+        };
+    }
+    void TearDown() override {
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SolidTools::TearDown();
+    }
+    // The plain surfaces of the drawing (no instances, no nodes), of the kinds.
+    static std::vector<ASurfClass*> Surfaces(std::vector<int> kinds) {
+        std::vector<ASurfClass*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (ASurfClass* s = ASURF_Cast(el->Data()); s && !s->m_flags.deleted)
+                for (int k : kinds)
+                    if (s->m_flags.subtype == k) out.push_back(s);
+        return out;
+    }
+    // A flat square cover in the plane z = 0 or x = 0.
+    ASurfClass* Square(bool vertical) {
+        const Pt3D c[4] = {vertical ? Pt3D(0, -1, -1) : Pt3D(-1, -1, 0),
+                           vertical ? Pt3D(0, 1, -1) : Pt3D(1, -1, 0),
+                           vertical ? Pt3D(0, 1, 1) : Pt3D(1, 1, 0),
+                           vertical ? Pt3D(0, -1, 1) : Pt3D(-1, 1, 0)};
+        auto* s = new ASurfClass();
+        s->m_flags.SetSubType(14);
+        for (int i = 0; i < 4; ++i) {
+            auto* edge = new LineClass(c[i], c[(i + 1) % 4]);
+            thelist->Insert(edge);
+            LINK_AddPCLink(edge, s, LINK_COONS_SURF, 0, LINK_CLASS_NORMAL);
+        }
+        EXPECT_TRUE(s->Regen());
+        thelist->Insert(s);
+        return s;
+    }
+    TestStrings strings_{{{1534, "closed"}, {1532, "not joined"}}};
+    std::vector<std::string> alerts;
+};
+
+TEST_F(SurfaceUtilities, AClosingJoinKeepsTheJoinedSurfaceAndSaysItIsClosed) {
+    ASSERT_EQ(twoPtCyl(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1), 1);
+    kvoList parts;
+    for (ASurfClass* s : Surfaces({13, 14}))
+        parts.Add(s);
+    ASSERT_EQ(parts.Qty(), 3);
+    const long commands = undo->UndoCount();
+    ASurfClass* joined = SURF_JoinSurfaces(&parts);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->m_flags.subtype, 66);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "closed");
+    EXPECT_EQ(LINK_CountLinks(joined, LINK_DIR_PARENT, LINK_SURFACE_JOIN), 3);
+    for (long i = 0; i < parts.Qty(); ++i)
+        EXPECT_EQ(static_cast<EntData*>(parts.Data(i))->m_flags.membership, 1) << "hidden";
+    // The same surface twice joins nothing.
+    kvoList twice;
+    twice.Add(joined);
+    twice.Add(joined);
+    EXPECT_EQ(SURF_JoinSurfaces(&twice), nullptr);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+}
+
+TEST_F(SurfaceUtilities, IntersectionsAndCutsHangTheirResultsUnderHiddenNodes) {
+    ASurfClass* flat = Square(false);
+    ASurfClass* upright = Square(true);
+    const long commands = undo->UndoCount();
+    ASurfClass* node = SURF_IntersectSurfaces(flat, upright);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_flags.subtype, 51);
+    EXPECT_EQ(node->m_flags.membership, 1);
+    EXPECT_EQ(node->m_s1, 2);
+    EXPECT_EQ(LINK_CountLinks(node, LINK_DIR_PARENT, LINK_ISECT_SURFSURF), 2);
+    EXPECT_GE(LINK_CountLinks(node, LINK_DIR_CHILD, LINK_ISECT_SURFSURF), 1);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    EXPECT_EQ(SURF_IntersectSurfaces(flat, flat), nullptr) << "one surface twice";
+
+    // A line through the flat square meets it once.
+    auto* line = new LineClass(Pt3D(0.2, 0.3, -1), Pt3D(0.2, 0.3, 1));
+    thelist->Insert(line);
+    kvoList curves, objects;
+    curves.Add(line);
+    objects.Add(flat);
+    EXPECT_EQ(SURF_IntersectCurves(&curves, &objects), 1);
+    kvoList points;
+    LINK_GetLinks(points, line, LINK_DIR_CHILD, LINK_ISECT_CRVSURF);
+    ASSERT_EQ(points.Qty(), 1);
+    auto* crossing = static_cast<ASurfClass*>(points.Data(0));
+    EXPECT_EQ(crossing->m_flags.subtype, 53);
+    EXPECT_EQ(LINK_CountLinks(crossing, LINK_DIR_CHILD, LINK_ISECT_CRVSURF), 1);
+
+    // A station of normal x at x = 0.1 cuts the line across the x axis once.
+    auto* across = new LineClass(Pt3D(-1, 5, 0), Pt3D(1, 5, 0));
+    thelist->Insert(across);
+    auto* station = new SurfClass();
+    station->m_flags.SetSubType(SurfClass::kPlane);
+    station->m_normal = Pt3D(1, 0, 0);
+    const Pt3D at(0.1, 0, 0);
+    station->AssignPts(&at, 1);
+    thelist->Insert(station);
+    kvoList stations, cut;
+    stations.Add(station);
+    cut.Add(across);
+    EXPECT_EQ(SURF_CutByStations(&stations, &cut), 1);
+    kvoList nodes;
+    LINK_GetLinks(nodes, across, LINK_DIR_CHILD, LINK_PLNCURVE_ISECT);
+    ASSERT_EQ(nodes.Qty(), 1);
+    kvoList hits;
+    LINK_GetLinks(hits, static_cast<EntData*>(nodes.Data(0)), LINK_DIR_CHILD, LINK_PLNCURVE_ISECT);
+    ASSERT_EQ(hits.Qty(), 1);
+    EXPECT_NEAR(static_cast<EntData*>(hits.Data(0))->GetPts(0).x, 0.1, 1e-9);
+}
+
+TEST_F(SurfaceUtilities, UntrimReplacesTheSurfaceAndLeavesItAsItWas) {
+    ASurfClass* flat = Square(false);
+    double before = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(flat, &before));
+    ENTITY* body = flat->m_body;
+    const long commands = undo->UndoCount();
+    ASurfClass* plain = SURF_Untrim(flat);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->m_flags.subtype, 225);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    EXPECT_TRUE(flat->m_flags.deleted) << "replaced";
+    EXPECT_EQ(flat->m_body, body) << "converted on a copy";
+    UNDO_UndoCmd(0);
+    EXPECT_FALSE(flat->m_flags.deleted);
+    double after = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(flat, &after));
+    EXPECT_NEAR(after, before, 1e-9);
+}
+
+} // namespace
