@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/pyramid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfuio_station.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_eventsource.h"
@@ -495,6 +496,9 @@ void sphereuio_Create() {
 void SURFPRIM_uio() {
     if (gSelect) gSelect->DeSelect(1);
     switch (SURF_CurrentOption(surfprim::surf_popup)) {
+    case 0:
+        SURFUIO_uio();
+        break;
     case 1:
         while (!NewOption) {
             sphereuio_Create();
