@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_curve_constructions.h"
+#include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_project_isect.h"
 #include "modeling/acis/gei_surface_combine.h"
@@ -16,11 +17,14 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
@@ -165,6 +169,167 @@ void CurveSurfIntersectionUIO() {
         DeselectAll();
         if (Dry()) break;
     }
+}
+
+// ---- Project and imprint
+
+ASurfClass* SURF_ProjectCurves(kvoList* curves, EntData* target, long faceId, Pt3D const& from,
+                               Pt3D const& to, short option) {
+    if (!curves || !target || curves->Qty() == 0) return nullptr;
+    ASurfClass* first = nullptr;
+    const Pt3D ends[2] = {from, to};
+    Open(1449);
+    for (long i = 0; i < curves->Qty(); ++i) {
+        auto* curve = static_cast<EntData*>(curves->Data(i));
+        ASurfClass* node = Node(50, 0);
+        node->AssignPts(ends, 2);
+        node->m_intB = int32_t(faceId);
+        node->m_constructDoubles[0] = option;
+        LINK_AddPCLink(curve, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(target, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+        if (!first) first = node;
+        CurveClass* c = AsCurve(curve);
+        if (!c) continue;
+        kvoList made;
+        if (!GEI_CurveSurfaceProject(node, curve, target, to - from, 0.0, &made)) continue;
+        for (long k = 0; k < made.Qty(); ++k) {
+            auto* piece = static_cast<EntData*>(made.Data(k));
+            Result(node, piece, LINK_ISECT_CRVSURFPROJ);
+            if (CurveClass* pc = AsCurve(piece)) CURVE_AlignCurves(c, pc, 0);
+        }
+    }
+    Close();
+    return first;
+}
+
+EntData* SURF_ImprintCurves(kvoList* curves, EntData* target, long faceId, Pt3D const& from,
+                            Pt3D const& to, short option) {
+    if (!curves || !target || curves->Qty() == 0) return nullptr;
+    const Pt3D ends[2] = {from, to};
+    EntData* made = nullptr;
+    if (IsSolid(target)) {
+        auto* solid = new SolidClass();
+        solid->m_flags.SetSubType(46);
+        LINK_AddPCLink(target, solid, LINK_BODY_IMPRINT, 0, LINK_CLASS_FEATURE);
+        for (long i = 0; i < curves->Qty(); ++i)
+            LINK_AddPCLink(static_cast<EntData*>(curves->Data(i)), solid, LINK_BODY_IMPRINT, 0,
+                           LINK_CLASS_NORMAL);
+        SOLIDU_PushDownLinksFonts(target, solid);
+        solid->data.D1 = option;
+        solid->data.L1 = faceId;
+        solid->AssignPts(ends, 2);
+        made = solid;
+    } else if (ASURF_Cast(target)) {
+        auto* s = new ASurfClass();
+        s->m_flags.SetSubType(60);
+        LINK_AddPCLink(target, s, LINK_BODY_IMPRINT, 0, LINK_CLASS_NORMAL);
+        for (long i = 0; i < curves->Qty(); ++i)
+            LINK_AddPCLink(static_cast<EntData*>(curves->Data(i)), s, LINK_BODY_IMPRINT, 0,
+                           LINK_CLASS_NORMAL);
+        ENTU_CopyLayerFonts(target, s);
+        s->m_constructDoubles[0] = option;
+        s->m_intB = int32_t(faceId);
+        s->AssignPts(ends, 2);
+        made = s;
+    }
+    if (!made) return nullptr;
+    thelist->Insert(made);
+    if (!made->Regen()) {
+        // A failed imprint leaves nothing behind: no entity outside the undo history.
+        thelist->Remove(made);
+        LINK_RemoveLinks(made, 0, 0);
+        GEI_Delete(made);
+        delete made;
+        return nullptr;
+    }
+    Open(1449);
+    Hide(target);
+    made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    made->DrawAllWindows(1);
+    Close();
+    return made;
+}
+
+namespace {
+
+short gImprintOpt = 0;
+long lastImprintID = -1;
+
+short ProjectOptions(short key) {
+    const int32_t state = globals ? globals->m_optionKey : 0;
+    if (key == 0 && (state == 0 || state == -1)) {
+        PROMPT_Message(5, 0, "");
+        gImprintOpt = 0;
+    } else if (state != lastImprintID) {
+        lastImprintID = state;
+        gImprintOpt = 1;
+        PROMPT_Message(4, 0, Text(2105).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+void CurveSurfProjectionUIO() {
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->selected = LastProjectImprintSelect;
+        Prompt->Add(kPromptOption, 0, 1, LastProjectImprintSelect, 64, Text(1044).c_str(), "");
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    gImprintOpt = 0;
+    while (!NewOption) {
+        short option = LastProjectImprintSelect;
+        if (Prompt) {
+            Prompt->Draw();
+            double v = option;
+            Prompt->Get(0, &v, nullptr);
+            option = static_cast<short>(v);
+            LastProjectImprintSelect = static_cast<unsigned char>(option);
+        }
+        SetOptionHook(&ProjectOptions);
+        SelectStruct curves = Request({1, ENT_GROUP}, 1);
+        Say(1481);
+        const bool picked = Select(curves);
+        SetOptionHook(nullptr);
+        if (!picked) {
+            if (Dry()) break;
+            continue;
+        }
+        ENTSel_ExpandEdgeSelects(0, 22);
+        kvoList list;
+        ENTSel_MakeQList(&curves, 1, &list);
+        DeselectAll();
+        SelectStruct targets = Request({ENT_SOLID, ENT_ASURF}, 1);
+        if (option == 3) targets.pickFlags = 4;
+        Say(1482);
+        EntData* target = nullptr;
+        long faceId = 0;
+        if (Select(targets) && gSelect->count > 0) {
+            SelectInfoStruct const& r = gSelect->records[0];
+            target = r.entity;
+            if (r.kind == 6 && r.pickIds && r.pickCount > 0) faceId = r.pickIds[0];
+        }
+        Pt3D pts[2];
+        long n = 2;
+        if (target) {
+            Say(1483);
+            short button = 0;
+            EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+        }
+        if (target && !NewOption && n >= 2) {
+            if (gImprintOpt)
+                SURF_ImprintCurves(&list, target, faceId, pts[0], pts[1], option);
+            else
+                SURF_ProjectCurves(&list, target, faceId, pts[0], pts[1], option);
+        }
+        DeselectAll();
+        PromptMenuClass::CheckNewOption();
+        if (Dry()) break;
+    }
+    if (Prompt) Prompt->Remove();
+    SetOptionHook(nullptr);
 }
 
 // ---- Cut by plane stations
@@ -467,6 +632,9 @@ void SURF_UtilsUIO() {
     switch (SURF_CurrentOption(surfu_popup)) {
     case 0:
         PlaneSurfIntersectionUIO();
+        break;
+    case 1:
+        CurveSurfProjectionUIO();
         break;
     case 2:
         SurfSurfIntersectionUIO();

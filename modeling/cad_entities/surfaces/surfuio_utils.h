@@ -14,6 +14,7 @@ void PlaneSurfIntersectionUIO();
 void CurveSurfIntersectionUIO();
 void SurfBooleanUIO();
 void SurfJoinUIO();
+void CurveSurfProjectionUIO();
 
 // The passes the tool loops run on their picks; each is one undo command when it makes
 // something and leaves the drawing as it was when it does not.
@@ -25,6 +26,14 @@ long SURF_IntersectCurves(kvoList* curves, kvoList* objects);
 // The surfaces stitched into one surface (kind 66), the inputs hidden; the alert 1534 when the
 // joined body is closed, 1532 when they could not be joined.
 ASurfClass* SURF_JoinSurfaces(kvoList* surfaces);
+// One hidden projection node per curve (kind 50), the projected curves under it; the first node.
+ASurfClass* SURF_ProjectCurves(kvoList* curves, EntData* target, long faceId, Pt3D const& from,
+                               Pt3D const& to, short option);
+// The curves imprinted on the target: a surface of kind 60 on a surface, a solid of subtype 46
+// on a solid, which hides the target; null, with nothing left behind, when it does not
+// regenerate.
+EntData* SURF_ImprintCurves(kvoList* curves, EntData* target, long faceId, Pt3D const& from,
+                            Pt3D const& to, short option);
 // Mode 0 unite, 1 subtract, 2 intersect of two flat surfaces; the inputs hidden.
 ASurfClass* SURF_Boolean2D(EntData* first, EntData* second, short mode);
 // A plain surface from the control net of the surface (converted on a copy), which replaces

@@ -156,4 +156,38 @@ TEST_F(SurfaceUtilities, UntrimReplacesTheSurfaceAndLeavesItAsItWas) {
     EXPECT_NEAR(after, before, 1e-9);
 }
 
+TEST_F(SurfaceUtilities, AProjectionHangsItsCurvesUnderANodeAndAFailedImprintLeavesNothing) {
+    ASurfClass* flat = Square(false);
+    auto* line = new LineClass(Pt3D(-0.5, 0, 2), Pt3D(0.5, 0, 2));
+    thelist->Insert(line);
+    kvoList curves;
+    curves.Add(line);
+    const long commands = undo->UndoCount();
+    ASurfClass* node = SURF_ProjectCurves(&curves, flat, 0, Pt3D(0, 0, 1), Pt3D(0, 0, 0), 1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_flags.subtype, 50);
+    EXPECT_EQ(node->m_flags.membership, 1);
+    EXPECT_EQ(node->m_constructDoubles[0], 1);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    EXPECT_GE(LINK_CountLinks(node, LINK_DIR_CHILD, LINK_ISECT_CRVSURFPROJ), 1);
+
+    // An imprint that cannot be built is not left in the drawing outside the undo history.
+    long before = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        ++before;
+    EntData* imprint = SURF_ImprintCurves(&curves, flat, 0, Pt3D(0, 0, 1), Pt3D(0, 0, 0), 1);
+    if (!imprint) {
+        long after = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            ++after;
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(flat->m_flags.membership, 0) << "the target stays shown";
+        EXPECT_EQ(LINK_CountLinks(line, LINK_DIR_CHILD, LINK_BODY_IMPRINT), 0);
+    } else {
+        EXPECT_EQ(undo->UndoCount(), commands + 2);
+        EXPECT_EQ(flat->m_flags.membership, 1) << "the imprint replaces its target";
+    }
+}
+
 } // namespace
