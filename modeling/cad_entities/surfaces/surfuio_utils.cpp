@@ -12,8 +12,11 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/base/strformat/strformat.h"
+#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -22,6 +25,7 @@
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
+#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
@@ -29,6 +33,7 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
+#include <string>
 #include <vector>
 
 using namespace surfpass;
@@ -334,12 +339,62 @@ void CurveSurfProjectionUIO() {
 
 // ---- Cut by plane stations
 
-long SURF_CutByStations(kvoList* stations, kvoList* objects) {
+std::string SURF_StationLayerName(SurfClass* station) {
+    const Pt3D n = station->m_normal,
+               at = station->GetNumDefPts() > 0 ? station->GetPts(0) : Pt3D();
+    auto coordinate = [](double v) {
+        char number[256] = {}, symbol[256] = {};
+        STR_Format(UNIT_ConvertTo(v, -1), number, 255, 0, 0);
+        UNIT_GetSymbol(-1, 2, symbol, 255, 0);
+        return std::string(number) + symbol;
+    };
+    std::string name;
+    if (n.x == 1)
+        name = Text(1526) + coordinate(at.x);
+    else if (n.y == 1)
+        name = Text(1527) + coordinate(at.y);
+    else if (n.z == 1)
+        name = Text(1528) + coordinate(at.z);
+    else {
+        char own[256] = {};
+        station->GetName(own, 255);
+        name = Text(1529) + own;
+    }
+    if (name.size() > 255) name.resize(255);
+    return name;
+}
+
+long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers) {
     long nodes = 0;
     Open(1452);
+    unsigned short work = LAYER_NONE, parent = LAYER_NONE;
+    bool parentTried = false;
+    if (autoLayers && layerlist) {
+        work = layerlist->GetWork();
+        if (undo) undo->SaveLayers();
+    }
     for (long i = 0; i < stations->Qty(); ++i) {
         auto* station = dynamic_cast<SurfClass*>(static_cast<EntData*>(stations->Data(i)));
         if (!station || !station->IsPlane() || station->GetNumDefPts() < 1) continue;
+        if (autoLayers && layerlist) {
+            if (!parentTried) {
+                parentTried = true;
+                const char* unique = layerlist->MakeUniqueName(Text(4804).c_str(), 255, 0, work);
+                parent = layerlist->AddLayerUser(unique ? unique : Text(4804).c_str(), work, 0);
+                if (parent != LAYER_NONE && undo) undo->RemoveLayer(parent);
+            }
+            if (parent != LAYER_NONE) {
+                // Each station's results go onto a layer named after it.
+                const unsigned short own =
+                    layerlist->AddLayerUser(SURF_StationLayerName(station).c_str(), parent, 0);
+                if (own != LAYER_NONE) {
+                    station->Undo(UNDO_FLAG, UNDO_FLG_LAYER);
+                    station->ChangeLayer(parent, station);
+                    layerlist->SetWork(own);
+                    if (undo) undo->RemoveLayer(own);
+                }
+            }
+        }
         const Pt3D at = station->GetPts(0), normal = station->m_normal;
         for (long j = 0; j < objects->Qty(); ++j) {
             auto* q = static_cast<EntData*>(objects->Data(j));
@@ -375,12 +430,40 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects) {
             }
         }
     }
+    if (autoLayers && layerlist) {
+        layerlist->SetWork(work);
+        DELayerMgr_Update(0);
+        LAYER_NotifyChange(1, 1);
+    }
     Close();
     return nodes;
 }
 
+namespace {
+
+short gAutoLayers = 0, pickBodies = 1;
+long lastCutOptionID = -1;
+
+short AutoLayerOptions(short key) {
+    const int32_t state = globals ? globals->m_optionKey : 0;
+    if ((key == 0 && state == -1) || state == 0) {
+        PROMPT_Message(5, 0, "");
+        gAutoLayers = 0;
+    } else if (state != lastCutOptionID) {
+        lastCutOptionID = state;
+        gAutoLayers = 1;
+        PROMPT_Message(4, 0, Text(pickBodies ? 1531 : 1530).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
 void PlaneSurfIntersectionUIO() {
+    SetOptionHook(&AutoLayerOptions);
+    gAutoLayers = 0;
     while (!NewOption) {
+        pickBodies = 0;
         SelectStruct stations = Request({ENT_SURF}, 1);
         stations.subtypeFilter = SurfClass::kPlane;
         Say(1491);
@@ -394,15 +477,18 @@ void PlaneSurfIntersectionUIO() {
         DeselectAll();
         SelectStruct objects = Request({ENT_SOLID, 1, ENT_ASURF, ENT_MESH}, 1);
         Say(1492);
+        pickBodies = 1;
         if (Select(objects)) {
             kvoList targets;
             for (EntData* e : Selected())
                 targets.Add(e);
-            SURF_CutByStations(&planes, &targets);
+            SURF_CutByStations(&planes, &targets, gAutoLayers != 0);
         }
         DeselectAll();
         if (Dry()) break;
     }
+    if (Prompt) Prompt->Remove();
+    SetOptionHook(nullptr);
 }
 
 // ---- 2D Boolean

@@ -4,9 +4,12 @@
 
 #include "modeling/math/pt3d.h"
 
+#include <string>
+
 class kvoList;
 class EntData;
 class ASurfClass;
+class SurfClass;
 
 void SURF_UtilsUIO();
 void SURF_LocalUIO();
@@ -42,7 +45,12 @@ ASurfClass* SURF_Untrim(ASurfClass* surface);
 // The silhouette curves of the objects seen from `from` towards `to`; how many were made.
 long SURF_Silhouettes(kvoList* objects, Pt3D from, Pt3D to);
 // The cut of each object by each plane station, the results under hidden nodes; nodes made.
-long SURF_CutByStations(kvoList* stations, kvoList* objects);
+// With autoLayers each station's results go onto a layer of their own (named after the
+// station) under a new parent layer, to which the station moves.
+long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers = false);
+// The layer name of a station's results: its axis's string and coordinate in the current unit,
+// or string 1529 and its name.
+std::string SURF_StationLayerName(SurfClass* station);
 
 // The join settings, set again at every start of the join tool.
 namespace surfutils {

@@ -5,6 +5,9 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/strformat/strformat.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -14,6 +17,7 @@
 #include "modeling/cad_entities/surfaces/surfprim_uio.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/preferences/prefs.h"
 
 #include <string>
 #include <vector>
@@ -59,7 +63,8 @@ protected:
         thelist->Insert(s);
         return s;
     }
-    TestStrings strings_{{{1534, "closed"}, {1532, "not joined"}}};
+    TestStrings strings_{
+        {{1534, "closed"}, {1532, "not joined"}, {1526, "X = "}, {4804, "Sections"}}};
     std::vector<std::string> alerts;
 };
 
@@ -188,6 +193,41 @@ TEST_F(SurfaceUtilities, AProjectionHangsItsCurvesUnderANodeAndAFailedImprintLea
         EXPECT_EQ(undo->UndoCount(), commands + 2);
         EXPECT_EQ(flat->m_flags.membership, 1) << "the imprint replaces its target";
     }
+}
+
+TEST_F(SurfaceUtilities, AnOptionCutPutsEachStationsResultsOnALayerNamedAfterIt) {
+    ASSERT_NE(layerlist, nullptr);
+    prefs->m_units->m_unitType = 4;
+    auto* station = new SurfClass();
+    station->m_flags.SetSubType(SurfClass::kPlane);
+    station->m_normal = Pt3D(1, 0, 0);
+    const Pt3D at(2, 0, 0);
+    station->AssignPts(&at, 1);
+    thelist->Insert(station);
+    auto* across = new LineClass(Pt3D(0, 1, 0), Pt3D(4, 1, 0));
+    thelist->Insert(across);
+    const unsigned short work = layerlist->GetWork();
+    kvoList stations, cut;
+    stations.Add(station);
+    cut.Add(across);
+    EXPECT_EQ(SURF_CutByStations(&stations, &cut, true), 1);
+    char number[256] = {}, symbol[256] = {};
+    STR_Format(50.8, number, 255, 0, 0);
+    UNIT_GetSymbol(-1, 2, symbol, 255, 0);
+    const std::string expected = SS_Text(1526) + number + symbol;
+    EXPECT_EQ(SURF_StationLayerName(station), expected);
+    kvoList nodes, hits;
+    LINK_GetLinks(nodes, across, LINK_DIR_CHILD, LINK_PLNCURVE_ISECT);
+    ASSERT_EQ(nodes.Qty(), 1);
+    LINK_GetLinks(hits, static_cast<EntData*>(nodes.Data(0)), LINK_DIR_CHILD, LINK_PLNCURVE_ISECT);
+    ASSERT_EQ(hits.Qty(), 1);
+    char name[256] = {};
+    layerlist->GetName(static_cast<EntData*>(hits.Data(0))->m_flags.layerId, name, 255);
+    EXPECT_EQ(std::string(name), expected) << "the point is on the station's layer";
+    layerlist->GetName(station->m_flags.layerId, name, 255);
+    EXPECT_EQ(std::string(name).rfind(SS_Text(4804), 0), 0u) << "the station moved to the parent";
+    EXPECT_EQ(layerlist->GetWork(), work) << "the work layer is back";
+    prefs->m_units->m_unitType = 1;
 }
 
 } // namespace
