@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
@@ -351,6 +352,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SOLIDU_RegisterPrimitives();
     SOLIDU_RegisterProfiles();
     SOLIDU_RegisterFeatures();
+    // Surfaces of every construction kind, the fitted ones included.
+    SURFU_InstallFittedRoutines();
     {
         // The session sends the standard streams to its own log files.
         std::fflush(stdout);

@@ -17,8 +17,19 @@ set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializ
 
 if(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' per-check data makes every test program carry millions of relocations when
+  # it is position independent; a fixed-address link drops them and a third of each program.
+  add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
+
+# A link of a test program takes about a gigabyte, so links run no more at once than memory holds.
+cmake_host_system_information(RESULT QM_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR QM_LINK_JOBS "${QM_MEMORY_MB} / 2048")
+if(QM_LINK_JOBS LESS 1)
+  set(QM_LINK_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS qm_link=${QM_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK qm_link)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

@@ -20,5 +20,6 @@ jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
 target=()
 [[ "$dir" == build-fuzz ]] && target=(--target fuzzers)
-cmake --build "$root/$dir" -j "$jobs" "${target[@]}"
+# The build's own output goes to stderr: callers read the tree's path from the last line of stdout.
+cmake --build "$root/$dir" -j "$jobs" "${target[@]}" >&2
 echo "$root/$dir"

@@ -45,6 +45,9 @@ protected:
             thelist->Insert(fixed);
             thelist->Insert(moving);
             VIEW_SetCurview(1, 7, nullptr);
+            // A click on a face takes the nearest face the ray meets, without the pick list.
+            prefs->m_select->m_ambPopup = 0;
+            gAssemblyOffset = 0; // as a new session starts, whatever an earlier test typed
             curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(8, 8, 8));
             ENTLIST_UpdateWindowExtents(1);
         });
@@ -58,15 +61,18 @@ protected:
             script.PostMouseUp(600 + 15, short(200 + option * 24 + 12));
         });
     }
-    // A click on the model point, with modifiers.
-    void ClickAt(Pt3D p, unsigned short mods = 0) {
-        Step([this, p, mods] {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
-            script.PostMove(x, y, mods);
-            script.PostMouseDown(x, y, mods);
-            script.PostMouseUp(x, y, mods);
+    // Clicks on the model points, with modifiers, in one step: the scripted source runs dry
+    // between steps, and a dry source ends a pick with nothing, as a tool's loop starts over.
+    void ClickAt(std::vector<Pt3D> points, unsigned short mods = 0) {
+        Step([this, points, mods] {
+            for (Pt3D const& p : points) {
+                short x = 0, y = 0;
+                curDrawView->ModToWin(p, &x, &y);
+                SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+                script.PostMove(x, y, mods);
+                script.PostMouseDown(x, y, mods);
+                script.PostMouseUp(x, y, mods);
+            }
         });
     }
     // The offset typed into the quick bar's field and Return.
@@ -95,19 +101,6 @@ protected:
                 out.push_back(s);
         return out;
     }
-    // Solids answer clicks once their display takes part in picking; until then these tests
-    // have nothing to drive.
-    bool SolidsPickable() {
-        short x = 0, y = 0;
-        curDrawView->ModToWin(Pt3D(5, 0, 3), &x, &y);
-        SelectStruct request = gSelect->filter;
-        short rect[4] = {short(x - 3), short(y - 3), short(x + 3), short(y + 3)};
-        kvoList hits;
-        gSelect->GetSelect(request, rect, &hits);
-        for (long i = 0; i < hits.Qty(); ++i)
-            if (static_cast<EntData*>(hits.Data(i)) == moving) return true;
-        return false;
-    }
     static long FaceFacing(SolidClass* s, Pt3D n) {
         std::vector<long> ids;
         long count = 0;
@@ -123,25 +116,16 @@ protected:
 
     SolidClass* fixed = nullptr;
     SolidClass* moving = nullptr;
-    bool skipped = false;
 };
 
 TEST_F(AssemblyApp, AMateWithAnOffsetTypedInMillimetresLaysTheFaceOnTheFixedFace) {
     TwoBlocks();
-    Step([this] {
-        if (!SolidsPickable()) {
-            skipped = true;
-            script.steps.clear();
-            return;
-        }
-        prefs->m_units->m_unitType = 4;
-    });
+    Step([] { prefs->m_units->m_unitType = 4; });
     ChooseTool(1);
     Step([] { EXPECT_EQ(globals->m_menuId, 201); });
     TypeOffset("25.4");
     Step([] { EXPECT_NEAR(gAssemblyOffset, 1.0, 1e-12) << "the quick bar hands inches over"; });
-    ClickAt(Pt3D(5, 0, 3)); // the moving block's top
-    ClickAt(Pt3D(0, 0, 2)); // the fixed block's top
+    ClickAt({Pt3D(5, 0, 3), Pt3D(0, 0, 2)}); // the moving block's top, then the fixed block's
     Step([this] {
         const std::vector<SolidClass*> made = Live(45);
         ASSERT_EQ(made.size(), 1u);
@@ -182,20 +166,12 @@ TEST_F(AssemblyApp, AMateWithAnOffsetTypedInMillimetresLaysTheFaceOnTheFixedFace
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    if (skipped) GTEST_SKIP() << "solids cannot be picked in this build yet";
 }
 
 TEST_F(AssemblyApp, WithAltHeldTheMateMovesAnInstanceAndMakesNoAssemblySolid) {
     TwoBlocks();
-    Step([this] {
-        if (!SolidsPickable()) {
-            skipped = true;
-            script.steps.clear();
-        }
-    });
     ChooseTool(1);
-    ClickAt(Pt3D(5, 0, 3), kModOption);
-    ClickAt(Pt3D(0, 0, 2), kModOption);
+    ClickAt({Pt3D(5, 0, 3), Pt3D(0, 0, 2)}, kModOption);
     Step([this] {
         EXPECT_TRUE(Live(45).empty());
         const std::vector<SolidClass*> instances = Live(220);
@@ -209,37 +185,28 @@ TEST_F(AssemblyApp, WithAltHeldTheMateMovesAnInstanceAndMakesNoAssemblySolid) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    if (skipped) GTEST_SKIP() << "solids cannot be picked in this build yet";
 }
 
 TEST_F(AssemblyApp, AnInsertWhoseFirstFaceIsAPlaneIsDroppedWithoutAnUndoCommand) {
     TwoBlocks();
     long commands = 0;
-    Step([&] {
-        if (!SolidsPickable()) {
-            skipped = true;
-            script.steps.clear();
-        }
-        commands = undo ? undo->UndoCount() : 0;
-    });
+    Step([&] { commands = undo ? undo->UndoCount() : 0; });
     ChooseTool(3);
-    ClickAt(Pt3D(5, 0, 3)); // a plane where a cylinder belongs: passes the first check
+    ClickAt({Pt3D(5, 0, 3)}); // a plane where a cylinder belongs: passes the first check
     Step([this] {
         // The fixed solid's cylinder is asked for: a cylinder beside the blocks.
         auto* post = new CylinderClass(Pt3D(0, 5, 0), 1, 1, 2);
         thelist->Insert(post);
         post->DrawAllWindows(1);
     });
-    ClickAt(Pt3D(1, 5, 1)); // the cylinder's side
-    ClickAt(Pt3D(5, 0, 3)); // the moving block's top again, its planar face
-    ClickAt(Pt3D(0, 5, 2)); // the cylinder's top
+    // The cylinder's side, the moving block's top again (its planar face), the cylinder's top.
+    ClickAt({Pt3D(1, 5, 1), Pt3D(5, 0, 3), Pt3D(0, 5, 2)});
     Step([&] {
         EXPECT_TRUE(Live(45).empty()) << "the insert could not align a plane with a cylinder";
         EXPECT_EQ(undo->UndoCount(), commands) << "no undo command for the dropped insert";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    if (skipped) GTEST_SKIP() << "solids cannot be picked in this build yet";
 }
 
 TEST_F(AssemblyApp, AnOffsetTypedInMillimetresReachesTheConstraintInInches) {

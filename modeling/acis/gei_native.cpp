@@ -10,6 +10,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"
 
@@ -60,5 +61,7 @@ void GEI_InstallNativeHooks() {
     NATIVE_SetModelerHooks(hooks);
     // Modeler surfaces read as themselves once the modeler can hold their bodies.
     NATIVE_SetEntityMaker(ENT_ASURF, []() -> EntData* { return new (std::nothrow) ASurfClass(); });
+    // Plane stations, section planes and sketch triads.
+    NATIVE_SetEntityMaker(ENT_SURF, []() -> EntData* { return new (std::nothrow) SurfClass(); });
     GEI_InstallSATFileType();
 }

@@ -56,7 +56,7 @@ BODY* GEI_GetPlaneBody(EntData* plane, double radius) {
         return nullptr;
     }
     const Pt3D p = surface->GetPts(0);
-    const Pt3D n = surface->m_normal;
+    const Pt3D n = surface->normal;
     BODY* body = nullptr;
     if (!api_make_planar_disk(SPAposition(p.x, p.y, p.z), SPAunit_vector(n.x, n.y, n.z), radius,
                               body)

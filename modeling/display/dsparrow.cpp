@@ -346,7 +346,7 @@ void DSP_BoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* vmin, Pt3D* vmax
     Pt3D c[8];
     GEOMU_ExtentsToBox(min, max, c);
     Pt3D lo, hi;
-    V3GetDExtents(c, 8, 1, 16, &lo, &hi);
+    V3GetDExtents(c, 8, 1, V3_EXTENTS_IN_VIEW, &lo, &hi);
     if (vmin) *vmin = lo;
     if (vmax) *vmax = hi;
 }

@@ -137,23 +137,23 @@ void SetStandard(short id) {
     VIEW_SetCurview(1, id, nullptr);
 }
 
-// Sets up to six clip planes from the shown clipping surfaces; answers how many.
+// Sets up to six clip planes from the shown clipping stations, in list order; answers how many.
+// Every other station loses its index, so that only those given a plane here clip and cap.
 short SetClipPlanes(ViewClass* view) {
     SYS_SetClipEquation(0, nullptr, 0);
     short n = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && n < 6;
-         el = el->Next()) {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_SURF || e->m_flags.subtype != ENT_SUB_CLIPPLANE) continue;
         SurfClass* s = static_cast<SurfClass*>(e);
-        if (!s->CheckFlags() || !s->ClippingActive() || !s->m_pts || s->NumDefPts < 3) continue;
+        s->clipIndex = -1;
+        if (n >= 6 || !s->CheckFlags() || !s->ClippingActive() || !s->m_pts || s->NumDefPts < 1)
+            continue;
         if (!view->auxView && (s->m_flags.bitFlags & 0x08000000u)) continue;
-        const Pt3D* p = s->m_pts;
-        const Pt3D normal = (p[1] - p[0]) ^ (p[2] - p[0]);
         double eq[4];
-        if (!GEOMU_PtNormToEquation(p[0], normal.neg(), eq)) continue;
+        if (!GEOMU_PtNormToEquation(s->m_pts[0], s->normal.neg(), eq)) continue;
         SYS_SetClipEquation(n, eq, 1);
-        s->m_clipPlane = n++;
+        s->clipIndex = n++;
     }
     return n;
 }

@@ -197,10 +197,11 @@ short SYS_DrawFacetPtr(const FacetStruct* facets, long facetCount, DPt3D* vertic
     glDepthFunc(GL_LEQUAL);
     kxGL_Enable(GL_DEPTH_TEST);
     kxGL_Enable(GL_LIGHTING);
-    if (cull) {
+    // The stencil passes of a section cap choose the culled face themselves.
+    if (cull || clipMode) {
         kxGL_Enable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
+        if (!clipMode) glCullFace(GL_BACK);
     } else {
         kxGL_Disable(GL_CULL_FACE);
     }

@@ -482,7 +482,7 @@ int32_t UndoAct::ApplyFlag(EntData* e, UndoFlagType flag) {
         before = e->m_transparent;
         break;
     case UNDO_FLG_SURF_POINTS:
-        if (SurfClass* s = ClippingPlane(e)) before = s->m_pointDisplay;
+        if (SurfClass* s = ClippingPlane(e)) before = s->m_flags.displayBits & 1;
         break;
     default:
         if (const unsigned char bit = DisplayBitOf(flag)) {
@@ -571,8 +571,8 @@ short UndoAct::RestoreWhichFlag() {
     }
     case UNDO_FLG_SURF_POINTS:
         if (SurfClass* s = ClippingPlane(e)) {
-            const unsigned char now = s->m_pointDisplay;
-            s->m_pointDisplay = saved;
+            const unsigned char now = s->m_flags.displayBits & 1;
+            SetDisplayBit(s, 1, saved != 0);
             m_savedValue = now;
             e->DrawAllWindows(5);
         }

@@ -462,7 +462,7 @@ TEST_F(PrimitiveSolids, APlaneGivesADiskBodyAndNothingElseDoes) {
     plane->m_flags.SetSubType(SurfClass::kPlane);
     const Pt3D at(1, 2, 3);
     plane->AssignPts(&at, 1);
-    plane->m_normal = Pt3D(0, 1, 0);
+    plane->normal = Pt3D(0, 1, 0);
     BODY* disk = GEI_GetPlaneBody(plane, 20);
     ASSERT_NE(disk, nullptr);
     const std::vector<ENTITY*> faces = Faces(disk);

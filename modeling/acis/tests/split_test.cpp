@@ -132,7 +132,7 @@ TEST_F(Splits, AShaveByACurveOrASurfaceCutsAwayOneSide) {
     plane->m_flags.SetSubType(SurfClass::kPlane);
     const Pt3D at(0, 0, 0.5);
     plane->AssignPts(&at, 1);
-    plane->m_normal = Pt3D(0, 0, 1);
+    plane->normal = Pt3D(0, 0, 1);
     ASurfClass* sheet = SheetAt(0.5);
     struct Case {
         const char* name;

@@ -220,7 +220,7 @@ void EntData::AnalyseCPforSO() {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         auto* s = dynamic_cast<SurfClass*>(el->Data());
         if (!s || !s->m_flags.IsType(ENT_SURF) || s->m_flags.subtype != ENT_SUB_CLIPPLANE) continue;
-        if (s->CheckFlags() && s->ClippingActive()) SYS_disableClipPlane(s->m_clipPlane);
+        if (s->CheckFlags() && s->ClippingActive()) SYS_disableClipPlane(short(s->clipIndex));
     }
 }
 

@@ -234,13 +234,13 @@ void DragList(kvoList& list, Pt3D const& start) {
         SmartCursor->EnableSnaps(0, 0);
         long handle = plane->m_numSelectPIds > 0 && plane->m_selectPIds[0].id != -1
                           ? plane->m_selectPIds[0].id
-                          : plane->m_handle;
-        plane->m_handle = handle < 0 ? -1 : handle;
+                          : plane->activeHandle;
+        plane->activeHandle = handle < 0 ? -1 : int32_t(handle);
         if (plane->m_flags.selected) {
             planeSelected = true;
             plane->m_flags.selected = 2;
         }
-        if (plane->m_handle == 0) {
+        if (plane->activeHandle == 0) {
             SmartCursor->EnableSnaps(0, snapsWere);
             SmartCursor->pushFilterSettings();
             pushed = true;
@@ -280,7 +280,7 @@ void DragList(kvoList& list, Pt3D const& start) {
     SmartCursor->EnableSnaps(0, snapsWere);
     if (plane) {
         if (pushed) SmartCursor->popFilterSettings();
-        plane->m_handle = -1;
+        SURF_EndHandleDrag(plane);
         if (planeSelected) plane->m_flags.selected = 1;
         if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     }

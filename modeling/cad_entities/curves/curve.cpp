@@ -20,7 +20,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
-#include "modeling/cad_entities/solids/trimcurve.h"
+#include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"

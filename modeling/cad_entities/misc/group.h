@@ -81,5 +81,56 @@ inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max)
     if (max) *max = group->m_extents->modelMax;
 }
 
+// The curves a group stands for, in order: its own curve members, then the curves linked to it
+// as its members (link kind 34); nested groups are expanded in place.
+inline void GROUP_Expand(GroupClass* group, kvoList& out) {
+    if (!group) return;
+    std::vector<EntData*> members(group->m_members);
+    kvoList linked;
+    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < linked.Qty(); ++i)
+        members.push_back(static_cast<EntData*>(linked.Data(i)));
+    for (EntData* e : members) {
+        if (!e || e == group) continue;
+        if (auto* inner = dynamic_cast<GroupClass*>(e))
+            GROUP_Expand(inner, out);
+        else if (e->ClassType() == ENT_CLASS_CURVE)
+            out.Add(e);
+    }
+}
+
 // Refreshes the group selection flags.
 inline void GROUP_UpdateSelectFlags(short, short) {}
+
+// A new group owning the entities of the list, in list order (the list is emptied of nothing:
+// the caller gives up the entities); null for an empty list.
+inline GroupClass* GROUP_CreateFromList(kvoList* list) {
+    if (!list || list->Qty() == 0) return nullptr;
+    auto* group = new GroupClass();
+    for (long i = 0; i < list->Qty(); ++i)
+        group->m_members.push_back(static_cast<EntData*>(list->Data(i)));
+    return group;
+}
+
+// Appends a group's members, owned and linked, to the list (with deep, a member group by its
+// own members); any other entity is appended itself. skip is left out.
+inline void GROUP_Expand(EntData* e, kvoList* list, short deep, EntData* skip) {
+    if (!e || !list || e == skip) return;
+    auto* group = e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
+    if (!group) {
+        list->Add(e);
+        return;
+    }
+    std::vector<EntData*> members(group->m_members);
+    kvoList linked;
+    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < linked.Qty(); ++i)
+        members.push_back(static_cast<EntData*>(linked.Data(i)));
+    for (EntData* m : members) {
+        if (!m || m == skip) continue;
+        if (deep && m->m_flags.type == ENT_GROUP)
+            GROUP_Expand(m, list, deep, skip);
+        else
+            list->Add(m);
+    }
+}

@@ -4,6 +4,7 @@
 // editing and the text menus are not built: starting an edit is only counted.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
@@ -34,6 +35,13 @@ public:
         if (height) *height = m_height;
     }
     short GetTextType() const { return m_font; }
+    // Whether the font is a scalable outline family of the font table (the stroke font and
+    // bitmap families are not): only those have outlines to build faces from.
+    bool IsTrueType() const {
+        for (short i = 0; i < gFontTable.Qty(); ++i)
+            if (gFontTable[i].fontId == m_font && gFontTable[i].trueType) return true;
+        return false;
+    }
     void SetTextType(short font) { m_font = font; }
 
     Pt3D m_normal{0, 0, 1}; // the normal of the text's plane

@@ -178,6 +178,9 @@ SolidClass* MovedEntity(SolidClass* a) {
     EntData* out = nullptr;
     INST_GetNewInstance(a, &out, Matrix4(), 1, 1, a->m_flags.subtype != 220 ? 1 : 0);
     if (out == a && undo) a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    // A new instance's body carries its parent's face ids only once regenerated, and the picked
+    // faces are named by those ids.
+    if (out && out != a) out->Regen();
     return dynamic_cast<SolidClass*>(out);
 }
 

@@ -6,6 +6,8 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -143,6 +145,7 @@ short SOLID_MenuCreate() {
         SOLID_LocalFace_Menu();
     }
     SOLID_ConvertDefaults();
+    SolidCrv_InitValues();
     return 1;
 }
 
@@ -187,8 +190,11 @@ void SOLID_PrimitivesUIO() {
 
 void SOLID_ProfilesUIO() {
     // Add and Pipe start from nothing; the others take the selected profiles.
-    if (Current(profiles_popup) >= 4) DeselectAll();
-    EVT_NotImplementedYet();
+    static constexpr short kKinds[6] = {8, 9, 10, 21, 22, 11};
+    const short item = Current(profiles_popup);
+    if (item >= 4) DeselectAll();
+    if (item < 0 || item > 5) return EVT_NotImplementedYet();
+    SOLIDU_UIO(kKinds[item]);
 }
 
 void SOLIDU_FeaturesUIO() {
@@ -198,7 +204,17 @@ void SOLIDU_FeaturesUIO() {
 }
 
 void SOLIDU_UtilsUIO() {
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(utils_popup)) {
+    case 3:
+        return SolidTrimUIO();
+    case 4:
+        return SolidSplitUIO();
+    case 5:
+        return SolidSurfaceUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_LocalFaceUIO() {

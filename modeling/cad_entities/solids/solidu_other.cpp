@@ -31,6 +31,8 @@
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/solids/solidutil.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 
 #include <cmath>
 #include <new>
@@ -124,13 +126,12 @@ short RegenSplit(SolidClass* s) {
     EntData* by = Parent(s, LINK_SOLID_SPLIT, 2);
     if (!solid || !by) return 0;
     kvoList pieces;
-    if (by->m_flags.type == ENT_SURF && by->m_flags.subtype == ENT_SUB_CLIPPLANE) {
-        if (!by->AllocatedPts() || by->NumDefPts < 1) return 0;
-        Pt3D normal =
-            by->NumDefPts >= 2 ? by->AccessPts(0)[1] - by->AccessPts(0)[0] : Pt3D(0, 0, 1);
-        if (!GEI_SolidSplit(solid, by->AccessPts(0)[0], normal, &pieces, 0, 0)) return 0;
-    } else if (by->m_flags.type == ENT_ASURF) {
-        return SOLIDU_MissingOperation(s, "splits by a surface");
+    // A plane cuts along the normal it keeps, through its first point.
+    if (auto* plane = dynamic_cast<SurfClass*>(by); plane && plane->IsPlane()) {
+        if (!plane->AllocatedPts() || plane->NumDefPts < 1) return 0;
+        if (!GEI_SolidSplit(solid, plane->GetPts(0), plane->normal, &pieces, 0, 0)) return 0;
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(by)) {
+        if (!GEI_SolidSplitSurface(solid, surface, &pieces)) return 0;
     } else if (auto* tool = dynamic_cast<SolidClass*>(by)) {
         if (!GEI_SolidSplitSolid(solid, tool, s->data.S1, &pieces)) return 0;
     }

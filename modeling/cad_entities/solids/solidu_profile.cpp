@@ -7,6 +7,8 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen.h"
 
 namespace {
 
@@ -87,8 +89,19 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         if (inputs.Qty() == 0) return 0;
         return SOLIDU_MissingOperation(s, "thin extrusions");
     }
-    case 245:
-        return SOLIDU_MissingOperation(s, "rail sweeps");
+    case 245: {
+        // Two rails, then the sections (groups by their members).
+        EntData* rail1 = parent(s, LINK_SOLID_2RAIL_SWEEP, 1);
+        EntData* rail2 = parent(s, LINK_SOLID_2RAIL_SWEEP, 2);
+        kvoList given, sections;
+        parents(s, LINK_SOLID_2RAIL_SWEEP, 3, given);
+        for (long i = 0; i < given.Qty(); ++i)
+            GROUP_Expand(static_cast<EntData*>(given.Data(i)), &sections, 1, nullptr);
+        if (!rail1 || !rail2 || sections.Qty() == 0) return 0;
+        SurfRailSweepFn sweep = SURFU_RailSweepSlot();
+        if (!sweep) return SOLIDU_MissingOperation(s, "rail sweeps");
+        return sweep(s, rail1, rail2, sections, s->data.S2) ? 1 : 0;
+    }
     default:
         return -1;
     }

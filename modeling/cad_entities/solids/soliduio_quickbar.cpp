@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
@@ -59,6 +60,10 @@ void SOLIDUIO_Quickbar(EntData* ent) {
     const unsigned char subtype = solid->m_flags.subtype;
     if (subtype >= 120 && subtype <= 122) {
         SOLIDUIO_BlockUIOQuickbar(solid);
+        return;
+    }
+    if (subtype == 4 || subtype == 218 || subtype == 219) {
+        SOLIDCRVUIO_Quickbar(solid);
         return;
     }
     SOLIDUIO_QuickbarLoader loader = gLoaders[subtype];

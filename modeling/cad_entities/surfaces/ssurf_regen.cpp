@@ -3,146 +3,228 @@
 
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
 
+#include "modeling/acis/gei_blends_advanced.h"
+#include "modeling/acis/gei_deform.h"
 #include "modeling/acis/gei_surface_combine.h"
 #include "modeling/acis/gei_surface_covers.h"
 #include "modeling/acis/gei_surface_curves.h"
 #include "modeling/acis/gei_surface_skins.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
 namespace {
 
-// The surface's parents of the link kind, in link order.
-long Parents(ASurfClass* s, short kind, kvoList& out) {
+EntData* Parent(EntData* s, short kind, long n) {
     EntData* p = nullptr;
-    for (long n = 1; LINK_GetPLink(s->m_links, kind, n, &p); ++n)
-        if (p) out.Add(p);
-    return out.Qty();
-}
-
-EntData* Parent(ASurfClass* s, short kind, long n) {
-    EntData* p = nullptr;
-    LINK_GetPLink(s->m_links, kind, n, &p);
+    if (!LINK_GetPLink(s->m_links, kind, n, &p)) return nullptr;
     return p;
 }
 
-short Ruled(ASurfClass* s) {
-    kvoList curves;
-    return Parents(s, LINK_RULED_SURF, curves) >= 2 ? GEI_RuledSurface(&curves, s) : 0;
+// The parents of the kind from index `from` up to the first missing one.
+long ParentsFrom(EntData* s, short kind, long from, kvoList& out) {
+    for (long n = from;; ++n) {
+        EntData* p = Parent(s, kind, n);
+        if (!p) break;
+        out.Add(p);
+    }
+    return out.Qty();
 }
 
-short Lathe(ASurfClass* s) {
+// The first defining point of an entity that has one.
+bool FirstPoint(EntData* e, Pt3D* p) {
+    if (!e || !e->AllocatedPts() || e->NumDefPts < 1) return false;
+    *p = e->GetPts(0);
+    return true;
+}
+
+short RegenFillet(ASurfClass* s) {
+    return SURFU_RegenFillet(s);
+}
+
+} // namespace
+
+long SURFU_CollectParents(EntData* surface, short linkKind, kvoList& out) {
+    return surface ? ParentsFrom(surface, linkKind, 1, out) : out.Qty();
+}
+
+short SURFU_RegenRuled(ASurfClass* s) {
+    kvoList curves;
+    return SURFU_CollectParents(s, LINK_RULED_SURF, curves) >= 2 ? GEI_RuledSurface(&curves, s) : 0;
+}
+
+short SURFU_RegenLathe(ASurfClass* s) {
     EntData* profile = Parent(s, LINK_SOR_SURF, 1);
     return profile ? GEI_LatheSurface(profile, s) : 0;
 }
 
-short Skin(ASurfClass* s) {
-    kvoList sections, guides;
-    if (Parents(s, LINK_SURFACE_SKIN, sections) < 1) return 0;
-    Parents(s, LINK_SURFACE_GUIDECURVE, guides);
-    // Option 1 closes the skin through its first section again.
-    if (s->m_s2 == 1) sections.Add(sections.Data(0));
-    return GEI_SkinSurface(&sections, guides.Qty() ? &guides : nullptr, s, 1);
+SurfClosedSkinFn& SURFU_ClosedSkinSlot() {
+    static SurfClosedSkinFn fn = nullptr;
+    return fn;
 }
 
-short Cover(ASurfClass* s) {
+SurfRailSweepFn& SURFU_RailSweepSlot() {
+    static SurfRailSweepFn fn = nullptr;
+    return fn;
+}
+
+short SURFU_RegenSkin(ASurfClass* s) {
+    kvoList profiles, guides;
+    SURFU_CollectParents(s, LINK_SURFACE_SKIN, profiles);
+    SURFU_CollectParents(s, LINK_SURFACE_GUIDECURVE, guides);
+    // Option 1 closes the skin through its first profile again.
+    if (s->m_s2 == 1 && profiles.Qty() > 0) profiles.Add(profiles.Data(0));
+    if (profiles.Qty() <= 1) return 0;
+    if (s->m_s2 == 1 && guides.Qty() == 0) {
+        SurfClosedSkinFn fit = SURFU_ClosedSkinSlot();
+        return fit ? fit(&profiles, s) : 0;
+    }
+    return GEI_SkinSurface(&profiles, guides.Qty() ? &guides : nullptr, s, 1);
+}
+
+short SURFU_RegenCover(ASurfClass* s) {
     kvoList boundary;
-    // The surface tools link a cover's boundary as Coons parents.
-    if (Parents(s, LINK_COONS_SURF, boundary) < 1) Parents(s, LINK_EDGE_SURF, boundary);
-    return boundary.Qty() >= 1 ? GEI_NSidedSurf(&boundary, s) : 0;
+    return SURFU_CollectParents(s, LINK_COONS_SURF, boundary) >= 1 ? GEI_NSidedSurf(&boundary, s)
+                                                                   : 0;
 }
 
-short Tube(ASurfClass* s) {
+short POLYSURF_Regen(ASurfClass* s) {
+    if (s->m_flags.subtype != 16) return 1;
+    kvoList first, second;
+    for (long n = 1; n <= 2; ++n)
+        if (EntData* p = Parent(s, LINK_POLY_SURF, n)) first.Add(p);
+    ParentsFrom(s, LINK_POLY_SURF, s->m_s1 == 2 ? 3 : 6, second);
+    return GEI_NetSurface(&first, &second, s, 1);
+}
+
+short SURFU_RegenTube(ASurfClass* s) {
     EntData* path = Parent(s, LINK_TUBE_SURF, 1);
     return path ? GEI_TubeSurface(path, s) : 0;
 }
 
-short Sweep(ASurfClass* s) {
+short SURFU_RegenSweep(ASurfClass* s) {
     EntData* profile = Parent(s, LINK_SWEEP_SURF, 1);
     EntData* path = Parent(s, LINK_SWEEP_SURF, 2);
     if (!profile || !path) return 0;
-    // The third parent is the sweep's end (option 2) or its alignment entity.
-    EntData* third = s->m_s2 == 2 ? nullptr : Parent(s, LINK_SWEEP_SURF, 3);
-    Pt3D align;
-    Pt3D* alignment = nullptr;
-    if (third && third->GetNumDefPts() > 0) {
-        align = third->GetPts(0);
-        alignment = &align;
+    // Two defining points mark the swept stretch of the path by its parameters.
+    if (s->GetNumDefPts() == 2 && s->AllocatedPts()) {
+        if (auto* curve = dynamic_cast<CurveClass*>(path)) {
+            Pt3D a, b;
+            if (curve->CalcOnePoint(2, s->m_constructDoubles[4], &a, nullptr) &&
+                curve->CalcOnePoint(2, s->m_constructDoubles[5], &b, nullptr)) {
+                s->m_pts[0] = a;
+                s->m_pts[1] = b;
+            }
+        }
     }
-    return GEI_SweepSurface(profile, path, s, alignment);
+    Pt3D origin;
+    const bool hasOrigin = FirstPoint(Parent(s, LINK_ORIGIN_MARKER, 1), &origin);
+    return GEI_SweepSurface(profile, path, s, hasOrigin ? &origin : nullptr);
 }
 
-short Blend(ASurfClass* s) {
+short SURFU_RegenBlend(ASurfClass* s) {
     kvoList parents;
-    Parents(s, LINK_BLEND_SURF, parents);
+    SURFU_CollectParents(s, LINK_BLEND_SURF, parents);
     if (static_cast<int16_t>(s->m_intB) == 0) return GEI_LoftedSkin(&parents, s);
     if (parents.Qty() != 2) return 0;
     return GEI_EdgeBlend(static_cast<EntData*>(parents.Data(0)),
                          static_cast<EntData*>(parents.Data(1)), s);
 }
 
-short Draft(ASurfClass* s) {
-    EntData* source = Parent(s, LINK_TANGENT_SURF, 1);
-    if (!source) return 0;
-    long edgeId = long(s->m_constructDoubles[4]);
-    if (s->m_constructDoubles[4] < 1 && s->m_s1 != 0) edgeId = s->m_s1;
-    return GEI_DraftSurface(source, Parent(s, LINK_TANGENT_SURF, 2), edgeId,
+short SURFU_RegenDraft(ASurfClass* s) {
+    EntData* owner = Parent(s, LINK_TANGENT_SURF, 1);
+    if (!owner) return 0;
+    if (s->m_constructDoubles[4] < 1.0 && s->m_s1 != 0) s->m_constructDoubles[4] = s->m_s1;
+    return GEI_DraftSurface(owner, Parent(s, LINK_TANGENT_SURF, 2), long(s->m_constructDoubles[4]),
                             s->m_constructDoubles[0], s->m_constructDoubles[2],
                             s->m_constructDoubles[3], s);
 }
 
-short Sweep2Pts(ASurfClass* s) {
+short SURFU_RegenSweep2Pts(ASurfClass* s) {
     kvoList curves;
-    return Parents(s, LINK_SWEEP_SURF, curves) >= 1 ? GEI_Sweep2Pts(&curves, s) : 0;
+    return SURFU_CollectParents(s, LINK_SWEEP_SURF, curves) >= 1 ? GEI_Sweep2Pts(&curves, s) : 0;
 }
 
-short Cap(ASurfClass* s) {
+short SURFU_RegenCap(ASurfClass* s) {
     kvoList boundary;
-    return Parents(s, LINK_EDGE_SURF, boundary) >= 1 ? GEI_SurfaceFill(s, boundary) : 0;
+    SURFU_CollectParents(s, LINK_COONS_SURF, boundary);
+    return GEI_SurfaceFill(s, boundary);
 }
 
-short Stitched(ASurfClass* s) {
+short SURFU_RegenStitch(ASurfClass* s) {
     kvoList surfaces;
-    return Parents(s, LINK_SURFACE_JOIN, surfaces) >= 1 ? GEI_StitchFaceList(&surfaces, s) : 0;
+    return SURFU_CollectParents(s, LINK_SURFACE_JOIN, surfaces) >= 1
+               ? GEI_StitchFaceList(&surfaces, s)
+               : 0;
 }
 
-short Branched(ASurfClass* s) {
+short SURFU_RegenBranched(ASurfClass* s) {
     kvoList curves;
-    return Parents(s, LINK_BRANCHED_SURF, curves) >= 3 ? GEI_BranchedSurface(&curves, s) : 0;
+    return SURFU_CollectParents(s, LINK_BRANCHED_SURF, curves) >= 3
+               ? GEI_BranchedSurface(&curves, s)
+               : 0;
 }
 
-short Offset(ASurfClass* s) {
-    EntData* source = Parent(s, LINK_SURFACE_OFFSET, 1);
-    return source ? GEI_Offset(source, s) : 0;
+short SURFU_RegenBend(ASurfClass* s) {
+    EntData* body = Parent(s, LINK_SOLID_BEND, 1);
+    EntData* guide = Parent(s, LINK_SOLID_BEND, 2);
+    // Every input is checked before any is read: a missing axis or curve is no bend.
+    if (!body || !guide) return 0;
+    if (s->m_flags.subtype == 70) {
+        if (!guide->AllocatedPts() || guide->NumDefPts < 2) return 0;
+        const Pt3D a = guide->GetPts(0), b = guide->GetPts(1);
+        s->m_xAxis = b - a;
+        if (!s->AllocatedPts() || s->NumDefPts < 1) s->AssignPts(nullptr, 1);
+        if (!s->AllocatedPts()) return 0;
+        s->m_pts[0] = a;
+        return GEI_BendSolid(body, s);
+    }
+    if (s->m_flags.subtype == 71) {
+        auto* curve = dynamic_cast<CurveClass*>(guide);
+        return curve ? GEI_BendToCurve(body, curve, s) : 0;
+    }
+    return 0;
 }
 
-short Net(ASurfClass* s) {
+short SURFU_RegenNet(ASurfClass* s) {
     kvoList all, first, second;
-    Parents(s, LINK_SURFACE_NET, all);
+    SURFU_CollectParents(s, LINK_SURFACE_NET, all);
     for (long i = 0; i < all.Qty(); ++i)
-        (i < s->m_s1 ? first : second).Add(all.Data(i));
+        (i + 1 <= s->m_s1 ? first : second).Add(all.Data(i));
     if (first.Qty() < 2 || second.Qty() < 2) return 0;
     return GEI_NetSurface(&first, &second, s, 1);
 }
 
-} // namespace
+void SURFU_CopyFont(ASurfClass* source, ASurfClass* target) {
+    if (!source || !target) return;
+    target->m_flags.resolution = source->m_flags.resolution;
+    target->m_flags.pen = source->m_flags.pen;
+    target->m_flags.layerId = source->m_flags.layerId;
+    target->m_reversed = source->m_reversed;
+    target->m_isoU = source->m_isoU;
+    target->m_isoV = source->m_isoV;
+    target->m_displayMethod = source->m_displayMethod;
+}
 
 void SURFU_InstallConstructionRoutines() {
-    SURFU_SetRegenRoutine(11, Ruled);
-    SURFU_SetRegenRoutine(12, Lathe);
-    SURFU_SetRegenRoutine(13, Skin);
-    SURFU_SetRegenRoutine(14, Cover);
-    SURFU_SetRegenRoutine(20, Tube);
-    SURFU_SetRegenRoutine(21, Sweep);
-    SURFU_SetRegenRoutine(25, Blend);
-    SURFU_SetRegenRoutine(27, Draft);
-    SURFU_SetRegenRoutine(28, Sweep2Pts);
+    SURFU_SetRegenRoutine(11, SURFU_RegenRuled);
+    SURFU_SetRegenRoutine(12, SURFU_RegenLathe);
+    SURFU_SetRegenRoutine(13, SURFU_RegenSkin);
+    SURFU_SetRegenRoutine(14, SURFU_RegenCover);
+    SURFU_SetRegenRoutine(16, POLYSURF_Regen);
+    SURFU_SetRegenRoutine(20, SURFU_RegenTube);
+    SURFU_SetRegenRoutine(21, SURFU_RegenSweep);
+    SURFU_SetRegenRoutine(25, SURFU_RegenBlend);
+    SURFU_SetRegenRoutine(27, SURFU_RegenDraft);
+    SURFU_SetRegenRoutine(28, SURFU_RegenSweep2Pts);
+    SURFU_SetRegenRoutine(30, RegenFillet);
     SURFU_SetRegenRoutine(32, GEI_MakeTube);
-    SURFU_SetRegenRoutine(64, Cap);
-    SURFU_SetRegenRoutine(66, Stitched);
-    SURFU_SetRegenRoutine(69, Branched);
-    SURFU_SetRegenRoutine(223, Offset);
-    SURFU_SetRegenRoutine(251, Net);
+    SURFU_SetRegenRoutine(64, SURFU_RegenCap);
+    SURFU_SetRegenRoutine(66, SURFU_RegenStitch);
+    SURFU_SetRegenRoutine(69, SURFU_RegenBranched);
+    SURFU_SetRegenRoutine(70, SURFU_RegenBend);
+    SURFU_SetRegenRoutine(71, SURFU_RegenBend);
+    SURFU_SetRegenRoutine(251, SURFU_RegenNet);
 }

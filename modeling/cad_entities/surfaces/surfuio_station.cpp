@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
+#include "modeling/math/geomu.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/promptbar.h"
@@ -48,8 +49,14 @@ void LoadPoint(Pt3D const& p) {
 SurfClass* NewPlane(Pt3D const& base, Pt3D const& normal) {
     auto* s = new SurfClass();
     s->m_flags.SetSubType(SurfClass::kPlane);
-    s->m_normal = normal;
+    s->normal = normal;
+    GEOMU_AxisFromNormal(normal, &s->axis1, &s->axis2);
+    s->baseNormal = s->normal;
+    s->baseAxis1 = s->axis1;
+    s->baseAxis2 = s->axis2;
+    s->angle1 = s->angle2 = 0;
     s->AssignPts(&base, 1);
+    s->SetCtrlPts(1.0);
     return s;
 }
 
@@ -143,6 +150,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
     }
     const bool recorded = undo && undo->CloseList() != 0;
     s->AssignPts(&p, 1);
+    s->SetCtrlPts(1.0);
     if (s->Regen()) {
         s->DrawAllWindows(1);
         QBAR_Hilite(s);

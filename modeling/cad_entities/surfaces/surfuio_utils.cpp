@@ -340,8 +340,7 @@ void CurveSurfProjectionUIO() {
 // ---- Cut by plane stations
 
 std::string SURF_StationLayerName(SurfClass* station) {
-    const Pt3D n = station->m_normal,
-               at = station->GetNumDefPts() > 0 ? station->GetPts(0) : Pt3D();
+    const Pt3D n = station->normal, at = station->GetNumDefPts() > 0 ? station->GetPts(0) : Pt3D();
     auto coordinate = [](double v) {
         char number[256] = {}, symbol[256] = {};
         STR_Format(UNIT_ConvertTo(v, -1), number, 255, 0, 0);
@@ -395,7 +394,7 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers) {
                 }
             }
         }
-        const Pt3D at = station->GetPts(0), normal = station->m_normal;
+        const Pt3D at = station->GetPts(0), normal = station->normal;
         for (long j = 0; j < objects->Qty(); ++j) {
             auto* q = static_cast<EntData*>(objects->Data(j));
             if (CurveClass* c = AsCurve(q)) {

@@ -8,10 +8,12 @@
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/math/geomu.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +75,28 @@ TEST_F(Dsp, ThinLinesAreClippedToTheView) {
         EXPECT_EQ(out.segments, c.segments);
         EXPECT_EQ(g.m_drawn != 0, c.drawn);
     }
+}
+
+// The view box of a model box is measured in the view: seen from the side, model z is the
+// view's up, so the box's height is its view extent in y.
+TEST_F(Dsp, ABoxsViewExtentsAreMeasuredInTheView) {
+    view.MakeView(Pt3D(100, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    Pt3D lo, hi;
+    DSP_BoxViewExtents(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &lo, &hi);
+    Pt3D corners[8];
+    GEOMU_ExtentsToBox(Pt3D(0, 0, 0), Pt3D(1, 2, 3), corners);
+    view.ModToView(8, corners, 0);
+    Pt3D wantLo = corners[0], wantHi = corners[0];
+    for (Pt3D const& c : corners) {
+        wantLo = Pt3D(std::min(wantLo.x, c.x), std::min(wantLo.y, c.y), std::min(wantLo.z, c.z));
+        wantHi = Pt3D(std::max(wantHi.x, c.x), std::max(wantHi.y, c.y), std::max(wantHi.z, c.z));
+    }
+    for (auto [got, want] : {std::pair{lo, wantLo}, std::pair{hi, wantHi}}) {
+        EXPECT_NEAR(got.x, want.x, 1e-9);
+        EXPECT_NEAR(got.y, want.y, 1e-9);
+        EXPECT_NEAR(got.z, want.z, 1e-9);
+    }
+    EXPECT_NEAR(hi.y - lo.y, 3.0, 1e-9) << "the box's height, not its depth in y";
 }
 
 TEST_F(Dsp, ThePenMovesToTheClippedStart) {

@@ -490,8 +490,9 @@ TEST_F(Repaint3D, EightClippingSurfacesGiveSixPlanes) {
         s->m_flags.SetSubType(ENT_SUB_CLIPPLANE);
         const Pt3D p[3] = {Pt3D(0, 0, -5 - i), Pt3D(1, 0, -5 - i), Pt3D(0, 1, -5 - i)};
         s->AssignPts(p, 3);
-        s->m_clipOn[0] = s->m_clipOn[1] = 1;
-        s->m_clipPlane = -1;
+        s->normal = Pt3D(0, 0, 1);
+        s->clipOn = 1;
+        s->clipIndex = -1;
         thelist->Insert(s);
         planes.push_back(s);
     }
@@ -499,7 +500,7 @@ TEST_F(Repaint3D, EightClippingSurfacesGiveSixPlanes) {
     int w = 0, h = 0;
     Paint(3, &w, &h);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(planes[size_t(i)]->m_clipPlane, i < 6 ? i : -1) << i;
+        EXPECT_EQ(planes[size_t(i)]->clipIndex, i < 6 ? i : -1) << i;
     EXPECT_EQ(globals->m_renderFlags, 1) << "the culling switch comes back";
 }
 

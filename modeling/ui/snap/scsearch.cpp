@@ -214,7 +214,7 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* kindPts, short* foundKinds, 
             }
         // An own-data surface (a clipping plane) keeps which of its points was hit, for its drag.
         if (e->m_flags.type == ENT_SURF)
-            if (auto* surf = dynamic_cast<SurfClass*>(e)) surf->m_handle = defIndex;
+            if (auto* surf = dynamic_cast<SurfClass*>(e)) surf->activeHandle = int32_t(defIndex);
         EntData* curve = e;
         if (IsBody(e) && !t) {
             curve = nullptr;

@@ -154,19 +154,19 @@ TEST_F(UndoActTest, ValueFlagChangesSwapBothWays) {
         undo->SaveWhichFlag(e, UNDO_FLG_TRANSPARENT);
         e->m_transparent = 1;
         undo->SaveWhichFlag(clip, UNDO_FLG_SURF_POINTS);
-        clip->m_pointDisplay = 1;
+        clip->m_flags.displayBits |= 1;
     });
     for (int round = 0; round < 2; ++round) {
         UNDO_UndoCmd(0);
         EXPECT_EQ(e->m_flags.subtype, 0);
         EXPECT_EQ(e->m_flags.layerId, start);
         EXPECT_EQ(e->m_transparent, 0);
-        EXPECT_EQ(clip->m_pointDisplay, 0);
+        EXPECT_EQ(clip->m_flags.displayBits & 1, 0);
         UNDO_RedoCmd(0);
         EXPECT_EQ(e->m_flags.subtype, 9) << "redo takes the subtype forward again";
         EXPECT_EQ(e->m_flags.layerId, layer) << "and the layer";
         EXPECT_EQ(e->m_transparent, 1);
-        EXPECT_EQ(clip->m_pointDisplay, 1);
+        EXPECT_EQ(clip->m_flags.displayBits & 1, 1);
     }
 }
 

@@ -5,9 +5,11 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/edgematch.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/tests/nurbkit_fixtures.h"
 #include "modeling/ui/prompt.h"
 
@@ -343,4 +345,26 @@ TEST_F(MatchCommandTest, LimitsFollowThePointCountsAndQuadraticsBecomeCubic) {
     EXPECT_LT(ModelerKink(reference, made), 1.0);
     for (NURBSurfaceDataStruct* x : {&r, &wide, &quad})
         freeNURBSurface(x);
+}
+
+// The tangency-match surface changes its first parent along the edge it keeps to meet its
+// second; without either it fails and keeps what it had.
+TEST_F(MatchCommandTest, ATangencyMatchSurfaceRegeneratesFromItsTwoParents) {
+    NURBSurfaceDataStruct r = Reference(), s = Tilted(10.0);
+    ASurfClass* reference = Surface(r);
+    ASurfClass* toMatch = Surface(s);
+    auto* match = Adopt(new ASurfClass());
+    match->m_flags.SetSubType(62);
+    match->m_constructDoubles[0] = double(EdgeAtXZero(toMatch));
+    match->m_s1 = 0;
+    LINK_AddPCLink(toMatch, match, LINK_SURFACE_MATCH, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(SURFU_RegenMatchSurface(match), 0) << "only one parent";
+    LINK_AddPCLink(reference, match, LINK_SURFACE_MATCH, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(SURFU_RegenMatchSurface(match), 1);
+    ASSERT_NE(GEI_GetEntity(match), nullptr);
+    EXPECT_LT(ModelerKink(reference, match), 1.0);
+    EXPECT_GT(ModelerKink(reference, toMatch), 9.9) << "the parent is left as it was";
+    LINK_RemoveLinks(match, 0, 0);
+    freeNURBSurface(&r);
+    freeNURBSurface(&s);
 }

@@ -12,7 +12,11 @@
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
 #include <vector>
@@ -126,6 +130,42 @@ TEST_F(SurfaceFileTest, UndoAndRedoOfATransformRestoreTheBody) {
     list.ClearUndo();
     list.ClearRedo();
     undo = before;
+}
+
+// With "CompactFile" on, a surface that its parents rebuild and that nothing hangs on is saved
+// without its body; it opens bodiless and the regeneration gives it the same surface again.
+TEST_F(SurfaceFileTest, ACompactRuledSurfaceReopensBodilessAndRebuilds) {
+    const NativeEntityMaker before =
+        NATIVE_SetEntityMaker(ENT_LINE, []() -> EntData* { return new LineClass(); });
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_NE(prefs->m_filing, nullptr);
+    prefs->m_filing->m_compactFile = 1;
+    auto* a = Add<LineClass>(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    auto* b = Add<LineClass>(Pt3D(0, 0, 2), Pt3D(3, 1, 2));
+    auto* s = Add<ASurfClass>();
+    s->m_flags.SetSubType(11);
+    LINK_AddPCLink(a, s, LINK_RULED_SURF, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(b, s, LINK_RULED_SURF, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(s->Regen(), 1);
+    const double area = Area(s);
+    ASSERT_GT(area, 6.0);
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        prefs->m_filing->m_compactFile = 0;
+        const size_t full = Save("full.vq3", mode).size();
+        prefs->m_filing->m_compactFile = 1;
+        const size_t compact = Save("ruled.vq3", mode).size();
+        EXPECT_LT(compact + 1000, full) << "the body is left out";
+        NewDocument();
+        ASSERT_EQ(Open("ruled.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<ASurfClass*> read = Surfaces();
+        ASSERT_EQ(read.size(), 1u);
+        LINK_SetRegenDue(1, read[0]);
+        EXPECT_EQ(LINKUIO_RegenAll(1), 1);
+        EXPECT_NEAR(Area(read[0]), area, 1e-9);
+        EXPECT_EQ(read[0]->m_regenStatus, 0);
+    }
+    NATIVE_SetEntityMaker(ENT_LINE, before);
 }
 
 } // namespace

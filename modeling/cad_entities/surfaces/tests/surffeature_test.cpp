@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 
 #include <set>
@@ -17,6 +18,11 @@ namespace {
 
 class SurfaceFeatures : public SolidTools {
 protected:
+    // The derived kinds' routines, which the application enters at start-up.
+    void SetUp() override {
+        SolidTools::SetUp();
+        SURFU_InstallFittedRoutines();
+    }
     void TearDown() override {
         surffeature::SrfList.Reset();
         SolidTools::TearDown();

@@ -58,7 +58,7 @@ TEST_F(PlaneStations, ThreePointsMakeAStationUnlessTheyLieOnOneLine) {
         EXPECT_EQ(alerts.size(), c.made ? 0u : 1u) << "refused with a message";
         if (s) {
             EXPECT_TRUE(s->IsPlane());
-            EXPECT_NEAR_PT(s->m_normal, c.normal.x, c.normal.y, c.normal.z, 1e-12);
+            EXPECT_NEAR_PT(s->normal, c.normal.x, c.normal.y, c.normal.z, 1e-12);
             EXPECT_NEAR_PT(s->GetPts(0), c.a.x, c.a.y, c.a.z, 1e-12);
         }
     }
@@ -81,7 +81,7 @@ TEST_F(PlaneStations, StationsAlongACurveRunFromItsStartToItsEnd) {
         ASSERT_EQ(all.size(), before + c.xs.size());
         for (size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_NEAR(all[before + i]->GetPts(0).x, c.xs[i], 1e-9);
-            EXPECT_NEAR(std::fabs(all[before + i]->m_normal.x), 1, 1e-9) << "square to the line";
+            EXPECT_NEAR(std::fabs(all[before + i]->normal.x), 1, 1e-9) << "square to the line";
         }
     }
 }
@@ -94,7 +94,7 @@ TEST_F(PlaneStations, TheBarMovesTheStationItShows) {
     ASSERT_EQ(Stations().size(), 1u);
     SurfClass* s = Stations()[0];
     EXPECT_NEAR_PT(s->GetPts(0), 1, 2, 3, 1e-12);
-    EXPECT_NEAR_PT(s->m_normal, 0, 1, 0, 1e-12);
+    EXPECT_NEAR_PT(s->normal, 0, 1, 0, 1e-12);
     QBAR_Hilite(s);
     Type(&planestation_QBCreate, {4, 5, 6}, 0);
     EXPECT_EQ(Stations().size(), 1u) << "moved, not made again";

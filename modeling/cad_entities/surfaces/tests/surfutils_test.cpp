@@ -125,7 +125,7 @@ TEST_F(SurfaceUtilities, IntersectionsAndCutsHangTheirResultsUnderHiddenNodes) {
     thelist->Insert(across);
     auto* station = new SurfClass();
     station->m_flags.SetSubType(SurfClass::kPlane);
-    station->m_normal = Pt3D(1, 0, 0);
+    station->normal = Pt3D(1, 0, 0);
     const Pt3D at(0.1, 0, 0);
     station->AssignPts(&at, 1);
     thelist->Insert(station);
@@ -200,7 +200,7 @@ TEST_F(SurfaceUtilities, AnOptionCutPutsEachStationsResultsOnALayerNamedAfterIt)
     prefs->m_units->m_unitType = 4;
     auto* station = new SurfClass();
     station->m_flags.SetSubType(SurfClass::kPlane);
-    station->m_normal = Pt3D(1, 0, 0);
+    station->normal = Pt3D(1, 0, 0);
     const Pt3D at(2, 0, 0);
     station->AssignPts(&at, 1);
     thelist->Insert(station);

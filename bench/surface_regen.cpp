@@ -1,0 +1,179 @@
+// Surface regeneration against the raw Open CASCADE calls beneath it, in the same run: a skin
+// regenerated through 10 section circles (parents gathered by link, wires made, the modeler's
+// skin, the body handed over and the display caches dropped) against BRepOffsetAPI_ThruSections
+// on the same circles; and the import of a 100 x 100 surface-grid file (read, checked, fitted,
+// made a surface) against GeomAPI_PointsToBSplineSurface on the same points.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
+
+namespace {
+
+constexpr int kSections = 10;
+constexpr int kGrid = 100;
+
+double radius(int k) {
+    return 1 + 0.3 * std::sin(0.7 * k);
+}
+
+Pt3D bump(int i, int j) {
+    const double x = double(i) / (kGrid - 1), y = double(j) / (kGrid - 1);
+    return Pt3D(x, y, 0.2 * std::sin(3 * x) * std::cos(2 * y));
+}
+
+struct Session {
+    Session() {
+        globals = new GlobalClass();
+        api_start_modeller(0);
+        SURFU_InstallFittedRoutines();
+        skin = std::make_unique<ASurfClass>();
+        skin->m_flags.SetSubType(13);
+        for (int k = 0; k < kSections; ++k) {
+            circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, k), radius(k)));
+            LINK_AddPCLink(circles.back().get(), skin.get(), LINK_SURFACE_SKIN, 0,
+                           LINK_CLASS_NORMAL);
+        }
+        char name[] = "/tmp/qm-grid-bench-XXXXXX";
+        const int fd = mkstemp(name);
+        path = name;
+        FILE* f = fdopen(fd, "w");
+        std::fprintf(f, "%d %d\n", kGrid, kGrid);
+        for (int i = 0; i < kGrid; ++i)
+            for (int j = 0; j < kGrid; ++j) {
+                const Pt3D p = bump(i, j);
+                std::fprintf(f, "%.9f %.9f %.9f\n", p.x, p.y, p.z);
+            }
+        std::fclose(f);
+        list = std::make_unique<EntListClass>();
+    }
+    ~Session() {
+        LINK_RemoveLinks(skin.get(), 0, 0);
+        std::remove(path.c_str());
+    }
+    std::vector<std::unique_ptr<CircleClass>> circles;
+    std::unique_ptr<ASurfClass> skin;
+    std::unique_ptr<EntListClass> list;
+    std::string path;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_RegenSkinThrough10Sections(benchmark::State& state) {
+    Session& ses = session();
+    for (auto _ : state) {
+        ses.skin->m_flags.SetRegenDue(1);
+        benchmark::DoNotOptimize(ses.skin->Regen());
+    }
+}
+BENCHMARK(BM_RegenSkinThrough10Sections)->Unit(benchmark::kMillisecond);
+
+void BM_RawThruSections10(benchmark::State& state) {
+    std::vector<TopoDS_Wire> wires;
+    for (int k = 0; k < kSections; ++k)
+        wires.push_back(BRepBuilderAPI_MakeWire(
+                            BRepBuilderAPI_MakeEdge(
+                                gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), radius(k)))
+                                .Edge())
+                            .Wire());
+    for (auto _ : state) {
+        BRepOffsetAPI_ThruSections mk(Standard_False, Standard_False, 1e-6);
+        mk.SetParType(Approx_IsoParametric);
+        mk.CheckCompatibility(Standard_False);
+        for (const TopoDS_Wire& w : wires)
+            mk.AddWire(w);
+        mk.Build();
+        benchmark::DoNotOptimize(mk.Shape().IsNull());
+    }
+}
+BENCHMARK(BM_RawThruSections10)->Unit(benchmark::kMillisecond);
+
+void BM_ImportSurfaceGrid100x100(benchmark::State& state) {
+    Session& ses = session();
+    thelist = ses.list.get();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SURFU_ImportSurface(ses.path.c_str()));
+        state.PauseTiming();
+        ses.list->FreeList(1);
+        state.ResumeTiming();
+    }
+    thelist = nullptr;
+}
+BENCHMARK(BM_ImportSurfaceGrid100x100)->Unit(benchmark::kMillisecond);
+
+// The same points fitted as the import fits them (degrees 3 to 8, C2, tolerance 0.1), made a
+// face.
+void BM_RawPointsToBSplineSurface100x100(benchmark::State& state) {
+    TColgp_Array2OfPnt pts(1, kGrid, 1, kGrid);
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const Pt3D p = bump(i, j);
+            pts.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
+        }
+    for (auto _ : state) {
+        GeomAPI_PointsToBSplineSurface fit;
+        fit.Init(pts, 3, 8, GeomAbs_C2, 0.1);
+        BRepBuilderAPI_MakeFace face(fit.Surface(), 1e-6);
+        benchmark::DoNotOptimize(face.Face().IsNull());
+    }
+}
+BENCHMARK(BM_RawPointsToBSplineSurface100x100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+namespace {
+
+// Where the import's time goes: reading and checking the file, and the fit through the
+// modeler layer alone.
+void BM_ReadSurfaceGrid100x100(benchmark::State& state) {
+    Session& ses = session();
+    for (auto _ : state) {
+        long nu = 0, nv = 0, found = 0;
+        unsigned why = 0;
+        std::vector<Pt3D> grid;
+        benchmark::DoNotOptimize(
+            SURFU_ReadSurfaceGrid(ses.path.c_str(), &nu, &nv, &grid, &found, &why));
+    }
+}
+BENCHMARK(BM_ReadSurfaceGrid100x100)->Unit(benchmark::kMillisecond);
+
+void BM_FitFaceFromGrid100x100(benchmark::State& state) {
+    std::vector<Pt3D> grid;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j)
+            grid.push_back(bump(i, j));
+    for (auto _ : state) {
+        ASurfClass s;
+        benchmark::DoNotOptimize(GEI_FitFaceFromGrid(kGrid, kGrid, 0.1, grid.data(), &s));
+    }
+}
+BENCHMARK(BM_FitFaceFromGrid100x100)->Unit(benchmark::kMillisecond);
+
+} // namespace

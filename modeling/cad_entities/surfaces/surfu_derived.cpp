@@ -1,0 +1,406 @@
+// Operation nodes, derived surfaces, the plane section of facets, one surface per body and the
+// surface-grid import.
+
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_booleans.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_imprint.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_project_isect.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_strings.h"
+#include "modeling/acis/gei_surface_combine.h"
+#include "modeling/acis/prof_builder.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/base/strutil.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curveisect.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidutil.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/math/isect.h"
+#include "modeling/ui/prompt.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr unsigned kImportStarted = 4381;
+constexpr unsigned kImportUnreadable = 4382;
+constexpr unsigned kImportDone = 4383;
+constexpr unsigned kImportBadCounts = 97600;
+constexpr unsigned kImportMismatch = 97601;
+constexpr unsigned kImportFitFailed = 97602;
+// The most grid points a file may ask for: a 10000 x 10000 grid.
+constexpr long kMaxGridPoints = 100000000L;
+
+EntData* Parent(EntData* s, short kind, long n) {
+    EntData* p = nullptr;
+    if (!LINK_GetPLink(s->m_links, kind, n, &p)) return nullptr;
+    return p;
+}
+
+void Children(EntData* s, short kind, kvoList& out) {
+    for (long n = 1;; ++n) {
+        EntData* c = nullptr;
+        if (!LINK_GetCLink(s->m_links, kind, n, &c) || !c) break;
+        out.Add(c);
+    }
+}
+
+// A hidden surface input that gave nothing shows again.
+void ShowInputAgain(EntData* input) {
+    if (input && input->m_flags.type == ENT_ASURF && input->m_flags.membership != 0)
+        input->m_flags.membership = 0;
+}
+
+// The new curves in place of the node's children by its replacement mode.
+void Replace(ASurfClass* node, kvoList& curves, short kind) {
+    if (node->m_s1 == 0) {
+        LINK_RepaceLinks(node, &curves, kind);
+    } else if (node->m_s1 == 2) {
+        kvoList old;
+        Children(node, kind, old);
+        LINK_ReplaceEdgeLinks(&old, &curves, node, 1, kind);
+    } else {
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        curves.Reset();
+    }
+}
+
+// Reads a number at p (leading blanks skipped), in the C form whatever the locale.
+template <class T> bool Number(const char*& p, T* out) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+') ++p;
+    const char* end = p + std::strlen(p);
+    const std::from_chars_result r = std::from_chars(p, end, *out);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+    return true;
+}
+
+std::string Text(unsigned id) {
+    return GEI_String(id);
+}
+
+} // namespace
+
+short SURFU_RegenCrvSurfProj(ASurfClass* node) {
+    EntData* curve = Parent(node, LINK_ISECT_CRVSURFPROJ, 1);
+    EntData* surface = Parent(node, LINK_ISECT_CRVSURFPROJ, 2);
+    if (!curve || !surface) return 0;
+    const Pt3D direction = node->NumDefPts >= 2 ? node->GetPts(1) - node->GetPts(0) : Pt3D();
+    kvoList curves;
+    GEI_CurveSurfaceProject(node, curve, surface, direction, 0.0, &curves);
+    const long made = curves.Qty();
+    LINK_RepaceLinks(node, &curves, LINK_ISECT_CRVSURFPROJ);
+    if (made == 0) ShowInputAgain(surface);
+    node->m_flags.SetRegenDue(0);
+    auto* input = dynamic_cast<CurveClass*>(curve);
+    for (long i = 0; input && i < curves.Qty(); ++i)
+        if (auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i))))
+            CURVE_AlignCurves(input, c, 0);
+    return 1;
+}
+
+short SURFU_RegenSurfSurfIsect(ASurfClass* node) {
+    EntData* a = Parent(node, LINK_ISECT_SURFSURF, 1);
+    EntData* b = Parent(node, LINK_ISECT_SURFSURF, 2);
+    if (!a || !b) return 0;
+    kvoList curves;
+    GEI_SurfaceSurfaceIntersect(a, b, 0.0, &curves);
+    if (curves.Qty() == 0) ShowInputAgain(b);
+    Replace(node, curves, LINK_ISECT_SURFSURF);
+    return 1;
+}
+
+short SURFU_RegenPlnSurfIsect(ASurfClass* node) {
+    auto* plane = dynamic_cast<SurfClass*>(Parent(node, LINK_ISECT_PLNSURF, 1));
+    EntData* object = Parent(node, LINK_ISECT_PLNSURF, 2);
+    if (!plane || !object || plane->NumDefPts < 1) return 0;
+    const Pt3D p = plane->GetPts(0), n = plane->normal;
+    kvoList curves;
+    if (object->m_flags.type == ENT_MESH)
+        SURFU_SliceMesh(p, n, object, &curves);
+    else if (object->m_flags.type == ENT_SOLID || object->m_flags.type == ENT_ASURF)
+        GEI_PlaneSurfaceIntersect(object, p, n, 0.0, &curves);
+    Replace(node, curves, LINK_ISECT_PLNSURF);
+    return 1;
+}
+
+short SURFU_RegenCrvSurfIsect(ASurfClass* node) {
+    EntData* curve = Parent(node, LINK_ISECT_CRVSURF, 1);
+    EntData* surface = Parent(node, LINK_ISECT_CRVSURF, 2);
+    if (!curve || !surface) return 0;
+    Pt3D points[100];
+    long count = 0;
+    GEI_CurveSurfaceIntersect(surface, curve, 100, points, &count);
+    kvoList markers;
+    for (long i = 0; i < count && i < 100; ++i)
+        markers.Add(new PointClass(points[i]));
+    LINK_RepaceLinks(node, &markers, LINK_ISECT_CRVSURF);
+    return 1;
+}
+
+short SURFU_RegenTrimSurf(ASurfClass* node) {
+    EntData* trimmed = Parent(node, LINK_TRIM_SURF, 1);
+    kvoList cutters;
+    for (long n = 2;; ++n) {
+        EntData* c = Parent(node, LINK_TRIM_SURF, n);
+        if (!c) break;
+        cutters.Add(c);
+    }
+    if (!trimmed || cutters.Qty() == 0) return 0;
+    kvoList sheets;
+    if (!GEI_SplitFaces(trimmed, &cutters, &sheets)) return 0;
+    kvoList pieces;
+    Children(node, LINK_TRIM_SURF, pieces);
+    std::vector<bool> used(size_t(sheets.Qty()), false);
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        auto* piece = static_cast<EntData*>(pieces.Data(i));
+        ASurfClass* s = ASURF_Cast(piece);
+        const long index = s ? long(s->m_intB) : -1;
+        if (s && index >= 0 && index < sheets.Qty()) {
+            auto* sheet = static_cast<EntData*>(sheets.Data(index));
+            GEI_CopyEntity(sheet, s, 0);
+            used[size_t(index)] = true;
+            continue;
+        }
+        piece->DrawAllWindows(0);
+        piece->m_flags.deleted = 2;
+        LINK_SetChildDeletePending(piece, 0, 1);
+        LINK_RemoveLinks(piece, 0, 0);
+    }
+    for (long i = 0; i < sheets.Qty(); ++i)
+        delete static_cast<EntData*>(sheets.Data(i));
+    return 1;
+}
+
+short SURFU_RegenClipPlane(ASurfClass* surface) {
+    const short shown = gShowErrorDlg;
+    GEI_SetShowErrorDialog(0);
+    struct Restore {
+        short on;
+        ~Restore() { GEI_SetShowErrorDialog(on); }
+    } restore{shown};
+    auto* station = dynamic_cast<SurfClass*>(Parent(surface, LINK_SURFACE_CLIP, 1));
+    if (!station) return 1;
+    const Pt3D p = station->NumDefPts > 0 ? station->GetPts(0) : Pt3D();
+    const Pt3D n = station->normal;
+    GEI_Delete(surface);
+    if (!station->clipOn || station->m_flags.deleted) return 1;
+    bool first = true;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_SOLID || !e->CheckFlags()) continue;
+        kvoList curves;
+        GEI_PlaneSurfaceIntersect(e, p, n, 0.001, &curves);
+        if (curves.Qty() == 0) continue;
+        ENTU_CopyLayerFonts(e, surface);
+        ASurfClass cap;
+        cap.m_flags.SetSubType(36);
+        long made = 0;
+        if (PROF_MakePlanarSurface(&curves, &cap, &made, 0) && GEI_GetEntity(&cap)) {
+            if (first)
+                GEI_CopyEntity(&cap, surface, 0);
+            else
+                GEI_CombineBodies(&cap, surface, surface);
+            first = false;
+        }
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+    }
+    return 1;
+}
+
+short SURFU_RegenOffsetSurface(ASurfClass* s) {
+    EntData* source = Parent(s, LINK_SURFACE_OFFSET, 1);
+    if (!source) return 0;
+    auto* solid = source->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(source) : nullptr;
+    const long kind = long(s->m_constructDoubles[5]);
+    if (solid && s->m_constructDoubles[5] > 0) {
+        const Pt3D stored(s->m_constructDoubles[2], s->m_constructDoubles[3],
+                          s->m_constructDoubles[4]);
+        const long face = long(s->m_constructDoubles[1]);
+        Pt3D at, normal;
+        const bool same =
+            GEI_GetFaceType(source, face, nullptr, nullptr, nullptr, nullptr, nullptr) == kind &&
+            GEI_SolidPtNorm(source, face, 1000.5, 1000.5, &at, &normal) &&
+            (at - stored).length() < 0.001;
+        if (!same) {
+            // Renumbered faces: the face nearest the stored point, when it is the same kind.
+            Pt3D closest;
+            double u = 0, v = 0;
+            long found = 0;
+            if (SOLIDU_FindClosestPoint(solid, stored, &closest, &u, &v, &found) &&
+                (closest - stored).length() < 0.001 &&
+                GEI_GetFaceType(source, found, nullptr, nullptr, nullptr, nullptr, nullptr) == kind)
+                s->m_constructDoubles[1] = double(found);
+        }
+    }
+    const short result = GEI_Offset(source, s);
+    if (result && solid) {
+        const long face = long(s->m_constructDoubles[1]);
+        const long now = GEI_GetFaceType(source, face, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Pt3D at, normal;
+        if (now != 0 && GEI_SolidPtNorm(source, face, 1000.5, 1000.5, &at, &normal)) {
+            s->m_constructDoubles[2] = at.x;
+            s->m_constructDoubles[3] = at.y;
+            s->m_constructDoubles[4] = at.z;
+            s->m_constructDoubles[5] = double(now);
+        }
+    }
+    return result;
+}
+
+void SURFU_SliceMesh(Pt3D point, Pt3D normal, EntData* entity, kvoList* out) {
+    if (!entity || !out) return;
+    FacetStruct* facets = nullptr;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || nf <= 0 || !verts) return;
+    Pt3D* pts = nullptr;
+    long count = 0;
+    ISECT_Pln_FacetPtr(facets, verts, nf, point, normal, &pts, &count);
+    if (count > 1 && pts) {
+        auto* line = new LineClass(pts, count);
+        line->m_flags.SetSubType(ENT_SUB_LINE_SEGMENTS);
+        line->DrawAllWindows(1);
+        out->Add(line);
+    }
+    std::free(pts);
+}
+
+short SURFU_MakeSurfaces(ASurfClass* source, kvoList* bodies, kvoList* out) {
+    if (!bodies || !out) return 0;
+    for (long i = 0; i < bodies->Qty(); ++i) {
+        auto* s = new (std::nothrow) ASurfClass();
+        if (!s) return 0;
+        s->m_intB = int32_t(i);
+        GEI_AssignBody(s, static_cast<ENTITY*>(bodies->Data(i)), 0);
+        s->m_flags.SetSubType(225);
+        if (source) SURFU_CopyFont(source, s);
+        if (thelist) thelist->Insert(s);
+        s->Regen();
+        out->Add(s);
+    }
+    return 1;
+}
+
+short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt3D>* points,
+                            long* found, unsigned* why) {
+    *nu = *nv = *found = 0;
+    points->clear();
+    // The whole file at once: one read, then the lines by pointer.
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::string text;
+    if (f) {
+        char block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+            text.append(block, n);
+        std::fclose(f);
+    } else {
+        *why = kImportUnreadable;
+        return 0;
+    }
+    const char* at = text.c_str();
+    const char* const end = at + text.size();
+    // The next line (ending at CR, LF or CR LF) copied into line, at most 255 characters.
+    char line[256];
+    auto next = [&]() {
+        if (at >= end) return false;
+        size_t n = 0;
+        while (at < end && *at != '\r' && *at != '\n') {
+            if (n + 1 < sizeof line) line[n++] = *at;
+            ++at;
+        }
+        line[n] = 0;
+        if (at < end && *at == '\r') ++at;
+        if (at < end && *at == '\n') ++at;
+        return true;
+    };
+    long a = 0, b = 0;
+    const char* p = line;
+    const bool counts = next() && Number(p, &a) && Number(p, &b);
+    long lines = 0;
+    for (const char* q = at; q < end; ++q)
+        lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
+    if (at < end && end[-1] != '\n' && end[-1] != '\r') ++lines;
+    // Counts below 1, or a grid larger than any file could hold, are refused before anything
+    // is allocated; so is a grid with more points than the file has lines.
+    if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) {
+        *why = kImportBadCounts;
+        return 0;
+    }
+    *nu = a;
+    *nv = b;
+    const long want = a * b;
+    if (want <= lines) points->reserve(size_t(want));
+    long n = 0;
+    while (next()) {
+        const char* q = line;
+        Pt3D pt;
+        if (!Number(q, &pt.x) || !Number(q, &pt.y) || !Number(q, &pt.z)) continue;
+        // Points are kept only up to the count, however many lines follow.
+        if (n < want && want <= lines) points->push_back(pt);
+        ++n;
+    }
+    *found = n;
+    if (n != want) {
+        *why = kImportMismatch;
+        points->clear();
+        return 0;
+    }
+    *why = 0;
+    return 1;
+}
+
+short SURFU_ImportSurface(const char* path) {
+    PROMPT_Message(4, 0, Text(kImportStarted).c_str());
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 0;
+    std::vector<Pt3D> grid;
+    short added = 0;
+    if (!SURFU_ReadSurfaceGrid(path, &nu, &nv, &grid, &found, &why)) {
+        char text[300];
+        if (why == kImportMismatch)
+            std::snprintf(text, sizeof text, Text(why).c_str(), found, nu * nv);
+        else
+            std::snprintf(text, sizeof text, "%s", Text(why).c_str());
+        PROMPT_Message(4, 2, text);
+        if (why == kImportUnreadable) return 0;
+    } else {
+        auto* s = new ASurfClass();
+        s->m_flags.SetSubType(225);
+        if (thelist && GEI_FitFaceFromGrid(nu, nv, 0.1, grid.data(), s) && s->Regen() &&
+            thelist->Insert(s)) {
+            added = 1;
+        } else {
+            delete s;
+            PROMPT_Message(4, 2, Text(kImportFitFailed).c_str());
+            return 0;
+        }
+    }
+    if (added) PROMPT_Message(4, 0, Text(kImportDone).c_str());
+    return added;
+}

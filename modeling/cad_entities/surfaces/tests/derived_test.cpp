@@ -1,0 +1,226 @@
+// Derived surfaces and operation nodes: surface-grid files read into one fitted surface (and
+// refused with a reason), intersection nodes replacing their curves, clip-plane surfaces, the
+// plane section of facets and one surface per body.
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "modeling/ui/prompt.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class DerivedTest : public curves_test::CurvesTest {
+protected:
+    void SetUp() override {
+        CurvesTest::SetUp();
+        SURFU_InstallFittedRoutines();
+        list_ = std::make_unique<EntListClass>();
+        thelist = list_.get();
+        char pattern[] = "/tmp/qm-grid-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+        list_->FreeList(1);
+        thelist = nullptr;
+        list_.reset();
+        CurvesTest::TearDown();
+    }
+    std::string Write(std::string const& name, std::string const& text) {
+        const std::string path = dir_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    // A grid of nu x nv points over the unit square, z a gentle bump, and extra lines.
+    static std::string Grid(long nu, long nv, long lines, std::string const& eol = "\n") {
+        std::string s = std::to_string(nu) + " " + std::to_string(nv) + " the counts" + eol;
+        s += "# a comment" + eol + eol;
+        for (long k = 0; k < lines; ++k) {
+            const long i = nv ? k / nv : 0, j = nv ? k % nv : 0;
+            char line[100];
+            std::snprintf(line, sizeof line, "%.6f %.6f %.6f", double(i) / std::max(nu - 1, 1L),
+                          double(j) / std::max(nv - 1, 1L), 0.1 * double(i * j));
+            s += line + eol;
+        }
+        return s;
+    }
+    long Surfaces() const {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            n += el->Data()->m_flags.type == ENT_ASURF;
+        return n;
+    }
+    ASurfClass* Ruled(Pt3D a, Pt3D b, Pt3D c, Pt3D d) {
+        auto* s = Own(new ASurfClass());
+        s->m_flags.SetSubType(11);
+        LINK_AddPCLink(Line(a, b), s, LINK_RULED_SURF, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(Line(c, d), s, LINK_RULED_SURF, 0, LINK_CLASS_NORMAL);
+        EXPECT_EQ(s->Regen(), 1);
+        return s;
+    }
+    std::string dir_;
+    std::unique_ptr<EntListClass> list_;
+    TestStringTable strings_{{{4382, "The surface grid file cannot be opened."},
+                              {97600, "The surface grid's point counts cannot be used."},
+                              {97601, "The surface grid holds %ld points where %ld were expected."},
+                              {97602, "No surface could be fitted through the surface grid."}}};
+};
+
+TEST_F(DerivedTest, SurfaceGridFilesGiveOneSurfaceOrSayWhyNot) {
+    struct Case {
+        const char* name;
+        std::string text;
+        short result;
+        const char* message; // in the last message, empty when none is looked for
+    };
+    const Case cases[] = {
+        {"3 x 2 with six points", Grid(3, 2, 6), 1, ""},
+        {"lines ending in CR LF", Grid(3, 2, 6, "\r\n"), 1, ""},
+        {"five points", Grid(3, 2, 5), 0, "holds 5 points where 6"},
+        {"seven points", Grid(3, 2, 7), 0, "holds 7 points where 6"},
+        {"one count", "4\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n", 0, "counts"},
+        {"a count of 0", Grid(0, 5, 0), 0, "counts"},
+        {"a negative count", "-3 2\n", 0, "counts"},
+        {"counts no file can hold", "4000000000 4000000000\n", 0, "counts"},
+        {"counts beyond the lines", "1000 1000\n0 0 0\n", 0, "holds 1 points where 1000000"},
+        {"an empty file", "", 0, "counts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = Surfaces();
+        const std::string path = Write("grid.txt", c.text);
+        EXPECT_EQ(SURFU_ImportSurface(path.c_str()), c.result);
+        EXPECT_EQ(Surfaces(), before + c.result);
+        if (*c.message)
+            EXPECT_NE(promptState.text.find(c.message), std::string::npos) << promptState.text;
+    }
+    EXPECT_EQ(SURFU_ImportSurface((dir_ + "/none.txt").c_str()), 0);
+    EXPECT_NE(promptState.text.find("cannot be opened"), std::string::npos);
+}
+
+TEST_F(DerivedTest, GridNumbersReadTheSameInAnyLocale) {
+    const std::string path = Write("grid.txt", Grid(3, 3, 9));
+    const char* had = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = had ? had : "C";
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 1;
+    std::vector<Pt3D> grid;
+    EXPECT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &grid, &found, &why), 1);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_EQ(grid.size(), 9u) << (comma ? "with a comma locale" : "in the C locale");
+    EXPECT_DOUBLE_EQ(grid[4].x, 0.5);
+    EXPECT_DOUBLE_EQ(grid[8].z, 0.4);
+}
+
+TEST_F(DerivedTest, IntersectionNodesReplaceOrKeepTheirCurves) {
+    // Two sheets crossing along x = 1, z = 0.5.
+    ASurfClass* flat = Ruled(Pt3D(0, 0, 0.5), Pt3D(2, 0, 0.5), Pt3D(0, 1, 0.5), Pt3D(2, 1, 0.5));
+    ASurfClass* wall = Ruled(Pt3D(1, -1, 0), Pt3D(1, 2, 0), Pt3D(1, -1, 1), Pt3D(1, 2, 1));
+    struct Case {
+        short s1;
+        bool replaced;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.s1);
+        // The node lives hidden in the drawing, as the tools leave it.
+        auto* node = new ASurfClass();
+        thelist->Insert(node);
+        node->m_flags.SetSubType(51);
+        node->m_flags.membership = 1;
+        node->m_s1 = c.s1;
+        LINK_AddPCLink(flat, node, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(wall, node, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
+        // An old result far from the crossing, in the drawing as results are.
+        auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
+        thelist->Insert(old);
+        LINK_AddPCLink(node, old, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(SURFU_RegenSurfSurfIsect(node), 1);
+        EntData* child = nullptr;
+        ASSERT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_SURFSURF, 1, &child), 1);
+        auto* curve = dynamic_cast<CurveClass*>(child);
+        ASSERT_NE(curve, nullptr);
+        const Pt3D mid = curve->CalcOnePoint(0.5);
+        if (c.replaced)
+            EXPECT_NEAR(mid.x, 1.0, 1e-6) << "the child lies on the crossing now";
+        else
+            EXPECT_NEAR(mid.x, 5.5, 1e-9) << "replacement mode 1 keeps the old curves";
+        LINK_RemoveLinks(node, 0, 0);
+    }
+    auto* lonely = Own(new ASurfClass());
+    lonely->m_flags.SetSubType(51);
+    LINK_AddPCLink(flat, lonely, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(SURFU_RegenSurfSurfIsect(lonely), 0) << "both inputs are required";
+    LINK_RemoveLinks(lonely, 0, 0);
+}
+
+TEST_F(DerivedTest, AClipPlaneSurfaceOfAStationThatDoesNotClipIsEmpty) {
+    auto* station = Own(new SurfClass());
+    station->m_flags.SetSubType(SurfClass::kPlane);
+    station->normal = Pt3D(0, 0, 1);
+    const Pt3D p(0, 0, 0.5);
+    station->AssignPts(&p, 1);
+    auto* clip = Own(new ASurfClass());
+    clip->m_flags.SetSubType(72);
+    // It had a body from an earlier section.
+    ASurfClass* before = Ruled(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    GEI_CopyEntity(before, clip, 0);
+    ASSERT_NE(GEI_GetEntity(clip), nullptr);
+    LINK_AddPCLink(station, clip, LINK_SURFACE_CLIP, 0, LINK_CLASS_NORMAL);
+    GEI_SetShowErrorDialog(1);
+    EXPECT_EQ(SURFU_RegenClipPlane(clip), 1);
+    EXPECT_EQ(GEI_GetEntity(clip), nullptr);
+    EXPECT_EQ(gShowErrorDlg, 1) << "the modeler's alerts are on again";
+    LINK_RemoveLinks(clip, 0, 0);
+}
+
+TEST_F(DerivedTest, FacetsCutByAPlaneGiveOneLineOfSegments) {
+    auto* mesh = Own(new MeshClass());
+    // Two triangles of the unit square in z = 0..1 along x: a wall.
+    mesh->m_vertices = {DPt3D{0, 0, 0}, DPt3D{1, 0, 0}, DPt3D{1, 0, 1}, DPt3D{0, 0, 1}};
+    mesh->m_normals = {DPt3D{0, -1, 0}};
+    FacetStruct a{}, b{};
+    const int32_t va[4] = {0, 1, 2, -1}, vb[4] = {0, 2, 3, -1};
+    for (int k = 0; k < 4; ++k) {
+        a.vertex[k] = va[k];
+        b.vertex[k] = vb[k];
+        a.normal[k] = b.normal[k] = k < 3 ? 0 : -1;
+    }
+    mesh->m_facets = {a, b};
+    kvoList out;
+    SURFU_SliceMesh(Pt3D(0, 0, 0.5), Pt3D(0, 0, 1), mesh, &out);
+    ASSERT_EQ(out.Qty(), 1);
+    auto* line = static_cast<LineClass*>(static_cast<EntData*>(out.Data(0)));
+    Own(line);
+    EXPECT_EQ(line->m_flags.subtype, ENT_SUB_LINE_SEGMENTS);
+    EXPECT_EQ(line->NumDefPts % 2, 0);
+    for (long i = 0; i < line->NumDefPts; ++i)
+        EXPECT_NEAR(line->GetPts(i).z, 0.5, 1e-6);
+    kvoList none;
+    SURFU_SliceMesh(Pt3D(0, 0, 5), Pt3D(0, 0, 1), mesh, &none);
+    EXPECT_EQ(none.Qty(), 0) << "a plane that misses makes no line";
+}
+
+} // namespace
