@@ -3,8 +3,8 @@
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/surfaces/sectionfit.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/sectionfit.h"
 
 #include <cmath>
 #include <vector>
