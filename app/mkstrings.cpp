@@ -1,6 +1,6 @@
 // Builds a string file from a list of "id<TAB>text" lines (the installation's string master):
 // version 1, the count, then every id from 1 to the last with its length and bytes (32-bit
-// big-endian integers). An id without a line gets no text.
+// big-endian integers). An id without a line gets no text; an id with two lines is an error.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::map<long, std::string> texts;
+    std::map<long, long> lines; // id -> the line that gave its text
     std::string line;
     long number = 0;
     while (std::getline(in, line)) {
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
         const long id = std::strtol(line.c_str(), &end, 10);
         if (tab == std::string::npos || id <= 0 || end != line.c_str() + tab) {
             std::fprintf(stderr, "%s:%ld: not an \"id<TAB>text\" line\n", argv[1], number);
+            return 1;
+        }
+        // Two lines for one id would leave one of the texts silently unused.
+        if (const auto [at, fresh] = lines.emplace(id, number); !fresh) {
+            std::fprintf(stderr, "%s:%ld: id %ld has a text already (line %ld)\n", argv[1], number,
+                         id, at->second);
             return 1;
         }
         texts[id] = line.substr(tab + 1);
