@@ -15,12 +15,16 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_types.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/mbar.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -159,6 +163,48 @@ protected:
                 titles.push_back(Title(WINDOW_AtSlot(s)->id));
         return titles;
     }
+
+    // The drawing window's content as the screen shows it; empty when the screen can't be read.
+    std::vector<uint32_t> WindowShot(int* w, int* h) {
+        const std::string path = root + "shot.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        if (!SYS_WriteScreenshot(path.c_str()) || !SYS_ReadPNG(path.c_str(), &screen, &sw, &sh))
+            return out;
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        if (!win) return out;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u);
+        return out;
+    }
+#ifdef QM_APP_TEST_DIR
+    // The pixels against tests/golden/<name>: within 3 a channel on all but 0.5 % of them. With
+    // QM_UPDATE_GOLDEN set the image is written instead: look at it, then commit it.
+    static void ExpectGoldenImage(std::vector<uint32_t> const& pixels, int w, int h,
+                                  std::string const& name) {
+        const std::string golden = std::string(QM_APP_TEST_DIR) + "/golden/" + name;
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            EXPECT_TRUE(SYS_WritePNG(golden.c_str(), pixels.data(), w, h));
+            return;
+        }
+        std::vector<uint32_t> expected;
+        int gw = 0, gh = 0;
+        ASSERT_TRUE(SYS_ReadPNG(golden.c_str(), &expected, &gw, &gh)) << golden;
+        ASSERT_EQ(gw, w);
+        ASSERT_EQ(gh, h);
+        long differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            for (int sh : {0, 8, 16})
+                if (std::abs(int((pixels[i] >> sh) & 255) - int((expected[i] >> sh) & 255)) > 3) {
+                    ++differ;
+                    break;
+                }
+        EXPECT_LE(differ, long(pixels.size()) / 200) << name;
+    }
+#endif
 
     std::string root;
     ScriptedEvents script;

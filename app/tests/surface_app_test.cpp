@@ -47,47 +47,15 @@ protected:
         RunningApp::SetUp();
         RenderOptions = RenderClass{};
     }
-    std::vector<uint32_t> Shot(int* w, int* h) {
-        const std::string path = root + "shot.png";
-        std::vector<uint32_t> screen, out;
-        int sw = 0, sh = 0;
-        if (!SYS_WriteScreenshot(path.c_str()) || !SYS_ReadPNG(path.c_str(), &screen, &sw, &sh))
-            return out;
-        WindowRef win = SYS_WindowOfId(globals->m_curWindow);
-        if (!win) return out;
-        *w = win->content.right - win->content.left;
-        *h = win->content.bottom - win->content.top;
-        for (int y = win->content.top; y < win->content.bottom; ++y)
-            for (int x = win->content.left; x < win->content.right; ++x)
-                out.push_back(screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u);
-        return out;
-    }
     void ExpectGolden(const char* name) {
         int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = Shot(&w, &h);
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
         ASSERT_FALSE(pixels.empty());
         long blue = 0;
         for (uint32_t p : pixels)
             blue += (p & 255) > 100 && ((p >> 16) & 255) < 100;
         EXPECT_GT(blue, 2000) << "the sheet is filled";
-        const std::string golden = std::string(QM_APP_TEST_DIR) + "/golden/" + name;
-        if (std::getenv("QM_UPDATE_GOLDEN")) {
-            EXPECT_TRUE(SYS_WritePNG(golden.c_str(), pixels.data(), w, h));
-            return;
-        }
-        std::vector<uint32_t> expected;
-        int gw = 0, gh = 0;
-        ASSERT_TRUE(SYS_ReadPNG(golden.c_str(), &expected, &gw, &gh)) << golden;
-        ASSERT_EQ(gw, w);
-        ASSERT_EQ(gh, h);
-        long differ = 0;
-        for (size_t i = 0; i < pixels.size(); ++i)
-            for (int sh : {0, 8, 16})
-                if (std::abs(int((pixels[i] >> sh) & 255) - int((expected[i] >> sh) & 255)) > 3) {
-                    ++differ;
-                    break;
-                }
-        EXPECT_LE(differ, long(pixels.size()) / 200) << name;
+        ExpectGoldenImage(pixels, w, h, name);
     }
 };
 

@@ -69,6 +69,24 @@ public:
         return version == 1 ? ENT_READ_KEEP : ENT_READ_DROP;
     }
 
+    // The members it shows (linked ones with membership 2) are drawn and picked through it.
+    void Draw(short mode) override {
+        kvoList linked;
+        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < linked.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(linked.Data(i)); e && e->m_flags.membership == 2)
+                e->Draw(mode);
+    }
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override {
+        kvoList linked;
+        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < linked.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(linked.Data(i));
+                e && e->m_flags.membership == 2 && e->EntSelect(request, box, info))
+                return 1;
+        return 0;
+    }
+
     std::vector<EntData*> m_members;
 };
 
@@ -133,4 +151,20 @@ inline void GROUP_Expand(EntData* e, kvoList* list, short deep, EntData* skip) {
         else
             list->Add(m);
     }
+}
+
+// ---- a group over entities of the drawing
+// A new group (subtype 1) over the listed entities, which stay the drawing's: each is linked as
+// its member (kind 34) and shown through it; null for an empty list. The caller inserts it.
+inline GroupClass* GROUP_LinkFromList(kvoList* list) {
+    if (!list || list->Qty() == 0) return nullptr;
+    auto* group = new GroupClass;
+    group->m_flags.SetSubType(1);
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        if (!e || !LINK_AddPCLink(e, group, LINK_GROUP, 0, LINK_CLASS_NORMAL)) continue;
+        e->m_flags.groupKind = 1;
+        e->m_flags.membership = 2;
+    }
+    return group;
 }

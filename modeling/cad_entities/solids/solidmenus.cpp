@@ -8,6 +8,8 @@
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidtrimuio.h"
+#include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/cad_entities/solids/solidlocalfaceuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -206,19 +208,47 @@ void SOLIDU_FeaturesUIO() {
 void SOLIDU_UtilsUIO() {
     DeselectAll();
     switch (Current(utils_popup)) {
+    case 0:
+        return SOLIDU_UnionUIO();
+    case 1:
+        return SOLIDU_SubtractUIO();
+    case 2:
+        return SolidIntersectUIO();
     case 3:
         return SolidTrimUIO();
     case 4:
         return SolidSplitUIO();
     case 5:
         return SolidSurfaceUIO();
+    case 6:
+        return SOLIDU_UIO(41);
     default:
         return EVT_NotImplementedYet();
     }
 }
 
 void SOLID_LocalFaceUIO() {
-    EVT_NotImplementedYet();
+    DeselectAll();
+    switch (Current(local_popup)) {
+    case 0:
+        return SolidTaperUIO();
+    case 1:
+        return SolidMatchFaceUIO();
+    case 2:
+        return SolidOffsetFaceUIO();
+    case 3:
+        return SolidRemoveFaceUIO();
+    case 4:
+        return SolidReplaceFaceUIO();
+    case 5:
+        return SolidPartingUIO();
+    case 6:
+        return SOLID_TwistUIO();
+    case 7:
+        return SOLID_StretchUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLID_RunFamilies() {

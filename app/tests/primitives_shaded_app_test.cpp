@@ -1,0 +1,85 @@
+// One of each solid primitive painted shaded by Command-T in the running application: each
+// shows filled where the view puts its centre, and the window matches tests/golden/
+// primitives_shaded.png (within 3 a channel on all but 0.5 % of its pixels). After a deliberate
+// change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/solids/torus.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PrimitivesShadedApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+    }
+};
+
+TEST_F(PrimitivesShadedApp, CommandTPaintsEveryPrimitiveFilled) {
+    struct Shown {
+        const char* name;
+        SolidClass* solid;
+        Pt3D centre;
+    };
+    std::vector<Shown> shown;
+    Step([&] {
+        ASSERT_EQ(globals->m_has3D, 1);
+        // Two rows of four, each primitive about three units across, its centre at mid-height.
+        shown = {
+            {"block", new BlockClass(Pt3D(-7.5, -3, 0), 2.5, 2.5, 2.5), Pt3D(-7.5, -3, 1.25)},
+            {"cylinder", new CylinderClass(Pt3D(-2.5, -3, 0), 1.2, 1.2, 2.5), Pt3D(-2.5, -3, 1.25)},
+            {"cone", new ConeClass(Pt3D(2.5, -3, 0), 1.4, 2.8), Pt3D(2.5, -3, 0.9)},
+            {"prism", new PrismClass(Pt3D(7.5, -3, 0), 1.3, 1.3, 2.5, 6), Pt3D(7.5, -3, 1.25)},
+            {"ellipsoid", new EllipsoidClass(Pt3D(-7.5, 3, 1.2), 1.5, 1.0, 1.2),
+             Pt3D(-7.5, 3, 1.2)},
+            {"sphere", new SphereClass(Pt3D(-2.5, 3, 1.3), 1.3), Pt3D(-2.5, 3, 1.3)},
+            {"torus", new TorusClass(Pt3D(2.5, 3, 0.5), 1.1, 0.45), Pt3D(3.6, 3, 0.5)},
+            {"pyramid", new PyramidClass(Pt3D(7.5, 3, 0), 1.4, 2.5, 4), Pt3D(7.5, 3, 0.6)},
+        };
+        const RGB8 colours[] = {{200, 60, 50},  {60, 160, 70},  {60, 100, 210}, {210, 160, 40},
+                                {150, 70, 190}, {40, 170, 180}, {220, 110, 30}, {110, 110, 120}};
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(shown[i].name);
+            ASSERT_EQ(shown[i].solid->Regen(), 1);
+            shown[i].solid->Color(colours[i]);
+            thelist->Insert(shown[i].solid);
+        }
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-11, -6.5, -2), Pt3D(11, 6.5, 5));
+    });
+    CommandKey('t');
+    Step([&] {
+        EXPECT_EQ(RenderOptions.renderMode, RenderOptions.nowMode);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        const uint32_t background = pixels[size_t(5) * size_t(w) + 5] & 0xFFFFFF;
+        for (Shown const& s : shown) {
+            SCOPED_TRACE(s.name);
+            short x = 0, y = 0;
+            curview->ModToWin(s.centre, &x, &y);
+            ASSERT_TRUE(x > 2 && y > 2 && x < w - 2 && y < h - 2) << "in the window";
+            long filled = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    filled += (pixels[size_t(y + dy) * size_t(w) + size_t(x + dx)] & 0xFFFFFF) !=
+                              background;
+            EXPECT_EQ(filled, 25) << "painted around its centre";
+        }
+        ExpectGoldenImage(pixels, w, h, "primitives_shaded.png");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
