@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
@@ -491,6 +492,7 @@ void CoverUIO() {
                 DropMadeEdges();
                 Alert(Text(1504), 1505);
             } else if (!PROF_CheckCurvesClosed(&boundary, nullptr)) {
+                AskShowCurveGaps(&boundary);
                 DropMadeEdges();
             } else {
                 kvoList chain;
@@ -522,6 +524,17 @@ EntData* PickOne(SelectStruct& request) {
 
 } // namespace
 
+ASurfClass* SURF_RevolvePass(EntData* profile, EntData* axis) {
+    ASurfClass* made = Pass(
+        24, [](ASurfClass* s) { s->m_constructDoubles[0] = gSORDegree; },
+        {{profile, LINK_SOR_SURF}, {axis, LINK_SOR_SURF}}, 1437);
+    if (made) {
+        selSurfaces.Reset();
+        selSurfaces.Add(made);
+    }
+    return made;
+}
+
 void SURF_RevolveUIO() {
     char labels[1][255] = {};
     std::snprintf(labels[0], 255, "%s", Text(623).c_str());
@@ -546,13 +559,7 @@ void SURF_RevolveUIO() {
         }
         ASurfClass* made = nullptr;
         if (profile && axis && !NewOption) {
-            made = Pass(
-                24, [](ASurfClass* s) { s->m_constructDoubles[0] = gSORDegree; },
-                {{profile, LINK_SOR_SURF}, {axis, LINK_SOR_SURF}}, 1437);
-            if (made) {
-                selSurfaces.Reset();
-                selSurfaces.Add(made);
-            }
+            made = SURF_RevolvePass(profile, axis);
         } else {
             DropMadeEdges();
         }

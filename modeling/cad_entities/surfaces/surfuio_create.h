@@ -15,6 +15,9 @@ void CoverUIO();
 void BranchedSurfaceUIO();
 // The revolve tool loop (option 3 of the creation family).
 void SURF_RevolveUIO();
+// One revolve pass: the profile revolved about the axis entity by gSORDegree; the kept surface
+// (then the one selSurfaces holds), or null.
+ASurfClass* SURF_RevolvePass(EntData* profile, EntData* axis);
 
 // Fills sections from the current selection (a picked surface edge becomes its edge curve);
 // 1 when they make sections of mode 0 (ruled, skin), 1 (skin with guides) or 10 (a group of a

@@ -24,8 +24,11 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "modeling/cad_entities/surfaces/surfu_rebuild.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/stitchoptsdlg.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
@@ -586,7 +589,29 @@ ASurfClass* SURF_JoinSurfaces(kvoList* surfaces) {
     return s;
 }
 
+short surfutils::JoinOptions(short key) {
+    static bool open = false;
+    const int32_t state = globals ? globals->m_optionKey : 0;
+    if (open || key != 0 || state != -1) return 1;
+    open = true;
+    kvoStitchOptsDlgC dialog(0, 1);
+    dialog.SetMaxStitchGapSize(gMaxStitchGapSize);
+    dialog.SetMaxHealGapSize(gMaxHealGapSize);
+    dialog.SetSimplifyToAnalytics(gSimplifyStitch);
+    dialog.SetUseTolerantEdges(gUseTolerantEdges);
+    dialog.SetVolumeCheck(2);
+    if (dialog.Manage()) {
+        gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
+        gMaxHealGapSize = dialog.GetMaxHealGapSize();
+        gSimplifyStitch = dialog.GetSimplifyToAnalytics();
+        gUseTolerantEdges = dialog.GetUseTolerantEdges();
+    }
+    open = false;
+    return 1;
+}
+
 void SurfJoinUIO() {
+    SetOptionHook(&surfutils::JoinOptions);
     gUseTolerantEdges = 1;
     gMaxStitchGapSize = 0.1;
     gMaxHealGapSize = 0.0;
@@ -664,6 +689,109 @@ void SurfSurfIntersectionUIO() {
 
 } // namespace
 
+// ---- Trim and rebuild
+
+ASurfClass* SURF_TrimSurface(ASurfClass* surface, kvoList* cutters) {
+    if (!surface || !cutters || cutters->Qty() == 0) return nullptr;
+    kvoList sheets, pieces;
+    if (!GEI_SplitFaces(surface, cutters, &sheets) ||
+        !SURFU_MakeSurfaces(surface, &sheets, &pieces) || pieces.Qty() == 0) {
+        // Pieces made before a failure go again: nothing is left outside the undo history.
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(pieces.Data(i));
+            thelist->Remove(e);
+            LINK_RemoveLinks(e, 0, 0);
+            delete e;
+        }
+        return nullptr;
+    }
+    Open(1447);
+    ASurfClass* node = Node(55, 0);
+    LINK_AddPCLink(surface, node, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+    for (long i = 0; i < cutters->Qty(); ++i)
+        LINK_AddPCLink(static_cast<EntData*>(cutters->Data(i)), node, LINK_TRIM_SURF, 0,
+                       LINK_CLASS_NORMAL);
+    Hide(surface);
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        auto* piece = static_cast<EntData*>(pieces.Data(i));
+        LINK_AddPCLink(node, piece, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+        piece->DrawAllWindows(1);
+        piece->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    }
+    Close();
+    return node;
+}
+
+long SURF_RebuildSurfaces(kvoList* surfaces) {
+    long made = 0;
+    Open(4011);
+    for (long i = 0; i < surfaces->Qty(); ++i) {
+        ASurfClass* old = ASURF_Cast(static_cast<EntData*>(surfaces->Data(i)));
+        if (!old) continue;
+        ASurfClass* result = nullptr;
+        SURFU_Rebuild(old, &result);
+        if (!result) continue;
+        result->m_flags.SetSubType(225);
+        result->Regen();
+        thelist->Insert(result);
+        old->DrawAllWindows(0);
+        ENTU_CopyLayerFonts(old, result);
+        result->DrawAllWindows(1);
+        result->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        old->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        ++made;
+    }
+    Close();
+    return made;
+}
+
+namespace {
+
+void TrimUIO() {
+    while (!NewOption) {
+        SelectStruct first = Request({ENT_ASURF}, 1);
+        Say(1475);
+        ASurfClass* surface = nullptr;
+        if (Select(first) && gSelect->count > 0) surface = ASURF_Cast(gSelect->records[0].entity);
+        if (!surface) {
+            if (Dry()) break;
+            continue;
+        }
+        SelectStruct second = Request({ENT_SOLID, ENT_ASURF, ENT_SURF, 1}, 1);
+        second.allowExtend = 1;
+        second.selectMark = 2;
+        Say(1476);
+        if (Select(second)) {
+            kvoList cutters;
+            for (EntData* e : Selected())
+                if (e != surface) cutters.Add(e);
+            SURF_TrimSurface(surface, &cutters);
+        }
+        PromptMenuClass::CheckNewOption();
+        DeselectAll();
+        if (Dry()) break;
+    }
+}
+
+void RebuildUIO() {
+    SelectStruct request = Request({ENT_ASURF}, 1);
+    request.pickFlags = 6;
+    while (!NewOption) {
+        Say(4010);
+        if (Select(request)) {
+            kvoList surfaces;
+            for (EntData* e : Selected())
+                surfaces.Add(e);
+            SURF_RebuildSurfaces(&surfaces);
+        }
+        DeselectAll();
+        if (Dry()) break;
+    }
+    QBAR_Activate(nullptr, 1);
+}
+
+} // namespace
+
 // ---- Untrim
 
 ASurfClass* SURF_Untrim(ASurfClass* surface) {
@@ -733,6 +861,9 @@ void SURF_UtilsUIO() {
     case 5:
         SurfJoinUIO();
         break;
+    case 6:
+        TrimUIO();
+        break;
     case 7:
         SilhouetteUIO();
         break;
@@ -745,6 +876,9 @@ void SURF_UtilsUIO() {
 void SURF_LocalUIO() {
     DeselectAll();
     switch (SURF_CurrentOption(surfLocal_popup)) {
+    case 0:
+        RebuildUIO();
+        break;
     case 1:
         UntrimUIO();
         break;

@@ -39,6 +39,11 @@ EntData* SURF_ImprintCurves(kvoList* curves, EntData* target, long faceId, Pt3D 
                             Pt3D const& to, short option);
 // Mode 0 unite, 1 subtract, 2 intersect of two flat surfaces; the inputs hidden.
 ASurfClass* SURF_Boolean2D(EntData* first, EntData* second, short mode);
+// The surface split by the cutters into plain pieces under a hidden trim node (kind 55); the
+// surface is hidden. The node, or null with nothing changed.
+ASurfClass* SURF_TrimSurface(ASurfClass* surface, kvoList* cutters);
+// Each surface rebuilt as a plain surface that replaces it, all in one undo command; how many.
+long SURF_RebuildSurfaces(kvoList* surfaces);
 // A plain surface from the control net of the surface (converted on a copy), which replaces
 // it.
 ASurfClass* SURF_Untrim(ASurfClass* surface);
@@ -56,4 +61,6 @@ std::string SURF_StationLayerName(SurfClass* station);
 namespace surfutils {
 extern double gMaxStitchGapSize, gMaxHealGapSize;
 extern short gSimplifyStitch, gUseTolerantEdges;
+// The join tool's Option key: tapped alone it opens the stitch options. 1.
+short JoinOptions(short key);
 } // namespace surfutils

@@ -2,12 +2,14 @@
 // of the surfaces it still has.
 #include "modeling/cad_entities/surfaces/surfuio_create.h"
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/dialogs/advskinoptsdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/misc/entsel.h"
@@ -22,6 +24,7 @@ class SurfaceCreation : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
+        SURFU_InstallFittedRoutines();
         DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
             alerts.push_back(text ? text : "");
             return short(1);
@@ -196,6 +199,25 @@ TEST_F(SurfaceCreation, TheRevolveBarChangesOnlySurfacesStillInTheDrawing) {
     EXPECT_EQ(gone->m_constructDoubles[0], 0) << "not touched";
     surfcreate::selSurfaces.Reset();
     delete gone;
+    surfcreate::gSORDegree = 360;
+}
+
+TEST_F(SurfaceCreation, TypingHalfTheAngleHalvesARevolutionsArea) {
+    surfcreate::gSORDegree = 360;
+    LineClass* profile = Line(Pt3D(1, 0, 0), Pt3D(1, 0, 2));
+    LineClass* axis = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 3));
+    ASurfClass* s = SURF_RevolvePass(profile, axis);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_flags.subtype, 24);
+    double full = 0, half = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(s, &full));
+    EXPECT_NEAR(full, 4 * 3.14159265358979, 0.01 * full);
+    const long commands = undo->UndoCount();
+    char fields[1][255] = {"180"};
+    surfrev_QBCreate(fields, nullptr, 0, 0);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    ASSERT_TRUE(GEI_SurfaceArea(s, &half));
+    EXPECT_NEAR(half, full / 2, 0.01 * full);
     surfcreate::gSORDegree = 360;
 }
 

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/surfaces/surfuio_utils.h"
 
 #include "modeling/acis/gei_measure.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/strformat/strformat.h"
@@ -13,9 +14,11 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfprim_uio.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/stitchoptsdlg.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 
@@ -28,6 +31,7 @@ class SurfaceUtilities : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
+        SURFU_InstallFittedRoutines();
         DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
             alerts.push_back(text ? text : "");
             return short(1);
@@ -228,6 +232,59 @@ TEST_F(SurfaceUtilities, AnOptionCutPutsEachStationsResultsOnALayerNamedAfterIt)
     EXPECT_EQ(std::string(name).rfind(SS_Text(4804), 0), 0u) << "the station moved to the parent";
     EXPECT_EQ(layerlist->GetWork(), work) << "the work layer is back";
     prefs->m_units->m_unitType = 1;
+}
+
+TEST_F(SurfaceUtilities, ATrimHangsItsPiecesUnderANodeAndARebuildOfThreeIsOneCommand) {
+    ASurfClass* flat = Square(false);
+    ASurfClass* upright = Square(true);
+    kvoList cutters;
+    cutters.Add(upright);
+    const long commands = undo->UndoCount();
+    ASurfClass* node = SURF_TrimSurface(flat, &cutters);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_flags.subtype, 55);
+    EXPECT_EQ(node->m_flags.membership, 1);
+    EXPECT_EQ(flat->m_flags.membership, 1) << "the trimmed surface is hidden";
+    EXPECT_EQ(LINK_CountLinks(node, LINK_DIR_PARENT, LINK_TRIM_SURF), 2);
+    EXPECT_GE(LINK_CountLinks(node, LINK_DIR_CHILD, LINK_TRIM_SURF), 2) << "the pieces";
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+
+    kvoList three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(Square(i == 1));
+    const long before = undo->UndoCount();
+    EXPECT_EQ(SURF_RebuildSurfaces(&three), 3);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    for (long i = 0; i < three.Qty(); ++i)
+        EXPECT_TRUE(static_cast<EntData*>(three.Data(i))->m_flags.deleted) << "replaced";
+    UNDO_UndoCmd(0);
+    for (long i = 0; i < three.Qty(); ++i)
+        EXPECT_FALSE(static_cast<EntData*>(three.Data(i))->m_flags.deleted);
+}
+
+TEST_F(SurfaceUtilities, TheOptionKeyTappedAloneOpensTheStitchOptionsOfTheJoin) {
+    int opened = 0;
+    DLG_StitchOptsResponderSlot() = [&](kvoStitchOptsDlgC& d) {
+        ++opened;
+        EXPECT_FALSE(d.VolumeCheckOffered());
+        d.SetMaxStitchGapSize(0.5);
+        d.SetSimplifyToAnalytics(1);
+        return short(1);
+    };
+    surfutils::gMaxStitchGapSize = 0.1;
+    surfutils::gSimplifyStitch = 0;
+    globals->m_optionKey = 77;
+    EXPECT_EQ(surfutils::JoinOptions('a'), 1);
+    EXPECT_EQ(opened, 0) << "held with a key";
+    globals->m_optionKey = -1;
+    EXPECT_EQ(surfutils::JoinOptions(0), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(surfutils::gMaxStitchGapSize, 0.5);
+    EXPECT_EQ(surfutils::gSimplifyStitch, 1);
+    globals->m_optionKey = 0;
+    DLG_StitchOptsResponderSlot() = nullptr;
+    surfutils::gMaxStitchGapSize = 0.1;
+    surfutils::gSimplifyStitch = 0;
 }
 
 } // namespace
