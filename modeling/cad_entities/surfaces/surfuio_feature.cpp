@@ -2,10 +2,12 @@
 // faces or edges, keeps it only when it regenerates, and the quick bar edits the surface made.
 #include "modeling/cad_entities/surfaces/surfuio_feature.h"
 
+#include "modeling/acis/gei_derived_curves.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/ui/events/events.h"
@@ -356,6 +358,53 @@ short AutoBlendTrimOptions(short key) {
     return 0;
 }
 
+ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], long firstId,
+                            long secondId) {
+    if (!first || !second) return nullptr;
+    auto settings = [&](ASurfClass* f) {
+        f->AssignPts(pts, 2);
+        f->m_constructDoubles[0] = gFilletRadius;
+        f->m_constructDoubles[2] = double(firstId);
+        f->m_constructDoubles[3] = double(secondId);
+        f->m_s1 = gBlendTrim;
+    };
+    if (!gBlendTrim)
+        return Pass(30, settings, {{first, LINK_FILLET_SURF}, {second, LINK_FILLET_SURF}}, 1439);
+    // Blend and trim: the holder carries both parents and the blend as one body; its faces
+    // become surfaces of their own and the parents are hidden. The holder itself goes.
+    auto* holder = new ASurfClass();
+    holder->m_flags.SetSubType(30);
+    settings(holder);
+    LINK_AddPCLink(first, holder, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(second, holder, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+    ASurfClass* piece = nullptr;
+    kvoList bodies, pieces;
+    if (holder->Regen() && GEI_GetFacesFromSurf(holder, &bodies) &&
+        SURFU_MakeSurfaces(holder, &bodies, &pieces) && pieces.Qty() > 0) {
+        if (undo) undo->InitList(Text(1439).c_str(), 1);
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(pieces.Data(i));
+            e->DrawAllWindows(1);
+            e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        }
+        for (EntData* parent : {first, second}) {
+            parent->DrawAllWindows(0);
+            parent->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+        }
+        if (undo) undo->CloseList();
+        piece = ASURF_Cast(static_cast<EntData*>(pieces.Data(pieces.Qty() - 1)));
+    } else {
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(pieces.Data(i));
+            thelist->Remove(e);
+            LINK_RemoveLinks(e, 0, 0);
+            delete e;
+        }
+    }
+    Discard(holder);
+    return piece;
+}
+
 void SURF_FilletUIO() {
     LoadOne(67, QB_LENGTH, gFilletRadius, &surfFillet_QBCreate);
     SelectStruct request = ENTSEL_Filter();
@@ -373,18 +422,8 @@ void SURF_FilletUIO() {
             SelectInfoStruct const& a = gSelect->records[0];
             SelectInfoStruct const& b = gSelect->records[1];
             const Pt3D pts[2] = {a.pickPoints[0], b.pickPoints[0]};
-            const long ids[2] = {FirstId(a), FirstId(b)};
-            ASurfClass* s = Pass(
-                30,
-                [&](ASurfClass* f) {
-                    f->AssignPts(pts, 2);
-                    f->m_constructDoubles[0] = gFilletRadius;
-                    f->m_constructDoubles[2] = double(ids[0]);
-                    f->m_constructDoubles[3] = double(ids[1]);
-                    f->m_s1 = gBlendTrim;
-                },
-                {{a.entity, LINK_FILLET_SURF}, {b.entity, LINK_FILLET_SURF}}, 1439);
-            if (s) made = s;
+            if (ASurfClass* s = SURF_FilletPass(a.entity, b.entity, pts, FirstId(a), FirstId(b)))
+                made = s;
         }
         DeselectAll();
         gLastMade = made;

@@ -7,6 +7,8 @@
 
 class kvoList;
 class EntData;
+class ASurfClass;
+class Pt3D;
 
 // The feature family: runs the tool of the feature palette's current item.
 void SURF_FeatureUIO();
@@ -17,6 +19,11 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
 void SURF_BlendUIO();
 void DraftSurfUIO();
 void SURF_FilletUIO();
+// One fillet pass between the two picks: a fillet surface (kind 30), or with gBlendTrim the
+// pieces of the parents trimmed and joined by the blend, the parents hidden (the last piece).
+// Null, with nothing changed, when it cannot be built.
+ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], long firstId,
+                            long secondId);
 
 void surfoffset_QBCreate(char fields[][255], unsigned char const* types, unsigned char edited,
                          short flag);

@@ -87,4 +87,61 @@ TEST_F(SurfaceFeatures, ABarEditThatCannotBeRebuiltIsTakenBack) {
     EXPECT_EQ(s->m_constructDoubles[0], 2);
 }
 
+// A flat cover of the four corners, its edges in the drawing.
+ASurfClass* Cover(std::vector<Pt3D> const& c) {
+    auto* s = new ASurfClass();
+    s->m_flags.SetSubType(14);
+    for (size_t i = 0; i < c.size(); ++i) {
+        auto* edge = new LineClass(c[i], c[(i + 1) % c.size()]);
+        thelist->Insert(edge);
+        LINK_AddPCLink(edge, s, LINK_COONS_SURF, 0, LINK_CLASS_NORMAL);
+    }
+    EXPECT_TRUE(s->Regen());
+    thelist->Insert(s);
+    return s;
+}
+
+TEST_F(SurfaceFeatures, AFilletIsOneCommandAndAnOptionFilletLeavesNoHolderBehind) {
+    ASurfClass* floor = Cover({Pt3D(-2, -1, 0), Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(-2, 1, 0)});
+    ASurfClass* wall = Cover({Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 3), Pt3D(1, -1, 3)});
+    const Pt3D picks[2] = {Pt3D(-1, 0, 0), Pt3D(1, 0, 1.5)};
+    surfuio::gFilletRadius = 0.25;
+    auto count = [] {
+        long n = 0, holders = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            ++n;
+            if (ASurfClass* s = ASURF_Cast(el->Data());
+                s && s->m_flags.subtype == 30 && !s->m_flags.deleted)
+                ++holders;
+        }
+        return std::pair{n, holders};
+    };
+    // With the Option key: the parents trimmed and joined by the blend, or, where the modeler
+    // cannot, nothing at all (no holder in the drawing, no links left on the parents).
+    surffeature::gBlendTrim = 1;
+    const auto before = count();
+    const long commands = undo->UndoCount();
+    ASurfClass* piece = SURF_FilletPass(floor, wall, picks, 0, 0);
+    surffeature::gBlendTrim = 0;
+    EXPECT_EQ(count().second, 0) << "the holder is not left in the drawing";
+    EXPECT_EQ(LINK_CountLinks(floor, LINK_DIR_CHILD, LINK_FILLET_SURF), 0) << "nor linked";
+    if (piece) {
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(floor->m_flags.membership, 1);
+        EXPECT_EQ(wall->m_flags.membership, 1);
+        UNDO_UndoCmd(0);
+    } else {
+        EXPECT_EQ(count(), before);
+        EXPECT_EQ(undo->UndoCount(), commands);
+        EXPECT_EQ(floor->m_flags.membership, 0);
+    }
+    // Without it: one fillet surface, one command.
+    const long plain = undo->UndoCount();
+    ASurfClass* fillet = SURF_FilletPass(floor, wall, picks, 0, 0);
+    ASSERT_NE(fillet, nullptr);
+    EXPECT_EQ(fillet->m_flags.subtype, 30);
+    EXPECT_EQ(fillet->m_constructDoubles[0], 0.25);
+    EXPECT_EQ(undo->UndoCount(), plain + 1);
+}
+
 } // namespace
