@@ -93,9 +93,11 @@ BODY* circle(const Pt3D& centre, const Pt3D& normal, double radius) {
 } // namespace
 
 Pt3D GetHoleDirection(SolidClass* feature, Pt3D& faceNormal) {
-    if (Option(feature, 1) == 0 || !feature->AllocatedPts() || feature->NumDefPts < 2)
-        return faceNormal;
-    Pt3D axis = feature->AccessPts(0)[1];
+    // The tools store the axis of a direction kind in `YAxis`: the defining points are the
+    // positions, and the second of them is a place, never a direction.
+    if (Option(feature, 1) == 0) return faceNormal;
+    Pt3D axis = feature->data.YAxis;
+    if (!axis.normalize()) return faceNormal;
     if (dot(axis, faceNormal) < 0) axis.negate();
     return axis;
 }

@@ -23,8 +23,8 @@ int GEI_MakeHoleBody(BODY* body, SolidClass* hole, BODY** tool);
 // 1 to 4. 1 when every boss was added.
 int GEI_Boss(EntData* parent, SolidClass* boss, kvoList* positions);
 
-// The axis direction pointing out of the material: the face normal, or the stored axis (axis
-// mode set) turned to agree with it.
+// The axis direction pointing out of the material: the face normal, or with an axis mode set
+// the feature's unit `YAxis` turned to agree with it.
 Pt3D GetHoleDirection(SolidClass* feature, Pt3D& faceNormal);
 // 1 when the entry face of `body` is planar and the axis is perpendicular to it.
 short HolePerpToFace(BODY* body, SolidClass* hole, Pt3D faceNormal);

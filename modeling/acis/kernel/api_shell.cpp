@@ -7,10 +7,12 @@
 #include <vector>
 
 #include <BRepOffset_MakeOffset.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
@@ -80,7 +82,26 @@ void hollow(const char* name, BODY* body, int open_count, FACE* open_faces[], do
     }
     ShapeHistory history;
     history.add_input(bare);
-    finish(name, *rep, offset, input, true, history);
+    if (!open.empty()) {
+        finish(name, *rep, offset, input, true, history);
+        return;
+    }
+    // Nothing to open: the thick-solid algorithm would hand back the offset skin alone. The
+    // walls close round a void instead: the body's own skin outside, the offset skin reversed
+    // inside.
+    Progress progress(name);
+    offset.MakeOffsetShape(progress.start());
+    progress.check();
+    if (!offset.IsDone() || offset.Shape().IsNull()) fail(ALGORITHM_FAILED, name);
+    BRep_Builder builder;
+    TopoDS_Solid walls;
+    builder.MakeSolid(walls);
+    for (TopExp_Explorer e(input, TopAbs_SHELL); e.More(); e.Next())
+        builder.Add(walls, e.Current());
+    for (TopExp_Explorer e(offset.Shape(), TopAbs_SHELL); e.More(); e.Next())
+        builder.Add(walls, e.Current().Reversed());
+    check_result(walls, name);
+    install(*rep, walls.Located(rep->state.shape.Location()), history, {Source{rep, Role::target}});
 }
 
 } // namespace

@@ -236,6 +236,8 @@ public:
     // Modes of the repaint: 1 normal, 10 selected, 0 and 4 erasing, 33 with the facets always.
     void Draw(short mode) override;
     void DrawSelectIDs(short mode);
+    // Marks the faces the solid's feature made or changed as its selected faces and selects it.
+    void SetSelectFaces();
     void DrawDirection(short mode);
     void GetExtents(short flags, Pt3D* min, Pt3D* max) override;
     void CalcExtents(short flags) override;

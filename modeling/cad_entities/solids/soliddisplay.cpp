@@ -558,10 +558,13 @@ short SolidClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
                 auto record = [&](unsigned char kind, long id) {
                     hit = 1;
                     if (!info) return;
+                    // The curve's pick point stays the record's: tools read where the edge
+                    // was picked.
+                    const Pt3D at = info->pickCount > 0 ? info->pickPoints[0] : Pt3D(0, 0, 0);
                     info->entity = this;
                     info->kind = kind;
                     info->pickCount = 0;
-                    ENTSEL_AddPId(info, this, id, Pt3D(0, 0, 0), nullptr, kind);
+                    ENTSEL_AddPId(info, this, id, at, nullptr, kind);
                     info->entity = this;
                     info->kind = kind;
                 };
@@ -599,4 +602,16 @@ short SolidClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
         return IsPrimitive() ? ENTSEL_CheckDefPtInBox(this, request, box, info) : 0;
     }
     return hit;
+}
+
+void SolidClass::SetSelectFaces() {
+    kvoList ids(sizeof(int32_t), 16);
+    SOLIDU_GetFeatureFaceIds(this, &ids);
+    if (ids.Qty() == 0) return;
+    std::vector<long> faces;
+    for (long i = 0; i < ids.Qty(); ++i)
+        faces.push_back(*static_cast<const int32_t*>(ids.Data(i)));
+    SetSelectPIds(static_cast<long>(faces.size()), faces.data(), 6);
+    if (!m_flags.selected && gSelect) gSelect->SelectOne(this, 0, 1, 0);
+    m_flags.selected = 1;
 }

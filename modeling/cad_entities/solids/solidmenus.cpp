@@ -7,9 +7,14 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/solidlocalfaceuio.h"
+#include "modeling/cad_entities/solids/solidholeuio.h"
+#include "modeling/cad_entities/solids/solidshelluio.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -148,6 +153,8 @@ short SOLID_MenuCreate() {
     }
     SOLID_ConvertDefaults();
     SolidCrv_InitValues();
+    SOLIDUIO_SetHoleQuickbarLoaders();
+    SOLIDU_RegisterSweepTools();
     return 1;
 }
 
@@ -202,7 +209,20 @@ void SOLID_ProfilesUIO() {
 void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
-    EVT_NotImplementedYet();
+    switch (Current(features_popup)) {
+    case 0:
+        return SolidFilletUIO();
+    case 1:
+        return SolidChamferUIO();
+    case 2:
+        return SolidHoleUIO();
+    case 3:
+        return SolidBossUIO();
+    case 4:
+        return SolidShellUIO();
+    default:
+        return EVT_NotImplementedYet();
+    }
 }
 
 void SOLIDU_UtilsUIO() {

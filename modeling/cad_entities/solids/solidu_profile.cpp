@@ -2,6 +2,7 @@
 
 #include "modeling/cad_entities/solids/solidu_profile.h"
 
+#include "modeling/acis/gei_shell.h"
 #include "modeling/acis/gei_sweep.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -87,7 +88,7 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         kvoList inputs;
         LINK_GetLinks(inputs, s, LINK_DIR_PARENT, LINK_SOLID_THIN);
         if (inputs.Qty() == 0) return 0;
-        return SOLIDU_MissingOperation(s, "thin extrusions");
+        return GEI_SolidThinFeature(&inputs, s);
     }
     case 245: {
         // Two rails, then the sections (groups by their members).

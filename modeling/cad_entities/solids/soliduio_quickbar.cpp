@@ -7,6 +7,8 @@
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
@@ -64,6 +66,15 @@ void SOLIDUIO_Quickbar(EntData* ent) {
     }
     if (subtype == 4 || subtype == 218 || subtype == 219) {
         SOLIDCRVUIO_Quickbar(solid);
+        return;
+    }
+    // Blends and chamfers.
+    if ((subtype == 235 || subtype == 211) && !gLoaders[subtype]) {
+        gQBarEnt = solid;
+        if (subtype == 235)
+            SOLIDUIO_FilletQuickbar(solid);
+        else
+            SOLIDUIO_ChamferQuickbar(solid);
         return;
     }
     SOLIDUIO_QuickbarLoader loader = gLoaders[subtype];

@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_booleans.h"
+#include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
@@ -170,6 +171,7 @@ short SURFU_RegenTrimSurf(ASurfClass* node) {
         cutters.Add(c);
     }
     if (!trimmed || cutters.Qty() == 0) return 0;
+    // The pieces come back as modeler bodies, one per face, in face order.
     kvoList sheets;
     if (!GEI_SplitFaces(trimmed, &cutters, &sheets)) return 0;
     kvoList pieces;
@@ -179,9 +181,8 @@ short SURFU_RegenTrimSurf(ASurfClass* node) {
         auto* piece = static_cast<EntData*>(pieces.Data(i));
         ASurfClass* s = ASURF_Cast(piece);
         const long index = s ? long(s->m_intB) : -1;
-        if (s && index >= 0 && index < sheets.Qty()) {
-            auto* sheet = static_cast<EntData*>(sheets.Data(index));
-            GEI_CopyEntity(sheet, s, 0);
+        if (s && index >= 0 && index < sheets.Qty() && !used[size_t(index)]) {
+            GEI_AssignBody(s, static_cast<ENTITY*>(sheets.Data(index)), 0);
             used[size_t(index)] = true;
             continue;
         }
@@ -191,7 +192,7 @@ short SURFU_RegenTrimSurf(ASurfClass* node) {
         LINK_RemoveLinks(piece, 0, 0);
     }
     for (long i = 0; i < sheets.Qty(); ++i)
-        delete static_cast<EntData*>(sheets.Data(i));
+        if (!used[size_t(i)]) GEI_DeleteObject(static_cast<ENTITY*>(sheets.Data(i)));
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include "modeling/acis/kernel/api_shell.h"
 #include "modeling/acis/kernel/api_warp.h"
 
+#include <algorithm>
+
 namespace {
 
 using LocalTest = KernelTest;
@@ -204,6 +206,21 @@ TEST_F(LocalTest, ShellsWithOpenFacesAndOwnThicknesses) {
     ASSERT_TRUE(api_hollow_body_specific(c, 1, open, -0.1, 0, 1, own, inner, 0, kNone, kNone).ok());
     // Walls 0.1, the bottom 0.3: the hollow is 1.8 x 1.8 x 1.7.
     EXPECT_NEAR(volume_of(c), 8.0 - 1.8 * 1.8 * 1.7, 1e-6);
+}
+
+TEST_F(LocalTest, AShellWithNoOpenFaceClosesRoundAVoidAndKeepsItsFaceIds) {
+    BODY* b = numbered_cube();
+    std::vector<int> before = values_of(faces_of(b));
+    std::sort(before.begin(), before.end());
+    ASSERT_TRUE(api_hollow_body(b, 0, nullptr, -0.1, kNone, kNone).ok());
+    EXPECT_NEAR(volume_of(b), 8.0 - 1.8 * 1.8 * 1.8, 1e-6);
+    EXPECT_EQ(faces_of(b).size(), 12u);
+    std::vector<int> after = values_of(faces_of(b));
+    std::sort(after.begin(), after.end());
+    std::vector<int> kept;
+    for (int v : after)
+        if (std::find(before.begin(), before.end(), v) != before.end()) kept.push_back(v);
+    EXPECT_EQ(kept, before) << "the outer faces keep their ids, each once";
 }
 
 TEST_F(LocalTest, SheetsThickenToOneOrBothSides) {

@@ -223,4 +223,79 @@ TEST_F(DerivedTest, FacetsCutByAPlaneGiveOneLineOfSegments) {
     EXPECT_EQ(none.Qty(), 0) << "a plane that misses makes no line";
 }
 
+// A trim node gives its pieces the new bodies by their index; a piece whose index the split no
+// longer reaches goes, with what hangs on it.
+TEST_F(DerivedTest, ATrimNodeHandsOutItsPiecesAndDropsTheOnesLeftOver) {
+    ASurfClass* sheet = Ruled(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0));
+    auto* node = new ASurfClass();
+    thelist->Insert(node);
+    node->m_flags.SetSubType(55);
+    node->m_flags.membership = 1;
+    LINK_AddPCLink(sheet, node, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(SURFU_RegenTrimSurf(node), 0) << "no cutter";
+    LINK_AddPCLink(Line(Pt3D(1, -0.5, 0), Pt3D(1, 1.5, 0)), node, LINK_TRIM_SURF, 0,
+                   LINK_CLASS_NORMAL);
+    std::vector<ASurfClass*> pieces;
+    for (int i = 0; i < 3; ++i) {
+        auto* piece = new ASurfClass();
+        thelist->Insert(piece);
+        piece->m_flags.SetSubType(225);
+        piece->m_intB = i;
+        LINK_AddPCLink(node, piece, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
+        pieces.push_back(piece);
+    }
+    auto* dependant = new ASurfClass();
+    thelist->Insert(dependant);
+    dependant->m_flags.SetSubType(223);
+    LINK_AddPCLink(pieces[2], dependant, LINK_SURFACE_OFFSET, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(SURFU_RegenTrimSurf(node), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        double area = 0;
+        ASSERT_EQ(GEI_SurfaceArea(pieces[size_t(i)], &area), 1);
+        EXPECT_NEAR(area, 1.0, 1e-6);
+        EXPECT_EQ(pieces[size_t(i)]->m_flags.deleted, 0);
+    }
+    EXPECT_EQ(pieces[2]->m_flags.deleted, 2);
+    EXPECT_EQ(dependant->m_flags.deleted, 2);
+    LINK_RemoveLinks(node, 0, 0);
+}
+
+// A projection node replaces its curves by the new projection; one that gives nothing drops
+// its old curves and shows its hidden surface again.
+TEST_F(DerivedTest, AProjectionNodeFollowsItsCurveAndShowsItsSurfaceWhenNothingLands) {
+    ASurfClass* sheet = Ruled(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0));
+    auto* node = new ASurfClass();
+    thelist->Insert(node);
+    node->m_flags.SetSubType(50);
+    node->m_flags.membership = 1;
+    const Pt3D down[2] = {Pt3D(0, 0, 1), Pt3D(0, 0, 0)};
+    node->AssignPts(down, 2);
+    node->m_constructDoubles[0] = 1; // projected along the direction
+    auto* curve = new LineClass(Pt3D(0.5, 0.5, 1), Pt3D(1.5, 0.5, 1));
+    thelist->Insert(curve);
+    LINK_AddPCLink(curve, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(sheet, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
+    thelist->Insert(old);
+    LINK_AddPCLink(node, old, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
+    EntData* child = nullptr;
+    ASSERT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 1);
+    auto* projected = dynamic_cast<CurveClass*>(child);
+    ASSERT_NE(projected, nullptr);
+    EXPECT_NEAR(projected->CalcOnePoint(0.5).z, 0, 1e-6);
+    EXPECT_NEAR(projected->CalcOnePoint(0.5).x, 1.0, 1e-6);
+
+    // Moved off the sheet: nothing lands, the old curves go and the sheet shows again.
+    sheet->m_flags.membership = 1;
+    curve->SetPts(0, Pt3D(5.5, 0.5, 1));
+    curve->SetPts(1, Pt3D(6.5, 0.5, 1));
+    curve->Regen();
+    ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
+    EXPECT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 0);
+    EXPECT_EQ(sheet->m_flags.membership, 0);
+    LINK_RemoveLinks(node, 0, 0);
+}
+
 } // namespace

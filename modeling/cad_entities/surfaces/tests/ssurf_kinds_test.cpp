@@ -224,6 +224,27 @@ const std::vector<Case>& Kinds() {
              return s;
          },
          1.0},
+        {"rail sweep",
+         [](SurfaceKindsTest& t) {
+             // Half a circle across two straight rails.
+             auto* bow =
+                 t.Add<CircleClass>(Pt3D(0, 0.5, 0), Pt3D(-1, 0, 0), Pt3D(0, -1, 0), 0.5, 0, 180);
+             ASurfClass* s = t.Surface(
+                 23, LINK_SWEEP_SURF,
+                 {t.Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0)), t.Line(Pt3D(0, 1, 0), Pt3D(4, 1, 0)), bow});
+             s->m_s1 = 3;
+             return s;
+         },
+         M_PI * 0.5 * 4},
+        {"offset",
+         [](SurfaceKindsTest& t) {
+             ASurfClass* sheet =
+                 t.Sheet(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0));
+             ASurfClass* s = t.Surface(223, LINK_SURFACE_OFFSET, {sheet});
+             s->m_constructDoubles[0] = 0.5;
+             return s;
+         },
+         2.0, true},
         {"net",
          [](SurfaceKindsTest& t) {
              ASurfClass* s = t.Surface(

@@ -1,0 +1,373 @@
+// The blend and chamfer tools in the running application: a block made with the block tool,
+// Blend picked on the Features palette, typed radii and a click on an edge make one blend step
+// that hides the block in one undo command; Return changes it, Ctrl+Z takes that back, the
+// block's fields reached through the blend's face make both follow, and the blend survives
+// saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_curve_services.h"
+#include "modeling/acis/gei_edge_queries.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/dialogs/advblendoptsdlg.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends. Some spline geometry of the bodies the tools make and take back is
+// not freed yet; it is left out of the leak report here, as in the primitive tools' test.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:Geom_BSplineSurface\nleak:Geom_BSplineCurve\n"
+           "leak:Geom2d_BSplineCurve\nleak:Geom_Geometry::Transformed\n"
+           "leak:NCollection_Array2\nleak:Standard_MMgrRaw::Allocate\n";
+}
+
+namespace {
+
+class BlendToolsApp : public RunningApp {
+protected:
+    // The sub-palette's item, then the Solids palette's button of that family.
+    void ChooseTool(PopUpClass* const& palette, short item, short family) {
+        Step([this, &palette, item, family] {
+            ASSERT_NE(palette, nullptr);
+            ASSERT_NE(solids_popup, nullptr);
+            POPUP_SetCurOption(palette->GetMenuID(), item);
+            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+            short x = 0, y = 0;
+            solids_popup->GetItemPos(family, &x, &y);
+            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+        });
+    }
+    void ClickModel(std::function<Pt3D()> where) {
+        Step([this, where] {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(where(), &x, &y);
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        });
+    }
+    void ClickLocal(short x, short y) {
+        Step([this, x, y] {
+            short gx = x, gy = y;
+            SYS_LocalToGlobal(CurrentId(), &gx, &gy);
+            script.PostMove(gx, gy);
+            script.PostMouseDown(gx, gy);
+            script.PostMouseUp(gx, gy);
+        });
+    }
+    // Typed values into quick-bar fields from `first` on, then Return.
+    void TypeFields(short first, std::vector<std::string> texts) {
+        Step([this, first, texts] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(status);
+            for (size_t k = 0; k < texts.size(); ++k)
+                SYS_SetEditBox(gQBar->edits[first + k], texts[k].c_str(), 10500);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[first]);
+            ASSERT_TRUE(box);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            script.PostKeyDown('\r', 36);
+            script.PostKeyUp('\r', 36);
+        });
+    }
+    // The Option key pressed and let go over the drawing, as a tap.
+    void OptionTap() {
+        Step([this] {
+            short x = 5, y = 5;
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y, kModOption);
+            script.PostMove(x, y, 0);
+        });
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    static std::vector<SolidClass*> Solids(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
+                out.push_back(s);
+        return out;
+    }
+    static double Volume(SolidClass* s) {
+        double v = 0;
+        EXPECT_EQ(GEI_ClosedVolume(s, &v), 1);
+        return v;
+    }
+    static std::string TopUndo() {
+        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
+    }
+    // The face of the solid whose outward normal is +z and lies highest.
+    static long TopFace(SolidClass* s) {
+        ENTITY_LIST faces;
+        api_get_faces(s->data.Body, faces);
+        long best = -1;
+        double z = -1e30;
+        for (int i = 0; i < faces.count(); ++i) {
+            const long id = GEI_GetId(faces[i]);
+            Pt3D p, n;
+            if (GEI_GetFaceType(s, id, &p, &n, nullptr, nullptr, nullptr) == 1 && n.z > 0.999 &&
+                p.z > z) {
+                z = p.z;
+                best = id;
+            }
+        }
+        return best;
+    }
+
+    // A 2 x 3 x 4 block made with the block tool, seen from the front right above.
+    void MakeBlock() {
+        Step([] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            LastBlockSelect = 0;
+            gVarFilletType = 0;
+        });
+        ChooseTool(primitives_popup, 2, 0);
+        ClickLocal(300, 300);
+        TypeFields(3, {"2", "3", "4"});
+        Step([this] {
+            const std::vector<SolidClass*> blocks = Solids(120);
+            ASSERT_EQ(blocks.size(), 1u);
+            block = blocks[0];
+            ASSERT_EQ(block->data.D3, 4.0);
+            // The body's box, from its edges' ends.
+            lo = Pt3D(1e30, 1e30, 1e30);
+            hi = Pt3D(-1e30, -1e30, -1e30);
+            ASSERT_EQ(block->CheckDisplayStatus(), 1);
+            for (SolidEdgeCurve const& c : block->data.EdgeCurves)
+                for (double t : {0.0, 1.0}) {
+                    Pt3D p, tangent;
+                    ASSERT_EQ(GEI_CurveEvalPoint(c.curve, t, &p, &tangent), 1);
+                    lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                    hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                }
+            EXPECT_NEAR(hi.z - lo.z, 4, 1e-9);
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(lo - Pt3D(2, 2, 2), hi + Pt3D(2, 2, 2));
+            ENTLIST_UpdateWindowExtents(1);
+        });
+    }
+    // A point of the vertical edge nearest the eye, a quarter up, where no other edge is seen.
+    Pt3D NearEdge() const { return Pt3D(hi.x, lo.y, lo.z + (hi.z - lo.z) / 4); }
+
+    SolidClass* block = nullptr;
+    Pt3D lo, hi;
+};
+
+constexpr double kRounded05 = 23.7853982, kRounded025 = 23.9463495, kTall = 35.6780972;
+
+TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockChange) {
+    const std::string bin = root + "docs/blend.vq3", text = root + "docs/blend.asc";
+    MakeBlock();
+    ChooseTool(features_popup, 0, 2);
+    TypeFields(0, {"0.5", "0.5"});
+    long commands = 0;
+    Step([&] { commands = undo->UndoCount(); });
+    ClickModel([this] { return NearEdge(); });
+    SolidClass* blend = nullptr;
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(235);
+        ASSERT_EQ(made.size(), 1u) << "the click made a blend";
+        long blends = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            blends += e->Data()->m_flags.subtype == 235 ? 1 : 0;
+        EXPECT_EQ(blends, 1) << "and no other, not even a failed one";
+        blend = made[0];
+        EXPECT_NEAR(Volume(blend), kRounded05, 1e-6);
+        EXPECT_EQ(blend->data.S1, 4);
+        EXPECT_EQ(blend->data.D1, 0.5);
+        EXPECT_NE(block->m_flags.membership, 0) << "the block is hidden";
+        EXPECT_EQ(blend->m_flags.membership, 0);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1159));
+        EXPECT_EQ(QBAR_ModifyEnt(1), blend);
+        ASSERT_EQ(blend->MiscCount(), 1);
+        const long edge = blend->MiscAt(0)->Id;
+        Pt3D start, end, d0, d1;
+        double length = 0;
+        long type = 0, count = 0;
+        ASSERT_EQ(GEI_EdgeProperties(block, edge, &type, &start, &end, &d0, &d1, &length, &count),
+                  1);
+        EXPECT_NEAR(std::fabs(end.z - start.z), 4, 1e-9) << "the vertical edge";
+        // Picked a quarter up the edge: the radii run from its start as typed.
+        EXPECT_EQ(blend->MiscAt(0)->F1, start.z < end.z ? 0 : 1);
+        long f1 = 0, f2 = 0;
+        ASSERT_EQ(GEI_GetFaceFromEdge(block, edge, &f1, &f2), 1);
+        EXPECT_EQ(blend->MiscAt(0)->N3, f1);
+        EXPECT_EQ(blend->MiscAt(0)->N4, f2);
+        commands = undo->UndoCount();
+    });
+    TypeFields(0, {"0.25", "0.25"});
+    Step([&] {
+        ASSERT_EQ(Solids(235).size(), 1u) << "Return changed the blend";
+        EXPECT_NEAR(Volume(blend), kRounded025, 1e-6);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(3055));
+    });
+    Undo();
+    Step([&] {
+        ASSERT_EQ(Solids(235).size(), 1u);
+        EXPECT_NEAR(Volume(blend), kRounded05, 1e-6) << "Ctrl+Z took the radii back";
+        EXPECT_NE(block->m_flags.membership, 0);
+        // The blend's top face is the block's: its fields are the block's.
+        const long top = TopFace(blend);
+        ASSERT_GT(top, 0);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(blend, 1, 1, 0);
+        ASSERT_GT(gSelect->count, 0);
+        ENTSEL_AddPId(&gSelect->records[0], blend, top, Pt3D(), nullptr, 6);
+        SOLIDUIO_Quickbar(blend);
+        ASSERT_TRUE(gQBar->active);
+        EXPECT_EQ(gQBar->values[0], 2.0);
+        EXPECT_EQ(gQBar->values[1], 3.0);
+        EXPECT_EQ(gQBar->values[2], 4.0);
+        commands = undo->UndoCount();
+    });
+    TypeFields(2, {"6"});
+    Step([&] {
+        EXPECT_EQ(block->data.D3, 6.0);
+        EXPECT_NEAR(Volume(blend), kTall, 1e-6) << "the blend followed its block";
+        EXPECT_EQ(undo->UndoCount(), commands + 1) << "in one undo step";
+        const long edge = blend->MiscAt(0)->Id;
+        const SolidMiscClass record = *blend->MiscAt(0);
+        for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            double version = FILEIO_PROGRAM_VERSION;
+            FileNameSpec spec(path.c_str());
+            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(spec.stream, 0);
+            FileFlags flags;
+            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+                << NATIVE_LastReadReport();
+            const std::vector<SolidClass*> read = Solids(235);
+            ASSERT_EQ(read.size(), 1u);
+            SolidClass* back = read[0];
+            if (!back->data.Body) EXPECT_EQ(back->Regen(), 1);
+            EXPECT_NEAR(Volume(back), kTall, 1e-6);
+            ASSERT_EQ(back->MiscCount(), 1);
+            EXPECT_EQ(back->MiscAt(0)->Id, edge);
+            EXPECT_EQ(back->MiscAt(0)->N3, record.N3);
+            EXPECT_EQ(back->MiscAt(0)->N4, record.N4);
+            EXPECT_EQ(back->MiscAt(0)->V1, record.V1);
+            EXPECT_EQ(back->MiscAt(0)->V2, record.V2);
+            EXPECT_EQ(back->MiscAt(0)->F1, record.F1);
+            WINDOW_SetFileChanged(0);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep) {
+    MakeBlock();
+    Step([] {
+        gVarChamferType = 0;
+        // Equal legs: lengths that differ vary along the edge, which the modeler does not do.
+        gChamfer1 = 0.5;
+        gChamfer2 = 0.5;
+    });
+    ChooseTool(features_popup, 1, 2);
+    ClickModel([this] { return NearEdge(); });
+    SolidClass* chamfer = nullptr;
+    long commands = 0;
+    Step([&] {
+        EXPECT_EQ(gChamferType, 256) << "the first run's kind";
+        const std::vector<SolidClass*> made = Solids(176);
+        ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
+        chamfer = made[0];
+        EXPECT_EQ(chamfer->data.S1, 4);
+        EXPECT_EQ(chamfer->data.D7, 0.0);
+        EXPECT_NE(block->m_flags.membership, 0);
+        // A bevel of legs 0.5 along the edge of length 4.
+        EXPECT_NEAR(Volume(chamfer), 23.5, 1e-6);
+        commands = undo->UndoCount();
+    });
+    for (double expected : {1.0, 0.0}) {
+        OptionTap();
+        Step([&, expected] {
+            ASSERT_NE(chamfer, nullptr);
+            EXPECT_EQ(chamfer->data.D7, expected);
+            EXPECT_EQ(undo->UndoCount(), ++commands) << "each tap one undo step";
+            EXPECT_NEAR(Volume(chamfer), 23.5, 1e-6);
+        });
+    }
+    Undo();
+    Step([&] { EXPECT_EQ(chamfer->data.D7, 1.0) << "Ctrl+Z took the second flip back"; });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
+    std::vector<short> shown;
+    DLG_AdvBlendOptsResponderSlot() = [&](short kind, AdvBlendOptions& v) {
+        shown.push_back(kind);
+        v.tangents = 0;
+        v.orientation = 1;
+        v.featuresInside = 1;
+        return short(1);
+    };
+    Step([] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        gVarFilletType = 3;
+        gOrientation = 0;
+    });
+    ChooseTool(features_popup, 0, 2);
+    Step([] {
+        EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain";
+        EXPECT_EQ(gFeaturesInside, 0);
+    });
+    OptionTap();
+    Step([&] {
+        EXPECT_EQ(shown, std::vector<short>{0}) << "the blend options, once";
+        EXPECT_EQ(gGetTangents, 0);
+        EXPECT_EQ(gOrientation, 1);
+        EXPECT_EQ(gFeaturesInside, 1);
+        gOrientation = 0;
+        gVarFilletType = 0;
+    });
+    EXPECT_EQ(Run(), 0);
+    DLG_AdvBlendOptsResponderSlot() = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The pipe, thicken, thin extrusion, lathe and sweep tools in the running application, chosen from
+// their palette items and driven by injected events: the solids they make, their quick bars, the
+// Option key and undo.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_planar_faces.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <string>
+#include <vector>
+
+// Cairo's font configuration keeps what it loaded until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class SweepToolsApp : public RunningApp {
+protected:
+    // The sub-palette's item, then the Solids palette's button of that sub-palette.
+    void ChooseTool(PopUpClass* const& sub, short solidsItem, short item) {
+        Step([this, &sub, solidsItem, item] {
+            ASSERT_NE(sub, nullptr);
+            ASSERT_NE(solids_popup, nullptr);
+            POPUP_SetCurOption(sub->GetMenuID(), item);
+            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+            short x = 0, y = 0;
+            solids_popup->GetItemPos(solidsItem, &x, &y);
+            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+        });
+    }
+    // Clicks with Shift held at window pixels, then Shift let go.
+    void ShiftClicks(std::vector<std::pair<short, short>> at) {
+        Step([this, at] {
+            for (auto [x, y] : at) {
+                SYS_LocalToGlobal(CurrentId(), &x, &y);
+                script.PostMove(x, y, kModShift);
+                script.PostMouseDown(x, y, kModShift);
+                script.PostMouseUp(x, y, kModShift);
+                script.PostMove(x, y, kModShift);
+            }
+            short x = at.back().first, y = at.back().second;
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y, 0);
+        });
+    }
+    void PostClick(short x, short y) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    void TypeFields(short first, std::vector<std::string> texts) {
+        Step([this, first, texts] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(status);
+            for (size_t k = 0; k < texts.size(); ++k)
+                SYS_SetEditBox(gQBar->edits[first + k], texts[k].c_str(), 10500);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[first]);
+            ASSERT_TRUE(box);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            script.PostKeyDown('\r', 36);
+            script.PostKeyUp('\r', 36);
+        });
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    // The Option key pressed and let go over the drawing.
+    void PostOptionPress() {
+        short x = 500, y = 500;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, kModOption);
+        script.PostMove(x, y, kModOption);
+        // The event after the release, then one with the key at rest.
+        script.PostMove(x, y);
+        script.PostMove(x, y);
+    }
+    static Pt3D Model(short x, short y) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    }
+    static void FreeSnapping() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+    }
+    static LineClass* Line(Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        return line;
+    }
+    static std::vector<SolidClass*> Solids(unsigned char subtype) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
+                out.push_back(s);
+        return out;
+    }
+    static std::string TopUndo() {
+        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
+    }
+};
+
+// An idle script ends a tool's run (the next event starts it again), so what must reach the
+// same run is posted in one step.
+TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalved) {
+    long before = 0;
+    Step([&] {
+        FreeSnapping();
+        Line(Model(100, 300), Model(300, 300));
+        Line(Model(300, 300), Model(300, 150));
+        Line(Model(100, 100), Model(300, 100));
+        gOutRadius = (Model(300, 300) - Model(100, 300)).length() / 40;
+        gInRadius = 0;
+        before = undo->UndoCount();
+    });
+    ChooseTool(profiles_popup, 1, 5);
+    // Shift keeps the pick going: the corner's two lines and the separate one.
+    ShiftClicks({{200, 300}, {300, 200}, {200, 100}});
+    Step([&] {
+        const std::vector<SolidClass*> pipes = Solids(217);
+        ASSERT_EQ(pipes.size(), 2u);
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1017));
+        for (SolidClass* p : pipes)
+            EXPECT_NE(p->data.Body, nullptr);
+    });
+    TypeFields(0, {"-4", "0"});
+    Step([&] {
+        EXPECT_EQ(gOutRadius, 2) << "a diameter of -4 is a radius of 2";
+        EXPECT_EQ(Solids(217).size(), 2u);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(217).empty()) << "one undo takes both pipes back";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) {
+    ASurfClass* sheet = nullptr;
+    Step([&] {
+        FreeSnapping();
+        kvoList curves;
+        const Pt3D c[4] = {Model(150, 350), Model(350, 350), Model(350, 150), Model(150, 150)};
+        for (int i = 0; i < 4; ++i)
+            curves.Add(new LineClass(c[i], c[(i + 1) % 4]));
+        sheet = new ASurfClass;
+        ASSERT_GT(GEI_CurveToFaces(&curves, sheet), 0);
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<LineClass*>(curves.Data(i));
+        thelist->Insert(sheet);
+        sheet->DrawAllWindows(1);
+        gThickness = (c[1] - c[0]).length() / 20;
+    });
+    ChooseTool(utils_popup, 3, 6);
+    Step([this] {
+        PostClick(250, 250);
+        // Released while the tool waits for its next pick: no pick of the changed solid.
+        PostOptionPress();
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(242);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EntData* parent = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_THICKEN, 1, &parent));
+        EXPECT_EQ(parent, sheet);
+        EXPECT_EQ(made[0]->m_links->linkClass, LINK_CLASS_NORMAL);
+        EXPECT_EQ(sheet->m_flags.membership, 0) << "the surface stays shown";
+        EXPECT_EQ(made[0]->data.S1, 2) << "the Option key turned side 0 (as 1) to 2";
+        EXPECT_EQ(TopUndo(), SS_Text(4606));
+        EXPECT_EQ(undo->UndoCount(), 2);
+    });
+    Undo();
+    Step([&] {
+        ASSERT_EQ(Solids(242).size(), 1u);
+        EXPECT_EQ(Solids(242)[0]->data.S1, 0);
+        EXPECT_EQ(TopUndo(), SS_Text(1055));
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(242).empty());
+        EXPECT_EQ(sheet->m_flags.membership, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
+    LineClass* line = nullptr;
+    double side = 0;
+    Step([&] {
+        FreeSnapping();
+        line = Line(Model(100, 300), Model(300, 300));
+        side = (Model(300, 300) - Model(100, 300)).length();
+        gThinOffset = side / 50;
+        LastExtrudeSelect = 5;
+    });
+    ChooseTool(profiles_popup, 1, 1);
+    Step([this] {
+        PostClick(200, 300);
+        PostClick(400, 300);
+        PostClick(400, 200);
+        // Alt releases while the tool waits: the side goes 2, 3, 1 and back to 2.
+        for (int i = 0; i < 3; ++i)
+            PostOptionPress();
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(241);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EntData* parent = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_THIN, 1, &parent));
+        EXPECT_EQ(parent, line);
+        EXPECT_NEAR(made[0]->data.D1, side / 2, 1e-6);
+        EXPECT_EQ(made[0]->data.S1, 2);
+        EXPECT_EQ(TopUndo(), SS_Text(4606));
+        EXPECT_EQ(undo->UndoCount(), 4) << "the wall and three side changes";
+    });
+    Undo();
+    Step([&] {
+        ASSERT_EQ(Solids(241).size(), 1u);
+        EXPECT_EQ(Solids(241)[0]->data.S1, 1) << "the last change taken back";
+    });
+    Undo();
+    Undo();
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(241).empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegree) {
+    Step([&] {
+        FreeSnapping();
+        auto* circle =
+            new CircleClass(Model(300, 250), (Model(320, 250) - Model(300, 250)).length());
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(1);
+        Line(Model(200, 100), Model(200, 400));
+        gLathe = 0.00005;
+        gLatheDraftAngle = 0;
+    });
+    ChooseTool(profiles_popup, 1, 0);
+    Step([this] {
+        PostClick(320, 250);
+        PostClick(200, 300);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(1);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EXPECT_EQ(made[0]->data.D1, 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1043));
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(1).empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
+    LineClass* path = nullptr;
+    Step([&] {
+        FreeSnapping();
+        const double r = (Model(220, 300) - Model(200, 300)).length();
+        const Pt3D centre = Model(200, 300);
+        auto* circle = new CircleClass(centre, r, Pt3D(0, 1, 0));
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(1);
+        path = Line(centre, Model(200, 100));
+        LastStyleSelect = 1;
+        LastTermSelect = 1;
+        gTwistAngle = gPathDraftAngle = 0;
+    });
+    ChooseTool(profiles_popup, 1, 2);
+    Step([this] {
+        PostClick(215, 300);
+        PostClick(200, 150);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Solids(3);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+        EXPECT_EQ(TopUndo(), SS_Text(1029));
+        EntData* second = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_SWEEP_PATH, 2, &second));
+        EXPECT_EQ(second, path);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Solids(3).empty());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

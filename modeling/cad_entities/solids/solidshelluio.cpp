@@ -1,0 +1,206 @@
+// The shell tool: pick a solid, pick the faces to open, and the shell (with its core when asked)
+// takes the solid's place in its history in one undo command.
+
+#include "modeling/cad_entities/solids/solidshelluio.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/shellsolid.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/window/window.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace {
+
+std::string Text(unsigned id) {
+    return SS_Text(id);
+}
+
+void LoadThickness() {
+    char labels[QuickBarClass::kFields][255] = {};
+    double values[QuickBarClass::kFields] = {gShell};
+    unsigned char types[QuickBarClass::kFields] = {QB_LENGTH};
+    std::snprintf(labels[0], 255, "%s", Text(222).c_str());
+    QBAR_Load(1, labels, values, types);
+}
+
+void Forget(SolidClass* s) {
+    LINK_RemoveLinks(s, 0, 0);
+    s->m_flags.SetDeleted(2);
+}
+
+// The solid picked as a whole; null when none was.
+SolidClass* PickSolid() {
+    SelectStruct request = gSelect->filter;
+    request.pickFlags = 32;
+    request.countWanted = 1;
+    request.maxCount = 1;
+    request.allowExtend = 0;
+    ENTSEL_SetMask(request.typeMask, 4, 3);
+    PROMPT_Message(1, 0, Text(97201).c_str());
+    gSelect->DeSelect(0);
+    if (!gSelect->GetSelect(request, 0, true) || NewOption) return nullptr;
+    for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
+        if (auto* s = dynamic_cast<SolidClass*>(gSelect->records[i].entity)) return s;
+    return nullptr;
+}
+
+// The faces to leave open, as selection records; false when another tool or command ended the
+// pick.
+bool PickFaces() {
+    SelectStruct request = gSelect->filter;
+    request.pickFlags = 4;
+    request.countWanted = 0;
+    request.maxCount = 1000;
+    ENTSEL_SetMask(request.typeMask, 4, 3);
+    PROMPT_Message(1, 0, Text(4741).c_str());
+    // Only the new picks count.
+    gSelect->DeSelect(0);
+    return gSelect->GetSelect(request, 0, false) && !NewOption;
+}
+
+// The core: the material the shell took from the solid, a history step of its own recorded in
+// the open undo command. A core that does not regenerate is dropped; the shell stands.
+void MakeCore(SolidClass* solid, SolidClass* shell) {
+    auto* core = new (std::nothrow) SolidClass;
+    if (!core) return;
+    core->m_flags.SetSubType(246);
+    if (!thelist->Insert(core)) {
+        delete core;
+        return;
+    }
+    LINK_AddPCLink(solid, core, LINK_SOLID_SHELL_CORE, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(shell, core, LINK_SOLID_SHELL_CORE, 0, LINK_CLASS_NORMAL);
+    if (core->Regen() > 0 && core->data.Body) {
+        SOLIDU_CopyFont(solid, core);
+        core->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        core->DrawAllWindows(1);
+    } else {
+        Forget(core);
+    }
+}
+
+// The shell of solid with the selection's faces open; null when it did not regenerate.
+SolidClass* MakeShell(SolidClass* solid) {
+    auto* shell = new (std::nothrow) ShellSolidClass;
+    if (!shell) return nullptr;
+    shell->m_flags.SetSubType(230);
+    shell->data.D1 = gShell;
+    ENTSEL_ExpandPIdSelects();
+    for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i) {
+        SelectInfoStruct const& r = gSelect->records[i];
+        if (r.pickCount > 0 && r.pickIds) shell->SetFaceProperties(r.pickIds[0], 0.0, 0);
+    }
+    solid->DrawAllWindows(0);
+    if (!thelist->Insert(shell)) {
+        delete shell;
+        solid->DrawAllWindows(1);
+        return nullptr;
+    }
+    LINK_AddPCLink(solid, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE);
+    SOLIDU_CopyFont(solid, shell);
+    shell->m_flags.membership = 1;
+    if (shell->Regen() <= 0 || !shell->data.Body) {
+        Forget(shell);
+        solid->DrawAllWindows(1);
+        return nullptr;
+    }
+    shell->m_flags.membership = 0;
+    if (undo) undo->InitList(Text(1168).c_str(), 0);
+    SOLIDU_PushDownLinksFonts(solid, shell);
+    shell->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    if (undo)
+        solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+    else
+        solid->m_flags.membership = 1;
+    if (gKeepCore) MakeCore(solid, shell);
+    if (undo) undo->CloseList();
+    shell->DrawAllWindows(1);
+    return shell;
+}
+
+} // namespace
+
+void SolidShellUIO() {
+    // Without a drawing and its selection the tool only waits for the next choice.
+    if (!gSelect || !thelist) return EVT_NotImplementedYet();
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(5721).c_str(), Text(5721).c_str());
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    LoadThickness();
+    QBAR_Activate(&QBModifyShell, 1);
+    // The shell made last, forgotten once undo takes it away.
+    QBarEntRef current;
+    while (!NewOption && gSelect && thelist) {
+        if (Prompt) {
+            Prompt->Draw();
+            double v = gKeepCore;
+            Prompt->Get(0, &v, nullptr);
+            gKeepCore = v != 0 ? 1 : 0;
+        }
+        if (SolidClass* last = current) QBAR_Hilite(last);
+        if (SolidClass* solid = PickSolid()) {
+            if (PickFaces()) {
+                bool oneSolid = true;
+                for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
+                    if (gSelect->records[i].entity != solid) oneSolid = false;
+                if (!oneSolid) {
+                    SYS_AlertDialog(1, Text(97200).c_str(), Text(5722).c_str());
+                } else {
+                    current = MakeShell(solid);
+                }
+            }
+            gSelect->DeSelect(0);
+        }
+        PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt) Prompt->Remove();
+    QBAR_Activate(nullptr, 1);
+}
+
+void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, short mode) {
+    double x = 0;
+    if (!fields || std::sscanf(fields[0], "%lf", &x) != 1 || !std::isfinite(x)) x = 0;
+    x = std::fabs(x);
+    if (!(x > 1e-6)) return;
+    gShell = x;
+    if (mode != 0) return;
+    auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
+    if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != 230) return;
+    shell->DrawAllWindows(4);
+    UndoCmd* recorded = nullptr;
+    if (undo) {
+        UndoCmd* before = undo->TopUndoCmd();
+        undo->InitList(Text(1183).c_str(), 1);
+        shell->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        undo->CloseList();
+        if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
+    }
+    shell->data.D1 = gShell;
+    if (shell->Regen() > 0 && shell->data.Body) {
+        shell->DrawAllWindows(1);
+        return;
+    }
+    // Only the command just recorded is taken back, never an earlier one.
+    if (recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
+    shell->DrawAllWindows(1);
+}
