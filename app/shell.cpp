@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -225,6 +226,10 @@ void Perform_Option(short menuId, short item) {
         }
         if (menuId == 130 && thelist) {
             SOLID_RunFamilies();
+            return;
+        }
+        if (menuId == 120 && thelist) {
+            SURF_RunFamilies();
             return;
         }
         break;

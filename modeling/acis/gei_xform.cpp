@@ -21,6 +21,13 @@ bool is_diagonal(const Matrix4& m, double a, double b, double c) {
     return m(0, 0) == a && m(1, 1) == b && m(2, 2) == c;
 }
 
+bool is_identity(const Matrix4& m) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (m(i, j) != (i == j ? 1.0 : 0.0)) return false;
+    return true;
+}
+
 // The modeler transform of a matrix: its upper 3 x 3 block as the linear part and its fourth
 // row as the translation.
 SPAtransf matrix_transf(const Matrix4& m) {
@@ -61,6 +68,9 @@ BODY* owning_body(ENTITY* object) {
 } // namespace
 
 short GEI_XForm(ENTITY* object, const Matrix4& m) {
+    // The identity moves nothing; copies of a body's edge curves (which cannot move alone) are
+    // made with it.
+    if (object && is_identity(m)) return 1;
     return apply(object, matrix_transf(m));
 }
 

@@ -8,7 +8,7 @@
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"
-#include "modeling/cad_entities/surfaces/surfpalettes.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -61,7 +61,7 @@ void MENU_Init() {
     gToolHeight = static_cast<short>(p->GetHeight() + kToolsY);
     if (globals) globals->m_inputWinId[0] = p->GetWindowID();
 
-    SURF_MenuCreate(kToolsX, gToolHeight);
+    SURF_MenuCreate();
     SOLID_MenuCreate();
     PEN_Init();
     POPUP_init();

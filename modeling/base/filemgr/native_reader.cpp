@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
@@ -82,6 +83,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_MATERIAL] = Make<MaterialClass>;
         makers[ENT_SOLID] = Make<SolidClass>;
         makers[ENT_MESH] = Make<MeshClass>;
+        makers[ENT_GROUP] = Make<GroupClass>;
         return true;
     }();
     (void)filled;

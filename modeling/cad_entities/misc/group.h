@@ -1,12 +1,14 @@
 #pragma once
 // LEAST FORM of the group entity, until groups are built: an entity of type 22 that owns its
 // member entities, in order, or holds entities of the list linked to it as its parents (link
-// kind 34); its extents are the box of both kinds of members. The group selection flags have
-// nothing to refresh.
+// kind 34); its extents are the box of both kinds of members, and its record is its version.
+// The group selection flags have nothing to refresh.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
 
 #include <vector>
 
@@ -35,6 +37,36 @@ public:
             members.push_back(static_cast<EntData*>(linked.Data(i)));
         for (EntData* e : members)
             if (e) e->GetExtents(mode, min, max);
+    }
+
+    // The record: its size and version 1 (the linked members keep their links in their own
+    // records). Another version is declined, so the reader keeps it raw.
+    short WriteOther(long file, char mode, short) override {
+        const long at = FILEIO_GetDataPos(file, mode);
+        FILEIO_write_short(file, mode, 1);
+        FILEIO_SetDataSize(file, mode, at);
+        return ENT_READ_KEEP;
+    }
+    short ReadOther(long file, char mode) override {
+        if (mode == 4) return ENT_READ_DROP;
+        if (!file) return ENT_READ_FAILED;
+        fileio_ClearReadFailure();
+        const bool framed = mode == 1 || mode == 2;
+        const long start = FILEIO_Tell(file);
+        const long size = FILEIO_GetDataSize(file, mode);
+        const long here = FILEIO_Tell(file);
+        if (fileio_ReadFailed()) return ENT_READ_FAILED;
+        long end = -1;
+        if (framed) {
+            if (start < 0 || here < start || size < here - start ||
+                size > here - start + FILEIO_Remaining(file))
+                return ENT_READ_FAILED;
+            end = start + size;
+        }
+        const short version = FILEIO_read_short(file, mode);
+        if (fileio_ReadFailed()) return ENT_READ_FAILED;
+        if (end >= 0) FILEIO_Seek(file, mode, end);
+        return version == 1 ? ENT_READ_KEEP : ENT_READ_DROP;
     }
 
     // The members it shows (linked ones with membership 2) are drawn and picked through it.

@@ -3,7 +3,7 @@
 #include "modeling/cad_entities/solids/solidmenus.h"
 
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
-#include "modeling/cad_entities/surfaces/surfpalettes.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kb.h"
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         SolidTools::SetUp();
         POPUP_ResetState();
-        SURF_MenuCreate(2, 200);
+        SURF_MenuCreate();
         ASSERT_EQ(SOLID_MenuCreate(), 1);
     }
     void TearDown() override {
