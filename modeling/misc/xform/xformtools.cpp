@@ -15,6 +15,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
+#include "modeling/misc/xform/xformfa.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -182,7 +183,7 @@ void XFORM_uio() {
     short option = 0, sub = 0;
     if (xform_popup) xform_popup->GetCurOption(&option, &sub);
     xopt = option;
-    FaToolsData::faceIds.clear();
+    _ResetFaData();
     if (gSelect && gSelect->Count() > 0) gCopyType = gSelect->featureFacesSelected ? 1 : 0;
     // The linear, polar and cylindrical duplicates choose their plane in the bar's list.
     short* planeChoice = option == 5   ? &linearArrayType
@@ -276,7 +277,7 @@ void _ParseMessageCopyType(std::string prompt) {
 }
 
 short _GetEntityToMove(char const* prompt) {
-    FaToolsData::faceIds.clear();
+    _ResetFaData();
     _ParseMessageCopyType(prompt ? prompt : "");
     PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
     if (!gSelect) return 0;
