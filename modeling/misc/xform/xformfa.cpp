@@ -26,8 +26,9 @@ Pt3D Unit(Pt3D v) {
     return l > 0 ? v / l : v;
 }
 
+// The selection records (one entity may hold several).
 long Records() {
-    return gSelect ? gSelect->Count() : 0;
+    return gSelect && gSelect->records ? gSelect->count : 0;
 }
 
 SelectInfoStruct& Record(long i) {
