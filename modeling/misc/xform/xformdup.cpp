@@ -120,6 +120,17 @@ void RegenerateMoved(kvoList const& moved) {
 
 // ---- Copies along a path
 
+namespace {
+
+// Feature mode on what was picked: false when it is not faces of one solid.
+bool FeatureModeReady() {
+    if (gCopyType == 1) return XFORM_FA_Begin() != 0;
+    _ResetFaData();
+    return true;
+}
+
+} // namespace
+
 short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt, Pt3D& alignVec) {
     if (count <= 0) return 0;
     const double length = path.GetCurveLength(0, 1);
@@ -149,14 +160,24 @@ short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt
             first = false;
         }
     }
+    // In feature mode the placed spheres and the one left in place make the array.
+    const short made = FaToolsData::createFA ? _FA_Create(FaToolsData::pEtalon) : 1;
     ENTSEL_NotifySelect(2);
-    return 1;
+    return made;
 }
 
 short XFORM_PathCopy(CurveClass* path) {
     if (!path || gNumCopies <= 0 || gAlignVec.length() <= 1e-4 || !undo) return 0;
     if (!undo->InitList(Text(963).c_str(), 1)) return 0;
     gpCrvXFormPath = path;
+    if (FaToolsData::createFA) {
+        // The path carries a reference sphere in place of the faces.
+        if (!_FA_Prepare_Etalon()) {
+            undo->CloseList();
+            return 0;
+        }
+        Update_gXFormQList();
+    }
     gPathSources = gXFormQList;
     DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
     const short kept = undo->CloseList();
@@ -206,7 +227,8 @@ void xform_path() {
     LoadPathBar();
     QBAR_Activate(QBPath, 1);
     gXFormQBState = 0;
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) {
+    if ((gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) ||
+        !FeatureModeReady()) {
         QBAR_Activate(nullptr, 1);
         return;
     }
@@ -239,6 +261,7 @@ void xform_path() {
         gAlignVec = (dir.GetPts(1) - dir.GetPts(0)) * 1.0;
         Update_gXFormQList();
         if (path && path->ClassType() == 1) XFORM_PathCopy(static_cast<CurveClass*>(path));
+        if (FaToolsData::createFA) break; // one feature array a run
     }
     QBAR_Activate(nullptr, 1);
 }
@@ -386,13 +409,6 @@ bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
 // command (undoText), taken back whole when one fails; the plane is set back at the end.
 template <class Values>
 using FeatureArrayOf = SolidClass* (*)(Values const&, long faceId, double u, double v);
-
-// Feature mode on what was picked: false when it is not faces of one solid.
-bool FeatureModeReady() {
-    if (gCopyType == 1) return XFORM_FA_Begin() != 0;
-    _ResetFaData();
-    return true;
-}
 
 // The feature array of a dialog duplicate in place of its copies; 1 when made.
 template <class Values>

@@ -184,6 +184,12 @@ short _FA_Create(EntData* etalon) {
     if (globals) globals->m_interruptOn = 0;
     UNDO_UndoCmd(1);
     if (globals) globals->m_interruptOn = 1;
+    // The history containers the sphere copies made go with them.
+    for (EntData* r : refs) {
+        EntData* container = nullptr;
+        if (LINK_GetCLink(r->m_links, LINK_SOLID_HISTORY, 1, &container) && container)
+            container->m_flags.deleted = 2;
+    }
     return 0;
 }
 

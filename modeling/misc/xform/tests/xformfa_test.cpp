@@ -160,6 +160,28 @@ TEST_F(FeatureArrayTest, ATransformedReferenceSpherePlacesTheFeatureOnTheHistory
     }
 }
 
+TEST_F(FeatureArrayTest, AnArrayTheModelerCannotBuildLeavesTheDrawingAsBefore) {
+    SolidClass* plate = Plate();
+    Pick(plate, {HoleFace(plate)});
+    // Feature faces from the design explorer, but an empty list of them.
+    gSelect->featureFacesSelected = 1;
+    ASSERT_EQ(XFORM_FA_Begin(), 1);
+    gSelect->featureFacesSelected = 0;
+    EXPECT_TRUE(FaToolsData::faceIds.empty());
+    const long depth = undo->UndoCount();
+    ASSERT_EQ(undo->InitList("Translate", 1), 1);
+    EXPECT_EQ(XFORM_FA_Transform(XFORM_Translation(Pt3D(2, 0, 0)), 1), 0);
+    undo->CloseList();
+    EXPECT_TRUE(Solids(kFASubtypeXForm).empty());
+    EXPECT_TRUE(Solids(kFASubtypeEtalon).empty());
+    EXPECT_EQ(plate->m_flags.membership, 0);
+    EXPECT_EQ(undo->UndoCount(), depth) << "nothing to undo";
+    long live = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (el->Data() && !el->Data()->m_flags.deleted) ++live;
+    EXPECT_EQ(live, 1) << "only the plate is left";
+}
+
 TEST_F(FeatureArrayTest, ThePickedFacesAreReadFromTheSelection) {
     SolidClass* plate = Plate();
     SolidClass* other = Plate();
