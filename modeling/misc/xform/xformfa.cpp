@@ -64,10 +64,12 @@ void Drop(SolidClass* array) {
     array->m_flags.deleted = 2;
 }
 
-SolidClass* NewArray(unsigned char subtype) {
+// A new array solid of the kind on the plane choice's face (none for a face id below 1).
+SolidClass* NewArray(unsigned char subtype, long faceId) {
     if (!FaToolsData::pParentEnt) return nullptr;
     auto* a = new SolidClass;
     a->m_flags.SetSubType(subtype);
+    a->data.L1 = faceId > 0 ? faceId : 0;
     a->m_flags.layerId = FaToolsData::pParentEnt->m_flags.layerId;
     a->Color(FaToolsData::pParentEnt->Color());
     return a;
@@ -162,7 +164,7 @@ short _FA_Create(EntData* etalon) {
             e->m_flags.SetSubType(kFASubtypeEtalon);
             refs.push_back(e);
         }
-    SolidClass* array = NewArray(kFASubtypeXForm);
+    SolidClass* array = NewArray(kFASubtypeXForm, -1);
     if (!array) return 0;
     array->data.S1 = xopt;
     for (EntData* r : refs)
@@ -211,9 +213,8 @@ short XFORM_FA_Transform(Matrix4 const& m, short copy) {
     return _FA_Create(copy ? etalon : nullptr);
 }
 
-SolidClass* XFORM_FA_Linear(LinearDupValues const& v, long faceId, double u, double w) {
-    SolidClass* a = NewArray(kFASubtypeLinear);
-    if (!a) return nullptr;
+void XFORM_Synch_FASolid_Dialog(LinearDupValues const& v, SolidClass* a) {
+    if (!a) return;
     // The directions as the linear duplicate takes them: rows across the columns in the plane.
     const Pt3D c = Unit(v.deltaCol);
     Pt3D r = PlaneN() ^ c;
@@ -228,17 +229,27 @@ SolidClass* XFORM_FA_Linear(LinearDupValues const& v, long faceId, double u, dou
     a->data.S2 = short(v.rows);
     a->data.D1 = v.deltaCol.length();
     a->data.D2 = rowSpacing;
-    a->data.L1 = faceId > 0 ? faceId : 0;
-    a->data.D4 = u;
-    a->data.D5 = w;
-    return a;
 }
 
-SolidClass* XFORM_FA_Polar(PolarDupValues const& v, long faceId, double u, double w) {
-    SolidClass* a = NewArray(kFASubtypePolar);
-    if (!a) return nullptr;
-    a->data.P1 = PlaneN();
-    a->data.P2 = PlaneX();
+short XFORM_Synch_FASolid_Dialog_Polar(PolarDupValues& v, SolidClass* a, bool toDialog,
+                                       bool fromTool) {
+    if (!a) return 0;
+    if (toDialog) {
+        v.centre = a->data.P3;
+        v.reference = a->data.P4;
+        v.copies = a->data.S1;
+        v.rings = a->data.S2;
+        v.rotateCopies = a->data.S3;
+        v.grid = a->data.S4;
+        v.step = a->data.D1;
+        v.total = a->data.D2;
+        v.ringSpacing = a->data.D3;
+        return 1;
+    }
+    if (fromTool) {
+        a->data.P1 = PlaneN();
+        a->data.P2 = PlaneX();
+    }
     a->data.P3 = v.centre;
     a->data.P4 = v.reference;
     a->data.S1 = short(v.copies);
@@ -248,16 +259,24 @@ SolidClass* XFORM_FA_Polar(PolarDupValues const& v, long faceId, double u, doubl
     a->data.D1 = v.step;
     a->data.D2 = v.total;
     a->data.D3 = v.ringSpacing;
-    a->data.L1 = faceId > 0 ? faceId : 0;
-    a->data.D4 = u;
-    a->data.D5 = w;
-    return a;
+    return 1;
 }
 
-SolidClass* XFORM_FA_Cylindrical(CylDupValues const& v, long faceId) {
-    SolidClass* a = NewArray(kFASubtypeCylindrical);
-    if (!a) return nullptr;
-    a->data.P1 = PlaneN();
+short XFORM_Synch_FASolid_Dialog_Cylin(CylDupValues& v, SolidClass* a, bool toDialog,
+                                       bool fromTool) {
+    if (!a) return 0;
+    if (toDialog) {
+        v.centre = a->data.P2;
+        v.copies = a->data.S1;
+        v.levels = a->data.S2;
+        v.grid = a->data.S4;
+        v.step = a->data.D1;
+        v.total = a->data.D2;
+        v.spacing = a->data.D3;
+        v.turn = a->data.D4;
+        return 1;
+    }
+    if (fromTool) a->data.P1 = PlaneN();
     a->data.P2 = v.centre;
     a->data.S1 = short(v.copies);
     a->data.S2 = short(v.levels);
@@ -266,13 +285,21 @@ SolidClass* XFORM_FA_Cylindrical(CylDupValues const& v, long faceId) {
     a->data.D2 = v.total;
     a->data.D3 = v.spacing;
     a->data.D4 = v.turn;
-    a->data.L1 = faceId > 0 ? faceId : 0;
-    return a;
+    return 1;
 }
 
-SolidClass* XFORM_FA_Spherical(SpherDupValues const& v) {
-    SolidClass* a = NewArray(kFASubtypeSpherical);
-    if (!a) return nullptr;
+short XFORM_Synch_FASolid_Dialog_Sphere(SpherDupValues& v, SolidClass* a, bool toDialog, bool) {
+    if (!a) return 0;
+    if (toDialog) {
+        v.vCopies = a->data.S1;
+        v.hCopies = a->data.S2;
+        v.centre = a->data.P3;
+        v.ref1 = a->data.P4;
+        v.ref2 = a->data.P2;
+        v.vStep = a->data.D1;
+        v.hStep = a->data.D2;
+        return 1;
+    }
     a->data.S1 = short(v.vCopies);
     a->data.S2 = short(v.hCopies);
     a->data.P3 = v.centre;
@@ -280,5 +307,40 @@ SolidClass* XFORM_FA_Spherical(SpherDupValues const& v) {
     a->data.P2 = v.ref2;
     a->data.D1 = v.vStep;
     a->data.D2 = v.hStep;
+    return 1;
+}
+
+SolidClass* XFORM_FA_Linear(LinearDupValues const& v, long faceId, double u, double w) {
+    SolidClass* a = NewArray(kFASubtypeLinear, faceId);
+    if (!a) return nullptr;
+    a->data.D4 = u;
+    a->data.D5 = w;
+    XFORM_Synch_FASolid_Dialog(v, a);
+    return a;
+}
+
+SolidClass* XFORM_FA_Polar(PolarDupValues const& v, long faceId, double u, double w) {
+    SolidClass* a = NewArray(kFASubtypePolar, faceId);
+    if (!a) return nullptr;
+    a->data.D4 = u;
+    a->data.D5 = w;
+    PolarDupValues values = v;
+    XFORM_Synch_FASolid_Dialog_Polar(values, a, false, true);
+    return a;
+}
+
+SolidClass* XFORM_FA_Cylindrical(CylDupValues const& v, long faceId) {
+    SolidClass* a = NewArray(kFASubtypeCylindrical, faceId);
+    if (!a) return nullptr;
+    CylDupValues values = v;
+    XFORM_Synch_FASolid_Dialog_Cylin(values, a, false, true);
+    return a;
+}
+
+SolidClass* XFORM_FA_Spherical(SpherDupValues const& v) {
+    SolidClass* a = NewArray(kFASubtypeSpherical, -1);
+    if (!a) return nullptr;
+    SpherDupValues values = v;
+    XFORM_Synch_FASolid_Dialog_Sphere(values, a, false, true);
     return a;
 }

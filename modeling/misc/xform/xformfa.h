@@ -41,7 +41,17 @@ short _FA_Create_Spec(SolidClass* solid);
 // then the array. Inside the caller's undo command. 1 when made.
 short XFORM_FA_Transform(Matrix4 const& m, short copy);
 
-// The duplicate dialogs' values into a new array solid of their kind, on the current work plane.
+// A duplicate dialog's values into an array solid (toDialog false) or back (toDialog true); from
+// a tool the work plane's axes at that moment are stored too. 1 unless the solid is null.
+void XFORM_Synch_FASolid_Dialog(LinearDupValues const& values, SolidClass* solid);
+short XFORM_Synch_FASolid_Dialog_Polar(PolarDupValues& values, SolidClass* solid, bool toDialog,
+                                       bool fromTool);
+short XFORM_Synch_FASolid_Dialog_Cylin(CylDupValues& values, SolidClass* solid, bool toDialog,
+                                       bool fromTool);
+short XFORM_Synch_FASolid_Dialog_Sphere(SpherDupValues& values, SolidClass* solid, bool toDialog,
+                                        bool fromTool);
+// A new array solid of a duplicate's kind holding its values, on the plane choice's face.
+// The parent must be known (XFORM_FA_Begin); null otherwise.
 SolidClass* XFORM_FA_Linear(LinearDupValues const& v, long faceId, double u, double w);
 SolidClass* XFORM_FA_Polar(PolarDupValues const& v, long faceId, double u, double w);
 SolidClass* XFORM_FA_Cylindrical(CylDupValues const& v, long faceId);

@@ -47,6 +47,8 @@ protected:
         DLG_MessageBoxResponderSlot() = nullptr;
         DLG_SpherDupResponderSlot() = nullptr;
         DLG_CylDupResponderSlot() = nullptr;
+        DLG_LinearDupResponderSlot() = nullptr;
+        DLG_PolarDupResponderSlot() = nullptr;
         gCopyType = 0;
         NewOption = 0;
         undoList_.Clear();
@@ -237,7 +239,7 @@ TEST_F(FeatureArrayTest, ThePickedFacesAreReadFromTheSelection) {
     gSelect->featureFacesSelected = 0;
 }
 
-TEST_F(FeatureArrayTest, SphericalAndCylindricalDuplicatesMakeOneArraySolidInFeatureMode) {
+TEST_F(FeatureArrayTest, TheDialogDuplicatesMakeOneArraySolidInFeatureMode) {
     struct Case {
         const char* name;
         void (*tool)();
@@ -245,7 +247,20 @@ TEST_F(FeatureArrayTest, SphericalAndCylindricalDuplicatesMakeOneArraySolidInFea
         SpherDupValues sphere;
         CylDupValues cylinder;
         int holes; // 0: the array cannot be made
+        LinearDupValues linear = {};
+        PolarDupValues polar = {};
     };
+    LinearDupValues twoByTwo;
+    twoByTwo.cols = 2;
+    twoByTwo.rows = 2;
+    twoByTwo.deltaCol = Pt3D(1, 0, 0);
+    twoByTwo.deltaRow = Pt3D(0, 1, 0);
+    PolarDupValues polarQuarters;
+    polarQuarters.copies = 4;
+    polarQuarters.step = 90;
+    polarQuarters.rings = 1;
+    polarQuarters.centre = Pt3D(0, 0, 0);
+    polarQuarters.reference = Pt3D(-1, -1, 0);
     SpherDupValues halfTurn;
     halfTurn.vCopies = 1;
     halfTurn.hCopies = 2;
@@ -275,6 +290,8 @@ TEST_F(FeatureArrayTest, SphericalAndCylindricalDuplicatesMakeOneArraySolidInFea
          {},
          quarters,
          4},
+        {"linear, two by two", &xform_larray, kFASubtypeLinear, {}, {}, 4, twoByTwo},
+        {"polar, four quarters", &xform_polar, kFASubtypePolar, {}, {}, 4, {}, polarQuarters},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +305,15 @@ TEST_F(FeatureArrayTest, SphericalAndCylindricalDuplicatesMakeOneArraySolidInFea
         };
         DLG_CylDupResponderSlot() = [&](CylDupValues& v) {
             v = c.cylinder;
+            return short(1);
+        };
+        DLG_LinearDupResponderSlot() = [&](LinearDupValues& v) {
+            EXPECT_EQ(v.assocEnabled, 0);
+            v = c.linear;
+            return short(1);
+        };
+        DLG_PolarDupResponderSlot() = [&](PolarDupValues& v) {
+            v = c.polar;
             return short(1);
         };
         gCopyType = 1;
