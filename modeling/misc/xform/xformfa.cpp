@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/dialogs/msgbox.h"
@@ -67,6 +68,8 @@ void Drop(SolidClass* array) {
 // A new array solid of the kind on the plane choice's face (none for a face id below 1).
 SolidClass* NewArray(unsigned char subtype, long faceId) {
     if (!FaToolsData::pParentEnt) return nullptr;
+    // Its kind is rebuilt by the feature operations, as a primitive is by its own.
+    SOLIDU_RegisterFeatures();
     auto* a = new SolidClass;
     a->m_flags.SetSubType(subtype);
     a->data.L1 = faceId > 0 ? faceId : 0;
