@@ -9,13 +9,19 @@
 
 #include "modeling/base/store/tooloptions.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_booleans.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformfa.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
@@ -288,6 +294,68 @@ TEST_F(XFormApp, APolarDuplicateAboutTwoClickedPointsTurnsTheCopyAboutTheirLine)
         EXPECT_EQ(polarDuplicateType, 5) << "the choice is kept";
         DLG_PolarDupResponderSlot() = nullptr;
         polarDuplicateType = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(XFormApp, AnOptionTranslateInFeatureModeRepeatsAHoleAndEndsTheTool) {
+    SolidClass* plate = nullptr;
+    short dx = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        // A 4 x 4 x 1 plate with a through hole of radius 0.2 one unit in from a corner.
+        BlockClass block(Pt3D(0, 0, 0), 4, 4, 1);
+        double props[23];
+        ASSERT_TRUE(GEI_MassProperties(&block, props));
+        const Pt3D c(props[1], props[2], props[3]);
+        CylinderClass pin(c + Pt3D(-1, -1, -1), 0.2, 0.2, 2);
+        kvoList tools;
+        tools.Add(&pin);
+        plate = new SolidClass;
+        ASSERT_EQ(GEI_SubtractSolid(&block, &tools, plate), 1);
+        plate->m_flags.SetSubType(16);
+        thelist->Insert(plate);
+        Pt3D closest;
+        double u = 0, v = 0;
+        long hole = -1;
+        ASSERT_TRUE(GEI_FindClosestPoint(plate, c + Pt3D(-0.9, -1, 0), &closest, &u, &v, &hole));
+        // The hole's faces as the design explorer selects a feature.
+        SelectInfoStruct hit;
+        ENTSEL_NewRecord(&hit);
+        hit.entity = plate;
+        hit.kind = 6;
+        hit.pickIds[hit.pickCount++] = int32_t(hole);
+        hit.redraw = 0;
+        entsel_AddSelect(&hit, 1, 0);
+        ENTSEL_FreeRecord(&hit);
+        gSelect->featureFacesSelected = 1;
+        gSelect->DEFeatureFaces = {int32_t(hole)};
+        dx = short(std::lround(100 / (Model(200, 300).x - Model(100, 300).x)));
+    });
+    PickTransform(0);
+    Step([&] {
+        ClickLocal(100, 300, kModOption);
+        ClickLocal(short(100 + dx), 300, kModOption);
+    });
+    Step([&] {
+        std::vector<SolidClass*> arrays;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == ENT_SOLID &&
+                                        d->m_flags.subtype == kFASubtypeXForm)
+                arrays.push_back(static_cast<SolidClass*>(d));
+        ASSERT_EQ(arrays.size(), 1u);
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(arrays[0], &volume));
+        EXPECT_NEAR(volume, 16 - 2 * M_PI * 0.04, 1e-4) << "the hole and its copy a unit away";
+        EXPECT_EQ(plate->m_flags.membership, 1) << "the history moved on to the array";
+        EXPECT_EQ(globals->m_menuId, 100) << "one array a run: back to the arrow";
+        UNDO_UndoCmd(0);
+        EXPECT_NE(arrays[0]->m_flags.deleted, 0);
+        EXPECT_EQ(plate->m_flags.membership, 0);
+        gSelect->featureFacesSelected = 0;
+        gSelect->DEFeatureFaces.clear();
         Quit();
     });
     EXPECT_EQ(Run(), 0);

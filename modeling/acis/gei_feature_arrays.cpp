@@ -325,8 +325,9 @@ short GEI_FASpherical(SolidClass* parent, SolidClass* array) {
     return run_array(
         parent, array, Option(array, 1), Option(array, 2),
         [&](int i, int j, SPAtransf& t) {
+            // The parallels turn about the axis from the centre through the first point.
             t = about(centre, meridian, i * Param(array, 1)) *
-                about(centre, second, j * Param(array, 2));
+                about(centre, second - centre, j * Param(array, 2));
             return true;
         },
         true);

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/misc/inst/inst.h"
 
 #include <vector>
 
@@ -167,4 +168,26 @@ inline GroupClass* GROUP_LinkFromList(kvoList* list) {
         e->m_flags.membership = 2;
     }
     return group;
+}
+
+// Makes instances of the group's linked members that a transform by m needs (solids and built
+// modeler surfaces) and puts each in its member's place in the group link; the members owned by
+// the group move with it. The number of members replaced.
+inline short GROUP_AddInstance(EntData* e, Matrix4 const& m, short checkParents) {
+    auto* group = e && e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
+    if (!group) return 0;
+    kvoList linked;
+    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    short replaced = 0;
+    for (long i = 0; i < linked.Qty(); ++i) {
+        auto* member = static_cast<EntData*>(linked.Data(i));
+        EntData* inst = nullptr;
+        if (!member || !INST_GetNewGInstance(member, &inst, m, checkParents, 0) || !inst) continue;
+        member->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+        group->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+        LINK_RemovePCLink(member, group);
+        LINK_AddPCLink(inst, group, LINK_GROUP, 0, 1);
+        ++replaced;
+    }
+    return replaced;
 }

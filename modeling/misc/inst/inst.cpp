@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/misc/entsel.h"
@@ -136,7 +137,11 @@ short INST_MakePCInstance(EntData* src, EntData** inst, Matrix4 const& m) {
     if (!src || !inst) return 0;
     *inst = src;
     if (IsSolid(src)) {
-        SolidClass* container = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(src), 1);
+        auto* solid = static_cast<SolidClass*>(src);
+        const bool existed = SOLIDU_GetHistoryContainer(solid, 0) != nullptr;
+        SolidClass* container = SOLIDU_GetHistoryContainer(solid, 1);
+        // A container made here goes with the command that needed it.
+        if (container && !existed) container->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         if (container && container != src) {
             container->Regen();
             EntData* made = nullptr;
@@ -160,6 +165,11 @@ short INST_GetNewInstance(EntData* src, EntData** out, Matrix4 const& m, short c
                           short move, short force) {
     if (out) *out = src;
     if (!src || !out) return 0;
+    if (src->m_flags.type == ENT_GROUP) {
+        // The members get their instances; the caller transforms the group itself.
+        GROUP_AddInstance(src, m, checkParents);
+        return 0;
+    }
     Matrix4 copy = m;
     const bool parentsHold = checkParents && AreParentsSelected(src);
     const bool surface = IsSurface(src) && !parentsHold && INST_NeedInstance(src, &copy);
@@ -178,6 +188,7 @@ short INST_GetNewInstance(EntData* src, EntData** out, Matrix4 const& m, short c
         if (move) src->Undo(UNDO_FLAG, UNDO_FLG_DESELECT);
         gSelect->DeSelectOne(src, 1, 1, 0);
     }
+    INST_SetForceFlag(inst, force);
     *out = inst;
     return 1;
 }
@@ -201,6 +212,7 @@ short INST_GetNewGInstance(EntData* member, EntData** out, Matrix4 const& m, sho
     inst->m_flags.membership = 2;
     inst->m_flags.shown = 1;
     inst->m_flags.deleted = 0;
+    INST_SetForceFlag(inst, force);
     *out = inst;
     return 1;
 }
@@ -290,4 +302,18 @@ void INST_GetInstanceName(EntData* inst, char* out) {
         break;
     }
     std::strcpy(out, SS_Text(id).c_str());
+}
+
+short INST_GetForceFlag(EntData const* inst) {
+    if (!INST_IsInstance(inst)) return 0;
+    if (IsSolid(inst)) return static_cast<SolidClass const*>(inst)->data.S6;
+    return static_cast<ASurfClass const*>(inst)->m_s2;
+}
+
+void INST_SetForceFlag(EntData* inst, short force) {
+    if (!INST_IsInstance(inst)) return;
+    if (IsSolid(inst))
+        static_cast<SolidClass*>(inst)->data.S6 = force;
+    else
+        static_cast<ASurfClass*>(inst)->m_s2 = int16_t(force);
 }

@@ -26,3 +26,8 @@ short INST_GetNewGInstance(EntData* member, EntData** out, Matrix4 const& m, sho
 short INST_ModifyInstance(EntData* inst, Matrix4* m);
 short INST_RegenInstance(EntData* inst);
 void INST_GetInstanceName(EntData* inst, char* out);
+// The force flag an instance was made with (non-zero when a non-uniform scale forced it), kept
+// in its class data so that it is stored with the drawing: a solid's S6, a surface's m_s2. 0 for
+// anything that is not an instance.
+short INST_GetForceFlag(EntData const* inst);
+void INST_SetForceFlag(EntData* inst, short force);

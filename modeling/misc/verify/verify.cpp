@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/verifydlgs.h"
@@ -146,8 +147,12 @@ bool RecordPoint(SelectInfoStruct& r, Pt3D* p, long* index) {
 }
 
 void MovePoint(EntData* e, long index, Pt3D const& p) {
-    if (e->m_flags.type == ENT_DIMEN || e->m_flags.type == 6 || e->m_flags.type == ENT_SOLID)
+    if (e->m_flags.type == ENT_DIMEN || e->m_flags.type == 6) return;
+    if (e->m_flags.type == ENT_SOLID) {
+        // The solid moves the point itself, regenerating what depends on it.
+        SOLIDU_ChangePt(static_cast<SolidClass*>(e), 1, index, p);
         return;
+    }
     e->DrawAllWindows(0);
     if (e->m_flags.type == ENT_MESH && !(e->m_pts && index < e->NumDefPts)) {
         auto* mesh = static_cast<MeshClass*>(e);

@@ -1,6 +1,7 @@
 // The transform engine: moves or copies a list of entities by one matrix inside the caller's
 // undo command.
 #include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformfa.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/base/globals/globals.h"
@@ -34,7 +35,11 @@ Pt3D gAlignVec(0, 0, 1);
 double gScale = 1.0, xscale = 1.0, yscale = 1.0, zscale = 1.0;
 std::string gEntTypeMes, gFeatTypeMes;
 short xopt = 0;
+bool FaToolsData::createFA = false;
+EntData* FaToolsData::pEtalon = nullptr;
+EntData* FaToolsData::pParentEnt = nullptr;
 std::vector<int32_t> FaToolsData::faceIds;
+int32_t FaToolsData::Solid_pID = 0;
 
 namespace {
 
@@ -148,7 +153,7 @@ void XFORM_ResetState() {
     gEntTypeMes.clear();
     gFeatTypeMes.clear();
     xopt = 0;
-    FaToolsData::faceIds.clear();
+    _ResetFaData();
 }
 
 void Update_gXFormQList() {

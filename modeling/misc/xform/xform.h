@@ -29,7 +29,11 @@ extern short xopt;
 
 // What the feature-array tools work on.
 struct FaToolsData {
+    static bool createFA;       // feature mode is on for the running tool
+    static EntData* pEtalon;    // the current reference sphere
+    static EntData* pParentEnt; // the last solid of the picked solid's history
     static std::vector<int32_t> faceIds;
+    static int32_t Solid_pID; // the first pick id of the first selection record
 };
 
 // The interrupt code the modeler's check leaves when the user stops an operation.

@@ -19,6 +19,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformfa.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
@@ -119,6 +120,17 @@ void RegenerateMoved(kvoList const& moved) {
 
 // ---- Copies along a path
 
+namespace {
+
+// Feature mode on what was picked: false when it is not faces of one solid.
+bool FeatureModeReady() {
+    if (gCopyType == 1) return XFORM_FA_Begin() != 0;
+    _ResetFaData();
+    return true;
+}
+
+} // namespace
+
 short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt, Pt3D& alignVec) {
     if (count <= 0) return 0;
     const double length = path.GetCurveLength(0, 1);
@@ -148,14 +160,24 @@ short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt
             first = false;
         }
     }
+    // In feature mode the placed spheres and the one left in place make the array.
+    const short made = FaToolsData::createFA ? _FA_Create(FaToolsData::pEtalon) : 1;
     ENTSEL_NotifySelect(2);
-    return 1;
+    return made;
 }
 
 short XFORM_PathCopy(CurveClass* path) {
     if (!path || gNumCopies <= 0 || gAlignVec.length() <= 1e-4 || !undo) return 0;
     if (!undo->InitList(Text(963).c_str(), 1)) return 0;
     gpCrvXFormPath = path;
+    if (FaToolsData::createFA) {
+        // The path carries a reference sphere in place of the faces.
+        if (!_FA_Prepare_Etalon()) {
+            undo->CloseList();
+            return 0;
+        }
+        Update_gXFormQList();
+    }
     gPathSources = gXFormQList;
     DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
     const short kept = undo->CloseList();
@@ -205,7 +227,8 @@ void xform_path() {
     LoadPathBar();
     QBAR_Activate(QBPath, 1);
     gXFormQBState = 0;
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) {
+    if ((gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) ||
+        !FeatureModeReady()) {
         QBAR_Activate(nullptr, 1);
         return;
     }
@@ -238,6 +261,7 @@ void xform_path() {
         gAlignVec = (dir.GetPts(1) - dir.GetPts(0)) * 1.0;
         Update_gXFormQList();
         if (path && path->ClassType() == 1) XFORM_PathCopy(static_cast<CurveClass*>(path));
+        if (FaToolsData::createFA) break; // one feature array a run
     }
     QBAR_Activate(nullptr, 1);
 }
@@ -384,9 +408,22 @@ bool CopyAll(kvoList const& ents, Matrix4 const& m, bool assoc, bool& first) {
 // there is none), the plane of the choice (none for -1), the dialog, then all copies as one undo
 // command (undoText), taken back whole when one fails; the plane is set back at the end.
 template <class Values>
+using FeatureArrayOf = SolidClass* (*)(Values const&, long faceId, double u, double v);
+
+// The feature array of a dialog duplicate in place of its copies; 1 when made.
+template <class Values>
+short FeatureArray(FeatureArrayOf<Values> make, Values const& values, long faceId, double u,
+                   double v) {
+    SolidClass* array = make ? make(values, faceId, u, v) : nullptr;
+    return array ? _FA_Create_Spec(array) : 0;
+}
+
+template <class Values>
 void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& values,
-                     short (*dialog)(Values&), short (*duplicate)(kvoList const&, Values const&)) {
+                     short (*dialog)(Values&), short (*duplicate)(kvoList const&, Values const&),
+                     FeatureArrayOf<Values> feature) {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(pickText).c_str())) return;
+    if (!FeatureModeReady()) return;
     PROMPT_Message(1, 0, Text(2052).c_str());
     Update_gXFormQList();
     CPClass* saved = nullptr;
@@ -402,7 +439,8 @@ void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& 
     if (!NewOption && dialog(values)) {
         ENTSEL_NotifySelect(1);
         const bool opened = undo && undo->InitList(Text(undoText).c_str(), 1);
-        const short r = duplicate(gXFormQList, values);
+        const short r = FaToolsData::createFA ? FeatureArray(feature, values, faceId, u, v)
+                                              : duplicate(gXFormQList, values);
         if (opened && undo->CloseList() && !r) UNDO_UndoCmd(1);
         ENTSEL_NotifySelect(2);
     }
@@ -414,6 +452,7 @@ void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& 
 
 void xform_larray() {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5464).c_str())) return;
+    if (!FeatureModeReady()) return;
     PROMPT_Message(1, 0, Text(965).c_str());
     Update_gXFormQList();
     CPClass* saved = nullptr;
@@ -441,8 +480,11 @@ void xform_larray() {
         AssocDups = v.assoc;
         ENTSEL_NotifySelect(1);
         const bool opened = undo && undo->InitList(Text(966).c_str(), 1);
-        XFORM_LinearDuplicate(gXFormQList, NumCols, DeltaCol, NumRows, DeltaRow, AssocDups);
-        if (opened) undo->CloseList();
+        const short r = FaToolsData::createFA
+                            ? FeatureArray<LinearDupValues>(&XFORM_FA_Linear, v, faceId, u, w)
+                            : XFORM_LinearDuplicate(gXFormQList, NumCols, DeltaCol, NumRows,
+                                                    DeltaRow, AssocDups);
+        if (opened && undo->CloseList() && FaToolsData::createFA && !r) UNDO_UndoCmd(1);
         ENTSEL_NotifySelect(2);
     }
     XFORM_RestoreWorkPlane(saved);
@@ -522,8 +564,8 @@ short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
 
 void xform_polar() {
     static PolarDupValues values;
-    DialogDuplicate(5465, 980, polarDuplicateType, values, &DLG_PolarDuplicate,
-                    &XFORM_PolarDuplicate);
+    DialogDuplicate<PolarDupValues>(5465, 980, polarDuplicateType, values, &DLG_PolarDuplicate,
+                                    &XFORM_PolarDuplicate, &XFORM_FA_Polar);
 }
 
 // ---- The spherical and cylindrical duplicates
@@ -590,7 +632,9 @@ short XFORM_CylindricalDuplicate(kvoList const& ents, CylDupValues const& v) {
 void xform_sphere() {
     static SpherDupValues values;
     values.assocEnabled = gCopyType == 1 ? 0 : 1;
-    DialogDuplicate(5541, 5547, -1, values, &DLG_SphericalDuplicate, &XFORM_SphericalDuplicate);
+    DialogDuplicate<SpherDupValues>(
+        5541, 5547, -1, values, &DLG_SphericalDuplicate, &XFORM_SphericalDuplicate,
+        [](SpherDupValues const& v, long, double, double) { return XFORM_FA_Spherical(v); });
 }
 
 void xform_cyl_duplicate() {
@@ -600,8 +644,11 @@ void xform_cyl_duplicate() {
     const short choice = cylinDuplicateType == 2   ? 4
                          : cylinDuplicateType == 4 ? 2
                                                    : cylinDuplicateType;
-    DialogDuplicate(5540, 5546, choice, values, &DLG_CylindricalDuplicate,
-                    &XFORM_CylindricalDuplicate);
+    DialogDuplicate<CylDupValues>(5540, 5546, choice, values, &DLG_CylindricalDuplicate,
+                                  &XFORM_CylindricalDuplicate,
+                                  [](CylDupValues const& v, long faceId, double, double) {
+                                      return XFORM_FA_Cylindrical(v, faceId);
+                                  });
 }
 
 // ---- Align and equal spacing

@@ -15,6 +15,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
+#include "modeling/misc/xform/xformfa.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -79,10 +80,26 @@ bool Close(bool opened, short result) {
     return false;
 }
 
+// The transform of a tool by m: the queue, or in feature mode a new reference sphere whose
+// place makes the feature array.
+short ApplyTransform(Matrix4 const& m, short copy) {
+    if (FaToolsData::createFA) return XFORM_FA_Transform(m, copy);
+    return TransformList(gXFormQList, m, copy, 0, nullptr);
+}
+
 void Applied(bool kept, short copy) {
     if (!kept) return;
     gXFormQBState = 3;
     gDidCopy = copy;
+    if (FaToolsData::createFA) {
+        // One feature array a run: back to the arrow tool.
+        if (globals) {
+            globals->m_menuId = 100;
+            globals->m_menuItem = 0;
+        }
+        NewOption = 1;
+        POPUP_SetCurOption(100, 0);
+    }
 }
 
 // Takes back the last transform when it is still on top; false (nothing undone) otherwise.
@@ -127,9 +144,14 @@ bool Collect(EVT_DAClass& acc, EVT_DragCB hook) {
     return !NewOption && acc.count >= acc.minPts;
 }
 
+// What the tool works on: the selection, else what the user picks; in feature mode the picked
+// faces of one solid. False when there is nothing.
 bool StartSelection(unsigned prompt) {
-    if (!gSelect || gSelect->Count() > 0) return true;
-    return _GetEntityToMove(Text(prompt).c_str()) != 0;
+    if (!gSelect) return false;
+    if (gSelect->Count() == 0 && !_GetEntityToMove(Text(prompt).c_str())) return false;
+    if (gCopyType == 1) return XFORM_FA_Begin() != 0;
+    _ResetFaData();
+    return true;
 }
 
 } // namespace
@@ -182,7 +204,7 @@ void XFORM_uio() {
     short option = 0, sub = 0;
     if (xform_popup) xform_popup->GetCurOption(&option, &sub);
     xopt = option;
-    FaToolsData::faceIds.clear();
+    _ResetFaData();
     if (gSelect && gSelect->Count() > 0) gCopyType = gSelect->featureFacesSelected ? 1 : 0;
     // The linear, polar and cylindrical duplicates choose their plane in the bar's list.
     short* planeChoice = option == 5   ? &linearArrayType
@@ -276,7 +298,7 @@ void _ParseMessageCopyType(std::string prompt) {
 }
 
 short _GetEntityToMove(char const* prompt) {
-    FaToolsData::faceIds.clear();
+    _ResetFaData();
     _ParseMessageCopyType(prompt ? prompt : "");
     PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
     if (!gSelect) return 0;
@@ -299,7 +321,7 @@ short UpdateXLate(EVT_DAClass* acc, Pt3D, short phase) {
 short DoTranslate(short copy, Pt3D const pts[2], char const* undoLabel) {
     const Matrix4 m = XFORM_Translation(pts[1] - pts[0]);
     const bool opened = undoLabel && undo && undo->InitList(undoLabel, 1);
-    const short r = TransformList(gXFormQList, m, copy, 0, nullptr);
+    const short r = ApplyTransform(m, copy);
     if (opened) Close(true, r);
     return r;
 }
@@ -335,8 +357,7 @@ void QBTranslate(char fields[][255], unsigned char const* types, unsigned char, 
         const short copy = gDidCopy || gCopyFlag;
         const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(gdX, gdY, gdZ)};
         const bool opened = Open(copy ? 950 : 951);
-        const short r =
-            TransformList(gXFormQList, XFORM_Translation(pts[1] - pts[0]), copy, 0, nullptr);
+        const short r = ApplyTransform(XFORM_Translation(pts[1] - pts[0]), copy);
         const bool kept = Close(opened, r);
         if (gCopyFlag) gDidCopy = 1;
         if (copy) Update_gXFormQList();
@@ -389,7 +410,7 @@ short XFORM_ApplyRotate(Pt3D const& centre, Pt3D const& axis, double degrees, sh
     MAT_RotateArbAxis(centre, axis, degrees, &m);
     const bool opened = Open(981);
     Update_gXFormQList();
-    const short r = TransformList(gXFormQList, m, copy, 0, nullptr);
+    const short r = ApplyTransform(m, copy);
     return Close(opened, r) ? 1 : 0;
 }
 
@@ -419,7 +440,7 @@ void ReapplyRotation() {
     Matrix4 m;
     MAT_RotateArbAxis(gOriginPt, gNormal, gRotateAngle, &m);
     const bool opened = Open(981);
-    const short r = TransformList(gXFormQList, m, gDidCopy, 0, nullptr);
+    const short r = ApplyTransform(m, gDidCopy);
     Applied(Close(opened, r), gDidCopy);
 }
 
@@ -558,7 +579,7 @@ short XFORM_ApplyScale(Pt3D const& origin, double sx, double sy, double sz, shor
     m.Origin(origin);
     const bool opened = Open(970);
     Update_gXFormQList();
-    const short r = TransformList(gXFormQList, m, copy, 0, nullptr);
+    const short r = ApplyTransform(m, copy);
     const bool kept = Close(opened, r);
     Applied(kept, copy);
     return kept ? 1 : 0;
@@ -707,7 +728,7 @@ short XFORM_ApplyMirror(Pt3D const& point, Pt3D const& normal, short copy) {
     m.XAxis(normal);
     const bool opened = Open(1003);
     Update_gXFormQList();
-    const short r = TransformList(gXFormQList, m, copy, 0, nullptr);
+    const short r = ApplyTransform(m, copy);
     const bool kept = Close(opened, r);
     Applied(kept, copy);
     return kept ? 1 : 0;

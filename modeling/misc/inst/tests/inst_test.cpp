@@ -6,6 +6,8 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/mat.h"
@@ -13,6 +15,9 @@
 #include "modeling/misc/xform/xform.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -156,3 +161,73 @@ TEST_F(InstanceTest, WhenATransformNeedsAnInstance) {
 }
 
 } // namespace
+
+TEST_F(InstanceTest, AnInstanceKeepsTheForceFlagItWasMadeWith) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        short force;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a primitive, not forced", 120, 0, true},
+        {"a primitive, forced", 120, 1, true},
+        {"a plain body needs none", 16, 0, false},
+        {"a plain body forced by a non-uniform scale", 16, 1, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* block = Block(1, 1, 1);
+        block->m_flags.SetSubType(c.subtype);
+        block->data.S6 = 7; // the source's own use of the field is not the instance's flag
+        EntData* out = nullptr;
+        ASSERT_EQ(INST_GetNewInstance(block, &out, Matrix4(), 0, 1, c.force), c.made ? 1 : 0);
+        if (!c.made) {
+            EXPECT_EQ(out, block);
+            EXPECT_EQ(INST_GetForceFlag(block), 0) << "not an instance";
+            continue;
+        }
+        ASSERT_NE(out, block);
+        EXPECT_EQ(INST_GetForceFlag(out), c.force);
+    }
+
+    // A group member's instance stores it too.
+    SolidClass* member = Block(1, 1, 1);
+    member->m_flags.SetSubType(16);
+    EntData* out = nullptr;
+    ASSERT_EQ(INST_GetNewGInstance(member, &out, Matrix4(), 0, 1), 1);
+    EXPECT_EQ(INST_GetForceFlag(out), 1);
+    EXPECT_EQ(out->m_flags.membership, 2);
+}
+
+TEST_F(InstanceTest, AGroupsSolidMemberIsReplacedByItsInstanceInTheGroup) {
+    SolidClass* block = Block(1, 1, 1);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(line);
+    auto* group = new GroupClass;
+    thelist->Insert(group);
+    LINK_AddPCLink(block, group, LINK_GROUP, 0, 1);
+    LINK_AddPCLink(line, group, LINK_GROUP, 0, 1);
+    auto members = [&] {
+        kvoList linked;
+        LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+        std::vector<EntData*> out;
+        for (long i = 0; i < linked.Qty(); ++i)
+            out.push_back(static_cast<EntData*>(linked.Data(i)));
+        return out;
+    };
+
+    undo->InitList("Move", 1);
+    EntData* out = nullptr;
+    EXPECT_EQ(INST_GetNewInstance(group, &out, Matrix4(), 1, 1, 0), 0) << "the group moves itself";
+    undo->CloseList();
+    EXPECT_EQ(out, group);
+    const std::vector<EntData*> now = members();
+    ASSERT_EQ(now.size(), 2u);
+    EntData* inst = now[0] == line ? now[1] : now[0];
+    EXPECT_NE(inst, block);
+    EXPECT_EQ(inst->m_flags.subtype, kInstSolidSubtype);
+    EXPECT_EQ(inst->m_flags.membership, 2);
+    EXPECT_EQ(LINK_CountLinks(block, LINK_DIR_CHILD, LINK_GROUP), 0) << "no longer a member";
+    EXPECT_EQ(std::count(now.begin(), now.end(), line), 1) << "a curve needs no instance";
+}

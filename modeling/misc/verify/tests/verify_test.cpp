@@ -1,6 +1,7 @@
 // The Verify menu's commands, read from the scripted result dialogs.
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
@@ -105,6 +106,33 @@ TEST_F(VerifyTest, MovingALinesEndThroughTheCoordinatesIsOneUndoStep) {
     EXPECT_EQ(undo->UndoCount(), 1);
     UNDO_UndoCmd(0);
     EXPECT_PT_NEAR(line->m_pts[1], 2, 0, 0, 0);
+}
+
+TEST_F(VerifyTest, MovingASolidsDefiningPointRebuildsItInOneUndoStep) {
+    auto* block = Put(new BlockClass(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 2, 2));
+    auto volume = [&] {
+        double v = 0;
+        return GEI_ClosedVolume(block, &v) ? v : -1;
+    };
+    ASSERT_NEAR(volume(), 8, 1e-9);
+    SelectInfoStruct hit;
+    ENTSEL_NewRecord(&hit);
+    hit.entity = block;
+    hit.kind = 1;
+    hit.pickIds[hit.pickCount++] = 1;
+    hit.redraw = 0;
+    entsel_AddSelect(&hit, 1, 0);
+    ENTSEL_FreeRecord(&hit);
+    const Pt3D target(0, 0, 3);
+    moveTo = &target;
+    VERIFY_uio(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_PT_NEAR(reports[0].point, 0, 0, 2, 0);
+    EXPECT_PT_NEAR(block->m_pts[1], 0, 0, 3, 0);
+    EXPECT_NEAR(volume(), 12, 1e-9) << "the body follows its point";
+    EXPECT_EQ(undo->UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_PT_NEAR(block->m_pts[1], 0, 0, 2, 0);
 }
 
 TEST_F(VerifyTest, APickOnASegmentIsShownButNotMoved) {
