@@ -282,20 +282,11 @@ void SurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {
     case UNDO_PTS:
-        undo->SavePts(this);
-        break;
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_XFORM:
-        // A moved station comes back with its move undone.
-        undo->SavePtr(this);
-        break;
+    case UNDO_XFORM: // a moved station comes back with its move undone
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     case UNDO_MISC_DATA: {
         gSnapshot = *this;

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfu_scratch.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/polygon.h"
@@ -47,32 +48,9 @@ Pt3D Unit(Pt3D v) {
     v.normalize();
     return v;
 }
-Pt3D Times(Pt3D const& v, double s) {
-    return Pt3D(v.x * s, v.y * s, v.z * s);
-}
 CurveClass* CurveAt(kvoList* l, long i) {
     return dynamic_cast<CurveClass*>(static_cast<EntData*>(l->Data(i)));
 }
-
-// The entities made on the way that no result keeps.
-class Scratch {
-public:
-    ~Scratch() {
-        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
-            delete *it;
-    }
-    template <class T> T* Keep(T* e) {
-        if (e) owned_.push_back(e);
-        return e;
-    }
-    void Forget(EntData* e) {
-        for (EntData*& o : owned_)
-            if (o == e) o = nullptr;
-    }
-
-private:
-    std::vector<EntData*> owned_;
-};
 
 CurveClass* CopyOf(CurveClass* c) {
     return c ? dynamic_cast<CurveClass*>(c->Copy(Matrix4())) : nullptr;
@@ -129,7 +107,7 @@ short RebuildFromIsolines(ASurfClass* source, kvoList* pairA, kvoList* pairB, AS
     bool haveBest = false;
     ASurfClass kept; // the body of the best measured attempt
     for (long k = 2; k <= 7; ++k) {
-        Scratch scratch;
+        SurfScratch scratch;
         kvoList first, second;
         for (short dir : {1, 2}) {
             kvoList& family = dir == 1 ? first : second;
@@ -236,7 +214,7 @@ void CheckOrder(kvoList* reference, kvoList* list) {
 
 void SURFU_Rebuild(ASurfClass* source, ASurfClass** result) {
     if (!source || !result) return;
-    Scratch scratch;
+    SurfScratch scratch;
     long loops = 0;
     const bool trimmed = GEI_IsTrimmed(source, &loops) != 0;
     long tolEdges = 0, tolVertices = 0;
@@ -397,7 +375,7 @@ Pt3D ProjectToFacets(ASurfClass* surface, Pt3D p) {
             }
             if (!good) continue;
             const Pt3D n = Unit(V3TriNormal(tri[0], tri[1], tri[2]));
-            const Pt3D q = p - Times(n, Dot(p - tri[0], n));
+            const Pt3D q = p - n * Dot(p - tri[0], n);
             const double d = (q - p).length();
             if (!GEOMU_PtInTriangle(q, tri) || d >= nearest) continue;
             nearest = d;
@@ -412,9 +390,9 @@ Pt3D GetSurfSlope(Pt3D p, Pt3D du, Pt3D dv, Pt3D t, ASurfClass* s) {
     const Pt3D ut = Unit(t);
     Pt3D chosen = std::fabs(Dot(Unit(dv), ut)) > std::fabs(Dot(Unit(du), ut)) ? du : dv;
     const Pt3D h = Unit(chosen);
-    const Pt3D plus = p + Times(h, 0.1), minus = p - Times(h, 0.1);
+    const Pt3D plus = p + h * 0.1, minus = p - h * 0.1;
     if ((minus - ProjectToFacets(s, minus)).length() < (plus - ProjectToFacets(s, plus)).length())
-        chosen = Times(chosen, -1);
+        chosen = chosen * -1.0;
     return chosen;
 }
 
@@ -468,7 +446,7 @@ short SURFU_TangentCoons(ASurfClass* s, kvoList* parents) {
     if (!s || !parents) return 0;
     if (s->m_constructDoubles[5] < 2) s->m_constructDoubles[5] = 2.0;
     const long n = long(s->m_constructDoubles[5]);
-    Scratch scratch;
+    SurfScratch scratch;
     kvoList curves;
     for (long i = 0; i < parents->Qty(); ++i) {
         auto* e = static_cast<EntData*>(parents->Data(i));
