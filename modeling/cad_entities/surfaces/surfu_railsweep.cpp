@@ -42,6 +42,9 @@ constexpr unsigned kSolidFailedTitle = 4695;
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+Pt3D Times(Pt3D const& v, double s) {
+    return Pt3D(v.x * s, v.y * s, v.z * s);
+}
 double Distance(Pt3D const& a, Pt3D const& b) {
     return (a - b).length();
 }
@@ -259,7 +262,7 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
     Pt3D d;
     if (GEOMU_NormFromList(&profiles, &d)) {
         d.normalize();
-        if (Dot(d, t1) < 0) d = d * -1.0;
+        if (Dot(d, t1) < 0) d = Times(d, -1);
     } else {
         d = t1;
     }

@@ -48,6 +48,9 @@ Pt3D Unit(Pt3D v) {
     v.normalize();
     return v;
 }
+Pt3D Times(Pt3D const& v, double s) {
+    return Pt3D(v.x * s, v.y * s, v.z * s);
+}
 CurveClass* CurveAt(kvoList* l, long i) {
     return dynamic_cast<CurveClass*>(static_cast<EntData*>(l->Data(i)));
 }
@@ -375,7 +378,7 @@ Pt3D ProjectToFacets(ASurfClass* surface, Pt3D p) {
             }
             if (!good) continue;
             const Pt3D n = Unit(V3TriNormal(tri[0], tri[1], tri[2]));
-            const Pt3D q = p - n * Dot(p - tri[0], n);
+            const Pt3D q = p - Times(n, Dot(p - tri[0], n));
             const double d = (q - p).length();
             if (!GEOMU_PtInTriangle(q, tri) || d >= nearest) continue;
             nearest = d;
@@ -390,9 +393,9 @@ Pt3D GetSurfSlope(Pt3D p, Pt3D du, Pt3D dv, Pt3D t, ASurfClass* s) {
     const Pt3D ut = Unit(t);
     Pt3D chosen = std::fabs(Dot(Unit(dv), ut)) > std::fabs(Dot(Unit(du), ut)) ? du : dv;
     const Pt3D h = Unit(chosen);
-    const Pt3D plus = p + h * 0.1, minus = p - h * 0.1;
+    const Pt3D plus = p + Times(h, 0.1), minus = p - Times(h, 0.1);
     if ((minus - ProjectToFacets(s, minus)).length() < (plus - ProjectToFacets(s, plus)).length())
-        chosen = chosen * -1.0;
+        chosen = Times(chosen, -1);
     return chosen;
 }
 
