@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/lights.h"
@@ -48,15 +49,7 @@ protected:
     // A clipping station through the middle of the blocks' height, its normal up: the part
     // above it is cut away and the cut faces the eye.
     SurfClass* Station() {
-        auto* s = new SurfClass;
-        s->m_flags.SetSubType(SurfClass::kPlane);
-        s->normal = Pt3D(0, 0, 1);
-        GEOMU_AxisFromNormal(s->normal, &s->axis1, &s->axis2);
-        s->baseNormal = s->normal;
-        s->baseAxis1 = s->axis1;
-        s->baseAxis2 = s->axis2;
-        const Pt3D p(0.5, 0.5, 0.5);
-        s->AssignPts(&p, 1);
+        SurfClass* s = TEST_PlaneStation(Pt3D(0.5, 0.5, 0.5), Pt3D(0, 0, 1));
         s->clipOn = 1;
         s->setSectionColor(3, RGB8(0, 255, 0));
         thelist->Insert(s);
