@@ -6,14 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin_sections.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -25,7 +25,6 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Circ.hxx>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_surface_skins.h"
@@ -41,10 +40,6 @@ namespace {
 constexpr int kSections = 20;
 constexpr int kNet = 50;
 
-double radius(int k) {
-    return 1 + 0.3 * std::sin(0.7 * k);
-}
-
 Pt3D saddle(double x, double y) {
     return Pt3D(x, y, x * y);
 }
@@ -54,7 +49,8 @@ struct Session {
         globals = new GlobalClass();
         api_start_modeller(0);
         for (int k = 0; k < kSections; ++k) {
-            circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, k), radius(k)));
+            circles.push_back(
+                std::make_unique<CircleClass>(Pt3D(0, 0, k), skin_bench::SectionRadius(k)));
             sections.Add(circles.back().get());
         }
         for (int i = 0; i < kNet; ++i) {
@@ -100,23 +96,9 @@ int numbered(const TopoDS_Shape& s) {
 }
 
 void BM_RawThruSections20(benchmark::State& state) {
-    std::vector<TopoDS_Wire> wires;
-    for (int k = 0; k < kSections; ++k)
-        wires.push_back(BRepBuilderAPI_MakeWire(
-                            BRepBuilderAPI_MakeEdge(
-                                gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), radius(k)))
-                                .Edge())
-                            .Wire());
-    for (auto _ : state) {
-        BRepOffsetAPI_ThruSections mk(Standard_False, Standard_False, 1e-6);
-        // The skin's settings: parameterised by the sections, no matching asked for.
-        mk.SetParType(Approx_IsoParametric);
-        mk.CheckCompatibility(Standard_False);
-        for (const TopoDS_Wire& w : wires)
-            mk.AddWire(w);
-        mk.Build();
-        benchmark::DoNotOptimize(numbered(mk.Shape()));
-    }
+    const std::vector<TopoDS_Wire> wires = skin_bench::SectionWires(kSections);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(numbered(skin_bench::RawSkin(wires)));
 }
 BENCHMARK(BM_RawThruSections20)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin_sections.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,13 +17,10 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Circ.hxx>
 
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/kernel/kernapi.h"
@@ -38,10 +37,6 @@ namespace {
 constexpr int kSections = 10;
 constexpr int kGrid = 100;
 
-double radius(int k) {
-    return 1 + 0.3 * std::sin(0.7 * k);
-}
-
 Pt3D bump(int i, int j) {
     const double x = double(i) / (kGrid - 1), y = double(j) / (kGrid - 1);
     return Pt3D(x, y, 0.2 * std::sin(3 * x) * std::cos(2 * y));
@@ -55,7 +50,8 @@ struct Session {
         skin = std::make_unique<ASurfClass>();
         skin->m_flags.SetSubType(13);
         for (int k = 0; k < kSections; ++k) {
-            circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, k), radius(k)));
+            circles.push_back(
+                std::make_unique<CircleClass>(Pt3D(0, 0, k), skin_bench::SectionRadius(k)));
             LINK_AddPCLink(circles.back().get(), skin.get(), LINK_SURFACE_SKIN, 0,
                            LINK_CLASS_NORMAL);
         }
@@ -97,22 +93,9 @@ void BM_RegenSkinThrough10Sections(benchmark::State& state) {
 BENCHMARK(BM_RegenSkinThrough10Sections)->Unit(benchmark::kMillisecond);
 
 void BM_RawThruSections10(benchmark::State& state) {
-    std::vector<TopoDS_Wire> wires;
-    for (int k = 0; k < kSections; ++k)
-        wires.push_back(BRepBuilderAPI_MakeWire(
-                            BRepBuilderAPI_MakeEdge(
-                                gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), radius(k)))
-                                .Edge())
-                            .Wire());
-    for (auto _ : state) {
-        BRepOffsetAPI_ThruSections mk(Standard_False, Standard_False, 1e-6);
-        mk.SetParType(Approx_IsoParametric);
-        mk.CheckCompatibility(Standard_False);
-        for (const TopoDS_Wire& w : wires)
-            mk.AddWire(w);
-        mk.Build();
-        benchmark::DoNotOptimize(mk.Shape().IsNull());
-    }
+    const std::vector<TopoDS_Wire> wires = skin_bench::SectionWires(kSections);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(skin_bench::RawSkin(wires).IsNull());
 }
 BENCHMARK(BM_RawThruSections10)->Unit(benchmark::kMillisecond);
 

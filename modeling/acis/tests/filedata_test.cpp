@@ -22,6 +22,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/session_globals_environment.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/native_modeler.h"
@@ -37,20 +38,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The session for the whole program; the application state of each test is the drawing
 // fixture's, the session's own is put back for its end.
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+using gei_test::gSessionGlobals;
 
 // A solid whose record is its modeler data and nothing else, as the entity classes frame it:
 // a form word (2: the data follows, 1: the placeholder of the older forms), then that.

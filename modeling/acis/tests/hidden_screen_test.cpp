@@ -9,6 +9,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/testing/view_pixels.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
@@ -73,47 +74,16 @@ protected:
         GEI_AssignBody(box, gei_test::Block(1, 1, 1), 0);
         box->Color(RGB8(0, 0, 0));
         thelist->Insert(box);
-        VIEW_SetCurview(1, 7, nullptr);
-        Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
-        for (int i = 0; i < 8; ++i) {
-            Pt3D p((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
-            curDrawView->ModToView(1, &p, 0);
-            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        }
-        curDrawView->UpdateExtents(lo, hi);
+        TEST_FitIsometric(Pt3D(-1, -1, -1), Pt3D(1, 1, 1));
     }
     std::vector<uint32_t> Paint(short mode, int* w, int* h) {
         curDrawView->Repaint(mode, 1, 0, nullptr);
-        SysWindow* port = SYS_WindowOfId(window_->id);
-        SysPortPixels px;
-        std::vector<uint32_t> out;
-        if (!WM_BeginPixels(port, &px)) return out;
-        *w = curDrawView->SMaxX - curDrawView->SMinX;
-        *h = curDrawView->SMaxY - curDrawView->SMinY;
-        for (int y = 0; y < *h; ++y)
-            for (int x = 0; x < *w; ++x)
-                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] |
-                              0xFF000000u);
-        WM_EndPixels(port);
-        return out;
+        return TEST_ViewPixels(window_->id, w, h, 0xFF000000u);
     }
 
     DrawSizeProps page_;
     kvoDrawWindowClass* window_ = nullptr;
 };
-
-// Pixels further than 3 from the other image in some channel.
-long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    long n = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int sh : {0, 8, 16})
-            if (std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255)) > 3) {
-                ++n;
-                break;
-            }
-    return n;
-}
 
 // Pixels of a grey level, within 3 a channel.
 long Grey(const std::vector<uint32_t>& pixels, int level) {
@@ -162,7 +132,7 @@ TEST_F(HiddenScreen, ModeEightShowsTheHiddenEdgesFadedAndMatchesTheCommittedImag
     ASSERT_TRUE(SYS_ReadPNG(GoldenPath().c_str(), &golden, &gw, &gh)) << GoldenPath();
     ASSERT_EQ(gw, w);
     ASSERT_EQ(gh, h);
-    EXPECT_LE(Differing(golden, eight), long(eight.size()) / 200);
+    EXPECT_LE(TEST_DifferingPixels(golden, eight), long(eight.size()) / 200);
 }
 
 } // namespace

@@ -320,18 +320,14 @@ void CPClass::Undo(UndoActionType action, UndoFlagType flag) {
     }
     if (!undo) return;
     switch (action) {
-    case UNDO_PTS:
     case UNDO_MISC_DATA:
         undo->SavePts(this);
         break;
+    case UNDO_PTS:
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     default:
         break;

@@ -114,19 +114,6 @@ void TwoValueLoop(short kind) {
     SetOptionCallback(nullptr);
 }
 
-void FixedWidthLoop() {
-    SetOptionCallback(&BlendOptionsCallback);
-    QBSetSolidFilletVarFixedWidth();
-    QBAR_Activate(&QBModifyFilletVarFixedWidth, 1);
-    while (!NewOption) {
-        if (!SOLIDUIO_Pick(2 | 4, 1, 1000, true, 4, 0, 3117) || NewOption) continue;
-        MakeFixedWidthChamfer();
-    }
-    QBAR_Activate(nullptr, 1);
-    SOLIDUIO_DeselectAll();
-    SetOptionCallback(nullptr);
-}
-
 // The rules by which QBChamferModify applies the values; kConstant serves the solid quick bar.
 constexpr short kConstant = 0;
 
@@ -208,19 +195,21 @@ bool ReadLengths(char fields[][255], int count, double* v, bool inclusive) {
     return ok;
 }
 
+// The fields' absolute values into the tool values, in order, when each passes ReadLengths; on a
+// confirmed edit (mode 0) the quick bar's chamfer then takes them.
+template <int N>
+void TakeLengths(char fields[][255], short mode, bool inclusive, double* const (&into)[N]) {
+    double v[N];
+    if (!ReadLengths(fields, N, v, inclusive)) return;
+    for (int i = 0; i < N; ++i)
+        *into[i] = v[i];
+    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+}
+
 } // namespace
 
 void SetSolidChamferPrompts() {
-    if (Prompt) {
-        Prompt->Open();
-        Prompt->selected = 1;
-        Prompt->Add(kPromptOption, 2, 1, gVarChamferType + 1, 54, "", Text(3365).c_str());
-    }
-    gChamferType = static_cast<short>(256 + gVarChamferType);
-    if (Prompt) {
-        Prompt->Close();
-        Prompt->Draw();
-    }
+    SOLIDUIO_ShowKindPrompt(gVarChamferType, 54, 3365, &gChamferType);
 }
 
 void SolidChamferVarLengthUIO() {
@@ -254,7 +243,7 @@ void SolidChamferUIO() {
             SOLIDUIO_VariableRadiusLoop({70, &ChamferOptionsCallback, 3109, 0, true, 211});
             break;
         case 260:
-            FixedWidthLoop();
+            SOLIDUIO_FixedWidthLoop(3117, &BlendOptionsCallback, [] { MakeFixedWidthChamfer(); });
             break;
         default:
             break;
@@ -358,19 +347,7 @@ short MakeFixedWidthChamfer() {
 }
 
 short ChamferOptionsCallback(short key) {
-    static bool busy = false;
-    if (key != 0 || busy || !globals || globals->m_optionKey != -1) return 1;
-    busy = true;
-    AdvBlendOptions v;
-    v.tangents = static_cast<unsigned short>(gGetTangents);
-    v.featuresInside = static_cast<unsigned short>(gFeaturesInside);
-    kvoAdvBlendOptsDlgC dlg(1, v);
-    if (dlg.Run()) {
-        gGetTangents = static_cast<short>(dlg.Values().tangents);
-        gFeaturesInside = static_cast<short>(dlg.Values().featuresInside);
-    }
-    busy = false;
-    return 1;
+    return SOLIDUIO_AdvancedBlendOptions(key, 1);
 }
 
 short BlendFlipOptionCallback(short key) {
@@ -400,31 +377,15 @@ void SOLIDUIO_ChamferQuickbar(SolidClass* solid) {
 }
 
 void QBModifyChamferLinear(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    double v[2];
-    if (!ReadLengths(fields, 2, v, false)) return;
-    gChamfer1 = v[0];
-    gChamfer2 = v[1];
-    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+    TakeLengths(fields, mode, false, {&gChamfer1, &gChamfer2});
 }
 
 void QBModifyChamfer4Lengths(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    double v[4];
-    if (!ReadLengths(fields, 4, v, false)) return;
-    gChamfer1 = v[0];
-    gChamfer2 = v[1];
-    gChamfer3 = v[2];
-    gChamfer4 = v[3];
-    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+    TakeLengths(fields, mode, false, {&gChamfer1, &gChamfer2, &gChamfer3, &gChamfer4});
 }
 
 void QBModifyVarChamferAngle(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    double v[4];
-    if (!ReadLengths(fields, 4, v, true)) return;
-    gChamfer1 = v[0];
-    gChamferAngle = v[1];
-    gChamfer2 = v[2];
-    gChamferAngle2 = v[3];
-    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+    TakeLengths(fields, mode, true, {&gChamfer1, &gChamferAngle, &gChamfer2, &gChamferAngle2});
 }
 
 void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, short mode) {

@@ -164,23 +164,54 @@ void CurveRadiusLoop() {
     }
 }
 
-// Kind 3: edges or face pairs rounded to a fixed width.
-void FixedWidthLoop() {
+} // namespace
+
+// ---- shared steps
+
+void SOLIDUIO_FixedWidthLoop(short pickPrompt, short (*option)(short), void (*make)()) {
     QBSetSolidFilletVarFixedWidth();
     QBAR_Activate(&QBModifyFilletVarFixedWidth, 1);
-    SetOptionCallback(&BlendOptionsCallback);
+    SetOptionCallback(option);
     while (!NewOption) {
-        if (!SOLIDUIO_Pick(2 | 4, 1, 1000, true, 4, 0, 3060) || NewOption) continue;
-        if (!MakeEdgeFillet(0)) SOLIDUIO_DeselectAll();
+        if (!SOLIDUIO_Pick(2 | 4, 1, 1000, true, 4, 0, pickPrompt) || NewOption) continue;
+        make();
     }
     QBAR_Activate(nullptr, 1);
     SOLIDUIO_DeselectAll();
     SetOptionCallback(nullptr);
 }
 
-} // namespace
+void SOLIDUIO_ShowKindPrompt(short var, short width, short listText, short* kind) {
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->selected = 1;
+        Prompt->Add(kPromptOption, 2, 1, var + 1, width, "", Text(listText).c_str());
+    }
+    *kind = static_cast<short>(256 + var);
+    if (Prompt) {
+        Prompt->Close();
+        Prompt->Draw();
+    }
+}
 
-// ---- shared steps
+short SOLIDUIO_AdvancedBlendOptions(short key, short dialogKind) {
+    static bool busy = false;
+    if (key != 0 || busy || !globals || globals->m_optionKey != -1) return 1;
+    busy = true;
+    AdvBlendOptions v;
+    v.tangents = static_cast<unsigned short>(gGetTangents);
+    // The chamfer dialog has no orientation box.
+    if (dialogKind == 0) v.orientation = static_cast<unsigned short>(gOrientation);
+    v.featuresInside = static_cast<unsigned short>(gFeaturesInside);
+    kvoAdvBlendOptsDlgC dlg(dialogKind, v);
+    if (dlg.Run()) {
+        gGetTangents = static_cast<short>(dlg.Values().tangents);
+        if (dialogKind == 0) gOrientation = static_cast<short>(dlg.Values().orientation);
+        gFeaturesInside = static_cast<short>(dlg.Values().featuresInside);
+    }
+    busy = false;
+    return 1;
+}
 
 SolidClass* SOLIDUIO_FirstPickedSolid() {
     SelectInfoStruct const* r = Record(0);
@@ -252,16 +283,7 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
 // ---- the tool
 
 void SetSolidFilletPrompts() {
-    if (Prompt) {
-        Prompt->Open();
-        Prompt->selected = 1;
-        Prompt->Add(kPromptOption, 2, 1, gVarFilletType + 1, 28, "", Text(3048).c_str());
-    }
-    gFilletType = static_cast<short>(256 + gVarFilletType);
-    if (Prompt) {
-        Prompt->Close();
-        Prompt->Draw();
-    }
+    SOLIDUIO_ShowKindPrompt(gVarFilletType, 28, 3048, &gFilletType);
 }
 
 void SolidFilletUIO() {
@@ -282,7 +304,9 @@ void SolidFilletUIO() {
             CurveRadiusLoop();
             break;
         case 3:
-            FixedWidthLoop();
+            SOLIDUIO_FixedWidthLoop(3060, &BlendOptionsCallback, [] {
+                if (!MakeEdgeFillet(0)) SOLIDUIO_DeselectAll();
+            });
             break;
         case 4:
             SolidFilletVarHoldLineUIO();
@@ -308,21 +332,7 @@ void SolidFilletUIO() {
 }
 
 short BlendOptionsCallback(short key) {
-    static bool busy = false;
-    if (key != 0 || busy || !globals || globals->m_optionKey != -1) return 1;
-    busy = true;
-    AdvBlendOptions v;
-    v.tangents = static_cast<unsigned short>(gGetTangents);
-    v.orientation = static_cast<unsigned short>(gOrientation);
-    v.featuresInside = static_cast<unsigned short>(gFeaturesInside);
-    kvoAdvBlendOptsDlgC dlg(0, v);
-    if (dlg.Run()) {
-        gGetTangents = static_cast<short>(dlg.Values().tangents);
-        gOrientation = static_cast<short>(dlg.Values().orientation);
-        gFeaturesInside = static_cast<short>(dlg.Values().featuresInside);
-    }
-    busy = false;
-    return 1;
+    return SOLIDUIO_AdvancedBlendOptions(key, 0);
 }
 
 short MakeTwoRadiusFillet() {

@@ -24,6 +24,14 @@ void SetSolidFilletPrompts();
 // The Option-key callback of the blend kinds 1, 3 and 4 and of the fixed-width chamfer: a tap
 // opens the advanced options. 1.
 short BlendOptionsCallback(short key);
+// The advanced options dialog of the blends (dialogKind 0) or chamfers (1) on an Option tap (key 0,
+// no key held): the tool values taken from it when confirmed. 1.
+short SOLIDUIO_AdvancedBlendOptions(short key, short dialogKind);
+// The prompt's kind menu opened again with kind var + 1 shown (menu text listText, width); the
+// tool's kind becomes 256 + var.
+void SOLIDUIO_ShowKindPrompt(short var, short width, short listText, short* kind);
+// The loop of a fixed-width kind: each pick of edges or faces (pickPrompt) handed to make.
+void SOLIDUIO_FixedWidthLoop(short pickPrompt, short (*option)(short), void (*make)());
 
 // How a feature step ends; the kinds differ in what they copy and show.
 struct FeatureFinish {

@@ -119,22 +119,6 @@ const FeatureKind kCounterSink{214,  &QBLoadCounderSink, &soliduio_QBCounterSink
                                false};
 const FeatureKind kBoss{215, &LoadBoss, &soliduio_QBBoss, 5827, 5794, 1166, true};
 
-// The solid picked as a whole; null when none was.
-SolidClass* PickSolid(short prompt) {
-    SelectStruct request = gSelect->filter;
-    request.pickFlags = 32;
-    request.countWanted = 1;
-    request.maxCount = 1;
-    request.allowExtend = 0;
-    ENTSEL_SetMask(request.typeMask, 4, 3);
-    PROMPT_Message(1, 0, Text(prompt).c_str());
-    gSelect->DeSelect(0);
-    if (!gSelect->GetSelect(request, 0, true) || NewOption) return nullptr;
-    for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
-        if (auto* s = dynamic_cast<SolidClass*>(gSelect->records[i].entity)) return s;
-    return nullptr;
-}
-
 void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
     SolidStruct& d = f->data;
     d.D1 = gHoleRadius;
@@ -277,7 +261,7 @@ void FeatureLoop(FeatureKind const& k) {
     while (!NewOption && !endTool && gSelect && thelist && globals) {
         if (SolidClass* last = current) QBAR_Hilite(last);
         Feature r;
-        r.solid = PickSolid(k.solidPrompt);
+        r.solid = SOLIDUIO_PickWholeSolid(k.solidPrompt);
         if (!r.solid) continue;
         if (k.boss) gHoleDirType = static_cast<short>(PromptValue(0, gHoleDirType + 1) - 1);
         SCData& snap = EVT_Snap();
@@ -563,44 +547,40 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     });
 }
 
-void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
+namespace {
+
+// A hole with a head (counterbore or countersink): depth, diameter and draft, then the head's two
+// values into head1 and head2 (halved where the field is a diameter); on a confirmed edit (mode 0)
+// the shown hole takes them, d4 and d5 its fourth and fifth values.
+void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head1, bool halve1,
+                    double& head2, bool halve2, double const& d4, double const& d5) {
     double v[5];
     Read(fields, 5, v);
     gDepth = std::fabs(v[0]);
     gHoleRadius = std::fabs(v[1]) / 2;
     gHoleDraftAngle = v[2];
-    gCBDepth = std::fabs(v[3]);
-    gCBRadius = std::fabs(v[4]) / 2;
+    head1 = std::fabs(v[3]) / (halve1 ? 2 : 1);
+    head2 = std::fabs(v[4]) / (halve2 ? 2 : 1);
     if (mode != 0) return;
     SolidClass* hole = HoleShown();
     if (!hole) return;
-    ChangeFeature(hole, 1181, 5, nullptr, [](SolidClass* s) {
+    ChangeFeature(hole, undoText, 5, nullptr, [&](SolidClass* s) {
         s->data.D1 = gHoleRadius;
         s->data.D2 = gDepth;
         s->data.D3 = gHoleDraftAngle;
-        s->data.D4 = gCBRadius;
-        s->data.D5 = gCBDepth;
+        s->data.D4 = d4;
+        s->data.D5 = d5;
     });
 }
 
+} // namespace
+
+void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
+    TakeHeadedHole(fields, mode, 1181, gCBDepth, false, gCBRadius, true, gCBRadius, gCBDepth);
+}
+
 void soliduio_QBCounterSink(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    double v[5];
-    Read(fields, 5, v);
-    gDepth = std::fabs(v[0]);
-    gHoleRadius = std::fabs(v[1]) / 2;
-    gHoleDraftAngle = v[2];
-    gCSRadius = std::fabs(v[3]) / 2;
-    gCSAngle = std::fabs(v[4]);
-    if (mode != 0) return;
-    SolidClass* hole = HoleShown();
-    if (!hole) return;
-    ChangeFeature(hole, 1180, 5, nullptr, [](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gDepth;
-        s->data.D3 = gHoleDraftAngle;
-        s->data.D4 = gCSRadius;
-        s->data.D5 = gCSAngle;
-    });
+    TakeHeadedHole(fields, mode, 1180, gCSRadius, true, gCSAngle, false, gCSRadius, gCSAngle);
 }
 
 void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, short mode) {
@@ -619,6 +599,21 @@ void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, s
         s->data.D3 = gBossFilletRadius;
         s->data.D4 = gHoleDraftAngle;
     });
+}
+
+SolidClass* SOLIDUIO_PickWholeSolid(unsigned prompt) {
+    SelectStruct request = gSelect->filter;
+    request.pickFlags = 32;
+    request.countWanted = 1;
+    request.maxCount = 1;
+    request.allowExtend = 0;
+    ENTSEL_SetMask(request.typeMask, 4, 3);
+    PROMPT_Message(1, 0, Text(prompt).c_str());
+    gSelect->DeSelect(0);
+    if (!gSelect->GetSelect(request, 0, true) || NewOption) return nullptr;
+    for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
+        if (auto* s = dynamic_cast<SolidClass*>(gSelect->records[i].entity)) return s;
+    return nullptr;
 }
 
 void SOLIDUIO_SetHoleQuickbarLoaders() {

@@ -37,3 +37,6 @@ void soliduio_QBBoss(char fields[][255], const unsigned char types[], unsigned c
                      short mode);
 // Lets the quick bar of a selected hole (subtypes 212 to 214) show that hole's fields.
 void SOLIDUIO_SetHoleQuickbarLoaders();
+// The solid picked as a whole (prompt on the prompt line), the selection cleared first; null
+// when none was or another tool or command ended the pick.
+SolidClass* SOLIDUIO_PickWholeSolid(unsigned prompt);

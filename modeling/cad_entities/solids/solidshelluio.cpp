@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
@@ -43,22 +44,6 @@ void LoadThickness() {
 void Forget(SolidClass* s) {
     LINK_RemoveLinks(s, 0, 0);
     s->m_flags.SetDeleted(2);
-}
-
-// The solid picked as a whole; null when none was.
-SolidClass* PickSolid() {
-    SelectStruct request = gSelect->filter;
-    request.pickFlags = 32;
-    request.countWanted = 1;
-    request.maxCount = 1;
-    request.allowExtend = 0;
-    ENTSEL_SetMask(request.typeMask, 4, 3);
-    PROMPT_Message(1, 0, Text(97201).c_str());
-    gSelect->DeSelect(0);
-    if (!gSelect->GetSelect(request, 0, true) || NewOption) return nullptr;
-    for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
-        if (auto* s = dynamic_cast<SolidClass*>(gSelect->records[i].entity)) return s;
-    return nullptr;
 }
 
 // The faces to leave open, as selection records; false when another tool or command ended the
@@ -158,7 +143,7 @@ void SolidShellUIO() {
             gKeepCore = v != 0 ? 1 : 0;
         }
         if (SolidClass* last = current) QBAR_Hilite(last);
-        if (SolidClass* solid = PickSolid()) {
+        if (SolidClass* solid = SOLIDUIO_PickWholeSolid(97201)) {
             if (PickFaces()) {
                 bool oneSolid = true;
                 for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)

@@ -35,9 +35,6 @@ double Dot(Pt3D const& a, Pt3D const& b) {
 Pt3D Times(Pt3D const& v, double s) {
     return Pt3D(v.x * s, v.y * s, v.z * s);
 }
-Pt3D Mid(Pt3D const& a, Pt3D const& b) {
-    return Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-}
 
 // Transforms the frame vectors by m as directions.
 void TurnFrame(SurfStruct& s, Matrix4 const& m, bool base) {
@@ -162,10 +159,10 @@ void SurfClass::SetCtrlPts(double factor) {
                          c[2],
                          c[3],
                          c[4],
-                         Mid(c[1], c[2]),
-                         Mid(c[2], c[3]),
-                         Mid(c[3], c[4]),
-                         Mid(c[4], c[1])};
+                         (c[1] + c[2]) / 2,
+                         (c[2] + c[3]) / 2,
+                         (c[3] + c[4]) / 2,
+                         (c[4] + c[1]) / 2};
     AssignPts(pts, 9);
 }
 
@@ -282,20 +279,11 @@ void SurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {
     case UNDO_PTS:
-        undo->SavePts(this);
-        break;
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
-    case UNDO_XFORM:
-        // A moved station comes back with its move undone.
-        undo->SavePtr(this);
-        break;
+    case UNDO_XFORM: // a moved station comes back with its move undone
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     case UNDO_MISC_DATA: {
         gSnapshot = *this;

@@ -39,9 +39,6 @@ double Dot(Pt3D const& a, Pt3D const& b) {
 Pt3D Times(Pt3D const& v, double s) {
     return Pt3D(v.x * s, v.y * s, v.z * s);
 }
-Pt3D Mid(Pt3D const& a, Pt3D const& b) {
-    return Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-}
 Pt3D Unit(Pt3D v) {
     v.normalize();
     return v;
@@ -80,7 +77,7 @@ short RenderMethod() {
 void SurfClass::_Draw(double h) {
     Pt3D sq[5];
     SurfGetPlaneCornerPts(this, sq, 1.0);
-    const Pt3D c = Mid(sq[0], sq[2]);
+    const Pt3D c = (sq[0] + sq[2]) / 2;
     for (Pt3D& p : sq)
         p = c + (p - c) * h;
     if (sectionColorMode != 1) {
@@ -184,7 +181,7 @@ void SurfClass::Draw(short mode) {
         Pt3D sq[5];
         SurfGetPlaneCornerPts(this, sq, 1.0);
         DSP_DrawLine(5, sq, nullptr, 2);
-        DSP_DrawNormal(Mid(sq[0], sq[2]), normal, d, m);
+        DSP_DrawNormal((sq[0] + sq[2]) / 2, normal, d, m);
     } else if (IsSketchTriad()) {
         if (m_pts && NumDefPts >= 3) {
             const bool sketching = DCMUIO_IsSketchActive() != 0;
@@ -281,7 +278,7 @@ short SurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfoS
     if (!taken) {
         Pt3D sq[5];
         SurfGetPlaneCornerPts(this, sq, 1.0);
-        Pt3D centre = Mid(sq[0], sq[2]);
+        Pt3D centre = (sq[0] + sq[2]) / 2;
         curview->ModToView(1, &centre, 0);
         const double r = (sq[0] - sq[1]).length();
         taken = !(centre.x - r > box[2] || box[0] > centre.x + r || centre.y - r > box[3] ||

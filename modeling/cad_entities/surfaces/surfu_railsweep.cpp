@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/sectionfit.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfu_scratch.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/geomu_entity.h"
 #include "modeling/math/mat.h"
@@ -50,22 +51,6 @@ double Distance(Pt3D const& a, Pt3D const& b) {
 CurveClass* AsCurve(EntData* e) {
     return e && e->ClassType() == ENT_CLASS_CURVE ? dynamic_cast<CurveClass*>(e) : nullptr;
 }
-
-// The entities made on the way, deleted on every way out.
-class Scratch {
-public:
-    ~Scratch() {
-        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
-            delete *it;
-    }
-    template <class T> T* Keep(T* e) {
-        if (e) owned_.push_back(e);
-        return e;
-    }
-
-private:
-    std::vector<EntData*> owned_;
-};
 
 Matrix4 Translation(Pt3D const& d) {
     Matrix4 m;
@@ -269,7 +254,7 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
     if (!target || !rail1 || !rail2 || profiles.Qty() == 0) return 0;
     const unsigned char type = target->m_flags.type;
     if (type != ENT_ASURF && type != ENT_SOLID) return 0;
-    Scratch scratch;
+    SurfScratch scratch;
 
     Pt3D p1, t1, a1, p2, t2, a2;
     FindMinPoint(rail1, &profiles, &p1, &t1, &a1, nullptr);

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfu_scratch.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/polygon.h"
@@ -53,26 +54,6 @@ Pt3D Times(Pt3D const& v, double s) {
 CurveClass* CurveAt(kvoList* l, long i) {
     return dynamic_cast<CurveClass*>(static_cast<EntData*>(l->Data(i)));
 }
-
-// The entities made on the way that no result keeps.
-class Scratch {
-public:
-    ~Scratch() {
-        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
-            delete *it;
-    }
-    template <class T> T* Keep(T* e) {
-        if (e) owned_.push_back(e);
-        return e;
-    }
-    void Forget(EntData* e) {
-        for (EntData*& o : owned_)
-            if (o == e) o = nullptr;
-    }
-
-private:
-    std::vector<EntData*> owned_;
-};
 
 CurveClass* CopyOf(CurveClass* c) {
     return c ? dynamic_cast<CurveClass*>(c->Copy(Matrix4())) : nullptr;
@@ -129,7 +110,7 @@ short RebuildFromIsolines(ASurfClass* source, kvoList* pairA, kvoList* pairB, AS
     bool haveBest = false;
     ASurfClass kept; // the body of the best measured attempt
     for (long k = 2; k <= 7; ++k) {
-        Scratch scratch;
+        SurfScratch scratch;
         kvoList first, second;
         for (short dir : {1, 2}) {
             kvoList& family = dir == 1 ? first : second;
@@ -236,7 +217,7 @@ void CheckOrder(kvoList* reference, kvoList* list) {
 
 void SURFU_Rebuild(ASurfClass* source, ASurfClass** result) {
     if (!source || !result) return;
-    Scratch scratch;
+    SurfScratch scratch;
     long loops = 0;
     const bool trimmed = GEI_IsTrimmed(source, &loops) != 0;
     long tolEdges = 0, tolVertices = 0;
@@ -468,7 +449,7 @@ short SURFU_TangentCoons(ASurfClass* s, kvoList* parents) {
     if (!s || !parents) return 0;
     if (s->m_constructDoubles[5] < 2) s->m_constructDoubles[5] = 2.0;
     const long n = long(s->m_constructDoubles[5]);
-    Scratch scratch;
+    SurfScratch scratch;
     kvoList curves;
     for (long i = 0; i < parents->Qty(); ++i) {
         auto* e = static_cast<EntData*>(parents->Data(i));

@@ -20,6 +20,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/testing/recording_output.h"
+#include "modeling/display/testing/view_pixels.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
@@ -136,18 +137,7 @@ protected:
 
     // The window's content pixels.
     std::vector<uint32_t> Pixels(int* w, int* h) {
-        SysWindow* port = SYS_WindowOfId(window_->id);
-        SysPortPixels px;
-        std::vector<uint32_t> out;
-        if (!WM_BeginPixels(port, &px)) return out;
-        *w = curDrawView->SMaxX - curDrawView->SMinX;
-        *h = curDrawView->SMaxY - curDrawView->SMinY;
-        for (int y = 0; y < *h; ++y)
-            for (int x = 0; x < *w; ++x)
-                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] |
-                              0xFF000000u);
-        WM_EndPixels(port);
-        return out;
+        return TEST_ViewPixels(window_->id, w, h, 0xFF000000u);
     }
 
     TestStringTable strings_{{{563, "Dynamic"},

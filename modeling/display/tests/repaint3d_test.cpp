@@ -17,6 +17,7 @@
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/rndsoft.h"
+#include "modeling/display/testing/gl_window_fixture.h"
 #include "modeling/display/trifacets.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
@@ -48,33 +49,9 @@ std::string GoldenPath(int mode) {
            ".png";
 }
 
-// A solid cube of side 2 at the origin, one quadrilateral a face, face 12 red.
+// A solid cube of side 2 at the origin, face 12 red.
 SolidClass* Cube() {
-    auto* s = new SolidClass;
-    struct Face {
-        float n[3];
-        float c[4][3];
-    };
-    const Face faces[6] = {
-        {{0, 0, 1}, {{0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}}},
-        {{0, 0, -1}, {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}}},
-        {{1, 0, 0}, {{2, 0, 0}, {2, 2, 0}, {2, 2, 2}, {2, 0, 2}}},
-        {{-1, 0, 0}, {{0, 0, 0}, {0, 0, 2}, {0, 2, 2}, {0, 2, 0}}},
-        {{0, 1, 0}, {{0, 2, 0}, {0, 2, 2}, {2, 2, 2}, {2, 2, 0}}},
-        {{0, -1, 0}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const long id = 10 + i;
-        s->data.Facets.Prepare(id, 4, 1, 4, false);
-        for (const auto& c : faces[i].c) {
-            s->data.Facets.AddVertex(id, c[0], c[1], c[2]);
-            s->data.Facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
-        }
-        const int32_t v[4] = {0, 1, 2, 3};
-        s->data.Facets.AddFacet(id, v, v);
-    }
-    const Pt3D box[2] = {Pt3D(0, 0, 0), Pt3D(2, 2, 2)};
-    s->AssignPts(box, 2);
+    SolidClass* s = GLTEST_FacetedBox(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
     s->Color(RGB8(60, 130, 210));
     s->data.FaceColors[12] = RGB8(200, 40, 40);
     return s;
@@ -95,98 +72,22 @@ MeshClass* Strip() {
     return m;
 }
 
-class Repaint3D : public ::testing::Test {
+class Repaint3D : public GLWindowTest {
 protected:
-    void SetUp() override {
-        SYSTEST_StartHeadlessScreen(614, 530);
-        G2D_initpatterns();
-        WINDOW_Init();
-        PREFS_Init();
-        prefs->m_color->m_enableGradient = 0;
-        rgbTable = new RGBTableClass;
-        app_ = std::make_unique<GlobalClass>();
-        globals = app_.get();
-        globals->m_pageProps = &page_;
-        RenderOptions = RenderClass();
-        VIEW_InstallServices();
-        short status = -1;
-        ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
-        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-        NewOption = 0;
-        window_ = WINDOW_CurDrawWindow();
-        ASSERT_NE(window_, nullptr);
-        WINDOW_SetCurrentWindow(window_->id, 0);
-        globals->m_has3D = SYS_3DLibInit(Sys3DCamera{});
-        ASSERT_EQ(globals->m_has3D, 1) << "GL is not available";
-        SYS_Set3DLightsHook(&LIGHT_SetLights);
-        RND_ForceCachedArrays(1);
-    }
-    void TearDown() override {
-        RND_ForceCachedArrays(-1);
-        SYS_Set3DLightsHook(nullptr);
-        SYS_3DLibExit();
-        for (short id = 100; id >= 0; --id)
-            WINDOW_Destroy(id);
-        VIEW_SetServices(ViewServices());
-        globals = nullptr;
-        app_.reset();
-        delete rgbTable;
-        rgbTable = nullptr;
-        PREFS_CleanUp();
-        WM_Reset();
-        SYS_SetBackend(nullptr);
-        RenderOptions = RenderClass();
-    }
     void Drawing() {
         thelist->Insert(Cube());
         thelist->Insert(Strip());
-        VIEW_SetCurview(1, 7, nullptr); // isometric
         // The view fits the drawing's box with a margin.
-        Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
-        for (int i = 0; i < 8; ++i) {
-            Pt3D p((i & 1) ? 4.5 : -0.5, (i & 2) ? 3.5 : -0.5, (i & 4) ? 2.5 : -0.5);
-            curDrawView->ModToView(1, &p, 0);
-            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        }
-        curDrawView->UpdateExtents(lo, hi);
+        TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
     }
     std::vector<uint32_t> Pixels(int* w, int* h) {
-        SysWindow* port = SYS_WindowOfId(window_->id);
-        SysPortPixels px;
-        std::vector<uint32_t> out;
-        if (!WM_BeginPixels(port, &px)) return out;
-        *w = curDrawView->SMaxX - curDrawView->SMinX;
-        *h = curDrawView->SMaxY - curDrawView->SMinY;
-        for (int y = 0; y < *h; ++y)
-            for (int x = 0; x < *w; ++x)
-                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] |
-                              0xFF000000u);
-        WM_EndPixels(port);
-        return out;
+        return TEST_ViewPixels(window_->id, w, h, 0xFF000000u);
     }
     std::vector<uint32_t> Paint(short mode, int* w, int* h) {
         curDrawView->Repaint(mode, 1, 0, nullptr);
         return Pixels(w, h);
     }
-
-    TestStringTable strings_{{{563, "Dynamic"}, {586, "Dynamic View"}, {567, "Isometric"}}};
-    std::unique_ptr<GlobalClass> app_;
-    DrawSizeProps page_;
-    kvoDrawWindowClass* window_ = nullptr;
 };
-
-// Pixels further than 3 from the other image in some channel.
-long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    long n = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int sh : {0, 8, 16})
-            if (std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255)) > 3) {
-                ++n;
-                break;
-            }
-    return n;
-}
 
 TEST_F(Repaint3D, ShadedModesMatchTheCommittedImages) {
     Drawing();
@@ -205,7 +106,7 @@ TEST_F(Repaint3D, ShadedModesMatchTheCommittedImages) {
         ASSERT_TRUE(SYS_ReadPNG(GoldenPath(mode).c_str(), &golden, &gw, &gh)) << GoldenPath(mode);
         ASSERT_EQ(gw, w);
         ASSERT_EQ(gh, h);
-        EXPECT_LE(Differing(golden, pixels), long(pixels.size()) / 200);
+        EXPECT_LE(TEST_DifferingPixels(golden, pixels), long(pixels.size()) / 200);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/native_modeler_fixture.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
@@ -18,20 +19,7 @@ namespace native_regen_test {
 
 // The session for the whole program; each test's application state is the drawing fixture's,
 // so a test's teardown hands the session's state back.
-inline GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] inline ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+using gei_test::gSessionGlobals;
 
 inline BODY* BodyOf(EntData* e) {
     return static_cast<BODY*>(GEI_GetEntity(e));
@@ -56,19 +44,12 @@ inline EDGE* EdgeAt(BODY* b, SPAposition p) {
 }
 
 // A drawing whose solids regenerate through the native hooks, written in the modeler's format.
-class RegenTest : public NativeTest {
+class RegenTest : public gei_test::NativeModelerTest {
 protected:
     void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
+        NativeModelerTest::SetUp();
         SOLIDU_RegisterPrimitives();
         SOLIDU_RegisterFeatures();
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
     }
 };
 

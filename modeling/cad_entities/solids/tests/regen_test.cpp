@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/session_globals_environment.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -30,20 +31,7 @@
 
 namespace {
 
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+using gei_test::gSessionGlobals;
 
 double VolumeOf(EntData* s) {
     double v = 0;

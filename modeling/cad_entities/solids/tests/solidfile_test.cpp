@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/native_modeler_fixture.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/generic.h"
@@ -20,40 +21,13 @@
 
 namespace {
 
-// The session for the whole program; each test's application state is the drawing fixture's.
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
 double VolumeOf(EntData* s) {
     double v = 0;
     return GEI_ClosedVolume(s, &v) ? v : -1;
 }
 
-class SolidFile : public NativeTest {
+class SolidFile : public gei_test::NativeModelerTest {
 protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
-    }
-
     SolidClass* Solid(unsigned char subtype, BODY* body) {
         auto* s = Add<SolidClass>();
         s->m_flags.SetSubType(subtype);

@@ -80,6 +80,18 @@ protected:
         EXPECT_EQ(s->Regen(), 1);
         return s;
     }
+    // An old result of the node far from where its new ones land, in the drawing as results are.
+    static void OldResult(EntData* node, short kind) {
+        auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
+        thelist->Insert(old);
+        LINK_AddPCLink(node, old, kind, 0, LINK_CLASS_NORMAL);
+    }
+    // The node's first result as a curve; null when it has none.
+    static CurveClass* FirstResult(EntData* node, short kind) {
+        EntData* child = nullptr;
+        if (LINK_GetCLink(node->m_links, kind, 1, &child) != 1) return nullptr;
+        return dynamic_cast<CurveClass*>(child);
+    }
     std::string dir_;
     std::unique_ptr<EntListClass> list_;
     TestStringTable strings_{{{4382, "The surface grid file cannot be opened."},
@@ -153,14 +165,9 @@ TEST_F(DerivedTest, IntersectionNodesReplaceOrKeepTheirCurves) {
         node->m_s1 = c.s1;
         LINK_AddPCLink(flat, node, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
         LINK_AddPCLink(wall, node, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
-        // An old result far from the crossing, in the drawing as results are.
-        auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
-        thelist->Insert(old);
-        LINK_AddPCLink(node, old, LINK_ISECT_SURFSURF, 0, LINK_CLASS_NORMAL);
+        OldResult(node, LINK_ISECT_SURFSURF);
         ASSERT_EQ(SURFU_RegenSurfSurfIsect(node), 1);
-        EntData* child = nullptr;
-        ASSERT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_SURFSURF, 1, &child), 1);
-        auto* curve = dynamic_cast<CurveClass*>(child);
+        CurveClass* curve = FirstResult(node, LINK_ISECT_SURFSURF);
         ASSERT_NE(curve, nullptr);
         const Pt3D mid = curve->CalcOnePoint(0.5);
         if (c.replaced)
@@ -276,13 +283,9 @@ TEST_F(DerivedTest, AProjectionNodeFollowsItsCurveAndShowsItsSurfaceWhenNothingL
     thelist->Insert(curve);
     LINK_AddPCLink(curve, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
     LINK_AddPCLink(sheet, node, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
-    auto* old = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 5, 5));
-    thelist->Insert(old);
-    LINK_AddPCLink(node, old, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    OldResult(node, LINK_ISECT_CRVSURFPROJ);
     ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
-    EntData* child = nullptr;
-    ASSERT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 1);
-    auto* projected = dynamic_cast<CurveClass*>(child);
+    CurveClass* projected = FirstResult(node, LINK_ISECT_CRVSURFPROJ);
     ASSERT_NE(projected, nullptr);
     EXPECT_NEAR(projected->CalcOnePoint(0.5).z, 0, 1e-6);
     EXPECT_NEAR(projected->CalcOnePoint(0.5).x, 1.0, 1e-6);
@@ -293,6 +296,7 @@ TEST_F(DerivedTest, AProjectionNodeFollowsItsCurveAndShowsItsSurfaceWhenNothingL
     curve->SetPts(1, Pt3D(6.5, 0.5, 1));
     curve->Regen();
     ASSERT_EQ(SURFU_RegenCrvSurfProj(node), 1);
+    EntData* child = nullptr;
     EXPECT_EQ(LINK_GetCLink(node->m_links, LINK_ISECT_CRVSURFPROJ, 1, &child), 0);
     EXPECT_EQ(sheet->m_flags.membership, 0);
     LINK_RemoveLinks(node, 0, 0);

@@ -11,6 +11,7 @@
 #include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/native_modeler_fixture.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -27,27 +28,10 @@
 
 namespace {
 
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
-class SurfaceKindsTest : public NativeTest {
+class SurfaceKindsTest : public gei_test::NativeModelerTest {
 protected:
     void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
+        NativeModelerTest::SetUp();
         SURFU_InstallFittedRoutines();
         previousUndo_ = undo;
         undo = &undoList_;
@@ -56,9 +40,7 @@ protected:
         undoList_.ClearUndo();
         undoList_.ClearRedo();
         undo = previousUndo_;
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
+        NativeModelerTest::TearDown();
     }
 
 public:

@@ -10,6 +10,7 @@
 #include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/testing/nurbs_net.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/acis/tests/native_modeler_fixture.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -23,33 +24,8 @@
 
 namespace {
 
-GlobalClass* gSessionGlobals = nullptr;
-class SessionEnvironment : public gei_test::Environment {
-public:
-    void SetUp() override {
-        gei_test::Environment::SetUp();
-        gSessionGlobals = globals;
-    }
-    void TearDown() override {
-        globals = gSessionGlobals;
-        gei_test::Environment::TearDown();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
-class SurfaceFileTest : public NativeTest {
+class SurfaceFileTest : public gei_test::NativeModelerTest {
 protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        GEI_InstallNativeHooks();
-        GEI_SetFileMode(1);
-    }
-    void TearDown() override {
-        NATIVE_SetModelerHooks(NativeModelerHooks{});
-        NativeTest::TearDown();
-        globals = gSessionGlobals;
-    }
     // A 6 x 4 flat sheet.
     ASurfClass* AddSheet() {
         auto* s = Add<ASurfClass>();

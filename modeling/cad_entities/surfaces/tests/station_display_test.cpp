@@ -7,12 +7,14 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/rndfacets.h"
+#include "modeling/display/testing/gl_window_fixture.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
@@ -33,104 +35,21 @@
 
 namespace {
 
-// A unit block with its lower corner at (x, 0, 0), one quadrilateral a face.
+// A unit block with its lower corner at (x, 0, 0).
 SolidClass* Block(double x, RGB8 colour) {
-    auto* s = new SolidClass;
-    struct Face {
-        float n[3];
-        float c[4][3];
-    };
-    const float a = float(x), b = float(x + 1);
-    const Face faces[6] = {
-        {{0, 0, 1}, {{a, 0, 1}, {b, 0, 1}, {b, 1, 1}, {a, 1, 1}}},
-        {{0, 0, -1}, {{a, 0, 0}, {a, 1, 0}, {b, 1, 0}, {b, 0, 0}}},
-        {{1, 0, 0}, {{b, 0, 0}, {b, 1, 0}, {b, 1, 1}, {b, 0, 1}}},
-        {{-1, 0, 0}, {{a, 0, 0}, {a, 0, 1}, {a, 1, 1}, {a, 1, 0}}},
-        {{0, 1, 0}, {{a, 1, 0}, {a, 1, 1}, {b, 1, 1}, {b, 1, 0}}},
-        {{0, -1, 0}, {{a, 0, 0}, {b, 0, 0}, {b, 0, 1}, {a, 0, 1}}},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const long id = 10 + i;
-        s->data.Facets.Prepare(id, 4, 1, 4, false);
-        for (const auto& c : faces[i].c) {
-            s->data.Facets.AddVertex(id, c[0], c[1], c[2]);
-            s->data.Facets.AddNormal(id, faces[i].n[0], faces[i].n[1], faces[i].n[2]);
-        }
-        const int32_t v[4] = {0, 1, 2, 3};
-        s->data.Facets.AddFacet(id, v, v);
-    }
-    const Pt3D box[2] = {Pt3D(a, 0, 0), Pt3D(b, 1, 1)};
-    s->AssignPts(box, 2);
+    SolidClass* s = GLTEST_FacetedBox(Pt3D(x, 0, 0), Pt3D(x + 1, 1, 1));
     s->Color(colour);
     return s;
 }
 
-class StationDisplay : public ::testing::Test {
+class StationDisplay : public GLWindowTest {
 protected:
-    void SetUp() override {
-        SYSTEST_StartHeadlessScreen(614, 530);
-        G2D_initpatterns();
-        WINDOW_Init();
-        PREFS_Init();
-        prefs->m_color->m_enableGradient = 0;
-        rgbTable = new RGBTableClass;
-        app_ = std::make_unique<GlobalClass>();
-        globals = app_.get();
-        globals->m_pageProps = &page_;
-        RenderOptions = RenderClass();
-        VIEW_InstallServices();
-        short status = -1;
-        ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
-        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-        NewOption = 0;
-        window_ = WINDOW_CurDrawWindow();
-        ASSERT_NE(window_, nullptr);
-        WINDOW_SetCurrentWindow(window_->id, 0);
-        globals->m_has3D = SYS_3DLibInit(Sys3DCamera{});
-        ASSERT_EQ(globals->m_has3D, 1) << "GL is not available";
-        SYS_Set3DLightsHook(&LIGHT_SetLights);
-        RND_ForceCachedArrays(1);
-    }
-    void TearDown() override {
-        RND_ForceCachedArrays(-1);
-        SYS_Set3DLightsHook(nullptr);
-        SYS_3DLibExit();
-        for (short id = 100; id >= 0; --id)
-            WINDOW_Destroy(id);
-        VIEW_SetServices(ViewServices());
-        globals = nullptr;
-        app_.reset();
-        delete rgbTable;
-        rgbTable = nullptr;
-        PREFS_CleanUp();
-        WM_Reset();
-        SYS_SetBackend(nullptr);
-        RenderOptions = RenderClass();
-    }
     // The view fits x -0.5..3.5, y -0.5..1.5, z -0.5..1.5.
-    void Frame() {
-        VIEW_SetCurview(1, 7, nullptr); // isometric, from above
-        Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
-        for (int i = 0; i < 8; ++i) {
-            Pt3D p((i & 1) ? 3.5 : -0.5, (i & 2) ? 1.5 : -0.5, (i & 4) ? 1.5 : -0.5);
-            curDrawView->ModToView(1, &p, 0);
-            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        }
-        curDrawView->UpdateExtents(lo, hi);
-    }
+    void Frame() { TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(3.5, 1.5, 1.5)); }
     // A clipping station through the middle of the blocks' height, its normal up: the part
     // above it is cut away and the cut faces the eye.
     SurfClass* Station() {
-        auto* s = new SurfClass;
-        s->m_flags.SetSubType(SurfClass::kPlane);
-        s->normal = Pt3D(0, 0, 1);
-        GEOMU_AxisFromNormal(s->normal, &s->axis1, &s->axis2);
-        s->baseNormal = s->normal;
-        s->baseAxis1 = s->axis1;
-        s->baseAxis2 = s->axis2;
-        const Pt3D p(0.5, 0.5, 0.5);
-        s->AssignPts(&p, 1);
+        SurfClass* s = TEST_PlaneStation(Pt3D(0.5, 0.5, 0.5), Pt3D(0, 0, 1));
         s->clipOn = 1;
         s->setSectionColor(3, RGB8(0, 255, 0));
         thelist->Insert(s);
@@ -139,17 +58,7 @@ protected:
     // The window pixels of the drawing (0xAARRGGBB).
     std::vector<uint32_t> Paint() {
         curDrawView->Repaint(3, 1, 0, nullptr); // Gouraud
-        SysWindow* port = SYS_WindowOfId(window_->id);
-        SysPortPixels px;
-        std::vector<uint32_t> out;
-        if (!WM_BeginPixels(port, &px)) return out;
-        w_ = curDrawView->SMaxX - curDrawView->SMinX;
-        h_ = curDrawView->SMaxY - curDrawView->SMinY;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX]);
-        WM_EndPixels(port);
-        return out;
+        return TEST_ViewPixels(window_->id, &w_, &h_);
     }
     // Pixels of the cap colour (pure green, lit or not) within window columns [x0, x1).
     long CapPixels(std::vector<uint32_t> const& px, double x0 = -1e9, double x1 = 1e9) const {
@@ -170,10 +79,6 @@ protected:
         return wx - curDrawView->SMinX;
     }
 
-    TestStringTable strings_{{{563, "Dynamic"}, {586, "Dynamic View"}, {567, "Isometric"}}};
-    std::unique_ptr<GlobalClass> app_;
-    DrawSizeProps page_;
-    kvoDrawWindowClass* window_ = nullptr;
     int w_ = 0, h_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entlistmodify.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -32,15 +33,7 @@ protected:
     }
     // A sized station at (200, 200, 0) facing the eye, selected with one handle picked.
     SurfClass* Station(long handle) {
-        auto* s = new SurfClass();
-        s->m_flags.SetSubType(SurfClass::kPlane);
-        s->normal = Pt3D(0, 0, 1);
-        GEOMU_AxisFromNormal(s->normal, &s->axis1, &s->axis2);
-        s->baseNormal = s->normal;
-        s->baseAxis1 = s->axis1;
-        s->baseAxis2 = s->axis2;
-        const Pt3D p(200, 200, 0);
-        s->AssignPts(&p, 1);
+        SurfClass* s = TEST_PlaneStation(Pt3D(200, 200, 0), Pt3D(0, 0, 1));
         s->Scale(3); // corners 15 planeWidth out along each axis
         thelist->Insert(s);
         s->Regen(); // into the snap cache

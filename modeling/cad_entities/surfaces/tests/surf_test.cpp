@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/curves/tests/curves_fixture.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
@@ -17,15 +18,7 @@ class SurfTest : public CurveEntityTest {
 protected:
     // A station at p with the normal n, of size mode 0, as the station tools make it.
     SurfClass* Station(Pt3D p, Pt3D n) {
-        auto* s = Own(new SurfClass());
-        s->m_flags.SetSubType(SurfClass::kPlane);
-        n.normalize();
-        s->normal = n;
-        GEOMU_AxisFromNormal(n, &s->axis1, &s->axis2);
-        s->baseNormal = s->normal;
-        s->baseAxis1 = s->axis1;
-        s->baseAxis2 = s->axis2;
-        s->AssignPts(&p, 1);
+        SurfClass* s = Own(TEST_PlaneStation(p, n));
         s->SetCtrlPts(1.0);
         return s;
     }
