@@ -203,16 +203,7 @@ TEST_F(CurveToolsApp, EveryCurveKeepsItsKindAndPointsThroughBinaryAndTextFiles) 
         // Each file read back into a drawing window of its own.
         for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             std::vector<Saved> read;
             for (EntData* e : Live()) {
                 Saved s{e->m_flags.type, e->m_flags.subtype, {}};
@@ -293,15 +284,7 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
     });
     Step([&] {
         EXPECT_TRUE(Live().empty()) << "the third undo removes the spline";
-        WINDOW_SetFileChanged(0);
-        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-        double version = FILEIO_PROGRAM_VERSION;
-        FileNameSpec spec(path.c_str());
-        spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
-        ASSERT_NE(spec.stream, 0);
-        FileFlags flags;
-        ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-            << NATIVE_LastReadReport();
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, 2));
         const std::vector<Pt3D> read = through();
         ASSERT_EQ(read.size(), saved.size());
         for (size_t i = 0; i < saved.size(); ++i)

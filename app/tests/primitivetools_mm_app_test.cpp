@@ -1,7 +1,7 @@
 // The primitive tools' first use in a drawing measured in millimetres: the block tool offers
 // 10 mm, and the sizes of the last block are offered again in every mode. A program of its own,
 // since the first use happens once a run.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
@@ -33,28 +33,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class PrimitiveToolsMillimetres : public RunningApp {
+class PrimitiveToolsMillimetres : public SolidToolsApp {
 protected:
-    void ChooseBlock() {
-        Step([this] {
-            POPUP_SetCurOption(primitives_popup->GetMenuID(), 2);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(0, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
-    void ClickMode(short i) {
-        Step([this, i] {
-            short l = 0, t = 0, r = 0, b = 0;
-            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
-            const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
-            const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
-            script.PostMouseDown(x, y);
-            script.PostMouseUp(x, y);
-        });
-    }
     // The fields as shown, in millimetres.
     static std::vector<double> Millimetres(int first, int count) {
         std::vector<double> out;
@@ -69,7 +49,7 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         prefs->m_units->m_unitType = 4;
         LastBlockSelect = 0;
     };
-    ChooseBlock();
+    Choose(primitives_popup, 0, 2);
     Step([this] {
         ASSERT_TRUE(gQBar->active);
         const std::vector<double> mm = Millimetres(3, 3);
@@ -96,14 +76,14 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
         EXPECT_NEAR(mm[2], 40.0, 1e-9);
     });
-    ClickMode(1);
+    ClickPromptField(1);
     Step([] {
         EXPECT_EQ(gQBar->fieldCount, 8);
         const std::vector<double> mm = Millimetres(6, 2);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
     });
-    ClickMode(2);
+    ClickPromptField(2);
     Step([] {
         const std::vector<double> mm = Millimetres(3, 3);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
