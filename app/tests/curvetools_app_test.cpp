@@ -3,8 +3,6 @@
 // with their drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -14,8 +12,6 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/popup.h"

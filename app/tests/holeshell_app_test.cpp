@@ -3,21 +3,14 @@
 // command, changed through the quick bar, and kept through saving and reopening.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidshelluio.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/pickobjdlg.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_beep.h"
-#include "modeling/misc/entsel.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,6 @@
 // links saved and reopened with their drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -12,8 +10,6 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/popup.h"

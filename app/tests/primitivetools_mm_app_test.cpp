@@ -3,16 +3,8 @@
 // since the first use happens once a run.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 #include <utility>
 #include <vector>

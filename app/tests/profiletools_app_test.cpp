@@ -1,34 +1,15 @@
 // The profile tools in the running application: four lines drawn with the line tool, extruded
 // from the Profiles palette with a length typed into the quick bar, undone, redone, and the
 // solid with its profile read back from text and binary drawings.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class ProfileToolsApp : public RunningApp {
+class ProfileToolsApp : public SolidToolsApp {
 protected:
     // A press at a local pixel of the drawing window, the drag through the way points and the
     // release at the last.
@@ -72,10 +53,6 @@ protected:
                                         (subtype < 0 || d->m_flags.subtype == subtype))
                 out.push_back(d);
         return out;
-    }
-    static double Volume(EntData* e) {
-        double v = 0;
-        return GEI_ClosedVolume(e, &v) ? v : -1;
     }
     // The extrusion, its hidden profile and the profile's four source links.
     static void ExpectExtrusion(const char* when) {

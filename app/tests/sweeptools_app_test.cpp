@@ -4,24 +4,12 @@
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_planar_faces.h"
-#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <string>
 #include <vector>
