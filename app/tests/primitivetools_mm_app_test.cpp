@@ -42,26 +42,14 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         LastBlockSelect = 0;
     };
     Choose(primitives_popup, 0, 2);
-    Step([this] {
+    Step([] {
         ASSERT_TRUE(gQBar->active);
         const std::vector<double> mm = Millimetres(3, 3);
         for (double v : mm)
             EXPECT_NEAR(v, 10.0, 1e-9);
-        // 20 x 30 x 40 mm typed and Return.
-        WindowRef status = SYS_WindowOfId(StatusWindowId);
-        ASSERT_TRUE(status);
-        const char* texts[3] = {"20", "30", "40"};
-        for (int k = 0; k < 3; ++k)
-            SYS_SetEditBox(gQBar->edits[3 + k], texts[k], 10500);
-        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
-        ASSERT_TRUE(box);
-        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-        script.PostMouseDown(h, v);
-        script.PostMouseUp(h, v);
-        script.PostKeyDown('\r', 36);
-        script.PostKeyUp('\r', 36);
     });
+    // 20 x 30 x 40 mm typed and Return.
+    TypeFields(3, {"20", "30", "40"});
     Step([] {
         const std::vector<double> mm = Millimetres(3, 3);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
@@ -94,36 +82,17 @@ TEST_F(PrimitiveToolsMillimetres, FlatDiagonalCylindersAndPrismsKeepTheirHeightI
         LastPrismSelect = 2;
     };
     for (short item : {short(3), short(6)}) {
-        Step([this, item] {
-            POPUP_SetCurOption(primitives_popup->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(0, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
+        Choose(primitives_popup, 0, item);
         // Three points in the top view's plane: the box has no height of its own.
         Step([this] {
-            for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}}) {
-                SYS_LocalToGlobal(CurrentId(), &x, &y);
-                script.PostMove(x, y);
-                script.PostMouseDown(x, y);
-                script.PostMouseUp(x, y);
-            }
+            for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}})
+                PostClickLocal(x, y);
         });
-        Step([this] {
-            script.PostKeyDown(27, 53);
-            script.PostKeyUp(27, 53);
-        });
+        Escape();
     }
     Step([] {
         const double tenMillimetres = 10.0 / 25.4;
-        std::vector<SolidClass*> cylinders, prisms;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted) {
-                if (s->m_flags.subtype == 142) cylinders.push_back(s);
-                if (s->m_flags.subtype == 137) prisms.push_back(s);
-            }
+        const std::vector<SolidClass*> cylinders = Live(142), prisms = Live(137);
         ASSERT_EQ(cylinders.size(), 1u);
         ASSERT_EQ(prisms.size(), 1u);
         EXPECT_NEAR(cylinders[0]->data.D4, tenMillimetres, 1e-9) << "the tool's height, once";
