@@ -89,17 +89,8 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
             ClickModel(corners[(i + 1) % 4]);
         });
     // Extrude: the Profiles palette's item 1, then the Solids palette's Profiles button.
-    Step([this] {
-        ASSERT_EQ(Live(ENT_LINE).size(), 4u) << "four lines drawn";
-        ASSERT_NE(profiles_popup, nullptr);
-        ASSERT_NE(solids_popup, nullptr);
-        POPUP_SetCurOption(profiles_popup->GetMenuID(), 1);
-        POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-        short x = 0, y = 0;
-        solids_popup->GetItemPos(1, &x, &y);
-        script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-        script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-    });
+    Step([] { ASSERT_EQ(Live(ENT_LINE).size(), 4u) << "four lines drawn"; });
+    Choose(profiles_popup, 1, 1);
     // Entry 1 of the prompt bar's option field: its menu opens with the first entry under
     // the pointer.
     Step([this] {
@@ -113,20 +104,8 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
         script.PostMouseUp(x, short(y + 3));
     });
     // Length 4 typed into the quick bar's length field.
-    Step([this] {
-        EXPECT_EQ(LastExtrudeSelect, 1);
-        ASSERT_TRUE(gQBar && gQBar->active);
-        WindowRef status = SYS_WindowOfId(StatusWindowId);
-        ASSERT_TRUE(status);
-        SYS_SetEditBox(gQBar->edits[3], "4", 10500);
-        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
-        ASSERT_TRUE(box);
-        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-        script.PostMouseDown(h, v);
-        script.PostMouseUp(h, v);
-        Key('\r', 36, 0);
-    });
+    Step([] { EXPECT_EQ(LastExtrudeSelect, 1); });
+    TypeFields(3, {"4"});
     // The lines picked with a window around them.
     Step([this] {
         EXPECT_TRUE(Live(ENT_SOLID).empty()) << "nothing was selected to extrude at once";
@@ -138,7 +117,7 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
     });
     Step([this] {
         ExpectExtrusion("made");
-        EXPECT_EQ(undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "", SS_Text(1031));
+        EXPECT_EQ(TopUndo(), SS_Text(1031));
         Key('z', 6, kModCmd);
     });
     Step([this] {
