@@ -3,38 +3,19 @@
 // that hides the block in one undo command; Return changes it, Ctrl+Z takes that back, the
 // block's fields reached through the blend's face make both follow, and the blend survives
 // saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_curve_services.h"
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/acis/gei_face_queries.h"
-#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/entity_list.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidchamferuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <cmath>
 #include <string>
@@ -51,58 +32,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class BlendToolsApp : public RunningApp {
+class BlendToolsApp : public SolidToolsApp {
 protected:
-    // The sub-palette's item, then the Solids palette's button of that family.
-    void ChooseTool(PopUpClass* const& palette, short item, short family) {
-        Step([this, &palette, item, family] {
-            ASSERT_NE(palette, nullptr);
-            ASSERT_NE(solids_popup, nullptr);
-            POPUP_SetCurOption(palette->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(family, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
-    void ClickModel(std::function<Pt3D()> where) {
-        Step([this, where] {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(where(), &x, &y);
-            SYS_LocalToGlobal(CurrentId(), &x, &y);
-            script.PostMove(x, y);
-            script.PostMouseDown(x, y);
-            script.PostMouseUp(x, y);
-        });
-    }
-    void ClickLocal(short x, short y) {
-        Step([this, x, y] {
-            short gx = x, gy = y;
-            SYS_LocalToGlobal(CurrentId(), &gx, &gy);
-            script.PostMove(gx, gy);
-            script.PostMouseDown(gx, gy);
-            script.PostMouseUp(gx, gy);
-        });
-    }
-    // Typed values into quick-bar fields from `first` on, then Return.
-    void TypeFields(short first, std::vector<std::string> texts) {
-        Step([this, first, texts] {
-            ASSERT_TRUE(gQBar && gQBar->active);
-            WindowRef status = SYS_WindowOfId(StatusWindowId);
-            ASSERT_TRUE(status);
-            for (size_t k = 0; k < texts.size(); ++k)
-                SYS_SetEditBox(gQBar->edits[first + k], texts[k].c_str(), 10500);
-            SysTextBox* box = SYS_TextBox(gQBar->edits[first]);
-            ASSERT_TRUE(box);
-            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-            script.PostMouseDown(h, v);
-            script.PostMouseUp(h, v);
-            script.PostKeyDown('\r', 36);
-            script.PostKeyUp('\r', 36);
-        });
-    }
     // The Option key pressed and let go over the drawing, as a tap.
     void OptionTap() {
         Step([this] {
@@ -111,28 +42,6 @@ protected:
             script.PostMove(x, y, kModOption);
             script.PostMove(x, y, 0);
         });
-    }
-    void Undo() {
-        Step([this] {
-            script.PostKeyDown('z', 6, kModCmd);
-            script.PostKeyUp('z', 6, kModCmd);
-        });
-    }
-    static std::vector<SolidClass*> Solids(unsigned char subtype) {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
-                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
-                out.push_back(s);
-        return out;
-    }
-    static double Volume(SolidClass* s) {
-        double v = 0;
-        EXPECT_EQ(GEI_ClosedVolume(s, &v), 1);
-        return v;
-    }
-    static std::string TopUndo() {
-        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
     // The face of the solid whose outward normal is +z and lies highest.
     static long TopFace(SolidClass* s) {
@@ -154,17 +63,10 @@ protected:
 
     // A 2 x 3 x 4 block made with the block tool, seen from the front right above.
     void MakeBlock() {
-        Step([] {
-            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-            SmartCursor->UpdateInternalMasks();
-            LastBlockSelect = 0;
-            gVarFilletType = 0;
-        });
-        ChooseTool(primitives_popup, 2, 0);
-        ClickLocal(300, 300);
-        TypeFields(3, {"2", "3", "4"});
+        Step([] { gVarFilletType = 0; });
+        BlockFromTheTool();
         Step([this] {
-            const std::vector<SolidClass*> blocks = Solids(120);
+            const std::vector<SolidClass*> blocks = Live(120);
             ASSERT_EQ(blocks.size(), 1u);
             block = blocks[0];
             ASSERT_EQ(block->data.D3, 4.0);
@@ -197,14 +99,14 @@ constexpr double kRounded05 = 23.7853982, kRounded025 = 23.9463495, kTall = 35.6
 TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockChange) {
     const std::string bin = root + "docs/blend.vq3", text = root + "docs/blend.asc";
     MakeBlock();
-    ChooseTool(features_popup, 0, 2);
+    Choose(features_popup, 2, 0);
     TypeFields(0, {"0.5", "0.5"});
     long commands = 0;
     Step([&] { commands = undo->UndoCount(); });
-    ClickModel([this] { return NearEdge(); });
+    ClickAt({{[this] { return NearEdge(); }}});
     SolidClass* blend = nullptr;
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(235);
+        const std::vector<SolidClass*> made = Live(235);
         ASSERT_EQ(made.size(), 1u) << "the click made a blend";
         long blends = 0;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
@@ -237,14 +139,14 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
     });
     TypeFields(0, {"0.25", "0.25"});
     Step([&] {
-        ASSERT_EQ(Solids(235).size(), 1u) << "Return changed the blend";
+        ASSERT_EQ(Live(235).size(), 1u) << "Return changed the blend";
         EXPECT_NEAR(Volume(blend), kRounded025, 1e-6);
         EXPECT_EQ(undo->UndoCount(), commands + 1);
         EXPECT_EQ(TopUndo(), SS_Text(3055));
     });
     Undo();
     Step([&] {
-        ASSERT_EQ(Solids(235).size(), 1u);
+        ASSERT_EQ(Live(235).size(), 1u);
         EXPECT_NEAR(Volume(blend), kRounded05, 1e-6) << "Ctrl+Z took the radii back";
         EXPECT_NE(block->m_flags.membership, 0);
         // The blend's top face is the block's: its fields are the block's.
@@ -270,17 +172,8 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
         const SolidMiscClass record = *blend->MiscAt(0);
         for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
-            const std::vector<SolidClass*> read = Solids(235);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
+            const std::vector<SolidClass*> read = Live(235);
             ASSERT_EQ(read.size(), 1u);
             SolidClass* back = read[0];
             if (!back->data.Body) EXPECT_EQ(back->Regen(), 1);
@@ -306,13 +199,13 @@ TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep)
         gChamfer1 = 0.5;
         gChamfer2 = 0.5;
     });
-    ChooseTool(features_popup, 1, 2);
-    ClickModel([this] { return NearEdge(); });
+    Choose(features_popup, 2, 1);
+    ClickAt({{[this] { return NearEdge(); }}});
     SolidClass* chamfer = nullptr;
     long commands = 0;
     Step([&] {
         EXPECT_EQ(gChamferType, 256) << "the first run's kind";
-        const std::vector<SolidClass*> made = Solids(176);
+        const std::vector<SolidClass*> made = Live(176);
         ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
         chamfer = made[0];
         EXPECT_EQ(chamfer->data.S1, 4);
@@ -352,7 +245,7 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
         gVarFilletType = 3;
         gOrientation = 0;
     });
-    ChooseTool(features_popup, 0, 2);
+    Choose(features_popup, 2, 0);
     Step([] {
         EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain";
         EXPECT_EQ(gFeaturesInside, 0);

@@ -5,33 +5,14 @@
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_booleans.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/blockuio.h"
-#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/photorender/renu.h"
-#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +40,11 @@ protected:
             ENTLIST_UpdateWindowExtents(1);
         });
         Choose(primitives_popup, 0, 2);
-        TypeFields({"0", "0", "0", "2", "2", "2"});
+        TypeFields(0, {"0", "0", "0", "2", "2", "2"});
         // After a mode change Return makes a new block instead of changing the first.
-        ClickMode(2);
-        ClickMode(0);
-        TypeFields({std::to_string(dx), "0", "0", "2", "2", "2"});
+        ClickPromptField(2);
+        ClickPromptField(0);
+        TypeFields(0, {std::to_string(dx), "0", "0", "2", "2", "2"});
         Step([this] {
             const std::vector<SolidClass*> made = Live(120);
             ASSERT_EQ(made.size(), 2u);
@@ -197,16 +178,7 @@ TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
         for (char mode : {char(1), char(2)}) {
             SCOPED_TRACE(int(mode));
             const std::string path = root + "docs/booleans" + std::to_string(int(mode)) + ".vq3";
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             for (auto [subtype, volume] : {std::pair<unsigned char, double>{200, 12}, {201, 4}}) {
                 const std::vector<SolidClass*> back = Live(subtype);
                 ASSERT_EQ(back.size(), 1u);

@@ -3,8 +3,6 @@
 // with their drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -14,8 +12,6 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/popup.h"
@@ -203,16 +199,7 @@ TEST_F(CurveToolsApp, EveryCurveKeepsItsKindAndPointsThroughBinaryAndTextFiles) 
         // Each file read back into a drawing window of its own.
         for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             std::vector<Saved> read;
             for (EntData* e : Live()) {
                 Saved s{e->m_flags.type, e->m_flags.subtype, {}};
@@ -293,15 +280,7 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
     });
     Step([&] {
         EXPECT_TRUE(Live().empty()) << "the third undo removes the spline";
-        WINDOW_SetFileChanged(0);
-        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-        double version = FILEIO_PROGRAM_VERSION;
-        FileNameSpec spec(path.c_str());
-        spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
-        ASSERT_NE(spec.stream, 0);
-        FileFlags flags;
-        ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-            << NATIVE_LastReadReport();
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, 2));
         const std::vector<Pt3D> read = through();
         ASSERT_EQ(read.size(), saved.size());
         for (size_t i = 0; i < saved.size(); ++i)

@@ -67,7 +67,7 @@ TEST_F(FaceToolsApp, TheTopFaceOffsetByHalfAndThenByOneFromTheQuickBar) {
         EXPECT_EQ(made[0]->MiscCount(), 1);
         EXPECT_EQ(QBAR_ModifyEnt(1), made[0]) << "the result is the quick bar's";
     });
-    TypeFields({"1"});
+    TypeFields(0, {"1"});
     Step([this] {
         const std::vector<SolidClass*> made = Live(239);
         ASSERT_EQ(made.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(FaceToolsApp, ADraftAlongAPickedEdgeTiltsTheTopFaceAndTheQuickBarChangesI
         EXPECT_TRUE(SOLID_TaperArrow(nullptr, nullptr, &showing));
         EXPECT_FALSE(showing);
     });
-    TypeFields({"5"});
+    TypeFields(0, {"5"});
     Step([this] {
         const std::vector<SolidClass*> made = Live(231);
         ASSERT_EQ(made.size(), 1u);

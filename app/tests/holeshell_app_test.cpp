@@ -1,21 +1,16 @@
 // The hole and shell tools in the running application: a block made with the block tool is
 // drilled at Shift-clicked positions and hollowed with its top face open, each feature one undo
 // command, changed through the quick bar, and kept through saving and reopening.
-#include "app/tests/holeshell_app.h"
+#include "app/tests/solidtools_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidshelluio.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/dialogs/pickobjdlg.h"
 #include "modeling/macfiles/sys_beep.h"
-#include "modeling/misc/entsel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,8 +30,36 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class HoleShellApp : public HoleShellTools {
+class HoleShellApp : public SolidToolsApp {
 protected:
+    // A click through a solid meets several faces: the user takes the nearest one in the pick
+    // dialog.
+    void SetUp() override {
+        SolidToolsApp::SetUp();
+        kvoPickObjDlgResponderSlot() = [](kvoPickObjDlgC& dlg) -> short {
+            dlg.Choose(0);
+            return 1;
+        };
+    }
+    void TearDown() override {
+        kvoPickObjDlgResponderSlot() = nullptr;
+        SolidToolsApp::TearDown();
+    }
+    // The block from the block tool, the tool ended, seen from above; *corner gets its low
+    // corner.
+    void BlockFromTheTool(Pt3D* corner) {
+        SolidToolsApp::BlockFromTheTool();
+        Escape();
+        Step([corner] {
+            std::vector<SolidClass*> blocks = Live(120);
+            ASSERT_EQ(blocks.size(), 1u);
+            ASSERT_EQ(blocks[0]->data.D3, 4.0);
+            double sizes[3] = {};
+            Pt3D centre;
+            SOLIDU_GetBlockData(blocks[0], sizes, &centre);
+            *corner = centre - Pt3D(sizes[0] / 2, sizes[1] / 2, sizes[2] / 2);
+        });
+    }
     // The live point entities linked to the feature as its positions.
     static std::vector<EntData*> PositionPoints(SolidClass* feature) {
         std::vector<EntData*> out;
@@ -57,17 +80,6 @@ protected:
                 ++n;
         return n;
     }
-    // Reads the drawing saved at path into a window of its own.
-    static void Reopen(std::string const& path, char mode) {
-        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-        double version = FILEIO_PROGRAM_VERSION;
-        FileNameSpec spec(path.c_str());
-        spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-        ASSERT_NE(spec.stream, 0);
-        FileFlags flags;
-        ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-            << NATIVE_LastReadReport();
-    }
     static double BodyVolume(SolidClass* s) {
         if (!s->data.Body) s->Regen();
         return Volume(s);
@@ -86,7 +98,7 @@ TEST_F(HoleShellApp, ShiftHeldThroughThreeClicksDrillsOneHoleWithThreePositionsI
         gHoleRadius = 0.25;
         gDepth = 0.5;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     long before = 0;
     Step([&] {
         EXPECT_EQ(globals->m_menuId, 130);
@@ -134,7 +146,7 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
         gHoleRadius = 0.5;
         gDepth = 1;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     Step([&] {
         const Pt3D top = corner + Pt3D(1, 1.5, 4);
         PostClickAt(top);
@@ -189,9 +201,7 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
         const double volume = Volume(Live(212)[0]);
         for (char mode : {char(2), char(1)}) {
             SCOPED_TRACE(int(mode));
-            ASSERT_EQ(NATIVE_SaveDrawing(file.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            Reopen(file, mode);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(file, mode));
             std::vector<SolidClass*> holes = Live(212);
             ASSERT_EQ(holes.size(), 1u);
             EXPECT_EQ(holes[0]->data.D1, 0.25);
@@ -215,7 +225,7 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
         gHoleThruType = 3;
         gHoleDirType = 0;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     long before = 0;
     Step([&] {
         before = undo->UndoCount();
@@ -250,7 +260,7 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
         gCSRadius = 0.4;
         gCSAngle = 45;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     ClickPromptField(1);
     Step([&] {
         EXPECT_EQ(LastHoleSelect, 1);
@@ -305,7 +315,7 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
         gHoleRadius = 0.25;
         gDepth = 0.5;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     ChoosePromptItem(3, 2); // through all
     ChoosePromptItem(4, 4); // along Z
     Step([&] {
@@ -336,7 +346,7 @@ TEST_F(HoleShellApp, EveryPositionOfAHoleAlongAnAxisIsDrilledAlongThatAxis) {
         gHoleRadius = 0.25;
         gDepth = 0.5;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     Step([&] {
         const Pt3D top = corner + Pt3D(0, 0, 4);
         PostClickAt(top + Pt3D(1, 1.5, 0));
@@ -365,7 +375,7 @@ TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBee
         gHoleDirType = 0;
         beeps = SYS_BeepCount();
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     Step([&] {
         EXPECT_EQ(SYS_BeepCount(), beeps + 1);
         EXPECT_EQ(LastHoleSelect, 2);
@@ -388,7 +398,7 @@ TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
         gHoleRadius = 0.25;
         gDepth = 0; // a hole of no depth has no body
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     long before = 0;
     Step([&] {
         before = undo->UndoCount();
@@ -414,7 +424,7 @@ TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUnd
         gHoleRadius = 0.25;
         gDepth = 0.5;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     long before = 0;
     Step([&] {
         before = undo->UndoCount();
@@ -452,7 +462,7 @@ TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
         gBossFilletRadius = 0;
         gHoleDraftAngle = 0;
     });
-    ChooseSolidTool(&features_popup, 2, 3);
+    Choose(features_popup, 2, 3);
     Step([&] {
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
@@ -484,7 +494,7 @@ TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
         gHoleRadius = 0.3;
         gDepth = 0.5;
     });
-    ChooseSolidTool(&features_popup, 2, 2);
+    Choose(features_popup, 2, 2);
     Step([&] {
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
@@ -519,7 +529,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
         gKeepCore = 0;
         gShell = 0.25;
     });
-    ChooseSolidTool(&features_popup, 2, 4);
+    Choose(features_popup, 2, 4);
     long before = 0;
     Step([&] {
         before = undo->UndoCount();
@@ -573,9 +583,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     Step([&] {
         for (char mode : {char(2), char(1)}) {
             SCOPED_TRACE(int(mode));
-            ASSERT_EQ(NATIVE_SaveDrawing(file.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            Reopen(file, mode);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(file, mode));
             std::vector<SolidClass*> shells = Live(230);
             ASSERT_EQ(shells.size(), 1u);
             EXPECT_EQ(shells[0]->data.D1, 0.1);
@@ -595,7 +603,7 @@ TEST_F(HoleShellApp, AFacePickEndedOnNothingHollowsTheSolidClosed) {
         gKeepCore = 0;
         gShell = 0.25;
     });
-    ChooseSolidTool(&features_popup, 2, 4);
+    Choose(features_popup, 2, 4);
     Step([&] {
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(10, 10, 0));
@@ -618,7 +626,7 @@ TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
         other->Regen();
         other->DrawAllWindows(1);
     });
-    ChooseSolidTool(&features_popup, 2, 4);
+    Choose(features_popup, 2, 4);
     long before = 0;
     Step([&] {
         before = undo->UndoCount();

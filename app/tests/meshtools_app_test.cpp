@@ -3,8 +3,6 @@
 // links saved and reopened with their drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -12,8 +10,6 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/popup.h"
@@ -106,16 +102,7 @@ TEST_F(MeshToolsApp, MeshesKeepTheirFacetsAndLinksThroughBinaryAndTextFiles) {
         thelist->Insert(own);
         for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             const std::vector<MeshClass*> read = Meshes();
             ASSERT_EQ(read.size(), 2u);
             MeshClass* curves = read[0]->m_flags.subtype == MESH_CURVES_LENGTH ? read[0] : read[1];

@@ -1,7 +1,7 @@
 // The primitive tools in the running application: the block tool chosen from the Primitives
 // palette makes a block at a click, typed sizes change it, after a mode change the same input
 // makes a new one, each one undo command, and the blocks survive saving and reopening.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edge_lists.h"
@@ -9,29 +9,16 @@
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/coneuio.h"
 #include "modeling/cad_entities/solids/cylinderuio.h"
 #include "modeling/cad_entities/solids/ellipsoiduio.h"
-#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/prismuio.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
-#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,66 +43,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class PrimitiveToolsApp : public RunningApp {
+class PrimitiveToolsApp : public SolidToolsApp {
 protected:
-    // The Primitives palette's item, then the Solids palette's Primitives button.
-    void ChoosePrimitive(short item) {
-        Step([this, item] {
-            ASSERT_NE(primitives_popup, nullptr);
-            ASSERT_NE(solids_popup, nullptr);
-            POPUP_SetCurOption(primitives_popup->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(0, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
-    void ClickLocal(short x, short y) {
-        Step([this, x, y] {
-            short gx = x, gy = y;
-            SYS_LocalToGlobal(CurrentId(), &gx, &gy);
-            script.PostMove(gx, gy);
-            script.PostMouseDown(gx, gy);
-            script.PostMouseUp(gx, gy);
-        });
-    }
-    // The prompt bar's mode button.
-    void ClickMode(short i) {
-        Step([this, i] {
-            ASSERT_NE(Prompt, nullptr);
-            short l = 0, t = 0, r = 0, b = 0;
-            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
-            const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
-            const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
-            script.PostMouseDown(x, y);
-            script.PostMouseUp(x, y);
-        });
-    }
-    // Typed values into quick-bar fields from `first` on, then Return.
-    void TypeFields(short first, std::vector<std::string> texts) {
-        Step([this, first, texts] {
-            ASSERT_TRUE(gQBar && gQBar->active);
-            WindowRef status = SYS_WindowOfId(StatusWindowId);
-            ASSERT_TRUE(status);
-            for (size_t k = 0; k < texts.size(); ++k)
-                SYS_SetEditBox(gQBar->edits[first + k], texts[k].c_str(), 10500);
-            SysTextBox* box = SYS_TextBox(gQBar->edits[first]);
-            ASSERT_TRUE(box);
-            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-            script.PostMouseDown(h, v);
-            script.PostMouseUp(h, v);
-            script.PostKeyDown('\r', 36);
-            script.PostKeyUp('\r', 36);
-        });
-    }
-    void Undo() {
-        Step([this] {
-            script.PostKeyDown('z', 6, kModCmd);
-            script.PostKeyUp('z', 6, kModCmd);
-        });
-    }
     static std::vector<SolidClass*> Blocks() {
         std::vector<SolidClass*> out;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
@@ -151,17 +80,6 @@ protected:
             out.push_back(fields[i]);
         return out;
     }
-    static std::vector<SolidClass*> Solids(unsigned char subtype) {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
-                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
-                out.push_back(s);
-        return out;
-    }
-    static std::string TopUndo() {
-        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
-    }
 };
 
 TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCommand) {
@@ -171,7 +89,7 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
         SmartCursor->UpdateInternalMasks();
         LastBlockSelect = 0;
     });
-    ChoosePrimitive(2);
+    Choose(primitives_popup, 0, 2);
     ClickLocal(300, 300);
     Step([] {
         const std::vector<SolidClass*> made = Blocks();
@@ -201,8 +119,8 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
             EXPECT_EQ(TopUndo(), SS_Text(1061));
         }
     });
-    ClickMode(2);
-    ClickMode(0);
+    ClickPromptField(2);
+    ClickPromptField(0);
     TypeFields(3, {"1", "1", "1"});
     Step([] {
         const std::vector<SolidClass*> made = Blocks();
@@ -327,7 +245,7 @@ TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
         for (Case const& c : cases) {
             SCOPED_TRACE(c.name);
             boxes.clear();
-            const size_t before = c.subtype ? Solids(c.subtype).size() : 0;
+            const size_t before = c.subtype ? Live(c.subtype).size() : 0;
             const long commands = undo->UndoCount();
             Call(c.handler, c.fields);
             if (c.alert) {
@@ -339,8 +257,8 @@ TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
             }
             if (c.focus >= 0) EXPECT_EQ(gQBar->curField, c.focus);
             if (c.subtype) {
-                ASSERT_EQ(Solids(c.subtype).size(), before + 1);
-                EXPECT_NE(Solids(c.subtype).back()->data.Body, nullptr);
+                ASSERT_EQ(Live(c.subtype).size(), before + 1);
+                EXPECT_NE(Live(c.subtype).back()->data.Body, nullptr);
                 EXPECT_EQ(undo->UndoCount(), commands + 1);
             } else if (!c.alert || std::string(c.alert) != "4652") {
                 EXPECT_EQ(undo->UndoCount(), commands) << "nothing made";
@@ -354,28 +272,28 @@ TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
         const std::vector<std::string> shown =
             Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "2", "0", "3"});
         EXPECT_NEAR(std::atof(shown[4].c_str()), 5.0, 1e-12);
-        EXPECT_EQ(Solids(120).back()->data.D2, 5.0);
+        EXPECT_EQ(Live(120).back()->data.D2, 5.0);
         // 6.9 sides are 6.
         QBAR_Activate(nullptr, 1);
         Call(&prismuio_QBCreateDiagPrism, {"0", "0", "0", "2", "2", "3", "6.9"});
-        ASSERT_EQ(Solids(137).size(), 1u);
-        EXPECT_EQ(Solids(137)[0]->data.S1, 6);
+        ASSERT_EQ(Live(137).size(), 1u);
+        EXPECT_EQ(Live(137)[0]->data.S1, 6);
         // Negative diameters are taken as positive, also in their fields.
         QBAR_Activate(nullptr, 1);
         const std::vector<std::string> ellipsoid =
             Call(&QBCreate1PtEllipsoid, {"0", "0", "0", "-2", "4", "6"});
         EXPECT_NEAR(std::atof(ellipsoid[3].c_str()), 2.0, 1e-12);
-        ASSERT_EQ(Solids(163).size(), 1u);
-        EXPECT_EQ(Solids(163)[0]->data.D1, 1.0);
+        ASSERT_EQ(Live(163).size(), 1u);
+        EXPECT_EQ(Live(163)[0]->data.D1, 1.0);
         // A live update only changes the current values: nothing is made.
         QBAR_Activate(nullptr, 1);
-        const size_t blocks = Solids(120).size();
+        const size_t blocks = Live(120).size();
         const long commands = undo->UndoCount();
         Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "7", "8", "9"}, 1);
-        EXPECT_EQ(Solids(120).size(), blocks);
+        EXPECT_EQ(Live(120).size(), blocks);
         EXPECT_EQ(undo->UndoCount(), commands);
         Call(&blockuio_QBCreate1PtBlock, {"0", "0", "0", "7", "8", "0"});
-        EXPECT_EQ(Solids(120).back()->data.D3, 9.0) << "the live value became the current one";
+        EXPECT_EQ(Live(120).back()->data.D3, 9.0) << "the live value became the current one";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -421,11 +339,11 @@ TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSavi
         curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
         curview->WinToMod(short(300), short(250), &b.x, &b.y, &b.z);
     });
-    ChoosePrimitive(2);
+    Choose(primitives_popup, 0, 2);
     ClickLocal(200, 150);
     ClickLocal(300, 250);
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(121);
+        const std::vector<SolidClass*> made = Live(121);
         ASSERT_EQ(made.size(), 1u);
         SolidClass* block = made[0];
         ASSERT_NE(block->data.Body, nullptr);
@@ -441,7 +359,7 @@ TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSavi
     Step([&] {
         ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
         WINDOW_SetFileChanged(0);
-        const double d1 = Solids(121)[0]->data.D1, d3 = Solids(121)[0]->data.D3;
+        const double d1 = Live(121)[0]->data.D1, d3 = Live(121)[0]->data.D3;
         ASSERT_EQ(WINDOW_AddDrawing(0), 1);
         double version = FILEIO_PROGRAM_VERSION;
         FileNameSpec spec(path.c_str());
@@ -450,7 +368,7 @@ TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSavi
         FileFlags flags;
         ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
             << NATIVE_LastReadReport();
-        const std::vector<SolidClass*> back = Solids(121);
+        const std::vector<SolidClass*> back = Live(121);
         ASSERT_EQ(back.size(), 1u);
         if (!back[0]->data.Body) EXPECT_EQ(back[0]->Regen(), 1);
         EXPECT_EQ(back[0]->data.D1, d1);
@@ -469,7 +387,7 @@ TEST_F(PrimitiveToolsApp, ADiagonalBlockWithItsHeightPointInTheBasePlaneTakesIts
         curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
         curview->WinToMod(short(320), short(230), &b.x, &b.y, &b.z);
     });
-    ChoosePrimitive(2);
+    Choose(primitives_popup, 0, 2);
     // The box input reads its three points in one go.
     Step([this] {
         for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}}) {
@@ -480,7 +398,7 @@ TEST_F(PrimitiveToolsApp, ADiagonalBlockWithItsHeightPointInTheBasePlaneTakesIts
         }
     });
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(122);
+        const std::vector<SolidClass*> made = Live(122);
         ASSERT_EQ(made.size(), 1u);
         ASSERT_NE(made[0]->data.Body, nullptr);
         EXPECT_NEAR(made[0]->data.D3, std::fabs(a.x - b.x), 1e-6);
@@ -509,7 +427,7 @@ TEST_F(PrimitiveToolsApp, InputThatEndsWithTooFewPointsMakesNothing) {
     });
     for (Case const& c : cases) {
         Step([&c] { *c.mode = c.modeValue; });
-        ChoosePrimitive(c.item);
+        Choose(primitives_popup, 0, c.item);
         Step([this, &c] {
             for (int k = 0; k < c.clicks; ++k) {
                 short x = short(200 + 60 * k), y = short(150 + 40 * k);
@@ -575,7 +493,7 @@ TEST_F(PrimitiveToolsApp, ABlockEditThatBreaksADependentFilletIsTakenBack) {
             EXPECT_EQ(TopUndo(), "Block");
             EXPECT_EQ(fillet->data.Status, 3) << "the fillet could not follow the smaller block";
         }
-        EXPECT_EQ(Solids(120).size(), 1u);
+        EXPECT_EQ(Live(120).size(), 1u);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -1,18 +1,10 @@
 // The primitive tools' first use in a drawing measured in millimetres: the block tool offers
 // 10 mm, and the sizes of the last block are offered again in every mode. A program of its own,
 // since the first use happens once a run.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 #include <utility>
 #include <vector>
@@ -33,28 +25,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class PrimitiveToolsMillimetres : public RunningApp {
+class PrimitiveToolsMillimetres : public SolidToolsApp {
 protected:
-    void ChooseBlock() {
-        Step([this] {
-            POPUP_SetCurOption(primitives_popup->GetMenuID(), 2);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(0, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
-    void ClickMode(short i) {
-        Step([this, i] {
-            short l = 0, t = 0, r = 0, b = 0;
-            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
-            const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
-            const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
-            script.PostMouseDown(x, y);
-            script.PostMouseUp(x, y);
-        });
-    }
     // The fields as shown, in millimetres.
     static std::vector<double> Millimetres(int first, int count) {
         std::vector<double> out;
@@ -69,41 +41,29 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         prefs->m_units->m_unitType = 4;
         LastBlockSelect = 0;
     };
-    ChooseBlock();
-    Step([this] {
+    Choose(primitives_popup, 0, 2);
+    Step([] {
         ASSERT_TRUE(gQBar->active);
         const std::vector<double> mm = Millimetres(3, 3);
         for (double v : mm)
             EXPECT_NEAR(v, 10.0, 1e-9);
-        // 20 x 30 x 40 mm typed and Return.
-        WindowRef status = SYS_WindowOfId(StatusWindowId);
-        ASSERT_TRUE(status);
-        const char* texts[3] = {"20", "30", "40"};
-        for (int k = 0; k < 3; ++k)
-            SYS_SetEditBox(gQBar->edits[3 + k], texts[k], 10500);
-        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
-        ASSERT_TRUE(box);
-        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-        script.PostMouseDown(h, v);
-        script.PostMouseUp(h, v);
-        script.PostKeyDown('\r', 36);
-        script.PostKeyUp('\r', 36);
     });
+    // 20 x 30 x 40 mm typed and Return.
+    TypeFields(3, {"20", "30", "40"});
     Step([] {
         const std::vector<double> mm = Millimetres(3, 3);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
         EXPECT_NEAR(mm[2], 40.0, 1e-9);
     });
-    ClickMode(1);
+    ClickPromptField(1);
     Step([] {
         EXPECT_EQ(gQBar->fieldCount, 8);
         const std::vector<double> mm = Millimetres(6, 2);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
     });
-    ClickMode(2);
+    ClickPromptField(2);
     Step([] {
         const std::vector<double> mm = Millimetres(3, 3);
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
@@ -122,36 +82,17 @@ TEST_F(PrimitiveToolsMillimetres, FlatDiagonalCylindersAndPrismsKeepTheirHeightI
         LastPrismSelect = 2;
     };
     for (short item : {short(3), short(6)}) {
-        Step([this, item] {
-            POPUP_SetCurOption(primitives_popup->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(0, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
+        Choose(primitives_popup, 0, item);
         // Three points in the top view's plane: the box has no height of its own.
         Step([this] {
-            for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}}) {
-                SYS_LocalToGlobal(CurrentId(), &x, &y);
-                script.PostMove(x, y);
-                script.PostMouseDown(x, y);
-                script.PostMouseUp(x, y);
-            }
+            for (auto [x, y] : {std::pair<short, short>{200, 150}, {320, 230}, {360, 260}})
+                PostClickLocal(x, y);
         });
-        Step([this] {
-            script.PostKeyDown(27, 53);
-            script.PostKeyUp(27, 53);
-        });
+        Escape();
     }
     Step([] {
         const double tenMillimetres = 10.0 / 25.4;
-        std::vector<SolidClass*> cylinders, prisms;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted) {
-                if (s->m_flags.subtype == 142) cylinders.push_back(s);
-                if (s->m_flags.subtype == 137) prisms.push_back(s);
-            }
+        const std::vector<SolidClass*> cylinders = Live(142), prisms = Live(137);
         ASSERT_EQ(cylinders.size(), 1u);
         ASSERT_EQ(prisms.size(), 1u);
         EXPECT_NEAR(cylinders[0]->data.D4, tenMillimetres, 1e-9) << "the tool's height, once";

@@ -1,34 +1,15 @@
 // The profile tools in the running application: four lines drawn with the line tool, extruded
 // from the Profiles palette with a length typed into the quick bar, undone, redone, and the
 // solid with its profile read back from text and binary drawings.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class ProfileToolsApp : public RunningApp {
+class ProfileToolsApp : public SolidToolsApp {
 protected:
     // A press at a local pixel of the drawing window, the drag through the way points and the
     // release at the last.
@@ -72,10 +53,6 @@ protected:
                                         (subtype < 0 || d->m_flags.subtype == subtype))
                 out.push_back(d);
         return out;
-    }
-    static double Volume(EntData* e) {
-        double v = 0;
-        return GEI_ClosedVolume(e, &v) ? v : -1;
     }
     // The extrusion, its hidden profile and the profile's four source links.
     static void ExpectExtrusion(const char* when) {
@@ -112,17 +89,8 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
             ClickModel(corners[(i + 1) % 4]);
         });
     // Extrude: the Profiles palette's item 1, then the Solids palette's Profiles button.
-    Step([this] {
-        ASSERT_EQ(Live(ENT_LINE).size(), 4u) << "four lines drawn";
-        ASSERT_NE(profiles_popup, nullptr);
-        ASSERT_NE(solids_popup, nullptr);
-        POPUP_SetCurOption(profiles_popup->GetMenuID(), 1);
-        POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-        short x = 0, y = 0;
-        solids_popup->GetItemPos(1, &x, &y);
-        script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-        script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-    });
+    Step([] { ASSERT_EQ(Live(ENT_LINE).size(), 4u) << "four lines drawn"; });
+    Choose(profiles_popup, 1, 1);
     // Entry 1 of the prompt bar's option field: its menu opens with the first entry under
     // the pointer.
     Step([this] {
@@ -136,20 +104,8 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
         script.PostMouseUp(x, short(y + 3));
     });
     // Length 4 typed into the quick bar's length field.
-    Step([this] {
-        EXPECT_EQ(LastExtrudeSelect, 1);
-        ASSERT_TRUE(gQBar && gQBar->active);
-        WindowRef status = SYS_WindowOfId(StatusWindowId);
-        ASSERT_TRUE(status);
-        SYS_SetEditBox(gQBar->edits[3], "4", 10500);
-        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
-        ASSERT_TRUE(box);
-        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-        script.PostMouseDown(h, v);
-        script.PostMouseUp(h, v);
-        Key('\r', 36, 0);
-    });
+    Step([] { EXPECT_EQ(LastExtrudeSelect, 1); });
+    TypeFields(3, {"4"});
     // The lines picked with a window around them.
     Step([this] {
         EXPECT_TRUE(Live(ENT_SOLID).empty()) << "nothing was selected to extrude at once";
@@ -161,7 +117,7 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
     });
     Step([this] {
         ExpectExtrusion("made");
-        EXPECT_EQ(undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "", SS_Text(1031));
+        EXPECT_EQ(TopUndo(), SS_Text(1031));
         Key('z', 6, kModCmd);
     });
     Step([this] {
@@ -179,16 +135,7 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
              {std::pair<const char*, char>{"profile.asc", 1}, {"profile.vq3", 2}}) {
             const std::string path = root + "docs/" + name;
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             ExpectExtrusion(name);
             EXPECT_EQ(Live(ENT_LINE).size(), 4u);
             WINDOW_SetFileChanged(0);
@@ -220,16 +167,7 @@ TEST_F(ProfileToolsApp, AFaceCopyProfileKeepsItsFaceAndSourceThroughBothFileForm
         for (auto [name, mode] : {std::pair<const char*, char>{"face.asc", 1}, {"face.vq3", 2}}) {
             const std::string path = root + "docs/" + name;
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             const std::vector<EntData*> copies = Live(ENT_ASURF, 57);
             ASSERT_EQ(copies.size(), 1u);
             auto* copy = ASURF_Cast(copies[0]);

@@ -6,10 +6,14 @@
 
 #include "app/shell.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_backend_headless.h"
 #include "modeling/macfiles/sys_eventsource.h"
@@ -148,6 +152,24 @@ protected:
         return w ? w->title : std::string("<no window>");
     }
     static short CurrentId() { return globals ? globals->m_curWindow : -1; }
+    // Reads the drawing saved at path (mode 1 text, 2 binary) into a drawing window of its own;
+    // the drawing left behind is marked unchanged, so that no save question stops the run.
+    static void Reopen(std::string const& path, char mode) {
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec spec(path.c_str());
+        spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+        ASSERT_NE(spec.stream, 0);
+        FileFlags flags;
+        ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
+            << NATIVE_LastReadReport();
+    }
+    // The current drawing saved at path in that form, then reopened.
+    static void SaveAndReopen(std::string const& path, char mode) {
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
+        Reopen(path, mode);
+    }
     static long Entities() {
         long n = 0;
         if (thelist)

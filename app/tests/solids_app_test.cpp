@@ -2,16 +2,12 @@
 // again in a window of its own keeps its kind, placement and sizes, and rebuilds its body.
 #include "app/tests/running_app.h"
 #include "modeling/acis/gei_measure.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/popup.h"
@@ -54,16 +50,7 @@ TEST_F(SolidsApp, ABlockKeepsItsSizesThroughBinaryAndTextFilesAndRebuildsItsBody
         EXPECT_NEAR(volume, 6, 1e-9);
         for (auto [path, mode] : {std::pair<std::string, char>{bin, 2}, {text, 1}}) {
             SCOPED_TRACE(path);
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
             const std::vector<SolidClass*> read = Solids();
             ASSERT_EQ(read.size(), 1u);
             SolidClass* back = read[0];

@@ -1,17 +1,19 @@
 #pragma once
 // The running application set up for the solid tools: palette items chosen with the mouse,
-// quick-bar fields typed, clicks on model points (posted together, since a pick that finds no
-// event waiting ends as if the user had stopped), and the drawing's live solids, volumes and
-// undo commands read back.
+// prompt-bar fields and lists, quick-bar fields typed, clicks on model points (posted together,
+// since a pick that finds no event waiting ends as if the user had stopped), and the drawing's
+// live solids, volumes and undo commands read back.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -23,11 +25,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SolidToolsApp : public RunningApp {
 protected:
-    // A palette item, then the Solids palette's button of its family.
+    // A palette item, then the Solids palette's button of its family. The palette is read when
+    // the step runs, since the palettes are made as the application starts.
     void Choose(PopUpClass* const& palette, short family, short item) {
         Step([this, &palette, family, item] {
             ASSERT_NE(palette, nullptr);
@@ -40,25 +44,43 @@ protected:
             script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
         });
     }
-    void ClickMode(short i) {
+    // The prompt bar's field i (a mode button or a choice), clicked.
+    void ClickPromptField(short i) {
         Step([this, i] {
             ASSERT_NE(Prompt, nullptr);
             short l = 0, t = 0, r = 0, b = 0;
             SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
             const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
             const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
+            script.PostMove(x, y);
             script.PostMouseDown(x, y);
             script.PostMouseUp(x, y);
         });
     }
-    void TypeFields(std::vector<std::string> texts) {
-        Step([this, texts] {
-            ASSERT_TRUE(gQBar && gQBar->active);
+    // Item n (from 1) of the prompt bar's option field i: the menu opens with its first item
+    // under the pointer, the items 18 pixels apart.
+    void ChoosePromptItem(short i, short n) {
+        Step([this, i, n] {
+            ASSERT_NE(Prompt, nullptr);
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+            const short x = short(l + Prompt->bounds[i][0] + 20), y = short(t + 20);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMove(x, short(y + 18 * (n - 1)));
+            script.PostMouseUp(x, short(y + 18 * (n - 1)));
+        });
+    }
+    // Typed values into the given quick-bar fields (the others keep theirs), the first of them
+    // clicked, then Return.
+    void TypeFieldsAt(std::vector<std::pair<short, std::string>> fields) {
+        Step([this, fields] {
+            ASSERT_TRUE(gQBar && gQBar->active && !fields.empty());
             WindowRef status = SYS_WindowOfId(StatusWindowId);
             ASSERT_TRUE(status);
-            for (size_t k = 0; k < texts.size(); ++k)
-                SYS_SetEditBox(gQBar->edits[k], texts[k].c_str(), 10500);
-            SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+            for (auto const& [i, text] : fields)
+                SYS_SetEditBox(gQBar->edits[i], text.c_str(), 10500);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[fields[0].first]);
             ASSERT_TRUE(box);
             const short h = static_cast<short>(status->content.left + box->dest.left + 3);
             const short v = static_cast<short>(status->content.top + box->dest.top + 3);
@@ -67,6 +89,22 @@ protected:
             script.PostKeyDown('\r', 36);
             script.PostKeyUp('\r', 36);
         });
+    }
+    // Typed values into quick-bar fields from `first` on, then Return.
+    void TypeFields(short first, std::vector<std::string> const& texts) {
+        std::vector<std::pair<short, std::string>> fields;
+        for (size_t k = 0; k < texts.size(); ++k)
+            fields.emplace_back(short(first + k), texts[k]);
+        TypeFieldsAt(std::move(fields));
+    }
+    // A click on a model point of the current view, with modifiers; posted at once.
+    void PostClickAt(Pt3D p, unsigned short mods = 0) {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(p, &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y, mods);
+        script.PostMouseDown(x, y, mods);
+        script.PostMouseUp(x, y, mods);
     }
     // Clicks on model points, with modifiers, posted together.
     struct Click {
@@ -87,11 +125,38 @@ protected:
             }
         });
     }
+    // A click at a pixel of the drawing window; PostClickLocal posts it at once.
+    void PostClickLocal(short x, short y) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    void ClickLocal(short x, short y) {
+        Step([this, x, y] { PostClickLocal(x, y); });
+    }
     void Undo() {
         Step([this] {
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
         });
+    }
+    // Escape ends the tool.
+    void Escape() {
+        Step([this] {
+            script.PostKeyDown(27, 53);
+            script.PostKeyUp(27, 53);
+        });
+    }
+    // A 2 x 3 x 4 block made with the block tool: a click in the drawing, then its sizes typed.
+    void BlockFromTheTool() {
+        Step([] {
+            FreeSnapping();
+            LastBlockSelect = 0;
+        });
+        Choose(primitives_popup, 0, 2);
+        ClickLocal(300, 300);
+        TypeFields(3, {"2", "3", "4"});
     }
     static std::vector<SolidClass*> Live(unsigned char subtype) {
         std::vector<SolidClass*> out;
@@ -101,22 +166,16 @@ protected:
                 out.push_back(s);
         return out;
     }
+    // The closed volume of a solid's body; a failure to measure it fails the test.
     static double Volume(EntData* e) {
-        double v = 0;
-        EXPECT_EQ(GEI_ClosedVolume(e, &v), 1);
+        double v = -1;
+        EXPECT_TRUE(e && GEI_ClosedVolume(e, &v) == 1) << "no closed volume";
         return v;
     }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
     static bool Shown(EntData* e) { return e->m_flags.membership == 0 && !e->m_flags.deleted; }
-    // Escape ends the tool.
-    void Escape() {
-        Step([this] {
-            script.PostKeyDown(27, 53);
-            script.PostKeyUp(27, 53);
-        });
-    }
     static void FreeSnapping() {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();

@@ -1,27 +1,15 @@
 // The pipe, thicken, thin extrusion, lathe and sweep tools in the running application, chosen from
 // their palette items and driven by injected events: the solids they make, their quick bars, the
 // Option key and undo.
-#include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_planar_faces.h"
-#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
-#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
 
 #include <string>
 #include <vector>
@@ -33,21 +21,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class SweepToolsApp : public RunningApp {
+class SweepToolsApp : public SolidToolsApp {
 protected:
-    // The sub-palette's item, then the Solids palette's button of that sub-palette.
-    void ChooseTool(PopUpClass* const& sub, short solidsItem, short item) {
-        Step([this, &sub, solidsItem, item] {
-            ASSERT_NE(sub, nullptr);
-            ASSERT_NE(solids_popup, nullptr);
-            POPUP_SetCurOption(sub->GetMenuID(), item);
-            POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
-            short x = 0, y = 0;
-            solids_popup->GetItemPos(solidsItem, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
-    }
     // Clicks with Shift held at window pixels, then Shift let go.
     void ShiftClicks(std::vector<std::pair<short, short>> at) {
         Step([this, at] {
@@ -61,35 +36,6 @@ protected:
             short x = at.back().first, y = at.back().second;
             SYS_LocalToGlobal(CurrentId(), &x, &y);
             script.PostMove(x, y, 0);
-        });
-    }
-    void PostClick(short x, short y) {
-        SYS_LocalToGlobal(CurrentId(), &x, &y);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
-    void TypeFields(short first, std::vector<std::string> texts) {
-        Step([this, first, texts] {
-            ASSERT_TRUE(gQBar && gQBar->active);
-            WindowRef status = SYS_WindowOfId(StatusWindowId);
-            ASSERT_TRUE(status);
-            for (size_t k = 0; k < texts.size(); ++k)
-                SYS_SetEditBox(gQBar->edits[first + k], texts[k].c_str(), 10500);
-            SysTextBox* box = SYS_TextBox(gQBar->edits[first]);
-            ASSERT_TRUE(box);
-            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
-            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
-            script.PostMouseDown(h, v);
-            script.PostMouseUp(h, v);
-            script.PostKeyDown('\r', 36);
-            script.PostKeyUp('\r', 36);
-        });
-    }
-    void Undo() {
-        Step([this] {
-            script.PostKeyDown('z', 6, kModCmd);
-            script.PostKeyUp('z', 6, kModCmd);
         });
     }
     // The Option key pressed and let go over the drawing.
@@ -107,27 +53,12 @@ protected:
         curview->WinToMod(x, y, &p.x, &p.y, &p.z);
         return p;
     }
-    static void FreeSnapping() {
-        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        SmartCursor->UpdateInternalMasks();
-    }
     static LineClass* Line(Pt3D a, Pt3D b) {
         auto* line = new LineClass(a, b);
         thelist->Insert(line);
         line->Regen();
         line->DrawAllWindows(1);
         return line;
-    }
-    static std::vector<SolidClass*> Solids(unsigned char subtype) {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
-                s && !s->m_flags.deleted && s->m_flags.subtype == subtype)
-                out.push_back(s);
-        return out;
-    }
-    static std::string TopUndo() {
-        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
 };
 
@@ -144,11 +75,11 @@ TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalve
         gInRadius = 0;
         before = undo->UndoCount();
     });
-    ChooseTool(profiles_popup, 1, 5);
+    Choose(profiles_popup, 1, 5);
     // Shift keeps the pick going: the corner's two lines and the separate one.
     ShiftClicks({{200, 300}, {300, 200}, {200, 100}});
     Step([&] {
-        const std::vector<SolidClass*> pipes = Solids(217);
+        const std::vector<SolidClass*> pipes = Live(217);
         ASSERT_EQ(pipes.size(), 2u);
         EXPECT_EQ(undo->UndoCount(), before + 1);
         EXPECT_EQ(TopUndo(), SS_Text(1017));
@@ -158,11 +89,11 @@ TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalve
     TypeFields(0, {"-4", "0"});
     Step([&] {
         EXPECT_EQ(gOutRadius, 2) << "a diameter of -4 is a radius of 2";
-        EXPECT_EQ(Solids(217).size(), 2u);
+        EXPECT_EQ(Live(217).size(), 2u);
     });
     Undo();
     Step([&] {
-        EXPECT_TRUE(Solids(217).empty()) << "one undo takes both pipes back";
+        EXPECT_TRUE(Live(217).empty()) << "one undo takes both pipes back";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -184,14 +115,14 @@ TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) 
         sheet->DrawAllWindows(1);
         gThickness = (c[1] - c[0]).length() / 20;
     });
-    ChooseTool(utils_popup, 3, 6);
+    Choose(utils_popup, 3, 6);
     Step([this] {
-        PostClick(250, 250);
+        PostClickLocal(250, 250);
         // Released while the tool waits for its next pick: no pick of the changed solid.
         PostOptionPress();
     });
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(242);
+        const std::vector<SolidClass*> made = Live(242);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NE(made[0]->data.Body, nullptr);
         EntData* parent = nullptr;
@@ -205,13 +136,13 @@ TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) 
     });
     Undo();
     Step([&] {
-        ASSERT_EQ(Solids(242).size(), 1u);
-        EXPECT_EQ(Solids(242)[0]->data.S1, 0);
+        ASSERT_EQ(Live(242).size(), 1u);
+        EXPECT_EQ(Live(242)[0]->data.S1, 0);
         EXPECT_EQ(TopUndo(), SS_Text(1055));
     });
     Undo();
     Step([&] {
-        EXPECT_TRUE(Solids(242).empty());
+        EXPECT_TRUE(Live(242).empty());
         EXPECT_EQ(sheet->m_flags.membership, 0);
         WINDOW_SetFileChanged(0);
     });
@@ -228,17 +159,17 @@ TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
         gThinOffset = side / 50;
         LastExtrudeSelect = 5;
     });
-    ChooseTool(profiles_popup, 1, 1);
+    Choose(profiles_popup, 1, 1);
     Step([this] {
-        PostClick(200, 300);
-        PostClick(400, 300);
-        PostClick(400, 200);
+        PostClickLocal(200, 300);
+        PostClickLocal(400, 300);
+        PostClickLocal(400, 200);
         // Alt releases while the tool waits: the side goes 2, 3, 1 and back to 2.
         for (int i = 0; i < 3; ++i)
             PostOptionPress();
     });
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(241);
+        const std::vector<SolidClass*> made = Live(241);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NE(made[0]->data.Body, nullptr);
         EntData* parent = nullptr;
@@ -251,14 +182,14 @@ TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
     });
     Undo();
     Step([&] {
-        ASSERT_EQ(Solids(241).size(), 1u);
-        EXPECT_EQ(Solids(241)[0]->data.S1, 1) << "the last change taken back";
+        ASSERT_EQ(Live(241).size(), 1u);
+        EXPECT_EQ(Live(241)[0]->data.S1, 1) << "the last change taken back";
     });
     Undo();
     Undo();
     Undo();
     Step([&] {
-        EXPECT_TRUE(Solids(241).empty());
+        EXPECT_TRUE(Live(241).empty());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -276,13 +207,13 @@ TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegre
         gLathe = 0.00005;
         gLatheDraftAngle = 0;
     });
-    ChooseTool(profiles_popup, 1, 0);
+    Choose(profiles_popup, 1, 0);
     Step([this] {
-        PostClick(320, 250);
-        PostClick(200, 300);
+        PostClickLocal(320, 250);
+        PostClickLocal(200, 300);
     });
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(1);
+        const std::vector<SolidClass*> made = Live(1);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NE(made[0]->data.Body, nullptr);
         EXPECT_EQ(made[0]->data.D1, 1);
@@ -290,7 +221,7 @@ TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegre
     });
     Undo();
     Step([&] {
-        EXPECT_TRUE(Solids(1).empty());
+        EXPECT_TRUE(Live(1).empty());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -311,13 +242,13 @@ TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
         LastTermSelect = 1;
         gTwistAngle = gPathDraftAngle = 0;
     });
-    ChooseTool(profiles_popup, 1, 2);
+    Choose(profiles_popup, 1, 2);
     Step([this] {
-        PostClick(215, 300);
-        PostClick(200, 150);
+        PostClickLocal(215, 300);
+        PostClickLocal(200, 150);
     });
     Step([&] {
-        const std::vector<SolidClass*> made = Solids(3);
+        const std::vector<SolidClass*> made = Live(3);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NE(made[0]->data.Body, nullptr);
         EXPECT_EQ(TopUndo(), SS_Text(1029));
@@ -327,7 +258,7 @@ TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
     });
     Undo();
     Step([&] {
-        EXPECT_TRUE(Solids(3).empty());
+        EXPECT_TRUE(Live(3).empty());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
