@@ -101,6 +101,25 @@ TEST_F(PrimitivesShadedApp, TheEdgedModeDrawsEdgesAndOutlinesOverTheFaces) {
         const std::vector<uint32_t> pixels = WindowShot(&w, &h);
         ASSERT_FALSE(pixels.empty());
         ExpectFilled(pixels, w, h);
+        // The edges show as thin light lines across the faces (the edge colour is white), where
+        // the faces alone have none.
+        auto light = [&](int x, int y) {
+            const uint32_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            return ((c >> 16) & 255) > 225 && ((c >> 8) & 255) > 225 && (c & 255) > 225;
+        };
+        for (Shown const& s : shown) {
+            const std::string name = s.name;
+            if (name != "block" && name != "prism" && name != "pyramid") continue;
+            SCOPED_TRACE(s.name);
+            short x = 0, y = 0;
+            curview->ModToWin(s.centre, &x, &y);
+            long lines = 0;
+            for (int py = y - 25; py <= y + 25; ++py)
+                for (int px = x - 25; px <= x + 25; ++px)
+                    lines += light(px, py) && ((!light(px - 2, py) && !light(px + 2, py)) ||
+                                               (!light(px, py - 2) && !light(px, py + 2)));
+            EXPECT_GT(lines, 20) << "edge lines over the faces";
+        }
         ExpectGoldenImage(pixels, w, h, "primitives_shaded_edges.png");
         WINDOW_SetFileChanged(0);
     });
