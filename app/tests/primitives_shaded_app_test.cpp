@@ -30,24 +30,22 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
+struct Shown {
+    const char* name;
+    SolidClass* solid;
+    Pt3D centre;
+};
+
 class PrimitivesShadedApp : public RunningApp {
 protected:
     void SetUp() override {
         RunningApp::SetUp();
         RenderOptions = RenderClass{};
     }
-};
-
-TEST_F(PrimitivesShadedApp, CommandTPaintsEveryPrimitiveFilled) {
-    struct Shown {
-        const char* name;
-        SolidClass* solid;
-        Pt3D centre;
-    };
-    std::vector<Shown> shown;
-    Step([&] {
+    // Two rows of four, each primitive about three units across, its centre at mid-height, in
+    // the isometric view.
+    void PlaceScene() {
         ASSERT_EQ(globals->m_has3D, 1);
-        // Two rows of four, each primitive about three units across, its centre at mid-height.
         shown = {
             {"block", new BlockClass(Pt3D(-7.5, -3, 0), 2.5, 2.5, 2.5), Pt3D(-7.5, -3, 1.25)},
             {"cylinder", new CylinderClass(Pt3D(-2.5, -3, 0), 1.2, 1.2, 2.5), Pt3D(-2.5, -3, 1.25)},
@@ -69,13 +67,9 @@ TEST_F(PrimitivesShadedApp, CommandTPaintsEveryPrimitiveFilled) {
         }
         VIEW_SetCurview(1, 7, nullptr); // isometric
         curDrawView->UpdateExtents(Pt3D(-11, -6.5, -2), Pt3D(11, 6.5, 5));
-    });
-    CommandKey('t');
-    Step([&] {
-        EXPECT_EQ(RenderOptions.renderMode, RenderOptions.nowMode);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
+    }
+    // Every primitive shows filled where the view puts its centre.
+    void ExpectFilled(std::vector<uint32_t> const& pixels, int w, int h) {
         const uint32_t background = pixels[size_t(5) * size_t(w) + 5] & 0xFFFFFF;
         for (Shown const& s : shown) {
             SCOPED_TRACE(s.name);
@@ -89,7 +83,57 @@ TEST_F(PrimitivesShadedApp, CommandTPaintsEveryPrimitiveFilled) {
                               background;
             EXPECT_EQ(filled, 25) << "painted around its centre";
         }
+    }
+    std::vector<Shown> shown;
+};
+
+TEST_F(PrimitivesShadedApp, CommandTPaintsEveryPrimitiveFilled) {
+    Step([&] { PlaceScene(); });
+    CommandKey('t');
+    Step([&] {
+        EXPECT_EQ(RenderOptions.renderMode, RenderOptions.nowMode);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectFilled(pixels, w, h);
         ExpectGoldenImage(pixels, w, h, "primitives_shaded.png");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrimitivesShadedApp, TheEdgedModeDrawsEdgesAndOutlinesOverTheFaces) {
+    Step([&] {
+        PlaceScene();
+        RenderOptions.nowMode = 4;
+    });
+    CommandKey('t');
+    Step([&] {
+        EXPECT_EQ(RenderOptions.renderMode, 4);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectFilled(pixels, w, h);
+        // The edges show as thin light lines across the faces (the edge colour is white), where
+        // the faces alone have none.
+        auto light = [&](int x, int y) {
+            const uint32_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            return ((c >> 16) & 255) > 225 && ((c >> 8) & 255) > 225 && (c & 255) > 225;
+        };
+        for (Shown const& s : shown) {
+            const std::string name = s.name;
+            if (name != "block" && name != "prism" && name != "pyramid") continue;
+            SCOPED_TRACE(s.name);
+            short x = 0, y = 0;
+            curview->ModToWin(s.centre, &x, &y);
+            long lines = 0;
+            for (int py = y - 25; py <= y + 25; ++py)
+                for (int px = x - 25; px <= x + 25; ++px)
+                    lines += light(px, py) && ((!light(px - 2, py) && !light(px + 2, py)) ||
+                                               (!light(px, py - 2) && !light(px, py + 2)));
+            EXPECT_GT(lines, 20) << "edge lines over the faces";
+        }
+        ExpectGoldenImage(pixels, w, h, "primitives_shaded_edges.png");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

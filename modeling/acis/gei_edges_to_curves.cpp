@@ -212,10 +212,31 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* xf, short mode, unsigned char resol
     switch (geometry->type()) {
     case ellipse_type:
         return CreateCircleEllipse(edge, t, u0, u1, resolution, out);
-    case intcurve_type:
-        if (mode == kGEIConvertBSpline) return CreateASpline(edge, resolution, 1, out);
-        if (mode == 3 || mode == kGEIConvertACurve) return CreateASpline(edge, resolution, 0, out);
-        return fit_edge(edge, u0, u1, out);
+    case intcurve_type: {
+        // A body's edge lies in the body's own space: the curve made of it must sit where the
+        // body is placed, so a placed body's edge is first copied through its transform.
+        EDGE* placed = edge;
+        if (!t.identity()) {
+            placed = nullptr;
+            API_BEGIN
+            const std::unique_ptr<curve> moved(geometry->transformed_copy(t));
+            if (moved)
+                result = api_make_edge_from_curve(*moved, geometry->eval_position(u0) * t,
+                                                  geometry->eval_position(u1) * t, placed);
+            API_END
+            if (!result.ok() || !placed) return 0;
+        }
+        const SPAinterval own = placed == edge ? range : GEI_EdgeInterval(placed);
+        short made = 0;
+        if (mode == kGEIConvertBSpline)
+            made = CreateASpline(placed, resolution, 1, out);
+        else if (mode == 3 || mode == kGEIConvertACurve)
+            made = CreateASpline(placed, resolution, 0, out);
+        else
+            made = fit_edge(placed, own.start_pt(), own.end_pt(), out);
+        if (placed != edge) GEI_DeleteObject(placed);
+        return made;
+    }
     case straight_type: {
         Pt3D ends[2];
         {

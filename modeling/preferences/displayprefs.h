@@ -30,10 +30,15 @@ struct kvoDisplayPrefsGroup {
         return 2;
     }
 
-    // The colour shaded objects draw their edges in: the pen's own unless one is set.
-    bool m_useEdgeColor = false;
-    RGB8 m_edgeColor{0, 0, 0};
-    RGB8 GetEdgeColor(RGB8 const& pen) const { return m_useEdgeColor ? m_edgeColor : pen; }
+    // The colour shaded objects draw their edges in: the custom edge colour (white unless one
+    // is set) by default, else the pen's own; line-like render modes (1 wireframe, 7 and 8
+    // hidden lines, 12) keep the pen's colour whatever the setting.
+    bool m_useEdgeColor = true;
+    RGB8 m_edgeColor{255, 255, 255};
+    RGB8 GetEdgeColor(RGB8 const& pen, unsigned renderMode) const {
+        if (renderMode == 1 || renderMode == 7 || renderMode == 8 || renderMode == 12) return pen;
+        return m_useEdgeColor ? m_edgeColor : pen;
+    }
 
     // Whether new entities of the type start transparent.
     unsigned char m_transparentMeshes = 0;

@@ -70,7 +70,8 @@ void MeshClass::Draw(short mode) {
     if (seeThrough) SYS_ZMask(1); // the edges are opaque and write depth
     const bool selected = m_flags.selected || mode == 10;
     if (!ShadedOnly(render) || selected) {
-        if (!m_flags.selected) DSP_Output()->Colour(PREFS_DisplayPrefs().GetEdgeColor(Color()));
+        if (!m_flags.selected)
+            DSP_Output()->Colour(PREFS_DisplayPrefs().GetEdgeColor(Color(), unsigned(render)));
         const long nv = NumVertices(), nn = NumNormals();
         if (mode == 100) {
             FacetStruct const& f = m_facets.back();

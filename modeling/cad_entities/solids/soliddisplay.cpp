@@ -439,8 +439,9 @@ void SolidClass::Draw(short mode) {
         ((data.EdgeCurves.empty() && data.SilCurves.empty()) ||
          (DisplayMethod() == 2 && curview && data.SilView != curview->IsSubType(255))))
         CalcDisplayPts(1000, 0);
-    const RGB8 colour = renderMode == 16 ? m_flags.pen.GetRGB()
-                                         : PREFS_DisplayPrefs().GetEdgeColor(m_flags.pen.GetRGB());
+    const RGB8 colour = renderMode == 16
+                            ? m_flags.pen.GetRGB()
+                            : PREFS_DisplayPrefs().GetEdgeColor(m_flags.pen.GetRGB(), renderMode);
     short ownUse = 0;
     const unsigned short layer = m_flags.layerId;
     const bool layerColour = layerlist && layerlist->IsUseColor(layer, &ownUse);

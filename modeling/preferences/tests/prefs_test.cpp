@@ -1,3 +1,4 @@
+#include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +35,30 @@ TEST(Prefs, CommandCount) {
     filing.m_commandCount = 5;
     filing.DecrCommandCount(1);
     EXPECT_EQ(filing.m_commandCount, 0);
+}
+
+// Shaded modes draw edges in the edge colour (white unless set otherwise); the line-like modes
+// keep the pen's colour, so a wireframe never turns white.
+TEST(Prefs, EdgeColourByRenderMode) {
+    kvoDisplayPrefsGroup group;
+    const RGB8 pen(0, 128, 0);
+    struct Case {
+        unsigned renderMode;
+        bool useEdgeColour;
+        RGB8 expected;
+    };
+    const Case cases[] = {{4, true, RGB8(255, 255, 255)},
+                          {3, true, RGB8(255, 255, 255)},
+                          {4, false, pen},
+                          {1, true, pen},
+                          {7, true, pen},
+                          {8, true, pen},
+                          {12, true, pen}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.renderMode);
+        group.m_useEdgeColor = c.useEdgeColour;
+        const RGB8 got = group.GetEdgeColor(pen, c.renderMode);
+        EXPECT_TRUE(got.red == c.expected.red && got.green == c.expected.green &&
+                    got.blue == c.expected.blue);
+    }
 }

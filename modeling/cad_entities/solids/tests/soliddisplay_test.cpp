@@ -1,14 +1,19 @@
 // Solid display, extents and picking: display data built from the body on demand, the curves
 // each render mode draws, the silhouettes a turned view brings, and picks by face and edge id.
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/testing/recording_output.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -228,6 +233,105 @@ TEST_F(SolidDisplay, AnEdgePickAlsoOnAnIsoLineRecordsTheIsoCurve) {
         }
         ENTSEL_FreeRecord(&info);
     }
+}
+
+// A placed body's edges come out where the body is, whatever curve kind the modeler gives
+// them: every point of every edge curve lies within the body's box.
+TEST_F(SolidDisplay, EdgeCurvesLieWhereTheBodyIsPlaced) {
+    struct Case {
+        const char* name;
+        SolidClass* solid;
+    };
+    const Case cases[] = {
+        {"block", new BlockClass(Pt3D(-7.5, -3, 0), 2.5, 2.5, 2.5)},
+        {"cylinder", new CylinderClass(Pt3D(-2.5, -3, 0), 1.2, 1.2, 2.5)},
+        {"cone", new ConeClass(Pt3D(2.5, -3, 0), 1.4, 2.8)},
+        {"prism", new PrismClass(Pt3D(7.5, -3, 0), 1.3, 1.3, 2.5, 6)},
+        {"pyramid", new PyramidClass(Pt3D(7.5, 3, 0), 1.4, 2.5, 4)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->Insert(c.solid);
+        c.solid->CalcDisplayPts(1, 0);
+        Pt3D lo, hi;
+        GEI_GetExtents(c.solid, 0, &lo, &hi);
+        ASSERT_LE(lo.x, hi.x);
+        ASSERT_FALSE(c.solid->data.EdgeCurves.empty());
+        for (SolidEdgeCurve const& e : c.solid->data.EdgeCurves) {
+            ASSERT_NE(e.curve, nullptr);
+            for (double t : {0.0, 0.5, 1.0}) {
+                Pt3D p, d;
+                e.curve->CalcOnePoint(2, t, &p, &d);
+                const double eps = 1e-6;
+                EXPECT_TRUE(p.x > lo.x - eps && p.y > lo.y - eps && p.z > lo.z - eps &&
+                            p.x < hi.x + eps && p.y < hi.y + eps && p.z < hi.z + eps)
+                    << "at " << t << ": " << p.x << ", " << p.y << ", " << p.z;
+            }
+        }
+    }
+}
+
+// Silhouettes must lie on the body, and be the outline seen along the view direction: a
+// cone's two lines run from its base circle to its apex, a sphere's circle is its great
+// circle across the view.
+TEST_F(SolidDisplay, SilhouettesLieOnTheBodyAsSeenFromTheView) {
+    ObliqueView();
+    const Pt3D base(2.5, -3, 0);
+    auto* cone = new ConeClass(base, 1.4, 2.8);
+    auto* ball = new SphereClass(Pt3D(-2.5, 3, 1.3), 1.3);
+    const Pt3D view = (curview->refPt - curview->eyePt).normal();
+    auto dot = [](Pt3D const& a, Pt3D const& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    struct Case {
+        const char* name;
+        SolidClass* solid;
+        double (*miss)(Pt3D const&); // distance from the body's surface
+    };
+    const Case cases[] = {
+        {"cone", cone,
+         [](Pt3D const& p) {
+             const double r = 1.4 * (1 - p.z / 2.8);
+             return std::fabs(std::hypot(p.x - 2.5, p.y + 3) - r) + std::max(0.0, -p.z) +
+                    std::max(0.0, p.z - 2.8);
+         }},
+        {"sphere", ball,
+         [](Pt3D const& p) { return std::fabs((p - Pt3D(-2.5, 3, 1.3)).length() - 1.3); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->Insert(c.solid);
+        c.solid->DisplayMethod(1);
+        c.solid->CalcDisplayPts(1, 0);
+        ASSERT_FALSE(c.solid->data.SilCurves.empty());
+        for (SolidEdgeCurve const& e : c.solid->data.SilCurves) {
+            ASSERT_NE(e.curve, nullptr);
+            for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                Pt3D p, d;
+                e.curve->CalcOnePoint(2, t, &p, &d);
+                EXPECT_LT(c.miss(p), 1e-3)
+                    << "at " << t << ": " << p.x << ", " << p.y << ", " << p.z;
+                if (c.solid == ball) {
+                    // On the great circle across the view.
+                    EXPECT_NEAR(dot(p - Pt3D(-2.5, 3, 1.3), view), 0.0, 1e-3);
+                }
+            }
+        }
+    }
+    // The cone shows two lines, each from the base circle to the apex.
+    size_t lines = 0;
+    for (SolidEdgeCurve const& e : cone->data.SilCurves) {
+        auto* l = dynamic_cast<LineClass*>(e.curve);
+        if (!l) continue;
+        ++lines;
+        const Pt3D a = l->GetPts(0), b = l->GetPts(1);
+        const Pt3D top = a.z > b.z ? a : b, low = a.z > b.z ? b : a;
+        EXPECT_LT((top - Pt3D(2.5, -3, 2.8)).length(), 1e-3);
+        EXPECT_NEAR(low.z, 0.0, 1e-3);
+        // Seen edge-on there: the cone's normal along the line is across the view.
+        const Pt3D out = Pt3D(low.x - 2.5, low.y + 3, 0).normal();
+        const Pt3D normal = Pt3D(out.x * 2.8, out.y * 2.8, 1.4).normal();
+        EXPECT_NEAR(dot(normal, view), 0.0, 1e-3);
+    }
+    EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(SolidDisplay, AResolutionOutsideTheLevelsStoresTwo) {
