@@ -94,7 +94,10 @@ std::vector<std::pair<double, int>> interior_runs(int p, int n, const double* t,
 
 void merge_runs(std::vector<std::pair<double, int>>& into,
                 std::vector<std::pair<double, int>> const& from) {
-    for (auto [x, m] : from) {
+    for (auto const& run : from) {
+        // Plain locals: clang 14 lets no lambda capture a structured binding.
+        const double x = run.first;
+        const int m = run.second;
         auto it = std::find_if(into.begin(), into.end(), [&](auto const& r) {
             return std::fabs(r.first - x) <= kNurbKitKnotTol;
         });
