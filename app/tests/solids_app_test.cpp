@@ -165,6 +165,13 @@ TEST_F(SolidsApp, TheSphereToolMakesASphereFromAClickAndATypedDiameterChangesIt)
         EXPECT_GT(filled, long(radius / 2) - 6);
         EXPECT_EQ(at(x + int(radius) + 20, y - int(radius) - 20), background);
         EXPECT_FALSE(sphere->data.SilCurves.empty());
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        ASSERT_EQ(Solids().size(), 1u) << "Ctrl+Z took the typed change back, not the sphere";
+        EXPECT_NEAR(sphere->data.D1, diameter / 2, 1e-9) << "the old size";
+        EXPECT_NE(sphere->data.Body, nullptr);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
