@@ -53,20 +53,6 @@ protected:
                 out.push_back(s);
         return out;
     }
-    // Whether a solid's data goes into an undo command (the solid's own undo of its data).
-    static bool SolidsSaveTheirData() {
-        UndoList probe;
-        UndoList* saved = undo;
-        undo = &probe;
-        BlockClass block(Pt3D(0, 0, 0), 1, 1, 1);
-        probe.InitList("probe", 1);
-        block.Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        const bool recorded = probe.CloseList() != 0;
-        probe.Clear();
-        undo = saved;
-        GEI_Delete(&block);
-        return recorded;
-    }
     using Handler = void (*)(char[][255], unsigned char const*, unsigned char, short);
     // The handler called as the quick bar calls it, with the fields' texts; the texts after.
     static std::vector<std::string> Call(Handler h, std::vector<std::string> texts,
@@ -114,10 +100,7 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
         EXPECT_EQ(made[0]->data.D1, 2.0);
         EXPECT_EQ(made[0]->data.D2, 3.0);
         EXPECT_EQ(made[0]->data.D3, 4.0);
-        // One command named by 1061, once solids save their data for undo.
-        if (SolidsSaveTheirData()) {
-            EXPECT_EQ(TopUndo(), SS_Text(1061));
-        }
+        EXPECT_EQ(TopUndo(), SS_Text(1061)) << "one command for the typed change";
     });
     ClickPromptField(2);
     ClickPromptField(0);
@@ -131,6 +114,14 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
     Undo();
     Step([] { EXPECT_EQ(Blocks().size(), 1u) << "Ctrl+Z took the typed block back"; });
     Undo();
+    Step([] {
+        const std::vector<SolidClass*> made = Blocks();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->data.D1, 1.0) << "Ctrl+Z gave the clicked block its sizes back";
+        EXPECT_EQ(made[0]->data.D2, 1.0);
+        EXPECT_EQ(made[0]->data.D3, 1.0);
+        EXPECT_NE(made[0]->data.Body, nullptr);
+    });
     Undo();
     Step([] {
         EXPECT_TRUE(Blocks().empty()) << "and the change and the clicked block";
@@ -484,15 +475,8 @@ TEST_F(PrimitiveToolsApp, ABlockEditThatBreaksADependentFilletIsTakenBack) {
 
         SOLIDUIO_Quickbar(block);
         Call(&QBModifyBlock, {"1", "1", "1"});
-        if (SolidsSaveTheirData()) {
-            EXPECT_EQ(block->data.D1, 4.0) << "the edit was taken back";
-            EXPECT_EQ(undo->UndoCount(), commands);
-        } else {
-            // Nothing held the block's data: no command was taken back in its place.
-            EXPECT_EQ(undo->UndoCount(), commands);
-            EXPECT_EQ(TopUndo(), "Block");
-            EXPECT_EQ(fillet->data.Status, 3) << "the fillet could not follow the smaller block";
-        }
+        EXPECT_EQ(block->data.D1, 4.0) << "the edit was taken back";
+        EXPECT_EQ(undo->UndoCount(), commands);
         EXPECT_EQ(Live(120).size(), 1u);
         WINDOW_SetFileChanged(0);
     });
