@@ -55,7 +55,7 @@ void CopyParameters(SolidStruct const& from, SolidStruct& to) {
 
 } // namespace
 
-short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid,
+short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
                              std::function<short(EntData*, SolidClass*)> const& op) {
     if (!text || !solid || text->m_flags.type != ENT_TEXT || !op) return 0;
     kvoList curves;
@@ -71,7 +71,7 @@ short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid,
     if (GEI_CurveToFaces(&curves, outline) > 0) {
         kvoList faceIds(sizeof(int32_t), 10);
         GEI_GetEntityIds(outline, 1, &faceIds);
-        if (faceIds.Qty() <= 1) {
+        if (!byFace || faceIds.Qty() <= 1) {
             result = op(outline, solid);
         } else {
             // The operations take one face of a profile: each island of the outline (a letter,
@@ -106,21 +106,24 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         if (!profile) return 0;
         EntData* target = s->data.D3 > 0 ? parent(s, LINK_SOLID_EXTRUDE_VEC, 2) : nullptr;
         if (profile->m_flags.type == ENT_TEXT)
-            return SOLIDU_WithTextProfile(profile, s, [&](EntData* face, SolidClass* into) {
-                // A face goes along the stored direction; without one, along the text's normal
-                // (reversed with option 2) as a curve profile would.
-                SolidStruct& d = into->data;
-                const bool none = d.D5 == 0 && d.D6 == 0 && d.D7 == 0;
-                if (none) {
-                    Pt3D n = static_cast<TextClass*>(profile)->m_normal;
-                    if (!n.normalize()) n = Pt3D(0, 0, 1);
-                    if (d.S2 == 2) n.negate();
-                    d.D5 = n.x, d.D6 = n.y, d.D7 = n.z;
-                }
-                const short made = GEI_ExtrudeVecSolid(face, target, into);
-                if (none) d.D5 = d.D6 = d.D7 = 0;
-                return made;
-            });
+            return SOLIDU_WithTextProfile(
+                profile, s, s->data.S1 != 1, [&](EntData* face, SolidClass* into) {
+                    // A face goes along the stored direction; without one, along the text's normal
+                    // (reversed with option 2) as a curve profile would.
+                    SolidStruct& d = into->data;
+                    const bool none = d.D5 == 0 && d.D6 == 0 && d.D7 == 0;
+                    if (none) {
+                        Pt3D n = static_cast<TextClass*>(profile)->m_normal;
+                        if (!n.normalize()) n = Pt3D(0, 0, 1);
+                        if (d.S2 == 2) n.negate();
+                        d.D5 = n.x, d.D6 = n.y, d.D7 = n.z;
+                    }
+                    // The tools' extrusions (option 1) sweep the whole outline at once.
+                    const short made =
+                        d.S1 == 1 ? GEI_Sweep(into, face) : GEI_ExtrudeVecSolid(face, target, into);
+                    if (none) d.D5 = d.D6 = d.D7 = 0;
+                    return made;
+                });
         return GEI_ExtrudeVecSolid(profile, target, s);
     }
     case 1: {
@@ -140,7 +143,7 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         }
         if (!direction.normalize()) return 0;
         if (profile->m_flags.type == ENT_TEXT)
-            return SOLIDU_WithTextProfile(profile, s, [&](EntData* face, SolidClass* into) {
+            return SOLIDU_WithTextProfile(profile, s, true, [&](EntData* face, SolidClass* into) {
                 return GEI_LatheAxisSolid(face, direction, point, into);
             });
         return GEI_LatheAxisSolid(profile, direction, point, s);

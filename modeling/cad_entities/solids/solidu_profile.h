@@ -13,8 +13,8 @@ short SOLIDU_RegenProfile(SolidClass* solid);
 // Fills the regeneration chain (once; later calls do nothing).
 void SOLIDU_RegisterProfiles();
 // Makes solid's body from a text profile: op(face, into) builds a body into `into` from a hidden
-// one-face planar surface of the text's outline curves; an outline of several faces is built
-// face by face and the pieces united into solid. The stand-ins and curves are discarded. 0 when
-// the text gives no curve or no face, or an operation failed.
-short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid,
+// planar surface of the text's outline curves; byFace, an outline of several faces is built face
+// by face (for operations that take one face) and the pieces united into solid. The stand-ins and
+// curves are discarded. 0 when the text gives no curve or no face, or an operation failed.
+short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
                              std::function<short(EntData*, SolidClass*)> const& op);

@@ -229,15 +229,23 @@ TEST_F(TextOutlines, AnExtrudedTextHasItsOutlineAreaTimesTheLength) {
 
     // One face swept alone, several united; a text standing in the front plane goes along its
     // own normal.
+    // The tools' extrusions (option 1) go along their stored direction, the whole outline at once.
     struct Case {
         const char* text;
         Pt3D normal;
+        short option;
     };
-    for (Case c : {Case{"I", {0, 0, 1}}, Case{"IO", {0, -1, 0}}, Case{"i", {1, 0, 0}}}) {
-        SCOPED_TRACE(c.text);
+    for (Case c : {Case{"I", {0, 0, 1}, 0}, Case{"IO", {0, -1, 0}, 0}, Case{"i", {1, 0, 0}, 0},
+                   Case{"IO", {0, 0, 1}, 1}, Case{"i", {0, -1, 0}, 1}}) {
+        SCOPED_TRACE(std::string(c.text) + " option " + std::to_string(c.option));
         SolidClass* t = MakeSolid(c.text);
         t->m_flags.SetSubType(4);
         t->data.D1 = 3;
+        t->data.S1 = c.option;
+        if (c.option == 1) {
+            t->data.S2 = 1;
+            t->data.D5 = c.normal.x, t->data.D6 = c.normal.y, t->data.D7 = c.normal.z;
+        }
         LINK_AddPCLink(Text(c.text, Pt3D(), 1, 0, c.normal), t, LINK_SOLID_EXTRUDE_VEC, 0,
                        LINK_CLASS_NORMAL);
         ASSERT_EQ(t->Regen(), 1);
