@@ -268,4 +268,29 @@ TEST_F(TextOutlines, AnExtrudedTextHasItsOutlineAreaTimesTheLength) {
     EXPECT_EQ(none->Regen(), 0);
 }
 
+TEST_F(TextOutlines, ARevolvedTextSweepsItsAreaAroundTheAxis) {
+    // "IO" standing in the XZ plane from x = 2, turned a full turn about the z axis: by Pappus
+    // the volume is 2 pi x A for the centroid's x, which lies inside the text's width.
+    const Pt3D front(0, -1, 0);
+    const std::vector<CurveClass*> outline = Curves(Text("IO", Pt3D(2, 0, 0), 1, 0, front));
+    const double area = FaceArea(outline);
+    double lo = 1e9, hi = -1e9;
+    for (CurveClass* k : outline)
+        for (long i = 0; i < k->NumDefPts; ++i) {
+            lo = std::min(lo, k->GetPts(i).x);
+            hi = std::max(hi, k->GetPts(i).x);
+        }
+    SolidClass* ring = MakeSolid("ring");
+    ring->m_flags.SetSubType(1);
+    ring->data.D1 = 360;
+    const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 5}};
+    ring->AssignPts(axis, 2);
+    LINK_AddPCLink(Text("IO", Pt3D(2, 0, 0), 1, 0, front), ring, LINK_SOLID_LATHE_AXIS, 0,
+                   LINK_CLASS_NORMAL);
+    ASSERT_EQ(ring->Regen(), 1);
+    const double volume = gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(ring)));
+    EXPECT_GT(volume, 2 * kPi * lo * area);
+    EXPECT_LT(volume, 2 * kPi * hi * area);
+}
+
 } // namespace
