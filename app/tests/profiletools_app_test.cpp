@@ -1,16 +1,32 @@
 // The profile tools in the running application: four lines drawn with the line tool, extruded
 // from the Profiles palette with a length typed into the quick bar, undone, redone, and the
-// solid with its profile read back from text and binary drawings.
+// solid with its profile read back from text and binary drawings; a text picked as the profile.
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_planar_faces.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -180,6 +196,77 @@ TEST_F(ProfileToolsApp, AFaceCopyProfileKeepsItsFaceAndSourceThroughBothFileForm
             EXPECT_NE(GEI_GetEntity(copy), nullptr);
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProfileToolsApp, ATextPickedAfterExtrudeBecomesASolidOfItsOutline) {
+    TextClass* text = nullptr;
+    double area = 0;
+    Step([&] {
+        text = new TextClass(Pt3D(0, 0, 0));
+        text->m_flags.SetSubType(2);
+        std::strcpy(text->m_text, "IO");
+        text->SetHeight(2.0f, 1);
+        text->SetTextType(SYS_GetFontNumber("DejaVu Sans"));
+        ASSERT_TRUE(text->IsTrueType()) << "DejaVu Sans is an outline font";
+        ASSERT_EQ(thelist->Insert(text), 1);
+        text->CalcExtents(17); // its box, for the pick, as a placed text has
+        kvoList curves;
+        ASSERT_GT(TEXT_ToCurveList(text, &curves, nullptr), 0);
+        ASurfClass face;
+        ASSERT_GT(GEI_CurveToFaces(&curves, &face), 0);
+        ASSERT_EQ(GEI_SurfaceArea(&face, &area), 1);
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        // Extrude from the Profiles palette.
+        POPUP_SetCurOption(profiles_popup->GetMenuID(), 1);
+        POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+        short x = 0, y = 0;
+        solids_popup->GetItemPos(1, &x, &y);
+        script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+        script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+    });
+    Step([this] {
+        ASSERT_NE(Prompt, nullptr);
+        ASSERT_EQ(Prompt->kind[0], kPromptOption);
+        short l = 0, t = 0, r = 0, b = 0;
+        SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+        const short x = short(l + Prompt->bounds[0][0] + 20), y = short(t + 20);
+        script.PostMouseDown(x, y);
+        script.PostMove(x, short(y + 3));
+        script.PostMouseUp(x, short(y + 3));
+    });
+    // Length 4 typed into the quick bar.
+    Step([this] {
+        ASSERT_TRUE(gQBar && gQBar->active);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(status);
+        SYS_SetEditBox(gQBar->edits[3], "4", 10500);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
+        ASSERT_TRUE(box);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        Key('\r', 36, 0);
+    });
+    // The text picked at its point.
+    Step([this] { ClickModel(Pt3D(0, 0, 0)); });
+    Step([&] {
+        const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
+        ASSERT_EQ(solids.size(), 1u);
+        auto* s = static_cast<SolidClass*>(solids[0]);
+        if (!s->data.Body) EXPECT_EQ(s->Regen(), 1);
+        EXPECT_GT(area, 0.5);
+        EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
+        EntData* profile = nullptr;
+        ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
+        EXPECT_EQ(profile, text);
+        // Regenerated from the text again, as after a change of its parents.
+        EXPECT_EQ(s->Regen(), 1);
+        EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
+        Key(27, 53, 0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -77,3 +77,13 @@ inline void TEXT_EditOnScreen(EntData* e) {
 inline void TEXT_SetMenuFromSelects(short mode) {
     (void)mode;
 }
+
+// Text as outline curves, for the solid tools that build faces from a text.
+class kvoList;
+// The outline of each character of a scalable-font text as new curve entities (lines and
+// quadratic B-splines) in model space, one closed loop per glyph contour, appended to curves:
+// at the text's first point, scaled to its height, turned by its angle about the normal of its
+// plane. With groups, one group entity per character that has curves is appended to it too;
+// the groups then own the curves that curves also names (free the groups only). The entities
+// are in no list. The number of curves made; 0 for a text without outlines.
+long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups);

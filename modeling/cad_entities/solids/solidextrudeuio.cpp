@@ -69,6 +69,7 @@ bool IsExtrudeFamily(const EntData* e) {
 }
 
 bool Planar(EntData* profile) {
+    if (profile && profile->m_flags.type == ENT_TEXT) return true; // it lies in its plane
     if (ASurfClass* s = ASURF_Cast(profile)) return s->IsPlanar();
     return GEI_GetFaceType(profile, -1, nullptr, nullptr, nullptr, nullptr, nullptr) == 1;
 }

@@ -2,14 +2,22 @@
 
 #include "modeling/cad_entities/solids/solidu_profile.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_booleans.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/gei_planar_faces.h"
 #include "modeling/acis/gei_shell.h"
 #include "modeling/acis/gei_sweep.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
-#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
+
+#include <vector>
 
 namespace {
 
@@ -31,7 +39,64 @@ bool is_curve(const EntData* e) {
            e->m_flags.type != ENT_TEXT && e->m_flags.type != ENT_GROUP;
 }
 
+// The dimensions and options an operation reads (the rest of the record owns memory).
+void CopyParameters(SolidStruct const& from, SolidStruct& to) {
+    to.RefId1 = from.RefId1;
+    to.RefId2 = from.RefId2;
+    to.S1 = from.S1, to.S2 = from.S2, to.S3 = from.S3, to.S4 = from.S4;
+    to.S5 = from.S5, to.S6 = from.S6;
+    to.XAxis = from.XAxis, to.YAxis = from.YAxis;
+    to.D1 = from.D1, to.D2 = from.D2, to.D3 = from.D3, to.D4 = from.D4;
+    to.D5 = from.D5, to.D6 = from.D6, to.D7 = from.D7;
+    to.P1 = from.P1, to.P2 = from.P2, to.P3 = from.P3, to.P4 = from.P4;
+    to.L1 = from.L1, to.L2 = from.L2;
+    to.Reversed = from.Reversed;
+}
+
 } // namespace
+
+short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
+                             std::function<short(EntData*, SolidClass*)> const& op) {
+    if (!text || !solid || text->m_flags.type != ENT_TEXT || !op) return 0;
+    kvoList curves;
+    if (TEXT_ToCurveList(static_cast<TextClass*>(text), &curves, nullptr) <= 0) return 0;
+    std::vector<EntData*> temporary;
+    auto own = [&](EntData* e) {
+        temporary.push_back(e);
+        return e;
+    };
+    auto* outline = static_cast<ASurfClass*>(own(new ASurfClass()));
+    outline->m_flags.membership = 1;
+    short result = 0;
+    if (GEI_CurveToFaces(&curves, outline) > 0) {
+        kvoList faceIds(sizeof(int32_t), 10);
+        GEI_GetEntityIds(outline, 1, &faceIds);
+        if (!byFace || faceIds.Qty() <= 1) {
+            result = op(outline, solid);
+        } else {
+            // The operations take one face of a profile: each island of the outline (a letter,
+            // the dot of an i) is made apart, and the pieces are united.
+            kvoList pieces;
+            result = 1;
+            for (long i = 0; result && i < faceIds.Qty(); ++i) {
+                long id = *static_cast<const int32_t*>(faceIds.Data(i));
+                auto* face = static_cast<ASurfClass*>(own(new ASurfClass()));
+                face->m_flags.membership = 1;
+                auto* piece = static_cast<SolidClass*>(own(new SolidClass()));
+                piece->m_flags = solid->m_flags;
+                CopyParameters(solid->data, piece->data);
+                result = GEI_CopyFace(outline, id, face) && op(face, piece) ? 1 : 0;
+                pieces.Add(piece);
+            }
+            if (result) result = GEI_UnionSolid(nullptr, &pieces, solid);
+        }
+    }
+    for (EntData* e : temporary)
+        delete e;
+    for (long i = 0; i < curves.Qty(); ++i)
+        delete static_cast<EntData*>(curves.Data(i));
+    return result;
+}
 
 short SOLIDU_RegenProfile(SolidClass* s) {
     if (!s) return 0;
@@ -39,14 +104,31 @@ short SOLIDU_RegenProfile(SolidClass* s) {
     case 4: {
         EntData* profile = parent(s, LINK_SOLID_EXTRUDE_VEC, 1);
         if (!profile) return 0;
-        if (profile->m_flags.type == ENT_TEXT) return SOLIDU_MissingOperation(s, "text profiles");
         EntData* target = s->data.D3 > 0 ? parent(s, LINK_SOLID_EXTRUDE_VEC, 2) : nullptr;
+        if (profile->m_flags.type == ENT_TEXT)
+            return SOLIDU_WithTextProfile(
+                profile, s, s->data.S1 != 1, [&](EntData* face, SolidClass* into) {
+                    // A face goes along the stored direction; without one, along the text's normal
+                    // (reversed with option 2) as a curve profile would.
+                    SolidStruct& d = into->data;
+                    const bool none = d.D5 == 0 && d.D6 == 0 && d.D7 == 0;
+                    if (none) {
+                        Pt3D n = static_cast<TextClass*>(profile)->m_normal;
+                        if (!n.normalize()) n = Pt3D(0, 0, 1);
+                        if (d.S2 == 2) n.negate();
+                        d.D5 = n.x, d.D6 = n.y, d.D7 = n.z;
+                    }
+                    // The tools' extrusions (option 1) sweep the whole outline at once.
+                    const short made =
+                        d.S1 == 1 ? GEI_Sweep(into, face) : GEI_ExtrudeVecSolid(face, target, into);
+                    if (none) d.D5 = d.D6 = d.D7 = 0;
+                    return made;
+                });
         return GEI_ExtrudeVecSolid(profile, target, s);
     }
     case 1: {
         EntData* profile = parent(s, LINK_SOLID_LATHE_AXIS, 1);
         if (!profile) return 0;
-        if (profile->m_flags.type == ENT_TEXT) return SOLIDU_MissingOperation(s, "text profiles");
         Pt3D point, direction;
         EntData* axis = parent(s, LINK_SOLID_LATHE_AXIS, 2);
         if (axis && axis->m_flags.type == ENT_LINE && axis->AllocatedPts() &&
@@ -60,6 +142,10 @@ short SOLIDU_RegenProfile(SolidClass* s) {
             return 0;
         }
         if (!direction.normalize()) return 0;
+        if (profile->m_flags.type == ENT_TEXT)
+            return SOLIDU_WithTextProfile(profile, s, true, [&](EntData* face, SolidClass* into) {
+                return GEI_LatheAxisSolid(face, direction, point, into);
+            });
         return GEI_LatheAxisSolid(profile, direction, point, s);
     }
     case 3: {

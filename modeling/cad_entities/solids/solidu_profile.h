@@ -2,6 +2,9 @@
 // The regeneration of profile solids: each reads its parents by link kind and calls the body
 // operation of its subtype.
 
+#include <functional>
+
+class EntData;
 class SolidClass;
 
 // The profile dispatcher of the regeneration: subtypes 1 (revolution), 3 (sweep), 4
@@ -9,3 +12,9 @@ class SolidClass;
 short SOLIDU_RegenProfile(SolidClass* solid);
 // Fills the regeneration chain (once; later calls do nothing).
 void SOLIDU_RegisterProfiles();
+// Makes solid's body from a text profile: op(face, into) builds a body into `into` from a hidden
+// planar surface of the text's outline curves; byFace, an outline of several faces is built face
+// by face (for operations that take one face) and the pieces united into solid. The stand-ins and
+// curves are discarded. 0 when the text gives no curve or no face, or an operation failed.
+short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
+                             std::function<short(EntData*, SolidClass*)> const& op);
