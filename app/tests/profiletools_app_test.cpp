@@ -30,13 +30,7 @@
 #include <string>
 #include <vector>
 
-// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
-// until the process ends; some spline geometry of swept bodies is not freed yet.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:Geom_BSplineSurface\nleak:Geom_BSplineCurve\n"
-           "leak:Geom2d_BSplineCurve\nleak:Geom_Geometry::Transformed\n"
-           "leak:NCollection_Array2\nleak:Standard_MMgrRaw::Allocate\n";
-}
+#include "app/tests/modeler_leaks.h"
 
 namespace {
 
