@@ -52,18 +52,8 @@ public:
         if (mode == 4) return ENT_READ_DROP;
         if (!file) return ENT_READ_FAILED;
         fileio_ClearReadFailure();
-        const bool framed = mode == 1 || mode == 2;
-        const long start = FILEIO_Tell(file);
-        const long size = FILEIO_GetDataSize(file, mode);
-        const long here = FILEIO_Tell(file);
-        if (fileio_ReadFailed()) return ENT_READ_FAILED;
         long end = -1;
-        if (framed) {
-            if (start < 0 || here < start || size < here - start ||
-                size > here - start + FILEIO_Remaining(file))
-                return ENT_READ_FAILED;
-            end = start + size;
-        }
+        if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
         const short version = FILEIO_read_short(file, mode);
         if (fileio_ReadFailed()) return ENT_READ_FAILED;
         if (end >= 0) FILEIO_Seek(file, mode, end);

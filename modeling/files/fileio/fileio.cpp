@@ -306,6 +306,22 @@ void FILEIO_SetDataSize(long stream, char mode, long position) {
     std::fseek(f, end, SEEK_SET);
 }
 
+bool FILEIO_ReadRecordEnd(long stream, char mode, long* end) {
+    *end = -1;
+    const bool framed = mode == 1 || mode == 2;
+    const long start = FILEIO_Tell(stream);
+    const long size = FILEIO_GetDataSize(stream, mode);
+    const long here = FILEIO_Tell(stream);
+    if (fileio_ReadFailed()) return false;
+    if (!framed) return true;
+    // The size counts its own slot.
+    if (start < 0 || here < start || size < here - start ||
+        size > here - start + FILEIO_Remaining(stream))
+        return false;
+    *end = start + size;
+    return true;
+}
+
 long FILEIO_GetDataSize(long stream, char mode) {
     if (!stream) return 0;
     if (mode == 2) return FILEIO_read_long(stream, mode);

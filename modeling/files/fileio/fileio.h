@@ -181,6 +181,10 @@ long FILEIO_read_rawdata(long stream, char mode, void* buffer, long n);
 long FILEIO_GetDataPos(long stream, char mode);
 void FILEIO_SetDataSize(long stream, char mode, long position);
 long FILEIO_GetDataSize(long stream, char mode);
+// Reads a record's size slot and checks it against the stream: false when the slot cannot be
+// read or the size does not fit (a damaged record). *end is where the record ends in the framed
+// forms (1 and 2), -1 in a form without a size slot.
+bool FILEIO_ReadRecordEnd(long stream, char mode, long* end);
 
 // Sets of ids and page sizes; the vector reads append.
 void FILEIO_write_SetID(long stream, char mode, const SetID& ids);
