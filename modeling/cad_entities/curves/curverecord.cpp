@@ -30,17 +30,7 @@ CurveRecordReader::CurveRecordReader(long file, char mode) : file_(file), mode_(
     }
     if (!HasSizeField(mode)) return;
     framed_ = true;
-    const long start = FILEIO_Tell(file);
-    const long size = FILEIO_GetDataSize(file, mode);
-    const long here = FILEIO_Tell(file);
-    const long end = here + FILEIO_Remaining(file);
-    // The size counts its own field.
-    if (fileio_ReadFailed() || start < 0 || here < start || size < here - start ||
-        size > end - start) {
-        damaged_ = true;
-        return;
-    }
-    end_ = start + size;
+    if (!FILEIO_ReadRecordEnd(file, mode, &end_)) damaged_ = true;
 }
 
 long CurveRecordReader::Remaining() const {
