@@ -14,6 +14,8 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -315,12 +317,42 @@ void OffsetUIO() {
 
 // ---- Explode and Bezier conversion
 
-EntData* GetSilSelectCurve(EntData*, long) {
-    // No silhouette lines are kept on the entities yet.
-    return nullptr;
+namespace {
+
+// The silhouette and iso curves a solid or a modeler surface shows, in their lists' order.
+std::vector<CurveClass*> ShownCurves(EntData* e, bool silhouettes) {
+    std::vector<CurveClass*> out;
+    if (!e) return out;
+    if (e->m_flags.type == ENT_SOLID) {
+        auto const& d = static_cast<SolidClass*>(e)->data;
+        for (SolidEdgeCurve const& c : silhouettes ? d.SilCurves : d.IsoCurves)
+            out.push_back(c.curve);
+    } else if (ASurfClass* s = ASURF_Cast(e)) {
+        out = silhouettes ? s->m_silCurves : s->m_isoCurves;
+    }
+    return out;
 }
-EntData* GetIsoSelectCurve(EntData*, long) {
-    return nullptr;
+
+// A free copy of a shown curve: it stands for no edge of the body.
+EntData* FreeCopy(CurveClass* c) {
+    auto* copy = c ? static_cast<CurveClass*>(c->Copy(Matrix4())) : nullptr;
+    if (copy) copy->EdgeId(0);
+    return copy;
+}
+
+} // namespace
+
+EntData* GetSilSelectCurve(EntData* e, long index) {
+    const std::vector<CurveClass*> sils = ShownCurves(e, true);
+    if (index < 0 || index >= static_cast<long>(sils.size())) return nullptr;
+    return FreeCopy(sils[size_t(index)]);
+}
+
+EntData* GetIsoSelectCurve(EntData* e, long id) {
+    CurveClass* found = nullptr;
+    for (CurveClass* c : ShownCurves(e, false))
+        if (c && c->m_flags.entityId == id) found = c;
+    return FreeCopy(found);
 }
 
 void explodeCurveUIO() {
@@ -332,6 +364,9 @@ void explodeCurveUIO() {
     ENTSEL_SetMask(mask.typeMask, ENT_SOLID, 3);
     ENTSEL_SetMask(mask.typeMask, ENT_ASURF, 1);
     mask.pickFlags |= 2;
+    // Iso and silhouette lines are picked as well as edges.
+    mask.alsoSecondCurves = 1;
+    mask.alsoThirdCurves = 1;
     while (!NewOption && gSelect && thelist) {
         CURVETOOL_Prompt(1, 3244);
         if (!gSelect->GetSelect(mask, 1, false) || gSelect->count == 0 || NewOption) {

@@ -440,17 +440,21 @@ short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
                     hit = 1;
                     c->EdgeId(c->m_flags.entityId);
                     if (info) {
+                        // The iso curve's entity id, the silhouette's index: what Explode finds
+                        // them by.
                         info->entity = this;
                         info->kind = 2;
+                        ENTSEL_AddPId(info, this, c->m_flags.entityId, Pt3D(0, 0, 0), nullptr, 2);
                     }
                     break;
                 }
-        for (size_t i = 0; i < m_silCurves.size(); ++i)
+        for (size_t i = 0; !hit && i < m_silCurves.size(); ++i)
             if (test(m_silCurves[i])) {
                 hit = 1;
                 if (info) {
                     info->entity = this;
                     info->kind = 7;
+                    ENTSEL_AddPId(info, this, long(i), Pt3D(0, 0, 0), nullptr, 7);
                 }
                 break;
             }

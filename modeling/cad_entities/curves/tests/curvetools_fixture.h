@@ -143,14 +143,21 @@ protected:
 
     TimedEvents timed_;
     std::vector<uint32_t> clean_;
-    TestStrings strings_{
-        {{147, "Circle"},         {255, "Change Rho"},   {260, "Ellipse"},
-         {263, "Conic"},          {302, "Copy Line"},    {305, "Change Line"},
-         {306, "New Line"},       {307, "Line"},         {308, "Arc"},
-         {316, "Stroke Line"},    {332, "Point"},        {336, "Points Along Curve"},
-         {338, "Redistribute"},   {371, "Spline"},       {372, "Spline Point"},
-         {380, "Helix"},          {382, "Remove Point"}, {385, "Add Point"},
-         {370, "Slope"},          {404, "Trim"},         {223, "Offset"},
-         {3246, "Bezier Spline"}, {401, "Unlink?"},      {403, "Linked?"},
-         {417, "Break"},          {420, "Join"},         {3250, "Change Helix"}}};
+    TestStrings strings_{{{147, "Circle"},        {255, "Change Rho"},
+                          {260, "Ellipse"},       {263, "Conic"},
+                          {302, "Copy Line"},     {305, "Change Line"},
+                          {306, "New Line"},      {307, "Line"},
+                          {308, "Arc"},           {316, "Stroke Line"},
+                          {332, "Point"},         {336, "Points Along Curve"},
+                          {338, "Redistribute"},  {371, "Spline"},
+                          {372, "Spline Point"},  {380, "Helix"},
+                          {382, "Remove Point"},  {385, "Add Point"},
+                          {370, "Slope"},         {404, "Trim"},
+                          {223, "Offset"},        {3246, "Bezier Spline"},
+                          {401, "Unlink?"},       {403, "Linked?"},
+                          {417, "Break"},         {420, "Join"},
+                          {3250, "Change Helix"}, {402, "Trim"},
+                          {405, "No pieces"},     {406, "No piece under the pick"},
+                          {407, "Split Surface"}, {3244, "Select the edges to explode"},
+                          {3245, "Explode Curve"}}};
 };
