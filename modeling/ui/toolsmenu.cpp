@@ -103,6 +103,7 @@ void POPUP_init() {
     TRIM_menu();
     TRIM_SetCornerTool(CORNER_2Entity);
     TRIM_SetSurfaceMaker(SURFU_MakeSurfaces);
+    ENTSEL_edgeCurves = CURVETOOL_BodyEdgeCurves;
     XFORM_menu();
     TEXT_menu();
     DIMEN_menu();

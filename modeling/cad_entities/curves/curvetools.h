@@ -255,6 +255,10 @@ void QBOffset(char values[][255], unsigned char const* types, unsigned char fiel
 short OffsetValOptions(short key);
 short OffsetPtOptions(short key);
 void explodeCurveUIO();
+// The curves a solid or modeler surface shows for its edges (list 0, each carrying its edge id
+// as its source id) or its iso lines (list 1, their entity ids): what the selection puts in
+// place of picked edges (ENTSEL_edgeCurves). The entity's own curves, not copies.
+void CURVETOOL_BodyEdgeCurves(EntData* e, int list, kvoList& out);
 EntData* GetSilSelectCurve(EntData* e, long index);
 EntData* GetIsoSelectCurve(EntData* e, long id);
 void OFFSET_BezierUIO();

@@ -21,8 +21,10 @@ protected:
         OFFSET_menu();
         if (off_popup) off_popup->DestroyWindow();
         EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ENTSEL_edgeCurves = CURVETOOL_BodyEdgeCurves;
     }
     void TearDown() override {
+        ENTSEL_edgeCurves = nullptr;
         delete off_popup;
         off_popup = nullptr;
         offSetCurves.Reset(1, 0);
@@ -148,6 +150,77 @@ TEST_F(OffsetTools, BezierSplinesFittedToCurvesAreOneUndoStep) {
     EXPECT_EQ(TopUndo(), "Bezier Spline") << "the drawing is marked changed";
     UNDO_UndoCmd(0);
     EXPECT_TRUE(All<SplineClass>(ENT_SPLINE).empty());
+}
+
+TEST_F(OffsetTools, APickedSurfaceEdgeOffsetsWithinTheSurfaceOrElseAsACurve) {
+    GEI_InstallFacetServices(true);
+    // A sheet over x = 100 to 300, y = 100 to 200; its lower edge is picked.
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(100, 100, 0), 200, 100, nullptr, face).ok());
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, body).ok());
+    auto* sheet = new ASurfClass();
+    GEI_AssignBody(sheet, body, 0);
+    thelist->Insert(sheet);
+    sheet->DrawAllWindows(1);
+    ASSERT_FALSE(sheet->m_edgeCurves.empty());
+    Cur0ffset = 20;
+    struct Case {
+        const char* name;
+        short answer; // to "within the surface?"
+        double y;     // where the offset runs
+    };
+    const Case cases[] = {
+        {"yes: within the sheet, across it", 1, 120},
+        {"no: the edge as a curve, towards the side point below", 0, 80},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerBoxes(c.answer);
+        boxes_.clear();
+        auto curves = [] {
+            std::vector<CurveClass*> out;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data();
+                    e && !e->m_flags.deleted && e->ClassType() == ENT_CLASS_CURVE)
+                    out.push_back(static_cast<CurveClass*>(e));
+            return out;
+        };
+        TClick(Pt3D(200, 100, 0));
+        if (!c.answer) TClick(Pt3D(200, 60, 0));
+        Run(off_popup, 0, OFFSET_uio);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Offset the curve within the surface?");
+        const std::vector<CurveClass*> made = curves();
+        ASSERT_EQ(made.size(), 1u);
+        for (double t : {0.0, 0.5, 1.0}) {
+            Pt3D p;
+            made[0]->CalcOnePoint(1, t, &p, nullptr);
+            EXPECT_NEAR(p.y, c.y, 2e-3) << "at t = " << t;
+            EXPECT_NEAR(p.z, 0, 2e-3);
+        }
+        Pt3D a, b;
+        made[0]->CalcOnePoint(1, 0, &a, nullptr);
+        made[0]->CalcOnePoint(1, 1, &b, nullptr);
+        EXPECT_NEAR(std::min(a.x, b.x), 100, 2e-3);
+        EXPECT_NEAR(std::max(a.x, b.x), 300, 2e-3);
+        EXPECT_EQ(TopUndo(), "Offset");
+        if (!c.answer) {
+            // The sheet's own edge curves are rebuilt; a typed distance still redoes the offset
+            // from the edge as it was picked.
+            sheet->CalcDisplayPts(0, 0);
+            // While the tool runs the quick bar holds the result.
+            QBAR_Hilite(made[0]);
+            Type(QBOffset, {30}, 0);
+            const std::vector<CurveClass*> again = curves();
+            ASSERT_EQ(again.size(), 1u) << "the typed distance replaces the offset";
+            Pt3D m;
+            again[0]->CalcOnePoint(1, 0.5, &m, nullptr);
+            EXPECT_NEAR(m.y, 70, 2e-3);
+        }
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(curves().empty()) << "one undo takes the offset back";
+    }
 }
 
 // Cylinders of radius 30 lying along x from x = 100 to 300 at a height y, seen from above: their
