@@ -1,12 +1,18 @@
 // The curve tools on modeler surfaces in the running application, driven by clicks at the event
 // seam: Simple Trim splits a picked sheet along a selected line and keeps the pieces away from
-// the pick, one undo bringing the sheet back.
+// the pick, Offset carries a picked edge across its sheet, and Explode copies a silhouette line;
+// one undo takes each back.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_project.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -126,6 +132,114 @@ TEST_F(CurveSurfaceApp, SimpleTrimSplitsAPickedSheetAlongASelectedLineInOneUndoS
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left[0], sheet) << "one undo brings the whole sheet back";
         EXPECT_NEAR(Area(sheet), whole, 1e-9 * whole);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CurveSurfaceApp, OffsetCarriesAPickedSheetEdgeAcrossTheSheetInOneUndoStep) {
+    double lowY = 0, step = 0, lowX = 0, highX = 0;
+    PickTool(11);
+    Step([&] {
+        ASSERT_EQ(globals->m_menuItem, 11);
+        ASSERT_NE(off_popup, nullptr);
+        Sheet(60, 100, 360, 250);
+        lowY = Model(200, 250).y;
+        lowX = Model(60, 250).x;
+        highX = Model(360, 250).x;
+        step = (Model(200, 250) - Model(200, 230)).length();
+        Cur0ffset = step;
+        ClickLocal(200, 250); // the sheet's lower edge
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u) << "the question whether to offset within the surface";
+        EXPECT_EQ(boxes[0].text, "Offset the curve within the surface?");
+        std::vector<CurveClass*> made;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data();
+                d && !d->m_flags.deleted && d->ClassType() == ENT_CLASS_CURVE)
+                made.push_back(static_cast<CurveClass*>(d));
+        ASSERT_EQ(made.size(), 1u);
+        for (double t : {0.0, 0.5, 1.0}) {
+            Pt3D p;
+            made[0]->CalcOnePoint(1, t, &p, nullptr);
+            EXPECT_NEAR(p.y, lowY + step, 1e-3 * step) << "inside the sheet, at t = " << t;
+            EXPECT_GE(p.x, lowX - 1e-3 * step);
+            EXPECT_LE(p.x, highX + 1e-3 * step);
+        }
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        long curves = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data();
+                d && !d->m_flags.deleted && d->ClassType() == ENT_CLASS_CURVE)
+                ++curves;
+        EXPECT_EQ(curves, 0) << "one undo takes the offset back";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CurveSurfaceApp, ExplodeCopiesAPickedSilhouetteOfASurfaceOntoTheWorkLayer) {
+    ASurfClass* tube = nullptr;
+    PickTool(11);
+    Step([&] {
+        ASSERT_NE(off_popup, nullptr);
+        off_popup->SetCurSel(1);
+        // The side of a cylinder lying along x; seen from above its silhouettes are the two
+        // long sides.
+        const Pt3D a = Model(80, 175), b = Model(340, 175);
+        const double r = (Model(200, 175) - Model(200, 125)).length();
+        BODY* cylinder = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(a.x, a.y, 0), SPAposition(b.x, b.y, 0), r,
+                                            r, r, nullptr, cylinder)
+                        .ok());
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_get_faces(cylinder, faces).ok());
+        FACE* side[1] = {static_cast<FACE*>(faces[0])};
+        BODY* sheet = nullptr;
+        ASSERT_TRUE(api_sheet_from_ff(1, side, sheet).ok());
+        api_del_entity(cylinder);
+        tube = new ASurfClass();
+        GEI_AssignBody(tube, sheet, 0);
+        thelist->Insert(tube);
+        tube->DrawAllWindows(1);
+    });
+    // Choosing the tool again runs the palette's current option, Explode.
+    PickTool(11);
+    Step([&] {
+        ASSERT_FALSE(tube->m_silCurves.empty()) << "the view shows its silhouettes";
+        ClickLocal(150, 125); // on the upper silhouette, away from the iso lines and ends
+    });
+    Step([&] {
+        std::vector<CurveClass*> made;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data();
+                d && !d->m_flags.deleted && d->ClassType() == ENT_CLASS_CURVE)
+                made.push_back(static_cast<CurveClass*>(d));
+        ASSERT_EQ(made.size(), 1u);
+        const double y = Model(150, 125).y;
+        Pt3D a, b;
+        made[0]->CalcOnePoint(1, 0, &a, nullptr);
+        made[0]->CalcOnePoint(1, 1, &b, nullptr);
+        const double unit = (Model(0, 0) - Model(0, 1)).length();
+        EXPECT_NEAR(a.y, y, 0.5 * unit);
+        EXPECT_NEAR(b.y, y, 0.5 * unit);
+        EXPECT_GT(std::fabs(b.x - a.x), 200 * unit) << "the whole silhouette";
+        EXPECT_EQ(made[0]->m_flags.layerId, layerlist->GetWork());
+        EXPECT_EQ(made[0]->m_flags.selected, 1) << "the new curve stays selected";
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        long curves = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data();
+                d && !d->m_flags.deleted && d->ClassType() == ENT_CLASS_CURVE)
+                ++curves;
+        EXPECT_EQ(curves, 0) << "one undo takes the curve back";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -32,6 +32,7 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -456,15 +457,26 @@ void explodeCurveUIO() {
     // Iso and silhouette lines are picked as well as edges.
     mask.alsoSecondCurves = 1;
     mask.alsoThirdCurves = 1;
+    // The curves made stay selected for the user: the next pass must not take them as its pick.
+    mask.usePreselection = 0;
     while (!NewOption && gSelect && thelist) {
         CURVETOOL_Prompt(1, 3244);
         if (!gSelect->GetSelect(mask, 1, false) || gSelect->count == 0 || NewOption) {
             if (CURVETOOL_Dry()) break;
             continue;
         }
+        std::vector<SelectInfoStruct> records(gSelect->records, gSelect->records + gSelect->count);
+        // Only picks on solids and surfaces explode; a selection holding none (the curves made
+        // last time, still selected) is left as it is.
+        if (std::none_of(records.begin(), records.end(), [](SelectInfoStruct const& r) {
+                return r.entity &&
+                       (r.entity->m_flags.type == ENT_SOLID || r.entity->m_flags.type == ENT_ASURF);
+            })) {
+            if (CURVETOOL_Dry()) break;
+            continue;
+        }
         if (undo) undo->InitList(CURVETOOL_Text(3245).c_str(), 1);
         std::vector<EntData*> made;
-        std::vector<SelectInfoStruct> records(gSelect->records, gSelect->records + gSelect->count);
         for (SelectInfoStruct const& r : records) {
             const long id = r.pickCount > 0 ? r.pickIds[r.pickCount - 1] : -1;
             EntData* curve = nullptr;
