@@ -5,6 +5,7 @@
 #include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -465,6 +466,7 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
 namespace {
 
 TrimSurfaceMaker gSurfaceMaker = nullptr;
+constexpr unsigned kDeleteWholeSurface = 98600;
 
 // A piece made for the split but not kept: out of the drawing and gone.
 void FreePiece(EntData* piece) {
@@ -525,6 +527,13 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
         Alert(pieces.empty() ? 405 : 406, 402);
         for (EntData* p : pieces)
             FreePiece(p);
+        return;
+    }
+    // A split into one piece cut nothing: removing the piece under the pick would delete the
+    // whole surface, so ask first, as for a curve that no boundary crosses.
+    if (trimOpt == 0 && pieces.size() == 1 &&
+        !SYS_AlertDialog(2, SS_Text(kDeleteWholeSurface).c_str(), CURVETOOL_Text(3258).c_str())) {
+        FreePiece(pieces[0]);
         return;
     }
     surface->DrawAllWindows(0);

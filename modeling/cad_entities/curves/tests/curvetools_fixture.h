@@ -177,5 +177,7 @@ protected:
                           {3244, "Select the edges to explode"},
                           {3245, "Explode Curve"},
                           {222, "Distance"},
-                          {2516, "Offset the curve within the surface?"}}};
+                          {2516, "Offset the curve within the surface?"},
+                          {3258, "Trim"},
+                          {98600, "Delete the whole surface?"}}};
 };

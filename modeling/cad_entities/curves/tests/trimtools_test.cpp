@@ -432,4 +432,29 @@ TEST_F(SplitSurface, ASplitThatMakesNoPieceTellsSoAndLeavesNothingBehind) {
     EXPECT_EQ(boxes_.back().text, "No pieces");
 }
 
+TEST_F(SplitSurface, ACutLeavingOnePieceAsksBeforeSimpleTrimDeletesTheWholeSheet) {
+    // The line stops inside the sheet: the split gives the sheet back in one piece.
+    LineClass* cutter = AddLine(Pt3D(X(5), 150, 0), Pt3D(X(5), 250, 0));
+    for (short answer : {0, 1}) {
+        SCOPED_TRACE(answer ? "yes" : "no");
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(cutter, 0, 1, 0);
+        AnswerBoxes(answer);
+        boxes_.clear();
+        const long before = ListSize();
+        TClick(Pt3D(X(2), 200, 0));
+        Run(trim_popup, 0, TRIM_uio);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Delete the whole surface?");
+        EXPECT_TRUE(PieceAreas().empty());
+        EXPECT_EQ(ListSize(), before) << "the lone piece leaves the drawing either way";
+        EXPECT_EQ(sheet_->m_flags.membership, answer) << "only yes sets the sheet aside";
+        if (answer) {
+            EXPECT_EQ(TopUndo(), "Split Surface");
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(sheet_->m_flags.membership, 0);
+        }
+    }
+}
+
 } // namespace
