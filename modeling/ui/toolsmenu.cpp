@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -101,6 +102,8 @@ void POPUP_init() {
     ASSEMBLY_menu();
     TRIM_menu();
     TRIM_SetCornerTool(CORNER_2Entity);
+    TRIM_SetSurfaceMaker(SURFU_MakeSurfaces);
+    ENTSEL_edgeCurves = CURVETOOL_BodyEdgeCurves;
     XFORM_menu();
     TEXT_menu();
     DIMEN_menu();

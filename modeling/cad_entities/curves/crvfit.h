@@ -12,3 +12,6 @@ short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const&
 // The rule fitted within 0.001 with explicit end slopes: 1 with the new curve, 0 when none was
 // made (no evaluator, or the evaluator failed).
 short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out);
+// The rule fitted with its own tolerance and end-slope choice: 1 with the new curve, 0 (and a
+// null output) when none was made.
+short CRVFit_FitRule(CrvRules rules, CrvEvaluator evaluator, CurveClass** out);

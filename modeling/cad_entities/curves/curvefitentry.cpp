@@ -63,10 +63,14 @@ short CRVFit_ProjectCurve(CurveClass* curve, Pt3D const& planePoint, Pt3D const&
 }
 
 short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator evaluator, CurveClass** out) {
+    rules.tolerance = 0.001;
+    rules.useEndSlopes = 1;
+    return CRVFit_FitRule(rules, evaluator, out);
+}
+
+short CRVFit_FitRule(CrvRules rules, CrvEvaluator evaluator, CurveClass** out) {
     if (!out) return 0;
     *out = nullptr;
     if (!evaluator) return 0;
-    rules.tolerance = 0.001;
-    rules.useEndSlopes = 1;
     return Fit(rules, evaluator, out);
 }

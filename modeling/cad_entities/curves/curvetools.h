@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class ASurfClass;
 class BSplClass;
 class CircleClass;
 class CurveClass;
@@ -188,6 +189,14 @@ bool TRIM_OtherOption(short option);
 // menu hands it over when it builds the palettes.
 using TrimCornerTool = void (*)(PopUpClass* palette);
 void TRIM_SetCornerTool(TrimCornerTool tool);
+// The pieces of a split modeler surface become surface entities through the surfaces library,
+// which sits above this one (SURFU_MakeSurfaces); the tools menu hands the maker over.
+using TrimSurfaceMaker = short (*)(ASurfClass* source, kvoList* bodies, kvoList* out);
+void TRIM_SetSurfaceMaker(TrimSurfaceMaker maker);
+// Splits the surface by the other selected entities and keeps pieces by trimOpt: 0 all but
+// those under the pick, 1 those under it, 2 all; one undo command sets the surface aside.
+// Pieces not kept, and all of a split that keeps none, are freed (never left in the drawing).
+void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick);
 // Splits a curve at break points sorted along it (one or two by the curve's Break, more one
 // after another) into new entities appended to pieces; none when it cannot be cut.
 void TRIM_BreakAll(CurveClass* c, Pt3D* at, long n, kvoList* pieces);
@@ -246,6 +255,10 @@ void QBOffset(char values[][255], unsigned char const* types, unsigned char fiel
 short OffsetValOptions(short key);
 short OffsetPtOptions(short key);
 void explodeCurveUIO();
+// The curves a solid or modeler surface shows for its edges (list 0, each carrying its edge id
+// as its source id) or its iso lines (list 1, their entity ids): what the selection puts in
+// place of picked edges (ENTSEL_edgeCurves). The entity's own curves, not copies.
+void CURVETOOL_BodyEdgeCurves(EntData* e, int list, kvoList& out);
 EntData* GetSilSelectCurve(EntData* e, long index);
 EntData* GetIsoSelectCurve(EntData* e, long id);
 void OFFSET_BezierUIO();

@@ -2,6 +2,7 @@
 // Alt closing their gaps naturally), modeler edges exploded into curves, and curves fitted as
 // Bezier splines.
 #include "modeling/acis/gei_curve_constructions.h"
+#include "modeling/acis/gei_surface_offset.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
@@ -14,6 +15,8 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -29,6 +32,7 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,12 +82,32 @@ void GroupCurves(GroupClass* g, kvoList* out, int depth = 0) {
             GroupCurves(static_cast<GroupClass*>(m), out, depth + 1);
 }
 
-// The selected curves and the curves of selected groups, in selection order.
-void CollectCurves(kvoList* out) {
-    out->Reset(1, 0);
+// Copies of the edge curves of solids and surfaces among the last offset's curves: the bodies'
+// own curves are dropped whenever their display is rebuilt, and a typed distance redoes that
+// offset later.
+std::vector<EntData*> gEdgeCopies;
+
+void ResetOffsetCurves() {
+    offSetCurves.Reset(1, 0);
+    for (EntData* e : gEdgeCopies)
+        delete e;
+    gEdgeCopies.clear();
+}
+
+// The selected curves and the curves of selected groups, in selection order; records at or
+// above `edgesFrom`, and those marked in `edges`, hold a body's edge curve, which is copied.
+void CollectCurves(kvoList* out, std::vector<bool> const& edges, int32_t edgesFrom) {
+    ResetOffsetCurves();
     for (int32_t i = 0; gSelect && i < gSelect->count; ++i) {
         EntData* e = gSelect->records[i].entity;
         if (IsCurve(e)) {
+            if (i >= edgesFrom || edges[size_t(i)]) {
+                if (EntData* copy = static_cast<CurveClass*>(e)->Copy(Matrix4())) {
+                    gEdgeCopies.push_back(copy);
+                    out->Add(copy);
+                }
+                continue;
+            }
             bool seen = false;
             for (long k = 0; k < out->Qty() && !seen; ++k)
                 seen = out->Data(k) == e;
@@ -92,6 +116,36 @@ void CollectCurves(kvoList* out) {
             GroupCurves(static_cast<GroupClass*>(e), out);
         }
     }
+}
+
+bool AskYes(short message, short title) {
+    return SYS_AlertDialog(2, CURVETOOL_Text(message).c_str(), CURVETOOL_Text(title).c_str()) != 0;
+}
+
+// The picked edges of selected surfaces offset within them by the distance: the curves made,
+// inserted and drawn; one undo command when any.
+bool OffsetWithinSurfaces() {
+    std::vector<EntData*> made;
+    for (int32_t i = 0; gSelect && i < gSelect->count; ++i) {
+        SelectInfoStruct const& r = gSelect->records[i];
+        ASurfClass* surface = ASURF_Cast(r.entity);
+        if (!surface || r.pickCount < 1) continue;
+        CurveClass* edge = nullptr;
+        for (SolidEdgeCurve const& c : surface->m_edgeCurves)
+            if (c.curve && c.curve->EdgeId() == r.pickIds[0]) edge = c.curve;
+        CurveClass* curve = nullptr;
+        if (!edge || !CRVFit_OffsetCurveOnSurface(surface, edge, Cur0ffset, &curve) || !curve)
+            continue;
+        thelist->Insert(curve);
+        curve->DrawAllWindows(1);
+        made.push_back(curve);
+    }
+    if (made.empty()) return false;
+    Begin();
+    for (EntData* c : made)
+        c->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    End();
+    return true;
 }
 
 short GapOptions(short key, short message) {
@@ -120,7 +174,7 @@ void OffsetLoop(bool byDistance) {
     if (byDistance) ENTSEL_SetMask(mask.typeMask, ENT_ASURF, 1);
     ENTSEL_SetMask(mask.typeMask, ENT_GROUP, 1);
     CURVETOOL_SetOptionHook(byDistance ? OffsetValOptions : OffsetPtOptions);
-    offSetCurves.Reset(1, 0);
+    ResetOffsetCurves();
     while (!NewOption && gSelect && thelist) {
         CURVETOOL_Prompt(1, byDistance ? 220 : 221);
         const short got = gSelect->GetSelect(mask, 1, false);
@@ -131,9 +185,26 @@ void OffsetLoop(bool byDistance) {
         EntData* source = gSelect->records[0].entity;
         const long sourceId =
             gSelect->records[0].pickCount > 0 ? gSelect->records[0].pickIds[0] : 0;
-        ENTSel_ExpandEdgeSelects(0, byDistance ? 3 : 1);
+        bool anySurface = false;
+        for (int32_t i = 0; i < gSelect->count; ++i)
+            anySurface = anySurface || ASURF_Cast(gSelect->records[i].entity);
+        if (byDistance && anySurface && AskYes(2516, 222) && OffsetWithinSurfaces()) {
+            // Done: the option loop starts again with a fresh selection.
+            gSelect->DeSelect(1);
+            break;
+        }
+        // Edges of solids (and, by distance, of surfaces) stand for their curves.
+        const int32_t present = gSelect->count;
+        std::vector<bool> edges(size_t(present), false);
+        for (int32_t i = 0; i < present; ++i) {
+            EntData* e = gSelect->records[i].entity;
+            edges[size_t(i)] =
+                e && (e->m_flags.type == ENT_SOLID || (byDistance && e->m_flags.type == ENT_ASURF));
+        }
+        ENTSel_ExpandEdgeSelects(0, ENT_SOLID);
+        if (byDistance) ENTSel_ExpandEdgeSelects(0, ENT_ASURF);
         CURVETOOL_Prompt(1, byDistance ? 224 : 225);
-        CollectCurves(&offSetCurves);
+        CollectCurves(&offSetCurves, edges, present);
         EVT_DAClass acc(1, 1);
         acc.preview = source;
         if (!byDistance && offSetCurves.Qty() >= 2) acc.dragCB = UpdateOffset;
@@ -269,7 +340,7 @@ void QBOffset(char values[][255], unsigned char const*, unsigned char, short liv
     }
     Cur0ffset = d;
     if (live) return;
-    if (!QBAR_ModifyEnt(1)) offSetCurves.Reset(1, 0);
+    if (!QBAR_ModifyEnt(1)) ResetOffsetCurves();
     if (offSetCurves.Qty() > 0 && thelist) {
         // Only the offset it replaces is taken back, never another command.
         if (undo && gLastOffsetCmd && undo->TopUndoCmd() == gLastOffsetCmd &&
@@ -315,12 +386,63 @@ void OffsetUIO() {
 
 // ---- Explode and Bezier conversion
 
-EntData* GetSilSelectCurve(EntData*, long) {
-    // No silhouette lines are kept on the entities yet.
-    return nullptr;
+namespace {
+
+// The silhouette and iso curves a solid or a modeler surface shows, in their lists' order.
+std::vector<CurveClass*> ShownCurves(EntData* e, bool silhouettes) {
+    std::vector<CurveClass*> out;
+    if (!e) return out;
+    if (e->m_flags.type == ENT_SOLID) {
+        auto const& d = static_cast<SolidClass*>(e)->data;
+        for (SolidEdgeCurve const& c : silhouettes ? d.SilCurves : d.IsoCurves)
+            out.push_back(c.curve);
+    } else if (ASurfClass* s = ASURF_Cast(e)) {
+        out = silhouettes ? s->m_silCurves : s->m_isoCurves;
+    }
+    return out;
 }
-EntData* GetIsoSelectCurve(EntData*, long) {
-    return nullptr;
+
+// A free copy of a shown curve: it stands for no edge of the body.
+EntData* FreeCopy(CurveClass* c) {
+    auto* copy = c ? static_cast<CurveClass*>(c->Copy(Matrix4())) : nullptr;
+    if (copy) copy->EdgeId(0);
+    return copy;
+}
+
+} // namespace
+
+void CURVETOOL_BodyEdgeCurves(EntData* e, int list, kvoList& out) {
+    if (!e || (list != 0 && list != 1)) return;
+    auto add = [&](CurveClass* c, bool edge) {
+        if (!c) return;
+        c->m_sourceId = edge ? c->EdgeId() : c->m_flags.entityId;
+        out.Add(c);
+    };
+    if (e->m_flags.type == ENT_SOLID) {
+        auto& d = static_cast<SolidClass*>(e)->data;
+        for (SolidEdgeCurve const& c : list == 0 ? d.EdgeCurves : d.IsoCurves)
+            add(c.curve, list == 0);
+    } else if (ASurfClass* s = ASURF_Cast(e)) {
+        if (list == 0)
+            for (SolidEdgeCurve const& c : s->m_edgeCurves)
+                add(c.curve, true);
+        else
+            for (CurveClass* c : s->m_isoCurves)
+                add(c, false);
+    }
+}
+
+EntData* GetSilSelectCurve(EntData* e, long index) {
+    const std::vector<CurveClass*> sils = ShownCurves(e, true);
+    if (index < 0 || index >= static_cast<long>(sils.size())) return nullptr;
+    return FreeCopy(sils[size_t(index)]);
+}
+
+EntData* GetIsoSelectCurve(EntData* e, long id) {
+    CurveClass* found = nullptr;
+    for (CurveClass* c : ShownCurves(e, false))
+        if (c && c->m_flags.entityId == id) found = c;
+    return FreeCopy(found);
 }
 
 void explodeCurveUIO() {
@@ -332,15 +454,29 @@ void explodeCurveUIO() {
     ENTSEL_SetMask(mask.typeMask, ENT_SOLID, 3);
     ENTSEL_SetMask(mask.typeMask, ENT_ASURF, 1);
     mask.pickFlags |= 2;
+    // Iso and silhouette lines are picked as well as edges.
+    mask.alsoSecondCurves = 1;
+    mask.alsoThirdCurves = 1;
+    // The curves made stay selected for the user: the next pass must not take them as its pick.
+    mask.usePreselection = 0;
     while (!NewOption && gSelect && thelist) {
         CURVETOOL_Prompt(1, 3244);
         if (!gSelect->GetSelect(mask, 1, false) || gSelect->count == 0 || NewOption) {
             if (CURVETOOL_Dry()) break;
             continue;
         }
+        std::vector<SelectInfoStruct> records(gSelect->records, gSelect->records + gSelect->count);
+        // Only picks on solids and surfaces explode; a selection holding none (the curves made
+        // last time, still selected) is left as it is.
+        if (std::none_of(records.begin(), records.end(), [](SelectInfoStruct const& r) {
+                return r.entity &&
+                       (r.entity->m_flags.type == ENT_SOLID || r.entity->m_flags.type == ENT_ASURF);
+            })) {
+            if (CURVETOOL_Dry()) break;
+            continue;
+        }
         if (undo) undo->InitList(CURVETOOL_Text(3245).c_str(), 1);
         std::vector<EntData*> made;
-        std::vector<SelectInfoStruct> records(gSelect->records, gSelect->records + gSelect->count);
         for (SelectInfoStruct const& r : records) {
             const long id = r.pickCount > 0 ? r.pickIds[r.pickCount - 1] : -1;
             EntData* curve = nullptr;

@@ -1,8 +1,11 @@
 // The trim family: Simple Trim and Segment cut a picked curve at the selected boundaries (Alt
 // keeps the picked piece, extending lines and arcs, or colours the pieces), and Divide cuts
 // curves into equal lengths.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -16,6 +19,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -30,6 +34,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -456,6 +461,103 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
     }
 }
 
+// ---- Splitting a modeler surface
+
+namespace {
+
+TrimSurfaceMaker gSurfaceMaker = nullptr;
+constexpr unsigned kDeleteWholeSurface = 98600;
+
+// A piece made for the split but not kept: out of the drawing and gone.
+void FreePiece(EntData* piece) {
+    if (thelist) thelist->Remove(piece);
+    LINK_RemoveLinks(piece, 0, 0);
+    delete piece;
+}
+
+// Whether the piece's own pick test takes the pick box around the pick point.
+bool PieceUnderPick(EntData* piece, Pt3D const& pick) {
+    if (!curview || !gSelect) return false;
+    short x = 0, y = 0;
+    curview->ModToWin(pick, &x, &y);
+    const int half = TRIM_PickSize() / 2;
+    const short rect[4] = {static_cast<short>(x - half), static_cast<short>(y - half),
+                           static_cast<short>(x + half), static_cast<short>(y + half)};
+    double box[4] = {0, 0, 0, 0};
+    ENTSEL_MakePickBox(rect, box);
+    SelectInfoStruct hit;
+    if (!ENTSEL_NewRecord(&hit)) return false;
+    hit.singlePick = 1;
+    const bool taken = piece->EntSelect(gSelect->filter, box, &hit) != 0;
+    ENTSEL_FreeRecord(&hit);
+    return taken;
+}
+
+} // namespace
+
+void TRIM_SetSurfaceMaker(TrimSurfaceMaker maker) {
+    gSurfaceMaker = maker;
+}
+
+void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
+    if (!surface || !thelist) return;
+    kvoList cutters;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && e != surface && e->m_flags.selected && e->CheckFlags()) cutters.Add(e);
+    }
+    kvoList sheets, made;
+    if (cutters.Qty() > 0 && GEI_SplitFaces(surface, &cutters, &sheets) && gSurfaceMaker)
+        gSurfaceMaker(nullptr, &sheets, &made);
+    // Sheets the maker did not take (it stopped early, or there is none) are deleted.
+    ASurfClass holder;
+    for (long i = made.Qty(); i < sheets.Qty(); ++i) {
+        GEI_SetEntity(&holder, static_cast<ENTITY*>(sheets.Data(i)));
+        GEI_Delete(&holder);
+    }
+    std::vector<EntData*> pieces;
+    std::vector<bool> hit;
+    for (long i = 0; i < made.Qty(); ++i)
+        if (auto* p = static_cast<EntData*>(made.Data(i))) {
+            pieces.push_back(p);
+            hit.push_back(PieceUnderPick(p, pick));
+        }
+    const bool anyHit = std::find(hit.begin(), hit.end(), true) != hit.end();
+    if (!anyHit) {
+        Alert(pieces.empty() ? 405 : 406, 402);
+        for (EntData* p : pieces)
+            FreePiece(p);
+        return;
+    }
+    // A split into one piece cut nothing: removing the piece under the pick would delete the
+    // whole surface, so ask first, as for a curve that no boundary crosses.
+    if (trimOpt == 0 && pieces.size() == 1 &&
+        !SYS_AlertDialog(2, SS_Text(kDeleteWholeSurface).c_str(), CURVETOOL_Text(3258).c_str())) {
+        FreePiece(pieces[0]);
+        return;
+    }
+    surface->DrawAllWindows(0);
+    if (undo) undo->InitList(CURVETOOL_Text(407).c_str(), 1);
+    std::vector<EntData*> keptHit;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EntData* p = pieces[i];
+        ENTU_CopyLayerFonts(surface, p);
+        const bool keep = (trimOpt == 1 && hit[i]) || trimOpt == 2 || (trimOpt == 0 && !hit[i]);
+        if (!keep) {
+            FreePiece(p);
+            continue;
+        }
+        p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        p->DrawAllWindows(1);
+        if (hit[i]) keptHit.push_back(p);
+    }
+    surface->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+    if (undo) undo->CloseList();
+    if (gSelect)
+        for (EntData* p : keptHit)
+            gSelect->SelectOne(p, 0, 1, 0);
+}
+
 void TRIMObjectUIO(short mode) {
     if (!gSelect || !thelist) return;
     static constexpr short kSelectPrompt[3] = {3033, 3034, 3035};
@@ -494,7 +596,10 @@ void TRIMObjectUIO(short mode) {
         short n = 0;
         EntData* e = GetTrimInputs(&pick, breaks, &n, params);
         if (!NewOption && e && CheckTrimLinks(e, 1, mode)) {
-            if (IsCurve(e)) TrimCurve(static_cast<CurveClass*>(e), pick, breaks, n, params);
+            if (IsCurve(e))
+                TrimCurve(static_cast<CurveClass*>(e), pick, breaks, n, params);
+            else if (ASurfClass* s = ASURF_Cast(e))
+                TRIM_SplitSurface(s, pick);
         }
         if (undoInit && undo) undo->CloseList();
         undoInit = 0;

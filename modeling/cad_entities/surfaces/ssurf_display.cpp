@@ -424,34 +424,35 @@ short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
             return c->m_flags.type == ENT_LINE ? ENTSEL_CheckPtSegInBox(c, request, box, info)
                                                : ENTSEL_CheckDPtSegInBox(c, request, box, info);
         };
+        // One id per pick, the curve's pick point kept: the edge id, the iso curve's entity id
+        // or the silhouette's index (what Offset and Explode find them by), in place of the
+        // segment test's own entry.
+        auto record = [&](unsigned char kind, long id) {
+            hit = 1;
+            if (!info) return;
+            const Pt3D at = info->pickCount > 0 ? info->pickPoints[0] : Pt3D(0, 0, 0);
+            info->entity = this;
+            info->kind = kind;
+            info->pickCount = 0;
+            ENTSEL_AddPId(info, this, id, at, nullptr, kind);
+            info->entity = this;
+            info->kind = kind;
+        };
         for (SolidEdgeCurve& e : m_edgeCurves)
             if (test(e.curve)) {
-                hit = 1;
-                if (info) {
-                    info->entity = this;
-                    info->kind = 5;
-                    ENTSEL_AddPId(info, this, e.curve->EdgeId(), Pt3D(0, 0, 0), nullptr, 5);
-                }
+                record(5, e.curve->EdgeId());
                 break;
             }
         if (!hit)
             for (CurveClass* c : m_isoCurves)
                 if (test(c)) {
-                    hit = 1;
                     c->EdgeId(c->m_flags.entityId);
-                    if (info) {
-                        info->entity = this;
-                        info->kind = 2;
-                    }
+                    record(2, c->m_flags.entityId);
                     break;
                 }
-        for (size_t i = 0; i < m_silCurves.size(); ++i)
+        for (size_t i = 0; !hit && i < m_silCurves.size(); ++i)
             if (test(m_silCurves[i])) {
-                hit = 1;
-                if (info) {
-                    info->entity = this;
-                    info->kind = 7;
-                }
+                record(7, long(i));
                 break;
             }
     }

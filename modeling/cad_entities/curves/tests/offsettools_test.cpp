@@ -2,9 +2,15 @@
 // towards a side point, Alt closing its corners naturally, and a typed distance replacing the
 // last result.
 
-#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
+#include "modeling/cad_entities/solids/solid.h"
 
 namespace {
 
@@ -15,8 +21,10 @@ protected:
         OFFSET_menu();
         if (off_popup) off_popup->DestroyWindow();
         EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ENTSEL_edgeCurves = CURVETOOL_BodyEdgeCurves;
     }
     void TearDown() override {
+        ENTSEL_edgeCurves = nullptr;
         delete off_popup;
         off_popup = nullptr;
         offSetCurves.Reset(1, 0);
@@ -142,6 +150,190 @@ TEST_F(OffsetTools, BezierSplinesFittedToCurvesAreOneUndoStep) {
     EXPECT_EQ(TopUndo(), "Bezier Spline") << "the drawing is marked changed";
     UNDO_UndoCmd(0);
     EXPECT_TRUE(All<SplineClass>(ENT_SPLINE).empty());
+}
+
+TEST_F(OffsetTools, APickedSurfaceEdgeOffsetsWithinTheSurfaceOrElseAsACurve) {
+    GEI_InstallFacetServices(true);
+    // A sheet over x = 100 to 300, y = 100 to 200; its lower edge is picked.
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(100, 100, 0), 200, 100, nullptr, face).ok());
+    BODY* body = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, body).ok());
+    auto* sheet = new ASurfClass();
+    GEI_AssignBody(sheet, body, 0);
+    thelist->Insert(sheet);
+    sheet->DrawAllWindows(1);
+    ASSERT_FALSE(sheet->m_edgeCurves.empty());
+    Cur0ffset = 20;
+    struct Case {
+        const char* name;
+        short answer; // to "within the surface?"
+        double y;     // where the offset runs
+    };
+    const Case cases[] = {
+        {"yes: within the sheet, across it", 1, 120},
+        {"no: the edge as a curve, towards the side point below", 0, 80},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerBoxes(c.answer);
+        boxes_.clear();
+        auto curves = [] {
+            std::vector<CurveClass*> out;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data();
+                    e && !e->m_flags.deleted && e->ClassType() == ENT_CLASS_CURVE)
+                    out.push_back(static_cast<CurveClass*>(e));
+            return out;
+        };
+        TClick(Pt3D(200, 100, 0));
+        if (!c.answer) TClick(Pt3D(200, 60, 0));
+        Run(off_popup, 0, OFFSET_uio);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Offset the curve within the surface?");
+        const std::vector<CurveClass*> made = curves();
+        ASSERT_EQ(made.size(), 1u);
+        for (double t : {0.0, 0.5, 1.0}) {
+            Pt3D p;
+            made[0]->CalcOnePoint(1, t, &p, nullptr);
+            EXPECT_NEAR(p.y, c.y, 2e-3) << "at t = " << t;
+            EXPECT_NEAR(p.z, 0, 2e-3);
+        }
+        Pt3D a, b;
+        made[0]->CalcOnePoint(1, 0, &a, nullptr);
+        made[0]->CalcOnePoint(1, 1, &b, nullptr);
+        EXPECT_NEAR(std::min(a.x, b.x), 100, 2e-3);
+        EXPECT_NEAR(std::max(a.x, b.x), 300, 2e-3);
+        EXPECT_EQ(TopUndo(), "Offset");
+        if (!c.answer) {
+            // The sheet's own edge curves are rebuilt; a typed distance still redoes the offset
+            // from the edge as it was picked.
+            sheet->CalcDisplayPts(0, 0);
+            // While the tool runs the quick bar holds the result.
+            QBAR_Hilite(made[0]);
+            Type(QBOffset, {30}, 0);
+            const std::vector<CurveClass*> again = curves();
+            ASSERT_EQ(again.size(), 1u) << "the typed distance replaces the offset";
+            Pt3D m;
+            again[0]->CalcOnePoint(1, 0.5, &m, nullptr);
+            EXPECT_NEAR(m.y, 70, 2e-3);
+        }
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(curves().empty()) << "one undo takes the offset back";
+    }
+}
+
+// Cylinders of radius 30 lying along x from x = 100 to 300 at a height y, seen from above: their
+// silhouettes run along y - 30 and y + 30.
+class ExplodeTools : public OffsetTools {
+protected:
+    void SetUp() override {
+        OffsetTools::SetUp();
+        GEI_InstallFacetServices(true);
+        if (off_popup) off_popup->SetCurSel(1);
+        // Silhouettes and pick rays are seen from an eye above the drawing.
+        curview->eyePt = Pt3D(200, 200, 1000);
+        curview->refPt = Pt3D(200, 200, 0);
+    }
+    static BODY* Cylinder(double y) {
+        BODY* b = nullptr;
+        EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(100, y, 0), SPAposition(300, y, 0), 30, 30,
+                                            30, nullptr, b)
+                        .ok());
+        return b;
+    }
+    // The solid, or a modeler surface of its side face, with iso lines, drawn.
+    EntData* Add(bool solid, double y) {
+        BODY* body = Cylinder(y);
+        EntData* e = nullptr;
+        if (solid) {
+            auto* s = new SolidClass();
+            s->data.IsoU = s->data.IsoV = 1;
+            GEI_AssignBody(s, body, 0);
+            e = s;
+        } else {
+            ENTITY_LIST faces;
+            EXPECT_TRUE(api_get_faces(body, faces).ok());
+            FACE* side[1] = {static_cast<FACE*>(faces[0])};
+            BODY* sheet = nullptr;
+            EXPECT_TRUE(api_sheet_from_ff(1, side, sheet).ok());
+            api_del_entity(body);
+            auto* a = new ASurfClass();
+            a->m_isoU = a->m_isoV = 1;
+            GEI_AssignBody(a, sheet, 0);
+            e = a;
+        }
+        thelist->Insert(e);
+        e->DrawAllWindows(1);
+        return e;
+    }
+    static std::vector<CurveClass*> Shown(EntData* e, bool silhouettes) {
+        std::vector<CurveClass*> out;
+        if (auto* s = dynamic_cast<SolidClass*>(e)) {
+            for (SolidEdgeCurve const& c : silhouettes ? s->data.SilCurves : s->data.IsoCurves)
+                out.push_back(c.curve);
+        } else if (ASurfClass* a = ASURF_Cast(e)) {
+            out = silhouettes ? a->m_silCurves : a->m_isoCurves;
+        }
+        return out;
+    }
+};
+
+TEST_F(ExplodeTools, SilhouetteAndIsoLinesOfSolidsAndSurfacesExplodeIntoCurves) {
+    struct Case {
+        const char* name;
+        bool solid, silhouette;
+    };
+    const Case cases[] = {
+        {"a surface's silhouette", false, true},
+        {"a surface's iso line", false, false},
+        {"a solid's silhouette", true, true},
+        {"a solid's iso line", true, false},
+    };
+    double y = 50;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 70;
+        EntData* body = Add(c.solid, y);
+        // Where to click: at x = 150 on the upper silhouette, or on the iso line along the
+        // axis (seen on the axis); nothing else is seen there (the iso circle runs at x = 200,
+        // the end circles at 100 and 300).
+        const Pt3D at(150, c.silhouette ? y + 30 : y, 0);
+        CurveClass* want = nullptr;
+        for (CurveClass* k : Shown(body, c.silhouette)) {
+            const Pt3D a = k->CalcOnePoint(0), b = k->CalcOnePoint(1);
+            if (std::fabs(a.x - b.x) > 100 && std::fabs(a.y - at.y) < 1e-3 &&
+                std::fabs(b.y - at.y) < 1e-3)
+                want = k;
+        }
+        ASSERT_NE(want, nullptr) << "the body shows such a line";
+        auto curves = [] {
+            std::vector<EntData*> out;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data();
+                    e && !e->m_flags.deleted && e->ClassType() == ENT_CLASS_CURVE)
+                    out.push_back(e);
+            return out;
+        };
+        const size_t before = curves().size();
+        TClick(at);
+        Run(off_popup, 1, OFFSET_uio);
+        const std::vector<EntData*> made = curves();
+        ASSERT_EQ(made.size(), before + 1);
+        auto* curve = static_cast<CurveClass*>(made.back());
+        for (double t : {0.0, 0.5, 1.0}) {
+            Pt3D foot;
+            want->ProjectPoint(0, curve->CalcOnePoint(t), &foot, nullptr, nullptr);
+            EXPECT_LT((foot - curve->CalcOnePoint(t)).length(), 1e-6) << "a copy of the line";
+        }
+        EXPECT_EQ(curve->m_flags.layerId, layerlist->GetWork());
+        EXPECT_EQ(curve->Color(), globals->m_linePen.GetRGB());
+        EXPECT_EQ(curve->m_flags.selected, 1) << "the new curve is selected afterwards";
+        EXPECT_EQ(body->m_flags.selected, 0);
+        EXPECT_EQ(TopUndo(), "Explode Curve");
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(curves().size(), before) << "one undo takes it back";
+    }
 }
 
 } // namespace

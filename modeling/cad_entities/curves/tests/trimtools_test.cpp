@@ -2,9 +2,12 @@
 // by Simple Trim and Segment (Alt keeping the picked piece), Divide, Break Location and Join
 // Curve, each change one undo step.
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <gmock/gmock.h>
 
@@ -324,6 +327,134 @@ TEST_F(TrimTools, AModelerSurfaceBoundaryCutsTheLineWhereItCrossesIt) {
     Run(trim_popup, 0, TRIM_uio);
     EXPECT_THAT(Spans(), SpansNear(std::vector<std::pair<double, double>>{{5, 10}}))
         << ::testing::PrintToString(Spans());
+}
+
+// A flat sheet over u = 0 to 10, y = 100 to 300, split by a selected line across it at u = 5
+// (and through the whole sheet, so it cuts it in two).
+class SplitSurface : public TrimTools {
+protected:
+    void SetUp() override {
+        TrimTools::SetUp();
+        GEI_InstallFacetServices(true);
+        TRIM_SetSurfaceMaker(SURFU_MakeSurfaces);
+        SmartCursor->SetFilterOption(SNAP_FACE, 1, 0);
+        // Pick rays run from an eye above the drawing straight down.
+        curview->eyePt = Pt3D(200, 200, 1000);
+        curview->refPt = Pt3D(200, 200, 0);
+        FACE* face = nullptr;
+        ASSERT_TRUE(
+            api_face_plane(SPAposition(X(0), 100, 0), X(10) - X(0), 200, nullptr, face).ok());
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, body).ok());
+        sheet_ = new ASurfClass();
+        GEI_AssignBody(sheet_, body, 0);
+        thelist->Insert(sheet_);
+        sheet_->Regen();
+        sheet_->DrawAllWindows(1);
+    }
+    void TearDown() override {
+        TRIM_SetSurfaceMaker(nullptr);
+        TrimTools::TearDown();
+    }
+    // The areas of the live surfaces other than the sheet, in u units squared (a unit is 30).
+    std::vector<double> PieceAreas() {
+        std::vector<double> out;
+        for (ASurfClass* s : All<ASurfClass>(ENT_ASURF)) {
+            if (s == sheet_ || s->m_flags.membership) continue;
+            double a = 0;
+            EXPECT_EQ(GEI_SurfaceArea(s, &a), 1);
+            out.push_back(a / 900.0);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    long ListSize() {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            ++n;
+        return n;
+    }
+    ASurfClass* sheet_ = nullptr;
+};
+
+TEST_F(SplitSurface, APickedSheetIsSplitByTheSelectedLineAndOnlyKeptPiecesStay) {
+    struct Case {
+        const char* name;
+        short option; // 0 Simple Trim, 1 Segment
+        unsigned short mods;
+        std::vector<double> areas; // the pieces left, in units of u squared
+    };
+    // The sheet is 10 by 200/30 units; the line cuts it at u = 5, the pick is at u = 2.
+    const double half = 5 * 200 / 30.0;
+    const Case cases[] = {
+        {"simple trim removes the piece under the pick", 0, 0, {half}},
+        {"with Alt it keeps only that piece", 0, kModOption, {half}},
+        {"segment keeps both", 1, 0, {half, half}},
+    };
+    LineClass* cutter = AddLine(Pt3D(X(5), 50, 0), Pt3D(X(5), 350, 0));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(cutter, 0, 1, 0);
+        const long before = ListSize();
+        TClick(Pt3D(X(2), 200, 0), c.mods);
+        Run(trim_popup, c.option, TRIM_uio);
+        EXPECT_THAT(PieceAreas(), ::testing::Pointwise(::testing::DoubleNear(1e-6), c.areas));
+        EXPECT_EQ(sheet_->m_flags.membership, 1) << "the sheet is set aside";
+        EXPECT_EQ(ListSize(), before + long(c.areas.size()))
+            << "pieces that are not kept leave the drawing";
+        EXPECT_EQ(TopUndo(), "Split Surface");
+        if (c.mods == kModOption) {
+            // The kept piece is the one left of the line.
+            for (ASurfClass* s : All<ASurfClass>(ENT_ASURF)) {
+                if (s == sheet_ || s->m_flags.membership) continue;
+                Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+                s->GetExtents(0, &lo, &hi);
+                EXPECT_LT(hi.x, X(5) + 1e-6);
+            }
+        }
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(sheet_->m_flags.membership, 0) << "one undo brings the sheet back";
+        EXPECT_TRUE(PieceAreas().empty());
+    }
+}
+
+TEST_F(SplitSurface, ASplitThatMakesNoPieceTellsSoAndLeavesNothingBehind) {
+    // Nothing selected but the sheet itself: no cutter, so no piece.
+    gSelect->SelectOne(sheet_, 0, 1, 0);
+    const long before = ListSize();
+    AnswerBoxes(1);
+    TClick(Pt3D(X(2), 200, 0));
+    Run(trim_popup, 0, TRIM_uio);
+    EXPECT_EQ(ListSize(), before);
+    EXPECT_EQ(sheet_->m_flags.membership, 0);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, "No pieces");
+}
+
+TEST_F(SplitSurface, ACutLeavingOnePieceAsksBeforeSimpleTrimDeletesTheWholeSheet) {
+    // The line stops inside the sheet: the split gives the sheet back in one piece.
+    LineClass* cutter = AddLine(Pt3D(X(5), 150, 0), Pt3D(X(5), 250, 0));
+    for (short answer : {0, 1}) {
+        SCOPED_TRACE(answer ? "yes" : "no");
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(cutter, 0, 1, 0);
+        AnswerBoxes(answer);
+        boxes_.clear();
+        const long before = ListSize();
+        TClick(Pt3D(X(2), 200, 0));
+        Run(trim_popup, 0, TRIM_uio);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Delete the whole surface?");
+        EXPECT_TRUE(PieceAreas().empty());
+        EXPECT_EQ(ListSize(), before) << "the lone piece leaves the drawing either way";
+        EXPECT_EQ(sheet_->m_flags.membership, answer) << "only yes sets the sheet aside";
+        if (answer) {
+            EXPECT_EQ(TopUndo(), "Split Surface");
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(sheet_->m_flags.membership, 0);
+        }
+    }
 }
 
 } // namespace
