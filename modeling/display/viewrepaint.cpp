@@ -337,6 +337,10 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
     v->WinToView(double(v->SMinX), double(v->SMinY), &c.winExtents[0], &c.winExtents[1], &z);
     v->WinToView(double(v->SMaxX + 1), double(v->SMaxY + 1), &c.winExtents[2], &c.winExtents[3],
                  &z);
+    c.area[0] = v->SMinX;
+    c.area[1] = v->SMinY;
+    c.area[2] = v->SMaxX + 1;
+    c.area[3] = v->SMaxY + 1;
     c.limits[0] = v->viewMin.x;
     c.limits[1] = v->viewMin.y;
     c.limits[2] = v->viewMax.x;

@@ -337,10 +337,18 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
         top = view.winExtents[1];
         right = view.winExtents[2];
         bottom = view.winExtents[3];
-        f.viewport[0] = 0;
-        f.viewport[1] = 0;
-        f.viewport[2] = W;
-        f.viewport[3] = H;
+        // The extents span the drawing area only: the viewport covers just those pixels, so
+        // a point lands on the pixel the view's own mapping gives it.
+        const int* a = view.area;
+        const bool whole = a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0;
+        const int ax1 = whole ? 0 : std::clamp(a[0], 0, W - 1);
+        const int ay1 = whole ? 0 : std::clamp(a[1], 0, H - 1);
+        const int ax2 = whole ? W : std::clamp(a[2], ax1 + 1, W);
+        const int ay2 = whole ? H : std::clamp(a[3], ay1 + 1, H);
+        f.viewport[0] = ax1;
+        f.viewport[1] = H - ay2;
+        f.viewport[2] = ax2 - ax1;
+        f.viewport[3] = ay2 - ay1;
     } else {
         left = view.limits[0];
         bottom = view.limits[1];

@@ -443,3 +443,42 @@ TEST_F(Repaint3D, WhatThe3DPassLeavesIsDrawnOverItAndDrawingViewsAreNoted) {
 }
 
 } // namespace
+
+// The shaded picture and the view's own mapping agree: every corner of the cube lands within a
+// pixel of where ModToWin puts it (the box of painted pixels is the box of the corners).
+TEST_F(Repaint3D, ShadedFacesLieWhereTheViewMapsTheirCorners) {
+    thelist->Insert(Cube());
+    TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (int i = 0; i < 8; ++i) {
+        double wx = 0, wy = 0;
+        curDrawView->ModToWin((i & 1) ? 2.0 : 0.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0, &wx,
+                              &wy);
+        wx -= curDrawView->SMinX;
+        wy -= curDrawView->SMinY;
+        lo[0] = std::min(lo[0], wx);
+        lo[1] = std::min(lo[1], wy);
+        hi[0] = std::max(hi[0], wx);
+        hi[1] = std::max(hi[1], wy);
+    }
+    for (short mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Paint(mode, &w, &h);
+        ASSERT_FALSE(px.empty());
+        int plo[2] = {w, h}, phi[2] = {-1, -1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu) {
+                    plo[0] = std::min(plo[0], x);
+                    plo[1] = std::min(plo[1], y);
+                    phi[0] = std::max(phi[0], x);
+                    phi[1] = std::max(phi[1], y);
+                }
+        // A pixel is painted when its centre lies inside: compare the centres.
+        EXPECT_NEAR(plo[0] + 0.5, lo[0], 1.0);
+        EXPECT_NEAR(plo[1] + 0.5, lo[1], 1.0);
+        EXPECT_NEAR(phi[0] + 0.5, hi[0], 1.0);
+        EXPECT_NEAR(phi[1] + 0.5, hi[1], 1.0);
+    }
+}
