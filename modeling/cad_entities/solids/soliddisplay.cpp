@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
@@ -390,6 +391,23 @@ void SolidClass::DrawSelectIDs(short mode) {
                 if (e.curve && e.curve->EdgeId() == pick.id) e.curve->Draw(mode);
         }
     }
+}
+
+void SolidClass::DrawSlice(short mode, SurfClass* plane) {
+    const unsigned renderMode = RenderOptions.renderMode;
+    if (m_flags.subtype == 237) {
+        RND_SetWireDepth(4, short(renderMode), m_extents, 1);
+        DrawSketch(this, mode);
+        RND_SetWireDepth(5, short(renderMode), m_extents, 1);
+        return;
+    }
+    if (renderMode == 7 || renderMode == 8 || !plane) return;
+    short m = mode == 1 && m_flags.selected ? short(10) : mode;
+    const bool picked = FirstPickIsEdgeOrFace(this);
+    if (picked && m != 4) m = 1;
+    ENTU_SetColor(this, m, nullptr);
+    plane->_Draw(1000.0);
+    if (picked) SOLIDU_SetDrawSelectIDs(this, m);
 }
 
 void SolidClass::Draw(short mode) {
