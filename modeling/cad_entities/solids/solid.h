@@ -304,6 +304,9 @@ double SOLIDU_CurveResolution(Pt3D const& min, Pt3D const& max);
 void SOLIDU_SetDrawSelectIDs(SolidClass const* s, short mode);
 // A sketch solid: the curves linked to it (kind 115), in link order.
 void DrawSketch(SolidClass const* s, short mode);
+// A history step the design explorer asks to see: the last step drawn as usual, an earlier one
+// as its edges (render mode 16, no facet outlines) where the later steps place it.
+void DrawSolidWithDExOpts(SolidClass* s);
 
 void ClearEdgeList(SolidClass* s);
 void ClearSilList(SolidClass* s);

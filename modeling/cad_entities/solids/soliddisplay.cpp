@@ -2,6 +2,7 @@
 // from the body on demand, its extents, the drawing passes, and the pick tests by vertex, edge
 // and face that record persistent ids.
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 
 #include "modeling/acis/gei_body_queries.h"
 #include "modeling/acis/gei_derived_curves.h"
@@ -361,6 +362,24 @@ void DrawSketch(SolidClass const* s, short mode) {
         if (child && !child->m_flags.deleted && child->m_flags.membership == 0 &&
             child->ClassType() == ENT_CLASS_CURVE)
             child->Draw(m);
+}
+
+void DrawSolidWithDExOpts(SolidClass* s) {
+    if (!s) return;
+    if (SOLIDU_GetLatestFeatureChild(s) == s) {
+        s->Draw(1);
+        return;
+    }
+    const unsigned char renderMode = RenderOptions.renderMode;
+    const bool facetEdges = RenderOptions.facetEdges;
+    RenderOptions.renderMode = 16;
+    RenderOptions.facetEdges = false;
+    const bool moved = !s->data.HistShown;
+    if (moved) SOLIDU_ModifyTroughHist2(s);
+    s->Draw(1);
+    if (moved) SOLIDU_UnModifyTroughHist2(s);
+    RenderOptions.renderMode = renderMode;
+    RenderOptions.facetEdges = facetEdges;
 }
 
 void SolidClass::DrawDirection(short) {
