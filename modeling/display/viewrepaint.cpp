@@ -348,7 +348,6 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
                            v->Perspective() ? 1 : 0);
     c.up = v->upPt;
     c.perspective = v->Perspective() ? 1 : 0;
-    c.fieldOfView = v->ZoomFieldOfView(0);
     double z = 0;
     v->WinToView(double(v->SMinX), double(v->SMinY), &c.winExtents[0], &c.winExtents[1], &z);
     v->WinToView(double(v->SMaxX + 1), double(v->SMaxY + 1), &c.winExtents[2], &c.winExtents[3],

@@ -403,10 +403,18 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (view.perspective) {
-        const double aspect = top != bottom ? (right - left) / (top - bottom) : 1.0;
-        gluPerspective(view.fieldOfView * 57.29577951308232 * 1.02, aspect, f.fore, f.aft);
-        const double sx = (left + right) / 2 - view.refX;
-        const double sy = (top + bottom) / 2 - view.refY;
+        // The view's own perspective: the eye at the focal distance in front of the middle of
+        // the view's window extents, the picture plane through the reference point. The frustum
+        // is the drawn extents seen from there, so a point lands where the view maps it.
+        const double d = (view.eye - view.target).length();
+        const double cx = (view.limits[0] + view.limits[2]) / 2;
+        const double cy = (view.limits[1] + view.limits[3]) / 2;
+        const double k = d > 0 ? f.fore / d : 1.0;
+        if (right != left && top != bottom)
+            glFrustum((left - cx) * k, (right - cx) * k, (bottom - cy) * k, (top - cy) * k, f.fore,
+                      f.aft);
+        const double sx = cx - view.refX;
+        const double sy = cy - view.refY;
         const Pt3D shift(view.viewX.x * sx + view.viewY.x * sy,
                          view.viewX.y * sx + view.viewY.y * sy,
                          view.viewX.z * sx + view.viewY.z * sy);

@@ -446,27 +446,41 @@ TEST_F(Repaint3D, WhatThe3DPassLeavesIsDrawnOverItAndDrawingViewsAreNoted) {
 
 } // namespace
 
-// The shaded picture and the view's own mapping agree: every corner of the cube lands within a
-// pixel of where ModToWin puts it (the box of painted pixels is the box of the corners).
+// The shaded picture and the view's own mapping agree, parallel and in perspective: every
+// corner of the cube lands within a pixel of where ModToWin puts it (the box of painted pixels
+// is the box of the corners).
 TEST_F(Repaint3D, ShadedFacesLieWhereTheViewMapsTheirCorners) {
     thelist->Insert(Cube());
-    TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
-    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
-    for (int i = 0; i < 8; ++i) {
-        double wx = 0, wy = 0;
-        curDrawView->ModToWin((i & 1) ? 2.0 : 0.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0, &wx,
-                              &wy);
-        wx -= curDrawView->SMinX;
-        wy -= curDrawView->SMinY;
-        lo[0] = std::min(lo[0], wx);
-        lo[1] = std::min(lo[1], wy);
-        hi[0] = std::max(hi[0], wx);
-        hi[1] = std::max(hi[1], wy);
-    }
-    for (short mode : {2, 3}) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* name;
+        short perspective;
+        short mode;
+    } cases[] = {{"parallel flat", 0, 2},
+                 {"parallel Gouraud", 0, 3},
+                 {"perspective flat", 1, 2},
+                 {"perspective Gouraud", 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
+        if (c.perspective) {
+            curDrawView->FocalLength(12);
+            curDrawView->Perspective(1);
+            curDrawView->UpdateExtents(curDrawView->viewMin, curDrawView->viewMax);
+        }
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (int i = 0; i < 8; ++i) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin((i & 1) ? 2.0 : 0.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0,
+                                  &wx, &wy);
+            wx -= curDrawView->SMinX;
+            wy -= curDrawView->SMinY;
+            lo[0] = std::min(lo[0], wx);
+            lo[1] = std::min(lo[1], wy);
+            hi[0] = std::max(hi[0], wx);
+            hi[1] = std::max(hi[1], wy);
+        }
         int w = 0, h = 0;
-        const std::vector<uint32_t> px = Paint(mode, &w, &h);
+        const std::vector<uint32_t> px = Paint(c.mode, &w, &h);
         ASSERT_FALSE(px.empty());
         int plo[2] = {w, h}, phi[2] = {-1, -1};
         for (int y = 0; y < h; ++y)
@@ -482,6 +496,7 @@ TEST_F(Repaint3D, ShadedFacesLieWhereTheViewMapsTheirCorners) {
         EXPECT_NEAR(plo[1] + 0.5, lo[1], 1.0);
         EXPECT_NEAR(phi[0] + 0.5, hi[0], 1.0);
         EXPECT_NEAR(phi[1] + 0.5, hi[1], 1.0);
+        curDrawView->Perspective(0);
     }
 }
 

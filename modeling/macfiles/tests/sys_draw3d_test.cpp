@@ -678,7 +678,6 @@ TEST_F(Draw3D, PerspectiveLooksAtTheCentreOfTheExtents) {
         SCOPED_TRACE(c.left);
         Sys3DCamera camera = Camera(kWidth, kHeight);
         camera.perspective = 1;
-        camera.fieldOfView = 0.6;
         camera.winExtents[0] = c.left;
         camera.winExtents[2] = c.right;
         ASSERT_EQ(Init3DDraw(camera, 9), 1);
