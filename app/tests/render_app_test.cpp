@@ -84,13 +84,20 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The shaded cube lies where the view puts its corners, scroll bars and all: the box of its
-// painted pixels is the box of its corners' window positions, within a pixel.
-TEST_F(RenderApp, TheShadedCubeLiesWhereTheViewPutsItsCorners) {
+// The shaded cube lies where the view puts its corners, scroll bars and all, parallel and in
+// perspective: the box of its painted pixels is the box of its corners' window positions,
+// within a pixel.
+class ShadedPlacement : public RenderApp, public ::testing::WithParamInterface<short> {};
+
+TEST_P(ShadedPlacement, TheShadedCubeLiesWhereTheViewPutsItsCorners) {
     Step([] {
         thelist->Insert(Cube());
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        if (GetParam()) {
+            curDrawView->FocalLength(25);
+            VIEW_SetPerspective(1);
+        }
     });
     Step([this] {
         script.PostKeyDown('t', 0, kModCmd);
@@ -130,6 +137,11 @@ TEST_F(RenderApp, TheShadedCubeLiesWhereTheViewPutsItsCorners) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, ShadedPlacement, ::testing::Values(short(0), short(1)),
+                         [](auto const& info) {
+                             return std::string(info.param ? "Perspective" : "Parallel");
+                         });
 
 // A clipping station cuts the shaded cube and caps the cut: in the station's colour, then, with
 // the station's colour mode 1, in the cube's.
