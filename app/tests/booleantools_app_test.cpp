@@ -136,6 +136,35 @@ TEST_F(BooleanToolsApp, SubtractHidesTheToolUnlessAltIsHeldWhilePickingIt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The operands a subtraction hides stay out of the shaded picture: where the tool took material
+// away the background shows, not the hidden first block.
+TEST_F(BooleanToolsApp, TheShadedPictureShowsNoHiddenOperand) {
+    TwoBlocks(1);
+    Choose(utils_popup, 3, 1);
+    PickBoth();
+    Step([this] {
+        ASSERT_EQ(Live(201).size(), 1u);
+        ASSERT_FALSE(Shown(first));
+        script.PostKeyDown('t', 0, kModCmd);
+        script.PostKeyUp('t', 0, kModCmd);
+    });
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](Pt3D const& p) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin(p.x, p.y, p.z, &wx, &wy);
+            return pixels[size_t(wy) * size_t(w) + size_t(wx)] & 0xFFFFFFu;
+        };
+        const uint32_t background = at(Pt3D(-3, -3, 0));
+        EXPECT_NE(at(Pt3D(-0.5, 0, 2)), background) << "the result is shaded";
+        EXPECT_EQ(at(Pt3D(0.5, 0, 2)), background) << "the part taken away";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(BooleanToolsApp, IntersectingBlocksApartAsksAndDecliningLeavesTheDrawing) {
     TwoBlocks(3);
     Step([this] {

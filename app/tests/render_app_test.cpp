@@ -5,6 +5,8 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/light.h"
@@ -18,6 +20,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -77,6 +80,112 @@ TEST_F(RenderApp, CommandTPaintsTheDrawingShaded) {
             blue += (p & 255) > 100 && ((p >> 16) & 255) < 100;
         EXPECT_GT(blue, 2000) << "the cube's faces are filled";
         ExpectGoldenImage(pixels, w, h, "shaded_view.png");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The shaded cube lies where the view puts its corners, scroll bars and all, parallel and in
+// perspective: the box of its painted pixels is the box of its corners' window positions,
+// within a pixel.
+class ShadedPlacement : public RenderApp, public ::testing::WithParamInterface<short> {};
+
+TEST_P(ShadedPlacement, TheShadedCubeLiesWhereTheViewPutsItsCorners) {
+    Step([] {
+        thelist->Insert(Cube());
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        if (GetParam()) {
+            curDrawView->FocalLength(25);
+            VIEW_SetPerspective(1);
+        }
+    });
+    Step([this] {
+        script.PostKeyDown('t', 0, kModCmd);
+        script.PostKeyUp('t', 0, kModCmd);
+    });
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (int i = 0; i < 8; ++i) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin((i & 1) * 2.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0, &wx,
+                                  &wy);
+            lo[0] = std::min(lo[0], wx);
+            lo[1] = std::min(lo[1], wy);
+            hi[0] = std::max(hi[0], wx);
+            hi[1] = std::max(hi[1], wy);
+        }
+        // The cube's blue pixels near the corners' box (the palettes hold blue icons).
+        int plo[2] = {w, h}, phi[2] = {-1, -1};
+        for (int y = std::max(0, int(lo[1]) - 20); y < std::min(h, int(hi[1]) + 20); ++y)
+            for (int x = std::max(0, int(lo[0]) - 20); x < std::min(w, int(hi[0]) + 20); ++x) {
+                const uint32_t p = pixels[size_t(y) * size_t(w) + size_t(x)];
+                if ((p & 255) > 100 && ((p >> 16) & 255) < 100) {
+                    plo[0] = std::min(plo[0], x);
+                    plo[1] = std::min(plo[1], y);
+                    phi[0] = std::max(phi[0], x);
+                    phi[1] = std::max(phi[1], y);
+                }
+            }
+        // A pixel is painted when its centre lies inside.
+        EXPECT_NEAR(plo[0] + 0.5, lo[0], 1.0);
+        EXPECT_NEAR(plo[1] + 0.5, lo[1], 1.0);
+        EXPECT_NEAR(phi[0] + 0.5, hi[0], 1.0);
+        EXPECT_NEAR(phi[1] + 0.5, hi[1], 1.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ShadedPlacement, ::testing::Values(short(0), short(1)),
+                         [](auto const& info) {
+                             return std::string(info.param ? "Perspective" : "Parallel");
+                         });
+
+// A clipping station cuts the shaded cube and caps the cut: in the station's colour, then, with
+// the station's colour mode 1, in the cube's.
+TEST_F(RenderApp, AClippingStationCapsTheCubeItCuts) {
+    SurfClass* station = nullptr;
+    const Pt3D onCap(0.6, 1.4, 1); // on the cut, clear of the station's marker at the middle
+    auto capColour = [&](uint32_t* colour) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        double wx = 0, wy = 0;
+        curDrawView->ModToWin(onCap.x, onCap.y, onCap.z, &wx, &wy);
+        ASSERT_TRUE(wx >= 0 && wy >= 0 && wx < w && wy < h);
+        *colour = pixels[size_t(wy) * size_t(w) + size_t(wx)] & 0xFFFFFFu;
+    };
+    Step([&] {
+        RenderOptions.useClipPlanes = true;
+        thelist->Insert(Cube());
+        station = TEST_PlaneStation(Pt3D(1, 1, 1), Pt3D(0, 0, 1));
+        station->clipOn = 1;
+        station->setSectionColor(3, RGB8(0, 255, 0));
+        thelist->Insert(station);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+    });
+    Step([this] {
+        script.PostKeyDown('t', 0, kModCmd);
+        script.PostKeyUp('t', 0, kModCmd);
+    });
+    Step([&] {
+        uint32_t c = 0;
+        capColour(&c);
+        EXPECT_GT((c >> 8) & 255, 150u) << std::hex << c; // the lit station colour
+        EXPECT_LT((c >> 16) & 255, 60u) << std::hex << c;
+        EXPECT_LT(c & 255, 60u) << std::hex << c;
+        station->setSectionColor(1, RGB8(0, 255, 0));
+        script.PostKeyDown('t', 0, kModCmd);
+        script.PostKeyUp('t', 0, kModCmd);
+    });
+    Step([&] {
+        uint32_t c = 0;
+        capColour(&c);
+        EXPECT_GT(c & 255, 150u) << std::hex << c;
+        EXPECT_LT((c >> 16) & 255, 100u) << std::hex << c;
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
@@ -158,8 +159,18 @@ short SetClipPlanes(ViewClass* view) {
     return n;
 }
 
+// A selected history step that the design explorer asks to see, hidden or not.
+SolidClass* ExplorerShown(EntData* e) {
+    auto* s = e && e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+    return s && s->m_flags.selected && s->data.ThroughHist ? s : nullptr;
+}
+
+// Entities held by another (hidden history steps, containers, symbol members) are not drawn on
+// their own.
 bool Live(EntData* e) {
-    return e && !e->m_flags.deleted && e->m_flags.shown && e->m_flags.ownerViewId == 0 &&
+    if (!e || e->m_flags.deleted || e->m_flags.ownerViewId != 0) return false;
+    if (ExplorerShown(e)) return true;
+    return e->m_flags.shown && e->m_flags.membership != 1 &&
            (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
 }
 
@@ -187,6 +198,11 @@ bool Faceted(EntData* e) {
 }
 
 void DrawIn3D(EntData* e, short mode) {
+    if (SolidClass* s = ExplorerShown(e)) {
+        DrawSolidWithDExOpts(s);
+        SYS_3DSetRenderMethod(mode);
+        return;
+    }
     if (!Faceted(e) || RND_ModeIsLineLike(unsigned(mode))) {
         e->Draw(1);
         return;
@@ -332,11 +348,14 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
                            v->Perspective() ? 1 : 0);
     c.up = v->upPt;
     c.perspective = v->Perspective() ? 1 : 0;
-    c.fieldOfView = v->ZoomFieldOfView(0);
     double z = 0;
     v->WinToView(double(v->SMinX), double(v->SMinY), &c.winExtents[0], &c.winExtents[1], &z);
     v->WinToView(double(v->SMaxX + 1), double(v->SMaxY + 1), &c.winExtents[2], &c.winExtents[3],
                  &z);
+    c.area[0] = v->SMinX;
+    c.area[1] = v->SMinY;
+    c.area[2] = v->SMaxX + 1;
+    c.area[3] = v->SMaxY + 1;
     c.limits[0] = v->viewMin.x;
     c.limits[1] = v->viewMin.y;
     c.limits[2] = v->viewMax.x;

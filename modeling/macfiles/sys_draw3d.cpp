@@ -337,10 +337,18 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
         top = view.winExtents[1];
         right = view.winExtents[2];
         bottom = view.winExtents[3];
-        f.viewport[0] = 0;
-        f.viewport[1] = 0;
-        f.viewport[2] = W;
-        f.viewport[3] = H;
+        // The extents span the drawing area only: the viewport covers just those pixels, so
+        // a point lands on the pixel the view's own mapping gives it.
+        const int* a = view.area;
+        const bool whole = a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0;
+        const int ax1 = whole ? 0 : std::clamp(a[0], 0, W - 1);
+        const int ay1 = whole ? 0 : std::clamp(a[1], 0, H - 1);
+        const int ax2 = whole ? W : std::clamp(a[2], ax1 + 1, W);
+        const int ay2 = whole ? H : std::clamp(a[3], ay1 + 1, H);
+        f.viewport[0] = ax1;
+        f.viewport[1] = H - ay2;
+        f.viewport[2] = ax2 - ax1;
+        f.viewport[3] = ay2 - ay1;
     } else {
         left = view.limits[0];
         bottom = view.limits[1];
@@ -395,10 +403,18 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (view.perspective) {
-        const double aspect = top != bottom ? (right - left) / (top - bottom) : 1.0;
-        gluPerspective(view.fieldOfView * 57.29577951308232 * 1.02, aspect, f.fore, f.aft);
-        const double sx = (left + right) / 2 - view.refX;
-        const double sy = (top + bottom) / 2 - view.refY;
+        // The view's own perspective: the eye at the focal distance in front of the middle of
+        // the view's window extents, the picture plane through the reference point. The frustum
+        // is the drawn extents seen from there, so a point lands where the view maps it.
+        const double d = (view.eye - view.target).length();
+        const double cx = (view.limits[0] + view.limits[2]) / 2;
+        const double cy = (view.limits[1] + view.limits[3]) / 2;
+        const double k = d > 0 ? f.fore / d : 1.0;
+        if (right != left && top != bottom)
+            glFrustum((left - cx) * k, (right - cx) * k, (bottom - cy) * k, (top - cy) * k, f.fore,
+                      f.aft);
+        const double sx = cx - view.refX;
+        const double sy = cy - view.refY;
         const Pt3D shift(view.viewX.x * sx + view.viewY.x * sy,
                          view.viewX.y * sx + view.viewY.y * sy,
                          view.viewX.z * sx + view.viewY.z * sy);

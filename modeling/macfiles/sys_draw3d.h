@@ -19,13 +19,15 @@ struct Sys3DCamera {
     Pt3D target{0, 0, 0}; // the view's reference point
     Pt3D up{0, 1, 0};
     short perspective = 0;
-    double fieldOfView = 0.5; // the zoom field of view, radians (vertical)
-    // View coordinates of window pixel (0, 0) and of (W, H): left, top, right, bottom.
+    // View coordinates of the drawing area's corners: left, top, right, bottom.
     double winExtents[4] = {-1, 1, 1, -1};
+    // The drawing area in window pixels (left, top, right, bottom, right and bottom outside):
+    // the part of the content the view maps, without the scroll-bar bands. All 0: the content.
+    int area[4] = {0, 0, 0, 0};
     // The view's window extents: minimum x, minimum y, maximum x, maximum y.
     double limits[4] = {-1, -1, 1, 1};
     // Model vectors of one view unit along view x and y, and the reference point in view
-    // coordinates: a perspective frame shifts its camera onto the centre of the extents.
+    // coordinates: a perspective frame puts its eye in front of the middle of the limits.
     Pt3D viewX{1, 0, 0};
     Pt3D viewY{0, 1, 0};
     double refX = 0, refY = 0;

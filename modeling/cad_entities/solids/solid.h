@@ -16,6 +16,7 @@
 #include <vector>
 
 class ENTITY;
+class SurfClass;
 
 // One property record of an edge or a face, keyed by `Id`. The kinds that reach its fields:
 // 1 and 3 `V1`, 2 and 4 `V2`, 13 to 15 `V3` to `V5`, 9 `Id`, 5 `N1`, 6 `N2`, 7 and 12 `N3`, 8
@@ -236,6 +237,10 @@ public:
     // Modes of the repaint: 1 normal, 10 selected, 0 and 4 erasing, 33 with the facets always.
     void Draw(short mode) override;
     void DrawSelectIDs(short mode);
+    // The cut of a clipping plane station through the solid: the station's cap polygon in the
+    // solid's colour (a sketch shows its curves instead); the stencil the station set keeps the
+    // cap inside the cut.
+    void DrawSlice(short mode, SurfClass* plane);
     // Marks the faces the solid's feature made or changed as its selected faces and selects it.
     void SetSelectFaces();
     void DrawDirection(short mode);
@@ -299,6 +304,9 @@ double SOLIDU_CurveResolution(Pt3D const& min, Pt3D const& max);
 void SOLIDU_SetDrawSelectIDs(SolidClass const* s, short mode);
 // A sketch solid: the curves linked to it (kind 115), in link order.
 void DrawSketch(SolidClass const* s, short mode);
+// A history step the design explorer asks to see: the last step drawn as usual, an earlier one
+// as its edges (render mode 16, no facet outlines) where the later steps place it.
+void DrawSolidWithDExOpts(SolidClass* s);
 
 void ClearEdgeList(SolidClass* s);
 void ClearSilList(SolidClass* s);

@@ -2,6 +2,7 @@
 // from the body on demand, its extents, the drawing passes, and the pick tests by vertex, edge
 // and face that record persistent ids.
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 
 #include "modeling/acis/gei_body_queries.h"
 #include "modeling/acis/gei_derived_curves.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
@@ -362,6 +364,24 @@ void DrawSketch(SolidClass const* s, short mode) {
             child->Draw(m);
 }
 
+void DrawSolidWithDExOpts(SolidClass* s) {
+    if (!s) return;
+    if (SOLIDU_GetLatestFeatureChild(s) == s) {
+        s->Draw(1);
+        return;
+    }
+    const unsigned char renderMode = RenderOptions.renderMode;
+    const bool facetEdges = RenderOptions.facetEdges;
+    RenderOptions.renderMode = 16;
+    RenderOptions.facetEdges = false;
+    const bool moved = !s->data.HistShown;
+    if (moved) SOLIDU_ModifyTroughHist2(s);
+    s->Draw(1);
+    if (moved) SOLIDU_UnModifyTroughHist2(s);
+    RenderOptions.renderMode = renderMode;
+    RenderOptions.facetEdges = facetEdges;
+}
+
 void SolidClass::DrawDirection(short) {
     CalcFacets();
     FaceListClass* list = data.Facets.List();
@@ -390,6 +410,23 @@ void SolidClass::DrawSelectIDs(short mode) {
                 if (e.curve && e.curve->EdgeId() == pick.id) e.curve->Draw(mode);
         }
     }
+}
+
+void SolidClass::DrawSlice(short mode, SurfClass* plane) {
+    const unsigned renderMode = RenderOptions.renderMode;
+    if (m_flags.subtype == 237) {
+        RND_SetWireDepth(4, short(renderMode), m_extents, 1);
+        DrawSketch(this, mode);
+        RND_SetWireDepth(5, short(renderMode), m_extents, 1);
+        return;
+    }
+    if (renderMode == 7 || renderMode == 8 || !plane) return;
+    short m = mode == 1 && m_flags.selected ? short(10) : mode;
+    const bool picked = FirstPickIsEdgeOrFace(this);
+    if (picked && m != 4) m = 1;
+    ENTU_SetColor(this, m, nullptr);
+    plane->_Draw(1000.0);
+    if (picked) SOLIDU_SetDrawSelectIDs(this, m);
 }
 
 void SolidClass::Draw(short mode) {

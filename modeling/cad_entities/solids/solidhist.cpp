@@ -469,6 +469,7 @@ SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s) {
     for (auto const& [e, due] : saved)
         e->m_flags.regenDue = due;
     s->FreeDisplayLists();
+    s->CalcDisplayPts(1, 0);
     s->data.HistShown = 1;
     return s;
 }
@@ -481,7 +482,9 @@ void SOLIDU_UnModifyTroughHist2(SolidClass* s) {
     s->data.Body = s->data.SavedBody;
     s->data.SavedBody = nullptr;
     s->data.HistShown = 0;
+    // The curves of the moved body go; the next drawing builds them for the own body again.
     s->FreeDisplayLists();
+    s->data.DispState = 0;
 }
 
 namespace {

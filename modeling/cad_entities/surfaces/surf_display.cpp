@@ -104,10 +104,9 @@ void SurfClass::drawSlice(SolidClass* solid, short) {
     SYS_3DColor3f(1, 0, 1);
     SYS_3DSetRenderMethod(RenderMethod());
     SYS_ZMask(1);
-    // The cap takes the solid's colour (the selection colour for a selected solid) unless the
+    // The solid draws the cap in its colour (the selection colour when selected) unless the
     // station names its own.
-    ENTU_SetColor(solid, solid->m_flags.selected ? 10 : 1, nullptr);
-    _Draw(1000.0);
+    solid->DrawSlice(1, this);
     SYS_3DSectionEnd(saved);
 }
 

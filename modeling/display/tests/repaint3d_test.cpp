@@ -6,7 +6,9 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -443,3 +445,170 @@ TEST_F(Repaint3D, WhatThe3DPassLeavesIsDrawnOverItAndDrawingViewsAreNoted) {
 }
 
 } // namespace
+
+// The shaded picture and the view's own mapping agree, parallel and in perspective: every
+// corner of the cube lands within a pixel of where ModToWin puts it (the box of painted pixels
+// is the box of the corners).
+TEST_F(Repaint3D, ShadedFacesLieWhereTheViewMapsTheirCorners) {
+    thelist->Insert(Cube());
+    struct Case {
+        const char* name;
+        short perspective;
+        short mode;
+    } cases[] = {{"parallel flat", 0, 2},
+                 {"parallel Gouraud", 0, 3},
+                 {"perspective flat", 1, 2},
+                 {"perspective Gouraud", 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
+        if (c.perspective) {
+            curDrawView->FocalLength(12);
+            curDrawView->Perspective(1);
+            curDrawView->UpdateExtents(curDrawView->viewMin, curDrawView->viewMax);
+        }
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (int i = 0; i < 8; ++i) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin((i & 1) ? 2.0 : 0.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0,
+                                  &wx, &wy);
+            wx -= curDrawView->SMinX;
+            wy -= curDrawView->SMinY;
+            lo[0] = std::min(lo[0], wx);
+            lo[1] = std::min(lo[1], wy);
+            hi[0] = std::max(hi[0], wx);
+            hi[1] = std::max(hi[1], wy);
+        }
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Paint(c.mode, &w, &h);
+        ASSERT_FALSE(px.empty());
+        int plo[2] = {w, h}, phi[2] = {-1, -1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu) {
+                    plo[0] = std::min(plo[0], x);
+                    plo[1] = std::min(plo[1], y);
+                    phi[0] = std::max(phi[0], x);
+                    phi[1] = std::max(phi[1], y);
+                }
+        // A pixel is painted when its centre lies inside: compare the centres.
+        EXPECT_NEAR(plo[0] + 0.5, lo[0], 1.0);
+        EXPECT_NEAR(plo[1] + 0.5, lo[1], 1.0);
+        EXPECT_NEAR(phi[0] + 0.5, hi[0], 1.0);
+        EXPECT_NEAR(phi[1] + 0.5, hi[1], 1.0);
+        curDrawView->Perspective(0);
+    }
+}
+
+// The twelve edges of the box lo..hi as the solid's edge curves.
+void AddEdges(SolidClass* s, Pt3D const& lo, Pt3D const& hi) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = 0; k < 4; ++k) {
+            Pt3D a = lo, b = lo;
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            double* pa[3] = {&a.x, &a.y, &a.z};
+            double* pb[3] = {&b.x, &b.y, &b.z};
+            const double los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+            *pa[u] = *pb[u] = (k & 1) ? his[u] : los[u];
+            *pa[v] = *pb[v] = (k & 2) ? his[v] : los[v];
+            *pa[axis] = los[axis];
+            *pb[axis] = his[axis];
+            s->data.EdgeCurves.push_back({new LineClass(a, b), 0, 0});
+        }
+    s->data.DispState = 1;
+}
+
+class HistoryRepaint : public Repaint3D {
+protected:
+    // Pixels that are not the white background within the window box of the model box lo..hi.
+    long Painted(std::vector<uint32_t> const& px, int w, int h, Pt3D const& lo, Pt3D const& hi) {
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (int i = 0; i < 8; ++i) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                  (i & 4) ? hi.z : lo.z, &wx, &wy);
+            x0 = std::min(x0, wx);
+            y0 = std::min(y0, wy);
+            x1 = std::max(x1, wx);
+            y1 = std::max(y1, wy);
+        }
+        long n = 0;
+        for (int y = std::max(0, int(y0) - 1); y < std::min(h, int(y1) + 2); ++y)
+            for (int x = std::max(0, int(x0) - 1); x < std::min(w, int(x1) + 2); ++x)
+                n += (px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu;
+        return n;
+    }
+    uint32_t At(std::vector<uint32_t> const& px, int w, Pt3D const& p) {
+        double wx = 0, wy = 0;
+        curDrawView->ModToWin(p.x, p.y, p.z, &wx, &wy);
+        return px[size_t(wy) * size_t(w) + size_t(wx)] & 0xFFFFFFu;
+    }
+};
+
+// Entities held by another (a hidden history step, a history container) stay out of the shaded
+// picture; free-standing ones and group members are in it.
+TEST_F(HistoryRepaint, HeldEntitiesStayOutOfTheShadedPicture) {
+    SolidClass* cube = Cube();
+    thelist->Insert(cube);
+    TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(4.5, 3.5, 2.5));
+    const struct {
+        unsigned char membership;
+        bool drawn;
+    } cases[] = {{0, true}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.membership));
+        cube->m_flags.membership = c.membership;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Paint(3, &w, &h);
+        ASSERT_FALSE(px.empty());
+        const long n = Painted(px, w, h, Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+        if (c.drawn)
+            EXPECT_GT(n, 5000);
+        else
+            EXPECT_EQ(n, 0);
+    }
+}
+
+// A selected step of a history that the explorer shows is drawn even while it is hidden: an
+// earlier step as its edges only, the last step as usual; the repaint's render mode and facet
+// outlines stay as they were.
+TEST_F(HistoryRepaint, TheExplorerShowsASelectedHistoryStep) {
+    const Pt3D lo(0, 0, 0), hi(2, 2, 2), lo2(3, 2, 0), hi2(5, 4, 2);
+    SolidClass* first = Cube();
+    AddEdges(first, lo, hi);
+    first->m_flags.pen.SetRGB(RGB8(0, 0, 0));
+    SolidClass* last = GLTEST_FacetedBox(lo2, hi2);
+    last->Color(RGB8(90, 180, 90));
+    thelist->Insert(first);
+    thelist->Insert(last);
+    ASSERT_EQ(LINK_AddPCLink(first, last, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE), 1);
+    first->m_flags.membership = 1; // hidden behind the later step
+    first->m_flags.selected = 1;
+    // Already shown through its history (as while the trackball turns the view): the bodiless
+    // box is not regenerated for it.
+    first->data.HistShown = 1;
+    TEST_FitIsometric(Pt3D(-0.5, -0.5, -0.5), Pt3D(5.5, 4.5, 2.5));
+    RenderOptions.facetEdges = true;
+    const Pt3D onTop(0.5, 1.2, 2); // inside the top face, on no edge's image
+
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = Paint(3, &w, &h);
+    EXPECT_EQ(Painted(px, w, h, lo, hi), 0) << "hidden and not asked for";
+
+    first->data.ThroughHist = 1;
+    px = Paint(3, &w, &h);
+    const long edges = Painted(px, w, h, lo, hi);
+    EXPECT_GT(edges, 300) << "its edges";
+    EXPECT_LT(edges, 3000) << "no faces";
+    EXPECT_EQ(At(px, w, onTop), 0xFFFFFFu);
+    EXPECT_NE(At(px, w, Pt3D(4, 3, 2)), 0xFFFFFFu) << "the last step shaded";
+    EXPECT_EQ(RenderOptions.renderMode, 3);
+    EXPECT_TRUE(RenderOptions.facetEdges);
+
+    // The last step itself is drawn as usual: shaded, even while hidden.
+    LINK_RemovePCLink(first, last);
+    first->m_flags.membership = 1;
+    px = Paint(3, &w, &h);
+    EXPECT_NE(At(px, w, onTop), 0xFFFFFFu);
+    EXPECT_GT(Painted(px, w, h, lo, hi), 5000);
+}

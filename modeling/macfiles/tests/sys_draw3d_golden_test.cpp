@@ -74,7 +74,6 @@ TEST_F(Draw3DGolden, LitCubeMatchesTheCommittedImages) {
         camera.eye = Pt3D(6, 4.5, 7.5);
         camera.viewX = Pt3D(0.78, 0, -0.62);
         camera.perspective = s.perspective;
-        camera.fieldOfView = 0.42;
         ASSERT_EQ(Init3DDraw(camera, s.mode), 1);
         SYS_Reset3DLights();
         LightClass sun(0, Pt3D(0, 0, 0), Pt3D(-0.4, -1, -0.6), 0.8);

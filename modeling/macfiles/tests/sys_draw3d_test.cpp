@@ -161,6 +161,50 @@ TEST_F(Draw3D, AVertexLandsOnItsWindowPixel) {
     EXPECT_EQ(found, 1);
 }
 
+// A camera over part of the content (a view that leaves out the scroll bars) maps its extents
+// onto just that part: the viewport is the area and a point lands on the area's pixel.
+TEST_F(Draw3D, TheDrawingAreaIsTheViewport) {
+    SysWindow* port = NewPort(400, 200);
+    struct Case {
+        const char* name;
+        int area[4];
+        int viewport[4];
+    } cases[] = {
+        {"the content less the bands", {0, 0, 385, 185}, {0, 15, 385, 185}},
+        {"an inset area", {20, 10, 320, 170}, {20, 30, 300, 160}},
+        {"an area past the content stops at its edge", {0, 0, 900, 900}, {0, 0, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int aw = std::min(c.area[2], 400) - c.area[0];
+        const int ah = std::min(c.area[3], 200) - c.area[1];
+        Sys3DCamera camera = Camera(aw, ah);
+        std::copy(c.area, c.area + 4, camera.area);
+        Fill(port, 0xFFFFFF);
+        ASSERT_EQ(Init3DDraw(camera, 3), 1);
+        int vp[4];
+        SYS_3DViewport(&vp[0], &vp[1], &vp[2], &vp[3]);
+        EXPECT_EQ(std::vector<int>(vp, vp + 4), std::vector<int>(c.viewport, c.viewport + 4));
+        const Pt3D p(0.7, -0.3, 0);
+        double wx = 0, wy = 0;
+        ModToWin(p, aw, ah, &wx, &wy);
+        wx += c.area[0];
+        wy += c.area[1];
+        SYS_Set3DColor(RGB8(0, 0, 0));
+        SYS_DrawPoint3D(1, p);
+        End3DDraw();
+        int found = 0;
+        for (int y = 0; y < 185; ++y)
+            for (int x = 0; x < 385; ++x)
+                if (PixelOf(port, x, y) == 0) {
+                    ++found;
+                    EXPECT_LE(std::abs(x - wx), 1.0);
+                    EXPECT_LE(std::abs(y - wy), 1.0);
+                }
+        EXPECT_EQ(found, 1);
+    }
+}
+
 TEST_F(Draw3D, WindowClipFractionsAndViewport) {
     SysWindow* narrow = NewPort(400, 200);
     struct Case {
@@ -634,7 +678,6 @@ TEST_F(Draw3D, PerspectiveLooksAtTheCentreOfTheExtents) {
         SCOPED_TRACE(c.left);
         Sys3DCamera camera = Camera(kWidth, kHeight);
         camera.perspective = 1;
-        camera.fieldOfView = 0.6;
         camera.winExtents[0] = c.left;
         camera.winExtents[2] = c.right;
         ASSERT_EQ(Init3DDraw(camera, 9), 1);

@@ -7,10 +7,12 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/testing/recording_output.h"
+#include "modeling/misc/inst/inst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,3 +346,68 @@ TEST_F(SolidDisplay, AResolutionOutsideTheLevelsStoresTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// The leftmost window column of the segments drawn.
+short LeftmostColumn(RecordingOutput const& out) {
+    short x = 32767;
+    for (auto const& s : out.segments)
+        x = std::min({x, s.x1, s.x2});
+    return x;
+}
+
+} // namespace
+
+// The design explorer's view of a history step: an earlier step is drawn as its edges (all of
+// them, even in a shaded mode) where the later instance puts it, and afterwards stands where it
+// was; the last step is drawn as usual; the render mode and facet outlines are the repaint's
+// again.
+TEST_F(SolidDisplay, TheExplorerShowsAnEarlierStepAsItsEdgesWhereItsInstancePutsIt) {
+    auto* b = Cube();
+    short home = 0;
+    {
+        RecordingOutput out;
+        DrawNow(b);
+        ASSERT_FALSE(out.segments.empty());
+        home = LeftmostColumn(out);
+    }
+    short x0 = 0, x1 = 0, y = 0;
+    curview->ModToWin(Pt3D(0, 0, 0), &x0, &y);
+    curview->ModToWin(Pt3D(200, 0, 0), &x1, &y);
+
+    RenderOptions.renderMode = 3;
+    RenderOptions.facetEdges = true;
+    {
+        // The last step: in a shaded mode its unselected edges are not drawn.
+        RecordingOutput out;
+        WINDOW_SetCurrentWindow(window_, 0);
+        DrawSolidWithDExOpts(b);
+        EXPECT_TRUE(out.segments.empty());
+    }
+    Matrix4 shift;
+    shift = shift.translate(200, 0, 0);
+    shift.Type(1);
+    shift.Origin(Pt3D(200, 0, 0));
+    EntData* inst = nullptr;
+    ASSERT_EQ(INST_MakePCInstance(b, &inst, shift), 1);
+    ASSERT_NE(inst, nullptr);
+    thelist->Insert(inst);
+    ASSERT_NE(SOLIDU_GetLatestFeatureChild(b), b);
+    {
+        RecordingOutput out;
+        WINDOW_SetCurrentWindow(window_, 0);
+        DrawSolidWithDExOpts(b);
+        ASSERT_FALSE(out.segments.empty()) << "every edge, in render mode 16";
+        EXPECT_NEAR(LeftmostColumn(out) - home, x1 - x0, 1);
+    }
+    EXPECT_EQ(RenderOptions.renderMode, 3);
+    EXPECT_TRUE(RenderOptions.facetEdges);
+    EXPECT_EQ(b->data.HistShown, 0);
+    EXPECT_EQ(b->data.SavedBody, nullptr);
+    RenderOptions.renderMode = 1;
+    RecordingOutput out;
+    DrawNow(b);
+    ASSERT_FALSE(out.segments.empty()) << "its own curves are built again";
+    EXPECT_EQ(LeftmostColumn(out), home);
+}

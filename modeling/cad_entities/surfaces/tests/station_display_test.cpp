@@ -24,6 +24,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/math/geomu.h"
+#include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 
@@ -79,8 +80,23 @@ protected:
         return wx - curDrawView->SMinX;
     }
 
+    // The colour (0xRRGGBB) of the pixel where a model point lands.
+    uint32_t At(std::vector<uint32_t> const& px, Pt3D const& p) const {
+        double wx = 0, wy = 0;
+        curDrawView->ModToWin(p.x, p.y, p.z, &wx, &wy);
+        const int x = int(wx) - curDrawView->SMinX, y = int(wy) - curDrawView->SMinY;
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0xFFFFFFFFu;
+        return px[size_t(y) * size_t(w_) + size_t(x)] & 0xFFFFFFu;
+    }
+
     int w_ = 0, h_ = 0;
 };
+
+// The strongest channel of a colour: 0 red, 1 green, 2 blue.
+int Strongest(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return r > g && r > b ? 0 : (g > b ? 1 : 2);
+}
 
 TEST_F(StationDisplay, AClippingStationCutsTheBlockAndCapsItInItsColour) {
     SolidClass* block = Block(0, RGB8(200, 40, 40));
@@ -135,3 +151,116 @@ TEST_F(StationDisplay, SelectedOnlyCapsOnlyTheSelectedSolid) {
 }
 
 } // namespace
+
+// The cap is the solid's to colour: in the solid's own colour, the selection colour when the
+// solid is selected, and its own again when a face or edge of it is what is selected; a
+// station colour wins over all three.
+TEST_F(StationDisplay, TheCapTakesTheColourTheSolidDrawsItIn) {
+    SolidClass* block = Block(0, RGB8(40, 40, 200));
+    thelist->Insert(block);
+    Frame();
+    RenderOptions.useClipPlanes = true;
+    PREFS_DisplayPrefs().m_selectByColor = 1;
+    prefs->m_select->m_selectColor = RGB8(230, 20, 20);
+    SurfClass* station = Station();
+    // On the cap, clear of the corner handles of a selected block.
+    const Pt3D middle(0.3, 0.6, 0.5);
+    struct Case {
+        const char* name;
+        short colourMode;
+        unsigned char selected;
+        unsigned char pickKind; // 0 none
+        int strongest;
+    } cases[] = {
+        {"own colour", 1, 0, 0, 2},
+        {"selected", 1, 1, 0, 0},
+        {"a face of it selected", 1, 1, 6, 2},
+        {"an edge of it selected", 1, 1, 5, 2},
+        {"the station's colour", 3, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        station->setSectionColor(c.colourMode, RGB8(0, 255, 0));
+        block->m_flags.selected = c.selected;
+        block->SetSelectPIds(0, nullptr, 0);
+        if (c.pickKind) {
+            long id = 10;
+            block->SetSelectPIds(1, &id, c.pickKind);
+        }
+        const std::vector<uint32_t> px = Paint();
+        ASSERT_FALSE(px.empty());
+        EXPECT_EQ(Strongest(At(px, middle)), c.strongest) << std::hex << At(px, middle);
+    }
+}
+
+// In the hidden-line modes a solid draws no cut, and a sketch shows its curves instead of a cap;
+// outside a station's stencil any other cut fills the view with the station's colour.
+TEST_F(StationDisplay, HiddenLineModesAndSketchesDrawNoCap) {
+    SolidClass* block = Block(0, RGB8(40, 40, 200));
+    thelist->Insert(block);
+    Frame();
+    SurfClass* station = Station();
+    const unsigned char subtype = block->m_flags.subtype;
+    struct Case {
+        const char* name;
+        unsigned char renderMode;
+        unsigned char subtype;
+        bool cap;
+    } cases[] = {
+        {"shaded", 3, subtype, true},
+        {"hidden lines", 7, subtype, false},
+        {"hidden lines shaded", 8, subtype, false},
+        {"a sketch", 3, 237, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SYS_3DRepaint(1, VIEW_Camera(curDrawView), 3), 1);
+        RenderOptions.renderMode = c.renderMode;
+        block->m_flags.SetSubType(c.subtype);
+        block->DrawSlice(1, station);
+        SYS_3DRepaint(2, VIEW_Camera(curDrawView), 3);
+        const long n = CapPixels(TEST_ViewPixels(window_->id, &w_, &h_));
+        if (c.cap)
+            EXPECT_GT(n, 10000);
+        else
+            EXPECT_EQ(n, 0);
+    }
+    block->m_flags.SetSubType(subtype);
+}
+
+// Without a cap the cut opens the solid: the insides of the faces behind the cut show where
+// they lie (each face its own colour), also after a frame that capped it.
+TEST_F(StationDisplay, TheOpenCutShowsTheInsidesOfTheFacesBehindIt) {
+    SolidClass* block = Block(0, RGB8(200, 40, 40));
+    block->data.FaceColors[11] = RGB8(0, 0, 250);   // bottom
+    block->data.FaceColors[13] = RGB8(0, 250, 250); // -x
+    block->data.FaceColors[14] = RGB8(250, 250, 0); // +y
+    thelist->Insert(block);
+    Frame();
+    RenderOptions.useClipPlanes = true;
+    SurfClass* station = Station();
+    EXPECT_GT(CapPixels(Paint()), 1000);
+    station->setSectionColor(0, RGB8());
+    const std::vector<uint32_t> px = Paint();
+    ASSERT_FALSE(px.empty());
+    struct Case {
+        const char* name;
+        Pt3D at;
+        bool red, green, blue; // the channels above the others
+    } cases[] = {
+        {"the bottom along the -y wall", Pt3D(0.3, 0.6, 0), false, false, true},
+        {"the bottom by the near walls", Pt3D(0.45, 0.55, 0), false, false, true},
+        {"the -x wall", Pt3D(0, 0.6, 0.45), false, true, true},
+        {"the +y wall", Pt3D(0.4, 1, 0.45), true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t colour = At(px, c.at);
+        const int channel[3] = {int(colour >> 16) & 255, int(colour >> 8) & 255, int(colour) & 255};
+        const bool strong[3] = {c.red, c.green, c.blue};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (strong[i] && !strong[j])
+                    EXPECT_GT(channel[i], channel[j] + 5) << std::hex << colour;
+    }
+}
