@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ short regen_parting_line(SolidClass* s) {
     for (long n = 2; EntData* c = parent(s, LINK_SOLID_PARTINGLINE, n); ++n)
         curves.Add(c);
     return GEI_SolidPartingLine(p, &curves, nullptr, s);
-}
-
-short regen_thicken(SolidClass* s) {
-    EntData* input = parent(s, LINK_SOLID_THICKEN);
-    return input ? GEI_SheetThicken(input, s) : 0;
 }
 
 short regen_thin(SolidClass* s) {
@@ -98,7 +94,7 @@ short SOLIDU_RegenLocalFeature(SolidClass* solid) {
     case 241:
         return regen_thin(solid);
     case 242:
-        return regen_thicken(solid);
+        return SOLIDU_RegenThicken(solid);
     case 238:
         return regen<LINK_SOLID_WARP, &GEI_SolidWarp>(solid);
     case 50:

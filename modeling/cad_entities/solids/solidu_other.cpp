@@ -10,11 +10,13 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_pipe_loft.h"
 #include "modeling/acis/gei_plane_split.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shell.h"
 #include "modeling/acis/gei_skin_solid.h"
 #include "modeling/acis/gei_split.h"
 #include "modeling/acis/gei_stitch.h"
@@ -381,14 +383,25 @@ short SOLIDU_RegenPartingLine(SolidClass* s) {
 short SOLIDU_RegenImprint(SolidClass* s) {
     EntData* target = Parent(s, LINK_BODY_IMPRINT, 1);
     if (!target) return 0;
-    return SOLIDU_MissingOperation(s, "imprints");
+    kvoList curves;
+    EntData* c = nullptr;
+    for (long n = 2; LINK_GetPLink(s->m_links, LINK_BODY_IMPRINT, n, &c); ++n)
+        if (c) curves.Add(c);
+    // The direction runs from the first defining point to the second.
+    Pt3D direction;
+    if (s->AllocatedPts() && s->NumDefPts >= 2) direction = s->AccessPts(0)[1] - s->AccessPts(0)[0];
+    return GEI_ImprintCurves(target, s, direction, 0, &curves);
 }
 
 short SOLIDU_RegenThicken(SolidClass* s) {
     EntData* input = Parent(s, LINK_SOLID_THICKEN, 1);
     if (!input) return 0;
-    return SOLIDU_MissingOperation(s, input->m_flags.type == ENT_TEXT ? "thickened texts"
-                                                                      : "thickened sheets");
+    if (input->m_flags.type != ENT_TEXT) return GEI_SheetThicken(input, s);
+    // Each letter's planar face is thickened apart and the slabs are united; a text that gives no
+    // outline fails (its old body stays).
+    return SOLIDU_WithTextProfile(input, s, true, [](EntData* face, SolidClass* into) {
+        return GEI_SheetThicken(face, into);
+    });
 }
 
 short SOLIDU_RegenOther(SolidClass* s) {
