@@ -303,7 +303,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
             // A generated profile goes and comes back with its solid.
             if (IsGenerated(profile)) profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             if (undo) undo->CloseList();
-            // The faces the feature made are shown selected.
+            // The faces the feature made are drawn selected.
             s->SetSelectFaces();
             s->DrawAllWindows(1);
             gDistance = s->data.D1;
@@ -316,8 +316,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
             Abandon(s, profile);
             last = nullptr;
         }
-        // The add-on cleared the selection before it made the solid: its new faces stay selected.
-        if (!tool.addOn || !last) DeselectAll();
+        DeselectAll();
         if (tool.addOn) {
             ReadProtrudeType();
             PromptMenuClass::CheckNewOption();

@@ -1,6 +1,6 @@
-// A text as the profile of the solid tools in the running application: thickened from the
-// Utils palette into letters of its outline's area, and added onto a block, whose new faces are
-// shown selected while the tool waits for the next target.
+// Profiles of the solid feature tools in the running application: a text thickened from the
+// Utils palette into letters of its outline's area, and leaning lines added onto a block in one
+// undo step.
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_planar_faces.h"
@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-class TextFeaturesApp : public SolidToolsApp {
+class ProfileFeaturesApp : public SolidToolsApp {
 protected:
     // "IO" two units high at the origin in the top plane, put into the drawing ready for picks;
     // the area of its outline's faces.
@@ -44,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(TextFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
+TEST_F(ProfileFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
     TextClass* text = nullptr;
     double area = 0;
     Step([&] {
@@ -78,6 +79,64 @@ TEST_F(TextFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
     Step([&] {
         EXPECT_TRUE(Live(242).empty());
         EXPECT_TRUE(Shown(text));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProfileFeaturesApp, AnAddOnOfLeaningLinesJoinsTheBarOutsideTheBlockInOneUndo) {
+    SolidClass* block = nullptr;
+    // A square leaning over x = 3 .. 3.5, beside the 2 x 2 x 1 block, between z 0.2 and 0.8.
+    const Pt3D q[4] = {{3, -0.5, 0.2}, {3, 0.5, 0.2}, {3.5, 0.5, 0.8}, {3.5, -0.5, 0.8}};
+    long before = 0;
+    Step([&] {
+        FreeSnapping();
+        LastProtrudeSelect = 0;
+        gAddOnDraftAngle = 0;
+        block = AddBlock(Pt3D(0, 0, 0), 2, 2, 1);
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(q[i], q[(i + 1) % 4]);
+            thelist->Insert(l);
+            l->Regen();
+            l->DrawAllWindows(1);
+        }
+        ENTLIST_UpdateWindowExtents(1);
+        before = undo->UndoCount();
+    });
+    Choose(profiles_popup, 1, 4);
+    // The block, each line at its middle with Shift held, then the vector from x 5 to x 1.75:
+    // one run of the tool.
+    Step([&] {
+        PostClickAt(Pt3D(0, 0, 1));
+        for (int i = 0; i < 4; ++i) {
+            const Pt3D& a = q[i];
+            const Pt3D& b = q[(i + 1) % 4];
+            PostClickAt(Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2), kModShift);
+        }
+        PostClickAt(Pt3D(5, 0, 0));
+        PostClickAt(Pt3D(1.75, 0, 0));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(219);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_NEAR(s->data.D1, 3.25, 1e-9);
+        // The block and the part of the bar outside it: x from 1 to the leaning square.
+        EXPECT_NEAR(Volume(s), 4 + 0.6 * 2 + 0.5 * 0.6 / 2, 1e-6);
+        EntData* profile = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(s->m_links, LINK_SOLID_ADDON, 2, &profile));
+        EXPECT_EQ(profile->m_flags.type, ENT_ASURF);
+        EXPECT_EQ(profile->m_flags.subtype, 36) << "the lines' profile, not a face of the block";
+        EXPECT_FALSE(Shown(block)) << "the target is hidden";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1049));
+        EXPECT_TRUE(boxes.empty());
+    });
+    Escape();
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(219).empty());
+        EXPECT_TRUE(Shown(block)) << "shown again by the same step";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
