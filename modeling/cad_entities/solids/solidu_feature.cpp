@@ -160,15 +160,6 @@ short RegenCutOut(SolidClass* s) {
     return cut ? GEI_CutOutSolid(target, profile, s) : SOLIDU_AddOnSolid(s);
 }
 
-short RegenFeatureArray(SolidClass* s) {
-    if (!Parent(s, LINK_FEATURE_ARRAY, 1)) {
-        MSGLOG_AddErrorMsg("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))",
-                           __FILE__, __LINE__);
-        return 0;
-    }
-    return SOLIDU_MissingOperation(s, "feature arrays");
-}
-
 short RegenRib(SolidClass* s) {
     // A rib standing at right angles to its draft cannot be built.
     if (s->data.D2 > 89.9 && s->data.D2 < 90.1) return 0;
@@ -217,7 +208,7 @@ short SOLIDU_LipSolid(SolidClass* s) {
 
 short SOLIDU_RegenFeature(SolidClass* s) {
     if (!s) return 0;
-    // Local face, wall, deformation and array features first.
+    // Local face, wall, deformation and array features first (feature arrays among them).
     if (const short local = SOLIDU_RegenLocalFeature(s); local != -1) return local;
     switch (s->m_flags.subtype) {
     case 175:
@@ -257,12 +248,6 @@ short SOLIDU_RegenFeature(SolidClass* s) {
         return GEI_EdgeFillet2(s);
     case 236:
         return GEI_AdvancedBlends(s) > 0 ? 1 : 0;
-    case 247:
-    case 251:
-    case 252:
-    case 253:
-    case 254:
-        return RegenFeatureArray(s);
     default:
         return -1;
     }

@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_shell.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -67,7 +68,12 @@ short regen_bend_to_curve(SolidClass* s) {
 template <short (*Op)(SolidClass*, SolidClass*)> short regen_array(SolidClass* s) {
     EntData* e = nullptr;
     auto* p = LINK_GetFeatureParent(s, 1, &e) ? dynamic_cast<SolidClass*>(e) : nullptr;
-    return p ? Op(p, s) : 0;
+    if (!p) {
+        MSGLOG_AddErrorMsg("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))",
+                           __FILE__, __LINE__);
+        return 0;
+    }
+    return Op(p, s);
 }
 
 } // namespace
