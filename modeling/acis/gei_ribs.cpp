@@ -397,6 +397,8 @@ short GEI_Lip(SolidClass* base, SolidClass* lip, kvoList& curves, Pt3D& referenc
         api_del_entity(B);
         return 0;
     }
+    // The edges answer in the body's own space: the path goes where the body stands.
+    if (B->transform()) api_apply_transf(pathWire, *B->transform());
     // The profile's frame at the reference point onto the path's frame at its start.
     Pt3D start, tangent, normal;
     GEI_GetStartDirection(pathWire, nullptr, &start, &tangent);

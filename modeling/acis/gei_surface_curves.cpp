@@ -2,6 +2,7 @@
 // sweeps.
 
 #include "modeling/acis/gei_surface_curves.h"
+#include "modeling/acis/gei_sweep_place.h"
 
 #include <cmath>
 #include <memory>
@@ -69,30 +70,20 @@ BODY* WireOf(EntData* e) {
     return wire;
 }
 
-// The sweep along a 3D path with the surface's values as its settings: value 1 twist and value
-// 2 draft (degrees), mode 2 rigid, up to `upTo` when given; a sheet.
-outcome Sweep3DPath(BODY* profile, BODY* path, ASurfClass* surface, EntData* upTo) {
-    sweep_options o;
-    o.set_twist_angle(Value(surface, 1) * kDegrees);
-    o.set_draft_angle(Value(surface, 2) * kDegrees);
-    if (surface->m_s1 == 2) o.set_rigid(true);
-    if (upTo) {
-        BODY* copy = nullptr;
-        if (!GEI_CopyBody(upTo, &copy))
-            return outcome(API_FAILED, "the body to sweep up to cannot be copied");
-        o.set_sweep_to_body(copy);
-    }
-    o.set_solid(false);
-    BODY* made = nullptr;
-    const outcome r = api_sweep_with_options(profile, path, &o, made);
-    if (r.ok()) Install(surface, made);
-    return r;
-}
-
 // The profile's wire placed at the path's start: its plane turned perpendicular to the start
 // direction and its centre (or the alignment point) moved onto the start. Modes 1 and 2 leave it.
 BODY* PlacedProfile(short mode, EntData* profile, const Pt3D& start, const Pt3D& direction,
                     const Pt3D* alignment) {
+    // Curves and polygons are placed as entity copies; what has no copy of its own is moved as
+    // a wire.
+    EntData* copies[kMaxPlacedCopies] = {};
+    short count = kMaxPlacedCopies;
+    Pt3D at = alignment ? *alignment : Pt3D();
+    if (XFormToPath(mode, profile, start, direction, alignment ? &at : nullptr, copies, &count)) {
+        BODY* placed = WireOf(copies[0]);
+        DeletePlacedCopies(copies, count);
+        return placed;
+    }
     BODY* wire = WireOf(profile);
     if (!wire || mode == 1 || mode == 2) return wire;
     Pt3D normal(0, 0, 1);
@@ -239,7 +230,7 @@ short GEI_SweepSurface(EntData* profile, EntData* path, ASurfClass* surface, Pt3
     if (surface->m_s1 != 0 || surface->m_s2 != 0) {
         EntData* upTo = nullptr;
         if (surface->m_s2 == 2) LINK_GetPLink(surface->m_links, LINK_SWEEP_SURF, 3, &upTo);
-        const outcome r = Sweep3DPath(wire, pathWire, surface, upTo);
+        const outcome r = GEI_Sweep3DPath(wire, pathWire, surface, upTo, 0);
         result = r.ok() ? 1 : Refuse(r);
     } else if (CheckSweepMultiPath(wire, pathWire, surface, 0)) {
         result = 1;

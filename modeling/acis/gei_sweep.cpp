@@ -14,6 +14,7 @@
 #include "modeling/acis/gei_profile_values.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_sweep_place.h"
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_body_forms.h"
@@ -436,6 +437,7 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
 
     // The profile as a sheet (or its body), carried to the path's start.
     BODY* body = nullptr;
+    bool placed = false;
     Pt3D normal(0, 0, 1);
     const short planar = GEOMU_NormFromEntity(profile, &normal);
     if (has_body(profile)) {
@@ -445,11 +447,27 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
             drop(copy);
         }
     } else {
-        Pt3D facing = normal;
-        if (dot(facing, direction) < 0) facing.negate();
-        if (FACE* face = cover_profile(profile, facing)) {
-            body = sheet_of(face);
-            drop(face);
+        // Curves and polygons are placed as entity copies, then covered where they now lie.
+        EntData* copies[kMaxPlacedCopies] = {};
+        short count = kMaxPlacedCopies;
+        if (XFormToPath(Option(solid, 1), profile, start, direction, referencePoint, copies,
+                        &count)) {
+            placed = true;
+            Pt3D facing = normal;
+            if (!GEOMU_NormFromEntity(copies[0], &facing)) facing = normal;
+            if (dot(facing, direction) < 0) facing.negate();
+            if (FACE* face = cover_profile(copies[0], facing)) {
+                body = sheet_of(face);
+                drop(face);
+            }
+            DeletePlacedCopies(copies, count);
+        } else {
+            Pt3D facing = normal;
+            if (dot(facing, direction) < 0) facing.negate();
+            if (FACE* face = cover_profile(profile, facing)) {
+                body = sheet_of(face);
+                drop(face);
+            }
         }
     }
     if (!body) {
@@ -457,7 +475,7 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
         return 0;
     }
     const short placeMode = Option(solid, 1);
-    if (placeMode != 1 && placeMode != 2) {
+    if (!placed && placeMode != 1 && placeMode != 2) {
         Pt3D d = direction, n = normal;
         d.normalize();
         n.normalize();

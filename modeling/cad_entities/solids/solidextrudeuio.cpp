@@ -303,6 +303,8 @@ void FeatureLoop(AddOnOrCut const& tool) {
             // A generated profile goes and comes back with its solid.
             if (IsGenerated(profile)) profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             if (undo) undo->CloseList();
+            // The faces the feature made are drawn selected.
+            s->SetSelectFaces();
             s->DrawAllWindows(1);
             gDistance = s->data.D1;
             *tool.draft = s->data.D2;

@@ -8,15 +8,19 @@
 #include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_chamfers.h"
+#include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_cutout.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_holes.h"
+#include "modeling/acis/gei_ribs.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_local.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +28,15 @@
 namespace {
 
 using solidu_regen::Parent;
+
+// The parents of the kind from the n-th on, deleted targets skipped.
+void ParentsFrom(SolidClass* s, short kind, long n, kvoList& out) {
+    for (;; ++n) {
+        EntData* e = nullptr;
+        if (!LINK_GetPLink(s->m_links, kind, n, &e)) break;
+        if (e) out.Add(e);
+    }
+}
 
 // The tools of a boolean: the parents of the kind from the second on, groups replaced by
 // their members.
@@ -137,17 +150,40 @@ short RegenCutOut(SolidClass* s) {
     EntData* target = Parent(s, kind, 1);
     EntData* profile = Parent(s, kind, 2);
     if (!target || !profile) return 0;
-    if (IsText(profile)) return SOLIDU_MissingOperation(s, "text profiles");
+    if (IsText(profile)) {
+        // The outline's planar surface is swept as a modeler-surface profile, all letters at once.
+        s->data.S1 = 4;
+        return SOLIDU_WithTextProfile(profile, s, false, [&](EntData* face, SolidClass* into) {
+            return cut ? GEI_CutOutSolid(target, face, into) : GEI_AddOnSolid(target, face, into);
+        });
+    }
     return cut ? GEI_CutOutSolid(target, profile, s) : SOLIDU_AddOnSolid(s);
 }
 
-short RegenFeatureArray(SolidClass* s) {
-    if (!Parent(s, LINK_FEATURE_ARRAY, 1)) {
-        MSGLOG_AddErrorMsg("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))",
-                           __FILE__, __LINE__);
-        return 0;
+short RegenRib(SolidClass* s) {
+    // A rib standing at right angles to its draft cannot be built.
+    if (s->data.D2 > 89.9 && s->data.D2 < 90.1) return 0;
+    auto* target = dynamic_cast<SolidClass*>(Parent(s, LINK_SOLID_RIB, 1));
+    kvoList curves;
+    ParentsFrom(s, LINK_SOLID_RIB, 2, curves);
+    if (curves.Qty() > 0) {
+        auto* last = static_cast<EntData*>(curves.Data(curves.Qty() - 1));
+        if (last->m_flags.type == ENT_SOLID && last->m_flags.subtype == 237) {
+            curves.Reset();
+            DCM_GetSketchCurves(last, &curves);
+        }
     }
-    return SOLIDU_MissingOperation(s, "feature arrays");
+    if (!target || curves.Qty() == 0) return 0;
+    std::vector<void*> picked;
+    for (long i = 0; i < curves.Qty(); ++i)
+        picked.push_back(curves.Data(i));
+    Pt3D direction = s->data.XAxis;
+    const short made = GEI_Rib(target, s, curves, direction);
+    // Curves extended to the solid took the picked ones' places; they are ours to delete.
+    for (long i = 0; i < curves.Qty(); ++i)
+        if (curves.Data(i) != picked[static_cast<size_t>(i)])
+            GEI_DeleteCurveEntity(static_cast<EntData*>(curves.Data(i)));
+    return made;
 }
 
 } // namespace
@@ -161,14 +197,18 @@ short SOLIDU_AddOnSolid(SolidClass* s) {
 
 short SOLIDU_LipSolid(SolidClass* s) {
     EntData* target = Parent(s, LINK_SOLID_LIP, 1);
-    EntData* edges = Parent(s, LINK_SOLID_LIP, 2);
-    if (!target || !edges) return 0;
-    return SOLIDU_MissingOperation(s, "lips");
+    kvoList profile;
+    ParentsFrom(s, LINK_SOLID_LIP, 2, profile);
+    auto* base = dynamic_cast<SolidClass*>(target);
+    if (!base || profile.Qty() == 0) return 0;
+    Pt3D reference;
+    if (s->AllocatedPts() && s->NumDefPts > 0) reference = s->AccessPts(0)[0];
+    return GEI_Lip(base, s, profile, reference);
 }
 
 short SOLIDU_RegenFeature(SolidClass* s) {
     if (!s) return 0;
-    // Local face, wall, deformation and array features first.
+    // Local face, wall, deformation and array features first (feature arrays among them).
     if (const short local = SOLIDU_RegenLocalFeature(s); local != -1) return local;
     switch (s->m_flags.subtype) {
     case 175:
@@ -202,22 +242,12 @@ short SOLIDU_RegenFeature(SolidClass* s) {
         return GEI_FaceFillet(s);
     case 222:
         return GEI_VertexBlend(s);
-    case 227: {
-        // A rib standing at right angles to its draft cannot be built.
-        if (s->data.D2 > 89.9 && s->data.D2 < 90.1) return 0;
-        if (!Parent(s, LINK_SOLID_RIB, 1) || !Parent(s, LINK_SOLID_RIB, 2)) return 0;
-        return SOLIDU_MissingOperation(s, "ribs");
-    }
+    case 227:
+        return RegenRib(s);
     case 235:
         return GEI_EdgeFillet2(s);
     case 236:
         return GEI_AdvancedBlends(s) > 0 ? 1 : 0;
-    case 247:
-    case 251:
-    case 252:
-    case 253:
-    case 254:
-        return RegenFeatureArray(s);
     default:
         return -1;
     }

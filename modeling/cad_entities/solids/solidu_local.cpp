@@ -8,9 +8,11 @@
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_shell.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_other.h"
 
 namespace {
 
@@ -37,11 +39,6 @@ short regen_parting_line(SolidClass* s) {
     for (long n = 2; EntData* c = parent(s, LINK_SOLID_PARTINGLINE, n); ++n)
         curves.Add(c);
     return GEI_SolidPartingLine(p, &curves, nullptr, s);
-}
-
-short regen_thicken(SolidClass* s) {
-    EntData* input = parent(s, LINK_SOLID_THICKEN);
-    return input ? GEI_SheetThicken(input, s) : 0;
 }
 
 short regen_thin(SolidClass* s) {
@@ -71,7 +68,12 @@ short regen_bend_to_curve(SolidClass* s) {
 template <short (*Op)(SolidClass*, SolidClass*)> short regen_array(SolidClass* s) {
     EntData* e = nullptr;
     auto* p = LINK_GetFeatureParent(s, 1, &e) ? dynamic_cast<SolidClass*>(e) : nullptr;
-    return p ? Op(p, s) : 0;
+    if (!p) {
+        MSGLOG_AddErrorMsg("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))",
+                           __FILE__, __LINE__);
+        return 0;
+    }
+    return Op(p, s);
 }
 
 } // namespace
@@ -98,7 +100,7 @@ short SOLIDU_RegenLocalFeature(SolidClass* solid) {
     case 241:
         return regen_thin(solid);
     case 242:
-        return regen_thicken(solid);
+        return SOLIDU_RegenThicken(solid);
     case 238:
         return regen<LINK_SOLID_WARP, &GEI_SolidWarp>(solid);
     case 50:

@@ -10,11 +10,13 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_imprint.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/acis/gei_pipe_loft.h"
 #include "modeling/acis/gei_plane_split.h"
 #include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shell.h"
 #include "modeling/acis/gei_skin_solid.h"
 #include "modeling/acis/gei_split.h"
 #include "modeling/acis/gei_stitch.h"
@@ -28,6 +30,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
+#include "modeling/cad_entities/solids/solidu_local.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/solids/solidutil.h"
@@ -74,12 +77,10 @@ long AddMembers(kvoList* out, EntData* group, long first,
     return added;
 }
 
-// The single-source rows: #1 of the link kind (null without one) and the solid.
-using SourceOp = short (*)(SolidClass* source, SolidClass* feature);
-short SingleSource(SolidClass* s, short kind, SourceOp op, const char* missing) {
-    auto* source = dynamic_cast<SolidClass*>(Parent(s, kind, 1));
-    if (!op) return source ? SOLIDU_MissingOperation(s, missing) : 0;
-    return op(source, s);
+// A row of the local-feature dispatcher; 0 for a subtype it does not know.
+short ThroughLocal(SolidClass* s) {
+    const short r = s ? SOLIDU_RegenLocalFeature(s) : 0;
+    return r < 0 ? 0 : r;
 }
 
 // The piece's signature for matching it with an earlier piece: the first face's type and the
@@ -326,69 +327,67 @@ short SOLIDU_RegenCore(SolidClass* s) {
     return 1;
 }
 
+// The face operations, deformations and walls are rebuilt by the local-feature dispatcher;
+// these routines answer for their subtypes through it.
 short SOLIDU_RegenTaper(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_TAPER, nullptr, "tapers");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenOffsetFace(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_OFFSET_FACE, nullptr, "offset faces");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenMoveFace(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_MOVE_FACE, &GEI_SolidMoveFace, "moved faces");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenWarp(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_WARP, nullptr, "warps");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenRemoveFace(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_REMOVE_FACE, nullptr, "removed faces");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenTwist(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_TWIST, nullptr, "twists");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenStretch(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_STRETCH, nullptr, "stretches");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenReplaceFace(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_REPLACE_FACE, nullptr, "replaced faces");
+    return ThroughLocal(s);
 }
 short SOLIDU_RegenMatchFace(SolidClass* s) {
-    return SingleSource(s, LINK_SOLID_REPLACE_FACE, nullptr, "matched faces");
+    return ThroughLocal(s);
 }
-
 short SOLIDU_RegenBend(SolidClass* s) {
-    EntData* source = Parent(s, LINK_SOLID_BEND, 1);
-    if (EntData* line = Parent(s, LINK_SOLID_BEND, 2);
-        line && line->AllocatedPts() && line->NumDefPts >= 2) {
-        s->data.XAxis = line->AccessPts(0)[1] - line->AccessPts(0)[0];
-        if (!s->AllocatedPts() || s->NumDefPts < 1) s->AssignPts(nullptr, 1);
-        if (s->AllocatedPts()) s->m_pts[0] = line->AccessPts(0)[0];
-    }
-    return source ? SOLIDU_MissingOperation(s, "bends") : 0;
+    return ThroughLocal(s);
 }
-
 short SOLIDU_RegenBendCurve(SolidClass* s) {
-    EntData* source = Parent(s, LINK_SOLID_BEND, 1);
-    EntData* curve = Parent(s, LINK_SOLID_BEND, 2);
-    return source && curve ? SOLIDU_MissingOperation(s, "bends along curves") : 0;
+    return ThroughLocal(s);
 }
-
 short SOLIDU_RegenPartingLine(SolidClass* s) {
-    EntData* source = Parent(s, LINK_SOLID_PARTINGLINE, 1);
-    EntData* by = Parent(s, LINK_SOLID_PARTINGLINE, 2);
-    if (!source || !by) return 0;
-    return SOLIDU_MissingOperation(s, "parting lines");
+    return ThroughLocal(s);
 }
 
 short SOLIDU_RegenImprint(SolidClass* s) {
     EntData* target = Parent(s, LINK_BODY_IMPRINT, 1);
     if (!target) return 0;
-    return SOLIDU_MissingOperation(s, "imprints");
+    kvoList curves;
+    EntData* c = nullptr;
+    for (long n = 2; LINK_GetPLink(s->m_links, LINK_BODY_IMPRINT, n, &c); ++n)
+        if (c) curves.Add(c);
+    // The direction runs from the first defining point to the second.
+    Pt3D direction;
+    if (s->AllocatedPts() && s->NumDefPts >= 2) direction = s->AccessPts(0)[1] - s->AccessPts(0)[0];
+    return GEI_ImprintCurves(target, s, direction, 0, &curves);
 }
 
 short SOLIDU_RegenThicken(SolidClass* s) {
     EntData* input = Parent(s, LINK_SOLID_THICKEN, 1);
     if (!input) return 0;
-    return SOLIDU_MissingOperation(s, input->m_flags.type == ENT_TEXT ? "thickened texts"
-                                                                      : "thickened sheets");
+    if (input->m_flags.type != ENT_TEXT) return GEI_SheetThicken(input, s);
+    // Each letter's planar face is thickened apart and the slabs are united; a text that gives no
+    // outline fails (its old body stays).
+    return SOLIDU_WithTextProfile(input, s, true, [](EntData* face, SolidClass* into) {
+        return GEI_SheetThicken(face, into);
+    });
 }
 
 short SOLIDU_RegenOther(SolidClass* s) {
@@ -427,7 +426,7 @@ short SOLIDU_RegenOther(SolidClass* s) {
     case 228:
         return SOLIDU_RegenShave(s);
     case 230:
-        return SingleSource(s, LINK_SOLID_SHELL, nullptr, "shells");
+        return ThroughLocal(s);
     case 231:
         return SOLIDU_RegenTaper(s);
     case 232:

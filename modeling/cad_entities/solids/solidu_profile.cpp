@@ -10,10 +10,14 @@
 #include "modeling/acis/gei_sweep.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
+#include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
 
@@ -156,10 +160,32 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         EntData* guide = nullptr;
         for (long i = 0; i < all.Qty(); ++i) {
             auto* e = static_cast<EntData*>(all.Data(i));
-            if (is_curve(e))
+            if (e->m_flags.type == ENT_GROUP) {
+                GROUP_Expand(e, &path, 0, nullptr);
+            } else if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == 237) {
+                kvoList sketch;
+                SOLIDU_GetSketchCurves(static_cast<SolidClass*>(e), sketch);
+                for (long k = 0; k < sketch.Qty(); ++k)
+                    path.Add(sketch.Data(k));
+            } else if (is_curve(e)) {
                 path.Add(e);
-            else
+            } else {
                 guide = e;
+            }
+        }
+        // The path runs as one chain from its start, whatever order its pieces were linked in.
+        kvoList chained;
+        if (path.Qty() > 1 && CURVE_SortList(&path, &chained, 1e-4, 0)) {
+            CURVE_SortDirections(&chained, 1e-4);
+            path = chained;
+        }
+        // The ends of a swept portion follow a path of one curve (their parameters on it); ends
+        // picked off the path have no parameters (both 0) and stay where they are.
+        if (auto* only =
+                path.Qty() == 1 ? CRV_AsCurve(static_cast<EntData*>(path.Data(0))) : nullptr;
+            only && s->AllocatedPts() && s->NumDefPts == 2 && s->data.D6 != s->data.D7) {
+            const Pt3D ends[2] = {only->CalcOnePoint(s->data.D6), only->CalcOnePoint(s->data.D7)};
+            s->AssignPts(ends, 2);
         }
         Pt3D reference;
         Pt3D* ref = nullptr;

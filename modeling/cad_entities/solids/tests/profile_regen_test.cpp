@@ -99,4 +99,27 @@ TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ProfileRegen, ASweptPortionFollowsItsPathWhenThePathGrows) {
+    const double disk = kPi * 0.25 * 0.25;
+    // The portion between a quarter and three quarters of a line, which then grows to 8.
+    LineClass* path = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    SolidClass* part = Solid(3, 0);
+    part->data.S2 = 3;
+    part->data.D6 = 0.25;
+    part->data.D7 = 0.75;
+    const Pt3D ends[2] = {{0, 0, 1}, {0, 0, 3}};
+    part->AssignPts(ends, 2);
+    LINK_AddPCLink(Arc(Pt3D(3, 3, 3), 0.25, 0, 360), part, LINK_SOLID_SWEEP_PATH, 0,
+                   LINK_CLASS_NORMAL);
+    LINK_AddPCLink(path, part, LINK_SOLID_SWEEP_PATH, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(part->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(part), disk * 2, 1e-5);
+    path->SetPts(1, Pt3D(0, 0, 8));
+    ASSERT_EQ(part->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(part), disk * 4, 1e-5);
+    EXPECT_NEAR(part->AccessPts(0)[0].z, 2, 1e-9);
+    EXPECT_NEAR(part->AccessPts(0)[1].z, 6, 1e-9);
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace

@@ -293,4 +293,45 @@ TEST_F(TextOutlines, ARevolvedTextSweepsItsAreaAroundTheAxis) {
     EXPECT_LT(volume, 2 * kPi * hi * area);
 }
 
+TEST_F(TextOutlines, ACutOutAnAddOnAndAThickenOfATextTakeItsOutlineArea) {
+    const double area = FaceArea(Curves(Text("IO")));
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        short kind;
+        Pt3D direction;
+        bool onPlate;
+        double volume; // with the area factor
+        double perArea;
+    };
+    // A 10 x 10 x 2 plate whose top is at z = 1, the text on it; depth and thickness 0.5.
+    const Case cases[] = {
+        {"cut-out", 218, LINK_SOLID_CUTOUT, Pt3D(0, 0, -1), true, 200, -0.5},
+        {"add-on", 219, LINK_SOLID_ADDON, Pt3D(0, 0, 1), true, 200, 0.5},
+        {"thicken", 242, LINK_SOLID_THICKEN, Pt3D(), false, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* plate = MakeSolid("plate", gei_test::Block(10, 10, 2));
+        SolidClass* s = MakeSolid(c.name);
+        s->m_flags.SetSubType(c.subtype);
+        s->data.D1 = 0.5;
+        s->data.D5 = c.direction.x, s->data.D6 = c.direction.y, s->data.D7 = c.direction.z;
+        s->data.RefId1 = -1;
+        if (c.onPlate) LINK_AddPCLink(plate, s, c.kind, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(Text("IO", Pt3D(-1, -1, 1)), s, c.kind, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(s->Regen(), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(s))),
+                    c.volume + c.perArea * area, 1e-6);
+        EXPECT_TRUE(boxes.empty());
+        // A text that gives no outline is a failure that keeps the body.
+        std::strcpy(texts.back()->m_text, " ");
+        EXPECT_EQ(s->Regen(), 0);
+        EXPECT_EQ(s->data.Status, 3);
+        EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(s))),
+                    c.volume + c.perArea * area, 1e-6);
+    }
+}
+
 } // namespace

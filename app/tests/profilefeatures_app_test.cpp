@@ -1,0 +1,145 @@
+// Profiles of the solid feature tools in the running application: a text thickened from the
+// Utils palette into letters of its outline's area, and leaning lines added onto a block in one
+// undo step.
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/acis/gei_planar_faces.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/macfiles/sys_fonts.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/tests/modeler_leaks.h"
+
+namespace {
+
+class ProfileFeaturesApp : public SolidToolsApp {
+protected:
+    // "IO" two units high at the origin in the top plane, put into the drawing ready for picks;
+    // the area of its outline's faces.
+    static TextClass* AddText(double* area) {
+        auto* text = new TextClass(Pt3D(0, 0, 0));
+        text->m_flags.SetSubType(2);
+        std::strcpy(text->m_text, "IO");
+        text->SetHeight(2.0f, 1);
+        text->SetTextType(SYS_GetFontNumber("DejaVu Sans"));
+        EXPECT_TRUE(text->IsTrueType()) << "DejaVu Sans is an outline font";
+        thelist->Insert(text);
+        text->CalcExtents(17); // its box, for the pick, as a placed text has
+        text->DrawAllWindows(1);
+        kvoList curves;
+        EXPECT_GT(TEXT_ToCurveList(text, &curves, nullptr), 0);
+        ASurfClass face;
+        EXPECT_GT(GEI_CurveToFaces(&curves, &face), 0);
+        EXPECT_EQ(GEI_SurfaceArea(&face, area), 1);
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        return text;
+    }
+};
+
+TEST_F(ProfileFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
+    TextClass* text = nullptr;
+    double area = 0;
+    Step([&] {
+        FreeSnapping();
+        text = AddText(&area);
+        gThickness = 0.25;
+    });
+    Choose(utils_popup, 3, 6);
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, 0, 0), &x, &y);
+        PostClickLocal(x, y);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(242);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_GT(area, 0.5);
+        EXPECT_NEAR(Volume(made[0]), 0.25 * area, 1e-6);
+        EXPECT_EQ(made[0]->data.Status, 0);
+        EntData* parent = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_THICKEN, 1, &parent));
+        EXPECT_EQ(parent, text);
+        EXPECT_TRUE(Shown(text)) << "the text stays shown";
+        EXPECT_EQ(TopUndo(), SS_Text(1055));
+        // A thicker text: the solid is rebuilt from the text again.
+        made[0]->data.D1 = 0.5;
+        EXPECT_EQ(made[0]->Regen(), 1);
+        EXPECT_NEAR(Volume(made[0]), 0.5 * area, 1e-6);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(242).empty());
+        EXPECT_TRUE(Shown(text));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProfileFeaturesApp, AnAddOnOfLeaningLinesJoinsTheBarOutsideTheBlockInOneUndo) {
+    SolidClass* block = nullptr;
+    // A square leaning over x = 3 .. 3.5, beside the 2 x 2 x 1 block, between z 0.2 and 0.8.
+    const Pt3D q[4] = {{3, -0.5, 0.2}, {3, 0.5, 0.2}, {3.5, 0.5, 0.8}, {3.5, -0.5, 0.8}};
+    long before = 0;
+    Step([&] {
+        FreeSnapping();
+        LastProtrudeSelect = 0;
+        gAddOnDraftAngle = 0;
+        block = AddBlock(Pt3D(0, 0, 0), 2, 2, 1);
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(q[i], q[(i + 1) % 4]);
+            thelist->Insert(l);
+            l->Regen();
+            l->DrawAllWindows(1);
+        }
+        ENTLIST_UpdateWindowExtents(1);
+        before = undo->UndoCount();
+    });
+    Choose(profiles_popup, 1, 4);
+    // The block, each line at its middle with Shift held, then the vector from x 5 to x 1.75:
+    // one run of the tool.
+    Step([&] {
+        PostClickAt(Pt3D(0, 0, 1));
+        for (int i = 0; i < 4; ++i) {
+            const Pt3D& a = q[i];
+            const Pt3D& b = q[(i + 1) % 4];
+            PostClickAt(Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2), kModShift);
+        }
+        PostClickAt(Pt3D(5, 0, 0));
+        PostClickAt(Pt3D(1.75, 0, 0));
+    });
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(219);
+        ASSERT_EQ(made.size(), 1u);
+        SolidClass* s = made[0];
+        EXPECT_NEAR(s->data.D1, 3.25, 1e-9);
+        // The block and the part of the bar outside it: x from 1 to the leaning square.
+        EXPECT_NEAR(Volume(s), 4 + 0.6 * 2 + 0.5 * 0.6 / 2, 1e-6);
+        EntData* profile = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(s->m_links, LINK_SOLID_ADDON, 2, &profile));
+        EXPECT_EQ(profile->m_flags.type, ENT_ASURF);
+        EXPECT_EQ(profile->m_flags.subtype, 36) << "the lines' profile, not a face of the block";
+        EXPECT_FALSE(Shown(block)) << "the target is hidden";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1049));
+        EXPECT_TRUE(boxes.empty());
+    });
+    Escape();
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(219).empty());
+        EXPECT_TRUE(Shown(block)) << "shown again by the same step";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
