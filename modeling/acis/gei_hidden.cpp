@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -147,6 +148,24 @@ long AddEntities(const std::vector<EntData*>& entities, ENTITY_LIST& bodies) {
     return bodies.count();
 }
 
+bool HasBody(const EntData* e) {
+    return e && (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF);
+}
+
+// The entity, or for a group the solids and modeler surfaces among its members, nested groups
+// expanded.
+void Gather(EntData* e, std::vector<EntData*>& out) {
+    if (!e) return;
+    if (e->m_flags.type != ENT_GROUP) {
+        out.push_back(e);
+        return;
+    }
+    kvoList members;
+    GROUP_Expand(e, &members, 1, nullptr);
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i)); HasBody(m)) out.push_back(m);
+}
+
 std::vector<EntData*> DrawableEntities() {
     std::vector<EntData*> out;
     if (!thelist) return out;
@@ -154,7 +173,7 @@ std::vector<EntData*> DrawableEntities() {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags()) continue;
         if (layerlist && !layerlist->IsVisible(e->m_flags.layerId)) continue;
-        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) out.push_back(e);
+        if (HasBody(e) || e->m_flags.type == ENT_GROUP) Gather(e, out);
     }
     return out;
 }
@@ -162,7 +181,7 @@ std::vector<EntData*> DrawableEntities() {
 std::vector<EntData*> Listed(kvoList* entities) {
     std::vector<EntData*> out;
     for (long i = 0; entities && i < entities->Qty(); ++i)
-        out.push_back(static_cast<EntData*>(entities->Data(i)));
+        Gather(static_cast<EntData*>(entities->Data(i)), out);
     return out;
 }
 
@@ -172,6 +191,7 @@ struct ModelInfo {
     long id = -1;
     RGB8 colour;
     BODY* owner = nullptr;
+    bool circular = false; // an edge on a circle or an ellipse
 };
 
 pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
@@ -241,6 +261,10 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
                 ENTITY* owner = nullptr;
                 if (api_get_owner(model, owner).ok() && is_BODY(owner))
                     info.owner = static_cast<BODY*>(owner);
+                if (is_EDGE(model)) {
+                    const curve* c = static_cast<EDGE*>(model)->geometry();
+                    info.circular = c && c->type() == ellipse_type;
+                }
             }
             known = infos.emplace(model, info).first;
         }
@@ -278,6 +302,8 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
             if (all.empty()) all.assign(line->m_pts, line->m_pts + line->NumDefPts);
             all.push_back(pts[0]);
             all.push_back(pts[1]);
+            // The work field tells the caller that the pieces follow a circle or an ellipse.
+            if (info.circular) line->m_flags.linkCount = 1;
         } else {
             line = new LineClass(pts[0], pts[1]);
             lines->Add(line);
