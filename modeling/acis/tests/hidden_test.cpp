@@ -157,6 +157,22 @@ TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {
     EXPECT_EQ(lines.size(), 18u);
     for (LineClass* l : lines)
         EXPECT_EQ(l->NumDefPts, 2);
+
+    // A copy placed beside its original may share its topology: each body still keeps its
+    // own lines, each edge one line lying on its own body.
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_copy_body(static_cast<BODY*>(GEI_GetEntity(a)), copy).ok());
+    SolidClass* c = MakeSolid("c", Moved(copy, 5, -5, 0));
+    lines = Lines({a, c}, 20, &result);
+    ASSERT_EQ(lines.size(), 18u);
+    size_t onCopy = 0;
+    for (LineClass* l : lines) {
+        ASSERT_EQ(l->NumDefPts, 2);
+        const bool there = l->m_pts[0].x > 2;
+        EXPECT_EQ(l->m_pts[1].x > 2, there) << "both ends on one body";
+        onCopy += there ? 1 : 0;
+    }
+    EXPECT_EQ(onCopy, 9u);
 }
 
 TEST_F(HiddenTest, ACylindersOutlineIsItsTwoSilhouetteLines) {
