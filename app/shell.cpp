@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
@@ -314,6 +315,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         *status = 1;
         return false;
     }
+
+    // The hidden line font goes by the name of string 4155.
+    LFM_HiddenFontName() = SS_Text(4155);
+    LFM_SetFontIds();
 
     // The toolkit draws message boxes from here on.
     DLGC_Init();

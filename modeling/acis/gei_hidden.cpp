@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -43,6 +44,13 @@ std::vector<long> SelHLList;
 // The last body matched to its drawing entity in this pass.
 BODY* lastACISEnt = nullptr;
 EntData* lastKVOEnt = nullptr;
+// The colour and body each edge was given in the pass in progress, so that the segments need
+// not ask the modeler again.
+struct PassEdge {
+    rgb_color colour;
+    BODY* owner = nullptr;
+};
+std::unordered_map<ENTITY*, PassEdge> PassEdges;
 
 void HiddenInitValues() {
     if (initIHL) return;
@@ -97,9 +105,13 @@ void SetEntColor(EntData* e, BODY* body) {
     const bool whole = SelectedWhole(e);
     const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
     const rgb_color lit = ToModeler(HighlightColour());
+    auto paint = [&](ENTITY* edge, const rgb_color& c) {
+        Colour(edge, c);
+        PassEdges[edge] = PassEdge{c, body};
+    };
     Colour(body, own);
     for (int i = 0; i < edges.count(); ++i) {
-        Colour(edges[i], own);
+        paint(edges[i], own);
         if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
@@ -109,7 +121,7 @@ void SetEntColor(EntData* e, BODY* body) {
         const SelectPId& part = e->m_selectPIds[i];
         if (part.kind == ENT_PID_EDGE) {
             if (EDGE* edge = ACISIdToEdge(body, part.id, 0)) {
-                Colour(edge, lit);
+                paint(edge, lit);
                 SelHLList.push_back(part.id);
             }
         } else if (part.kind == ENT_PID_FACE) {
@@ -118,7 +130,7 @@ void SetEntColor(EntData* e, BODY* body) {
             ENTITY_LIST around;
             if (face) api_get_edges(face, around);
             for (int k = 0; k < around.count(); ++k) {
-                Colour(around[k], lit);
+                paint(around[k], lit);
                 SelHLList.push_back(GEI_GetId(around[k]));
             }
         }
@@ -147,6 +159,24 @@ long AddEntities(const std::vector<EntData*>& entities, ENTITY_LIST& bodies) {
     return bodies.count();
 }
 
+bool HasBody(const EntData* e) {
+    return e && (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF);
+}
+
+// The entity, or for a group the solids and modeler surfaces among its members, nested groups
+// expanded.
+void Gather(EntData* e, std::vector<EntData*>& out) {
+    if (!e) return;
+    if (e->m_flags.type != ENT_GROUP) {
+        out.push_back(e);
+        return;
+    }
+    kvoList members;
+    GROUP_Expand(e, &members, 1, nullptr);
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i)); HasBody(m)) out.push_back(m);
+}
+
 std::vector<EntData*> DrawableEntities() {
     std::vector<EntData*> out;
     if (!thelist) return out;
@@ -154,7 +184,7 @@ std::vector<EntData*> DrawableEntities() {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags()) continue;
         if (layerlist && !layerlist->IsVisible(e->m_flags.layerId)) continue;
-        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) out.push_back(e);
+        if (HasBody(e) || e->m_flags.type == ENT_GROUP) Gather(e, out);
     }
     return out;
 }
@@ -162,7 +192,7 @@ std::vector<EntData*> DrawableEntities() {
 std::vector<EntData*> Listed(kvoList* entities) {
     std::vector<EntData*> out;
     for (long i = 0; entities && i < entities->Qty(); ++i)
-        out.push_back(static_cast<EntData*>(entities->Data(i)));
+        Gather(static_cast<EntData*>(entities->Data(i)), out);
     return out;
 }
 
@@ -172,7 +202,15 @@ struct ModelInfo {
     long id = -1;
     RGB8 colour;
     BODY* owner = nullptr;
+    int circular = -1; // an edge on a circle or an ellipse (1), found when first needed
 };
+
+// Whether the model entity is an edge on a circle or an ellipse.
+bool Circular(ENTITY* model) {
+    if (!is_EDGE(model)) return false;
+    const curve* c = static_cast<EDGE*>(model)->geometry();
+    return c && c->type() == ellipse_type;
+}
 
 pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
                         const RGB8& faded) {
@@ -233,18 +271,24 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
             if (model) {
                 info.id = GEI_GetId(model);
                 rgb_color c;
-                bool found = false;
-                api_rh_get_entity_rgb(model, c, true, found);
+                const auto painted = PassEdges.find(model);
+                if (painted != PassEdges.end()) {
+                    c = painted->second.colour;
+                    info.owner = painted->second.owner;
+                } else {
+                    bool found = false;
+                    api_rh_get_entity_rgb(model, c, true, found);
+                    ENTITY* owner = nullptr;
+                    if (api_get_owner(model, owner).ok() && is_BODY(owner))
+                        info.owner = static_cast<BODY*>(owner);
+                }
                 info.colour = RGB8(static_cast<unsigned char>(c.red * 255),
                                    static_cast<unsigned char>(c.green * 255),
                                    static_cast<unsigned char>(c.blue * 255));
-                ENTITY* owner = nullptr;
-                if (api_get_owner(model, owner).ok() && is_BODY(owner))
-                    info.owner = static_cast<BODY*>(owner);
             }
             known = infos.emplace(model, info).first;
         }
-        const ModelInfo& info = known->second;
+        ModelInfo& info = known->second;
         const long id = info.id;
         const RGB8 own = info.colour;
         auto fade = [&](unsigned char ch, unsigned char bg) {
@@ -278,6 +322,9 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
             if (all.empty()) all.assign(line->m_pts, line->m_pts + line->NumDefPts);
             all.push_back(pts[0]);
             all.push_back(pts[1]);
+            // The work field tells the caller that the pieces follow a circle or an ellipse.
+            if (info.circular < 0) info.circular = Circular(model) ? 1 : 0;
+            if (info.circular) line->m_flags.linkCount = 1;
         } else {
             line = new LineClass(pts[0], pts[1]);
             lines->Add(line);
@@ -294,6 +341,7 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         line->m_flags.SetSubType(2);
     }
     SelHLList.clear();
+    PassEdges.clear();
 }
 
 short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoList* entities,
@@ -317,6 +365,7 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     }
     const std::vector<EntData*> chosen = entities ? Listed(entities) : DrawableEntities();
     SelHLList.clear();
+    PassEdges.clear();
     ENTITY_LIST bodies;
     if (AddEntities(chosen, bodies) == 0) return 0;
     std::vector<ihl_segment> segments;
@@ -325,6 +374,7 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);
         SelHLList.clear();
+        PassEdges.clear();
         return 0;
     }
     kvoList searched;

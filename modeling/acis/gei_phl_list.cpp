@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvematch.h"
 #include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/view.h"
 #include "modeling/math/dpt3d.h"
@@ -148,6 +149,19 @@ short GEI_BuildPHLEntityList(ViewClass* view, kvoList* entities, ENTITY_LIST& bo
                              ENTITY_LIST& triangles) {
     LineWeights().clear();
     BuildBodyList(view, entities, bodies, triangles);
+    // The solids and modeler surfaces among the members of the listed groups.
+    kvoList members;
+    for (long i = 0; entities && i < entities->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(entities->Data(i));
+        if (!e || e->m_flags.type != ENT_GROUP) continue;
+        kvoList all;
+        GROUP_Expand(e, &all, 1, nullptr);
+        for (long k = 0; k < all.Qty(); ++k)
+            if (auto* m = static_cast<EntData*>(all.Data(k));
+                m && (m->m_flags.type == ENT_SOLID || m->m_flags.type == ENT_ASURF))
+                members.Add(m);
+    }
+    if (members.Qty() > 0) BuildBodyList(view, &members, bodies, triangles);
     return 1;
 }
 

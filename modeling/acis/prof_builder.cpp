@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_planar_faces.h"
+#include "modeling/acis/gei_surface_covers.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -17,15 +18,19 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/geomu_entity.h"
+#include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/math/v3.h"
 #include "modeling/preferences/prefs.h"
 
 namespace {
@@ -37,11 +42,25 @@ constexpr double kSelfClosed = 1e-6;
 constexpr int kMostPasses = 100;
 constexpr unsigned char kProfileSubtype = 36;
 constexpr unsigned char kGapMarker = 11;
+constexpr double kCoverSort = 0.001;
 
-// Curves the sort has used or found open (the work mark of the curves).
-std::unordered_set<EntData*>& Marked() {
-    static std::unordered_set<EntData*> marks;
-    return marks;
+// A profile surface's placement lives in its construction record: the kind in S1, the face id
+// in integer B, the (u, v) on that face in values 1 and 2, the normal it was built with in its
+// axis records and its anchor in its first defining point.
+constexpr int16_t kOnSolidFace = 1;
+constexpr int16_t kCoverCurves = 10;
+
+// The work field of the flag block marks the curves the sort has used or found open: the
+// link count is scratch between file writes (the writer sets it before each record).
+bool Marked(EntData* e) {
+    return e->m_flags.linkCount != 0;
+}
+void Mark(EntData* e, bool on) {
+    e->m_flags.linkCount = on ? 1 : 0;
+}
+
+GroupClass* AsGroup(EntData* e) {
+    return e && e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
 }
 
 CurveClass* AsCurve(EntData* e) {
@@ -61,11 +80,17 @@ bool SelfClosed(const Pt3D& a, const Pt3D& b) {
 }
 
 // The walk both closure checks share; gap ends go to onGap (start before end).
-template <class Gap>
-short ClosureWalk(kvoList* curves, kvoList* closed, Gap&& onGap, bool markers) {
+template <class Gap> short ClosureWalk(kvoList* curves, kvoList* closed, Gap& onGap, bool markers) {
     if (!curves || curves->Qty() == 0) return 1;
+    // A group closes when its own curves do; it is never added to the closed list.
+    auto groupCloses = [&](GroupClass* group) {
+        kvoList inner;
+        GROUP_Expand(group, inner);
+        return ClosureWalk(&inner, nullptr, onGap, markers) != 0;
+    };
     if (curves->Qty() == 1) {
         EntData* e = static_cast<EntData*>(curves->Data(0));
+        if (GroupClass* group = AsGroup(e)) return groupCloses(group) ? 1 : 0;
         CurveClass* c = AsCurve(e);
         if (!c) return 1;
         const Pt3D s = StartOf(c), t = EndOf(c);
@@ -82,6 +107,10 @@ short ClosureWalk(kvoList* curves, kvoList* closed, Gap&& onGap, bool markers) {
     short result = 1;
     for (long i = 0; i < curves->Qty(); ++i) {
         EntData* e = static_cast<EntData*>(curves->Data(i));
+        if (GroupClass* group = AsGroup(e)) {
+            if (!groupCloses(group)) result = 0;
+            continue;
+        }
         CurveClass* c = AsCurve(e);
         if (!c) {
             if (closed) closed->Add(e);
@@ -96,7 +125,7 @@ short ClosureWalk(kvoList* curves, kvoList* closed, Gap&& onGap, bool markers) {
         if (!startShared) onGap(s);
         if (!endShared) onGap(t);
         if (!startShared || !endShared) {
-            Marked().insert(c);
+            Mark(c, true);
             result = 0;
             continue;
         }
@@ -164,21 +193,17 @@ short SharedEnd(const Pt3D& p, kvoList* curves, EntData* curve) {
 }
 
 short CheckCurveClosure(kvoList* curves, kvoList* closed, short showGaps) {
-    return ClosureWalk(
-        curves, closed,
-        [&](const Pt3D& p) {
-            if (showGaps) ShowGapPosition(p);
-        },
-        false);
+    auto onGap = [&](const Pt3D& p) {
+        if (showGaps) ShowGapPosition(p);
+    };
+    return ClosureWalk(curves, closed, onGap, false);
 }
 
 short CheckCurveClosureGaps(kvoList* curves, kvoList* markers) {
-    return ClosureWalk(
-        curves, nullptr,
-        [&](const Pt3D& p) {
-            if (markers) markers->Add(CreateGapPosition(p));
-        },
-        true);
+    auto onGap = [&](const Pt3D& p) {
+        if (markers) markers->Add(CreateGapPosition(p));
+    };
+    return ClosureWalk(curves, nullptr, onGap, true);
 }
 
 void ShowGapPosition(Pt3D p) {
@@ -215,7 +240,7 @@ short PROF_SortAllCurveChains(kvoList* curves, kvoList* chains, short* count, sh
     for (long i = 0; i < curves->Qty(); ++i)
         if (CurveClass* c = AsCurve(static_cast<EntData*>(curves->Data(i)))) input.push_back(c);
     for (EntData* c : input)
-        Marked().erase(c);
+        Mark(c, false);
     kvoList pool;
     for (EntData* c : input)
         pool.Add(c);
@@ -231,14 +256,14 @@ short PROF_SortAllCurveChains(kvoList* curves, kvoList* chains, short* count, sh
         if (kept->Qty() > 0) {
             ++*count;
             for (long i = 0; i < kept->Qty(); ++i)
-                Marked().insert(static_cast<EntData*>(kept->Data(i)));
+                Mark(static_cast<EntData*>(kept->Data(i)), true);
         }
         // A lone open curve is done with too: the pool must shrink on every pass.
         for (long i = 0; i < chain.Qty(); ++i)
-            Marked().insert(static_cast<EntData*>(chain.Data(i)));
+            Mark(static_cast<EntData*>(chain.Data(i)), true);
         pool.Reset();
         for (EntData* c : input)
-            if (!Marked().count(c)) pool.Add(c);
+            if (!Marked(c)) pool.Add(c);
     }
     return *count > 0 ? 1 : 0;
 }
@@ -250,6 +275,14 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
             if (EntData* e = el->Data(); e && e->m_flags.selected && AsCurve(e)) selected.Add(e);
         curves = &selected;
+    }
+    auto* target = dynamic_cast<ASurfClass*>(surface);
+    if (target && target->m_s1 == kCoverCurves) {
+        kvoList sorted;
+        CURVE_SortList(curves, &sorted, kCoverSort, 1);
+        for (long i = 0; i < curves->Qty(); ++i)
+            if (!sorted.Find(curves->Data(i))) sorted.Add(curves->Data(i));
+        if (GEI_CurveToFaces(&sorted, surface)) return 1;
     }
     kvoList chains;
     short count = 0;
@@ -277,7 +310,7 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
         }
         face->m_flags.SetSubType(kProfileSubtype);
         Pt3D normal;
-        if (GEOMU_NormFromList(chain, &normal)) face->m_normal = normal;
+        if (GEOMU_NormFromList(chain, &normal)) face->m_normal = face->m_xAxis = normal;
         faces.push_back(face);
         made.push_back(face);
     };
@@ -305,9 +338,13 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
     if (result) {
         GEI_CopyIds(result, surface, 0);
         GEI_CopyEntity(result, surface, 0);
-        auto* target = dynamic_cast<ASurfClass*>(surface);
         auto* from = dynamic_cast<ASurfClass*>(result);
-        if (target && from) target->m_normal = from->m_normal;
+        if (target && from) {
+            target->m_normal = from->m_normal;
+            // A surface placed on a solid's face keeps the normal it was placed with: a chain
+            // running the other way round would turn its next regeneration upside down.
+            if (target->m_s1 != kOnSolidFace) target->m_xAxis = from->m_xAxis;
+        }
         surface->m_flags.SetSubType(kProfileSubtype);
         if (out) *out = 0;
         answer = 1;
@@ -321,12 +358,58 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
     return answer;
 }
 
+short PROF_ProfileFromUVCurves(ASurfClass* base, kvoList* uvCurves, kvoList* modelCurves,
+                               ASurfClass* result, short snap) {
+    if (!base || !uvCurves || !modelCurves || !result) return 0;
+    if (modelCurves->Qty() == 0)
+        for (long i = 0; i < uvCurves->Qty(); ++i) {
+            CurveClass* uv = AsCurve(static_cast<EntData*>(uvCurves->Data(i)));
+            CurveClass* made = nullptr;
+            if (uv && CRVFit_3DCurveFromParameterCurve(base, uv, 0, &made) && made)
+                modelCurves->Add(made);
+        }
+    if (base->IsPlanar()) return PROF_MakePlanarSurface(modelCurves, result, nullptr, snap);
+    // The curves are the caller's; the result takes the base's body whole.
+    return GEI_AddSurfLoops(uvCurves, modelCurves, base, result);
+}
+
+namespace {
+
+// Moves the parent curves from the plane the surface was placed on to the plane its solid's
+// face has now. False when the face is not found (the curves stay).
+bool FollowFace(ASurfClass* surface, EntData* solid, kvoList& parents) {
+    Pt3D found, normal;
+    if (!solid || !GEI_SolidPtNorm(solid, surface->m_intB, surface->m_constructDoubles[0],
+                                   surface->m_constructDoubles[1], &found, &normal))
+        return false;
+    const Matrix4 turn(surface->m_xAxis, normal);
+    const Pt3D anchor = surface->NumDefPts > 0 && surface->m_pts ? surface->m_pts[0] : Pt3D();
+    const Pt3D foot = V3ProjPtPlane(Pt3D(0, 0, 0), normal, found);
+    Matrix4 toOrigin, fromOrigin;
+    toOrigin.translate(-anchor.x, -anchor.y, -anchor.z);
+    fromOrigin.translate(foot.x, foot.y, foot.z);
+    const Matrix4 move = toOrigin * turn * fromOrigin;
+    surface->m_xAxis = surface->m_yAxis = normal;
+    if (surface->NumDefPts > 0 && surface->m_pts)
+        surface->m_pts[0] = foot;
+    else
+        surface->AssignPts(&foot, 1);
+    for (long i = 0; i < parents.Qty(); ++i)
+        if (CurveClass* c = AsCurve(static_cast<EntData*>(parents.Data(i))))
+            c->Modify(2, move, nullptr);
+    return true;
+}
+
+} // namespace
+
 short PROF_Regen(ASurfClass* surface) {
     if (!surface) return 0;
     kvoList curves;
     EntData* parent = nullptr;
     for (long n = 1; LINK_GetPLink(surface->m_links, LINK_PROFILE, n, &parent); ++n)
         if (parent) curves.Add(parent);
+    if (surface->m_s1 == kOnSolidFace && surface->m_intB > 0 && curves.Qty() > 0)
+        FollowFace(surface, static_cast<EntData*>(curves.Data(0)), curves);
     if (curves.Qty() == 0) {
         surface->m_flags.SetDeleted(2);
         return 1;

@@ -15,6 +15,9 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include <unordered_map>
+#include <vector>
+
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_facet.h"
@@ -53,7 +56,11 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
         const gp_Vec toEye(to_gp(target), to_gp(eye));
         if (toEye.Magnitude() <= SPAresabs) fail(BAD_ARGUMENT, "the eye is at the target");
         Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
-        // The edges by their placed shapes, for the entity each piece comes from.
+        // The entity each piece comes from, by its edge's shared topology alone when no body
+        // meets a topology at two places and no two bodies share one (the usual case: nothing
+        // needs placing); otherwise by the edges' placed shapes.
+        std::unordered_map<const void*, ENTITY*> byTShape;
+        bool sharedFree = true;
         std::vector<ENTITY*> edges;
         TopTools_DataMapOfShapeInteger edgeIndex;
         Progress progress("api_ihl_compute");
@@ -68,15 +75,28 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                 progress.check();
                 if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the body was not faceted", body);
             }
+            const Topology* t = rep_of(body)->state.topo.get();
+            if (sharedFree && t && t->uniform) {
+                for (int k : t->by_kind[K_EDGE]) {
+                    const Slot& slot = t->slots[static_cast<size_t>(k)];
+                    if (!slot.entity) continue;
+                    if (!byTShape.emplace(slot.shape.TShape().get(), slot.entity).second)
+                        sharedFree = false;
+                }
+            } else {
+                sharedFree = false;
+            }
+            algo->Load(shape);
+        }
+        for (int i = 0; !sharedFree && i < bodies.count(); ++i) {
             ENTITY_LIST list;
-            api_get_edges(body, list);
+            api_get_edges(bodies[i], list);
             for (int k = 0; k < list.count(); ++k) {
                 const TopoDS_Shape s = shape_of(list[k]);
                 if (s.IsNull() || edgeIndex.IsBound(s)) continue;
                 edgeIndex.Bind(s, static_cast<int>(edges.size()));
                 edges.push_back(list[k]);
             }
-            algo->Load(shape);
         }
         const gp_Ax2 frame(to_gp(target), gp_Dir(toEye));
         algo->Projector(perspective ? HLRAlgo_Projector(frame, toEye.Magnitude())
@@ -92,8 +112,14 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             ENTITY* from = nullptr;
             if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE) {
                 // Seams and degenerate edges are no edges of the body's: nothing is drawn.
-                if (!edgeIndex.IsBound(source)) continue;
-                from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+                if (sharedFree) {
+                    const auto found = byTShape.find(source.TShape().get());
+                    if (found == byTShape.end()) continue;
+                    from = found->second;
+                } else {
+                    if (!edgeIndex.IsBound(source)) continue;
+                    from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+                }
             }
             double a = 0, b = 0;
             Standard_ShortReal ta = 0, tb = 0;

@@ -8,9 +8,13 @@
 #include <set>
 
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/spa_transf.h"
+#include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
 
@@ -153,6 +157,22 @@ TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {
     EXPECT_EQ(lines.size(), 18u);
     for (LineClass* l : lines)
         EXPECT_EQ(l->NumDefPts, 2);
+
+    // A copy placed beside its original may share its topology: each body still keeps its
+    // own lines, each edge one line lying on its own body.
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_copy_body(static_cast<BODY*>(GEI_GetEntity(a)), copy).ok());
+    SolidClass* c = MakeSolid("c", Moved(copy, 5, -5, 0));
+    lines = Lines({a, c}, 20, &result);
+    ASSERT_EQ(lines.size(), 18u);
+    size_t onCopy = 0;
+    for (LineClass* l : lines) {
+        ASSERT_EQ(l->NumDefPts, 2);
+        const bool there = l->m_pts[0].x > 2;
+        EXPECT_EQ(l->m_pts[1].x > 2, there) << "both ends on one body";
+        onCopy += there ? 1 : 0;
+    }
+    EXPECT_EQ(onCopy, 9u);
 }
 
 TEST_F(HiddenTest, ACylindersOutlineIsItsTwoSilhouetteLines) {
@@ -182,6 +202,73 @@ TEST_F(HiddenTest, NothingToComputeAnswersZero) {
     EXPECT_TRUE(Lines({MakeSolid("empty")}, 8, &result).empty());
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GEI_FHLHidden(nullptr, 8, 0.1, 0, nullptr, nullptr, nullptr), 0);
+}
+
+// The solids of a group, nested or not, are seen through it, whether the group is listed or
+// gathered from the drawing.
+TEST_F(HiddenTest, TheSolidsOfAGroupAreSeenThroughIt) {
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    SolidClass* far = MakeSolid("far", Moved(gei_test::Block(1, 1, 1), 2, -2, 0));
+    GroupClass* inner = Make<GroupClass>();
+    GroupClass* outer = Make<GroupClass>();
+    inner->m_members = {far};
+    outer->m_members = {box, inner};
+    // The fixture owns the members; the groups must not free them.
+    struct Release {
+        std::vector<GroupClass*> groups;
+        ~Release() {
+            for (GroupClass* g : groups)
+                g->m_members.clear();
+        }
+    } release{{inner, outer}};
+    short result = 0;
+    EXPECT_EQ(Lines({outer}, 7, &result).size(), 18u) << "nine edges of each box";
+    EXPECT_EQ(result, 1);
+    // Without a list: the drawing's groups count as the entities they hold.
+    EntListClass drawing;
+    EntListClass* saved = thelist;
+    thelist = &drawing;
+    drawing.Insert(outer);
+    size_t listed = 0;
+    {
+        RecordingOutput out;
+        kvoList in;
+        in.Add(outer);
+        EXPECT_EQ(GEI_FHLHidden(&view_, 7, 0.1, 0, &in, nullptr, nullptr), 1);
+        listed = out.segments.size();
+    }
+    RecordingOutput out;
+    EXPECT_EQ(GEI_FHLHidden(&view_, 7, 0.1, 0, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(out.segments.size(), listed);
+    EXPECT_EQ(listed, 18u);
+    drawing.Remove(outer);
+    thelist = saved;
+}
+
+// A line made of several pieces of a circular edge is marked in its work field for the caller;
+// lines of straight edges are not.
+TEST_F(HiddenTest, PiecesOfACircleAreMarked) {
+    SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    std::set<long> circles;
+    for (ENTITY* e : gei_test::Edges(GEI_GetEntity(cylinder)))
+        if (static_cast<EDGE*>(e)->geometry() &&
+            static_cast<EDGE*>(e)->geometry()->type() == ellipse_type)
+            circles.insert(GEI_GetId(e));
+    ASSERT_EQ(circles.size(), 2u);
+    short result = 0;
+    size_t marked = 0;
+    for (LineClass* l : Lines({cylinder}, 20, &result)) {
+        const bool circle = circles.count(l->EdgeId()) > 0;
+        EXPECT_EQ(l->m_flags.linkCount, circle ? 1 : 0) << l->EdgeId();
+        if (circle) {
+            EXPECT_GT(l->NumDefPts, 2);
+            ++marked;
+        }
+    }
+    EXPECT_EQ(marked, 2u) << "both circles show from above the side";
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    for (LineClass* l : Lines({box}, 20, &result))
+        EXPECT_EQ(l->m_flags.linkCount, 0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/view.h"
 #include "modeling/math/facet.h"
@@ -259,6 +260,66 @@ TEST_F(PhlListTest, OnlyTheLastOfDuplicateHiddenCurvesStays) {
     }
     LFM_Hidden_ID = saved;
     EXPECT_EQ(GEI_RemoveOverLaps(nullptr), 0);
+}
+
+// A listed group adds copies of its solids and modeler surfaces, nested groups included,
+// after the listed entities; its other members add nothing.
+TEST_F(PhlListTest, AListedGroupAddsItsSolids) {
+    SolidClass* a = MakeSolid("a", gei_test::Block(1, 1, 1));
+    SolidClass* b = MakeSolid("b", gei_test::Cylinder(1, 0, 2));
+    SolidClass* c = MakeSolid("c", gei_test::Block(2, 2, 2));
+    LineClass* line = Make<LineClass>();
+    GroupClass* inner = Make<GroupClass>();
+    GroupClass* outer = Make<GroupClass>();
+    inner->m_members = {c};
+    outer->m_members = {b, line, inner};
+    struct Release {
+        std::vector<GroupClass*> groups;
+        ~Release() {
+            for (GroupClass* g : groups)
+                g->m_members.clear();
+        }
+    } release{{inner, outer}};
+    kvoList list;
+    list.Add(outer);
+    list.Add(a);
+    ASSERT_EQ(GEI_BuildPHLEntityList(&view, &list, bodies, triangles), 1);
+    ASSERT_EQ(bodies.count(), 3);
+    const std::vector<EntData*> expected = {a, b, c};
+    EXPECT_EQ(GEI_LineWeightList(), expected);
+    for (int i = 0; i < bodies.count(); ++i)
+        EXPECT_NE(bodies[i], GEI_GetEntity(expected[static_cast<size_t>(i)])) << "copies";
+}
+
+// The hidden line font is known by its name once a font of that name is in the table, and
+// duplicate curves in it are then removed without anyone setting its number.
+TEST_F(PhlListTest, TheHiddenFontIsFoundByItsName) {
+    const size_t fonts = LFM_Table().size();
+    const std::string savedName = LFM_HiddenFontName();
+    LFM_HiddenFontName() = "HIDDEN";
+    LFM_SetFontIds();
+    EXPECT_EQ(LFM_Hidden_ID, -1) << "no such font yet";
+    const double dashes[2] = {0.25, -0.125};
+    ASSERT_EQ(LFM_AddFont("DASHED", "__ __", 2, dashes), 1);
+    EXPECT_EQ(LFM_Hidden_ID, -1);
+    ASSERT_EQ(LFM_AddFont("HIDDEN", "_ _ _", 2, dashes), 1);
+    const short hidden = static_cast<short>(fonts + 1);
+    EXPECT_EQ(LFM_Hidden_ID, hidden);
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    a.m_flags.pen.SetLineStyle(static_cast<unsigned char>(hidden));
+    b.m_flags.pen.SetLineStyle(static_cast<unsigned char>(hidden));
+    kvoList list;
+    list.Add(&a);
+    list.Add(&b);
+    EXPECT_EQ(GEI_RemoveOverLaps(&list), 1);
+    EXPECT_EQ(list.Data(0), &b);
+    // Without a name nothing is the hidden font.
+    LFM_HiddenFontName().clear();
+    LFM_SetFontIds();
+    EXPECT_EQ(LFM_Hidden_ID, -1);
+    LFM_Table().resize(fonts);
+    LFM_HiddenFontName() = savedName;
+    LFM_SetFontIds();
 }
 
 } // namespace

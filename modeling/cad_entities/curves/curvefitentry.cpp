@@ -1,11 +1,15 @@
-// The two fits that the curve classes and the modeler interface reach through crvfit.h: the
-// projection of a curve onto a plane, and a rule given by the caller (a modeler edge).
+// The fits that the curve classes and the modeler interface reach through crvfit.h: the
+// projection of a curve onto a plane, a rule given by the caller (a modeler edge), and the image
+// of a parameter-space curve on a surface.
 
 #include <vector>
 
+#include "modeling/acis/geifacets.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/v3.h"
 
 namespace {
@@ -73,4 +77,35 @@ short CRVFit_FitRule(CrvRules rules, CrvEvaluator evaluator, CurveClass** out) {
     *out = nullptr;
     if (!evaluator) return 0;
     return Fit(rules, evaluator, out);
+}
+
+short Get3DFromUV(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent) {
+    auto* surface = rules ? static_cast<EntData*>(rules->ent0) : nullptr;
+    auto* uv = rules ? static_cast<CurveClass*>(rules->ent1) : nullptr;
+    if (!surface || !uv) return 0;
+    Pt3D q;
+    if (!uv->CalcOnePoint(1, t, &q, nullptr)) return 0;
+    Pt3D p, n;
+    if (!GEI_SurfaceEvalPtNormal(surface, q.x, q.y, &p, &n, 0)) return 0;
+    if (point) *point = p;
+    if (tangent) *tangent = n;
+    return 1;
+}
+
+short CRVFit_3DCurveFromParameterCurve(ASurfClass* surface, CurveClass* uv, short straight,
+                                       CurveClass** out) {
+    if (!surface || !uv || !out) return 0;
+    CrvRules rules;
+    rules.ent0 = static_cast<EntData*>(surface);
+    rules.ent1 = uv;
+    if (straight) {
+        Pt3D a, b;
+        if (!Get3DFromUV(0.0, &rules, &a, nullptr) || !Get3DFromUV(1.0, &rules, &b, nullptr))
+            return 0;
+        *out = new LineClass(a, b);
+        return 1;
+    }
+    rules.tolerance = 0.0025;
+    rules.useEndSlopes = 0;
+    return Fit(rules, Get3DFromUV, out);
 }

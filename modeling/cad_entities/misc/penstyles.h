@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // One named style: the colour, line style, width and scale a pen takes over.
@@ -82,6 +83,20 @@ inline std::vector<LineFontEntry>& LFM_Table() {
 // start-up by the font's name).
 inline short LFM_Hidden_ID = -1;
 
+// The name the hidden line font goes by (the text of string 4155, given at start-up); empty
+// until then.
+inline std::string& LFM_HiddenFontName() {
+    static std::string name;
+    return name;
+}
+inline short LFM_FindFontId(char const* name);
+// LFM_Hidden_ID := the first font whose name begins with that name, -1 without one. Run at
+// start-up and, as fonts come only through LFM_AddFont in this form, after every font added.
+inline void LFM_SetFontIds() {
+    const std::string& name = LFM_HiddenFontName();
+    LFM_Hidden_ID = name.empty() ? -1 : LFM_FindFontId(name.c_str());
+}
+
 inline long LFM_GetTableSize() {
     return static_cast<long>(LFM_Table().size());
 }
@@ -111,6 +126,7 @@ inline short LFM_AddFont(const char* name, const char* description, short count,
         e.values[i] = values[i];
     e.count = n;
     t.push_back(e);
+    LFM_SetFontIds();
     return 1;
 }
 
