@@ -143,27 +143,45 @@ protected:
             script.PostMove(x, y, 0);
         });
     }
-    // Clicks at model points that the step computes when it runs, with shift held through all
-    // but the last (which ends the pick).
-    void ShiftClicks(std::vector<Pt3D> points) {
+    using Typed = std::vector<std::pair<short, std::string>>;
+    // Clicks at model points with shift held through all but the last (which ends the pick),
+    // then the typed fields, all posted in one step.
+    void ShiftClicks(std::vector<Pt3D> points, Typed typed = {}) {
         std::vector<Click> clicks;
         for (size_t i = 0; i < points.size(); ++i) {
             const Pt3D p = points[i];
             const bool last = i + 1 == points.size();
             clicks.push_back({[p] { return p; }, kModShift, last ? kNoMods : kModShift});
         }
-        ClickAt(clicks);
+        ClicksThenTyped(clicks, typed);
     }
-    void Clicks(std::vector<Pt3D> points, unsigned short mods = 0, unsigned short held = 0) {
+    // Clicks at model points, then the typed fields, in one step: the tool makes its surface
+    // and, still waiting, takes the typing into its bar.
+    void ClicksThenTyped(std::vector<Pt3D> points, Typed typed = {}) {
         std::vector<Click> clicks;
         for (Pt3D const& p : points)
-            clicks.push_back({[p] { return p; }, mods, held});
-        ClickAt(clicks);
+            clicks.push_back({[p] { return p; }});
+        ClicksThenTyped(clicks, typed);
+    }
+    void Clicks(std::vector<Pt3D> points) { ClicksThenTyped(points); }
+    void ClicksThenTyped(std::vector<Click> clicks, Typed typed) {
+        Step([this, clicks, typed] {
+            for (Click const& c : clicks) {
+                short x = 0, y = 0;
+                curDrawView->ModToWin(c.where(), &x, &y);
+                SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+                script.PostMove(x, y, c.mods);
+                script.PostMouseDown(x, y, c.mods);
+                script.PostMouseUp(x, y, c.mods);
+                script.PostMove(x, y, c.held);
+            }
+            if (!typed.empty()) PostTyped(typed);
+        });
     }
     // Typing into quick-bar fields as keys, posted at once after whatever the step posted
     // before (so that a tool still waiting after its pass takes them): each field clicked, its
     // text selected with Ctrl+A and typed over, then Return.
-    void PostTyped(std::vector<std::pair<short, std::string>> const& fields) {
+    void PostTyped(Typed const& fields) {
         ASSERT_TRUE(gQBar);
         WindowRef status = SYS_WindowOfId(StatusWindowId);
         ASSERT_TRUE(status);
@@ -183,16 +201,6 @@ protected:
         }
         script.PostKeyDown('\r', 36);
         script.PostKeyUp('\r', 36);
-    }
-    // Clicks at model points, then the typed fields, in one step: the tool makes its surface
-    // and, still waiting, takes the typing into its bar.
-    void ClicksThenTyped(std::vector<Pt3D> points,
-                         std::vector<std::pair<short, std::string>> fields) {
-        Step([this, points, fields] {
-            for (Pt3D const& p : points)
-                PostClickAt(p);
-            PostTyped(fields);
-        });
     }
     static constexpr unsigned short kNoMods = 0;
     static long Commands() { return undo ? undo->UndoCount() : 0; }
