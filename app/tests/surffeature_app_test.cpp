@@ -95,4 +95,132 @@ TEST_F(SurfFeatureApp, OffsetsOfThreeShiftPickedSolidFacesAreOneCommandAndOneEdi
     EXPECT_EQ(Run(), 0);
 }
 
+// A solid cylinder of radius 1, 2 high: the offset of its side is a cylinder one offset wider,
+// and a typed distance widens it further.
+TEST_F(SurfFeatureApp, TheOffsetOfACylindersSideFollowsTheTypedDistance) {
+    Step([this] {
+        auto* cylinder = new CylinderClass(Pt3D(0, 0, 0), 1, 1, 2);
+        thelist->Insert(cylinder);
+        cylinder->Regen();
+        cylinder->DrawAllWindows(1);
+        VIEW_SetCurview(1, 7, nullptr);
+        Fit(Pt3D(-4, -4, -3), Pt3D(4, 4, 5));
+        before = Count();
+    });
+    Choose(2, kOffset);
+    ClicksThenTyped({Pt3D(std::sqrt(0.5), -std::sqrt(0.5), 1)}, {{0, "0.5"}});
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(223);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_constructDoubles[0], 0.5);
+        EXPECT_NEAR(Area(made[0]), 2 * std::numbers::pi * 1.5 * 2, 1e-3);
+        EXPECT_EQ(TopUndo(), SS_Text(1433));
+        EXPECT_EQ(Commands(), 2);
+    });
+    Undo();
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(223);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_constructDoubles[0], 0.25);
+        EXPECT_NEAR(Area(made[0]), 2 * std::numbers::pi * 1.25 * 2, 1e-3);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("offset_cylinder.vq3", &before);
+    EXPECT_EQ(Run(), 0);
+}
+
+// Two lines apart in height: a blend between them, whose bulge the bar changes in one command.
+TEST_F(SurfFeatureApp, ABlendBetweenTwoPickedLinesTakesATypedBulge) {
+    Step([this] {
+        Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        Put(new LineClass(Pt3D(0, 2, 1), Pt3D(2, 2, 1)));
+        Fit(Pt3D(-1, -1, -1), Pt3D(3, 3, 2));
+        before = Count();
+    });
+    Choose(2, kBlend);
+    ClicksThenTyped({Pt3D(1, 0, 0), Pt3D(1, 2, 1)}, {{0, "2"}});
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(25);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_BLEND_SURF), 2);
+        EXPECT_EQ(made[0]->m_constructDoubles[0], 2);
+        EXPECT_EQ(made[0]->m_constructDoubles[1], 2);
+        EXPECT_EQ(TopUndo(), SS_Text(1430));
+        EXPECT_EQ(Commands(), 2);
+    });
+    Undo();
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(25);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_constructDoubles[0], 1);
+        EXPECT_NEAR(Area(made[0]), 2 * std::sqrt(5.0), 0.05);
+        EXPECT_EQ(TopUndo(), SS_Text(1438));
+    });
+    Escape();
+    CheckUndoRedoAndReopen("blend.vq3", &before);
+    EXPECT_EQ(Run(), 0);
+}
+
+// A floor and a wall meeting along x = 1: a fillet of the typed radius between them.
+class SurfFilletApp : public SurfFeatureApp {
+protected:
+    void FloorAndWall() {
+        Step([this] {
+            Sheet({Pt3D(-2, -1, 0), Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(-2, 1, 0)});
+            Sheet({Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 3), Pt3D(1, -1, 3)});
+            VIEW_SetCurview(1, 7, nullptr);
+            Fit(Pt3D(-4, -3, -2), Pt3D(3, 3, 5));
+            before = Count();
+            boxes.clear();
+        });
+        Choose(2, kFillet);
+    }
+};
+
+TEST_F(SurfFilletApp, AFilletBetweenTwoPickedSheetsIsAQuarterCylinderInOneCommand) {
+    FloorAndWall();
+    Clicks({Pt3D(-2, 0, 0), Pt3D(1, 0, 3)});
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(30);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_FILLET_SURF), 2);
+        EXPECT_EQ(made[0]->m_constructDoubles[0], 0.25);
+        EXPECT_EQ(made[0]->m_s1, 0);
+        // A quarter of a cylinder of radius 0.25, 2 long.
+        EXPECT_NEAR(Area(made[0]), std::numbers::pi / 2 * 0.25 * 2, 0.01);
+        EXPECT_EQ(TopUndo(), SS_Text(1439));
+        EXPECT_EQ(Commands(), 1);
+        for (ASurfClass* sheet : Made(14))
+            EXPECT_TRUE(Shown(sheet));
+    });
+    Escape();
+    CheckUndoRedoAndReopen("fillet.vq3", &before);
+    EXPECT_EQ(Run(), 0);
+}
+
+// With the Option key held the fillet would trim both sheets and join them; the modeler layer
+// does not build that form, so the user is told once and the drawing and history stay as they
+// were: no holder, no pieces, both sheets shown.
+TEST_F(SurfFilletApp, AnOptionFilletTheModelerRefusesLeavesNothingBehind) {
+    FloorAndWall();
+    ClickAt({{[] { return Pt3D(-2, 0, 0); }, kModOption, kModOption},
+             {[] { return Pt3D(1, 0, 3); }, kModOption, kModOption}});
+    Step([this] {
+        EXPECT_TRUE(Made(30).empty());
+        EXPECT_EQ(Commands(), 0);
+        EXPECT_EQ(Count(), before);
+        EXPECT_EQ(boxes.size(), 1u) << "told once";
+        for (ASurfClass* sheet : Made(14))
+            EXPECT_TRUE(Shown(sheet));
+        for (ASurfClass* sheet : Made(14))
+            EXPECT_EQ(LINK_CountLinks(sheet, LINK_DIR_CHILD, LINK_FILLET_SURF), 0);
+        short x = 5, y = 5;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, 0);
+    });
+    Escape();
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
