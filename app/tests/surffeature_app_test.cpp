@@ -34,19 +34,6 @@ protected:
             surffeature::gBulge = 1;
         });
     }
-    // A flat sheet covering the corners, its edges in the drawing; all outside the undo history.
-    static ASurfClass* Sheet(std::vector<Pt3D> const& c) {
-        auto* s = new ASurfClass();
-        s->m_flags.SetSubType(14);
-        for (size_t i = 0; i < c.size(); ++i) {
-            auto* edge = Put(new LineClass(c[i], c[(i + 1) % c.size()]));
-            LINK_AddPCLink(edge, s, LINK_COONS_SURF, 0, LINK_CLASS_NORMAL);
-        }
-        EXPECT_TRUE(s->Regen());
-        thelist->Insert(s);
-        s->DrawAllWindows(1);
-        return s;
-    }
     SurfCensus before; // the drawing before the tool ran
 };
 

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/misc/inst/inst.h"
@@ -56,6 +57,27 @@ protected:
         e->Regen();
         e->DrawAllWindows(1);
         return e;
+    }
+    // A flat sheet covering the corners (a cover of kind 14), its edges in the drawing; all
+    // outside the undo history.
+    static ASurfClass* Sheet(std::vector<Pt3D> const& c) {
+        auto* s = new ASurfClass();
+        s->m_flags.SetSubType(14);
+        for (size_t i = 0; i < c.size(); ++i) {
+            auto* edge = Put(new LineClass(c[i], c[(i + 1) % c.size()]));
+            LINK_AddPCLink(edge, s, LINK_COONS_SURF, 0, LINK_CLASS_NORMAL);
+        }
+        EXPECT_TRUE(s->Regen());
+        thelist->Insert(s);
+        s->DrawAllWindows(1);
+        return s;
+    }
+    // The same with half the box's size to spare on every side, so that clicks near its ends
+    // land inside the window whatever its proportions.
+    static void FitWide(Pt3D lo, Pt3D hi) {
+        const Pt3D d(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+        Fit(Pt3D(lo.x - d.x / 2, lo.y - d.y / 2, lo.z - d.z / 2),
+            Pt3D(hi.x + d.x / 2, hi.y + d.y / 2, hi.z + d.z / 2));
     }
     // The current view fitted around the box.
     static void Fit(Pt3D lo, Pt3D hi) {
