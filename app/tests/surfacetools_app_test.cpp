@@ -220,4 +220,23 @@ TEST_F(SurfaceToolsApp, TooManyPyramidSidesAreRefusedWithTheLimitsMessage) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The pyramid's fields typed in full while the tool waits for points: six sides on a base 2
+// across and 2 high make 12 curves, 7 surfaces and a group of 7 instances in one command.
+TEST_F(SurfaceToolsApp, ASixSidedPyramidTypedIntoTheBarIsOneGroupOfSevenSurfaces) {
+    Choose(0, 4);
+    TypeFields(0, {"0", "0", "0", "0", "0", "2", "2", "6"});
+    Step([] {
+        const Census c = Count();
+        EXPECT_EQ(c.curves, 12);
+        EXPECT_EQ(c.surfaces, 7);
+        EXPECT_EQ(c.instances, 7);
+        EXPECT_EQ(c.groups, 1);
+        ASSERT_TRUE(undo && undo->TopUndoCmd());
+        EXPECT_EQ(undo->UndoCount(), 1);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("pyramid.vq3");
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

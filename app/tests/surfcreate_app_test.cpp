@@ -71,6 +71,47 @@ TEST_F(SurfCreateApp, ASkinThroughTwoPickedCirclesIsAFrustumInOneCommand) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A ruled sheet's free edge at x = 2 and a line beyond it make a second ruled surface: the
+// picked edge becomes an edge curve that goes into the drawing with the surface, in one command.
+TEST_F(SurfCreateApp, ARuledSurfaceFromAPickedSurfaceEdgeKeepsItsEdgeCurveInTheSameCommand) {
+    Step([this] {
+        auto* ruled = new ASurfClass();
+        ruled->m_flags.SetSubType(11);
+        for (int i = 0; i < 4; ++i)
+            ruled->m_constructDoubles[i] = 1.0;
+        ruled->m_intB = 1;
+        for (double y : {0.0, 1.0})
+            LINK_AddPCLink(Put(new LineClass(Pt3D(0, y, 0), Pt3D(2, y, 0))), ruled, LINK_RULED_SURF,
+                           0, LINK_CLASS_NORMAL);
+        ASSERT_TRUE(ruled->Regen());
+        thelist->Insert(ruled);
+        ruled->DrawAllWindows(1);
+        Put(new LineClass(Pt3D(4, 0, 1), Pt3D(4, 1, 1)));
+        Fit(Pt3D(-1, -1, -1), Pt3D(5, 2, 2));
+        lines = Count();
+    });
+    Choose(1, kRuled);
+    Clicks({Pt3D(2, 0.5, 0), Pt3D(4, 0.5, 1)});
+    Step([this] {
+        const std::vector<ASurfClass*> made = Made(11);
+        ASSERT_EQ(made.size(), 2u);
+        ASurfClass* s = made[1];
+        EXPECT_EQ(LINK_CountLinks(s, LINK_DIR_PARENT, LINK_RULED_SURF), 2);
+        EntData* edge = nullptr;
+        LINK_GetPLink(s->m_links, LINK_RULED_SURF, 1, &edge);
+        ASSERT_NE(edge, nullptr);
+        EXPECT_NE(thelist->Find(edge), nullptr) << "the edge curve is in the drawing";
+        EXPECT_EQ(Count().curves, lines.curves + 1);
+        // Between two unit segments 2 apart across and 1 up.
+        EXPECT_NEAR(Area(s), std::sqrt(5.0), 1e-6);
+        EXPECT_EQ(TopUndo(), SS_Text(4709));
+        EXPECT_EQ(Commands(), 1);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("ruled_edge.vq3", &lines);
+    EXPECT_EQ(Run(), 0);
+}
+
 // A 2 x 3 outline of lines picked with shift held: all four sides make a flat cover; three leave
 // gaps, which are shown as red points when the user agrees.
 class SurfCoverApp : public SurfCreateApp {

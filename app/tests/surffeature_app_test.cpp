@@ -148,6 +148,59 @@ TEST_F(SurfFeatureApp, ABlendBetweenTwoPickedLinesTakesATypedBulge) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A ruled sheet between two lines 1 apart: a draft from its free edge at x = 2 is kept in one
+// command, and with the Option key held as the pick completes it follows the surface's
+// derivatives (construction double 4).
+struct DraftCase {
+    const char* name;
+    unsigned short mods;
+    double derivatives;
+};
+
+class SurfDraftApp : public SurfFeatureApp, public ::testing::WithParamInterface<DraftCase> {};
+
+TEST_P(SurfDraftApp, ADraftFromAPickedSurfaceEdgeIsOneCommand) {
+    const DraftCase c = GetParam();
+    Step([this] {
+        auto* ruled = new ASurfClass();
+        ruled->m_flags.SetSubType(11);
+        for (int i = 0; i < 4; ++i)
+            ruled->m_constructDoubles[i] = 1.0;
+        ruled->m_intB = 1;
+        for (double y : {0.0, 1.0})
+            LINK_AddPCLink(Put(new LineClass(Pt3D(0, y, 0), Pt3D(2, y, 0))), ruled, LINK_RULED_SURF,
+                           0, LINK_CLASS_NORMAL);
+        ASSERT_TRUE(ruled->Regen());
+        thelist->Insert(ruled);
+        ruled->DrawAllWindows(1);
+        Fit(Pt3D(-1, -1, -1), Pt3D(3, 2, 1));
+        before = Count();
+    });
+    Choose(2, kDraft);
+    ClickAt({{[] { return Pt3D(2, 0.5, 0); }, c.mods, c.mods}});
+    Step([this, c] {
+        const std::vector<ASurfClass*> made = Made(27);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_TANGENT_SURF), 1);
+        EXPECT_GT(made[0]->m_constructDoubles[4], 0) << "the picked edge";
+        EXPECT_EQ(made[0]->m_constructDoubles[3], c.derivatives);
+        EXPECT_GT(Area(made[0]), 0);
+        EXPECT_EQ(TopUndo(), SS_Text(1456));
+        EXPECT_EQ(Commands(), 1);
+        short x = 5, y = 5;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, 0);
+    });
+    Escape();
+    CheckUndoRedoAndReopen(std::string("draft_") + c.name + ".vq3", &before);
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionKey, SurfDraftApp,
+                         ::testing::Values(DraftCase{"plain", 0, 0},
+                                           DraftCase{"option", kModOption, 1}),
+                         [](auto const& info) { return std::string(info.param.name); });
+
 // A floor and a wall meeting along x = 1: a fillet of the typed radius between them.
 class SurfFilletApp : public SurfFeatureApp {
 protected:

@@ -428,9 +428,12 @@ short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
             if (test(e.curve)) {
                 hit = 1;
                 if (info) {
+                    // The edge's id alone: the segment test's own pick goes, its point stays.
+                    const Pt3D at = info->pickCount > 0 ? info->pickPoints[0] : Pt3D(0, 0, 0);
+                    info->pickCount = 0;
                     info->entity = this;
                     info->kind = 5;
-                    ENTSEL_AddPId(info, this, e.curve->EdgeId(), Pt3D(0, 0, 0), nullptr, 5);
+                    ENTSEL_AddPId(info, this, e.curve->EdgeId(), at, nullptr, 5);
                 }
                 break;
             }
