@@ -3,11 +3,13 @@
 // quick bar, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
 
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/surfaces/surfuio_create.h"
 #include "modeling/cad_entities/surfaces/surfuio_sweep.h"
+#include "modeling/dialogs/advskinoptsdlg.h"
 
 #include <cmath>
 #include <numbers>
@@ -31,8 +33,19 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The creation palette's items.
-enum : short { kRuled = 0, kSkin, kCover, kRevolve, kSweep2Pts, kSweepPath, kTwoRails, kTube };
+// The creation palette's items; the tube and the branched surface have none of their own, and
+// are made the current option before the family's button is clicked.
+enum : short {
+    kRuled = 0,
+    kSkin,
+    kCover,
+    kRevolve,
+    kSweep2Pts,
+    kSweepPath,
+    kTwoRails,
+    kTube,
+    kBranched
+};
 
 class SurfCreateApp : public SurfToolsApp {
 protected:
@@ -109,6 +122,68 @@ TEST_F(SurfCreateApp, ARuledSurfaceFromAPickedSurfaceEdgeKeepsItsEdgeCurveInTheS
     });
     Escape();
     CheckUndoRedoAndReopen("ruled_edge.vq3", &lines);
+    EXPECT_EQ(Run(), 0);
+}
+
+// The Option key tapped alone while the skin tool waits opens the skin options; closing the
+// last section to the first there makes a skin of three circles picked with shift held closed.
+TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSectionSkin) {
+    int opened = 0;
+    Step([this, &opened] {
+        AdvSkinOptsResponderSlot() = [&opened](kvoAdvSkinOptsDlgC& d) {
+            ++opened;
+            EXPECT_EQ(d.m_mode, 0) << "the plain skin's options";
+            d.m_closeLastWithFirst = 1;
+            return short(1);
+        };
+        surfcreate::gCloseLastWithFirst = 0;
+        for (double z : {0.0, 2.0, 4.0})
+            Put(new CircleClass(Pt3D(0, 0, z), 1 + z / 2, Pt3D(0, 0, 1)));
+        Fit(Pt3D(-4, -4, -1), Pt3D(4, 4, 5));
+        lines = Count();
+    });
+    Choose(1, kSkin);
+    OptionTap();
+    ShiftClicks({Pt3D(1, 0, 0), Pt3D(0, 2, 2), Pt3D(-3, 0, 4)});
+    Step([&opened] {
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(surfcreate::gCloseLastWithFirst, 1);
+        const std::vector<ASurfClass*> skins = Made(13);
+        ASSERT_EQ(skins.size(), 1u);
+        EXPECT_EQ(LINK_CountLinks(skins[0], LINK_DIR_PARENT, LINK_SURFACE_SKIN), 3);
+        EXPECT_EQ(skins[0]->m_s2, 2) << "closed over three sections";
+        EXPECT_EQ(Commands(), 1);
+        AdvSkinOptsResponderSlot() = nullptr;
+        surfcreate::gCloseLastWithFirst = 0;
+    });
+    Escape();
+    CheckUndoRedoAndReopen("skin_closed.vq3", &lines);
+    EXPECT_EQ(Run(), 0);
+}
+
+// A branched surface of one trunk and two branches, each a picked line: the modeler layer does
+// not build branched skins, so the user is told once and nothing is kept.
+TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNothing) {
+    Step([this] {
+        Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        Put(new LineClass(Pt3D(-1, 0, 3), Pt3D(0.5, 0, 3)));
+        Put(new LineClass(Pt3D(1.5, 0, 3), Pt3D(3, 0, 3)));
+        Fit(Pt3D(-2, -2, -1), Pt3D(4, 2, 4));
+        lines = Count();
+        boxes.clear();
+    });
+    Choose(1, kBranched);
+    Clicks({Pt3D(1, 0, 0), Pt3D(-0.5, 0, 3), Pt3D(2.5, 0, 3)});
+    Step([this] {
+        EXPECT_TRUE(Made(69).empty());
+        EXPECT_EQ(boxes.size(), 1u) << "told once";
+        EXPECT_EQ(Count(), lines);
+        EXPECT_EQ(Commands(), 0);
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            EXPECT_EQ(LINK_CountLinks(el->Data(), LINK_DIR_CHILD, LINK_BRANCHED_SURF), 0);
+    });
+    Escape();
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -252,6 +327,37 @@ TEST_F(SurfCreateApp, ACircleSweptAlongAPickedPathIsACylinder) {
     });
     Escape();
     CheckUndoRedoAndReopen("sweeppath.vq3", &lines);
+    EXPECT_EQ(Run(), 0);
+}
+
+// The same sweep in the style that keeps the profile's angle to a clicked marker: the marker
+// is a hidden point linked to the surface, made and taken back with it in one command.
+TEST_F(SurfCreateApp, APathSweepsMarkerGoesWithItsSurfaceInOneCommand) {
+    Step([this] {
+        Put(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(1, 0, 0)));
+        Put(new LineClass(Pt3D(0, 0, 0), Pt3D(5, 0, 0)));
+        VIEW_SetCurview(1, 7, nullptr);
+        Fit(Pt3D(-2, -2, -2), Pt3D(6, 2, 2));
+        lines = Count();
+        gLastStyleSelect = 2;
+    });
+    Choose(1, kSweepPath);
+    Clicks({Pt3D(0, 0, 1), Pt3D(2.5, 0, 0), Pt3D(0, 0, 3)});
+    Step([] {
+        const std::vector<ASurfClass*> made = Made(21);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->m_s1, 0) << "the marker's style";
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_ORIGIN_MARKER), 1);
+        EntData* marker = nullptr;
+        LINK_GetPLink(made[0]->m_links, LINK_ORIGIN_MARKER, 1, &marker);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->m_flags.type, ENT_POINT);
+        EXPECT_NE(marker->m_flags.membership, 0) << "hidden";
+        EXPECT_EQ(Commands(), 1);
+        gLastStyleSelect = 1;
+    });
+    Escape();
+    CheckUndoRedoAndReopen("sweeppath_marker.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
