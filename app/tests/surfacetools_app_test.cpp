@@ -22,6 +22,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -236,6 +237,41 @@ TEST_F(SurfaceToolsApp, ASixSidedPyramidTypedIntoTheBarIsOneGroupOfSevenSurfaces
     });
     Escape();
     CheckUndoRedoAndReopen("pyramid.vq3");
+    EXPECT_EQ(Run(), 0);
+}
+
+// Keys given to surface commands in the shortcut list choose their palette items, the family
+// and the child's item, as a click on the palette would.
+TEST_F(SurfaceToolsApp, KeysGivenToSurfaceCommandsChooseTheirItems) {
+    struct Case {
+        const char* internal;
+        char key;
+        short family, item;
+    };
+    static const Case cases[] = {{"SurfPrim:Surf Sphere", 'j', 0, 1}, {"SurfUtls:Trim", 'k', 3, 6}};
+    for (Case const& c : cases) {
+        Step([this, &c] {
+            ASSERT_NE(kb, nullptr);
+            short index = -1;
+            for (short i = 0; i < kb->m_count; ++i)
+                if (std::string(kb->m_entries[i].internal) == c.internal) index = i;
+            ASSERT_GE(index, 0) << c.internal;
+            kb->m_entries[index].key = static_cast<unsigned char>(c.key);
+            script.PostKeyDown(static_cast<unsigned char>(c.key), 0);
+            script.PostKeyUp(static_cast<unsigned char>(c.key), 0);
+        });
+        Step([&c] {
+            SCOPED_TRACE(c.internal);
+            EXPECT_EQ(globals->m_menuId, 120);
+            EXPECT_EQ(globals->m_menuItem, c.family);
+            EXPECT_EQ(SURF_CurrentOption(surface_popup), c.family);
+            PopUpClass* child = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(surface_popup->GetChildID(c.family), &child));
+            EXPECT_EQ(SURF_CurrentOption(child), c.item);
+        });
+    }
+    Escape();
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
