@@ -388,6 +388,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    // The shortcut list names the palettes' tools, which exist only now; the saved keys follow.
+    KB_Read(nullptr);
+    KB_Sort();
     TrackBall = new kvoTrackBall;
     // Fewer monitors than at the last run: the palettes come back onto the main screen.
     GetCountMonitors(0);

@@ -1,7 +1,7 @@
 // The surface tools in the running application: palette picks run their families, the
 // primitives are made by clicks and typed values, each one undo command, and they survive
 // saving and reopening.
-#include "app/tests/running_app.h"
+#include "app/tests/surftools_app.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/native_reader.h"
@@ -22,6 +22,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/ui/kb.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -42,110 +43,19 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-// What a drawing holds, as the checks after save and reopen, undo and redo compare it.
-struct Census {
-    long curves = 0, surfaces = 0, instances = 0, groups = 0;
-    double area = 0;
-    bool operator==(Census const& o) const {
-        return curves == o.curves && surfaces == o.surfaces && instances == o.instances &&
-               groups == o.groups && std::fabs(area - o.area) <= 1e-6 * (1 + std::fabs(area));
-    }
-};
-std::ostream& operator<<(std::ostream& os, Census const& c) {
-    return os << c.curves << " curves, " << c.surfaces << " surfaces, " << c.instances
-              << " instances, " << c.groups << " groups, area " << c.area;
-}
+using Census = SurfCensus;
 
-class SurfaceToolsApp : public RunningApp {
+class SurfaceToolsApp : public SurfToolsApp {
 protected:
-    static Census Count() {
-        Census c;
-        if (!thelist) return c;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!e || e->m_flags.deleted) continue;
-            if (e->ClassType() == ENT_CLASS_CURVE) ++c.curves;
-            if (e->m_flags.type == ENT_GROUP) ++c.groups;
-            ASurfClass* s = ASURF_Cast(e);
-            if (!s) continue;
-            if (INST_IsInstance(s)) {
-                ++c.instances;
-                continue;
-            }
-            ++c.surfaces;
-            double a = 0;
-            if (!s->m_body) s->Regen();
-            if (GEI_SurfaceArea(s, &a)) c.area += a;
-        }
-        return c;
-    }
-    void ClickLocal(short x, short y) { ClickLocal({{x, y}}); }
+    using SurfToolsApp::ClickLocal;
     void ClickLocal(std::vector<std::pair<short, short>> points) {
         Step([this, points] {
-            for (auto [x, y] : points) {
-                short gx = x, gy = y;
-                SYS_LocalToGlobal(CurrentId(), &gx, &gy);
-                script.PostMove(gx, gy);
-                script.PostMouseDown(gx, gy);
-                script.PostMouseUp(gx, gy);
-            }
-        });
-    }
-    void Escape() {
-        Step([this] {
-            script.PostKeyDown(27, 53);
-            script.PostKeyUp(27, 53);
+            for (auto [x, y] : points)
+                PostClickLocal(x, y);
         });
     }
     void NoSnaps() {
-        Step([] {
-            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-            SmartCursor->UpdateInternalMasks();
-        });
-    }
-    // Undoing every command empties the drawing, redoing them all gives it back; saving it and
-    // reading it into a window of its own gives the same drawing again.
-    void CheckUndoRedoAndReopen(std::string const& name, Census base = {}) {
-        Step([this, name, base] {
-            const Census made = Count();
-            long commands = 0;
-            while (undo && !undo->UndoStackIsEmpty()) {
-                UNDO_UndoCmd(0);
-                ++commands;
-            }
-            EXPECT_EQ(Count(), base) << "all undone";
-            while (commands-- > 0)
-                UNDO_RedoCmd(0);
-            EXPECT_EQ(Count(), made) << "all redone";
-
-            const std::string path = root + "docs/" + name;
-            ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
-            WINDOW_SetFileChanged(0);
-            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
-            double version = FILEIO_PROGRAM_VERSION;
-            FileNameSpec spec(path.c_str());
-            spec.stream = FILEIO_open_file(2, FILEIO_READ, path.c_str(), &version, 1);
-            ASSERT_NE(spec.stream, 0);
-            FileFlags flags;
-            ASSERT_EQ(readdatabase(spec, 2, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
-                << NATIVE_LastReadReport();
-            EXPECT_EQ(Count(), made) << "read back";
-            WINDOW_SetFileChanged(0);
-        });
-    }
-    // The child palette's item, then the surface palette's button of that family.
-    void Choose(short family, short item) {
-        Step([this, family, item] {
-            ASSERT_NE(surface_popup, nullptr);
-            const short child = surface_popup->GetChildID(family);
-            ASSERT_GE(child, 0);
-            POPUP_SetCurOption(child, item);
-            POPUP_Display(120, 600, 200, 1);
-            short x = 0, y = 0;
-            surface_popup->GetItemPos(family, &x, &y);
-            script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
-            script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
-        });
+        Step([] { FreeSnapping(); });
     }
 };
 
@@ -251,6 +161,117 @@ TEST_F(SurfaceToolsApp, ARuledSurfaceFromTwoPickedLinesFollowsAMovedLine) {
     Census lines;
     lines.curves = 2;
     CheckUndoRedoAndReopen("ruled.vq3", lines);
+    EXPECT_EQ(Run(), 0);
+}
+
+// The sphere tool zooms the view out about the pointer and back in before it asks for points:
+// the view is drawn afresh and left as it was. The centre and a point on the sphere make one
+// revolved surface of area 4 pi r^2.
+TEST_F(SurfaceToolsApp, TheSphereToolRefreshesTheViewAndMakesASphereOfTheClickedRadius) {
+    NoSnaps();
+    double limits[4] = {0, 0, 0, 0};
+    long changes = 0;
+    Step([&] {
+        limits[0] = curDrawView->viewMin.x;
+        limits[1] = curDrawView->viewMin.y;
+        limits[2] = curDrawView->viewMax.x;
+        limits[3] = curDrawView->viewMax.y;
+        changes = curDrawView->ChangeCount();
+    });
+    Choose(0, 1);
+    Step([&] {
+        EXPECT_GE(curDrawView->ChangeCount(), changes + 2) << "zoomed out and in";
+        const double w = limits[2] - limits[0];
+        EXPECT_NEAR(curDrawView->viewMin.x, limits[0], 1e-9 * w);
+        EXPECT_NEAR(curDrawView->viewMin.y, limits[1], 1e-9 * w);
+        EXPECT_NEAR(curDrawView->viewMax.x, limits[2], 1e-9 * w);
+        EXPECT_NEAR(curDrawView->viewMax.y, limits[3], 1e-9 * w);
+    });
+    ClickLocal({{300, 300}, {400, 300}});
+    Step([this] {
+        Pt3D o, p;
+        curview->WinToMod(short(300), short(300), &o.x, &o.y, &o.z);
+        curview->WinToMod(short(400), short(300), &p.x, &p.y, &p.z);
+        const double r = (p - o).length();
+        const Census c = Count();
+        EXPECT_EQ(c.surfaces, 1);
+        EXPECT_NEAR(c.area, 4 * M_PI * r * r, 1e-6 * 4 * M_PI * r * r);
+        ASSERT_TRUE(undo && undo->TopUndoCmd());
+        EXPECT_EQ(undo->UndoCount(), 1);
+    });
+    Escape();
+    Census curves;
+    CheckUndoRedoAndReopen("sphere.vq3", curves);
+    EXPECT_EQ(Run(), 0);
+}
+
+// A side count past 16 bits typed into the pyramid's bar is refused with the message naming
+// the limit, and nothing is made.
+TEST_F(SurfaceToolsApp, TooManyPyramidSidesAreRefusedWithTheLimitsMessage) {
+    Choose(0, 4);
+    TypeFields(7, {"40000"});
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_FALSE(boxes[0].text.empty());
+        EXPECT_EQ(boxes[0].text, SS_Text(97700));
+        EXPECT_EQ(Count(), Census{});
+    });
+    Escape();
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pyramid's fields typed in full while the tool waits for points: six sides on a base 2
+// across and 2 high make 12 curves, 7 surfaces and a group of 7 instances in one command.
+TEST_F(SurfaceToolsApp, ASixSidedPyramidTypedIntoTheBarIsOneGroupOfSevenSurfaces) {
+    Choose(0, 4);
+    TypeFields(0, {"0", "0", "0", "0", "0", "2", "2", "6"});
+    Step([] {
+        const Census c = Count();
+        EXPECT_EQ(c.curves, 12);
+        EXPECT_EQ(c.surfaces, 7);
+        EXPECT_EQ(c.instances, 7);
+        EXPECT_EQ(c.groups, 1);
+        ASSERT_TRUE(undo && undo->TopUndoCmd());
+        EXPECT_EQ(undo->UndoCount(), 1);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("pyramid.vq3");
+    EXPECT_EQ(Run(), 0);
+}
+
+// Keys given to surface commands in the shortcut list choose their palette items, the family
+// and the child's item, as a click on the palette would.
+TEST_F(SurfaceToolsApp, KeysGivenToSurfaceCommandsChooseTheirItems) {
+    struct Case {
+        const char* internal;
+        char key;
+        short family, item;
+    };
+    static const Case cases[] = {{"SurfPrim:Surf Sphere", 'j', 0, 1}, {"SurfUtls:Trim", 'k', 3, 6}};
+    for (Case const& c : cases) {
+        Step([this, &c] {
+            ASSERT_NE(kb, nullptr);
+            short index = -1;
+            for (short i = 0; i < kb->m_count; ++i)
+                if (std::string(kb->m_entries[i].internal) == c.internal) index = i;
+            ASSERT_GE(index, 0) << c.internal;
+            kb->m_entries[index].key = static_cast<unsigned char>(c.key);
+            script.PostKeyDown(static_cast<unsigned char>(c.key), 0);
+            script.PostKeyUp(static_cast<unsigned char>(c.key), 0);
+        });
+        Step([&c] {
+            SCOPED_TRACE(c.internal);
+            EXPECT_EQ(globals->m_menuId, 120);
+            EXPECT_EQ(globals->m_menuItem, c.family);
+            EXPECT_EQ(SURF_CurrentOption(surface_popup), c.family);
+            PopUpClass* child = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(surface_popup->GetChildID(c.family), &child));
+            EXPECT_EQ(SURF_CurrentOption(child), c.item);
+        });
+    }
+    Escape();
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

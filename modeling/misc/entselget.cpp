@@ -314,9 +314,21 @@ void SelectSingleObject(short* rect, double* box, SelectStruct const& request, s
     } else if (s.candidateCount > 0) {
         s.candidateCount = 1;
         SelectInfoStruct& c = s.candidates[0];
-        if (c.entity->m_flags.type == ENT_SOLID && (request.pickFlags & 4))
-            for (int32_t k = 1; k < c.pickCount; ++k)
-                if (c.kind == 6) c.entity->RemoveSelectPId(c.pickIds[k], 6);
+        if (c.entity->m_flags.type == ENT_SOLID && (request.pickFlags & 4) && c.kind == 6 &&
+            c.pickCount > 1) {
+            // The face nearest the eye alone: those behind it leave the record and the marks.
+            const int32_t n = std::min<int32_t>(c.pickCount, SELECT_PICK_POINTS);
+            int32_t front = 0;
+            for (int32_t k = 1; k < n; ++k)
+                if (EyeDistance(c.pickPoints[k]) < EyeDistance(c.pickPoints[front])) front = k;
+            std::swap(c.pickIds[0], c.pickIds[front]);
+            std::swap(c.pickPoints[0], c.pickPoints[front]);
+            for (int32_t k = 1; k < c.pickCount; ++k) {
+                c.entity->RemoveSelectPId(c.pickIds[k], 6);
+                c.pickIds[k] = -1;
+            }
+            c.pickCount = 1;
+        }
     }
     if (pickMode == 4) {
         for (short i = 0; i < s.candidateCount; ++i) {

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/surfaces/surfprim_uio.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -18,8 +19,11 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/misc/entsel.h"
@@ -46,7 +50,7 @@ namespace {
 
 // The most sides a pyramid takes: the count is a 16-bit value in the drawing.
 constexpr double kMaxSides = 32767;
-constexpr short kTooManySidesText = 97700;
+constexpr unsigned kTooManySidesText = 97700;
 
 // What the last builder made and the undo command that made it: the quick bar takes back only
 // that command, never one made since.
@@ -483,12 +487,28 @@ void Surf_PYRAMIDUIO_uio() {
     QBAR_Activate(nullptr, 1);
 }
 
+namespace {
+
+// The drawing view zoomed out about the pointer and back in: it is left as it was, drawn afresh.
+void RefreshAboutPointer() {
+    if (!curDrawView || !globals) return;
+    SysEventSource* source = SYS_EventSource();
+    const Point where = source ? source->Mouse() : SYS_LastEventPosition();
+    short x = where.h, y = where.v;
+    SYS_GlobalToLocal(globals->m_curWindow, &x, &y);
+    curDrawView->ZoomCursor(x, y, 0.01);
+    curDrawView->ZoomCursor(x, y, 100);
+}
+
+} // namespace
+
 void sphereuio_Create() {
     if (NewOption) return;
     Field f[6];
     SphereFields(f);
     primuio::Setup(f, 6, 0, &surfsphere_QBCreate);
     Pt3D pts[2];
+    RefreshAboutPointer();
     if (TwoPoints(1352, pts)) twoPtSphere(pts[0], pts[1]);
     QBAR_Activate(nullptr, 1);
 }
@@ -556,7 +576,7 @@ void surfpyramid_QBCreate(char fields[][255], unsigned char const* types, unsign
     if (Tiny(v[6]) || v[7] < 3) return;
     if (v[7] >= kMaxSides + 1) {
         // A count past 16 bits would wrap into a different pyramid.
-        SYS_AlertDialog(1, primuio::Text(kTooManySidesText).c_str(), SS_Text(1576).c_str());
+        SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(1576).c_str());
         return;
     }
     gNumSides = static_cast<short>(v[7]);

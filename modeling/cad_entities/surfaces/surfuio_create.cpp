@@ -564,7 +564,7 @@ void SURF_RevolveUIO() {
             DropMadeEdges();
         }
         EndPass(made);
-        if (Dry()) break;
+        if (DryAfter(made)) break;
     }
     QBAR_Activate(nullptr, 1);
 }

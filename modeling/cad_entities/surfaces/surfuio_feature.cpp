@@ -157,7 +157,7 @@ void surf_offsetuio() {
                 gSelect->SelectOne(static_cast<EntData*>(SrfList.Data(i)), 0, 1, 0);
         }
         gLastMade = opened ? static_cast<ASurfClass*>(SrfList.Data(0)) : nullptr;
-        if (Dry()) break;
+        if (DryAfter(gLastMade)) break;
     }
     DeselectAll();
     SrfList.Reset();
@@ -254,7 +254,7 @@ void SURF_BlendUIO() {
         }
         DeselectAll();
         gLastMade = made;
-        if (Dry()) break;
+        if (DryAfter(made)) break;
     }
     QBAR_Activate(nullptr, 1);
 }
@@ -335,7 +335,7 @@ void DraftSurfUIO() {
         DeselectAll();
         gLastMade = made;
         if (made) QBAR_Hilite(made);
-        if (Dry()) break;
+        if (DryAfter(made)) break;
     }
     SetOptionHook(nullptr);
     DeselectAll();
@@ -418,16 +418,17 @@ void SURF_FilletUIO() {
     ASurfClass* made = nullptr;
     while (!NewOption) {
         Say(4008);
+        ASurfClass* now = nullptr;
         if (Select(request) && gSelect->count > 1) {
             SelectInfoStruct const& a = gSelect->records[0];
             SelectInfoStruct const& b = gSelect->records[1];
             const Pt3D pts[2] = {a.pickPoints[0], b.pickPoints[0]};
-            if (ASurfClass* s = SURF_FilletPass(a.entity, b.entity, pts, FirstId(a), FirstId(b)))
-                made = s;
+            now = SURF_FilletPass(a.entity, b.entity, pts, FirstId(a), FirstId(b));
+            if (now) made = now;
         }
         DeselectAll();
         gLastMade = made;
-        if (NewOption || Dry()) break;
+        if (NewOption || DryAfter(now)) break;
         if (made) QBAR_Hilite(made);
     }
     QBAR_Activate(nullptr, 1);

@@ -24,6 +24,11 @@ void Say(unsigned id);
 void Alert(std::string const& message, unsigned title);
 // An injected event script that ran dry: the loops end instead of waiting.
 bool Dry();
+// The same, except straight after a pass that made something: the tool then waits on, so
+// that the quick bar can still edit what it made.
+inline bool DryAfter(void const* madeNow) {
+    return Dry() && !madeNow;
+}
 void SetOptionHook(short (*hook)(short));
 void DeselectAll();
 

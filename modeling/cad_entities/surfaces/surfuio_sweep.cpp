@@ -169,7 +169,7 @@ void Swept2PtsUIO() {
         for (long i = 0; i < selSurfaces.Qty(); ++i)
             gSelect->SelectOne(static_cast<EntData*>(selSurfaces.Data(i)), 0, 1, 1);
         if (made) QBLoadSweep(pts[1].x - pts[0].x, pts[1].y - pts[0].y, pts[1].z - pts[0].z);
-        if (Dry()) break;
+        if (DryAfter(made)) break;
     }
     QBAR_Activate(nullptr, 1);
 }
@@ -464,7 +464,7 @@ void surf_TubeUIO() {
         DropMadeEdges();
         DeselectAll();
         gLastMade = made;
-        if (NewOption || Dry()) break;
+        if (NewOption || DryAfter(made)) break;
         if (made) QBAR_Hilite(made);
     }
     QBAR_Activate(nullptr, 1);

@@ -221,4 +221,32 @@ TEST_F(SurfaceCreation, TypingHalfTheAngleHalvesARevolutionsArea) {
     surfcreate::gSORDegree = 360;
 }
 
+TEST_F(SurfaceCreation, ARevolutionThatCannotBeMadeOrRebuiltLeavesTheDrawingAndTheHistory) {
+    surfcreate::gSORDegree = 360;
+    LineClass* profile = Line(Pt3D(1, 0, 0), Pt3D(1, 0, 2));
+    LineClass* axis = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 3));
+    ASurfClass* s = SURF_RevolvePass(profile, axis);
+    ASSERT_NE(s, nullptr);
+    const long commands = undo->UndoCount();
+    // An axis of no length gives nothing to turn about: no surface, no command, and the bar
+    // still edits the surface made before.
+    LineClass* point = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 0));
+    EXPECT_EQ(SURF_RevolvePass(profile, point), nullptr);
+    EXPECT_EQ(undo->UndoCount(), commands);
+    EXPECT_EQ(LINK_CountLinks(point), 0) << "no links left";
+    ASSERT_EQ(surfcreate::selSurfaces.Qty(), 1);
+    EXPECT_EQ(surfcreate::selSurfaces.Data(0), s);
+    // Without its axis the surface cannot be rebuilt: the typed angle is taken back.
+    LINK_RemovePCLink(axis, s);
+    char fields[1][255] = {"90"};
+    surfrev_QBCreate(fields, nullptr, 0, 0);
+    EXPECT_EQ(undo->UndoCount(), commands);
+    EXPECT_EQ(s->m_constructDoubles[0], 360) << "the angle it had";
+    LINK_AddPCLink(axis, s, LINK_SOR_SURF, 0, LINK_CLASS_NORMAL);
+    surfrev_QBCreate(fields, nullptr, 0, 0);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    EXPECT_EQ(s->m_constructDoubles[0], 90);
+    surfcreate::gSORDegree = 360;
+}
+
 } // namespace

@@ -60,6 +60,28 @@ TEST_F(SurfaceFeatures, OffsettingThreePickedSolidFacesIsOneCommand) {
     }
 }
 
+TEST_F(SurfaceFeatures, AnOffsetEditThatCannotBeRebuiltIsTakenBack) {
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(block);
+    Pt3D closest;
+    double u = 0, v = 0;
+    long face = -1;
+    ASSERT_TRUE(GEI_FindClosestPoint(block, Pt3D(0.5, 0.5, 50), &closest, &u, &v, &face));
+    ASSERT_EQ(SURF_MakeOffsets({{block, {face}}}), 1);
+    auto* s = static_cast<ASurfClass*>(surffeature::SrfList.Data(0));
+    QBAR_Hilite(s);
+    const double distance = s->m_constructDoubles[0];
+    const double kept = surfuio::gOffsetRadius;
+    const long commands = undo->UndoCount();
+    // Without its solid the offset cannot be rebuilt: the typed distance is taken back.
+    LINK_RemovePCLink(block, s);
+    Type(&surfoffset_QBCreate, {0.75}, 0);
+    EXPECT_EQ(undo->UndoCount(), commands);
+    EXPECT_EQ(s->m_constructDoubles[0], distance) << "the distance it had";
+    EXPECT_EQ(surfuio::gOffsetRadius, 0.75) << "the next offset takes the typed distance";
+    surfuio::gOffsetRadius = kept;
+}
+
 TEST_F(SurfaceFeatures, ABarEditThatCannotBeRebuiltIsTakenBack) {
     // A blend between two lines, whose bulge the bar edits.
     auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));

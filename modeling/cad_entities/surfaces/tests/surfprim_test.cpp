@@ -128,7 +128,9 @@ TEST_F(SurfacePrimitives, EachBuilderAddsItsCurvesSurfacesAndGroupInOneCommand) 
             EXPECT_STREQ(name, SS_Text(c.title).c_str());
             EXPECT_EQ(GroupMembers(made), c.added.instances);
         }
-        if (c.area > 0) EXPECT_NEAR(Area(), c.area, c.name[0] == 's' ? 1e-6 : 1e-3 * c.area);
+        if (c.area > 0) {
+            EXPECT_NEAR(Area(), c.area, c.name[0] == 's' ? 1e-6 : 1e-3 * c.area);
+        }
         UNDO_UndoCmd(0);
         EXPECT_EQ(Count(), Census{}) << "undo takes all of it back";
         UNDO_RedoCmd(0);
