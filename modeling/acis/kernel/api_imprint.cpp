@@ -1,9 +1,17 @@
 // Imprints on Open CASCADE's splitter, edge-face intersections and normal projections.
 #include "modeling/acis/kernel/api_imprint.h"
 
+#include <memory>
+
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
 #include <IntTools_CommonPrt.hxx>
 #include <IntTools_EdgeFace.hxx>
 #include <IntTools_SequenceOfCommonPrts.hxx>
@@ -110,5 +118,54 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected) {
         made = make_free_edge(c, first, last);
     });
     if (r.ok()) projected = made;
+    return r;
+}
+
+outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
+                           bool& on) {
+    bool all = false;
+    const outcome r = run_api("api_points_on_body", [&] {
+        require_body(body);
+        if (!(within > 0)) fail(BAD_ARGUMENT, "the distance is not above 0");
+        struct Face {
+            TopoDS_Face face;
+            Handle(Geom_Surface) surface;
+            Bnd_Box box;
+            std::unique_ptr<BRepTopAdaptor_FClass2d> inside; // made when first asked
+        };
+        std::vector<Face> faces;
+        for (TopExp_Explorer x(rep_of(body)->state.shape, TopAbs_FACE); x.More(); x.Next()) {
+            Face f;
+            f.face = TopoDS::Face(x.Current());
+            f.surface = BRep_Tool::Surface(f.face);
+            if (f.surface.IsNull()) continue;
+            BRepBndLib::Add(f.face, f.box, Standard_False);
+            f.box.Enlarge(within);
+            faces.push_back(std::move(f));
+        }
+        // A point counts when its foot on a surface lies inside that surface's face: a foot
+        // outside, or no foot at all, leaves the answer to the full distance.
+        auto lies_on = [&](const gp_Pnt& p) {
+            for (Face& f : faces) {
+                if (f.box.IsOut(p)) continue;
+                GeomAPI_ProjectPointOnSurf foot(p, f.surface);
+                if (foot.NbPoints() < 1 || !(foot.LowerDistance() < within)) continue;
+                double u = 0, v = 0;
+                foot.LowerDistanceParameters(u, v);
+                // The face's boundary polygon answers most points; the exact boundary the rest.
+                if (!f.inside)
+                    f.inside =
+                        std::make_unique<BRepTopAdaptor_FClass2d>(f.face, Precision::PConfusion());
+                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                BRepClass_FaceClassifier exact(f.face, gp_Pnt2d(u, v), Precision::PConfusion());
+                if (exact.State() == TopAbs_IN || exact.State() == TopAbs_ON) return true;
+            }
+            return false;
+        };
+        for (const SPAposition& p : points)
+            if (!lies_on(gp_Pnt(p.x(), p.y(), p.z()))) return;
+        all = true;
+    });
+    if (r.ok()) on = all;
     return r;
 }
