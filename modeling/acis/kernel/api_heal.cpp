@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
@@ -180,6 +182,92 @@ bool mergeable(const TopoDS_Shape& shape) {
     return false;
 }
 
+// A copy of a compound with the placements of its children moved into their geometry: every
+// later step then works on unplaced shapes, which the fixing and sewing algorithms handle far
+// faster (a placed shape's curves and surfaces are placed anew at every query). A container
+// whose children all carry one placement takes it over first, so that it moves into the
+// geometry with the container's own. Answers Modified() for the sub-shapes as the compound
+// holds them, as a copy does.
+class PlacedCopy {
+public:
+    explicit PlacedCopy(const TopoDS_Compound& input) {
+        BRep_Builder b;
+        b.MakeCompound(shape_);
+        for (TopoDS_Iterator it(input); it.More(); it.Next()) {
+            const TopoDS_Shape child = hoisted(it.Value());
+            const TopoDS_Shape bare = child.Located(TopLoc_Location());
+            BRepBuilderAPI_Transform placed(bare, child.Location().Transformation(), Standard_True);
+            require_done(placed, "copy");
+            TopTools_IndexedMapOfShape under;
+            TopExp::MapShapes(bare, under);
+            for (int i = 1; i <= under.Extent(); ++i) {
+                const TopoDS_Shape& u = under(i);
+                const auto from = rebuilt_.find(u.TShape().get());
+                bind(from == rebuilt_.end() ? u.TShape().get() : from->second,
+                     placed.ModifiedShape(u));
+            }
+            // The rebuilt plane faces lose their stored parameter curves: they are laid down
+            // again, once, rather than worked out at every later query.
+            for (TopExp_Explorer f(placed.Shape(), TopAbs_FACE); f.More(); f.Next()) {
+                const TopoDS_Face& face = TopoDS::Face(f.Current());
+                TopLoc_Location at;
+                if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, at)).IsNull())
+                    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+                        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+            }
+            b.Add(shape_, placed.Shape());
+        }
+        bind(input.TShape().get(), shape_);
+    }
+    const TopoDS_Shape& shape() const { return shape_; }
+    bool IsDeleted(const TopoDS_Shape&) const { return false; }
+    const TopTools_ListOfShape& Modified(const TopoDS_Shape& s) const {
+        static const TopTools_ListOfShape none;
+        const auto found = images_.find(s.TShape().get());
+        return found == images_.end() ? none : found->second;
+    }
+
+private:
+    // The shape with the placement its children share moved up onto it, level by level.
+    TopoDS_Shape hoisted(const TopoDS_Shape& s) {
+        const TopAbs_ShapeEnum kind = s.ShapeType();
+        if (kind != TopAbs_COMPOUND && kind != TopAbs_COMPSOLID && kind != TopAbs_SOLID &&
+            kind != TopAbs_SHELL)
+            return s;
+        std::vector<TopoDS_Shape> children;
+        bool changed = false;
+        for (TopoDS_Iterator it(s, Standard_False, Standard_False); it.More(); it.Next()) {
+            children.push_back(hoisted(it.Value()));
+            changed = changed || !children.back().IsEqual(it.Value());
+        }
+        if (children.empty()) return s;
+        const TopLoc_Location shared = children.front().Location();
+        bool one = !shared.IsIdentity();
+        for (const TopoDS_Shape& c : children)
+            one = one && c.Location() == shared;
+        if (!one && !changed) return s;
+        TopoDS_Shape made = s.EmptyCopied();
+        made.Orientation(TopAbs_FORWARD);
+        made.Location(TopLoc_Location());
+        BRep_Builder b;
+        for (const TopoDS_Shape& c : children)
+            b.Add(made, one ? c.Located(TopLoc_Location()) : c);
+        made.Closed(s.Closed());
+        rebuilt_[made.TShape().get()] = s.TShape().get();
+        made.Location(one ? s.Location() * shared : s.Location());
+        made.Orientation(s.Orientation());
+        return made;
+    }
+    void bind(const void* from, const TopoDS_Shape& to) {
+        TopTools_ListOfShape one;
+        one.Append(to);
+        images_[from] = one;
+    }
+    TopoDS_Compound shape_;
+    std::unordered_map<const void*, const void*> rebuilt_; // new container -> the one it replaces
+    std::unordered_map<const void*, TopTools_ListOfShape> images_; // by the input's TShape
+};
+
 Handle(ShapeExtend_MsgRegistrator) registrator() {
     return g_log ? new ShapeExtend_MsgRegistrator() : Handle(ShapeExtend_MsgRegistrator)();
 }
@@ -220,12 +308,11 @@ outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
                 b.Add(input, it.Value());
             sources.push_back(Source{rep, Role::kept});
         }
-        BRepBuilderAPI_Copy copier(input, Standard_True, Standard_False);
-        require_done(copier, "copy");
         ShapeHistory history;
         history.add_input(input);
-        history.step_all_types(copier);
-        made = create_body(copier.Shape(), &history, sources);
+        PlacedCopy copy(input);
+        history.step_all_types(copy);
+        made = create_body(copy.shape(), &history, sources);
     });
     if (r.ok()) joined = made;
     return r;

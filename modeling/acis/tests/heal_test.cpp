@@ -238,3 +238,57 @@ TEST_F(HealTest, RepairGivesAnUnsoundBodyASoundOne) {
 }
 
 } // namespace
+
+TEST_F(HealTest, PlacedSheetsHealWhereTheyLie) {
+    // Placements on the faces (the cube moved before its sheets were taken) or on the sheets'
+    // own bodies heal into the same solid at the same place; the sheets stay where they were.
+    const SPAvector shift(5, -3, 2);
+    SPAbox unmoved;
+    {
+        BODY* cube = gei_test::Block(1, 1, 1);
+        ASSERT_TRUE(api_get_entity_box(cube, unmoved).ok());
+        api_del_entity(cube);
+    }
+    struct Case {
+        const char* name;
+        bool faces_placed;
+    };
+    for (const Case& c : {Case{"faces placed", true}, Case{"sheets placed", false}}) {
+        SCOPED_TRACE(c.name);
+        BODY* cube = gei_test::Block(1, 1, 1);
+        if (c.faces_placed) ASSERT_TRUE(api_apply_transf(cube, translate_transf(shift)).ok());
+        ENTITY_LIST inputs, results;
+        std::vector<BODY*> sheets;
+        const std::vector<ENTITY*> faces = Faces(cube);
+        for (size_t i = 0; i < faces.size(); ++i) {
+            FACE* f = static_cast<FACE*>(faces[i]);
+            BODY* sheet = nullptr;
+            ASSERT_TRUE(api_sheet_from_ff(1, &f, sheet).ok());
+            if (!c.faces_placed) ASSERT_TRUE(api_apply_transf(sheet, translate_transf(shift)).ok());
+            GEI_SetId(Faces(sheet)[0], long(1 + i));
+            inputs.add(Keep(sheet));
+            sheets.push_back(sheet);
+        }
+        api_del_entity(cube);
+        SPAbox first_before;
+        ASSERT_TRUE(api_get_entity_box(sheets[0], first_before).ok());
+        StitchOptions options;
+        ASSERT_EQ(GEI_HealBody(&inputs, &results, options), 1);
+        ASSERT_EQ(results.count(), 1);
+        auto* healed = Keep(static_cast<BODY*>(results[0]));
+        EXPECT_NEAR(Volume(healed), 1.0, 1e-9);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(healed, box).ok());
+        const SPAposition want = unmoved.mid() + shift;
+        EXPECT_NEAR(box.mid().x(), want.x(), 1e-6);
+        EXPECT_NEAR(box.mid().y(), want.y(), 1e-6);
+        EXPECT_NEAR(box.mid().z(), want.z(), 1e-6);
+        EXPECT_TRUE(GEI_CheckEntity(healed));
+        std::vector<long> ids = Ids(Faces(healed));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<long>{1, 2, 3, 4, 5, 6}));
+        SPAbox first_after;
+        ASSERT_TRUE(api_get_entity_box(sheets[0], first_after).ok());
+        EXPECT_NEAR((first_after.mid() - first_before.mid()).len(), 0.0, 1e-12);
+    }
+}
