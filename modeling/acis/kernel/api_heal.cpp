@@ -61,6 +61,19 @@ namespace {
 using namespace kernel;
 
 std::FILE* g_log = nullptr;
+hh_opt_callback g_stitch_callback = nullptr;
+hh_opt_callback g_geombuild_callback = nullptr;
+hh_opt_callback g_simplify_callback = nullptr;
+
+// The step's settings attribute once its callback has run; raises when the body was not
+// prepared for healing.
+template <class Attrib> Attrib* settings(BODY* body, hh_opt_callback callback, const char* name) {
+    require_body(body);
+    if (callback) callback(body);
+    auto* a = static_cast<Attrib*>(find_leaf_attrib(body, Attrib::type()));
+    if (!a) fail(BAD_ARGUMENT, name, body);
+    return a;
+}
 
 void log_line(const std::string& text) {
     if (!g_log) return;
@@ -108,7 +121,7 @@ bool is_spline(const Handle(Geom_Surface) & s) {
 // Rebuilds the spline faces that lie on analytic surfaces within tol on those surfaces, their
 // edges kept (new parameter curves are fitted).
 TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeHistory& history,
-                                   int& converted) {
+                                   int& converted, bool log_each = false) {
     Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
     converted = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
@@ -131,6 +144,9 @@ TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeH
         fixed.Orientation(face.Orientation());
         context->Replace(face, fixed);
         ++converted;
+        if (log_each)
+            log_line("simplify: face " + std::to_string(converted) + " made " +
+                     analytic->DynamicType()->Name());
     }
     if (converted == 0) return shape;
     const TopoDS_Shape result = context->Apply(shape);
@@ -294,6 +310,102 @@ void hh_reset_bhl_log_file() {
     g_log = nullptr;
 }
 
+int ATTRIB_HH_AGGR_STITCH::type() {
+    static const int t = register_entity_type("hh_aggr_stitch");
+    return t;
+}
+int ATTRIB_HH_AGGR_STITCH::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_STITCH::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_STITCH(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_STITCH::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_STITCH&>(from);
+    max_tol_ = f.max_tol_;
+    do_ = f.do_;
+}
+void ATTRIB_HH_AGGR_STITCH::set_max_tol(double tol) {
+    backup();
+    max_tol_ = tol;
+}
+void ATTRIB_HH_AGGR_STITCH::set_do_stitch(bool on) {
+    backup();
+    do_ = on;
+}
+
+int ATTRIB_HH_AGGR_GEOMBUILD::type() {
+    static const int t = register_entity_type("hh_aggr_geombuild");
+    return t;
+}
+int ATTRIB_HH_AGGR_GEOMBUILD::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_GEOMBUILD::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_GEOMBUILD(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_GEOMBUILD&>(from);
+    tol_ = f.tol_;
+    do_ = f.do_;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::set_tol(double tol) {
+    backup();
+    tol_ = tol;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::set_do_geombuild(bool on) {
+    backup();
+    do_ = on;
+}
+
+int ATTRIB_HH_AGGR_SIMPLIFY::type() {
+    static const int t = register_entity_type("hh_aggr_simplify");
+    return t;
+}
+int ATTRIB_HH_AGGR_SIMPLIFY::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_SIMPLIFY::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_SIMPLIFY(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_SIMPLIFY&>(from);
+    tol_ = f.tol_;
+    do_ = f.do_;
+    log_ = f.log_;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_tol(double tol) {
+    backup();
+    tol_ = tol;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_do_simplify(bool on) {
+    backup();
+    do_ = on;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_log(bool on) {
+    backup();
+    log_ = on;
+}
+
+void hh_set_stitch_opt_callback(hh_opt_callback callback) {
+    g_stitch_callback = callback;
+}
+void hh_set_geombuild_opt_callback(hh_opt_callback callback) {
+    g_geombuild_callback = callback;
+}
+void hh_set_simplify_opt_callback(hh_opt_callback callback) {
+    g_simplify_callback = callback;
+}
+
 outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
     BODY* made = nullptr;
     const outcome r = run_api("hh_make_single_body", [&] {
@@ -321,6 +433,11 @@ outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
 outcome api_hh_init_body_for_healing(BODY* body) {
     return run_api("api_hh_init_body_for_healing", [&] {
         require_body(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH::type())) new ATTRIB_HH_AGGR_STITCH(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_GEOMBUILD::type()))
+            new ATTRIB_HH_AGGR_GEOMBUILD(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_SIMPLIFY::type()))
+            new ATTRIB_HH_AGGR_SIMPLIFY(body);
         TopTools_IndexedMapOfShape faces;
         TopExp::MapShapes(rep_of(body)->state.shape, TopAbs_FACE, faces);
         log_line("healing " + std::to_string(faces.Extent()) + " faces");
@@ -330,6 +447,10 @@ outcome api_hh_init_body_for_healing(BODY* body) {
 outcome api_hh_end_body_for_healing(BODY* body) {
     return run_api("api_hh_end_body_for_healing", [&] {
         require_body(body);
+        for (int t : {ATTRIB_HH_AGGR_STITCH::type(), ATTRIB_HH_AGGR_GEOMBUILD::type(),
+                      ATTRIB_HH_AGGR_SIMPLIFY::type()})
+            while (ATTRIB* a = find_leaf_attrib(body, t))
+                a->lose();
         const TopoDS_Shape& s = rep_of(body)->state.shape;
         int solids = 0;
         for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next())
@@ -349,18 +470,28 @@ outcome api_hh_preprocess(BODY* body) {
     });
 }
 
-outcome api_hh_simplify_auto(BODY* body, double tol) {
-    return heal_step("api_hh_simplify_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
+outcome api_hh_simplify_auto(BODY* body) {
+    return heal_step("api_hh_simplify_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_SIMPLIFY>(body, g_simplify_callback,
+                                                            "the body is not prepared for healing");
+        if (!set->do_simplify()) {
+            log_line("simplify: off");
+            return s;
+        }
+        const double tol = set->tol();
         int converted = 0;
-        const TopoDS_Shape r = convert_to_analytical(s, tol, h, converted);
+        const TopoDS_Shape r = convert_to_analytical(s, tol, h, converted, set->log());
         log_line("simplify: " + std::to_string(converted) + " faces made analytic");
         return r;
     });
 }
 
-outcome api_hh_stitch_auto(BODY* body, double tol) {
-    return heal_step("api_hh_stitch_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
-        if (!(tol > 0.0)) {
+outcome api_hh_stitch_auto(BODY* body) {
+    return heal_step("api_hh_stitch_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_STITCH>(body, g_stitch_callback,
+                                                          "the body is not prepared for healing");
+        const double tol = set->max_tol();
+        if (!set->do_stitch() || !(tol > 0.0)) {
             log_line("stitch: off");
             return s;
         }
@@ -376,9 +507,15 @@ outcome api_hh_stitch_auto(BODY* body, double tol) {
     });
 }
 
-outcome api_hh_geombuild_auto(BODY* body, double tol) {
-    return heal_step("api_hh_geombuild_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
-        return fix_shape("geombuild", s, std::max(tol, double(SPAresabs)), h);
+outcome api_hh_geombuild_auto(BODY* body) {
+    return heal_step("api_hh_geombuild_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_GEOMBUILD>(
+            body, g_geombuild_callback, "the body is not prepared for healing");
+        if (!set->do_geombuild()) {
+            log_line("geombuild: off");
+            return s;
+        }
+        return fix_shape("geombuild", s, std::max(set->tol(), double(SPAresabs)), h);
     });
 }
 
