@@ -10,6 +10,7 @@
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <IntTools_CommonPrt.hxx>
@@ -143,6 +144,19 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
             f.box.Enlarge(within);
             faces.push_back(std::move(f));
         }
+        auto near_edge = [within](const TopoDS_Face& face, const gp_Pnt& p) {
+            for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+                double first = 0, last = 0;
+                const Handle(Geom_Curve) c =
+                    BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
+                if (c.IsNull()) continue;
+                if (c->Value(first).Distance(p) < within || c->Value(last).Distance(p) < within)
+                    return true;
+                GeomAPI_ProjectPointOnCurve foot(p, c, first, last);
+                if (foot.NbPoints() > 0 && foot.LowerDistance() < within) return true;
+            }
+            return false;
+        };
         // A point counts when its foot on a surface lies inside that surface's face: a foot
         // outside, or no foot at all, leaves the answer to the full distance.
         auto lies_on = [&](const gp_Pnt& p) {
@@ -157,6 +171,9 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
                     f.inside =
                         std::make_unique<BRepTopAdaptor_FClass2d>(f.face, Precision::PConfusion());
                 if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                // Within reach of an edge is within reach of the face: most points off the
+                // polygon's inside are ends of curves that run up to the face's boundary.
+                if (near_edge(f.face, p)) return true;
                 BRepClass_FaceClassifier exact(f.face, gp_Pnt2d(u, v), Precision::PConfusion());
                 if (exact.State() == TopAbs_IN || exact.State() == TopAbs_ON) return true;
             }

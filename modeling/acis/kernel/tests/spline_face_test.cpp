@@ -180,6 +180,8 @@ TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
         {"just above, within reach", box, {SPAposition(10.2, 0.3, 1.0005)}, true},
         {"above, out of reach", box, {SPAposition(10.2, 0.3, 1.01)}, false},
         {"on the top plane beside the face", box, {SPAposition(13, 0, 1)}, false},
+        {"just beside an edge, within reach", box, {SPAposition(11.0005, 0.3, 1.0002)}, true},
+        {"beside an edge, out of reach", box, {SPAposition(11.002, 0.3, 1.002)}, false},
         {"where the box would be unplaced", box, {SPAposition(0.2, 0.3, 1)}, false},
         {"inside the solid", box, {SPAposition(10, 0, 0)}, false},
         {"one of two off", box, {SPAposition(10.2, 0.3, 1), SPAposition(10, 0, 0)}, false},
