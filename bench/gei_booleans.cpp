@@ -2,7 +2,8 @@
 // beneath them, in the same run: GEI_SubtractSolid of a 10 x 10 grid of cylinders from a plate
 // (copies, history, ids carried into the result solid) against the same BRepAlgoAPI_Cut
 // sequence on the same shapes with its sub-shapes numbered; GEI_HealBody of 600 loose faces (100
-// cubes) against sewing them and making the solids.
+// cubes) against sewing them and making the solids, both of fresh unplaced faces and of the very
+// (placed) faces the layer's sheets hold.
 
 #include <benchmark/benchmark.h>
 
@@ -171,6 +172,29 @@ void BM_RawSew600Faces(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawSew600Faces)->Unit(benchmark::kMillisecond);
+
+void BM_RawSewLayerFaces(benchmark::State& state) {
+    Session& ses = session();
+    std::vector<TopoDS_Shape> faces;
+    for (BODY* b : ses.sheets)
+        for (TopExp_Explorer ex(kernel::body_shape(b), TopAbs_FACE); ex.More(); ex.Next())
+            faces.push_back(ex.Current());
+    for (auto _ : state) {
+        BRepBuilderAPI_Sewing sewing(0.001);
+        for (const TopoDS_Shape& f : faces)
+            sewing.Add(f);
+        sewing.Perform();
+        const TopoDS_Shape sewn = sewing.SewedShape();
+        int solids = 0;
+        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next()) {
+            BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(ex.Current()));
+            solids += maker.IsDone() ? 1 : 0;
+            number(maker.Solid(), state);
+        }
+        benchmark::DoNotOptimize(solids);
+    }
+}
+BENCHMARK(BM_RawSewLayerFaces)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/ui/prompt.h"
 
 double gStitchTolerance = 0.1;
 double gHealTolerance = 0.1;
@@ -75,18 +76,36 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-short FullPass(BODY* body, const StitchOptions& options) {
-    HealingLog log;
+// The healing pass proper, with the log open and the option callbacks registered.
+short Steps(BODY* body, const StitchOptions& options) {
+    if (auto* stitch =
+            static_cast<ATTRIB_HH_AGGR_STITCH*>(find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH_TYPE)))
+        stitch->set_max_tol(gStitchTolerance);
+    hh_set_stitch_opt_callback(&set_user_defined_stitch_tols);
+    hh_set_geombuild_opt_callback(&set_user_defined_geombuild_tols);
+    hh_set_simplify_opt_callback(&set_user_defined_simplify_tols);
     api_hh_init_body_for_healing(body);
     api_hh_preprocess(body);
-    if (gSimplify && !processHealResult(api_hh_simplify_auto(body, gSimplifyTolerance))) return 0;
-    if (!processHealResult(api_hh_stitch_auto(body, gStitchTolerance))) return 0;
-    if (gHealTolerance > 0 && !processHealResult(api_hh_geombuild_auto(body, gHealTolerance)))
-        return 0;
+    set_user_defined_stitch_tols(body);
+    set_user_defined_geombuild_tols(body);
+    if (gSimplify && !processHealResult(api_hh_simplify_auto(body))) return 0;
+    if (!processHealResult(api_hh_stitch_auto(body))) return 0;
+    if (gHealTolerance > 0 && !processHealResult(api_hh_geombuild_auto(body))) return 0;
     if (!processHealResult(api_hh_postprocess(body))) return 0;
     if (options.makeTolerant) HandleTolerantBody(body);
     if (!processHealResult(api_hh_end_body_for_healing(body))) return 0;
     return 1;
+}
+
+short FullPass(BODY* body, const StitchOptions& options) {
+    short result = 0;
+    {
+        HealingLog log;
+        result = Steps(body, options);
+    }
+    // A pass that stopped half way leaves no healing settings on the body it hands back.
+    if (!result) api_hh_end_body_for_healing(body);
+    return result;
 }
 
 // Whether the user stopped the modeler.
@@ -95,6 +114,40 @@ bool Interrupted() {
 }
 
 } // namespace
+
+void set_user_defined_stitch_tols(BODY* body) {
+    auto* a =
+        static_cast<ATTRIB_HH_AGGR_STITCH*>(find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH_TYPE));
+    if (!a) return;
+    a->set_max_tol(gStitchTolerance);
+    a->set_do_stitch(gStitchTolerance != 0.0);
+}
+
+void set_user_defined_geombuild_tols(BODY* body) {
+    auto* a = static_cast<ATTRIB_HH_AGGR_GEOMBUILD*>(
+        find_leaf_attrib(body, ATTRIB_HH_AGGR_GEOMBUILD_TYPE));
+    if (!a) return;
+    a->set_tol(gHealTolerance);
+    a->set_do_geombuild(gHealTolerance != 0.0);
+}
+
+void set_user_defined_simplify_tols(BODY* body) {
+    auto* a =
+        static_cast<ATTRIB_HH_AGGR_SIMPLIFY*>(find_leaf_attrib(body, ATTRIB_HH_AGGR_SIMPLIFY_TYPE));
+    if (!a) return;
+    a->set_tol(gSimplifyTolerance);
+    a->set_do_simplify(gSimplify != 0);
+    a->set_log(true);
+}
+
+short healer_callback_function() {
+    const uint32_t now = Ticks();
+    if (now - startsec > 10) {
+        PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
+        startsec = now;
+    }
+    return 0;
+}
 
 short processHealResult(const outcome& result) {
     if (result.ok()) return 1;

@@ -49,6 +49,19 @@ short GEI_MakeTolerant(BODY* body);
 short HandleTolerantBody(BODY* body);
 // 1 for an outcome without error; otherwise shows it (unless the user interrupted) and 0.
 short processHealResult(const outcome& result);
+
+// The healing steps' option callbacks, which the pass registers and also calls itself: each sets
+// its step's settings on the body (when it carries them) from the process-wide values above.
+// Stitching runs when gStitchTolerance is not 0, geometry building when gHealTolerance is not
+// 0, simplification (with its log) when gSimplify is set.
+void set_user_defined_stitch_tols(BODY* body);
+void set_user_defined_geombuild_tols(BODY* body);
+void set_user_defined_simplify_tols(BODY* body);
+
+// A progress hook for long passes (none installs it): past 10 ticks since startsec it turns the
+// wait cursor and restarts the count. Always 0.
+short healer_callback_function();
+
 // The tolerant edges and vertices of the entity's body, drawn at once with highlight on; 1 when
 // either count is above 0.
 short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long* edges, long* vertices);

@@ -13,6 +13,7 @@
 #include "modeling/acis/gei_project_isect.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_values.h"
 #include "modeling/acis/gei_wire_to_face.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
@@ -129,7 +130,15 @@ outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     if (!curve || !target) return r;
     double largest = 0.0;
     Pt3D offset(0, 0, 0);
-    for (int i = 0; i < 20; ++i) {
+    // Twenty points of the curve tell whether it lies on the target. Points whose feet fall on
+    // the target's faces settle that at once; otherwise the nearest points are measured.
+    std::vector<SPAposition> samples;
+    for (int i = 0; i < 20; ++i)
+        samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
+    bool on = false;
+    ENTITY* onto = GEI_GetEntity(target);
+    if (is_BODY(onto)) api_points_on_body(static_cast<BODY*>(onto), samples, 0.001, on);
+    for (int i = 0; i < 20 && !on; ++i) {
         const Pt3D p = curve->CalcOnePoint(i / 19.0);
         Pt3D nearest;
         double u = 0, v = 0;

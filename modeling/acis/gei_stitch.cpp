@@ -23,6 +23,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/dpt3d.h"
@@ -255,8 +256,11 @@ short GEI_SolidFromFaces(SolidClass* solid) {
     for (long k = 1; LINK_GetPLink(solid->m_links, kLinkSolidFaces, k, &parent); ++k) {
         if (!parent) continue;
         if (parent->m_flags.type == ENT_GROUP) {
-            EntData* member = nullptr;
-            for (long m = 1; LINK_GetCLink(parent->m_links, LINK_GROUP, m, &member); ++m) {
+            // A group's members, those it owns and those linked to it as its parents.
+            kvoList members;
+            GROUP_Expand(parent, &members, 0, nullptr);
+            for (long m = 0; m < members.Qty(); ++m) {
+                auto* member = static_cast<EntData*>(members.Data(m));
                 if (member && member->m_flags.type == ENT_ASURF) sources.Add(member);
             }
             continue;
@@ -265,12 +269,12 @@ short GEI_SolidFromFaces(SolidClass* solid) {
     }
     const double stitch = solid->data.D1;
     const double heal = solid->data.D2 != 0 ? solid->data.D3 : 3.0 * solid->data.D1;
-    if (GEI_SolidFromFaces(&sources, solid, solid->data.S4, 0, 0, 1, solid->data.S1, stitch,
-                           heal, 1) == 1)
+    if (GEI_SolidFromFaces(&sources, solid, solid->data.S4, 0, 0, 1, solid->data.S1, stitch, heal,
+                           1) == 1)
         return 1;
     if (solid->data.S2 != 0) return 0;
-    return GEI_SolidFromFaces(&sources, solid, solid->data.S4, 1, 1, 0, solid->data.S1,
-                              stitch, heal, 1);
+    return GEI_SolidFromFaces(&sources, solid, solid->data.S4, 1, 1, 0, solid->data.S1, stitch,
+                              heal, 1);
 }
 
 void GEI_GetFreeEdges(SolidClass* solid, kvoList* curves) {

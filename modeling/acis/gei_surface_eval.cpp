@@ -48,6 +48,29 @@ double Clean(double k) {
     return std::fabs(k) > kLargeCurvature ? 0.0 : k;
 }
 
+// The layer places (and scales) a body's faces in model space; curvatures and directions are
+// answered in the body's own coordinates, as if its transform were not applied: a body scaled
+// by s bends s times as much in its own coordinates as in the model.
+struct OwnFrame {
+    explicit OwnFrame(BODY* body) {
+        SPAtransf xf;
+        GEI_GetXForm(body, &xf);
+        placed = !xf.identity();
+        if (placed) {
+            toOwn = xf.inverse();
+            scale = std::fabs(xf.scaling());
+        }
+    }
+    double Curvature(double k) const { return k * scale; }
+    SPAvector Direction(const SPAunit_vector& d) const {
+        const SPAunit_vector own = placed ? d * toOwn : d;
+        return SPAvector(own.x(), own.y(), own.z());
+    }
+    bool placed = false;
+    SPAtransf toOwn;
+    double scale = 1;
+};
+
 } // namespace
 
 void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* points,
@@ -58,6 +81,7 @@ void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* poi
     if (!body || !api_get_faces(body, faces).ok()) return;
     for (long j = 0; j < 2 * n; ++j)
         curvatures[j] = kGEICurvatureNotComputed;
+    const OwnFrame own(body);
     for (int f = 0; f < faces.count(); ++f) {
         auto* face = static_cast<FACE*>(faces[f]);
         for (long j = 0; j < n; ++j) {
@@ -69,11 +93,10 @@ void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* poi
             if (!api_surface_curvature_near(face, SPAposition(p.x, p.y, p.z), foot, k1, k2, d1, d2)
                      .ok())
                 return; // the rest keep the marker
-            curvatures[2 * j] = Clean(k1);
-            curvatures[2 * j + 1] = Clean(k2);
+            curvatures[2 * j] = Clean(own.Curvature(k1));
+            curvatures[2 * j + 1] = Clean(own.Curvature(k2));
             if (normals) {
-                const SPAvector c =
-                    SPAvector(d1.x(), d1.y(), d1.z()) * SPAvector(d2.x(), d2.y(), d2.z());
+                const SPAvector c = own.Direction(d1) * own.Direction(d2);
                 normals[j] = Pt3D(c.x(), c.y(), c.z());
             }
         }
@@ -88,8 +111,9 @@ short GEI_CurvatureAtUV(EntData* entity, long faceId, double u, double v, double
     const SPApar_pos uv(low.u + u * (high.u - low.u), low.v + v * (high.v - low.v));
     double a = 0, b = 0;
     if (!api_surface_curvature_at(face, uv, a, b).ok()) return 0;
-    if (k1) *k1 = a;
-    if (k2) *k2 = b;
+    const OwnFrame own(body);
+    if (k1) *k1 = own.Curvature(a);
+    if (k2) *k2 = own.Curvature(b);
     return 1;
 }
 

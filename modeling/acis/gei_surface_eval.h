@@ -1,7 +1,8 @@
 #pragma once
 // Curvature, iso lines and trimming of the faces of an entity's modeler body, without changing
-// it. Points and normals are in model space; parameters given as fractions map onto the face's
-// own parameter box.
+// it. Points given are in model space, curvatures and their normals in the body's own
+// coordinates (its transform taken off); parameters given as fractions map onto the face's own
+// parameter box.
 
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
@@ -18,6 +19,7 @@ inline constexpr double kGEICurvatureNotComputed = 0.1234;
 // floatPoints when points is null; nothing is written when both are null. Each point is taken to
 // the first face's unbounded surface; later faces fill only points the first left. normals, when
 // given, receives the cross product of the principal directions. Magnitudes above 1e12 are 0.
+// A body scaled by s answers s times the curvature seen in model space.
 void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* points,
                           DPt3D* floatPoints, Pt3D* normals);
 // The principal curvatures of the face with that id at the fractions (u, v); signs follow the

@@ -13,17 +13,16 @@
 #include <cmath>
 
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_local.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/options.h"
 
 using namespace kernel;
 
-namespace {
-
 // A plane face lying on the solid's bounding box, facing along one axis, decides the sense at
-// once: its outward side must face out of the box. 1 inside out, 0 not, -1 no such face (the
-// box of curved faces may stand off them, so then nothing is decided).
-int sense_from_box(const TopoDS_Shape& solid) {
+// once: its outward side must face out of the box. (The box of curved faces may stand off them,
+// so then nothing is decided.)
+int kernel::sense_from_box(const TopoDS_Shape& solid) {
     Bnd_Box box;
     BRepBndLib::Add(solid, box, Standard_False);
     if (box.IsVoid()) return -1;
@@ -50,8 +49,6 @@ int sense_from_box(const TopoDS_Shape& solid) {
     }
     return -1;
 }
-
-} // namespace
 
 outcome api_body_inside_out(BODY* body, bool& inside_out) {
     bool answer = false;

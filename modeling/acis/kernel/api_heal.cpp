@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
@@ -59,6 +61,19 @@ namespace {
 using namespace kernel;
 
 std::FILE* g_log = nullptr;
+hh_opt_callback g_stitch_callback = nullptr;
+hh_opt_callback g_geombuild_callback = nullptr;
+hh_opt_callback g_simplify_callback = nullptr;
+
+// The step's settings attribute once its callback has run; raises when the body was not
+// prepared for healing.
+template <class Attrib> Attrib* settings(BODY* body, hh_opt_callback callback, const char* name) {
+    require_body(body);
+    if (callback) callback(body);
+    auto* a = static_cast<Attrib*>(find_leaf_attrib(body, Attrib::type()));
+    if (!a) fail(BAD_ARGUMENT, name, body);
+    return a;
+}
 
 void log_line(const std::string& text) {
     if (!g_log) return;
@@ -106,7 +121,7 @@ bool is_spline(const Handle(Geom_Surface) & s) {
 // Rebuilds the spline faces that lie on analytic surfaces within tol on those surfaces, their
 // edges kept (new parameter curves are fitted).
 TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeHistory& history,
-                                   int& converted) {
+                                   int& converted, bool log_each = false) {
     Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
     converted = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
@@ -129,6 +144,9 @@ TopoDS_Shape convert_to_analytical(const TopoDS_Shape& shape, double tol, ShapeH
         fixed.Orientation(face.Orientation());
         context->Replace(face, fixed);
         ++converted;
+        if (log_each)
+            log_line("simplify: face " + std::to_string(converted) + " made " +
+                     analytic->DynamicType()->Name());
     }
     if (converted == 0) return shape;
     const TopoDS_Shape result = context->Apply(shape);
@@ -180,6 +198,92 @@ bool mergeable(const TopoDS_Shape& shape) {
     return false;
 }
 
+// A copy of a compound with the placements of its children moved into their geometry: every
+// later step then works on unplaced shapes, which the fixing and sewing algorithms handle far
+// faster (a placed shape's curves and surfaces are placed anew at every query). A container
+// whose children all carry one placement takes it over first, so that it moves into the
+// geometry with the container's own. Answers Modified() for the sub-shapes as the compound
+// holds them, as a copy does.
+class PlacedCopy {
+public:
+    explicit PlacedCopy(const TopoDS_Compound& input) {
+        BRep_Builder b;
+        b.MakeCompound(shape_);
+        for (TopoDS_Iterator it(input); it.More(); it.Next()) {
+            const TopoDS_Shape child = hoisted(it.Value());
+            const TopoDS_Shape bare = child.Located(TopLoc_Location());
+            BRepBuilderAPI_Transform placed(bare, child.Location().Transformation(), Standard_True);
+            require_done(placed, "copy");
+            TopTools_IndexedMapOfShape under;
+            TopExp::MapShapes(bare, under);
+            for (int i = 1; i <= under.Extent(); ++i) {
+                const TopoDS_Shape& u = under(i);
+                const auto from = rebuilt_.find(u.TShape().get());
+                bind(from == rebuilt_.end() ? u.TShape().get() : from->second,
+                     placed.ModifiedShape(u));
+            }
+            // The rebuilt plane faces lose their stored parameter curves: they are laid down
+            // again, once, rather than worked out at every later query.
+            for (TopExp_Explorer f(placed.Shape(), TopAbs_FACE); f.More(); f.Next()) {
+                const TopoDS_Face& face = TopoDS::Face(f.Current());
+                TopLoc_Location at;
+                if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, at)).IsNull())
+                    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+                        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+            }
+            b.Add(shape_, placed.Shape());
+        }
+        bind(input.TShape().get(), shape_);
+    }
+    const TopoDS_Shape& shape() const { return shape_; }
+    bool IsDeleted(const TopoDS_Shape&) const { return false; }
+    const TopTools_ListOfShape& Modified(const TopoDS_Shape& s) const {
+        static const TopTools_ListOfShape none;
+        const auto found = images_.find(s.TShape().get());
+        return found == images_.end() ? none : found->second;
+    }
+
+private:
+    // The shape with the placement its children share moved up onto it, level by level.
+    TopoDS_Shape hoisted(const TopoDS_Shape& s) {
+        const TopAbs_ShapeEnum kind = s.ShapeType();
+        if (kind != TopAbs_COMPOUND && kind != TopAbs_COMPSOLID && kind != TopAbs_SOLID &&
+            kind != TopAbs_SHELL)
+            return s;
+        std::vector<TopoDS_Shape> children;
+        bool changed = false;
+        for (TopoDS_Iterator it(s, Standard_False, Standard_False); it.More(); it.Next()) {
+            children.push_back(hoisted(it.Value()));
+            changed = changed || !children.back().IsEqual(it.Value());
+        }
+        if (children.empty()) return s;
+        const TopLoc_Location shared = children.front().Location();
+        bool one = !shared.IsIdentity();
+        for (const TopoDS_Shape& c : children)
+            one = one && c.Location() == shared;
+        if (!one && !changed) return s;
+        TopoDS_Shape made = s.EmptyCopied();
+        made.Orientation(TopAbs_FORWARD);
+        made.Location(TopLoc_Location());
+        BRep_Builder b;
+        for (const TopoDS_Shape& c : children)
+            b.Add(made, one ? c.Located(TopLoc_Location()) : c);
+        made.Closed(s.Closed());
+        rebuilt_[made.TShape().get()] = s.TShape().get();
+        made.Location(one ? s.Location() * shared : s.Location());
+        made.Orientation(s.Orientation());
+        return made;
+    }
+    void bind(const void* from, const TopoDS_Shape& to) {
+        TopTools_ListOfShape one;
+        one.Append(to);
+        images_[from] = one;
+    }
+    TopoDS_Compound shape_;
+    std::unordered_map<const void*, const void*> rebuilt_; // new container -> the one it replaces
+    std::unordered_map<const void*, TopTools_ListOfShape> images_; // by the input's TShape
+};
+
 Handle(ShapeExtend_MsgRegistrator) registrator() {
     return g_log ? new ShapeExtend_MsgRegistrator() : Handle(ShapeExtend_MsgRegistrator)();
 }
@@ -206,6 +310,102 @@ void hh_reset_bhl_log_file() {
     g_log = nullptr;
 }
 
+int ATTRIB_HH_AGGR_STITCH::type() {
+    static const int t = register_entity_type("hh_aggr_stitch");
+    return t;
+}
+int ATTRIB_HH_AGGR_STITCH::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_STITCH::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_STITCH(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_STITCH::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_STITCH&>(from);
+    max_tol_ = f.max_tol_;
+    do_ = f.do_;
+}
+void ATTRIB_HH_AGGR_STITCH::set_max_tol(double tol) {
+    backup();
+    max_tol_ = tol;
+}
+void ATTRIB_HH_AGGR_STITCH::set_do_stitch(bool on) {
+    backup();
+    do_ = on;
+}
+
+int ATTRIB_HH_AGGR_GEOMBUILD::type() {
+    static const int t = register_entity_type("hh_aggr_geombuild");
+    return t;
+}
+int ATTRIB_HH_AGGR_GEOMBUILD::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_GEOMBUILD::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_GEOMBUILD(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_GEOMBUILD&>(from);
+    tol_ = f.tol_;
+    do_ = f.do_;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::set_tol(double tol) {
+    backup();
+    tol_ = tol;
+}
+void ATTRIB_HH_AGGR_GEOMBUILD::set_do_geombuild(bool on) {
+    backup();
+    do_ = on;
+}
+
+int ATTRIB_HH_AGGR_SIMPLIFY::type() {
+    static const int t = register_entity_type("hh_aggr_simplify");
+    return t;
+}
+int ATTRIB_HH_AGGR_SIMPLIFY::identity(int level) const {
+    return derived_identity<ATTRIB_SYS>(this, level, type(), 3);
+}
+ATTRIB* ATTRIB_HH_AGGR_SIMPLIFY::make_copy() const {
+    auto* a = new ATTRIB_HH_AGGR_SIMPLIFY(nullptr);
+    a->copy_common(*this);
+    return a;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::copy_common(const ATTRIB& from) {
+    ATTRIB_SYS::copy_common(from);
+    const auto& f = static_cast<const ATTRIB_HH_AGGR_SIMPLIFY&>(from);
+    tol_ = f.tol_;
+    do_ = f.do_;
+    log_ = f.log_;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_tol(double tol) {
+    backup();
+    tol_ = tol;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_do_simplify(bool on) {
+    backup();
+    do_ = on;
+}
+void ATTRIB_HH_AGGR_SIMPLIFY::set_log(bool on) {
+    backup();
+    log_ = on;
+}
+
+void hh_set_stitch_opt_callback(hh_opt_callback callback) {
+    g_stitch_callback = callback;
+}
+void hh_set_geombuild_opt_callback(hh_opt_callback callback) {
+    g_geombuild_callback = callback;
+}
+void hh_set_simplify_opt_callback(hh_opt_callback callback) {
+    g_simplify_callback = callback;
+}
+
 outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
     BODY* made = nullptr;
     const outcome r = run_api("hh_make_single_body", [&] {
@@ -220,12 +420,11 @@ outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
                 b.Add(input, it.Value());
             sources.push_back(Source{rep, Role::kept});
         }
-        BRepBuilderAPI_Copy copier(input, Standard_True, Standard_False);
-        require_done(copier, "copy");
         ShapeHistory history;
         history.add_input(input);
-        history.step_all_types(copier);
-        made = create_body(copier.Shape(), &history, sources);
+        PlacedCopy copy(input);
+        history.step_all_types(copy);
+        made = create_body(copy.shape(), &history, sources);
     });
     if (r.ok()) joined = made;
     return r;
@@ -234,6 +433,11 @@ outcome hh_make_single_body(int count, BODY* bodies[], BODY*& joined) {
 outcome api_hh_init_body_for_healing(BODY* body) {
     return run_api("api_hh_init_body_for_healing", [&] {
         require_body(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH::type())) new ATTRIB_HH_AGGR_STITCH(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_GEOMBUILD::type()))
+            new ATTRIB_HH_AGGR_GEOMBUILD(body);
+        if (!find_leaf_attrib(body, ATTRIB_HH_AGGR_SIMPLIFY::type()))
+            new ATTRIB_HH_AGGR_SIMPLIFY(body);
         TopTools_IndexedMapOfShape faces;
         TopExp::MapShapes(rep_of(body)->state.shape, TopAbs_FACE, faces);
         log_line("healing " + std::to_string(faces.Extent()) + " faces");
@@ -243,6 +447,10 @@ outcome api_hh_init_body_for_healing(BODY* body) {
 outcome api_hh_end_body_for_healing(BODY* body) {
     return run_api("api_hh_end_body_for_healing", [&] {
         require_body(body);
+        for (int t : {ATTRIB_HH_AGGR_STITCH::type(), ATTRIB_HH_AGGR_GEOMBUILD::type(),
+                      ATTRIB_HH_AGGR_SIMPLIFY::type()})
+            while (ATTRIB* a = find_leaf_attrib(body, t))
+                a->lose();
         const TopoDS_Shape& s = rep_of(body)->state.shape;
         int solids = 0;
         for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next())
@@ -262,18 +470,28 @@ outcome api_hh_preprocess(BODY* body) {
     });
 }
 
-outcome api_hh_simplify_auto(BODY* body, double tol) {
-    return heal_step("api_hh_simplify_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
+outcome api_hh_simplify_auto(BODY* body) {
+    return heal_step("api_hh_simplify_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_SIMPLIFY>(body, g_simplify_callback,
+                                                            "the body is not prepared for healing");
+        if (!set->do_simplify()) {
+            log_line("simplify: off");
+            return s;
+        }
+        const double tol = set->tol();
         int converted = 0;
-        const TopoDS_Shape r = convert_to_analytical(s, tol, h, converted);
+        const TopoDS_Shape r = convert_to_analytical(s, tol, h, converted, set->log());
         log_line("simplify: " + std::to_string(converted) + " faces made analytic");
         return r;
     });
 }
 
-outcome api_hh_stitch_auto(BODY* body, double tol) {
-    return heal_step("api_hh_stitch_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
-        if (!(tol > 0.0)) {
+outcome api_hh_stitch_auto(BODY* body) {
+    return heal_step("api_hh_stitch_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_STITCH>(body, g_stitch_callback,
+                                                          "the body is not prepared for healing");
+        const double tol = set->max_tol();
+        if (!set->do_stitch() || !(tol > 0.0)) {
             log_line("stitch: off");
             return s;
         }
@@ -289,9 +507,15 @@ outcome api_hh_stitch_auto(BODY* body, double tol) {
     });
 }
 
-outcome api_hh_geombuild_auto(BODY* body, double tol) {
-    return heal_step("api_hh_geombuild_auto", body, [tol](const TopoDS_Shape& s, ShapeHistory& h) {
-        return fix_shape("geombuild", s, std::max(tol, double(SPAresabs)), h);
+outcome api_hh_geombuild_auto(BODY* body) {
+    return heal_step("api_hh_geombuild_auto", body, [body](const TopoDS_Shape& s, ShapeHistory& h) {
+        const auto* set = settings<ATTRIB_HH_AGGR_GEOMBUILD>(
+            body, g_geombuild_callback, "the body is not prepared for healing");
+        if (!set->do_geombuild()) {
+            log_line("geombuild: off");
+            return s;
+        }
+        return fix_shape("geombuild", s, std::max(set->tol(), double(SPAresabs)), h);
     });
 }
 

@@ -1,9 +1,18 @@
 // Imprints on Open CASCADE's splitter, edge-face intersections and normal projections.
 #include "modeling/acis/kernel/api_imprint.h"
 
+#include <memory>
+
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
 #include <IntTools_CommonPrt.hxx>
 #include <IntTools_EdgeFace.hxx>
 #include <IntTools_SequenceOfCommonPrts.hxx>
@@ -110,5 +119,70 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected) {
         made = make_free_edge(c, first, last);
     });
     if (r.ok()) projected = made;
+    return r;
+}
+
+outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
+                           bool& on) {
+    bool all = false;
+    const outcome r = run_api("api_points_on_body", [&] {
+        require_body(body);
+        if (!(within > 0)) fail(BAD_ARGUMENT, "the distance is not above 0");
+        struct Face {
+            TopoDS_Face face;
+            Handle(Geom_Surface) surface;
+            Bnd_Box box;
+            std::unique_ptr<BRepTopAdaptor_FClass2d> inside; // made when first asked
+        };
+        std::vector<Face> faces;
+        for (TopExp_Explorer x(rep_of(body)->state.shape, TopAbs_FACE); x.More(); x.Next()) {
+            Face f;
+            f.face = TopoDS::Face(x.Current());
+            f.surface = BRep_Tool::Surface(f.face);
+            if (f.surface.IsNull()) continue;
+            BRepBndLib::Add(f.face, f.box, Standard_False);
+            f.box.Enlarge(within);
+            faces.push_back(std::move(f));
+        }
+        auto near_edge = [within](const TopoDS_Face& face, const gp_Pnt& p) {
+            for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+                double first = 0, last = 0;
+                const Handle(Geom_Curve) c =
+                    BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
+                if (c.IsNull()) continue;
+                if (c->Value(first).Distance(p) < within || c->Value(last).Distance(p) < within)
+                    return true;
+                GeomAPI_ProjectPointOnCurve foot(p, c, first, last);
+                if (foot.NbPoints() > 0 && foot.LowerDistance() < within) return true;
+            }
+            return false;
+        };
+        // A point counts when its foot on a surface lies inside that surface's face: a foot
+        // outside, or no foot at all, leaves the answer to the full distance.
+        auto lies_on = [&](const gp_Pnt& p) {
+            for (Face& f : faces) {
+                if (f.box.IsOut(p)) continue;
+                GeomAPI_ProjectPointOnSurf foot(p, f.surface);
+                if (foot.NbPoints() < 1 || !(foot.LowerDistance() < within)) continue;
+                double u = 0, v = 0;
+                foot.LowerDistanceParameters(u, v);
+                // The face's boundary polygon answers most points; the exact boundary the rest.
+                if (!f.inside)
+                    f.inside =
+                        std::make_unique<BRepTopAdaptor_FClass2d>(f.face, Precision::PConfusion());
+                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                // Within reach of an edge is within reach of the face: most points off the
+                // polygon's inside are ends of curves that run up to the face's boundary.
+                if (near_edge(f.face, p)) return true;
+                BRepClass_FaceClassifier exact(f.face, gp_Pnt2d(u, v), Precision::PConfusion());
+                if (exact.State() == TopAbs_IN || exact.State() == TopAbs_ON) return true;
+            }
+            return false;
+        };
+        for (const SPAposition& p : points)
+            if (!lies_on(gp_Pnt(p.x(), p.y(), p.z()))) return;
+        all = true;
+    });
+    if (r.ok()) on = all;
     return r;
 }

@@ -24,3 +24,9 @@ outcome api_edfa_int(EDGE* edge, FACE* face, std::vector<SPAposition>& points);
 // A new free edge: the edge projected normally onto the face (the first piece that lands when
 // the projection falls apart). Fails when nothing lands.
 outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected);
+
+// Whether every point lies within `within` (above 0) of a face of the body, told by each point's
+// foot on a face's surface falling inside that face. false may also mean the feet alone could
+// not tell (a point off every face's surface near its boundary): ask for the distances then.
+outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
+                           bool& on);

@@ -74,6 +74,10 @@ void check_result(const TopoDS_Shape& result, const char* what) {
     // An offset or draft that turned material inside out: a solid that holds the point at
     // infinity. (The full check is the caller's, where it wants one.)
     for (TopExp_Explorer x(result, TopAbs_SOLID); x.More(); x.Next()) {
+        // Most results keep a face on their box, which answers without classifying.
+        const int sense = sense_from_box(x.Current());
+        if (sense == 1) fail(INVALID_RESULT, what);
+        if (sense == 0) continue;
         BRepClass3d_SolidClassifier classify(x.Current());
         classify.PerformInfinitePoint(Precision::Confusion());
         if (classify.State() == TopAbs_IN) fail(INVALID_RESULT, what);

@@ -24,6 +24,9 @@ std::vector<FACE*> require_faces(int count, FACE* faces[], BodyRep*& rep);
 TopoDS_Shape single_shape(const TopoDS_Shape& s);
 // A face as its body's unplaced root holds it.
 TopoDS_Face bare_face(const FACE* f);
+// The sense of a solid told by a plane face on its bounding box: 1 inside out, 0 not, -1 no such
+// face.
+int sense_from_box(const TopoDS_Shape& solid);
 // Raises INVALID_RESULT for a result turned inside out while "lop_check_invert" is 1.
 void check_result(const TopoDS_Shape& result, const char* what);
 // Whether "lop_repair_self_int" asks offsets to resolve self-intersections.

@@ -1,5 +1,5 @@
 // Healing: loose sheets into solids with their ids, the log of the last pass, the shortcuts,
-// repair, simplification, tolerant edges and bad edges.
+// the steps' settings and their callbacks, repair, simplification, tolerant edges and bad edges.
 
 #include "modeling/acis/gei_heal.h"
 
@@ -10,6 +10,7 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_heal.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/testing/unsound_bodies.h"
@@ -150,6 +151,75 @@ TEST_F(HealTest, SimplifyCountsFacesBeforeAndAfter) {
     EXPECT_EQ(after, sortedBefore);
     long none[4];
     EXPECT_EQ(GEI_SimplifyBody(MakeSolid("empty"), none), 0);
+    // The simplification callback switched the step's log on: every face rebuilt is named.
+    const std::string log = HealingLog();
+    EXPECT_NE(log.find("simplify: face 6 made Geom_Plane"), std::string::npos) << log;
+}
+
+TEST_F(HealTest, StepsTakeTheirSettingsFromTheBodyAfterTheirCallbacks) {
+    ENTITY_LIST six = LooseSheets(6);
+    std::vector<BODY*> sheets;
+    for (int i = 0; i < six.count(); ++i)
+        sheets.push_back(static_cast<BODY*>(six[i]));
+    auto joined = [&] {
+        BODY* body = nullptr;
+        EXPECT_TRUE(hh_make_single_body(int(sheets.size()), sheets.data(), body).ok());
+        return Keep(body);
+    };
+    auto solids = [](BODY* b) { return gei_test::Volume(b) > 0.5; };
+
+    // A body not prepared for healing has no settings: the steps refuse it.
+    BODY* bare = joined();
+    EXPECT_EQ(api_hh_stitch_auto(bare).error_number(), BAD_ARGUMENT);
+
+    // Without callbacks the steps use what the body carries; the end takes the settings off.
+    hh_set_stitch_opt_callback(nullptr);
+    hh_set_geombuild_opt_callback(nullptr);
+    hh_set_simplify_opt_callback(nullptr);
+    BODY* off = joined();
+    ASSERT_TRUE(api_hh_init_body_for_healing(off).ok());
+    auto* stitch =
+        static_cast<ATTRIB_HH_AGGR_STITCH*>(find_leaf_attrib(off, ATTRIB_HH_AGGR_STITCH_TYPE));
+    ASSERT_NE(stitch, nullptr);
+    ASSERT_NE(find_leaf_attrib(off, ATTRIB_HH_AGGR_GEOMBUILD_TYPE), nullptr);
+    ASSERT_NE(find_leaf_attrib(off, ATTRIB_HH_AGGR_SIMPLIFY_TYPE), nullptr);
+    stitch->set_do_stitch(false);
+    ASSERT_TRUE(api_hh_stitch_auto(off).ok());
+    ASSERT_TRUE(api_hh_postprocess(off).ok());
+    EXPECT_FALSE(solids(off)) << "stitching was switched off";
+    ASSERT_TRUE(api_hh_end_body_for_healing(off).ok());
+    EXPECT_EQ(find_leaf_attrib(off, ATTRIB_HH_AGGR_STITCH_TYPE), nullptr);
+    EXPECT_EQ(find_leaf_attrib(off, ATTRIB_HH_AGGR_GEOMBUILD_TYPE), nullptr);
+    EXPECT_EQ(find_leaf_attrib(off, ATTRIB_HH_AGGR_SIMPLIFY_TYPE), nullptr);
+
+    // A pass registers its callbacks: afterwards the stitch step follows gStitchTolerance.
+    struct Case {
+        const char* name;
+        double tolerance;
+        bool closed;
+    };
+    ENTITY_LIST results;
+    StitchOptions options;
+    ASSERT_EQ(GEI_HealBody(&six, &results, options), 1);
+    Keep(static_cast<BODY*>(results[0]));
+    EXPECT_EQ(find_leaf_attrib(results[0], ATTRIB_HH_AGGR_STITCH_TYPE), nullptr);
+    for (const Case& c : {Case{"stitching off", 0.0, false}, Case{"on", 0.001, true}}) {
+        SCOPED_TRACE(c.name);
+        BODY* body = joined();
+        ASSERT_TRUE(api_hh_init_body_for_healing(body).ok());
+        static_cast<ATTRIB_HH_AGGR_STITCH*>(find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH_TYPE))
+            ->set_max_tol(0.5);
+        const double saved = gStitchTolerance;
+        gStitchTolerance = c.tolerance;
+        ASSERT_TRUE(api_hh_stitch_auto(body).ok());
+        gStitchTolerance = saved;
+        auto* set =
+            static_cast<ATTRIB_HH_AGGR_STITCH*>(find_leaf_attrib(body, ATTRIB_HH_AGGR_STITCH_TYPE));
+        EXPECT_EQ(set->max_tol(), c.tolerance);
+        EXPECT_EQ(set->do_stitch(), c.closed);
+        ASSERT_TRUE(api_hh_postprocess(body).ok());
+        EXPECT_EQ(solids(body), c.closed);
+    }
 }
 
 TEST_F(HealTest, RepairKeepsASoundBodyAndItsIds) {
@@ -238,3 +308,57 @@ TEST_F(HealTest, RepairGivesAnUnsoundBodyASoundOne) {
 }
 
 } // namespace
+
+TEST_F(HealTest, PlacedSheetsHealWhereTheyLie) {
+    // Placements on the faces (the cube moved before its sheets were taken) or on the sheets'
+    // own bodies heal into the same solid at the same place; the sheets stay where they were.
+    const SPAvector shift(5, -3, 2);
+    SPAbox unmoved;
+    {
+        BODY* cube = gei_test::Block(1, 1, 1);
+        ASSERT_TRUE(api_get_entity_box(cube, unmoved).ok());
+        api_del_entity(cube);
+    }
+    struct Case {
+        const char* name;
+        bool faces_placed;
+    };
+    for (const Case& c : {Case{"faces placed", true}, Case{"sheets placed", false}}) {
+        SCOPED_TRACE(c.name);
+        BODY* cube = gei_test::Block(1, 1, 1);
+        if (c.faces_placed) ASSERT_TRUE(api_apply_transf(cube, translate_transf(shift)).ok());
+        ENTITY_LIST inputs, results;
+        std::vector<BODY*> sheets;
+        const std::vector<ENTITY*> faces = Faces(cube);
+        for (size_t i = 0; i < faces.size(); ++i) {
+            FACE* f = static_cast<FACE*>(faces[i]);
+            BODY* sheet = nullptr;
+            ASSERT_TRUE(api_sheet_from_ff(1, &f, sheet).ok());
+            if (!c.faces_placed) ASSERT_TRUE(api_apply_transf(sheet, translate_transf(shift)).ok());
+            GEI_SetId(Faces(sheet)[0], long(1 + i));
+            inputs.add(Keep(sheet));
+            sheets.push_back(sheet);
+        }
+        api_del_entity(cube);
+        SPAbox first_before;
+        ASSERT_TRUE(api_get_entity_box(sheets[0], first_before).ok());
+        StitchOptions options;
+        ASSERT_EQ(GEI_HealBody(&inputs, &results, options), 1);
+        ASSERT_EQ(results.count(), 1);
+        auto* healed = Keep(static_cast<BODY*>(results[0]));
+        EXPECT_NEAR(Volume(healed), 1.0, 1e-9);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(healed, box).ok());
+        const SPAposition want = unmoved.mid() + shift;
+        EXPECT_NEAR(box.mid().x(), want.x(), 1e-6);
+        EXPECT_NEAR(box.mid().y(), want.y(), 1e-6);
+        EXPECT_NEAR(box.mid().z(), want.z(), 1e-6);
+        EXPECT_TRUE(GEI_CheckEntity(healed));
+        std::vector<long> ids = Ids(Faces(healed));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<long>{1, 2, 3, 4, 5, 6}));
+        SPAbox first_after;
+        ASSERT_TRUE(api_get_entity_box(sheets[0], first_after).ok());
+        EXPECT_NEAR((first_after.mid() - first_before.mid()).len(), 0.0, 1e-12);
+    }
+}

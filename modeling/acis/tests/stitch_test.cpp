@@ -10,6 +10,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
@@ -172,6 +173,39 @@ TEST_F(StitchTest, RegenerationTakesItsParentSurfaces) {
     EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1.0, 1e-9);
     SolidClass* orphan = MakeSolid("no parents");
     EXPECT_EQ(GEI_SolidFromFaces(orphan), 0);
+}
+
+TEST_F(StitchTest, RegenerationTakesTheSurfacesOfAParentGroup) {
+    // A group stands for its members whether it owns them or they are linked to it.
+    struct Case {
+        const char* name;
+        bool owned;
+    };
+    for (const Case& c : {Case{"linked members", false}, Case{"owned members", true}}) {
+        SCOPED_TRACE(c.name);
+        kvoList surfaces = CubeSurfaces(6);
+        auto* group = Make<GroupClass>();
+        for (long i = 0; i < surfaces.Qty(); ++i) {
+            auto* s = static_cast<EntData*>(surfaces.Data(i));
+            if (c.owned) {
+                // Given over to the group: a fresh surface takes the sheet.
+                auto* own = new ASurfClass();
+                BODY* copy = nullptr;
+                ASSERT_TRUE(GEI_CopyBody(s, &copy));
+                GEI_AssignBody(own, copy, 0);
+                group->m_members.push_back(own);
+            } else {
+                LINK_AddPCLink(s, group, LINK_GROUP, 0, 1);
+            }
+        }
+        SolidClass* solid = MakeSolid("from a group");
+        solid->m_flags.SetSubType(223);
+        solid->data.D1 = 0.1;
+        solid->data.S2 = 1;
+        LINK_AddPCLink(group, solid, 63, 0, 1);
+        ASSERT_EQ(GEI_SolidFromFaces(solid), 1);
+        EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1.0, 1e-9);
+    }
 }
 
 TEST_F(StitchTest, FreeEdgesAreTheGapsOfAnOpenBody) {

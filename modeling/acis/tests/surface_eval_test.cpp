@@ -130,6 +130,31 @@ TEST_F(SurfaceEvalTest, PrincipalCurvatures) {
     EXPECT_EQ(GEI_CurvatureAtUV(pin, 99999, 0.5, 0.5, &k1, &k2), 0);
 }
 
+TEST_F(SurfaceEvalTest, CurvaturesAreInTheBodysOwnCoordinates) {
+    // A unit cylinder along z, turned a quarter about x (its axis along y in the model) and
+    // doubled: in the model the point (0, 0, 2) lies on it with the normal along z and
+    // curvature 1/2; in the body's own coordinates the normal runs along y and the curvature is 1.
+    BODY* pin = gei_test::Cylinder(1, -1, 1);
+    ASSERT_TRUE(api_apply_transf(pin, rotate_transf(M_PI / 2, SPAvector(1, 0, 0))).ok());
+    ASSERT_TRUE(api_apply_transf(pin, scale_transf(2)).ok());
+    SolidClass* s = MakeSolid("pin", pin);
+    long side = -1;
+    for (ENTITY* f : Faces(pin)) {
+        if (face_surface_type(static_cast<FACE*>(f)) == cone_type) side = GEI_GetId(f);
+    }
+    Pt3D point[1] = {Pt3D(0, 0, 2)};
+    double k[2] = {9, 9};
+    Pt3D normal[1];
+    // Points go to the first face's surface: the side.
+    ASSERT_EQ(face_surface_type(static_cast<FACE*>(Faces(pin)[0])), cone_type);
+    GEI_SurfaceCurvature(s, 1, k, point, nullptr, normal);
+    EXPECT_NEAR(std::fabs(k[0]) + std::fabs(k[1]), 1.0, 1e-9);
+    EXPECT_NEAR(std::fabs(normal[0].y), 1.0, 1e-9);
+    double k1 = 9, k2 = 9;
+    ASSERT_EQ(GEI_CurvatureAtUV(s, side, 0.5, 0.5, &k1, &k2), 1);
+    EXPECT_NEAR(std::fabs(k1) + std::fabs(k2), 1.0, 1e-9);
+}
+
 TEST_F(SurfaceEvalTest, IsolinesByDirection) {
     ASurfClass* plate = Surface(Rectangle());
     struct Case {

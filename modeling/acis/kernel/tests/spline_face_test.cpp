@@ -1,5 +1,5 @@
 // Spline faces from control points and grids, their arrays read back, parameter curves as
-// edges, edge-face points, normal projection and imprints.
+// edges, edge-face points, normal projection, imprints and points lying on bodies.
 
 #include <cmath>
 
@@ -160,4 +160,42 @@ TEST_F(SplineFaceTest, ImprintSplitsOnlyTheFacesItMeetsAndKeepsTheirIds) {
     EXPECT_GT(edges_of(box).size(), 12u);
     for (ENTITY* f : faces)
         EXPECT_NE(value_of(f), -1);
+}
+
+TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
+    // A 2-cube placed at (10, 0, 0), so that faces carry the placement, and a cylinder.
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(2, 2, 2, box).ok());
+    ASSERT_TRUE(api_apply_transf(box, translate_transf(SPAvector(10, 0, 0))).ok());
+    BODY* pin = make_cylinder(1, -1, 1);
+    struct Case {
+        const char* what;
+        BODY* body;
+        std::vector<SPAposition> points;
+        bool on;
+    };
+    const Case cases[] = {
+        {"inside the top face", box, {SPAposition(10.2, 0.3, 1)}, true},
+        {"on an edge and a vertex", box, {SPAposition(11, 1, 0.5), SPAposition(11, 1, 1)}, true},
+        {"just above, within reach", box, {SPAposition(10.2, 0.3, 1.0005)}, true},
+        {"above, out of reach", box, {SPAposition(10.2, 0.3, 1.01)}, false},
+        {"on the top plane beside the face", box, {SPAposition(13, 0, 1)}, false},
+        {"just beside an edge, within reach", box, {SPAposition(11.0005, 0.3, 1.0002)}, true},
+        {"beside an edge, out of reach", box, {SPAposition(11.002, 0.3, 1.002)}, false},
+        {"where the box would be unplaced", box, {SPAposition(0.2, 0.3, 1)}, false},
+        {"inside the solid", box, {SPAposition(10, 0, 0)}, false},
+        {"one of two off", box, {SPAposition(10.2, 0.3, 1), SPAposition(10, 0, 0)}, false},
+        {"on the curved side", pin, {SPAposition(1, 0, 0), SPAposition(0.8, 0.6, 0.5)}, true},
+        {"off the curved side", pin, {SPAposition(1.01, 0, 0)}, false},
+        {"on the rim circle", pin, {SPAposition(0, -1, 1)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool on = !c.on;
+        ASSERT_TRUE(api_points_on_body(c.body, c.points, 0.001, on).ok());
+        EXPECT_EQ(on, c.on);
+    }
+    bool on = false;
+    EXPECT_FALSE(api_points_on_body(box, {SPAposition(10.2, 0.3, 1)}, 0, on).ok());
+    EXPECT_FALSE(api_points_on_body(nullptr, {SPAposition(10.2, 0.3, 1)}, 0.001, on).ok());
 }
