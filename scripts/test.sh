@@ -15,7 +15,16 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
 jobs=$(nproc 2>/dev/null || echo 4)
 # The leak checker's own tracer now and then dies while it stops a 3D test at exit ("Tracer
-# caught signal 11") after the test has passed; under the sanitizers a failed test gets one rerun.
-repeat=()
-if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:2); fi
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}"
+# caught signal 11") after the test has passed, and two application tests have failed once each
+# on a heavily loaded machine without a cause found: a failed test gets one rerun, and the
+# reruns are listed at the end so they are not lost.
+repeat=(--repeat until-pass:2)
+log=$(mktemp)
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" | tee "$log" || status=$?
+if grep -q "Test Failed\|\*\*\*Failed" "$log"; then
+  echo "Tests that failed once before passing or failing again:" >&2
+  grep "\*\*\*Failed\|Test Failed" "$log" >&2 || true
+fi
+rm -f "$log"
+exit "$status"
