@@ -311,6 +311,26 @@ TEST_F(SkinTest, FaceOffsetsMoveAlongTheOutsideNormal) {
     ASSERT_TRUE(api_offset_face(side, 1.0, wider).ok());
     EXPECT_NEAR(BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(wider))).Cylinder().Radius(), 2.0,
                 1e-9);
+    // Inward offsets of the radius-1 side: short of the axis they shrink it; at the axis, or
+    // past it (which would come out at radius 2 on the far side), they fail.
+    struct Case {
+        double distance;
+        double radius; // 0: the offset fails
+    };
+    for (const Case& c : {Case{-0.5, 0.5}, Case{-1.0, 0}, Case{-3.0, 0}}) {
+        SCOPED_TRACE(c.distance);
+        FACE* inner = nullptr;
+        const outcome r = api_offset_face(side, c.distance, inner);
+        if (c.radius == 0) {
+            EXPECT_EQ(r.error_number(), ALGORITHM_FAILED);
+            EXPECT_EQ(inner, nullptr);
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_NEAR(
+                BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(inner))).Cylinder().Radius(),
+                c.radius, 1e-9);
+        }
+    }
     FACE* same = nullptr;
     EXPECT_EQ(api_offset_face(top, 0.0, same).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(api_offset_face(nullptr, 1.0, same).ok(), false);
