@@ -348,6 +348,7 @@ short FillNurbData(FACE* face, short surfaceKind, SPAtransf* transform, NurbSurf
 short GEI_FitFaceFromGrid(long nu, long nv, double tolerance, Pt3D* grid, ASurfClass* surface) {
     if (!grid || !surface || nu < 2 || nv < 2 || nu * nv > kMaxPoints) return 0;
     std::vector<SPAposition> pts;
+    pts.reserve(std::size_t(nu * nv));
     for (long i = 0; i < nu * nv; ++i)
         pts.emplace_back(grid[i].x, grid[i].y, grid[i].z);
     FACE* face = nullptr;
@@ -364,6 +365,7 @@ short GEI_FitFaceFromGrid(long nu, long nv, double tolerance, Pt3D* grid, ASurfC
 short GEI_FaceFromGrid(long nu, long nv, Pt3D* grid, Pt3D*, Pt3D*, ASurfClass* surface) {
     if (!grid || !surface || nu < 2 || nv < 2 || nu * nv > kMaxPoints) return 0;
     std::vector<SPAposition> pts;
+    pts.reserve(std::size_t(nu * nv));
     for (long i = 0; i < nu * nv; ++i)
         pts.emplace_back(grid[i].x, grid[i].y, grid[i].z);
     FACE* face = nullptr;

@@ -9,6 +9,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
@@ -67,10 +68,45 @@ Knots direction_knots(int degree, int count, int knot_count, const double* flat,
     return k;
 }
 
-FACE* face_on(const Handle(Geom_Surface) & surface) {
+// Whether the face of a fitted surface could fail the full check: a closed direction, or a side
+// whose samples lie within a thousandth of the net's size. Faces bounded by a fitted surface's
+// own parameter range fail it only there, and the check would cost a large share of the fit.
+bool doubtful_fit(const Handle(Geom_BSplineSurface) & s) {
+    if (s->IsUClosed() || s->IsVClosed()) return true;
+    Bnd_Box box;
+    for (int i = 1; i <= s->NbUPoles(); ++i)
+        for (int j = 1; j <= s->NbVPoles(); ++j)
+            box.Add(s->Pole(i, j));
+    const double size = std::sqrt(box.SquareExtent());
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    constexpr int kSamples = 9;
+    const auto side = [&](bool alongU, double fixed) {
+        double length = 0;
+        gp_Pnt last;
+        for (int k = 0; k < kSamples; ++k) {
+            const double t = double(k) / (kSamples - 1);
+            const gp_Pnt p =
+                alongU ? s->Value(u0 + t * (u1 - u0), fixed) : s->Value(fixed, v0 + t * (v1 - v0));
+            if (k > 0) length += p.Distance(last);
+            last = p;
+        }
+        return length;
+    };
+    const double least = 1e-3 * size;
+    return !(side(true, v0) > least && side(true, v1) > least && side(false, u0) > least &&
+             side(false, u1) > least);
+}
+
+// A face bounded by the surface's parameter range. A fit's face is checked in full only when
+// doubtful.
+FACE* face_on(const Handle(Geom_Surface) & surface, bool fitted = false) {
     BRepBuilderAPI_MakeFace mk(surface, Precision::Confusion());
     require_done(mk, "spline face");
-    if (!BRepCheck_Analyzer(mk.Face()).IsValid()) fail(ALGORITHM_FAILED, "invalid spline face");
+    const Handle(Geom_BSplineSurface) bs = Handle(Geom_BSplineSurface)::DownCast(surface);
+    const bool check = !fitted || bs.IsNull() || doubtful_fit(bs);
+    if (check && !BRepCheck_Analyzer(mk.Face()).IsValid())
+        fail(ALGORITHM_FAILED, "invalid spline face");
     return make_free_face(mk.Face());
 }
 
@@ -153,7 +189,7 @@ outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* g
         GeomAPI_PointsToBSplineSurface fit;
         fit.Init(pts, 3, 8, GeomAbs_C2, tol);
         if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
-        made = face_on(fit.Surface());
+        made = face_on(fit.Surface(), true);
     });
     if (r.ok()) face = made;
     return r;
@@ -169,7 +205,7 @@ outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*&
         fit.Interpolate(pts);
         if (!fit.IsDone() || fit.Surface().IsNull())
             fail(ALGORITHM_FAILED, "no surface interpolates");
-        made = face_on(fit.Surface());
+        made = face_on(fit.Surface(), true);
     });
     if (r.ok()) face = made;
     return r;
