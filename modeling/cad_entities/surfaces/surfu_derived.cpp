@@ -35,6 +35,7 @@
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +107,7 @@ template <class T> bool Number(const char*& p, const char* end, T* out) {
 // a time where eight are there.
 inline __attribute__((always_inline)) int Digits(const char*& q, const char* end,
                                                  std::uint64_t& w) {
+    static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
     int n = 0;
     while (end - q >= 8) {
         std::uint64_t v;
@@ -125,54 +127,33 @@ inline __attribute__((always_inline)) int Digits(const char*& q, const char* end
     return n;
 }
 
-// Any other number, by the full conversion: the next position, or null when none is there.
-struct Converted {
-    const char* next;
-    double value;
-};
-__attribute__((noinline)) Converted Convert(const char* p, const char* end) {
-    double v = 0;
-    const std::from_chars_result r = std::from_chars(p, end, v);
-    if (r.ec != std::errc()) return {nullptr, 0};
-    return {r.ptr, v};
-}
-
-// The same for a double. Grid files hold plain decimals ("-0.123456789"): up to 19 digits make
-// an exact integer over an exact power of ten, and their one division rounds as the full
-// conversion does; anything else goes to it. Inlined, as the import's reading is mostly this.
-inline __attribute__((always_inline)) bool Number(const char*& p, const char* end, double* out) {
+// A plain decimal at p ("-0.123456789", blanks before it skipped), as grid files hold them: up
+// to 19 digits make an exact integer over an exact power of ten, and their one division rounds
+// as the full conversion does. False for any other form (p then unchanged), which the line's
+// reading with Number() takes instead; inlined, as the import's reading is mostly this.
+inline __attribute__((always_inline)) bool Plain(const char*& p, const char* end, double* out) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* q = p;
     while (q < end && (*q == ' ' || *q == '\t'))
         ++q;
-    // The full conversion starts past a '+' but at a '-'.
-    const char* start = q;
-    bool negative = false;
-    if (q < end && (*q == '-' || *q == '+')) {
-        negative = *q == '-';
-        start = q + !negative;
-        ++q;
-    }
+    const bool negative = q < end && *q == '-';
+    q += negative;
     std::uint64_t w = 0;
     const int digits = Digits(q, end, w);
-    int decimals = 0;
-    bool plain = digits > 0;
-    if (plain && q < end && *q == '.') {
-        ++q;
-        decimals = Digits(q, end, w);
-        plain = decimals > 0;
-    }
-    plain = plain && digits + decimals <= 19 && w <= (std::uint64_t(1) << 53) &&
-            !(q < end && (*q == 'e' || *q == 'E'));
-    if (__builtin_expect(!plain, 0)) {
-        const Converted c = Convert(start, end);
-        if (!c.next) return false;
-        p = c.next;
-        *out = c.value;
+    if (digits == 0 || q == end || *q != '.') {
+        // An integer: plain too when nothing of a number follows.
+        if (digits == 0 || digits > 19 || w > (std::uint64_t(1) << 53)) return false;
+        if (q < end && (*q == '.' || *q == 'e' || *q == 'E')) return false;
+        *out = negative ? -double(w) : double(w);
+        p = q;
         return true;
     }
+    ++q;
+    const int decimals = Digits(q, end, w);
+    if (decimals == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53)) return false;
+    if (q < end && (*q == 'e' || *q == 'E')) return false;
     const double v = double(w) / kTens[decimals];
     *out = negative ? -v : v;
     p = q;
@@ -471,8 +452,11 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     long n = 0;
     while (next()) {
         Pt3D pt;
-        if (!Number(from, to, &pt.x) || !Number(from, to, &pt.y) || !Number(from, to, &pt.z))
-            continue;
+        const char* q = from;
+        if (!(Plain(q, to, &pt.x) && Plain(q, to, &pt.y) && Plain(q, to, &pt.z))) {
+            q = from;
+            if (!Number(q, to, &pt.x) || !Number(q, to, &pt.y) || !Number(q, to, &pt.z)) continue;
+        }
         // Points are kept only up to the count, however many lines follow.
         if (n < want) points->push_back(pt);
         ++n;
