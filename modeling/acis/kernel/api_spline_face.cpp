@@ -120,12 +120,33 @@ void grid_points(int num_u, int num_v, const SPAposition* grid, TColgp_Array2OfP
             out(i + 1, j + 1) = to_gp(p);
         }
 }
+void grid_points(int num_u, int num_v, const double* xyz, TColgp_Array2OfPnt& out) {
+    for (int i = 0; i < num_u; ++i)
+        for (int j = 0; j < num_v; ++j) {
+            const double* p = xyz + 3 * (std::size_t(i) * std::size_t(num_v) + std::size_t(j));
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+                fail(BAD_ARGUMENT, "a grid point is not a number");
+            out(i + 1, j + 1).SetCoord(p[0], p[1], p[2]);
+        }
+}
 
-void check_grid(int num_u, int num_v, const SPAposition* grid) {
+void check_grid(int num_u, int num_v, const void* grid) {
     if (!grid) fail(NULL_ARGUMENT, "no grid");
     if (num_u < 2 || num_v < 2 || static_cast<long long>(num_u) * num_v > 10000000LL) {
         fail(BAD_ARGUMENT, "the grid needs at least 2 x 2 points");
     }
+}
+
+// The fit of a checked grid (points given either way) within tol.
+template <class Points> FACE* fitted_face(double tol, int num_u, int num_v, const Points* grid) {
+    check_grid(num_u, num_v, grid);
+    if (!(tol > 0.0) || !std::isfinite(tol)) fail(BAD_ARGUMENT, "the tolerance must be positive");
+    TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
+    grid_points(num_u, num_v, grid, pts);
+    GeomAPI_PointsToBSplineSurface fit;
+    fit.Init(pts, 3, 8, GeomAbs_C2, tol);
+    if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
+    return face_on(fit.Surface(), true);
 }
 
 std::vector<double> flat(const TColStd_Array1OfReal& k, const TColStd_Array1OfInteger& m) {
@@ -180,17 +201,16 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int, int, int num_u
 outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* grid,
                           const SPAvector*, const SPAvector*, FACE*& face) {
     FACE* made = nullptr;
-    const outcome r = run_api("api_mk_fa_spl_fit", [&] {
-        check_grid(num_u, num_v, grid);
-        if (!(tol > 0.0) || !std::isfinite(tol))
-            fail(BAD_ARGUMENT, "the tolerance must be positive");
-        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, grid, pts);
-        GeomAPI_PointsToBSplineSurface fit;
-        fit.Init(pts, 3, 8, GeomAbs_C2, tol);
-        if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
-        made = face_on(fit.Surface(), true);
-    });
+    const outcome r =
+        run_api("api_mk_fa_spl_fit", [&] { made = fitted_face(tol, num_u, num_v, grid); });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const double* xyz, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r =
+        run_api("api_mk_fa_spl_fit", [&] { made = fitted_face(tol, num_u, num_v, xyz); });
     if (r.ok()) face = made;
     return r;
 }

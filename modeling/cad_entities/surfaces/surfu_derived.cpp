@@ -103,13 +103,16 @@ template <class T> bool Number(const char*& p, const char* end, T* out) {
     return true;
 }
 
+// The file's text ends in this many zero bytes, so that its plain decimals are read without
+// bounds: eight bytes can be loaded wherever a digit may stand.
+constexpr std::size_t kTextPad = 9;
+
 // Appends the decimal digits at q to w (wrapping past 19 of them) and answers how many; eight at
-// a time where eight are there.
-inline __attribute__((always_inline)) int Digits(const char*& q, const char* end,
-                                                 std::uint64_t& w) {
+// a time where eight are there. The text ends in kTextPad zero bytes.
+inline __attribute__((always_inline)) int Digits(const char*& q, std::uint64_t& w) {
     static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
     int n = 0;
-    while (end - q >= 8) {
+    for (;;) {
         std::uint64_t v;
         std::memcpy(&v, q, 8);
         // All eight bytes '0' to '9' (little-endian lanes), then their value in three folds.
@@ -122,38 +125,36 @@ inline __attribute__((always_inline)) int Digits(const char*& q, const char* end
         q += 8;
         n += 8;
     }
-    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++n)
+    for (; unsigned(*q - '0') < 10; ++q, ++n)
         w = w * 10 + std::uint64_t(*q - '0');
     return n;
 }
 
 // A plain decimal at p ("-0.123456789", blanks before it skipped), as grid files hold them: up
 // to 19 digits make an exact integer over an exact power of ten, and their one division rounds
-// as the full conversion does. False for any other form (p then unchanged), which the line's
-// reading with Number() takes instead; inlined, as the import's reading is mostly this.
-inline __attribute__((always_inline)) bool Plain(const char*& p, const char* end, double* out) {
+// as the full conversion does. It never reads past a line's end (no blank, digit or sign is
+// one). False for any other form (p then unchanged), which the line's reading with Number()
+// takes instead; inlined, as the import's reading is mostly this.
+inline __attribute__((always_inline)) bool Plain(const char*& p, double* out) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* q = p;
-    while (q < end && (*q == ' ' || *q == '\t'))
+    while (*q == ' ' || *q == '\t')
         ++q;
-    const bool negative = q < end && *q == '-';
+    const bool negative = *q == '-';
     q += negative;
     std::uint64_t w = 0;
-    const int digits = Digits(q, end, w);
-    if (digits == 0 || q == end || *q != '.') {
-        // An integer: plain too when nothing of a number follows.
-        if (digits == 0 || digits > 19 || w > (std::uint64_t(1) << 53)) return false;
-        if (q < end && (*q == '.' || *q == 'e' || *q == 'E')) return false;
-        *out = negative ? -double(w) : double(w);
-        p = q;
-        return true;
+    const int digits = Digits(q, w);
+    int decimals = 0;
+    if (*q == '.') {
+        ++q;
+        decimals = Digits(q, w);
+        if (decimals == 0) return false;
     }
-    ++q;
-    const int decimals = Digits(q, end, w);
-    if (decimals == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53)) return false;
-    if (q < end && (*q == 'e' || *q == 'E')) return false;
+    if (digits == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53) || *q == 'e' ||
+        *q == 'E')
+        return false;
     const double v = double(w) / kTens[decimals];
     *out = negative ? -v : v;
     p = q;
@@ -161,7 +162,8 @@ inline __attribute__((always_inline)) bool Plain(const char*& p, const char* end
 }
 
 // The rest of the file in one buffer (sized by the file's length where it has one, not cleared
-// before the read fills it); false when the memory for it was not there.
+// before the read fills it) followed by kTextPad zero bytes; false when the memory for it was
+// not there.
 bool ReadWhole(FILE* f, std::unique_ptr<char[]>& out, std::size_t* size) {
     std::size_t room = 65536, used = 0;
     if (std::fseek(f, 0, SEEK_END) == 0) {
@@ -169,18 +171,19 @@ bool ReadWhole(FILE* f, std::unique_ptr<char[]>& out, std::size_t* size) {
         if (length > 0) room = std::size_t(length) + 1;
         std::rewind(f);
     }
-    out.reset(new (std::nothrow) char[room]);
+    out.reset(new (std::nothrow) char[room + kTextPad]);
     if (!out) return false;
     for (std::size_t n; (n = std::fread(out.get() + used, 1, room - used, f)) > 0;) {
         used += n;
         if (used == room) {
-            std::unique_ptr<char[]> more(new (std::nothrow) char[room * 2]);
+            std::unique_ptr<char[]> more(new (std::nothrow) char[room * 2 + kTextPad]);
             if (!more) return false;
             std::memcpy(more.get(), out.get(), used);
             out = std::move(more);
             room *= 2;
         }
     }
+    std::memset(out.get() + used, 0, kTextPad);
     *size = used;
     return true;
 }
@@ -414,29 +417,31 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     }
     const char* at = text.get();
     const char* const end = at + size;
-    // The next line (ending at CR, LF or CR LF) as [from, to), at most 255 characters of it.
-    const char* from = at;
-    const char* to = at;
+    // Lines end at CR, LF or CR LF; only their first 255 characters are read.
     const bool returns = std::memchr(at, '\r', size) != nullptr;
-    auto next = [&]() {
-        if (at >= end) return false;
-        const char* eol = at;
+    auto lineEnd = [&](const char* p) {
         if (returns) {
-            while (eol < end && *eol != '\r' && *eol != '\n')
-                ++eol;
-        } else {
-            eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-            if (!eol) eol = end;
+            while (p < end && *p != '\r' && *p != '\n')
+                ++p;
+            return p;
         }
-        from = at;
-        to = eol - at > 255 ? at + 255 : eol;
-        at = eol;
-        if (at < end && *at == '\r') ++at;
-        if (at < end && *at == '\n') ++at;
-        return true;
+        const char* e = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        return e ? e : end;
+    };
+    auto pastEnd = [&](const char* e) {
+        if (e < end && *e == '\r') ++e;
+        if (e < end && *e == '\n') ++e;
+        return e;
     };
     long a = 0, b = 0;
-    const bool counts = next() && Number(from, to, &a) && Number(from, to, &b);
+    bool counts = false;
+    if (at < end) {
+        const char* eol = lineEnd(at);
+        const char* p = at;
+        const char* to = eol - at > 255 ? at + 255 : eol;
+        counts = Number(p, to, &a) && Number(p, to, &b);
+        at = pastEnd(eol);
+    }
     // Counts below 1, or a grid larger than any file could hold, are refused before anything
     // is allocated. Room is made only for as many points as the rest of the file could hold
     // (six characters a point line at least), so a count beyond the file allocates nothing
@@ -450,13 +455,20 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     const long want = a * b;
     if (want <= (end - at) / 6 + 1) points->reserve(size_t(want));
     long n = 0;
-    while (next()) {
-        Pt3D pt;
+    while (at < end) {
+        const char* from = at;
         const char* q = from;
-        if (!(Plain(q, to, &pt.x) && Plain(q, to, &pt.y) && Plain(q, to, &pt.z))) {
+        Pt3D pt;
+        // Plain decimals stop at the line's end, where the next line is found without a search.
+        bool ok = Plain(q, &pt.x) && Plain(q, &pt.y) && Plain(q, &pt.z) && q - from <= 255;
+        const char* eol = q < end && (*q == '\n' || *q == '\r') ? q : lineEnd(q);
+        if (!ok) {
+            const char* to = eol - from > 255 ? from + 255 : eol;
             q = from;
-            if (!Number(q, to, &pt.x) || !Number(q, to, &pt.y) || !Number(q, to, &pt.z)) continue;
+            ok = Number(q, to, &pt.x) && Number(q, to, &pt.y) && Number(q, to, &pt.z);
         }
+        at = pastEnd(eol);
+        if (!ok) continue;
         // Points are kept only up to the count, however many lines follow.
         if (n < want) points->push_back(pt);
         ++n;

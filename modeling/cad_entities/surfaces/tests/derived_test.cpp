@@ -120,6 +120,11 @@ TEST_F(DerivedTest, SurfaceGridFilesGiveOneSurfaceOrSayWhyNot) {
         {"counts no file can hold", "4000000000 4000000000\n", 0, "counts"},
         {"counts beyond the lines", "1000 1000\n0 0 0\n", 0, "holds 1 points where 1000000"},
         {"an empty file", "", 0, "counts"},
+        // Only a line's first 255 characters are read.
+        {"a point within the first 255 characters",
+         "2 2\n0 0 0\n1 0 0\n0 1 0\n" + std::string(250, ' ') + "1 1 0\n", 1, ""},
+        {"a point past them", "2 2\n0 0 0\n1 0 0\n0 1 0\n" + std::string(251, ' ') + "1 1 0\n", 0,
+         "holds 3 points where 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
