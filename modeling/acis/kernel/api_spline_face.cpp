@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -110,24 +111,41 @@ FACE* face_on(const Handle(Geom_Surface) & surface, bool fitted = false) {
     return make_free_face(mk.Face());
 }
 
-void grid_points(int num_u, int num_v, const SPAposition* grid, TColgp_Array2OfPnt& out) {
-    for (int i = 0; i < num_u; ++i)
-        for (int j = 0; j < num_v; ++j) {
-            const SPAposition& p = grid[std::size_t(i) * std::size_t(num_v) + std::size_t(j)];
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
-                fail(BAD_ARGUMENT, "a grid point is not a number");
-            }
-            out(i + 1, j + 1) = to_gp(p);
-        }
+// The points of a fit in a buffer kept from one fit to the next (the modeler runs on one
+// thread): a fit then pays neither for a fresh array nor for clearing it. A buffer beyond
+// kKeptPoints is let go once its fit is done.
+constexpr std::size_t kKeptPoints = 250000;
+std::vector<gp_Pnt>& fit_points() {
+    static std::vector<gp_Pnt> points;
+    return points;
 }
-void grid_points(int num_u, int num_v, const double* xyz, TColgp_Array2OfPnt& out) {
-    for (int i = 0; i < num_u; ++i)
-        for (int j = 0; j < num_v; ++j) {
-            const double* p = xyz + 3 * (std::size_t(i) * std::size_t(num_v) + std::size_t(j));
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-                fail(BAD_ARGUMENT, "a grid point is not a number");
-            out(i + 1, j + 1).SetCoord(p[0], p[1], p[2]);
-        }
+struct FitPointsRelease {
+    ~FitPointsRelease() {
+        if (fit_points().size() > kKeptPoints) std::vector<gp_Pnt>().swap(fit_points());
+    }
+};
+
+// The kept buffer sized for the grid (v fastest, rows of num_v points).
+std::vector<gp_Pnt>& sized_fit_points(int num_u, int num_v) {
+    std::vector<gp_Pnt>& out = fit_points();
+    out.resize(std::size_t(num_u) * std::size_t(num_v));
+    return out;
+}
+void set_point(gp_Pnt& to, double x, double y, double z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        fail(BAD_ARGUMENT, "a grid point is not a number");
+    to.SetCoord(x, y, z);
+}
+// The grid in the kept buffer; a point that is not a number is refused.
+void grid_points(int num_u, int num_v, const SPAposition* grid) {
+    std::vector<gp_Pnt>& out = sized_fit_points(num_u, num_v);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        set_point(out[k], grid[k].x(), grid[k].y(), grid[k].z());
+}
+void grid_points(int num_u, int num_v, const double* xyz) {
+    std::vector<gp_Pnt>& out = sized_fit_points(num_u, num_v);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        set_point(out[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
 }
 
 void check_grid(int num_u, int num_v, const void* grid) {
@@ -141,8 +159,9 @@ void check_grid(int num_u, int num_v, const void* grid) {
 template <class Points> FACE* fitted_face(double tol, int num_u, int num_v, const Points* grid) {
     check_grid(num_u, num_v, grid);
     if (!(tol > 0.0) || !std::isfinite(tol)) fail(BAD_ARGUMENT, "the tolerance must be positive");
-    TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
-    grid_points(num_u, num_v, grid, pts);
+    FitPointsRelease release;
+    grid_points(num_u, num_v, grid);
+    const TColgp_Array2OfPnt pts(fit_points().front(), 1, num_u, 1, num_v);
     GeomAPI_PointsToBSplineSurface fit;
     fit.Init(pts, 3, 8, GeomAbs_C2, tol);
     if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
@@ -171,8 +190,9 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int, int, int num_u
         }
         Knots ku = direction_knots(degree_u, num_u, knot_count_u, knots_u, knot_tol);
         Knots kv = direction_knots(degree_v, num_v, knot_count_v, knots_v, knot_tol);
-        TColgp_Array2OfPnt poles(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, ctrlpts, poles);
+        FitPointsRelease release;
+        grid_points(num_u, num_v, ctrlpts);
+        const TColgp_Array2OfPnt poles(fit_points().front(), 1, num_u, 1, num_v);
         const bool rational = (rational_u || rational_v) && weights;
         TColStd_Array2OfReal w(1, num_u, 1, num_v);
         for (int i = 0; i < num_u; ++i)
@@ -219,8 +239,9 @@ outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*&
     FACE* made = nullptr;
     const outcome r = run_api("api_mk_fa_spl_intp", [&] {
         check_grid(num_u, num_v, grid);
-        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, grid, pts);
+        FitPointsRelease release;
+        grid_points(num_u, num_v, grid);
+        const TColgp_Array2OfPnt pts(fit_points().front(), 1, num_u, 1, num_v);
         GeomAPI_PointsToBSplineSurface fit;
         fit.Interpolate(pts);
         if (!fit.IsDone() || fit.Surface().IsNull())
