@@ -34,7 +34,6 @@
 #include "modeling/math/isect.h"
 #include "modeling/ui/prompt.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
