@@ -168,13 +168,13 @@ inline short DCM_SketchRegen(EntData* entity, short moveAxes) {
                 if (PlaneSurface(p)) DCM_UpdateSketchPlane(sketch, N, X, P, p);
             }
         } else if (SurfClass* own = PlaneSurface(s); own->NumDefPts <= 2) {
-            P = own->NumDefPts > 0 ? own->m_pts[0] : Pt3D();
+            P = own->NumDefPts > 0 && own->m_pts ? own->m_pts[0] : Pt3D();
             N = Unit(own->normal);
             X = XFromNormal(N);
             DCM_UpdateSketchPlane(sketch, N, X, P, own);
         }
         if (PlaneSurface(s)) p = s;
-        if (SurfClass* plane = PlaneSurface(p); plane && plane->NumDefPts > 0) {
+        if (SurfClass* plane = PlaneSurface(p); plane && plane->m_pts && plane->NumDefPts > 0) {
             P = plane->m_pts[0];
             N = Unit(plane->normal);
             X = plane->NumDefPts > 2 ? Unit(plane->m_pts[1] - plane->m_pts[0]) : XFromNormal(N);
