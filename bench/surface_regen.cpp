@@ -148,6 +148,7 @@ void BM_ReadSurfaceGrid100x100(benchmark::State& state) {
 BENCHMARK(BM_ReadSurfaceGrid100x100)->Unit(benchmark::kMillisecond);
 
 void BM_FitFaceFromGrid100x100(benchmark::State& state) {
+    session();
     std::vector<Pt3D> grid;
     for (int i = 0; i < kGrid; ++i)
         for (int j = 0; j < kGrid; ++j)

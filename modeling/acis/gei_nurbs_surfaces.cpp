@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
@@ -347,12 +348,10 @@ short FillNurbData(FACE* face, short surfaceKind, SPAtransf* transform, NurbSurf
 
 short GEI_FitFaceFromGrid(long nu, long nv, double tolerance, Pt3D* grid, ASurfClass* surface) {
     if (!grid || !surface || nu < 2 || nv < 2 || nu * nv > kMaxPoints) return 0;
-    std::vector<SPAposition> pts;
-    for (long i = 0; i < nu * nv; ++i)
-        pts.emplace_back(grid[i].x, grid[i].y, grid[i].z);
+    // The grid goes to the fit as it is, without a copy: points are packed doubles.
+    static_assert(sizeof(Pt3D) == 3 * sizeof(double) && std::is_standard_layout_v<Pt3D>);
     FACE* face = nullptr;
-    if (!api_mk_fa_spl_fit(tolerance, int(nu), int(nv), pts.data(), nullptr, nullptr, face).ok())
-        return 0;
+    if (!api_mk_fa_spl_fit(tolerance, int(nu), int(nv), &grid[0].x, face).ok()) return 0;
     BODY* sheet = nullptr;
     api_mk_by_faces(nullptr, 1, &face, sheet);
     if (!sheet) return 0;
@@ -364,6 +363,7 @@ short GEI_FitFaceFromGrid(long nu, long nv, double tolerance, Pt3D* grid, ASurfC
 short GEI_FaceFromGrid(long nu, long nv, Pt3D* grid, Pt3D*, Pt3D*, ASurfClass* surface) {
     if (!grid || !surface || nu < 2 || nv < 2 || nu * nv > kMaxPoints) return 0;
     std::vector<SPAposition> pts;
+    pts.reserve(std::size_t(nu * nv));
     for (long i = 0; i < nu * nv; ++i)
         pts.emplace_back(grid[i].x, grid[i].y, grid[i].z);
     FACE* face = nullptr;

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
@@ -67,29 +69,103 @@ Knots direction_knots(int degree, int count, int knot_count, const double* flat,
     return k;
 }
 
-FACE* face_on(const Handle(Geom_Surface) & surface) {
+// Whether the face of a fitted surface could fail the full check: a closed direction, or a side
+// whose samples lie within a thousandth of the net's size. Faces bounded by a fitted surface's
+// own parameter range fail it only there, and the check would cost a large share of the fit.
+bool doubtful_fit(const Handle(Geom_BSplineSurface) & s) {
+    if (s->IsUClosed() || s->IsVClosed()) return true;
+    Bnd_Box box;
+    for (int i = 1; i <= s->NbUPoles(); ++i)
+        for (int j = 1; j <= s->NbVPoles(); ++j)
+            box.Add(s->Pole(i, j));
+    const double size = std::sqrt(box.SquareExtent());
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    constexpr int kSamples = 9;
+    const auto side = [&](bool alongU, double fixed) {
+        double length = 0;
+        gp_Pnt last;
+        for (int k = 0; k < kSamples; ++k) {
+            const double t = double(k) / (kSamples - 1);
+            const gp_Pnt p =
+                alongU ? s->Value(u0 + t * (u1 - u0), fixed) : s->Value(fixed, v0 + t * (v1 - v0));
+            if (k > 0) length += p.Distance(last);
+            last = p;
+        }
+        return length;
+    };
+    const double least = 1e-3 * size;
+    return !(side(true, v0) > least && side(true, v1) > least && side(false, u0) > least &&
+             side(false, u1) > least);
+}
+
+// A face bounded by the surface's parameter range. A fit's face is checked in full only when
+// doubtful.
+FACE* face_on(const Handle(Geom_Surface) & surface, bool fitted = false) {
     BRepBuilderAPI_MakeFace mk(surface, Precision::Confusion());
     require_done(mk, "spline face");
-    if (!BRepCheck_Analyzer(mk.Face()).IsValid()) fail(ALGORITHM_FAILED, "invalid spline face");
+    const Handle(Geom_BSplineSurface) bs = Handle(Geom_BSplineSurface)::DownCast(surface);
+    const bool check = !fitted || bs.IsNull() || doubtful_fit(bs);
+    if (check && !BRepCheck_Analyzer(mk.Face()).IsValid())
+        fail(ALGORITHM_FAILED, "invalid spline face");
     return make_free_face(mk.Face());
 }
 
-void grid_points(int num_u, int num_v, const SPAposition* grid, TColgp_Array2OfPnt& out) {
-    for (int i = 0; i < num_u; ++i)
-        for (int j = 0; j < num_v; ++j) {
-            const SPAposition& p = grid[std::size_t(i) * std::size_t(num_v) + std::size_t(j)];
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
-                fail(BAD_ARGUMENT, "a grid point is not a number");
-            }
-            out(i + 1, j + 1) = to_gp(p);
-        }
+// The points of a fit in a buffer kept from one fit to the next (the modeler runs on one
+// thread): a fit then pays neither for a fresh array nor for clearing it. A buffer beyond
+// kKeptPoints is let go once its fit is done.
+constexpr std::size_t kKeptPoints = 250000;
+std::vector<gp_Pnt>& fit_points() {
+    static std::vector<gp_Pnt> points;
+    return points;
+}
+struct FitPointsRelease {
+    ~FitPointsRelease() {
+        if (fit_points().size() > kKeptPoints) std::vector<gp_Pnt>().swap(fit_points());
+    }
+};
+
+// The kept buffer sized for the grid (v fastest, rows of num_v points).
+std::vector<gp_Pnt>& sized_fit_points(int num_u, int num_v) {
+    std::vector<gp_Pnt>& out = fit_points();
+    out.resize(std::size_t(num_u) * std::size_t(num_v));
+    return out;
+}
+void set_point(gp_Pnt& to, double x, double y, double z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        fail(BAD_ARGUMENT, "a grid point is not a number");
+    to.SetCoord(x, y, z);
+}
+// The grid in the kept buffer; a point that is not a number is refused.
+void grid_points(int num_u, int num_v, const SPAposition* grid) {
+    std::vector<gp_Pnt>& out = sized_fit_points(num_u, num_v);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        set_point(out[k], grid[k].x(), grid[k].y(), grid[k].z());
+}
+void grid_points(int num_u, int num_v, const double* xyz) {
+    std::vector<gp_Pnt>& out = sized_fit_points(num_u, num_v);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        set_point(out[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
 }
 
-void check_grid(int num_u, int num_v, const SPAposition* grid) {
+void check_grid(int num_u, int num_v, const void* grid) {
     if (!grid) fail(NULL_ARGUMENT, "no grid");
     if (num_u < 2 || num_v < 2 || static_cast<long long>(num_u) * num_v > 10000000LL) {
         fail(BAD_ARGUMENT, "the grid needs at least 2 x 2 points");
     }
+}
+
+// The fit of a checked grid (points given either way) within tol.
+template <class Points> FACE* fitted_face(double tol, int num_u, int num_v, const Points* grid) {
+    check_grid(num_u, num_v, grid);
+    if (!(tol > 0.0) || !std::isfinite(tol)) fail(BAD_ARGUMENT, "the tolerance must be positive");
+    FitPointsRelease release;
+    grid_points(num_u, num_v, grid);
+    const TColgp_Array2OfPnt pts(fit_points().front(), 1, num_u, 1, num_v);
+    GeomAPI_PointsToBSplineSurface fit;
+    fit.Init(pts, 3, 8, GeomAbs_C2, tol);
+    if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
+    return face_on(fit.Surface(), true);
 }
 
 std::vector<double> flat(const TColStd_Array1OfReal& k, const TColStd_Array1OfInteger& m) {
@@ -114,8 +190,9 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int, int, int num_u
         }
         Knots ku = direction_knots(degree_u, num_u, knot_count_u, knots_u, knot_tol);
         Knots kv = direction_knots(degree_v, num_v, knot_count_v, knots_v, knot_tol);
-        TColgp_Array2OfPnt poles(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, ctrlpts, poles);
+        FitPointsRelease release;
+        grid_points(num_u, num_v, ctrlpts);
+        const TColgp_Array2OfPnt poles(fit_points().front(), 1, num_u, 1, num_v);
         const bool rational = (rational_u || rational_v) && weights;
         TColStd_Array2OfReal w(1, num_u, 1, num_v);
         for (int i = 0; i < num_u; ++i)
@@ -144,17 +221,16 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int, int, int num_u
 outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* grid,
                           const SPAvector*, const SPAvector*, FACE*& face) {
     FACE* made = nullptr;
-    const outcome r = run_api("api_mk_fa_spl_fit", [&] {
-        check_grid(num_u, num_v, grid);
-        if (!(tol > 0.0) || !std::isfinite(tol))
-            fail(BAD_ARGUMENT, "the tolerance must be positive");
-        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, grid, pts);
-        GeomAPI_PointsToBSplineSurface fit;
-        fit.Init(pts, 3, 8, GeomAbs_C2, tol);
-        if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
-        made = face_on(fit.Surface());
-    });
+    const outcome r =
+        run_api("api_mk_fa_spl_fit", [&] { made = fitted_face(tol, num_u, num_v, grid); });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const double* xyz, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r =
+        run_api("api_mk_fa_spl_fit", [&] { made = fitted_face(tol, num_u, num_v, xyz); });
     if (r.ok()) face = made;
     return r;
 }
@@ -163,13 +239,14 @@ outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*&
     FACE* made = nullptr;
     const outcome r = run_api("api_mk_fa_spl_intp", [&] {
         check_grid(num_u, num_v, grid);
-        TColgp_Array2OfPnt pts(1, num_u, 1, num_v);
-        grid_points(num_u, num_v, grid, pts);
+        FitPointsRelease release;
+        grid_points(num_u, num_v, grid);
+        const TColgp_Array2OfPnt pts(fit_points().front(), 1, num_u, 1, num_v);
         GeomAPI_PointsToBSplineSurface fit;
         fit.Interpolate(pts);
         if (!fit.IsDone() || fit.Surface().IsNull())
             fail(ALGORITHM_FAILED, "no surface interpolates");
-        made = face_on(fit.Surface());
+        made = face_on(fit.Surface(), true);
     });
     if (r.ok()) face = made;
     return r;

@@ -42,6 +42,8 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, bool rational_u, int form_u, int pol
 outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const SPAposition* grid,
                           const SPAvector* start_tangents, const SPAvector* end_tangents,
                           FACE*& face);
+// The same from packed coordinates: x, y, z of each point in turn (3 num_u num_v values).
+outcome api_mk_fa_spl_fit(double tol, int num_u, int num_v, const double* xyz, FACE*& face);
 // A free face interpolating the grid points.
 outcome api_mk_fa_spl_intp(int num_u, int num_v, const SPAposition* grid, FACE*& face);
 

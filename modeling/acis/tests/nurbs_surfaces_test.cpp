@@ -5,6 +5,7 @@
 #include <set>
 
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_stitch.h"
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_primitives.h"
@@ -344,6 +345,15 @@ TEST_F(NurbsExchange, GridsAreFittedAndInterpolated) {
     EXPECT_NE(GEI_GetEntity(fit), nullptr);
     EXPECT_EQ(GEI_FitFaceFromGrid(1, 4, 0.1, grid.data(), Surface()), 0);
     EXPECT_EQ(GEI_FaceFromGrid(5, 4, nullptr, nullptr, nullptr, Surface()), 0);
+    // Every point reaches the fit: it spans the grid, and a last point that is no number is
+    // refused.
+    Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+    GEI_GetExtents(fit, 0, &lo, &hi);
+    EXPECT_NEAR(hi.x, 4, 1e-6);
+    EXPECT_NEAR(hi.y, 3, 1e-6);
+    EXPECT_NEAR(hi.z, 0.6, 0.1);
+    grid.back().z = std::nan("");
+    EXPECT_EQ(GEI_FitFaceFromGrid(5, 4, 0.1, grid.data(), Surface()), 0);
 }
 
 TEST_F(NurbsExchange, FacesSewIntoASolidOnlyWhenTheyClose) {

@@ -28,6 +28,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_local.h"
@@ -436,7 +437,7 @@ short SOLIDU_RegenOther(SolidClass* s) {
     case 234:
         return SOLIDU_RegenMoveFace(s);
     case 237:
-        return SOLIDU_MissingOperation(s, "sketches");
+        return DCM_SketchRegen(s, 1);
     case 238:
         return SOLIDU_RegenWarp(s);
     case 239:

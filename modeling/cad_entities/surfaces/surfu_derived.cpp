@@ -34,11 +34,15 @@
 #include "modeling/math/isect.h"
 #include "modeling/ui/prompt.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -87,15 +91,99 @@ void Replace(ASurfClass* node, kvoList& curves, short kind) {
     }
 }
 
-// Reads a number at p (leading blanks skipped), in the C form whatever the locale.
-template <class T> bool Number(const char*& p, T* out) {
-    while (*p == ' ' || *p == '\t')
+// Reads a number at p, before end (leading blanks skipped), in the C form whatever the locale.
+template <class T> bool Number(const char*& p, const char* end, T* out) {
+    while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
-    if (*p == '+') ++p;
-    const char* end = p + std::strlen(p);
+    if (p < end && *p == '+') ++p;
     const std::from_chars_result r = std::from_chars(p, end, *out);
     if (r.ec != std::errc()) return false;
     p = r.ptr;
+    return true;
+}
+
+// The file's text ends in this many zero bytes, so that its plain decimals are read without
+// bounds: eight bytes can be loaded wherever a digit may stand.
+constexpr std::size_t kTextPad = 9;
+
+// Appends the decimal digits at q to w (wrapping past 19 of them) and answers how many; eight at
+// a time where eight are there. The text ends in kTextPad zero bytes.
+inline __attribute__((always_inline)) int Digits(const char*& q, std::uint64_t& w) {
+    static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
+    int n = 0;
+    for (;;) {
+        std::uint64_t v;
+        std::memcpy(&v, q, 8);
+        // All eight bytes '0' to '9' (little-endian lanes), then their value in three folds.
+        if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+            0x3333333333333333)
+            break;
+        v = (v & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+        v = (v & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+        w = w * 100000000 + ((v & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
+        q += 8;
+        n += 8;
+    }
+    for (; unsigned(*q - '0') < 10; ++q, ++n)
+        w = w * 10 + std::uint64_t(*q - '0');
+    return n;
+}
+
+// A plain decimal at p ("-0.123456789", blanks before it skipped), as grid files hold them: up
+// to 19 digits make an exact integer over an exact power of ten, and their one division rounds
+// as the full conversion does. It never reads past a line's end (no blank, digit or sign is
+// one). False for any other form (p then unchanged), which the line's reading with Number()
+// takes instead; inlined, as the import's reading is mostly this.
+inline __attribute__((always_inline)) bool Plain(const char*& p, double* out) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* q = p;
+    while (*q == ' ' || *q == '\t')
+        ++q;
+    const bool negative = *q == '-';
+    q += negative;
+    std::uint64_t w = 0;
+    const int digits = Digits(q, w);
+    int decimals = 0;
+    if (*q == '.') {
+        ++q;
+        decimals = Digits(q, w);
+        if (decimals == 0) return false;
+    }
+    if (digits == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53) || *q == 'e' ||
+        *q == 'E')
+        return false;
+    const double v = double(w) / kTens[decimals];
+    *out = negative ? -v : v;
+    p = q;
+    return true;
+}
+
+// The rest of the file in one buffer (sized by the file's length where it has one, not cleared
+// before the read fills it) followed by kTextPad zero bytes; false when the memory for it was
+// not there.
+bool ReadWhole(FILE* f, std::unique_ptr<char[]>& out, std::size_t* size) {
+    std::size_t room = 65536, used = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long length = std::ftell(f);
+        if (length > 0) room = std::size_t(length) + 1;
+        std::rewind(f);
+    }
+    out.reset(new (std::nothrow) char[room + kTextPad]);
+    if (!out) return false;
+    for (std::size_t n; (n = std::fread(out.get() + used, 1, room - used, f)) > 0;) {
+        used += n;
+        if (used == room) {
+            std::unique_ptr<char[]> more(new (std::nothrow) char[room * 2 + kTextPad]);
+            if (!more) return false;
+            std::memcpy(more.get(), out.get(), used);
+            out = std::move(more);
+            room *= 2;
+        }
+    }
+    std::memset(out.get() + used, 0, kTextPad);
+    *size = used;
     return true;
 }
 
@@ -312,43 +400,51 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
                             long* found, unsigned* why) {
     *nu = *nv = *found = 0;
     points->clear();
-    // The whole file at once: one read, then the lines by pointer.
+    // The whole file at once, sized by its length where it has one, then the lines in place.
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    std::string text;
-    if (f) {
-        char block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            text.append(block, n);
-        std::fclose(f);
-    } else {
+    if (!f) {
         *why = kImportUnreadable;
         return 0;
     }
-    const char* at = text.c_str();
-    const char* const end = at + text.size();
-    // The next line (ending at CR, LF or CR LF) copied into line, at most 255 characters.
-    char line[256];
-    auto next = [&]() {
-        if (at >= end) return false;
-        size_t n = 0;
-        while (at < end && *at != '\r' && *at != '\n') {
-            if (n + 1 < sizeof line) line[n++] = *at;
-            ++at;
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    const bool read = ReadWhole(f, text, &size);
+    std::fclose(f);
+    if (!read) {
+        *why = kImportUnreadable;
+        return 0;
+    }
+    const char* at = text.get();
+    const char* const end = at + size;
+    // Lines end at CR, LF or CR LF; only their first 255 characters are read.
+    const bool returns = std::memchr(at, '\r', size) != nullptr;
+    auto lineEnd = [&](const char* p) {
+        if (returns) {
+            while (p < end && *p != '\r' && *p != '\n')
+                ++p;
+            return p;
         }
-        line[n] = 0;
-        if (at < end && *at == '\r') ++at;
-        if (at < end && *at == '\n') ++at;
-        return true;
+        const char* e = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        return e ? e : end;
+    };
+    auto pastEnd = [&](const char* e) {
+        if (e < end && *e == '\r') ++e;
+        if (e < end && *e == '\n') ++e;
+        return e;
     };
     long a = 0, b = 0;
-    const char* p = line;
-    const bool counts = next() && Number(p, &a) && Number(p, &b);
-    long lines = 0;
-    for (const char* q = at; q < end; ++q)
-        lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
-    if (at < end && end[-1] != '\n' && end[-1] != '\r') ++lines;
+    bool counts = false;
+    if (at < end) {
+        const char* eol = lineEnd(at);
+        const char* p = at;
+        const char* to = eol - at > 255 ? at + 255 : eol;
+        counts = Number(p, to, &a) && Number(p, to, &b);
+        at = pastEnd(eol);
+    }
     // Counts below 1, or a grid larger than any file could hold, are refused before anything
-    // is allocated; so is a grid with more points than the file has lines.
+    // is allocated. Room is made only for as many points as the rest of the file could hold
+    // (six characters a point line at least), so a count beyond the file allocates nothing
+    // ahead and ends in the count mismatch.
     if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) {
         *why = kImportBadCounts;
         return 0;
@@ -356,14 +452,24 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     *nu = a;
     *nv = b;
     const long want = a * b;
-    if (want <= lines) points->reserve(size_t(want));
+    if (want <= (end - at) / 6 + 1) points->reserve(size_t(want));
     long n = 0;
-    while (next()) {
-        const char* q = line;
+    while (at < end) {
+        const char* from = at;
+        const char* q = from;
         Pt3D pt;
-        if (!Number(q, &pt.x) || !Number(q, &pt.y) || !Number(q, &pt.z)) continue;
+        // Plain decimals stop at the line's end, where the next line is found without a search.
+        bool ok = Plain(q, &pt.x) && Plain(q, &pt.y) && Plain(q, &pt.z) && q - from <= 255;
+        const char* eol = q < end && (*q == '\n' || *q == '\r') ? q : lineEnd(q);
+        if (!ok) {
+            const char* to = eol - from > 255 ? from + 255 : eol;
+            q = from;
+            ok = Number(q, to, &pt.x) && Number(q, to, &pt.y) && Number(q, to, &pt.z);
+        }
+        at = pastEnd(eol);
+        if (!ok) continue;
         // Points are kept only up to the count, however many lines follow.
-        if (n < want && want <= lines) points->push_back(pt);
+        if (n < want) points->push_back(pt);
         ++n;
     }
     *found = n;

@@ -199,3 +199,46 @@ TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
     EXPECT_FALSE(api_points_on_body(box, {SPAposition(10.2, 0.3, 1)}, 0, on).ok());
     EXPECT_FALSE(api_points_on_body(nullptr, {SPAposition(10.2, 0.3, 1)}, 0.001, on).ok());
 }
+
+// Grids whose fit collapses a side are refused as before the full check was kept for doubtful
+// fits only; sound grids, small, closed or flat, still give faces.
+TEST_F(SplineFaceTest, GridsThatCollapseASideGiveNoFace) {
+    struct Case {
+        const char* name;
+        SPAposition (*point)(int i, int j);
+        bool fit, intp;
+    };
+    const Case cases[] = {
+        {"one point", [](int, int) { return SPAposition(0, 0, 0); }, false, false},
+        {"a diagonal line", [](int i, int) { return SPAposition(i, i, 0); }, false, false},
+        {"rows of one point", [](int i, int) { return SPAposition(i, 0, 0); }, false, false},
+        {"a not-a-number", [](int i, int j) { return SPAposition(i, j, i == 2 ? NAN : 0.0); },
+         false, false},
+        {"one row collapsed to a point",
+         [](int i, int j) {
+             return i == 0 ? SPAposition(0, 0, 0) : SPAposition(i, j, 0.1 * i * j);
+         },
+         true, false},
+        {"flat but spread along one line", [](int i, int j) { return SPAposition(i + j, 0, 0); },
+         true, true},
+        {"closed around",
+         [](int i, int j) {
+             return SPAposition(std::cos(i * M_PI / 2), std::sin(i * M_PI / 2), j);
+         },
+         true, true},
+        {"a micron across", [](int i, int j) { return SPAposition(1e-6 * i, 1e-6 * j, 0); }, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SPAposition> grid;
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j)
+                grid.push_back(c.point(i, j));
+        FACE* fit = nullptr;
+        FACE* intp = nullptr;
+        EXPECT_EQ(api_mk_fa_spl_fit(0.01, 5, 4, grid.data(), nullptr, nullptr, fit).ok(), c.fit);
+        EXPECT_EQ(api_mk_fa_spl_intp(5, 4, grid.data(), intp).ok(), c.intp);
+        EXPECT_EQ(fit != nullptr, c.fit);
+    }
+}

@@ -18,9 +18,11 @@
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/ui/prompt.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -118,6 +120,11 @@ TEST_F(DerivedTest, SurfaceGridFilesGiveOneSurfaceOrSayWhyNot) {
         {"counts no file can hold", "4000000000 4000000000\n", 0, "counts"},
         {"counts beyond the lines", "1000 1000\n0 0 0\n", 0, "holds 1 points where 1000000"},
         {"an empty file", "", 0, "counts"},
+        // Only a line's first 255 characters are read.
+        {"a point within the first 255 characters",
+         "2 2\n0 0 0\n1 0 0\n0 1 0\n" + std::string(250, ' ') + "1 1 0\n", 1, ""},
+        {"a point past them", "2 2\n0 0 0\n1 0 0\n0 1 0\n" + std::string(251, ' ') + "1 1 0\n", 0,
+         "holds 3 points where 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +152,48 @@ TEST_F(DerivedTest, GridNumbersReadTheSameInAnyLocale) {
     ASSERT_EQ(grid.size(), 9u) << (comma ? "with a comma locale" : "in the C locale");
     EXPECT_DOUBLE_EQ(grid[4].x, 0.5);
     EXPECT_DOUBLE_EQ(grid[8].z, 0.4);
+}
+
+// The reader's own conversion of plain decimals must give the very doubles the full conversion
+// gives, and leave every other form to it.
+TEST_F(DerivedTest, GridNumbersReadAsTheFullConversionReadsThem) {
+    const char* numbers[] = {
+        "0.123456789",
+        "-0.000000001",
+        "12345678.87654321",
+        "+2.5",
+        "-0",
+        "0.1",
+        "3",
+        "9007199254740993",
+        "1e3",
+        "-2.5E-3",
+        ".5",
+        "7.",
+        "123456789012345678901",
+        "0.1234567890123456789012",
+        "4503599627370497.5",
+        "-inf",
+        "1.7976931348623157e308",
+        "0.30000000000000004",
+    };
+    std::string text = "6 3\n";
+    for (const char* n : numbers)
+        text += std::string(n) + "\t" + n + " " + n + "\n";
+    const std::string path = Write("numbers.txt", text);
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 1;
+    std::vector<Pt3D> grid;
+    ASSERT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &grid, &found, &why), 1);
+    ASSERT_EQ(grid.size(), std::size(numbers));
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        const char* n = numbers[i][0] == '+' ? numbers[i] + 1 : numbers[i];
+        double want = 0;
+        std::from_chars(n, n + std::strlen(n), want);
+        EXPECT_EQ(std::memcmp(&grid[i].x, &want, sizeof want), 0) << grid[i].x << " " << want;
+        EXPECT_EQ(std::memcmp(&grid[i].z, &want, sizeof want), 0);
+    }
 }
 
 TEST_F(DerivedTest, IntersectionNodesReplaceOrKeepTheirCurves) {

@@ -77,10 +77,11 @@ public:
         ENTITY* body = GEI_GetEntity(e);
         return body && api_ent_area(body, 1e-9, a, achieved).ok() ? a : -1;
     }
-    static double LowZ(EntData* e) {
+    static double LowZ(EntData* e) { return Low(e).z; }
+    static Pt3D Low(EntData* e) {
         Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
         GEI_GetExtents(e, 0, &lo, &hi);
-        return lo.z;
+        return lo;
     }
     static std::vector<EntData*> Parents(EntData* s) {
         kvoList list;
@@ -102,7 +103,26 @@ struct Case {
     // Parents that are surfaces (which no point edit moves) or a shape that hangs on points of
     // its own (a cap's apex): no move.
     bool staysPut = false;
+    // How the parents move: up, unless their height means something (a rho curve's).
+    Pt3D shift{0, 0, 5};
 };
+
+// The parents of the polyconic fits along the spine y = 0..10: edges at x = 0 and x = 1, and the
+// rho curve at height 75 (rho 0.75: parabolic sections).
+std::vector<EntData*> PolyconicEdges(SurfaceKindsTest& t, double secondZ) {
+    return {t.Line(Pt3D(0, 0, 0), Pt3D(0, 10, 0)),
+            t.Line(Pt3D(1, 0, secondZ), Pt3D(1, 10, secondZ))};
+}
+LineClass* Spine(SurfaceKindsTest& t) {
+    return t.Line(Pt3D(0.5, 0, 0), Pt3D(0.5, 10, 0));
+}
+LineClass* Rho(SurfaceKindsTest& t) {
+    return t.Line(Pt3D(2, 0, 75), Pt3D(2, 10, 75));
+}
+// Ten times the length of the parabola from (0, 0) to (1, 0) under the apex (0.5, 1), and from
+// (0, 0) to (1, 1) under the apex (1, 0).
+const double kArchArea = 5 * (std::sqrt(5.0) + 0.5 * std::asinh(2.0));
+const double kBendArea = 40 * std::sqrt(2.0) * (0.25 * std::sqrt(0.5) + 0.125 * std::asinh(1.0));
 
 const std::vector<Case>& Kinds() {
     static const std::vector<Case> cases = {
@@ -227,6 +247,41 @@ const std::vector<Case>& Kinds() {
              return s;
          },
          2.0, true},
+        {"polyconic with slope control",
+         [](SurfaceKindsTest& t) {
+             std::vector<EntData*> p = PolyconicEdges(t, 0);
+             p.push_back(Rho(t));
+             p.push_back(t.Line(Pt3D(0.5, 0, 1), Pt3D(0.5, 10, 1)));
+             p.push_back(Spine(t));
+             return t.Surface(15, LINK_POLY_SURF, p);
+         },
+         kArchArea, false, Pt3D(5, 0, 0)},
+        {"polyconic through a shoulder",
+         [](SurfaceKindsTest& t) {
+             std::vector<EntData*> p = PolyconicEdges(t, 0);
+             p.push_back(t.Line(Pt3D(0.5, 0, 0.5), Pt3D(0.5, 10, 0.5)));
+             p.push_back(t.Line(Pt3D(0.5, 0, 1), Pt3D(0.5, 10, 1)));
+             p.push_back(Spine(t));
+             return t.Surface(17, LINK_POLY_SURF, p);
+         },
+         kArchArea},
+        {"fitted lathe",
+         [](SurfaceKindsTest& t) {
+             ASurfClass* s = t.Surface(
+                 24, LINK_SOR_SURF,
+                 {t.Line(Pt3D(1, 0, 0), Pt3D(1, 0, 2)), t.Line(Pt3D(0, 0, -5), Pt3D(0, 0, 5))});
+             s->m_constructDoubles[0] = 90.0;
+             return s;
+         },
+         M_PI},
+        {"polyconic by rho",
+         [](SurfaceKindsTest& t) {
+             std::vector<EntData*> p = PolyconicEdges(t, 1);
+             p.push_back(Rho(t));
+             p.push_back(Spine(t));
+             return t.Surface(26, LINK_POLY_SURF, p);
+         },
+         kBendArea, false, Pt3D(5, 0, 0)},
         {"net",
          [](SurfaceKindsTest& t) {
              ASurfClass* s = t.Surface(
@@ -253,33 +308,39 @@ TEST_F(SurfaceKindsTest, EveryKindFollowsItsMovedParentsThroughUndoAndRedo) {
             EXPECT_NEAR(area / c.area, 1.0, 1e-3);
         else
             EXPECT_GT(area, 0);
-        const double z = LowZ(s);
+        const Pt3D low = Low(s);
 
-        // The parent curves go up by 5 in one undoable edit of their points; the pass rebuilds
-        // the surface there.
+        // The parent curves move (up by 5 unless the case says otherwise) in one undoable edit of
+        // their points; the pass rebuilds the surface there.
         const std::vector<EntData*> parents = Parents(s);
         ASSERT_FALSE(parents.empty());
         if (c.staysPut) {
-            EXPECT_EQ(LowZ(s), z);
+            EXPECT_EQ(LowZ(s), low.z);
         } else {
             ASSERT_EQ(undo->InitList("move", 1), 1);
             for (EntData* p : parents) {
                 undo->SavePts(p);
                 for (long i = 0; i < p->NumDefPts; ++i)
-                    p->AccessPts(0)[i] = p->AccessPts(0)[i] + Pt3D(0, 0, 5);
+                    p->AccessPts(0)[i] = p->AccessPts(0)[i] + c.shift;
                 p->Regen();
                 LINK_SetRegenDue(1, p);
             }
             undo->CloseList();
             ASSERT_EQ(LINKUIO_RegenAll(1), 1);
-            EXPECT_NEAR(LowZ(s), z + 5, 1e-6);
+            const auto at = [&](Pt3D want, const char* when) {
+                const Pt3D got = Low(s);
+                EXPECT_NEAR(got.x, want.x, 1e-6) << when;
+                EXPECT_NEAR(got.y, want.y, 1e-6) << when;
+                EXPECT_NEAR(got.z, want.z, 1e-6) << when;
+            };
+            at(low + c.shift, "moved");
             EXPECT_NEAR(Area(s), area, 1e-6 * area);
 
             undo->PerformUndo(0);
-            EXPECT_NEAR(LowZ(s), z, 1e-6) << "undone";
+            at(low, "undone");
             EXPECT_NEAR(Area(s), area, 1e-6 * area);
             undo->PerformRedo(0);
-            EXPECT_NEAR(LowZ(s), z + 5, 1e-6) << "redone";
+            at(low + c.shift, "redone");
             EXPECT_EQ(s->m_regenStatus, 0);
             undoList_.ClearUndo();
             undoList_.ClearRedo();
