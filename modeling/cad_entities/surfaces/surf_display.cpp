@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -426,6 +427,8 @@ short SurfClass::Modify(short mode, Matrix4 m, Pt3D* cursor) {
     CalcAngles(normal, a1, a2);
     angle1 = normalAngle(a1);
     angle2 = normalAngle(a2);
+    // A sketch drawn on this plane moves with it now, not at the next regeneration pass.
+    DCM_RegenSketchPlane(this, m);
     Regen();
     if (mode != 3) LINK_SetRegenDue(0, this);
     return 1;

@@ -168,6 +168,13 @@ TEST_F(SketchPlaneTest, OnlyAShiftOfThePlaneIsFollowedAtOnce) {
     EXPECT_EQ(DCM_SketchRegen(line, 0), 0);
 }
 
+TEST_F(SketchPlaneTest, AShiftedPlaneTakesItsSketchAlongAtOnce) {
+    MakeSketch(Pt3D(0, 0, 0));
+    const Matrix4 shift = Shift(0, 0, 2);
+    ASSERT_EQ(plane->Modify(2, shift, nullptr), 1);
+    ExpectCurvesMovedBy(shift); // no regeneration pass in between
+}
+
 // A sketch on a face: its plane lifted off slides back onto the face (the sketch moves only
 // along it), and when the face moves the regeneration pass carries the sketch with it.
 TEST_F(SketchPlaneTest, ASketchOnAFaceSlidesAlongItAndFollowsIt) {
