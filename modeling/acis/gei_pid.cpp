@@ -284,27 +284,35 @@ short GEI_SetEdgeFaceID(ENTITY* entity, short renew) {
     return 1;
 }
 
+GEI_BodyElements::GEI_BodyElements(ENTITY* body)
+    : edges(GEI_Elements(body, IdKind::edges)), faces(GEI_Elements(body, IdKind::faces)) {}
+
 void GEI_MakeUniqueIds(ENTITY* entity) {
-    if (!entity) return;
-    const std::vector<ENTITY*> edges = GEI_Elements(entity, IdKind::edges);
-    const std::vector<ENTITY*> faces = GEI_Elements(entity, IdKind::faces);
-    const long longest = static_cast<long>(std::max(edges.size(), faces.size()));
+    if (entity) GEI_MakeUniqueIds(GEI_BodyElements(entity));
+}
+
+void GEI_MakeUniqueIds(const GEI_BodyElements& elements) {
+    const long longest = static_cast<long>(std::max(elements.edges.size(), elements.faces.size()));
     if (longest == 0) return;
     GEI_IdBuffer buf(longest);
     if (!buf.data()) return;
-    make_unique(edges, buf.data());
-    make_unique(faces, buf.data());
+    make_unique(elements.edges, buf.data());
+    make_unique(elements.faces, buf.data());
 }
 
 void GEI_CopyPID(ENTITY* oldBody, ENTITY* newBody, short mode) {
-    if (!oldBody || !newBody) return;
+    if (oldBody && newBody) GEI_CopyPID(oldBody, GEI_BodyElements(newBody), mode);
+}
+
+void GEI_CopyPID(ENTITY* oldBody, const GEI_BodyElements& news, short mode) {
+    if (!oldBody) return;
     for (IdKind kind : {IdKind::edges, IdKind::faces}) {
         const std::vector<ENTITY*> olds = GEI_Elements(oldBody, kind);
-        const std::vector<ENTITY*> news = GEI_Elements(newBody, kind);
+        const std::vector<ENTITY*>& to = kind == IdKind::edges ? news.edges : news.faces;
         if (mode == 3) {
-            ReplaceNewIds(olds, news);
+            ReplaceNewIds(olds, to);
         } else {
-            AssignNewIds(olds, news);
+            AssignNewIds(olds, to);
         }
     }
 }
