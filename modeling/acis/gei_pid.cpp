@@ -79,10 +79,22 @@ bool NotUniqueId(int32_t id, long d, const int32_t* buf, long count, int32_t* ne
     return true;
 }
 
+// Whether some id other than -1 occurs twice among the first `count` of `buf`.
+bool has_repeats(const int32_t* buf, long count) {
+    std::vector<int32_t> sorted(buf, buf + count);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] == sorted[i - 1] && sorted[i] != -1) return true;
+    return false;
+}
+
 void make_unique(const std::vector<ENTITY*>& elements, int32_t* buf) {
     const long count = static_cast<long>(elements.size());
     for (long i = 0; i < count; ++i)
         buf[i] = static_cast<int32_t>(GEI_GetId(elements[i]));
+    // The pass below looks at every id against all others: settle the usual case, no repeat,
+    // at once.
+    if (!has_repeats(buf, count)) return;
     long d = 1;
     for (long i = 0; i < count; ++i) {
         int32_t newId = -1;

@@ -6,9 +6,12 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <cmath>
 
@@ -23,9 +26,36 @@ namespace {
 // A plane face lying on the solid's bounding box, facing along one axis, decides the sense at
 // once: its outward side must face out of the box. 1 inside out, 0 not, -1 no such face (the
 // box of curved faces may stand off them, so then nothing is decided).
+// The box of a solid bounded by plane faces and straight edges alone: its corners, grown by
+// their tolerances, bound it as closely as its faces and edges would; false for any other solid.
+bool polyhedral_box(const TopoDS_Shape& solid, Bnd_Box& box) {
+    for (TopExp_Explorer x(solid, TopAbs_FACE); x.More(); x.Next()) {
+        TopLoc_Location at;
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(x.Current()), at);
+        if (s.IsNull() || s->DynamicType() != STANDARD_TYPE(Geom_Plane)) return false;
+    }
+    for (TopExp_Explorer x(solid, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        TopLoc_Location at;
+        double a = 0, b = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(e, at, a, b);
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+    }
+    for (TopExp_Explorer x(solid, TopAbs_VERTEX); x.More(); x.Next()) {
+        const TopoDS_Vertex& v = TopoDS::Vertex(x.Current());
+        box.Add(BRep_Tool::Pnt(v));
+        box.Enlarge(BRep_Tool::Tolerance(v));
+    }
+    return !box.IsVoid();
+}
+
 int sense_from_box(const TopoDS_Shape& solid) {
     Bnd_Box box;
-    BRepBndLib::Add(solid, box, Standard_False);
+    // Bounding every face and edge costs more than the rest of the test on a many-sided prism.
+    if (!polyhedral_box(solid, box)) {
+        box.SetVoid();
+        BRepBndLib::Add(solid, box, Standard_False);
+    }
     if (box.IsVoid()) return -1;
     double lo[3], hi[3];
     box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
