@@ -295,7 +295,9 @@ TEST_F(SolidPrimsTest, TheInsideOutTestTellsReversedBodies) {
                                                         translate_transf(SPAvector(5, -3, 2)))
                                     .ok());
                 }
-                if (reversed) ASSERT_TRUE(api_reverse_body(b).ok());
+                if (reversed) {
+                    ASSERT_TRUE(api_reverse_body(b).ok());
+                }
                 bool inside_out = !reversed;
                 ASSERT_TRUE(api_body_inside_out(b, inside_out).ok());
                 EXPECT_EQ(inside_out, reversed);
