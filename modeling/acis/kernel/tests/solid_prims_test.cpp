@@ -281,6 +281,16 @@ TEST_F(SolidPrimsTest, TheInsideOutTestTellsReversedBodies) {
              return api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 2), 1, 1, 1,
                                             nullptr, b);
          }},
+        {"cone",
+         [](BODY*& b) {
+             return api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 2), 1, 1, 0,
+                                            nullptr, b);
+         }},
+        {"frustum",
+         [](BODY*& b) {
+             return api_solid_cylinder_cone(SPAposition(1, 0, 0), SPAposition(1, 0, -3), 2, 2, 1,
+                                            nullptr, b);
+         }},
         {"torus", [](BODY*& b) { return api_solid_torus(SPAposition(0, 0, 0), 3, 1, b); }},
     };
     for (const Kind& k : kinds) {
