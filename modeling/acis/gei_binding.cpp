@@ -38,11 +38,11 @@ ENTITY** slot_of(EntData* e) {
     return c ? &c->m_kvo : nullptr;
 }
 
-// Ids off, then the object goes; the outcome of the deletion is not needed.
+// The object goes with its ids; one the modeler keeps (the deletion failed) loses its ids. Taking
+// the ids off first would only journal every id of a body about to be freed.
 void delete_object(ENTITY* object) {
     if (!object) return;
-    GEI_ZeroIds(object);
-    api_del_entity(object);
+    if (!api_del_entity(object).ok()) GEI_ZeroIds(object);
 }
 
 // A copy of a body or an edge.
@@ -78,15 +78,22 @@ short GEI_AssignBody(EntData* entity, ENTITY* object, short idMode) {
     // A kind without a slot cannot take the object: it stays the caller's.
     if (!slot) return 0;
     ENTITY* old = *slot;
-    if (old && old != object) {
-        GEI_CopyPID(old, object, 1);
-        GEI_Delete(entity);
-        GEI_SetEntity(entity, object);
-    } else if (!old) {
+    if (old == object) {
+        GEI_MakeUniqueIds(object);
+        return 1;
+    }
+    if (!old) {
         GEI_SetEntity(entity, object);
         GEI_SetEdgeFaceID(object, idMode);
+        GEI_MakeUniqueIds(object);
+        return 1;
     }
-    GEI_MakeUniqueIds(object);
+    // The new body's elements do not change while ids are carried to it and made unique.
+    const GEI_BodyElements elements(object);
+    GEI_CopyPID(old, elements, 1);
+    GEI_Delete(entity);
+    GEI_SetEntity(entity, object);
+    GEI_MakeUniqueIds(elements);
     return 1;
 }
 

@@ -27,6 +27,57 @@ ATTRIB_KVOID* id_attrib(const ENTITY* e) {
     return static_cast<ATTRIB_KVOID*>(find_attrib(e, ATTRIB_TSL_TYPE, ATTRIB_KVOID_TYPE));
 }
 
+// The id attribute of an entity just listed from its body, so alive: find_attrib without its
+// look-up among every entity alive, a cache miss per entity in a large drawing.
+ATTRIB_KVOID* listed_id_attrib(const ENTITY* e) {
+    for (ATTRIB* a : e->attributes()) {
+        if (a->identity(2) == ATTRIB_TSL_TYPE && a->identity(3) == ATTRIB_KVOID_TYPE)
+            return static_cast<ATTRIB_KVOID*>(a);
+    }
+    return nullptr;
+}
+
+long listed_id(const ENTITY* e) {
+    const ATTRIB_KVOID* a = listed_id_attrib(e);
+    return a ? a->id() : -1;
+}
+
+// GEI_SetId on an entity whose id attribute (or null) is `a`.
+long set_id(ENTITY* entity, ATTRIB_KVOID* a, long id) {
+    // Attaching an id cannot leave a half-made change behind (the allocation fails before
+    // anything is attached), so a failure is caught here without the rollback journal, which
+    // would save the whole body for every single id.
+    try {
+        if (a) {
+            if (id == -1) return a->id();
+            a->set_id(id);
+            return id;
+        }
+        const long value = id == -1 ? cur_kvo_id : id;
+        new ATTRIB_KVOID(entity, value);
+        if (id == -1) ++cur_kvo_id;
+        return value;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+long set_listed_id(ENTITY* e, long id) {
+    return set_id(e, listed_id_attrib(e), id);
+}
+
+// The ids of a body made long ago (the one a rebuild replaces) are out of the caches, and
+// reading them waits on memory three times per entity: the entities, their attribute lists and
+// the attributes are asked for all at once first, level by level.
+void warm_ids(const std::vector<ENTITY*>& elements) {
+    for (const ENTITY* e : elements)
+        __builtin_prefetch(e);
+    for (const ENTITY* e : elements)
+        __builtin_prefetch(e->attributes().data());
+    for (const ENTITY* e : elements)
+        if (!e->attributes().empty()) __builtin_prefetch(e->attributes().front());
+}
+
 int32_t fresh_id() {
     return cur_kvo_id++;
 }
@@ -79,16 +130,28 @@ bool NotUniqueId(int32_t id, long d, const int32_t* buf, long count, int32_t* ne
     return true;
 }
 
+// Whether some id other than -1 occurs twice among the first `count` of `buf`.
+bool has_repeats(const int32_t* buf, long count) {
+    std::vector<int32_t> sorted(buf, buf + count);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] == sorted[i - 1] && sorted[i] != -1) return true;
+    return false;
+}
+
 void make_unique(const std::vector<ENTITY*>& elements, int32_t* buf) {
     const long count = static_cast<long>(elements.size());
     for (long i = 0; i < count; ++i)
-        buf[i] = static_cast<int32_t>(GEI_GetId(elements[i]));
+        buf[i] = static_cast<int32_t>(listed_id(elements[i]));
+    // The pass below looks at every id against all others: settle the usual case, no repeat,
+    // at once.
+    if (!has_repeats(buf, count)) return;
     long d = 1;
     for (long i = 0; i < count; ++i) {
         int32_t newId = -1;
         long position = -1;
         if (NotUniqueId(buf[i], d, buf, count, &newId, &position)) {
-            buf[position] = static_cast<int32_t>(GEI_SetId(elements[position], newId));
+            buf[position] = static_cast<int32_t>(set_listed_id(elements[position], newId));
             ++d;
         }
     }
@@ -96,8 +159,9 @@ void make_unique(const std::vector<ENTITY*>& elements, int32_t* buf) {
 
 // Mode 3: the i-th new element takes the i-th old element's id.
 void ReplaceNewIds(const std::vector<ENTITY*>& olds, const std::vector<ENTITY*>& news) {
+    warm_ids(olds);
     for (size_t i = 0; i < news.size(); ++i)
-        GEI_SetId(news[i], i < olds.size() ? GEI_GetId(olds[i]) : -1);
+        set_listed_id(news[i], i < olds.size() ? listed_id(olds[i]) : -1);
 }
 
 // Other modes: elements without an id take the old id at their position, or a fresh one when
@@ -109,10 +173,11 @@ void AssignNewIds(const std::vector<ENTITY*>& olds, const std::vector<ENTITY*>& 
     GEI_IdBuffer oldIds(std::max(n, 1L));
     GEI_IdBuffer newIds(m);
     if (!oldIds.data() || !newIds.data()) return;
+    warm_ids(olds);
     for (long i = 0; i < n; ++i)
-        oldIds[i] = static_cast<int32_t>(GEI_GetId(olds[i]));
+        oldIds[i] = static_cast<int32_t>(listed_id(olds[i]));
     for (long i = 0; i < m; ++i)
-        newIds[i] = static_cast<int32_t>(GEI_GetId(news[i]));
+        newIds[i] = static_cast<int32_t>(listed_id(news[i]));
     for (long i = 0; i < m; ++i) {
         if (newIds[i] != -1) continue;
         int32_t candidate;
@@ -122,7 +187,7 @@ void AssignNewIds(const std::vector<ENTITY*>& olds, const std::vector<ENTITY*>& 
         } else {
             candidate = fresh_id();
         }
-        newIds[i] = static_cast<int32_t>(GEI_SetId(news[i], candidate));
+        newIds[i] = static_cast<int32_t>(set_listed_id(news[i], candidate));
     }
 }
 
@@ -137,7 +202,7 @@ void AssignNewKVOIds(const kvoList* stored, ENTITY* body, IdKind kind, short kee
     GEI_IdBuffer free(std::max(q, 1L));
     if (!current.data() || !free.data()) return;
     for (long i = 0; i < m; ++i)
-        current[i] = static_cast<int32_t>(GEI_GetId(elements[i]));
+        current[i] = static_cast<int32_t>(listed_id(elements[i]));
     long nfree = 0;
     for (long i = 0; i < q; ++i) {
         const int32_t id = id_record(stored, i);
@@ -146,13 +211,13 @@ void AssignNewKVOIds(const kvoList* stored, ENTITY* body, IdKind kind, short kee
     long next = 0;
     for (long i = 0; i < m; ++i) {
         if (keep && current[i] != -1) continue;
-        GEI_SetId(elements[i], next < nfree ? free[next++] : -1);
+        set_listed_id(elements[i], next < nfree ? free[next++] : -1);
     }
 }
 
 void give_ids(const std::vector<ENTITY*>& elements, short renew) {
     for (ENTITY* e : elements)
-        GEI_SetId(e, renew ? fresh_id() : -1);
+        set_listed_id(e, renew ? fresh_id() : -1);
 }
 
 } // namespace
@@ -192,22 +257,7 @@ long GEI_GetId(ENTITY* entity) {
 
 long GEI_SetId(ENTITY* entity, long id) {
     if (!entity) return -1;
-    // Attaching an id cannot leave a half-made change behind (the allocation fails before
-    // anything is attached), so a failure is caught here without the rollback journal, which
-    // would save the whole body for every single id.
-    try {
-        if (ATTRIB_KVOID* a = id_attrib(entity)) {
-            if (id == -1) return a->id();
-            a->set_id(id);
-            return id;
-        }
-        const long value = id == -1 ? cur_kvo_id : id;
-        new ATTRIB_KVOID(entity, value);
-        if (id == -1) ++cur_kvo_id;
-        return value;
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
+    return set_id(entity, id_attrib(entity), id);
 }
 
 void GEI_ResetACISId() {
@@ -241,7 +291,7 @@ void GetIdsFromEntity(ENTITY* entity, short kind, kvoList* ids) {
     // So the appends below grow the block at most once more.
     if (elements.size() > 10) ids->SetIncr(static_cast<long>(elements.size()));
     for (ENTITY* e : elements) {
-        const long id = GEI_GetId(e);
+        const long id = listed_id(e);
         if (id != -1) add_id(ids, id);
     }
 }
@@ -257,7 +307,7 @@ void GEI_SetIds(ENTITY* entity, short kind, kvoList* ids) {
     const std::vector<ENTITY*> elements = GEI_Elements(entity, k);
     const long n = std::min(static_cast<long>(elements.size()), ids->Qty());
     for (long i = 0; i < n; ++i)
-        GEI_SetId(elements[i], id_record(ids, i));
+        set_listed_id(elements[i], id_record(ids, i));
 }
 
 short GEI_SameID(long a, long b, short loose) {
@@ -284,27 +334,35 @@ short GEI_SetEdgeFaceID(ENTITY* entity, short renew) {
     return 1;
 }
 
+GEI_BodyElements::GEI_BodyElements(ENTITY* body)
+    : edges(GEI_Elements(body, IdKind::edges)), faces(GEI_Elements(body, IdKind::faces)) {}
+
 void GEI_MakeUniqueIds(ENTITY* entity) {
-    if (!entity) return;
-    const std::vector<ENTITY*> edges = GEI_Elements(entity, IdKind::edges);
-    const std::vector<ENTITY*> faces = GEI_Elements(entity, IdKind::faces);
-    const long longest = static_cast<long>(std::max(edges.size(), faces.size()));
+    if (entity) GEI_MakeUniqueIds(GEI_BodyElements(entity));
+}
+
+void GEI_MakeUniqueIds(const GEI_BodyElements& elements) {
+    const long longest = static_cast<long>(std::max(elements.edges.size(), elements.faces.size()));
     if (longest == 0) return;
     GEI_IdBuffer buf(longest);
     if (!buf.data()) return;
-    make_unique(edges, buf.data());
-    make_unique(faces, buf.data());
+    make_unique(elements.edges, buf.data());
+    make_unique(elements.faces, buf.data());
 }
 
 void GEI_CopyPID(ENTITY* oldBody, ENTITY* newBody, short mode) {
-    if (!oldBody || !newBody) return;
+    if (oldBody && newBody) GEI_CopyPID(oldBody, GEI_BodyElements(newBody), mode);
+}
+
+void GEI_CopyPID(ENTITY* oldBody, const GEI_BodyElements& news, short mode) {
+    if (!oldBody) return;
     for (IdKind kind : {IdKind::edges, IdKind::faces}) {
         const std::vector<ENTITY*> olds = GEI_Elements(oldBody, kind);
-        const std::vector<ENTITY*> news = GEI_Elements(newBody, kind);
+        const std::vector<ENTITY*>& to = kind == IdKind::edges ? news.edges : news.faces;
         if (mode == 3) {
-            ReplaceNewIds(olds, news);
+            ReplaceNewIds(olds, to);
         } else {
-            AssignNewIds(olds, news);
+            AssignNewIds(olds, to);
         }
     }
 }

@@ -15,6 +15,16 @@ enum class IdKind { faces, edges };
 // query, when wanted, goes to *result.
 std::vector<ENTITY*> GEI_Elements(ENTITY* entity, IdKind kind, outcome* result = nullptr);
 
+// The edges and faces of a body, listed once for the id passes that follow each other on it.
+struct GEI_BodyElements {
+    explicit GEI_BodyElements(ENTITY* body);
+    std::vector<ENTITY*> edges, faces;
+};
+
+// GEI_CopyPID and GEI_MakeUniqueIds on a new body's elements listed beforehand.
+void GEI_CopyPID(ENTITY* oldBody, const GEI_BodyElements& news, short mode);
+void GEI_MakeUniqueIds(const GEI_BodyElements& elements);
+
 // A work buffer of n ids from checked allocation; data() is null when it could not be had.
 class GEI_IdBuffer {
 public:

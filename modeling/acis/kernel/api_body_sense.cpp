@@ -6,9 +6,15 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <cmath>
 
@@ -19,12 +25,65 @@
 
 using namespace kernel;
 
+namespace {
+
+// Adds the edges and vertices below s to the box in one walk (no explorer, whose stack is
+// allocated each time); false at the first face that is not on a plane, cylinder or cone.
+bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
+    for (TopoDS_Iterator it(s); it.More(); it.Next()) {
+        const TopoDS_Shape& c = it.Value();
+        switch (c.ShapeType()) {
+        case TopAbs_FACE: {
+            TopLoc_Location at;
+            const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(c), at);
+            if (g.IsNull()) return false;
+            const Handle(Standard_Type)& t = g->DynamicType();
+            if (t != STANDARD_TYPE(Geom_Plane) && t != STANDARD_TYPE(Geom_CylindricalSurface) &&
+                t != STANDARD_TYPE(Geom_ConicalSurface)) {
+                return false;
+            }
+            break;
+        }
+        case TopAbs_EDGE: {
+            TopLoc_Location at;
+            double a = 0, b = 0;
+            const Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(c), at, a, b);
+            if (!g.IsNull() && g->DynamicType() != STANDARD_TYPE(Geom_Line))
+                BRepBndLib::Add(c, box, Standard_False);
+            break;
+        }
+        case TopAbs_VERTEX:
+            box.Add(BRep_Tool::Pnt(TopoDS::Vertex(c)));
+            box.Enlarge(BRep_Tool::Tolerance(TopoDS::Vertex(c)));
+            continue;
+        default:
+            break;
+        }
+        if (!add_boundary(c, box)) return false;
+    }
+    return true;
+}
+
+// Faces on planes, cylinders and cones are ruled: every point of one lies on a segment between
+// two points of its boundary, so the box of the edges and vertices bounds such a solid as its
+// faces would, at a fraction of the cost; a straight edge is bounded by its ends. False for a
+// solid with any other face.
+bool boundary_box(const TopoDS_Shape& solid, Bnd_Box& box) {
+    return add_boundary(solid, box) && !box.IsVoid();
+}
+
+} // namespace
+
 // A plane face lying on the solid's bounding box, facing along one axis, decides the sense at
 // once: its outward side must face out of the box. (The box of curved faces may stand off them,
 // so then nothing is decided.)
 int kernel::sense_from_box(const TopoDS_Shape& solid) {
     Bnd_Box box;
-    BRepBndLib::Add(solid, box, Standard_False);
+    // Bounding every face costs more than the rest of the test on a many-sided prism.
+    if (!boundary_box(solid, box)) {
+        box.SetVoid();
+        BRepBndLib::Add(solid, box, Standard_False);
+    }
     if (box.IsVoid()) return -1;
     double lo[3], hi[3];
     box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);

@@ -20,6 +20,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -38,22 +39,32 @@ bool is_number(double v) {
     return std::isfinite(v);
 }
 
-// The average of a face's vertices: enough to tell the faces of a primitive apart.
-// Each vertex counts once, in the order first met; a face has few, so a list beats a map.
-gp_Pnt face_centre(const TopoDS_Shape& face) {
-    std::vector<TopoDS_Shape> vertices;
-    vertices.reserve(8);
-    for (TopExp_Explorer ex(face, TopAbs_VERTEX); ex.More(); ex.Next()) {
-        const TopoDS_Shape& v = ex.Current();
+// The vertices below a shape, depth first in the order of its children (an explorer's order,
+// without the explorer's allocated stack), each once; a face has few, so a list beats a map.
+void distinct_vertices(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out) {
+    for (TopoDS_Iterator it(s); it.More(); it.Next()) {
+        const TopoDS_Shape& c = it.Value();
+        if (c.ShapeType() != TopAbs_VERTEX) {
+            distinct_vertices(c, out);
+            continue;
+        }
         bool seen = false;
-        for (const TopoDS_Shape& w : vertices) {
-            if (w.IsSame(v)) {
+        for (const TopoDS_Shape& w : out) {
+            if (w.IsSame(c)) {
                 seen = true;
                 break;
             }
         }
-        if (!seen) vertices.push_back(v);
+        if (!seen) out.push_back(c);
     }
+}
+
+// The average of a face's vertices: enough to tell the faces of a primitive apart.
+// Each vertex counts once, in the order first met.
+gp_Pnt face_centre(const TopoDS_Shape& face) {
+    std::vector<TopoDS_Shape> vertices;
+    vertices.reserve(8);
+    distinct_vertices(face, vertices);
     gp_XYZ sum(0, 0, 0);
     for (const TopoDS_Shape& v : vertices)
         sum += BRep_Tool::Pnt(TopoDS::Vertex(v)).XYZ();

@@ -114,7 +114,15 @@ outcome list_of(const char* name, ENTITY* entity, int kind, ENTITY_LIST& list) {
         require_entity(entity);
         if (is_BODY(entity)) {
             const Topology& t = *rep_of(static_cast<BODY*>(entity))->state.topo;
-            for (int i : t.by_kind[kind])
+            const std::vector<int>& listed = t.by_kind[kind];
+            if (list.count() == 0) {
+                // A body lists each of its entities once.
+                list.reserve(static_cast<int>(listed.size()));
+                for (int i : listed)
+                    list.add_new(t.slots[i].entity);
+                return;
+            }
+            for (int i : listed)
                 add_slot(t, i, list);
             return;
         }

@@ -27,10 +27,13 @@
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Line.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
 
@@ -397,6 +400,23 @@ outcome api_loft_faces(FACE* first, double magnitude1, FACE* second, double magn
 
 namespace {
 
+// The area of a plane face bounded by straight edges alone, from their ends (the vector area of
+// the closed polygon along the plane's normal n); -1 when an edge is not straight.
+double straight_face_area(const TopoDS_Face& face, const gp_Dir& n) {
+    gp_XYZ sum(0, 0, 0);
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        double a = 0, b = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(edge, a, b);
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return -1;
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(edge, v0, v1, Standard_True);
+        if (v0.IsNull() || v1.IsNull()) return -1;
+        sum += BRep_Tool::Pnt(v0).XYZ() ^ BRep_Tool::Pnt(v1).XYZ();
+    }
+    return 0.5 * std::fabs(sum.Dot(n.XYZ()));
+}
+
 // The face on one closed planar wire of the body, facing `normal`, its plane curves stored.
 TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
     const TopoDS_Shape& shape = kernel::rep_of(kernel::require_body(wire))->state.shape;
@@ -412,10 +432,15 @@ TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
     // Stored once: the sweep and every later query would project them again.
     for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
         BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
-    GProp_GProps g;
-    BRepGProp::SurfaceProperties(face, g);
-    if (std::fabs(g.Mass()) <= SPAresabs * SPAresabs) kernel::fail(BAD_ARGUMENT, "no area");
-    gp_Dir n = BRepAdaptor_Surface(face).Plane().Axis().Direction();
+    gp_Dir n = BRepAdaptor_Surface(face, Standard_False).Plane().Axis().Direction();
+    // A polygon's area from its corners; curved outlines are integrated.
+    double area = straight_face_area(face, n);
+    if (area < 0) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(face, g);
+        area = std::fabs(g.Mass());
+    }
+    if (area <= SPAresabs * SPAresabs) kernel::fail(BAD_ARGUMENT, "no area");
     if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
     if (n.Dot(gp_Dir(normal.x(), normal.y(), normal.z())) < 0) face.Reverse();
     return face;

@@ -261,16 +261,16 @@ bool simple_ring(const std::vector<Use>& edges, std::vector<Use>& out) {
 }
 
 // The edges of a face's wire in an order that runs round the wire; `backwards` tells which way.
+// `walked` is scratch space, swapped with `edges` so that both keep their room.
 void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>& edges,
-             bool& backwards) {
+             std::vector<Use>& walked, bool& backwards) {
     edges_of(wire, edges);
     int dir = chain_direction(edges, true);
     if (dir == 0) {
         // Not stored head to tail: take the order of a walk round the wire (a simple ring's
         // without the explorer, which costs more than the rest of the scan).
-        std::vector<Use> walked;
         if (simple_ring(edges, walked)) {
-            edges = std::move(walked);
+            edges.swap(walked);
             backwards = chain_direction(edges, true) < 0;
             return;
         }
@@ -286,7 +286,7 @@ void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>
             }
         }
         if (walked.size() == edges.size()) {
-            edges = std::move(walked);
+            edges.swap(walked);
             dir = chain_direction(edges, true);
         }
     }
@@ -403,7 +403,7 @@ private:
             const TopoDS_Shape& w = wi.Value();
             if (w.ShapeType() != TopAbs_WIRE) continue;
             Ring r{w, false, face_uses_.size(), 0};
-            ring_of(w, face, uses_, r.backwards);
+            ring_of(w, face, uses_, walked_, r.backwards);
             face_uses_.insert(face_uses_.end(), std::make_move_iterator(uses_.begin()),
                               std::make_move_iterator(uses_.end()));
             r.end = face_uses_.size();
@@ -523,7 +523,7 @@ private:
         size_t begin, end; // its uses in face_uses_
     };
     std::vector<Ring> rings_;
-    std::vector<Use> face_uses_, uses_;
+    std::vector<Use> face_uses_, uses_, walked_;
     std::vector<const void*> in_face_;
     std::vector<bool> dropped_;
 };
@@ -558,11 +558,41 @@ TopoDS_Shape normalise_body_shape(const TopoDS_Shape& s) {
     return c;
 }
 
+namespace {
+
+// About the number of slots a root's table takes, from a walk that composes no placements: two
+// per face (face, loop) and two per coedge (the coedge, and its share of the edges and vertices,
+// about half a slot each on a closed body); loose wires and vertices count alike.
+size_t expected_slots(const TopoDS_Shape& s) {
+    size_t n = 1;
+    for (TopoDS_Iterator it(s, Standard_False, Standard_False); it.More(); it.Next()) {
+        const TopoDS_Shape& c = it.Value();
+        switch (c.ShapeType()) {
+        case TopAbs_EDGE:
+            n += 2;
+            break;
+        case TopAbs_VERTEX:
+            n += 1;
+            break;
+        case TopAbs_WIRE:
+            n += 2 * static_cast<size_t>(c.NbChildren());
+            break;
+        default:
+            n += expected_slots(c);
+            break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
-    // Room for a block's table (58 slots) at once; larger bodies grow once or twice.
-    t.slots.reserve(64);
-    t.index.reserve(64, t.slots);
+    // Made at about its size: a large body's table would otherwise be moved as it grows.
+    const size_t expected = std::max<size_t>(64, expected_slots(root));
+    t.slots.reserve(expected);
+    t.index.reserve(expected, t.slots);
     Scanner scanner(t);
     for (TopoDS_Iterator it(root.Located(TopLoc_Location())); it.More(); it.Next())
         scanner.root(it.Value());

@@ -269,6 +269,7 @@ BodyRep* new_body() {
     auto* rep = new BodyRep;
     rep->body = EntityAccess::make_body();
     EntityAccess::rep(rep->body) = rep;
+    rep->live_at = all_bodies().size();
     all_bodies().push_back(rep);
     journal_created(rep);
     return rep;
@@ -292,6 +293,12 @@ BODY* create_rebuilt_body(const TopoDS_Shape& shape, BRepBuilderAPI_ModifyShape&
 }
 
 void free_body(BodyRep* rep) {
+    // A body freed at a rebuild was made long before and is out of the caches: its shapes and
+    // entities are asked for all at once, so that the walks below do not wait for each in turn.
+    for (const Slot& s : rep->state.topo->slots)
+        __builtin_prefetch(s.shape.TShape().get(), 1);
+    for (ENTITY* e : rep->owned)
+        __builtin_prefetch(e, 1);
     auto drop_attributes = [](ENTITY* e) {
         for (ATTRIB* a : EntityAccess::attribs(e)) {
             EntityAccess::owner(a) = nullptr;
@@ -305,8 +312,13 @@ void free_body(BodyRep* rep) {
     }
     drop_attributes(rep->body);
     EntityAccess::destroy(rep->body);
+    // The last body takes its place: a drawing holds thousands, and one goes at every rebuild.
     auto& bodies = all_bodies();
-    bodies.erase(std::remove(bodies.begin(), bodies.end(), rep), bodies.end());
+    if (rep->live_at < bodies.size() && bodies[rep->live_at] == rep) {
+        bodies[rep->live_at] = bodies.back();
+        bodies[rep->live_at]->live_at = rep->live_at;
+        bodies.pop_back();
+    }
     delete rep;
 }
 

@@ -43,9 +43,14 @@ public:
 
 private:
     static const ENTITY* removed() { return reinterpret_cast<const ENTITY*>(alignof(ENTITY)); }
+    // The page is hashed, the place within it kept: a body's entities come from a few pages of
+    // the pools, so their entries share cache lines instead of each costing a miss in a table
+    // of every entity alive.
     size_t home(const ENTITY* e) const {
-        size_t h = reinterpret_cast<size_t>(e) * 0x9e3779b97f4a7c15ull;
-        return (h ^ h >> 29) & (table_.size() - 1);
+        const size_t a = reinterpret_cast<size_t>(e);
+        size_t h = (a >> 12) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+        return (h + (a >> 4 & 255)) & (table_.size() - 1);
     }
     size_t at(const ENTITY* e) const {
         if (table_.empty() || e == nullptr || e == removed()) return SIZE_MAX;

@@ -24,6 +24,14 @@ int ENTITY_LIST::add(ENTITY* e) {
     return it->second;
 }
 
+void ENTITY_LIST::add_new(ENTITY* e) {
+    if (!e) return;
+    // An index made earlier stays whole; none is made here (lookups without one are linear,
+    // and the next add() makes it).
+    if (!index_.empty()) index_.emplace(e, count());
+    items_.push_back(e);
+}
+
 void ENTITY_LIST::add(const ENTITY_LIST& other) {
     for (ENTITY* e : other.items_)
         add(e);

@@ -12,6 +12,10 @@ public:
     // Appends the entity unless it is present; returns its index either way (-1 for null).
     int add(ENTITY* e);
     void add(const ENTITY_LIST& other);
+    // Appends an entity the caller knows is not listed (a body's own listing into an empty
+    // list): no search, which makes listing a long body quadratic.
+    void add_new(ENTITY* e);
+    void reserve(int n) { items_.reserve(static_cast<std::vector<ENTITY*>::size_type>(n)); }
     // Index of the entity, -1 when absent.
     int lookup(const ENTITY* e) const;
     // Removes the entity; later entries move up by one.

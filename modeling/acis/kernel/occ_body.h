@@ -172,6 +172,7 @@ struct BodyRep {
     // For a free edge or face: the body is only its carrier, never handed out; this entity
     // stands for it (its owner, what api_del_entity takes). Free bodies are never installed into.
     ENTITY* free_top = nullptr;
+    size_t live_at = 0; // its place in all_bodies()
 };
 
 // Private parts of entities, for the layer's own code.
@@ -246,7 +247,7 @@ BODY* create_body(const TopoDS_Shape& shape, const ShapeHistory* history = nullp
 BODY* create_rebuilt_body(const TopoDS_Shape& shape, BRepBuilderAPI_ModifyShape& algo,
                           const std::vector<Source>& sources);
 
-// Every body alive, for api_stop_modeller.
+// Every body alive (in no particular order), for api_stop_modeller.
 std::vector<BodyRep*>& all_bodies();
 // Frees a body now: its entities, their attributes, the body.
 void free_body(BodyRep* rep);

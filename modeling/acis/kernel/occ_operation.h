@@ -25,6 +25,8 @@
 // answered success.
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressRange.hxx>
@@ -43,7 +45,22 @@ class ENTITY;
 
 namespace kernel {
 
-outcome run_api(const char* name, const std::function<void()>& work);
+// The work of one call, borrowed for the call's length: unlike std::function it neither copies
+// nor allocates, and every modeler call (lists, queries) passes through here.
+class ApiWork {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, ApiWork>>>
+    ApiWork(F&& f) // NOLINT(google-explicit-constructor): lambdas convert as they did
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o) { (*static_cast<std::remove_reference_t<F>*>(o))(); }) {}
+    void operator()() const { call_(object_); }
+
+private:
+    void* object_;
+    void (*call_)(void*);
+};
+
+outcome run_api(const char* name, ApiWork work);
 
 // Raise a failure from inside run_api().
 [[noreturn]] void fail(err_mess_type err, const char* detail = nullptr, ENTITY* culprit = nullptr);

@@ -13,7 +13,7 @@
 
 namespace kernel {
 
-outcome run_api(const char* /*name*/, const std::function<void()>& work) {
+outcome run_api(const char* /*name*/, ApiWork work) {
     if (!modeller_started()) return outcome(MODELLER_NOT_STARTED);
     api_bracket bracket;
     outcome result;

@@ -383,6 +383,40 @@ TEST_F(ProfileSolids, OutlinesSweptInOneStepMatchTheirCoveredFaces) {
     }
 }
 
+// The one step measures a straight outline's area from its corners and a curved one by
+// integration: a bow tie, whose halves cancel, has none; a circle and an L shape have theirs.
+TEST_F(ProfileSolids, OutlinesSweptInOneStepNeedAnArea) {
+    struct Case {
+        const char* name;
+        EntData* outline;
+        double volume; // of the extrusion 2 high; 0: refused
+    };
+    const Case cases[] = {
+        {"bow tie", Polyline({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}), 0},
+        {"L shape",
+         Polyline({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}, {0, 0, 0}}),
+         8},
+        {"circle", Own(new CircleClass(Pt3D(3, 3, 0), 0.5, Pt3D(0, 0, 1))), kPi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* wire = nullptr;
+        ASSERT_TRUE(GEI_KVOToWire(c.outline, wire) && wire);
+        BODY* made = nullptr;
+        const outcome r =
+            api_sw_planar_wire_vec(wire, SPAunit_vector(0, 0, 1), SPAvector(0, 0, 2), 0, made);
+        api_del_entity(wire);
+        if (c.volume == 0) {
+            EXPECT_EQ(r.error_number(), BAD_ARGUMENT);
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_NEAR(gei_test::Volume(made), c.volume, 1e-9);
+        api_del_entity(made);
+    }
+}
+
 // What the one step cannot take is refused without a message, and the extrusion then covers the
 // outline the general way, which reports a fold without area once.
 TEST_F(ProfileSolids, OutlinesTheOneStepRefusesTakeTheGeneralRoute) {

@@ -60,13 +60,11 @@ std::vector<long> KindIds(SolidClass* s, short kind) {
     return IdsOf(l);
 }
 
-void NewDifference(SolidClass* s, short kind, long* capacity, long** ids, long* count) {
-    if (ids) *ids = nullptr;
-    if (count) *count = 0;
-    if (!s || !ids || !count) return;
+// The ids of `own` (s's ids of the kind) that s's input does not have.
+void NewDifferenceOf(SolidClass* s, short kind, const std::vector<long>& own, long* capacity,
+                     long** ids, long* count) {
     EntData* input = nullptr;
     LINK_GetPLink(s->m_links, LINK_ALL, 1, &input);
-    const std::vector<long> own = KindIds(s, kind);
     std::vector<long> theirs;
     if (SolidClass* in = AsSolid(input)) theirs = KindIds(in, kind);
     long cap = capacity ? *capacity : 0;
@@ -90,12 +88,21 @@ void NewDifference(SolidClass* s, short kind, long* capacity, long** ids, long* 
     *count = n;
 }
 
+void NewDifference(SolidClass* s, short kind, long* capacity, long** ids, long* count) {
+    if (ids) *ids = nullptr;
+    if (count) *count = 0;
+    if (!s || !ids || !count) return;
+    NewDifferenceOf(s, kind, KindIds(s, kind), capacity, ids, count);
+}
+
 void ReCalc(SolidClass* s, short kind, std::vector<int32_t>& into) {
     if (!s) return;
-    long capacity = static_cast<long>(KindIds(s, kind).size());
+    // The solid's ids are read once, for the room and for the difference.
+    const std::vector<long> own = KindIds(s, kind);
+    long capacity = static_cast<long>(own.size());
     long* ids = nullptr;
     long count = 0;
-    NewDifference(s, kind, &capacity, &ids, &count);
+    NewDifferenceOf(s, kind, own, &capacity, &ids, &count);
     into.clear();
     for (long i = 0; i < count; ++i)
         into.push_back(static_cast<int32_t>(ids[i]));

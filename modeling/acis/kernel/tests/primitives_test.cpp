@@ -1,6 +1,7 @@
 // Primitive bodies: their topology, listing order and navigation.
 
 #include <cmath>
+#include <set>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -242,6 +243,31 @@ TEST_F(PrimitiveTest, BadArgumentsMakeNoBody) {
     EXPECT_EQ(api_solid_cylinder_cone(o, SPAposition(0, 0, 1), -1, 1, 1, nullptr, b).error_number(),
               BAD_ARGUMENT);
     EXPECT_EQ(b, nullptr);
+    EXPECT_TRUE(kernel::all_bodies().empty());
+}
+
+// The list of bodies alive follows deletions in any order (the last body fills a gap).
+TEST_F(PrimitiveTest, TheBodiesAliveFollowDeletions) {
+    std::vector<BODY*> made(5, nullptr);
+    for (BODY*& b : made)
+        ASSERT_TRUE(api_make_cuboid(1, 1, 1, b).ok());
+    auto alive = [] {
+        std::set<BODY*> out;
+        for (const kernel::BodyRep* rep : kernel::all_bodies())
+            out.insert(rep->body);
+        return out;
+    };
+    for (const size_t gone : {size_t(1), size_t(4), size_t(0)}) {
+        ASSERT_TRUE(api_del_entity(made[gone]).ok());
+        made[gone] = nullptr;
+        std::set<BODY*> expected;
+        for (BODY* b : made)
+            if (b) expected.insert(b);
+        EXPECT_EQ(alive(), expected);
+        EXPECT_EQ(kernel::all_bodies().size(), expected.size());
+    }
+    for (BODY* b : made)
+        if (b) api_del_entity(b);
     EXPECT_TRUE(kernel::all_bodies().empty());
 }
 

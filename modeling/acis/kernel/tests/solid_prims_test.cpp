@@ -11,6 +11,8 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_body_sense.h"
 #include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/api_sweep_face.h"
 #include "modeling/acis/kernel/occ_operation.h"
@@ -262,6 +264,57 @@ TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
     EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(1, 0, 1), 0.1, 2).error_number(), NOT_SUPPORTED);
     EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(0, 0, 0), 0, 2).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(faces_of(sheet).size(), 1u); // refused sweeps leave the sheet
+}
+
+// Bodies bounded by planes alone and curved ones, square to the axes or turned so that no face
+// is, each as made and turned inside out.
+TEST_F(SolidPrimsTest, TheInsideOutTestTellsReversedBodies) {
+    struct Kind {
+        const char* name;
+        std::function<outcome(BODY*&)> make;
+    };
+    const Kind kinds[] = {
+        {"block", [](BODY*& b) { return api_make_cuboid(1, 2, 3, b); }},
+        {"12-sided prism", [](BODY*& b) { return api_make_prism(2, 1, 0.5, 12, b); }},
+        {"cylinder",
+         [](BODY*& b) {
+             return api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 2), 1, 1, 1,
+                                            nullptr, b);
+         }},
+        {"cone",
+         [](BODY*& b) {
+             return api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 2), 1, 1, 0,
+                                            nullptr, b);
+         }},
+        {"frustum",
+         [](BODY*& b) {
+             return api_solid_cylinder_cone(SPAposition(1, 0, 0), SPAposition(1, 0, -3), 2, 2, 1,
+                                            nullptr, b);
+         }},
+        {"torus", [](BODY*& b) { return api_solid_torus(SPAposition(0, 0, 0), 3, 1, b); }},
+    };
+    for (const Kind& k : kinds) {
+        for (const bool turned : {false, true}) {
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(std::string(k.name) + (turned ? ", turned" : "") +
+                             (reversed ? ", reversed" : ""));
+                BODY* b = nullptr;
+                ASSERT_TRUE(k.make(b).ok());
+                if (turned) {
+                    ASSERT_TRUE(api_apply_transf(b, rotate_transf(0.5, SPAvector(1, 1, 0)) *
+                                                        translate_transf(SPAvector(5, -3, 2)))
+                                    .ok());
+                }
+                if (reversed) {
+                    ASSERT_TRUE(api_reverse_body(b).ok());
+                }
+                bool inside_out = !reversed;
+                ASSERT_TRUE(api_body_inside_out(b, inside_out).ok());
+                EXPECT_EQ(inside_out, reversed);
+                api_del_entity(b);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -153,6 +153,31 @@ TEST(EntityList, KeepsInsertionOrderWithoutDuplicates) {
     EXPECT_EQ(list.first(), nullptr);
 }
 
+// Entries appended unsearched (a body's listing) answer like added ones, in a short list, in a
+// long one never indexed yet, and in one indexed before.
+TEST(EntityList, EntriesAppendedUnsearchedAnswerAsAddedOnes) {
+    std::vector<FakeEntity> es(100);
+    for (const int before : {0, 5, 40}) {
+        SCOPED_TRACE(before);
+        ENTITY_LIST list;
+        for (int i = 0; i < before; ++i)
+            list.add(&es[size_t(i)]);
+        for (int i = before; i < 60; ++i)
+            list.add_new(&es[size_t(i)]);
+        list.add_new(nullptr);
+        EXPECT_EQ(list.count(), 60);
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(list.lookup(&es[size_t(i)]), i);
+        EXPECT_EQ(list.add(&es[50]), 50); // already there
+        EXPECT_EQ(list.add(&es[60]), 60);
+        list.remove(&es[3]);
+        EXPECT_EQ(list.lookup(&es[50]), 49);
+        EXPECT_EQ(list.lookup(&es[60]), 59);
+        EXPECT_EQ(list.lookup(&es[3]), -1);
+        EXPECT_EQ(list.count(), 60);
+    }
+}
+
 // Long lists are indexed, short ones searched: both answer alike, also across the change and
 // after removals in either form.
 TEST(EntityList, LongListsAnswerAsShortOnes) {
