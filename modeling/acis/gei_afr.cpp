@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_listed.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_local.h"
 #include "modeling/acis/kernel/api_query.h"
@@ -22,18 +23,9 @@ namespace {
 const SPAposition kNoBox(0, 0, 0);
 constexpr double kResnor = 1e-10;
 
-std::vector<ENTITY*> listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
-    ENTITY_LIST l;
-    std::vector<ENTITY*> out;
-    if (!e || !lister(e, l).ok()) return out;
-    for (int i = 0; i < l.count(); ++i)
-        out.push_back(l[i]);
-    return out;
-}
-
 long tangent_edges(FACE* f) {
     long n = 0;
-    for (ENTITY* e : listed(api_get_edges, f))
+    for (ENTITY* e : GEI_Listed(api_get_edges, f))
         if (EdgeIsTangentLine(static_cast<EDGE*>(e))) ++n;
     return n;
 }
@@ -43,8 +35,8 @@ bool on_kind(FACE* f, int kind) {
 }
 
 bool shares_edge(FACE* a, FACE* b) {
-    for (ENTITY* e : listed(api_get_edges, a))
-        for (ENTITY* f : listed(api_get_faces, e))
+    for (ENTITY* e : GEI_Listed(api_get_edges, a))
+        for (ENTITY* f : GEI_Listed(api_get_faces, e))
             if (f == b) return true;
     return false;
 }
@@ -64,7 +56,7 @@ SPAvector direction_at(EDGE* e, bool atStart) {
 
 // One pass on a copy: 1 when a feature was removed from it.
 short one_pass(BODY* body) {
-    std::vector<ENTITY*> all = listed(api_get_faces, body);
+    std::vector<ENTITY*> all = GEI_Listed(api_get_faces, body);
     ENTITY_LIST faces;
     for (ENTITY* f : all)
         faces.add(f);
@@ -86,7 +78,7 @@ short one_pass(BODY* body) {
     FACE* start = AFR_FindTangentFace(faces, 1);
     if (!start) return 0;
     ENTITY_LIST best;
-    for (ENTITY* e : listed(api_get_edges, start)) {
+    for (ENTITY* e : GEI_Listed(api_get_edges, start)) {
         if (!EdgeIsTangentLine(static_cast<EDGE*>(e))) continue;
         ENTITY_LIST chain;
         GetSmoothEdges(body, static_cast<EDGE*>(e), chain);
@@ -95,7 +87,7 @@ short one_pass(BODY* body) {
     std::vector<FACE*> collected;
     FACE* reached = start;
     for (int i = 0; i < best.count(); ++i) {
-        for (ENTITY* fe : listed(api_get_faces, best[i])) {
+        for (ENTITY* fe : GEI_Listed(api_get_faces, best[i])) {
             FACE* f = static_cast<FACE*>(fe);
             const int kind = face_surface_type(f);
             if (kind != cone_type && kind != torus_type && kind != sphere_type) continue;
@@ -131,7 +123,7 @@ short AFR_FindCylinder(FACE* face, SPAposition& axisStart, SPAposition& axisEnd,
 }
 
 short IsClosedHole(FACE* face) {
-    for (ENTITY* e : listed(api_get_edges, face)) {
+    for (ENTITY* e : GEI_Listed(api_get_edges, face)) {
         EDGE* edge = static_cast<EDGE*>(e);
         const curve* c = edge->geometry();
         if (c && c->type() == ellipse_type && edge->end_param() - edge->start_param() > 6.28318)
@@ -142,7 +134,7 @@ short IsClosedHole(FACE* face) {
 
 short EdgeIsTangentLine(EDGE* edge) {
     if (!edge || !edge->start()) return 0;
-    const std::vector<ENTITY*> faces = listed(api_get_faces, edge);
+    const std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, edge);
     if (faces.size() != 2) return 0;
     const SPAposition at = edge->start()->position();
     SPAunit_vector n[2];
@@ -204,7 +196,7 @@ short AFR_RemoveFace(FACE* face) {
 }
 
 long EdgeCount(ENTITY* entity) {
-    return long(listed(api_get_edges, entity).size());
+    return long(GEI_Listed(api_get_edges, entity).size());
 }
 
 short GEI_BuildAFRInfo(SolidClass* solid) {

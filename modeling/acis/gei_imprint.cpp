@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_listed.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_project_isect.h"
 #include "modeling/acis/gei_session.h"
@@ -47,15 +48,6 @@ double Length(const Pt3D& v) {
 SPAunit_vector UnitOf(const Pt3D& v) {
     const double l = Length(v);
     return l > 0 ? SPAunit_vector(v.x / l, v.y / l, v.z / l) : SPAunit_vector(0, 0, 1);
-}
-
-std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
-    ENTITY_LIST list;
-    std::vector<ENTITY*> out;
-    if (!e || !lister(e, list).ok()) return out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list[i]);
-    return out;
 }
 
 // The curve's wire, swept along the vector into a sheet or, for a closed planar curve, a solid.
@@ -301,7 +293,7 @@ short GEI_SplitFaces(EntData* target, kvoList* cutters, kvoList* sheets) {
     }
     outcome last;
     kvoList made;
-    for (ENTITY* f : Listed(api_get_faces, copy)) {
+    for (ENTITY* f : GEI_Listed(api_get_faces, copy)) {
         FACE* faces[1] = {static_cast<FACE*>(f)};
         BODY* sheet = nullptr;
         last = api_sheet_from_ff(1, faces, sheet);
@@ -344,7 +336,7 @@ short GEI_CurveSurfaceProject(ASurfClass* projection, EntData* curve, EntData* t
     BODY* copy = nullptr;
     FACE* chosen = nullptr;
     if (method == 3 && GEI_CopyBody(target, &copy)) chosen = ACISIdToFace(copy, faceId, 0);
-    for (ENTITY* e : Listed(api_get_edges, working)) {
+    for (ENTITY* e : GEI_Listed(api_get_edges, working)) {
         if (GEI_GetId(e) != -1) continue;
         if (method == 3 && (!chosen || !GEI_EdgeInEntity(static_cast<EDGE*>(e), chosen, 1)))
             continue;

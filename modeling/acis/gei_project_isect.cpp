@@ -1,5 +1,6 @@
 // Projections and intersections of curves and bodies.
 #include "modeling/acis/gei_project_isect.h"
+#include "modeling/acis/gei_listed.h"
 
 #include <cmath>
 #include <vector>
@@ -27,15 +28,6 @@
 
 namespace {
 
-std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
-    ENTITY_LIST list;
-    std::vector<ENTITY*> out;
-    if (!e || !lister(e, list).ok()) return out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
-
 double Length(const Pt3D& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
@@ -44,7 +36,7 @@ double Length(const Pt3D& v) {
 void NewEdgesAsCurves(BODY* body, unsigned char resolution, kvoList* curves) {
     SPAtransf place;
     GEI_GetXForm(body, &place);
-    for (ENTITY* e : Listed(api_get_edges, body)) {
+    for (ENTITY* e : GEI_Listed(api_get_edges, body)) {
         if (GEI_GetId(e) != -1) continue;
         EntData* c = nullptr;
         if (GEI_ConvertEdge(static_cast<EDGE*>(e), &place, 3, resolution, &c) && c) curves->Add(c);
@@ -105,7 +97,7 @@ short GEI_ProjectCurve(CurveClass* curve, EntData* target, long faceId, CurveCla
     if (!edge || !GEI_CopyBody(target, &copy)) return 0;
     FACE* face = nullptr;
     if (faceId == -1) {
-        std::vector<ENTITY*> faces = Listed(api_get_faces, copy);
+        std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, copy);
         if (!faces.empty()) face = static_cast<FACE*>(faces[0]);
     } else {
         face = ACISIdToFace(copy, faceId, 0);
@@ -220,8 +212,8 @@ short EdgeOnFace(EDGE* edge, FACE* face) {
 
 void AssignIsectFaceIds(BODY* intersection, BODY* body, kvoList* curves) {
     if (!intersection || !body || !curves) return;
-    const std::vector<ENTITY*> edges = Listed(api_get_edges, intersection);
-    const std::vector<ENTITY*> faces = Listed(api_get_faces, body);
+    const std::vector<ENTITY*> edges = GEI_Listed(api_get_edges, intersection);
+    const std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, body);
     if (long(edges.size()) != curves->Qty()) return;
     for (std::size_t i = 0; i < edges.size(); ++i) {
         auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves->Data(long(i))));

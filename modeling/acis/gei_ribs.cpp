@@ -1,5 +1,6 @@
 // Ribs and lips of solids, and curves extended to meet a solid.
 #include "modeling/acis/gei_ribs.h"
+#include "modeling/acis/gei_listed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,15 +64,6 @@ SPAvector Vec(const Pt3D& v) {
     return SPAvector(v.x, v.y, v.z);
 }
 
-std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
-    ENTITY_LIST list;
-    std::vector<ENTITY*> out;
-    if (!e || !lister(e, list).ok()) return out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
-
 // The curves joined into chains by their ends (within 1e-6), in list order of first curves.
 std::vector<std::vector<EntData*>> Chains(kvoList* curves) {
     struct End {
@@ -119,7 +111,7 @@ std::vector<std::vector<EntData*>> Chains(kvoList* curves) {
 
 // A thick body of a planar sheet: swept along its normal by t (to both sides by t with both).
 outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
-    std::vector<ENTITY*> faces = Listed(api_get_faces, sheet);
+    std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
     face_surface_info info;
     if (faces.size() != 1 || face_surface_type(static_cast<FACE*>(faces[0])) != plane_type ||
         !api_face_surface(static_cast<FACE*>(faces[0]), info).ok())
@@ -191,7 +183,7 @@ short GetSweepBodies(kvoList* curves, Pt3D& direction, double draftRadians, BODY
             if (edges >= kEdgeTable) break;
             BODY* piece = nullptr;
             if (!GEI_KVOToWire(c, piece) || !piece) continue;
-            edges += int(Listed(api_get_edges, piece).size());
+            edges += int(GEI_Listed(api_get_edges, piece).size());
             if (!wire) {
                 wire = piece;
                 continue;
@@ -361,7 +353,7 @@ short GEI_Lip(SolidClass* base, SolidClass* lip, kvoList& curves, Pt3D& referenc
         double x = 0;
         lip->MiscAt(i)->GetMiscData(9, &id, &x);
         if (d.S3 != 0) {
-            for (ENTITY* e : Listed(api_get_edges, ACISIdToFace(B, id, 0)))
+            for (ENTITY* e : GEI_Listed(api_get_edges, ACISIdToFace(B, id, 0)))
                 add(e);
             break;
         }

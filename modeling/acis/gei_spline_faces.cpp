@@ -1,5 +1,6 @@
 // Faces as trimmed NURBS patches: covers, records and parameter-square loops.
 #include "modeling/acis/gei_spline_faces.h"
+#include "modeling/acis/gei_listed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,16 +29,6 @@
 #include "modeling/preferences/displayprefs.h"
 
 namespace {
-
-std::vector<ENTITY*> Listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e, bool* ok) {
-    ENTITY_LIST list;
-    const bool listed = e && lister(e, list).ok();
-    if (ok) *ok = listed;
-    std::vector<ENTITY*> out;
-    for (int i = 0; listed && i < list.count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
 
 unsigned char CurveResolution() {
     return PREFS_DisplayPrefs().GetETypeResolution(1, 0);
@@ -144,10 +135,10 @@ short PCurveFromCoEdge(COEDGE* coedge, EDGE** pcurveEdge, const double* map) {
 FACE* GetCoverSurface(FACE* face) {
     if (!face) return nullptr;
     bool ok = false;
-    const std::vector<ENTITY*> loops = Listed(api_get_loops, face, &ok);
+    const std::vector<ENTITY*> loops = GEI_Listed(api_get_loops, face, &ok);
     if (!ok) return nullptr;
     if (loops.size() != 1) return face;
-    const std::vector<ENTITY*> edges = Listed(api_get_edges, face, &ok);
+    const std::vector<ENTITY*> edges = GEI_Listed(api_get_edges, face, &ok);
     if (!ok) return nullptr;
     if (edges.size() != 4 || WholePatch(face)) return face;
     BODY* first = nullptr;
@@ -189,7 +180,7 @@ short GEI_GetSplineFaces(EntData* entity, kvoList* faces) {
     if (!GEI_CopyBody(entity, &copy)) return 0;
     BODY* converted = nullptr;
     api_convert_to_spline(copy, converted);
-    for (ENTITY* f : Listed(api_get_faces, converted, nullptr)) {
+    for (ENTITY* f : GEI_Listed(api_get_faces, converted, nullptr)) {
         FACE* cover = GetCoverSurface(static_cast<FACE*>(f));
         if (!cover || face_surface_type(cover) == 0) {
             api_del_entity(copy);
@@ -229,9 +220,9 @@ short Make2DCurves(short kind, FACE* face, SPAinterval uRange, SPAinterval vRang
             delete l;
         }
     };
-    for (ENTITY* loop : Listed(api_get_loops, face, nullptr)) {
+    for (ENTITY* loop : GEI_Listed(api_get_loops, face, nullptr)) {
         auto* curves = new kvoList();
-        for (ENTITY* c : Listed(api_get_coedges, loop, nullptr)) {
+        for (ENTITY* c : GEI_Listed(api_get_coedges, loop, nullptr)) {
             EDGE* edge = nullptr;
             if (!PCurveFromCoEdge(static_cast<COEDGE*>(c), &edge, map)) continue;
             EntData* curve = nullptr;
@@ -300,7 +291,7 @@ short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, kvoList* loops3D, kvoLi
     FACE* copies[1] = {face};
     BODY* sheet = nullptr;
     if (!api_sheet_from_ff(1, copies, sheet).ok() || !sheet) return 0;
-    std::vector<ENTITY*> made = Listed(api_get_faces, sheet, nullptr);
+    std::vector<ENTITY*> made = GEI_Listed(api_get_faces, sheet, nullptr);
     if (made.empty()) {
         api_del_entity(sheet);
         return 0;
@@ -311,7 +302,7 @@ short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, kvoList* loops3D, kvoLi
     FACE* work = nullptr;
     if (kind == plane_type || kind == sphere_type || kind == torus_type) {
         if (api_convert_to_spline(sheet, converted).ok()) {
-            std::vector<ENTITY*> faces = Listed(api_get_faces, converted, nullptr);
+            std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, converted, nullptr);
             if (!faces.empty()) {
                 work = static_cast<FACE*>(faces[0]);
                 if (kind != plane_type) work = GetCoverSurface(work);
@@ -364,9 +355,9 @@ short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, kvoList* loops3D, kvoLi
     if (!filled) return finish(0);
     if (loops3D) {
         const unsigned char resolution = CurveResolution();
-        for (ENTITY* loop : Listed(api_get_loops, work, nullptr)) {
+        for (ENTITY* loop : GEI_Listed(api_get_loops, work, nullptr)) {
             auto* curves = new kvoList();
-            for (ENTITY* c : Listed(api_get_coedges, loop, nullptr)) {
+            for (ENTITY* c : GEI_Listed(api_get_coedges, loop, nullptr)) {
                 EDGE* edge = static_cast<COEDGE*>(c)->edge();
                 EntData* curve = nullptr;
                 if (edge && GEI_ConvertEdge(edge, &place, kGEIConvertACurve, resolution, &curve) &&

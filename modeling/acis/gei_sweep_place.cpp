@@ -1,6 +1,7 @@
 // Placing profiles at a path's start by entity copies, and the sheet sweep along a path.
 
 #include "modeling/acis/gei_sweep_place.h"
+#include "modeling/acis/gei_listed.h"
 
 #include <vector>
 
@@ -40,23 +41,14 @@ SPAposition pos(const Pt3D& p) {
     return SPAposition(p.x, p.y, p.z);
 }
 
-std::vector<ENTITY*> listed(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
-    ENTITY_LIST list;
-    std::vector<ENTITY*> out;
-    if (!e || !lister(e, list).ok()) return out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
-
 // A sheet of copies of the swept sheet's faces that hold an edge of the profile; null when none
 // does or the modeler refuses.
 BODY* faces_at_profile(BODY* profile, BODY* sheet) {
     api_change_body_trans(profile, nullptr);
     api_change_body_trans(sheet, nullptr);
-    const std::vector<ENTITY*> edges = listed(api_get_edges, profile);
+    const std::vector<ENTITY*> edges = GEI_Listed(api_get_edges, profile);
     std::vector<FACE*> kept;
-    for (ENTITY* f : listed(api_get_faces, sheet)) {
+    for (ENTITY* f : GEI_Listed(api_get_faces, sheet)) {
         bool touches = false;
         for (ENTITY* e : edges) {
             edge_entity_rel* rel = nullptr;
