@@ -362,9 +362,12 @@ bool AffineBoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* lo, Pt3D* hi) 
         const double az = min.z * m(2, k), bz = max.z * m(2, k);
         const double sumLow = std::min(ax, bx) + std::min(ay, by);
         const double sumHigh = std::max(ax, bx) + std::max(ay, by);
-        low[k] = std::min(1e12, (sumLow + std::min(az, bz)) + m(3, k));
-        high[k] = std::max(-1e12, (sumHigh + std::max(az, bz)) + m(3, k));
-        if (!std::isfinite(low[k]) || !std::isfinite(high[k])) return false;
+        const double smallest = (sumLow + std::min(az, bz)) + m(3, k);
+        const double largest = (sumHigh + std::max(az, bz)) + m(3, k);
+        // Overflow leaves the corners to say what they give.
+        if (!std::isfinite(smallest) || !std::isfinite(largest)) return false;
+        low[k] = std::min(1e12, smallest);
+        high[k] = std::max(-1e12, largest);
     }
     *lo = Pt3D(low[0], low[1], low[2]);
     *hi = Pt3D(high[0], high[1], high[2]);

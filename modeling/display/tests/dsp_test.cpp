@@ -125,6 +125,7 @@ TEST_F(Dsp, ABoxsViewExtentsAreThoseOfItsCorners) {
         {Pt3D(3, 4, 5), Pt3D(-1, -2, -3)},
         {Pt3D(-1e9, 2e8, -3e7), Pt3D(1e9, 2.5e8, 3e7)},
         {Pt3D(1e12, 1e12, 1e12), Pt3D(-1e12, -1e12, -1e12)},
+        {Pt3D(-1.5e308, -1e308, 0), Pt3D(1.5e308, 1e308, 1)},
     };
     for (View const& v : views) {
         view.MakeView(v.eye, Pt3D(0, 0, 0), v.up);
