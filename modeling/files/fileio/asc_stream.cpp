@@ -114,17 +114,33 @@ template <class T> const char* parsePlainDecimal(const char* p, const char* end,
     constexpr int kMaxPower = std::is_same_v<T, float> ? 10 : 22;
     const bool negative = p < end && *p == '-';
     const char* q = negative ? p + 1 : p;
+    // Zeros after the last other digit wait in pending: a fraction's trailing zeros then never
+    // reach the significand, and no division takes them off again.
     uint64_t digits = 0;
-    int significant = 0, decimals = 0;
+    int significant = 0, decimals = 0, pending = 0;
     bool any = false, point = false;
+    auto takeZeros = [&]() {
+        significant += pending;
+        for (; pending > 0; --pending)
+            digits *= 10;
+        return significant <= 19;
+    };
     for (; q < end; ++q) {
-        if (*q >= '0' && *q <= '9') {
+        const char c = *q;
+        if (c == '0') {
             any = true;
-            if (digits != 0 || *q != '0') ++significant;
-            if (significant > 19) return nullptr;
-            digits = digits * 10 + uint64_t(*q - '0');
-            if (point) ++decimals;
-        } else if (*q == '.' && !point) {
+            if (digits != 0)
+                ++pending;
+            else if (point)
+                ++decimals;
+        } else if (c >= '1' && c <= '9') {
+            any = true;
+            if (point) decimals += pending + 1;
+            ++significant;
+            if (!takeZeros()) return nullptr;
+            digits = digits * 10 + uint64_t(c - '0');
+        } else if (c == '.' && !point) {
+            if (!takeZeros()) return nullptr;
             point = true;
         } else {
             break;
@@ -132,10 +148,7 @@ template <class T> const char* parsePlainDecimal(const char* p, const char* end,
     }
     if (!any) return nullptr;
     if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return nullptr;
-    while (decimals > 0 && digits != 0 && digits % 10 == 0) {
-        digits /= 10;
-        --decimals;
-    }
+    if (!point && !takeZeros()) return nullptr;
     if (digits > kExact || decimals > kMaxPower) return nullptr;
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
