@@ -10,6 +10,7 @@
 #include "modeling/math/v3view.h"
 #include "modeling/preferences/prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -342,7 +343,45 @@ void DSP_DrawBoxExtents(Pt3D const& min, Pt3D const& max) {
     }
 }
 
+namespace {
+
+// The view box of an affine view without transforming the eight corners. Each view coordinate is
+// ((x*a + y*b) + z*c) + d, taken in that order as the point transform does; rounded sums are
+// monotone in each term, so the smallest and largest over the corners come from the smallest and
+// largest of each term: the same numbers the corners give, in a fraction of the work.
+bool AffineBoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* lo, Pt3D* hi) {
+    if (!curview || curview->Perspective()) return false;
+    Matrix4 const& m = curview->ViewMatrix();
+    if (m(0, 3) != 0.0 || m(1, 3) != 0.0 || m(2, 3) != 0.0 || m(3, 3) != 1.0) return false;
+    for (double v : {min.x, min.y, min.z, max.x, max.y, max.z})
+        if (!std::isfinite(v)) return false;
+    double low[3], high[3];
+    for (int k = 0; k < 3; ++k) {
+        const double ax = min.x * m(0, k), bx = max.x * m(0, k);
+        const double ay = min.y * m(1, k), by = max.y * m(1, k);
+        const double az = min.z * m(2, k), bz = max.z * m(2, k);
+        const double sumLow = std::min(ax, bx) + std::min(ay, by);
+        const double sumHigh = std::max(ax, bx) + std::max(ay, by);
+        const double smallest = (sumLow + std::min(az, bz)) + m(3, k);
+        const double largest = (sumHigh + std::max(az, bz)) + m(3, k);
+        // Overflow leaves the corners to say what they give.
+        if (!std::isfinite(smallest) || !std::isfinite(largest)) return false;
+        low[k] = std::min(1e12, smallest);
+        high[k] = std::max(-1e12, largest);
+    }
+    *lo = Pt3D(low[0], low[1], low[2]);
+    *hi = Pt3D(high[0], high[1], high[2]);
+    return true;
+}
+
+} // namespace
+
 void DSP_BoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* vmin, Pt3D* vmax) {
+    if (Pt3D lo, hi; AffineBoxViewExtents(min, max, &lo, &hi)) {
+        if (vmin) *vmin = lo;
+        if (vmax) *vmax = hi;
+        return;
+    }
     Pt3D c[8];
     GEOMU_ExtentsToBox(min, max, c);
     Pt3D lo, hi;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,72 @@ TEST_F(Dsp, ABoxsViewExtentsAreMeasuredInTheView) {
         EXPECT_NEAR(got.z, want.z, 1e-9);
     }
     EXPECT_NEAR(hi.y - lo.y, 3.0, 1e-9) << "the box's height, not its depth in y";
+}
+
+// The view box is exactly the box of the eight transformed corners, in every view: turned,
+// scaled and moved matrices, flat and inverted boxes, far coordinates, and perspective.
+TEST_F(Dsp, ABoxsViewExtentsAreThoseOfItsCorners) {
+    struct View {
+        const char* name;
+        Pt3D eye, up;
+        double eyeDistance;
+    };
+    const View views[] = {
+        {"top", Pt3D(0, 0, 100), Pt3D(0, 1, 0), -100},
+        {"side", Pt3D(100, 0, 0), Pt3D(0, 0, 1), -100},
+        {"oblique", Pt3D(37, -53, 71), Pt3D(0.2, 0.1, 1), -100},
+        {"from below", Pt3D(-3, 7, -90), Pt3D(1, 1, 0), -100},
+        {"perspective", Pt3D(37, -53, 71), Pt3D(0, 0, 1), 250},
+    };
+    struct Box {
+        Pt3D min, max;
+    };
+    const Box boxes[] = {
+        {Pt3D(0, 0, 0), Pt3D(1, 2, 3)},
+        {Pt3D(-0.1, -7.3, 1e-9), Pt3D(0.3, 11.9, 4.7)},
+        {Pt3D(5, 5, 5), Pt3D(5, 5, 5)},
+        {Pt3D(3, 4, 5), Pt3D(-1, -2, -3)},
+        {Pt3D(-1e9, 2e8, -3e7), Pt3D(1e9, 2.5e8, 3e7)},
+        {Pt3D(1e12, 1e12, 1e12), Pt3D(-1e12, -1e12, -1e12)},
+        {Pt3D(-1.5e308, -1e308, 0), Pt3D(1.5e308, 1e308, 1)},
+    };
+    for (View const& v : views) {
+        view.MakeView(v.eye, Pt3D(0, 0, 0), v.up);
+        Matrix4 m = view.ViewMatrix();
+        // A scale and a move on top of the turn, as zooming and panning leave it.
+        for (int k = 0; k < 3; ++k) {
+            for (int r = 0; r < 3; ++r)
+                m(r, k) *= 1.7;
+            m(3, k) = 12.5 - 3.25 * k;
+        }
+        for (Matrix4 const& matrix : {view.ViewMatrix(), m}) {
+            view.SetViewMatrix(matrix);
+            view.eyeDistance = v.eyeDistance;
+            for (Box const& b : boxes) {
+                SCOPED_TRACE(std::string(v.name) + " " + std::to_string(b.min.x));
+                Pt3D corners[8];
+                GEOMU_ExtentsToBox(b.min, b.max, corners);
+                view.ModToView(8, corners, 0);
+                Pt3D wantLo(1e12, 1e12, 1e12), wantHi(-1e12, -1e12, -1e12);
+                for (Pt3D const& c : corners) {
+                    wantLo = Pt3D(std::min(wantLo.x, c.x), std::min(wantLo.y, c.y),
+                                  std::min(wantLo.z, c.z));
+                    wantHi = Pt3D(std::max(wantHi.x, c.x), std::max(wantHi.y, c.y),
+                                  std::max(wantHi.z, c.z));
+                }
+                Pt3D lo, hi;
+                DSP_BoxViewExtents(b.min, b.max, &lo, &hi);
+                // Bit for bit: window rectangles round from these.
+                EXPECT_EQ(lo.x, wantLo.x);
+                EXPECT_EQ(lo.y, wantLo.y);
+                EXPECT_EQ(lo.z, wantLo.z);
+                EXPECT_EQ(hi.x, wantHi.x);
+                EXPECT_EQ(hi.y, wantHi.y);
+                EXPECT_EQ(hi.z, wantHi.z);
+            }
+        }
+    }
+    view.eyeDistance = -100;
 }
 
 TEST_F(Dsp, ThePenMovesToTheClippedStart) {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,12 +105,66 @@ enum class Kind { integer, hex, single, real };
 // double (309 digits, the point, the decimals and the sign) must read back as it was written.
 constexpr long kValueLineMax = 511;
 
+// A plain decimal ("-12.5000", "3", "0.25") whose digits fit the type's significand exactly:
+// then one division by an exact power of ten rounds once, to the same value from_chars gives.
+// Anything else (exponents, long digit strings, a leading plus) is left to the full parsers.
+template <class T> const char* parsePlainDecimal(const char* p, const char* end, T& value) {
+    constexpr uint64_t kExact =
+        std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
+    constexpr int kMaxPower = std::is_same_v<T, float> ? 10 : 22;
+    const bool negative = p < end && *p == '-';
+    const char* q = negative ? p + 1 : p;
+    // Zeros after the last other digit wait in pending: a fraction's trailing zeros then never
+    // reach the significand, and no division takes them off again.
+    uint64_t digits = 0;
+    int significant = 0, decimals = 0, pending = 0;
+    bool any = false, point = false;
+    auto takeZeros = [&]() {
+        significant += pending;
+        for (; pending > 0; --pending)
+            digits *= 10;
+        return significant <= 19;
+    };
+    for (; q < end; ++q) {
+        const char c = *q;
+        if (c == '0') {
+            any = true;
+            if (digits != 0)
+                ++pending;
+            else if (point)
+                ++decimals;
+        } else if (c >= '1' && c <= '9') {
+            any = true;
+            if (point) decimals += pending + 1;
+            ++significant;
+            if (!takeZeros()) return nullptr;
+            digits = digits * 10 + uint64_t(c - '0');
+        } else if (c == '.' && !point) {
+            if (!takeZeros()) return nullptr;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return nullptr;
+    if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return nullptr;
+    if (!point && !takeZeros()) return nullptr;
+    if (digits > kExact || decimals > kMaxPower) return nullptr;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const T magnitude = T(digits) / T(kPowers[decimals]);
+    value = negative ? -magnitude : magnitude;
+    return q;
+}
+
 template <class T> long parseNumber(const char* p, const char* end, Kind kind, T& value) {
     const char* start = p;
     while (p < end && isBlank(*p))
         ++p;
     if (p == end) return 0;
     if constexpr (std::is_floating_point_v<T>) {
+        if (const char* next = parsePlainDecimal(p, end, value)) return long(next - start);
         auto [next, error] = std::from_chars(p, end, value);
         // The C conversion also takes a leading plus, hexadecimal digits and overflowing values.
         if (error == std::errc() && !(next < end && (*next == 'x' || *next == 'X')) && *p != '+')

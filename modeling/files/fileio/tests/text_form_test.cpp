@@ -3,6 +3,7 @@
 #include "modeling/files/fileio/tests/stream_fixture.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -326,6 +327,57 @@ TEST_F(TextForm, UnparsableValuesReadAsZero) {
     EXPECT_EQ(FILEIO_read_int(s, 1), 7);
     EXPECT_EQ(FILEIO_read_int(s, 1), 0) << "end of file";
     EXPECT_EQ(FILEIO_read_double(s, 1), 0.0);
+}
+
+// Numbers read to the bits strtod and strtof give them, short decimals and long ones alike, in a
+// line of their own and inside a block, and what follows each is read as it stands.
+TEST_F(TextForm, NumbersReadAsTheCLibraryReadsThem) {
+    const char* const texts[] = {"0",
+                                 "-0.0000000000000000",
+                                 "7",
+                                 "5.",
+                                 ".5",
+                                 "1.2500000000000000",
+                                 "-0.5080000000000000",
+                                 "0.3333333333333333",
+                                 "0.1000000000000000",
+                                 "4.3500000000000000",
+                                 "123456789.1250000000000000",
+                                 "9007199254740993",
+                                 "9007199254740992.5",
+                                 "0.0000000000000000000000001",
+                                 "12345678901234567890.5",
+                                 "1e5",
+                                 "-2.5E-3",
+                                 "0.30000001",
+                                 "16777217",
+                                 "16777216.5",
+                                 "1.00000001",
+                                 "-0.12500000",
+                                 "1.5.25"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double wantDouble = std::strtod(text, nullptr);
+        const float wantFloat = std::strtof(text, nullptr);
+        for (bool inBlock : {false, true}) {
+            const std::string line = std::string(text) + (inBlock ? " 9\n" : "\n9\n");
+            for (bool single : {false, true}) {
+                ScratchStream stream(line);
+                const long s = stream.handle();
+                asc_Start = inBlock ? 1 : 0;
+                if (single) {
+                    const float got = FILEIO_read_float(s, 1);
+                    EXPECT_EQ(std::memcmp(&got, &wantFloat, sizeof got), 0) << got;
+                } else {
+                    const double got = FILEIO_read_double(s, 1);
+                    EXPECT_EQ(std::memcmp(&got, &wantDouble, sizeof got), 0) << got;
+                }
+                if (std::strchr(text, '.') == std::strrchr(text, '.'))
+                    EXPECT_EQ(FILEIO_read_int(s, 1), 9) << "the value after it";
+                asc_Start = 0;
+            }
+        }
+    }
 }
 
 void writeNumbers(long s, bool inBlock) {
