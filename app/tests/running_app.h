@@ -92,6 +92,9 @@ protected:
                 ("qm_app_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
                    .string() +
                "/";
+        // A test process that ended without its tear-down leaves its folders, and process ids
+        // come round again over a long run: what stands under this name is stale.
+        fs::remove_all(root);
         fs::create_directories(root + "user");
         fs::create_directories(root + "all");
         fs::create_directories(root + "run");

@@ -84,14 +84,19 @@ void GroupCurves(GroupClass* g, kvoList* out, int depth = 0) {
 
 // Copies of the edge curves of solids and surfaces among the last offset's curves: the bodies'
 // own curves are dropped whenever their display is rebuilt, and a typed distance redoes that
-// offset later.
-std::vector<EntData*> gEdgeCopies;
+// offset later. The holder outlives the program's static destructors: the last copies are
+// still wanted until the program ends, and entities must not be deleted after the services
+// they report to are gone.
+std::vector<EntData*>& EdgeCopies() {
+    static auto* copies = new std::vector<EntData*>;
+    return *copies;
+}
 
 void ResetOffsetCurves() {
     offSetCurves.Reset(1, 0);
-    for (EntData* e : gEdgeCopies)
+    for (EntData* e : EdgeCopies())
         delete e;
-    gEdgeCopies.clear();
+    EdgeCopies().clear();
 }
 
 // The selected curves and the curves of selected groups, in selection order; records at or
@@ -103,7 +108,7 @@ void CollectCurves(kvoList* out, std::vector<bool> const& edges, int32_t edgesFr
         if (IsCurve(e)) {
             if (i >= edgesFrom || edges[size_t(i)]) {
                 if (EntData* copy = static_cast<CurveClass*>(e)->Copy(Matrix4())) {
-                    gEdgeCopies.push_back(copy);
+                    EdgeCopies().push_back(copy);
                     out->Add(copy);
                 }
                 continue;
