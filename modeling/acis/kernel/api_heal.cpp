@@ -96,14 +96,17 @@ void log_messages(const char* step, const Handle(ShapeExtend_MsgRegistrator) & r
     log_line(std::string(step) + ": " + std::to_string(count) + " fixes");
 }
 
-// Runs one step on the body's shape; `work` answers the new shape and feeds the history.
+// Runs one step on the body's shape; `work` answers the new shape and feeds the history. A
+// `lazy` step follows the input itself (add_input) before it changes anything, and only if it
+// does: most passes leave the shape as it is in some steps.
 outcome heal_step(const char* name, BODY* body,
-                  const std::function<TopoDS_Shape(const TopoDS_Shape&, ShapeHistory&)>& work) {
+                  const std::function<TopoDS_Shape(const TopoDS_Shape&, ShapeHistory&)>& work,
+                  bool lazy = false) {
     return run_api(name, [&] {
         require_body(body);
         BodyRep* rep = rep_of(body);
         ShapeHistory history;
-        history.add_input(rep->state.shape);
+        if (!lazy) history.add_input(rep->state.shape);
         const TopoDS_Shape result = work(rep->state.shape, history);
         if (result.IsNull()) fail(ALGORITHM_FAILED, name);
         // A step that changed nothing leaves the body's table as it is.
@@ -284,6 +287,19 @@ private:
     std::unordered_map<const void*, TopTools_ListOfShape> images_; // by the input's TShape
 };
 
+// Whether the check without geometric controls finds the shape valid. A compound is checked
+// child by child: the check's verdict on each sub-shape depends only on that sub-shape and the
+// shapes holding it, so the children's verdicts together are the compound's, and many small
+// checks cost far less than one large one. Every child is checked, as the one check would, so
+// that what the check raises is raised alike.
+bool sound(const TopoDS_Shape& s) {
+    if (s.ShapeType() != TopAbs_COMPOUND) return BRepCheck_Analyzer(s, Standard_False).IsValid();
+    bool valid = true;
+    for (TopoDS_Iterator it(s); it.More(); it.Next())
+        valid = sound(it.Value()) && valid;
+    return valid;
+}
+
 Handle(ShapeExtend_MsgRegistrator) registrator() {
     return g_log ? new ShapeExtend_MsgRegistrator() : Handle(ShapeExtend_MsgRegistrator)();
 }
@@ -460,14 +476,19 @@ outcome api_hh_end_body_for_healing(BODY* body) {
 }
 
 outcome api_hh_preprocess(BODY* body) {
-    return heal_step("api_hh_preprocess", body, [](const TopoDS_Shape& s, ShapeHistory& h) {
-        // Sound topology needs no preparation: the fixing runs only on what the check refuses.
-        if (BRepCheck_Analyzer(s, Standard_False).IsValid()) {
-            log_line("preprocess: 0 fixes");
-            return s;
-        }
-        return fix_shape("preprocess", s, SPAresabs, h);
-    });
+    return heal_step(
+        "api_hh_preprocess", body,
+        [](const TopoDS_Shape& s, ShapeHistory& h) {
+            // Sound topology needs no preparation: the fixing runs only on what the check
+            // refuses.
+            if (sound(s)) {
+                log_line("preprocess: 0 fixes");
+                return s;
+            }
+            h.add_input(s);
+            return fix_shape("preprocess", s, SPAresabs, h);
+        },
+        true);
 }
 
 outcome api_hh_simplify_auto(BODY* body) {

@@ -102,6 +102,37 @@ TEST_F(HealTest, HealingLogHoldsTheLastPassOnly) {
         Keep(static_cast<BODY*>(results[i]));
 }
 
+TEST_F(HealTest, PreparationFixesAListWithOneUnsoundBodyWherePutInIt) {
+    // The check before the preparation judges the joined list as a whole: one unsound body
+    // first, last or alone sends it to the fixing; sound bodies alone leave it as it is.
+    struct Case {
+        const char* name;
+        std::vector<bool> sound;
+        bool fixed;
+    };
+    for (const Case& c :
+         {Case{"sound, sound", {true, true}, false}, Case{"unsound last", {true, false}, true},
+          Case{"unsound first", {false, true}, true}, Case{"unsound alone", {false}, true}}) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST inputs, results;
+        double x = 0;
+        for (bool sound : c.sound) {
+            BODY* b = sound ? gei_test::Block(1, 1, 1) : make_unsound_open_box();
+            ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(x, 0, 0))).ok());
+            x += 5;
+            inputs.add(Keep(b));
+        }
+        StitchOptions options;
+        options.check = 0;
+        GEI_HealBody(&inputs, &results, options);
+        for (int i = 0; i < results.count(); ++i)
+            Keep(static_cast<BODY*>(results[i]));
+        const std::string log = HealingLog();
+        EXPECT_NE(log.find("healing "), std::string::npos);
+        EXPECT_EQ(log.find("preprocess: 0 fixes") == std::string::npos, c.fixed) << log;
+    }
+}
+
 TEST_F(HealTest, ZeroTolerancesTakeTheShortcuts) {
     struct Case {
         const char* name;
