@@ -12,6 +12,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -188,6 +190,41 @@ void BM_RawDraftFourSides(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawDraftFourSides)->Unit(benchmark::kMillisecond);
+
+// For reference, not for the bounds: raw with the steps the features must take besides the
+// operation, that is the copy of the parent's shape and, for the shell, the check of the
+// result (which works on a copy of its own).
+void BM_RawThickSolidCubeCopiedChecked(benchmark::State& state) {
+    const TopoDS_Shape& box = raw_cube();
+    const TopoDS_Face top = face_at(box, 0, 0, 1);
+    for (auto _ : state) {
+        BRepBuilderAPI_Copy parent(box);
+        TopTools_ListOfShape open;
+        open.Append(parent.ModifiedShape(top));
+        BRepOffsetAPI_MakeThickSolid thick;
+        thick.MakeThickSolidByJoin(parent.Shape(), open, -0.1, 1e-7);
+        BRepBuilderAPI_Copy checked(thick.Shape());
+        benchmark::DoNotOptimize(BRepCheck_Analyzer(checked.Shape()).IsValid());
+        benchmark::DoNotOptimize(numbered(thick.Shape()));
+    }
+}
+BENCHMARK(BM_RawThickSolidCubeCopiedChecked)->Unit(benchmark::kMillisecond);
+
+void BM_RawDraftFourSidesCopied(benchmark::State& state) {
+    const TopoDS_Shape& box = raw_cube();
+    const TopoDS_Face sides[4] = {face_at(box, 1, 0, 0), face_at(box, -1, 0, 0),
+                                  face_at(box, 0, 1, 0), face_at(box, 0, -1, 0)};
+    const gp_Pln neutral(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1));
+    for (auto _ : state) {
+        BRepBuilderAPI_Copy parent(box);
+        BRepOffsetAPI_DraftAngle draft(parent.Shape());
+        for (const TopoDS_Face& f : sides)
+            draft.Add(TopoDS::Face(parent.ModifiedShape(f)), gp_Dir(0, 0, 1), kDraft, neutral);
+        draft.Build();
+        benchmark::DoNotOptimize(numbered(draft.Shape()));
+    }
+}
+BENCHMARK(BM_RawDraftFourSidesCopied)->Unit(benchmark::kMillisecond);
 
 void BM_RawDefeatureTenHoles(benchmark::State& state) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(10, 2, 0.5).Shape();

@@ -45,12 +45,14 @@ Handle(BRepTools_History)
     Handle(BRepTools_History) h = new BRepTools_History;
     TopTools_IndexedMapOfShape kept;
     TopExp::MapShapes(result, kept);
+    // One walk of the input: its map holds each kind in the order a walk of that kind alone
+    // would find it, so faces, then edges, then vertices are asked for as before.
+    TopTools_IndexedMapOfShape shapes;
+    TopExp::MapShapes(input, shapes);
     for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
-        TopTools_IndexedMapOfShape shapes;
-        TopExp::MapShapes(input, kind, shapes);
         for (int i = 1; i <= shapes.Extent(); ++i) {
             const TopoDS_Shape& s = shapes(i);
-            if (kept.Contains(s)) continue;
+            if (s.ShapeType() != kind || kept.Contains(s)) continue;
             try {
                 if (algo.IsDeleted(s)) {
                     h->Remove(s);
