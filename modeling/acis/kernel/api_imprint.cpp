@@ -1,12 +1,14 @@
 // Imprints on Open CASCADE's splitter, edge-face intersections and normal projections.
 #include "modeling/acis/kernel/api_imprint.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRepTools.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -133,6 +135,7 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
             Handle(Geom_Surface) surface;
             Bnd_Box box;
             std::unique_ptr<BRepTopAdaptor_FClass2d> inside; // made when first asked
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;           // its parameter box, with it
         };
         std::vector<Face> faces;
         for (TopExp_Explorer x(rep_of(body)->state.shape, TopAbs_FACE); x.More(); x.Next()) {
@@ -167,13 +170,21 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
                 double u = 0, v = 0;
                 foot.LowerDistanceParameters(u, v);
                 // The face's boundary polygon answers most points; the exact boundary the rest.
-                if (!f.inside)
+                if (!f.inside) {
                     f.inside =
                         std::make_unique<BRepTopAdaptor_FClass2d>(f.face, Precision::PConfusion());
-                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                    BRepTools::UVBounds(f.face, f.u0, f.u1, f.v0, f.v1);
+                }
                 // Within reach of an edge is within reach of the face: most points off the
-                // polygon's inside are ends of curves that run up to the face's boundary.
-                if (near_edge(f.face, p)) return true;
+                // polygon's inside are ends of curves that run up to the face's boundary. A
+                // foot at the rim of the parameter box asks the edges first, which spares the
+                // polygon handing it on to the exact boundary; either order gives one answer.
+                const double du = std::max(within, 1e-6 * (f.u1 - f.u0));
+                const double dv = std::max(within, 1e-6 * (f.v1 - f.v0));
+                const bool rim = u < f.u0 + du || u > f.u1 - du || v < f.v0 + dv || v > f.v1 - dv;
+                if (rim && near_edge(f.face, p)) return true;
+                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                if (!rim && near_edge(f.face, p)) return true;
                 BRepClass_FaceClassifier exact(f.face, gp_Pnt2d(u, v), Precision::PConfusion());
                 if (exact.State() == TopAbs_IN || exact.State() == TopAbs_ON) return true;
             }
