@@ -75,6 +75,61 @@ EntData* FirstLink(EntData* e, short direction, short kind, long index = 0) {
     return static_cast<EntData*>(out.Data(index));
 }
 
+// Whether the curve's twenty points at i / 19 lie on the target (within 0.001), told by their
+// feet on its faces; false when that cannot tell (the nearest points must be measured).
+bool FeetOnTarget(CurveClass* curve, EntData* target) {
+    std::vector<SPAposition> samples;
+    for (int i = 0; i < 20; ++i)
+        samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
+    bool on = false;
+    ENTITY* onto = GEI_GetEntity(target);
+    if (is_BODY(onto)) api_points_on_body(static_cast<BODY*>(onto), samples, 0.001, on);
+    return on;
+}
+
+// Whether ImprintOnSurface would imprint the cutter as a plain curve lying on the target (a
+// curve made by no projection or intersection, whose points lie on the target); then `wire` is
+// its wire, or null when it has none (the cutter fails as ImprintCurve would fail it).
+bool LyingCurve(EntData* cutter, EntData* target, BODY*& wire) {
+    wire = nullptr;
+    if (!cutter || !target || cutter->ClassType() == ENT_SURF ||
+        cutter->m_flags.IsType(ENT_SOLID) || cutter->m_flags.IsType(ENT_ASURF) ||
+        cutter->ClassType() != ENT_CLASS_CURVE)
+        return false;
+    if (FirstLink(cutter, LINK_DIR_PARENT, 40) || FirstLink(cutter, LINK_DIR_PARENT, 36) ||
+        FirstLink(cutter, LINK_DIR_PARENT, 37))
+        return false;
+    auto* curve = dynamic_cast<CurveClass*>(cutter);
+    if (!curve || !FeetOnTarget(curve, target)) return false;
+    if (!GEI_KVOToWire(cutter, wire)) wire = nullptr;
+    return true;
+}
+
+// The wires imprinted in turn with the point tolerance relaxed, as ImprintCurve would one by
+// one, and deleted; the outcome of the last. They go to the modeler together (one install);
+// when that fails, one by one, so that a wire that cannot be imprinted leaves the others'.
+outcome ImprintLying(std::vector<BODY*>& wires, BODY* body) {
+    outcome r;
+    if (wires.size() == 1) {
+        r = ImprintRelaxed(wires[0], body);
+    } else if (!wires.empty()) {
+        const double saved = SPAresabs;
+        SPAresabs = 0.01;
+        r = api_imprint_wires(wires, body);
+        SPAresabs = saved;
+        if (!r.ok() && !UserBroke()) {
+            for (BODY* w : wires) {
+                r = ImprintRelaxed(w, body);
+                if (UserBroke()) break;
+            }
+        }
+    }
+    for (BODY* w : wires)
+        api_del_entity(w);
+    wires.clear();
+    return r;
+}
+
 // The ways a single curve is imprinted, the first that succeeds.
 outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     outcome r(API_FAILED);
@@ -124,12 +179,7 @@ outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     Pt3D offset(0, 0, 0);
     // Twenty points of the curve tell whether it lies on the target. Points whose feet fall on
     // the target's faces settle that at once; otherwise the nearest points are measured.
-    std::vector<SPAposition> samples;
-    for (int i = 0; i < 20; ++i)
-        samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
-    bool on = false;
-    ENTITY* onto = GEI_GetEntity(target);
-    if (is_BODY(onto)) api_points_on_body(static_cast<BODY*>(onto), samples, 0.001, on);
+    const bool on = FeetOnTarget(curve, target);
     for (int i = 0; i < 20 && !on; ++i) {
         const Pt3D p = curve->CalcOnePoint(i / 19.0);
         Pt3D nearest;
@@ -279,9 +329,25 @@ short GEI_SplitFaces(EntData* target, kvoList* cutters, kvoList* sheets) {
     BODY* copy = nullptr;
     if (!GEI_CopyBody(target, &copy)) return 0;
     outcome kept;
+    // Plain curves lying on the target wait to be imprinted together, in their turn.
+    std::vector<BODY*> lying;
     for (long i = 0; i < cutters->Qty(); ++i) {
-        kept = ImprintOnSurface(static_cast<EntData*>(cutters->Data(i)), copy, target);
+        auto* cutter = static_cast<EntData*>(cutters->Data(i));
+        BODY* wire = nullptr;
+        const bool plain = LyingCurve(cutter, target, wire);
+        if (plain && wire) {
+            lying.push_back(wire);
+        } else {
+            if (!lying.empty()) kept = ImprintLying(lying, copy);
+            if (!UserBroke())
+                kept =
+                    plain ? outcome(API_FAILED, "no wire") : ImprintOnSurface(cutter, copy, target);
+        }
+        if (!UserBroke() && i + 1 == cutters->Qty() && !lying.empty())
+            kept = ImprintLying(lying, copy);
         if (UserBroke()) {
+            for (BODY* w : lying)
+                api_del_entity(w);
             api_del_entity(copy);
             return 0;
         }

@@ -21,6 +21,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_body.h"
@@ -37,19 +38,37 @@ using namespace kernel;
 
 constexpr double kDefaultResabs = 1e-6;
 
+// Walks down only as far as faces can lie, without an explorer's allocations.
 bool has_faces(const TopoDS_Shape& s) {
-    return TopExp_Explorer(s, TopAbs_FACE).More();
+    if (s.IsNull()) return false;
+    const TopAbs_ShapeEnum t = s.ShapeType();
+    if (t == TopAbs_FACE) return true;
+    if (t > TopAbs_FACE) return false;
+    for (TopoDS_Iterator it(s); it.More(); it.Next())
+        if (has_faces(it.Value())) return true;
+    return false;
+}
+
+double imprint_fuzzy() {
+    return SPAresabs > kDefaultResabs ? SPAresabs : 0;
+}
+
+// `shape` split by `by`, the step added to the history.
+TopoDS_Shape split_step(const TopoDS_Shape& shape, const TopoDS_Shape& by, const char* name,
+                        ShapeHistory& history) {
+    BRepAlgoAPI_Splitter algo;
+    run_splitter(algo, shape, by, name, imprint_fuzzy());
+    if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
+    history.step(algo.History());
+    return algo.Shape();
 }
 
 // `onto` split by `by`; the result replaces onto's shape.
 void split(BodyRep* onto, const TopoDS_Shape& by, const char* name) {
-    BRepAlgoAPI_Splitter algo;
-    run_splitter(algo, onto->state.shape, by, name, SPAresabs > kDefaultResabs ? SPAresabs : 0);
-    if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
     ShapeHistory history;
     history.add_input(onto->state.shape);
-    history.step(algo.History());
-    install(*onto, algo.Shape(), history, {Source{onto, Role::target}});
+    const TopoDS_Shape made = split_step(onto->state.shape, by, name, history);
+    install(*onto, made, history, {Source{onto, Role::target}});
 }
 
 TopoDS_Shape shape_as(ENTITY* e, TopAbs_ShapeEnum kind, const char* what) {
@@ -74,6 +93,29 @@ outcome api_imprint(BODY* tool, BODY* blank) {
         if (has_faces(tool_before) && has_faces(blank_before)) {
             split(tool_rep, blank_before, "api_imprint");
         }
+    });
+}
+
+outcome api_imprint_wires(const std::vector<BODY*>& wires, BODY* blank) {
+    return run_api("api_imprint", [&] {
+        require_body(blank);
+        std::vector<TopoDS_Shape> tools;
+        for (BODY* w : wires) {
+            require_body(w);
+            if (w == blank) fail(BAD_ARGUMENT, "the tool is the blank", w);
+            const TopoDS_Shape& s = rep_of(w)->state.shape;
+            if (has_faces(s)) fail(BAD_ARGUMENT, "the tool is no wire", w);
+            tools.push_back(s);
+        }
+        BodyRep* rep = rep_of(blank);
+        ShapeHistory history;
+        history.add_input(rep->state.shape);
+        TopoDS_Shape current = rep->state.shape;
+        for (const TopoDS_Shape& tool : tools) {
+            // Each split starts from the shape an install would have kept.
+            current = normalise_body_shape(split_step(current, tool, "api_imprint", history));
+        }
+        install(*rep, current, history, {Source{rep, Role::target}});
     });
 }
 
