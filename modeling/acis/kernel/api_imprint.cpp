@@ -176,8 +176,9 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
             TopoDS_Face face;
             Handle(Geom_Surface) surface;
             Bnd_Box box;
-            std::unique_ptr<BRepTopAdaptor_FClass2d> inside; // made when first asked
-            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;           // its parameter box, with it
+            std::unique_ptr<GeomAPI_ProjectPointOnSurf> foot; // set up on the surface once
+            std::unique_ptr<BRepTopAdaptor_FClass2d> inside;  // made when first asked
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;            // its parameter box, with it
         };
         std::vector<Face> faces;
         for (TopExp_Explorer x(rep_of(body)->state.shape, TopAbs_FACE); x.More(); x.Next()) {
@@ -207,7 +208,15 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
         auto lies_on = [&](const gp_Pnt& p) {
             for (Face& f : faces) {
                 if (f.box.IsOut(p)) continue;
-                GeomAPI_ProjectPointOnSurf foot(p, f.surface);
+                if (!f.foot) {
+                    // Over the surface's whole domain, as a projector made for each point.
+                    double su0 = 0, su1 = 0, sv0 = 0, sv1 = 0;
+                    f.surface->Bounds(su0, su1, sv0, sv1);
+                    f.foot = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+                    f.foot->Init(f.surface, su0, su1, sv0, sv1);
+                }
+                GeomAPI_ProjectPointOnSurf& foot = *f.foot;
+                foot.Perform(p);
                 if (foot.NbPoints() < 1 || !(foot.LowerDistance() < within)) continue;
                 double u = 0, v = 0;
                 foot.LowerDistanceParameters(u, v);
