@@ -75,34 +75,35 @@ EntData* FirstLink(EntData* e, short direction, short kind, long index = 0) {
     return static_cast<EntData*>(out.Data(index));
 }
 
-// Whether the curve's twenty points at i / 19 lie on the target (within 0.001), told by their
-// feet on its faces; false when that cannot tell (the nearest points must be measured).
-bool FeetOnTarget(CurveClass* curve, EntData* target) {
+// The curve's twenty points at i / 19, which tell whether it lies on the target.
+std::vector<SPAposition> Samples(CurveClass* curve) {
     std::vector<SPAposition> samples;
     for (int i = 0; i < 20; ++i)
         samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
-    bool on = false;
+    return samples;
+}
+
+// Whether each set of points lies on the target (within 0.001), told by the points' feet on its
+// faces; false where that cannot tell (the nearest points must be measured).
+std::vector<bool> FeetOnTarget(const std::vector<std::vector<SPAposition>>& sets, EntData* target) {
+    std::vector<bool> on(sets.size(), false);
     ENTITY* onto = GEI_GetEntity(target);
-    if (is_BODY(onto)) api_points_on_body(static_cast<BODY*>(onto), samples, 0.001, on);
+    if (!sets.empty() && is_BODY(onto))
+        api_points_on_body(static_cast<BODY*>(onto), sets, 0.001, on);
     return on;
 }
 
-// Whether ImprintOnSurface would imprint the cutter as a plain curve lying on the target (a
-// curve made by no projection or intersection, whose points lie on the target); then `wire` is
-// its wire, or null when it has none (the cutter fails as ImprintCurve would fail it).
-bool LyingCurve(EntData* cutter, EntData* target, BODY*& wire) {
-    wire = nullptr;
+// The curve of a cutter that ImprintOnSurface imprints as a plain curve (one made by no
+// projection or intersection), when there is a target; null for every other cutter.
+CurveClass* PlainCurve(EntData* cutter, EntData* target) {
     if (!cutter || !target || cutter->ClassType() == ENT_SURF ||
         cutter->m_flags.IsType(ENT_SOLID) || cutter->m_flags.IsType(ENT_ASURF) ||
         cutter->ClassType() != ENT_CLASS_CURVE)
-        return false;
+        return nullptr;
     if (FirstLink(cutter, LINK_DIR_PARENT, 40) || FirstLink(cutter, LINK_DIR_PARENT, 36) ||
         FirstLink(cutter, LINK_DIR_PARENT, 37))
-        return false;
-    auto* curve = dynamic_cast<CurveClass*>(cutter);
-    if (!curve || !FeetOnTarget(curve, target)) return false;
-    if (!GEI_KVOToWire(cutter, wire)) wire = nullptr;
-    return true;
+        return nullptr;
+    return dynamic_cast<CurveClass*>(cutter);
 }
 
 // The wires imprinted in turn with the point tolerance relaxed, as ImprintCurve would one by
@@ -179,7 +180,7 @@ outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     Pt3D offset(0, 0, 0);
     // Twenty points of the curve tell whether it lies on the target. Points whose feet fall on
     // the target's faces settle that at once; otherwise the nearest points are measured.
-    const bool on = FeetOnTarget(curve, target);
+    const bool on = FeetOnTarget({Samples(curve)}, target).front();
     for (int i = 0; i < 20 && !on; ++i) {
         const Pt3D p = curve->CalcOnePoint(i / 19.0);
         Pt3D nearest;
@@ -329,19 +330,35 @@ short GEI_SplitFaces(EntData* target, kvoList* cutters, kvoList* sheets) {
     BODY* copy = nullptr;
     if (!GEI_CopyBody(target, &copy)) return 0;
     outcome kept;
-    // Plain curves lying on the target wait to be imprinted together, in their turn.
+    // Which plain curves lie on the target, asked for all of them at once.
+    std::vector<bool> onTarget(size_t(cutters->Qty()), false);
+    {
+        std::vector<std::vector<SPAposition>> sets;
+        std::vector<size_t> of;
+        for (long i = 0; i < cutters->Qty(); ++i)
+            if (CurveClass* c = PlainCurve(static_cast<EntData*>(cutters->Data(i)), target)) {
+                sets.push_back(Samples(c));
+                of.push_back(size_t(i));
+            }
+        const std::vector<bool> on = FeetOnTarget(sets, target);
+        for (size_t k = 0; k < of.size(); ++k)
+            onTarget[of[k]] = on[k];
+    }
+    // Plain curves lying on the target wait to be imprinted together, in their turn; one without
+    // a wire fails as ImprintCurve fails it.
     std::vector<BODY*> lying;
     for (long i = 0; i < cutters->Qty(); ++i) {
         auto* cutter = static_cast<EntData*>(cutters->Data(i));
+        const bool lies = onTarget[size_t(i)];
         BODY* wire = nullptr;
-        const bool plain = LyingCurve(cutter, target, wire);
-        if (plain && wire) {
+        if (lies && !GEI_KVOToWire(cutter, wire)) wire = nullptr;
+        if (lies && wire) {
             lying.push_back(wire);
         } else {
             if (!lying.empty()) kept = ImprintLying(lying, copy);
             if (!UserBroke())
                 kept =
-                    plain ? outcome(API_FAILED, "no wire") : ImprintOnSurface(cutter, copy, target);
+                    lies ? outcome(API_FAILED, "no wire") : ImprintOnSurface(cutter, copy, target);
         }
         if (!UserBroke() && i + 1 == cutters->Qty() && !lying.empty())
             kept = ImprintLying(lying, copy);

@@ -166,9 +166,9 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected) {
     return r;
 }
 
-outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
-                           bool& on) {
-    bool all = false;
+outcome api_points_on_body(BODY* body, const std::vector<std::vector<SPAposition>>& sets,
+                           double within, std::vector<bool>& on) {
+    std::vector<bool> answers;
     const outcome r = run_api("api_points_on_body", [&] {
         require_body(body);
         if (!(within > 0)) fail(BAD_ARGUMENT, "the distance is not above 0");
@@ -241,10 +241,21 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
             }
             return false;
         };
-        for (const SPAposition& p : points)
-            if (!lies_on(gp_Pnt(p.x(), p.y(), p.z()))) return;
-        all = true;
+        for (const std::vector<SPAposition>& points : sets) {
+            bool all = true;
+            for (size_t i = 0; all && i < points.size(); ++i)
+                all = lies_on(gp_Pnt(points[i].x(), points[i].y(), points[i].z()));
+            answers.push_back(all);
+        }
     });
-    if (r.ok()) on = all;
+    if (r.ok()) on = std::move(answers);
+    return r;
+}
+
+outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
+                           bool& on) {
+    std::vector<bool> answers;
+    const outcome r = api_points_on_body(body, {points}, within, answers);
+    if (r.ok()) on = answers.at(0);
     return r;
 }

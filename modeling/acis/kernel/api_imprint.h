@@ -34,3 +34,6 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected);
 // not tell (a point off every face's surface near its boundary): ask for the distances then.
 outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
                            bool& on);
+// The same for several sets of points at once, the faces set up once: on[i] answers sets[i].
+outcome api_points_on_body(BODY* body, const std::vector<std::vector<SPAposition>>& sets,
+                           double within, std::vector<bool>& on);

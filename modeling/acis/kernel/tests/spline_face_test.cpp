@@ -240,6 +240,17 @@ TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
         ASSERT_TRUE(api_points_on_body(c.body, c.points, 0.001, on).ok());
         EXPECT_EQ(on, c.on);
     }
+    // The box's sets asked at once answer each as alone.
+    std::vector<std::vector<SPAposition>> sets;
+    std::vector<bool> want;
+    for (const Case& c : cases)
+        if (c.body == box) {
+            sets.push_back(c.points);
+            want.push_back(c.on);
+        }
+    std::vector<bool> answers;
+    ASSERT_TRUE(api_points_on_body(box, sets, 0.001, answers).ok());
+    EXPECT_EQ(answers, want);
     bool on = false;
     EXPECT_FALSE(api_points_on_body(box, {SPAposition(10.2, 0.3, 1)}, 0, on).ok());
     EXPECT_FALSE(api_points_on_body(nullptr, {SPAposition(10.2, 0.3, 1)}, 0.001, on).ok());
