@@ -272,13 +272,17 @@ public:
             }
         }
         if (nearest <= tol_ * tol_) return true;
-        local_.Perform(p, u(best / (kGrid + 1)), v(best % (kGrid + 1)), Standard_True);
-        if (local_.IsDone()) {
-            double su = 0, sv = 0;
-            local_.Point().Parameter(su, sv);
-            if (su >= u0_ && su <= u1_ && sv >= v0_ && sv <= v1_ &&
-                surface_->Value(su, sv).Distance(p) <= tol_)
-                return true;
+        try {
+            local_.Perform(p, u(best / (kGrid + 1)), v(best % (kGrid + 1)), Standard_True);
+            if (local_.IsDone()) {
+                double su = 0, sv = 0;
+                local_.Point().Parameter(su, sv);
+                if (su >= u0_ && su <= u1_ && sv >= v0_ && sv <= v1_ &&
+                    surface_->Value(su, sv).Distance(p) <= tol_)
+                    return true;
+            }
+        } catch (const Standard_Failure&) {
+            // The local search proves nothing: the global projector answers.
         }
         if (!global_) {
             global_ = std::make_unique<GeomAPI_ProjectPointOnSurf>();
