@@ -107,6 +107,7 @@ outcome api_imprint_wires(const std::vector<BODY*>& wires, BODY* blank) {
             if (has_faces(s)) fail(BAD_ARGUMENT, "the tool is no wire", w);
             tools.push_back(s);
         }
+        if (tools.empty()) return;
         BodyRep* rep = rep_of(blank);
         ShapeHistory history;
         history.add_input(rep->state.shape);

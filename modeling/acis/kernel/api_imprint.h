@@ -18,7 +18,7 @@ class FACE;
 outcome api_imprint(BODY* tool, BODY* blank);
 // The wires (bodies without faces) imprinted on the blank one after the other, leaving it as
 // that many api_imprint calls in turn would (the same pieces, ids and listing order), with one
-// install at the end. When any one fails the blank stays as it was.
+// install at the end (none without wires). When any one fails the blank stays as it was.
 outcome api_imprint_wires(const std::vector<BODY*>& wires, BODY* blank);
 
 // The points where the edge crosses or touches the face, in model space, in the edge's order;
