@@ -1,7 +1,8 @@
 // Splitting a plate sheet by 50 lines lying on it from edge to edge through the modeler interface
 // (each cutter imprinted in turn on a copy, then one sheet per face with fresh ids) against the raw
 // Open CASCADE sequence beneath it in the same run: 50 BRepAlgoAPI_Splitter runs on the growing
-// shape, then a copy of every face with its sub-shapes numbered.
+// shape with the modeler's options (fuzzy value 0.01), then a copy of every face with its
+// sub-shapes numbered.
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,8 @@ void BM_RawSplitterPlateBy50Lines(benchmark::State& state) {
             split.SetRunParallel(Standard_False);
             split.SetNonDestructive(Standard_True);
             split.SetToFillHistory(Standard_True);
+            // A curve lying on the target is imprinted with the point tolerance at 0.01.
+            split.SetFuzzyValue(0.01);
             split.Build();
             current = split.Shape();
         }

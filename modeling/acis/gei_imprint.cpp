@@ -75,6 +75,62 @@ EntData* FirstLink(EntData* e, short direction, short kind, long index = 0) {
     return static_cast<EntData*>(out.Data(index));
 }
 
+// The curve's twenty points at i / 19, which tell whether it lies on the target.
+std::vector<SPAposition> Samples(CurveClass* curve) {
+    std::vector<SPAposition> samples;
+    for (int i = 0; i < 20; ++i)
+        samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
+    return samples;
+}
+
+// Whether each set of points lies on the target (within 0.001), told by the points' feet on its
+// faces; false where that cannot tell (the nearest points must be measured).
+std::vector<bool> FeetOnTarget(const std::vector<std::vector<SPAposition>>& sets, EntData* target) {
+    std::vector<bool> on(sets.size(), false);
+    ENTITY* onto = GEI_GetEntity(target);
+    if (!sets.empty() && is_BODY(onto))
+        api_points_on_body(static_cast<BODY*>(onto), sets, 0.001, on);
+    return on;
+}
+
+// The curve of a cutter that ImprintOnSurface imprints as a plain curve (one made by no
+// projection or intersection), when there is a target; null for every other cutter.
+CurveClass* PlainCurve(EntData* cutter, EntData* target) {
+    if (!cutter || !target || cutter->ClassType() == ENT_SURF ||
+        cutter->m_flags.IsType(ENT_SOLID) || cutter->m_flags.IsType(ENT_ASURF) ||
+        cutter->ClassType() != ENT_CLASS_CURVE)
+        return nullptr;
+    if (FirstLink(cutter, LINK_DIR_PARENT, 40) || FirstLink(cutter, LINK_DIR_PARENT, 36) ||
+        FirstLink(cutter, LINK_DIR_PARENT, 37))
+        return nullptr;
+    return dynamic_cast<CurveClass*>(cutter);
+}
+
+// The wires imprinted in turn with the point tolerance relaxed, as ImprintCurve would one by
+// one, and deleted; the outcome of the last. They go to the modeler together (one install);
+// when that fails, one by one, so that a wire that cannot be imprinted leaves the others'.
+outcome ImprintLying(std::vector<BODY*>& wires, BODY* body) {
+    outcome r;
+    if (wires.size() == 1) {
+        r = ImprintRelaxed(wires[0], body);
+    } else if (!wires.empty()) {
+        const double saved = SPAresabs;
+        SPAresabs = 0.01;
+        r = api_imprint_wires(wires, body);
+        SPAresabs = saved;
+        if (!r.ok() && !UserBroke()) {
+            for (BODY* w : wires) {
+                r = ImprintRelaxed(w, body);
+                if (UserBroke()) break;
+            }
+        }
+    }
+    for (BODY* w : wires)
+        api_del_entity(w);
+    wires.clear();
+    return r;
+}
+
 // The ways a single curve is imprinted, the first that succeeds.
 outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     outcome r(API_FAILED);
@@ -124,12 +180,7 @@ outcome ImprintCurve(EntData* cutter, BODY* body, EntData* target) {
     Pt3D offset(0, 0, 0);
     // Twenty points of the curve tell whether it lies on the target. Points whose feet fall on
     // the target's faces settle that at once; otherwise the nearest points are measured.
-    std::vector<SPAposition> samples;
-    for (int i = 0; i < 20; ++i)
-        samples.push_back(PtPos(curve->CalcOnePoint(i / 19.0)));
-    bool on = false;
-    ENTITY* onto = GEI_GetEntity(target);
-    if (is_BODY(onto)) api_points_on_body(static_cast<BODY*>(onto), samples, 0.001, on);
+    const bool on = FeetOnTarget({Samples(curve)}, target).front();
     for (int i = 0; i < 20 && !on; ++i) {
         const Pt3D p = curve->CalcOnePoint(i / 19.0);
         Pt3D nearest;
@@ -279,9 +330,41 @@ short GEI_SplitFaces(EntData* target, kvoList* cutters, kvoList* sheets) {
     BODY* copy = nullptr;
     if (!GEI_CopyBody(target, &copy)) return 0;
     outcome kept;
+    // Which plain curves lie on the target, asked for all of them at once.
+    std::vector<bool> onTarget(size_t(cutters->Qty()), false);
+    {
+        std::vector<std::vector<SPAposition>> sets;
+        std::vector<size_t> of;
+        for (long i = 0; i < cutters->Qty(); ++i)
+            if (CurveClass* c = PlainCurve(static_cast<EntData*>(cutters->Data(i)), target)) {
+                sets.push_back(Samples(c));
+                of.push_back(size_t(i));
+            }
+        const std::vector<bool> on = FeetOnTarget(sets, target);
+        for (size_t k = 0; k < of.size(); ++k)
+            onTarget[of[k]] = on[k];
+    }
+    // Plain curves lying on the target wait to be imprinted together, in their turn; one without
+    // a wire fails as ImprintCurve fails it.
+    std::vector<BODY*> lying;
     for (long i = 0; i < cutters->Qty(); ++i) {
-        kept = ImprintOnSurface(static_cast<EntData*>(cutters->Data(i)), copy, target);
+        auto* cutter = static_cast<EntData*>(cutters->Data(i));
+        const bool lies = onTarget[size_t(i)];
+        BODY* wire = nullptr;
+        if (lies && !GEI_KVOToWire(cutter, wire)) wire = nullptr;
+        if (lies && wire) {
+            lying.push_back(wire);
+        } else {
+            if (!lying.empty()) kept = ImprintLying(lying, copy);
+            if (!UserBroke())
+                kept =
+                    lies ? outcome(API_FAILED, "no wire") : ImprintOnSurface(cutter, copy, target);
+        }
+        if (!UserBroke() && i + 1 == cutters->Qty() && !lying.empty())
+            kept = ImprintLying(lying, copy);
         if (UserBroke()) {
+            for (BODY* w : lying)
+                api_del_entity(w);
             api_del_entity(copy);
             return 0;
         }

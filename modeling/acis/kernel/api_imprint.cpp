@@ -1,12 +1,14 @@
 // Imprints on Open CASCADE's splitter, edge-face intersections and normal projections.
 #include "modeling/acis/kernel/api_imprint.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRepTools.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -19,6 +21,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_body.h"
@@ -35,19 +38,37 @@ using namespace kernel;
 
 constexpr double kDefaultResabs = 1e-6;
 
+// Walks down only as far as faces can lie, without an explorer's allocations.
 bool has_faces(const TopoDS_Shape& s) {
-    return TopExp_Explorer(s, TopAbs_FACE).More();
+    if (s.IsNull()) return false;
+    const TopAbs_ShapeEnum t = s.ShapeType();
+    if (t == TopAbs_FACE) return true;
+    if (t > TopAbs_FACE) return false;
+    for (TopoDS_Iterator it(s); it.More(); it.Next())
+        if (has_faces(it.Value())) return true;
+    return false;
+}
+
+double imprint_fuzzy() {
+    return SPAresabs > kDefaultResabs ? SPAresabs : 0;
+}
+
+// `shape` split by `by`, the step added to the history.
+TopoDS_Shape split_step(const TopoDS_Shape& shape, const TopoDS_Shape& by, const char* name,
+                        ShapeHistory& history) {
+    BRepAlgoAPI_Splitter algo;
+    run_splitter(algo, shape, by, name, imprint_fuzzy());
+    if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
+    history.step(algo.History());
+    return algo.Shape();
 }
 
 // `onto` split by `by`; the result replaces onto's shape.
 void split(BodyRep* onto, const TopoDS_Shape& by, const char* name) {
-    BRepAlgoAPI_Splitter algo;
-    run_splitter(algo, onto->state.shape, by, name, SPAresabs > kDefaultResabs ? SPAresabs : 0);
-    if (!algo.IsDone() || algo.HasErrors()) fail(ALGORITHM_FAILED, name);
     ShapeHistory history;
     history.add_input(onto->state.shape);
-    history.step(algo.History());
-    install(*onto, algo.Shape(), history, {Source{onto, Role::target}});
+    const TopoDS_Shape made = split_step(onto->state.shape, by, name, history);
+    install(*onto, made, history, {Source{onto, Role::target}});
 }
 
 TopoDS_Shape shape_as(ENTITY* e, TopAbs_ShapeEnum kind, const char* what) {
@@ -72,6 +93,30 @@ outcome api_imprint(BODY* tool, BODY* blank) {
         if (has_faces(tool_before) && has_faces(blank_before)) {
             split(tool_rep, blank_before, "api_imprint");
         }
+    });
+}
+
+outcome api_imprint_wires(const std::vector<BODY*>& wires, BODY* blank) {
+    return run_api("api_imprint", [&] {
+        require_body(blank);
+        std::vector<TopoDS_Shape> tools;
+        for (BODY* w : wires) {
+            require_body(w);
+            if (w == blank) fail(BAD_ARGUMENT, "the tool is the blank", w);
+            const TopoDS_Shape& s = rep_of(w)->state.shape;
+            if (has_faces(s)) fail(BAD_ARGUMENT, "the tool is no wire", w);
+            tools.push_back(s);
+        }
+        if (tools.empty()) return;
+        BodyRep* rep = rep_of(blank);
+        ShapeHistory history;
+        history.add_input(rep->state.shape);
+        TopoDS_Shape current = rep->state.shape;
+        for (const TopoDS_Shape& tool : tools) {
+            // Each split starts from the shape an install would have kept.
+            current = normalise_body_shape(split_step(current, tool, "api_imprint", history));
+        }
+        install(*rep, current, history, {Source{rep, Role::target}});
     });
 }
 
@@ -122,9 +167,9 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected) {
     return r;
 }
 
-outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
-                           bool& on) {
-    bool all = false;
+outcome api_points_on_body(BODY* body, const std::vector<std::vector<SPAposition>>& sets,
+                           double within, std::vector<bool>& on) {
+    std::vector<bool> answers;
     const outcome r = run_api("api_points_on_body", [&] {
         require_body(body);
         if (!(within > 0)) fail(BAD_ARGUMENT, "the distance is not above 0");
@@ -132,7 +177,9 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
             TopoDS_Face face;
             Handle(Geom_Surface) surface;
             Bnd_Box box;
-            std::unique_ptr<BRepTopAdaptor_FClass2d> inside; // made when first asked
+            std::unique_ptr<GeomAPI_ProjectPointOnSurf> foot; // set up on the surface once
+            std::unique_ptr<BRepTopAdaptor_FClass2d> inside;  // made when first asked
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;            // its parameter box, with it
         };
         std::vector<Face> faces;
         for (TopExp_Explorer x(rep_of(body)->state.shape, TopAbs_FACE); x.More(); x.Next()) {
@@ -162,27 +209,54 @@ outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, d
         auto lies_on = [&](const gp_Pnt& p) {
             for (Face& f : faces) {
                 if (f.box.IsOut(p)) continue;
-                GeomAPI_ProjectPointOnSurf foot(p, f.surface);
+                if (!f.foot) {
+                    // Over the surface's whole domain, as a projector made for each point.
+                    double su0 = 0, su1 = 0, sv0 = 0, sv1 = 0;
+                    f.surface->Bounds(su0, su1, sv0, sv1);
+                    f.foot = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+                    f.foot->Init(f.surface, su0, su1, sv0, sv1);
+                }
+                GeomAPI_ProjectPointOnSurf& foot = *f.foot;
+                foot.Perform(p);
                 if (foot.NbPoints() < 1 || !(foot.LowerDistance() < within)) continue;
                 double u = 0, v = 0;
                 foot.LowerDistanceParameters(u, v);
                 // The face's boundary polygon answers most points; the exact boundary the rest.
-                if (!f.inside)
+                if (!f.inside) {
                     f.inside =
                         std::make_unique<BRepTopAdaptor_FClass2d>(f.face, Precision::PConfusion());
-                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                    BRepTools::UVBounds(f.face, f.u0, f.u1, f.v0, f.v1);
+                }
                 // Within reach of an edge is within reach of the face: most points off the
-                // polygon's inside are ends of curves that run up to the face's boundary.
-                if (near_edge(f.face, p)) return true;
+                // polygon's inside are ends of curves that run up to the face's boundary. A
+                // foot at the rim of the parameter box asks the edges first, which spares the
+                // polygon handing it on to the exact boundary; either order gives one answer.
+                const double du = std::max(within, 1e-6 * (f.u1 - f.u0));
+                const double dv = std::max(within, 1e-6 * (f.v1 - f.v0));
+                const bool rim = u < f.u0 + du || u > f.u1 - du || v < f.v0 + dv || v > f.v1 - dv;
+                if (rim && near_edge(f.face, p)) return true;
+                if (f.inside->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) return true;
+                if (!rim && near_edge(f.face, p)) return true;
                 BRepClass_FaceClassifier exact(f.face, gp_Pnt2d(u, v), Precision::PConfusion());
                 if (exact.State() == TopAbs_IN || exact.State() == TopAbs_ON) return true;
             }
             return false;
         };
-        for (const SPAposition& p : points)
-            if (!lies_on(gp_Pnt(p.x(), p.y(), p.z()))) return;
-        all = true;
+        for (const std::vector<SPAposition>& points : sets) {
+            bool all = true;
+            for (size_t i = 0; all && i < points.size(); ++i)
+                all = lies_on(gp_Pnt(points[i].x(), points[i].y(), points[i].z()));
+            answers.push_back(all);
+        }
     });
-    if (r.ok()) on = all;
+    if (r.ok()) on = std::move(answers);
+    return r;
+}
+
+outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
+                           bool& on) {
+    std::vector<bool> answers;
+    const outcome r = api_points_on_body(body, {points}, within, answers);
+    if (r.ok()) on = answers.at(0);
     return r;
 }

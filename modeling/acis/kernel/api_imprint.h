@@ -16,6 +16,10 @@ class FACE;
 // the imprint carry none). A body without faces (a wire) only imprints. On failure both stay
 // as they were.
 outcome api_imprint(BODY* tool, BODY* blank);
+// The wires (bodies without faces) imprinted on the blank one after the other, leaving it as
+// that many api_imprint calls in turn would (the same pieces, ids and listing order), with one
+// install at the end (none without wires). When any one fails the blank stays as it was.
+outcome api_imprint_wires(const std::vector<BODY*>& wires, BODY* blank);
 
 // The points where the edge crosses or touches the face, in model space, in the edge's order;
 // stretches where the edge runs along the face are left out.
@@ -30,3 +34,6 @@ outcome api_project_curve_to_surface(EDGE* edge, FACE* face, EDGE*& projected);
 // not tell (a point off every face's surface near its boundary): ask for the distances then.
 outcome api_points_on_body(BODY* body, const std::vector<SPAposition>& points, double within,
                            bool& on);
+// The same for several sets of points at once, the faces set up once: on[i] answers sets[i].
+outcome api_points_on_body(BODY* body, const std::vector<std::vector<SPAposition>>& sets,
+                           double within, std::vector<bool>& on);

@@ -3,6 +3,7 @@
 #include "modeling/acis/kernel/api_skin.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -18,8 +19,11 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -245,14 +249,67 @@ void require_meeting(const std::vector<Handle(Geom_BSplineCurve)>& a,
     }
 }
 
-// Whether the curve lies on the surface within tol (three inner samples); `proj` is set up on
-// the surface once for all curves.
-bool lies_on(const Handle(Geom_BSplineCurve) & c, GeomAPI_ProjectPointOnSurf& proj, double tol) {
-    const double f = c->FirstParameter(), l = c->LastParameter();
-    for (int k = 1; k < 4; ++k) {
-        proj.Perform(c->Value(f + (l - f) * k / 4.0));
-        if (!proj.IsDone() || proj.NbPoints() == 0 || proj.LowerDistance() > tol) return false;
+// Whether points lie on a surface within tol. A point near a node of a coarse grid of the surface
+// is settled by a local search from that node when it finds a surface point within tol (proof
+// enough); otherwise the global projector, set up once, answers as it always did.
+class OnSurface {
+public:
+    OnSurface(const Handle(Geom_BSplineSurface) & s, double tol)
+        : surface_(s), tol_(tol), adaptor_(s), local_(adaptor_) {
+        s->Bounds(u0_, u1_, v0_, v1_);
+        for (int i = 0; i <= kGrid; ++i)
+            for (int j = 0; j <= kGrid; ++j)
+                nodes_.push_back(s->Value(u(i), v(j)));
     }
+    bool operator()(const gp_Pnt& p) {
+        int best = 0;
+        double nearest = p.SquareDistance(nodes_[0]);
+        for (int k = 1; k < int(nodes_.size()); ++k) {
+            const double d = p.SquareDistance(nodes_[size_t(k)]);
+            if (d < nearest) {
+                nearest = d;
+                best = k;
+            }
+        }
+        if (nearest <= tol_ * tol_) return true;
+        try {
+            local_.Perform(p, u(best / (kGrid + 1)), v(best % (kGrid + 1)), Standard_True);
+            if (local_.IsDone()) {
+                double su = 0, sv = 0;
+                local_.Point().Parameter(su, sv);
+                if (su >= u0_ && su <= u1_ && sv >= v0_ && sv <= v1_ &&
+                    surface_->Value(su, sv).Distance(p) <= tol_)
+                    return true;
+            }
+        } catch (const Standard_Failure&) {
+            // The local search proves nothing: the global projector answers.
+        }
+        if (!global_) {
+            global_ = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+            global_->Init(surface_, u0_, u1_, v0_, v1_, 1e-9);
+        }
+        global_->Perform(p);
+        return global_->IsDone() && global_->NbPoints() > 0 && global_->LowerDistance() <= tol_;
+    }
+
+private:
+    static constexpr int kGrid = 16;
+    double u(int i) const { return u0_ + (u1_ - u0_) * i / kGrid; }
+    double v(int j) const { return v0_ + (v1_ - v0_) * j / kGrid; }
+    Handle(Geom_BSplineSurface) surface_;
+    double tol_;
+    double u0_ = 0, u1_ = 0, v0_ = 0, v1_ = 0;
+    GeomAdaptor_Surface adaptor_;
+    Extrema_GenLocateExtPS local_;
+    std::vector<gp_Pnt> nodes_;
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> global_;
+};
+
+// Whether the curve lies on the surface (three inner samples).
+bool lies_on(const Handle(Geom_BSplineCurve) & c, OnSurface& on) {
+    const double f = c->FirstParameter(), l = c->LastParameter();
+    for (int k = 1; k < 4; ++k)
+        if (!on(c->Value(f + (l - f) * k / 4.0))) return false;
     return true;
 }
 
@@ -317,14 +374,11 @@ TopoDS_Face net_face(const std::vector<TopoDS_Wire>& first, const std::vector<To
     }
     bool fits = !coons.IsNull();
     if (fits && (u.size() > 2 || v.size() > 2)) {
-        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        coons->Bounds(u0, u1, v0, v1);
-        GeomAPI_ProjectPointOnSurf proj;
-        proj.Init(coons, u0, u1, v0, v1, 1e-9);
+        OnSurface on(coons, tol);
         for (size_t i = 1; fits && i + 1 < u.size(); ++i)
-            fits = lies_on(u[i], proj, tol);
+            fits = lies_on(u[i], on);
         for (size_t i = 1; fits && i + 1 < v.size(); ++i)
-            fits = lies_on(v[i], proj, tol);
+            fits = lies_on(v[i], on);
     }
     if (fits) {
         BRepBuilderAPI_MakeFace mk(coons, 1e-6);

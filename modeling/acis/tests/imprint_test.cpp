@@ -6,6 +6,7 @@
 
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_imprint.h"
+#include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/api_project.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -149,6 +150,40 @@ TEST_F(Imprint, ASheetSplitByALineGivesTwoSheetsWithFreshIds) {
     }
     kvoList none, sheets;
     EXPECT_EQ(GEI_SplitFaces(Sheet(), &none, &sheets), 0);
+}
+
+TEST_F(Imprint, SplitSheetsAreTheFacesOfTheCuttersImprintedInTurn) {
+    // Lines and a circle lying on the sheet, with a line above it (projected first) between
+    // them: the sheets are the faces of a copy each cutter is imprinted on in turn, in order.
+    ASurfClass* sheet = Sheet();
+    kvoList cutters, sheets;
+    cutters.Add(Own<LineClass>(Pt3D(-2, -1, 0), Pt3D(2, -1, 0)));
+    cutters.Add(Own<LineClass>(Pt3D(-2, 1, 0), Pt3D(2, 1, 0)));
+    cutters.Add(Own<LineClass>(Pt3D(0.5, -3, 5), Pt3D(0.5, 3, 5)));
+    cutters.Add(Circle(Pt3D(-1, 0, 0), 0.5));
+    cutters.Add(Own<LineClass>(Pt3D(-0.5, -2, 0), Pt3D(-0.5, 2, 0)));
+    cutters.Add(Own<LineClass>(Pt3D(1.5, -2, 0), Pt3D(1.5, 2, 0)));
+    BODY* copy = nullptr;
+    ASSERT_TRUE(GEI_CopyBody(sheet, &copy));
+    for (long i = 0; i < cutters.Qty(); ++i)
+        ASSERT_TRUE(ImprintOnSurface(static_cast<EntData*>(cutters.Data(i)), copy, sheet).ok());
+    ASSERT_EQ(GEI_SplitFaces(sheet, &cutters, &sheets), 1)
+        << (boxes.empty() ? "" : boxes[0].message);
+    const std::vector<ENTITY*> faces = Faces(copy);
+    EXPECT_GT(faces.size(), 12u);
+    ASSERT_EQ(size_t(sheets.Qty()), faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* body = static_cast<BODY*>(sheets.Data(long(i)));
+        planar_face_props want, got;
+        ASSERT_TRUE(api_planar_face_pr(static_cast<FACE*>(faces[i]), 0, want).ok());
+        ASSERT_TRUE(api_planar_face_pr(static_cast<FACE*>(Faces(body).at(0)), 0, got).ok());
+        EXPECT_NEAR(got.area, want.area, 1e-12);
+        EXPECT_LT((got.centroid - want.centroid).len(), 1e-12);
+        EXPECT_EQ(Edges(body).size(), Edges(faces[i]).size());
+        api_del_entity(body);
+    }
+    api_del_entity(copy);
 }
 
 TEST_F(Imprint, ProjectionSurfacesKeepTheNewEdges) {

@@ -292,6 +292,47 @@ TEST_F(SkinTest, NetsRunThroughBothFamilies) {
     EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(SkinTest, TheOuterPatchServesOnlyWhileEveryInnerCurveLiesOnIt) {
+    // A five by five net of the saddle z = x y; one inner curve of the first family has its
+    // middle lifted off the saddle. Only the patch is asked for, so the answer tells whether
+    // the inner curves were found on it (the tolerance is 2 x SPAresfit).
+    const double tol = 2.0 * SPAresfit;
+    const std::vector<double> at = {0, 0.25, 0.5, 0.75, 1};
+    struct Case {
+        const char* name;
+        double lift;
+        bool patch;
+    } const cases[] = {
+        {"on the saddle", 0, true},
+        {"lifted by less than the tolerance", 0.4 * tol, true},
+        {"lifted by a few tolerances", 3 * tol, false},
+        {"lifted far", 0.05, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> a, b;
+        for (double y : at) {
+            if (y == 0.5) {
+                a.push_back(polyline({{0, y, 0}, {0.5, y, 0.5 * y + c.lift}, {1, y, y}}, false));
+                continue;
+            }
+            a.push_back(line({0, y, 0}, {1, y, y}));
+        }
+        for (double x : at)
+            b.push_back(line({x, 0, 0}, {x, 1, x}));
+        BODY* net = nullptr;
+        const outcome r =
+            api_net_wires(int(a.size()), a.data(), int(b.size()), b.data(), net, 0, 0, 2.0, true);
+        if (c.patch) {
+            ASSERT_TRUE(r.ok()) << r.detail();
+            EXPECT_LT(off_face(net, {gp_Pnt(0.3, 0.6, 0.18), gp_Pnt(0.9, 0.1, 0.09)}), 1e-9);
+        } else {
+            EXPECT_EQ(r.error_number(), NOT_SUPPORTED);
+            EXPECT_EQ(net, nullptr);
+        }
+    }
+}
+
 TEST_F(SkinTest, FaceOffsetsMoveAlongTheOutsideNormal) {
     BODY* block = make_block(2, 2, 2); // centred on the origin
     FACE* top = nullptr;

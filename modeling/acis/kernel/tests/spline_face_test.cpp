@@ -7,6 +7,7 @@
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_project.h"
 #include "modeling/acis/kernel/api_spline_face.h"
+#include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -162,6 +163,50 @@ TEST_F(SplineFaceTest, ImprintSplitsOnlyTheFacesItMeetsAndKeepsTheirIds) {
         EXPECT_NE(value_of(f), -1);
 }
 
+TEST_F(SplineFaceTest, WiresImprintedTogetherLeaveWhatImprintsInTurnLeave) {
+    // Crossing lines on a box's top, a chord, and a wire running over the top edge down a side.
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(4, 4, 2, box).ok());
+    number(faces_of(box), 1);
+    number(edges_of(box), 100);
+    const std::vector<std::vector<SPAposition>> paths = {
+        {{-2, 0, 1}, {2, 0, 1}},
+        {{0, -2, 1}, {0, 2, 1}},
+        {{-1, -2, 1}, {2, 1, 1}},
+        {{1, -1, 1}, {1, -2, 1}, {1, -2, 0}},
+    };
+    std::vector<BODY*> wires;
+    for (const auto& p : paths) {
+        BODY* w = nullptr;
+        ASSERT_TRUE(api_make_wire(nullptr, int(p.size()), p.data(), w).ok());
+        wires.push_back(w);
+    }
+    BODY* in_turn = nullptr;
+    BODY* together = nullptr;
+    ASSERT_TRUE(api_copy_body(box, in_turn).ok());
+    ASSERT_TRUE(api_copy_body(box, together).ok());
+    for (BODY* w : wires)
+        ASSERT_TRUE(api_imprint(w, in_turn).ok());
+    ASSERT_TRUE(api_imprint_wires(wires, together).ok());
+    EXPECT_GT(faces_of(together).size(), 6u);
+    EXPECT_NEAR(volume_of(together), volume_of(box), 1e-9);
+    for (auto lister : {&faces_of, &edges_of, &vertices_of}) {
+        const std::vector<ENTITY*> a = lister(in_turn), b = lister(together);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(values_of(a), values_of(b));
+        if (lister == &vertices_of) continue;
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_LT(centre_of(a[i]).Distance(centre_of(b[i])), 1e-12) << i;
+    }
+
+    // A tool with faces, or the blank itself, is refused and the blank kept.
+    const size_t faces = faces_of(together).size();
+    BODY* block = make_block(1, 1, 1);
+    EXPECT_EQ(api_imprint_wires({wires[0], block}, together).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_imprint_wires({together}, together).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(faces_of(together).size(), faces);
+}
+
 TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
     // A 2-cube placed at (10, 0, 0), so that faces carry the placement, and a cylinder.
     BODY* box = nullptr;
@@ -195,6 +240,17 @@ TEST_F(SplineFaceTest, PointsOnBodyAreThoseOnItsFacesWithinTheDistance) {
         ASSERT_TRUE(api_points_on_body(c.body, c.points, 0.001, on).ok());
         EXPECT_EQ(on, c.on);
     }
+    // The box's sets asked at once answer each as alone.
+    std::vector<std::vector<SPAposition>> sets;
+    std::vector<bool> want;
+    for (const Case& c : cases)
+        if (c.body == box) {
+            sets.push_back(c.points);
+            want.push_back(c.on);
+        }
+    std::vector<bool> answers;
+    ASSERT_TRUE(api_points_on_body(box, sets, 0.001, answers).ok());
+    EXPECT_EQ(answers, want);
     bool on = false;
     EXPECT_FALSE(api_points_on_body(box, {SPAposition(10.2, 0.3, 1)}, 0, on).ok());
     EXPECT_FALSE(api_points_on_body(nullptr, {SPAposition(10.2, 0.3, 1)}, 0.001, on).ok());
