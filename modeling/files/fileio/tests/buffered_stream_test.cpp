@@ -225,6 +225,25 @@ TEST_F(BufferedStream, ReadsWhatTheFileStreamReads) {
                          fileio_ClearReadFailure();
                          out << FILEIO_read_long(s, 1) << ' ' << FILEIO_read_long(s, 1);
                      }});
+    // The same with room behind them, where the window's quick readers take values in place.
+    cases.push_back({"awkward value lines with the window's room behind them",
+                     "abc\n+5\n0x1p3\n99999999999999999999\n\n \t\n5\n5 abc\n  -12\r\n3\n\r8\n" +
+                         std::string(600, ' ') + "9\n" + std::string(200, '1') + "\n" +
+                         "        2.5000000000000000\r" + "\n# B\n  1e999 4\n    -5\t6 \n#\n" +
+                         std::string(2 * StreamBuffer::kLookahead, '\n'),
+                     1, [](long s, auto& out) {
+                         for (int i = 0; i < 13; ++i) {
+                             out << FILEIO_read_long(s, 1) << ' ' << fileio_ReadFailed() << ' ';
+                             fileio_ClearReadFailure();
+                         }
+                         out << FILEIO_read_double(s, 1) << ' ';
+                         FILEIO_read_start(s, 1);
+                         out << asc_buf << ' ' << FILEIO_read_double(s, 1) << ' ';
+                         for (int i = 0; i < 3; ++i)
+                             out << FILEIO_read_long(s, 1) << ' ';
+                         FILEIO_read_end(s, 1);
+                         out << asc_buf << ' ' << fileio_ReadFailed() << ' ' << asc_Start;
+                     }});
     cases.push_back({"a binary file cut inside a value", std::string("\x00\x05\x01\x02\x03", 5), 2,
                      [](long s, auto& out) {
                          out << FILEIO_read_short(s, 2) << ' ' << FILEIO_read_long(s, 2) << ' '
