@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 
 int8_t asc_Start = 0;
@@ -253,7 +254,9 @@ template <class T> const char* parsePlainDecimal(const char* p, const char* end,
     T magnitude = 0;
     if (digits != 0) {
         // Exact when the integer survives the round trip (below 2^63, so the way back is safe).
-        if (decimals > kMaxPower || digits >> 63 != 0 || uint64_t(T(digits)) != digits)
+        constexpr uint64_t kExact = uint64_t(1) << std::numeric_limits<T>::digits;
+        if (decimals > kMaxPower ||
+            (digits > kExact && (digits >> 63 != 0 || uint64_t(T(digits)) != digits)))
             return nullptr;
         static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -370,7 +373,8 @@ template <class T> bool lineInWindow(StreamBuffer& b, Kind kind, T& value, long&
 
 // parseNumber over p[0, end - p) for a number that starts at p (no blanks before it), with the
 // writer's integers and decimals taken first.
-template <class T> long numberAt(const char* p, const char* end, Kind kind, T& value) {
+template <class T>
+[[gnu::always_inline]] inline long numberAt(const char* p, const char* end, Kind kind, T& value) {
     if constexpr (std::is_integral_v<T>) {
         // Room for a sign, 18 digits and the character after them: no end to look for.
         if (kind == Kind::integer && end - p >= 20) {
@@ -385,17 +389,19 @@ template <class T> long numberAt(const char* p, const char* end, Kind kind, T& v
                 return long(q - p);
             }
         }
-    } else if (const char* next = parsePlainDecimal(p, end, value)) {
-        return long(next - p);
+        return parseNumber(p, end, kind, value);
+    } else {
+        if (const char* next = parsePlainDecimal(p, end, value)) return long(next - p);
+        return parseNumber(p, end, kind, value);
     }
-    return parseNumber(p, end, kind, value);
 }
 
 // The window holds the value and all the parsers may look at: the number is taken where it
 // stands, with no refill, exactly as scanInWindow and lineInWindow would take it. False, with
 // nothing taken, for anything else (near the window's end, a value that does not parse), which
 // the long way then reads and reports.
-template <class T> bool quickInWindow(StreamBuffer& b, Kind kind, T& value) {
+template <class T>
+[[gnu::always_inline]] inline bool quickInWindow(StreamBuffer& b, Kind kind, T& value) {
     const long available = b.Available();
     const char* p = b.Here();
     long taken;
@@ -720,6 +726,9 @@ namespace {
 // character, or a pair), or 0 when its end is not within reach. The window holds p[0, 2 *
 // ASC_LINE_MAX + 4).
 long shortLineAt(const char* p, long& length) {
+    // The rest of a line a block's values or its start left: nothing, or their separator.
+    if (p[0] == '\n' && p[1] != '\r') return length = 0, 1;
+    if (p[0] == ' ' && p[1] == '\n' && p[2] != '\r') return length = 1, 2;
     length = lineEndIn(p, ASC_LINE_MAX + 1);
     if (length > ASC_LINE_MAX) return 0;
     return length + (p[length + 1] == (p[length] == '\r' ? '\n' : '\r') ? 2 : 1);
