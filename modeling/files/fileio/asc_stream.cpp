@@ -137,6 +137,17 @@ uint64_t eightDigitsValue(uint64_t v) {
            32;
 }
 
+[[gnu::noinline]] bool endsAPair(const char* p) {
+    return p[1] == (p[0] == '\r' ? '\n' : '\r');
+}
+
+// Whether the line end at p is one of a pair ("\r\n" or "\n\r"). Rare in our files: a branch
+// the processor runs ahead of, rather than a sum that waits for the characters.
+bool pairedLineEnd(const char* p) {
+    if (__builtin_expect(p[1] != '\n' && p[1] != '\r', 1)) return false;
+    return endsAPair(p);
+}
+
 // The index of the first line end ('\n' or '\r') in p[0, n), or n.
 long lineEndIn(const char* p, long n) {
     long i = 0;
@@ -419,7 +430,7 @@ template <class T>
         // A value line is blanks, the number and the line end, as a rule: no line end can come
         // before the one after the number then.
         long i = 0;
-        while (i < kValueLineMax - 8) {
+        while (p[i] == ' ' && i < kValueLineMax - 8) {
             const uint64_t other = loadEight(p + i) ^ (kEachByte * ' ');
             if (other != 0) {
                 i += std::countr_zero(other) / 8;
@@ -438,7 +449,7 @@ template <class T>
             if (i == kValueLineMax + 1 || parseNumber(p, p + i, kind, value) <= 0) return false;
         }
         taken = i + 1;
-        if (p[taken] == (p[i] == '\r' ? '\n' : '\r')) ++taken;
+        if (pairedLineEnd(p + i)) ++taken;
     }
     b.Advance(taken);
     return true;
@@ -492,7 +503,7 @@ bool readLine(StreamBuffer& b, char* buffer, long length) {
         if (i <= length) {
             std::memcpy(buffer, p, size_t(i));
             buffer[i] = '\0';
-            b.Advance(i + (p[i + 1] == (p[i] == '\r' ? '\n' : '\r') ? 2 : 1));
+            b.Advance(pairedLineEnd(p + i) ? i + 2 : i + 1);
             return true;
         }
     }
@@ -731,7 +742,7 @@ long shortLineAt(const char* p, long& length) {
     if (p[0] == ' ' && p[1] == '\n' && p[2] != '\r') return length = 1, 2;
     length = lineEndIn(p, ASC_LINE_MAX + 1);
     if (length > ASC_LINE_MAX) return 0;
-    return length + (p[length + 1] == (p[length] == '\r' ? '\n' : '\r') ? 2 : 1);
+    return pairedLineEnd(p + length) ? length + 2 : length + 1;
 }
 
 // Two asc_ReadString calls into asc_buf, which keeps the second line. Lines whose ends the
