@@ -3,6 +3,7 @@
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/stream_buffer.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -88,11 +89,19 @@ void writeFixed(long stream, double value, int width, int precision) {
     writeText(stream, text, pad + n);
 }
 
+// Each character's value as a hexadecimal digit, -1 for the others.
+constexpr auto kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[size_t(c)] = int8_t(c >= '0' && c <= '9'   ? c - '0'
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                          : -1);
+    return values;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 bool isBlank(char c) {
@@ -144,7 +153,7 @@ uint64_t eightDigitsValue(uint64_t v) {
 // Whether the line end at p is one of a pair ("\r\n" or "\n\r"). Rare in our files: a branch
 // the processor runs ahead of, rather than a sum that waits for the characters.
 bool pairedLineEnd(const char* p) {
-    if (__builtin_expect(p[1] != '\n' && p[1] != '\r', 1)) return false;
+    if (__builtin_expect(p[0] != '\r' && p[1] != '\r', 1)) return false;
     return endsAPair(p);
 }
 
