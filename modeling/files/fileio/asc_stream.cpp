@@ -228,20 +228,16 @@ template <class T> const char* parsePlainDecimal(const char* p, const char* end,
     // reach the digits.
     uint64_t digits = 0;
     int zeros = 0, decimals = 0;
-    bool any = false;
-    for (; q < end && unsigned(*q - '0') < 10; ++q) {
-        any = true;
-        if (*q == '0') {
-            zeros += digits != 0;
-        } else {
-            if (!appendDigits(digits, zeros + 1, uint64_t(*q - '0'))) return nullptr;
-            zeros = 0;
-        }
-    }
+    // The whole part: up to 19 digits fit 64 bits.
+    const char* whole = q;
+    while (q < end && unsigned(*q - '0') < 10)
+        ++q;
+    if (q - whole > 19) return nullptr;
+    for (const char* d = whole; d < q; ++d)
+        digits = digits * 10 + uint64_t(*d - '0');
+    bool any = q > whole;
     if (q < end && *q == '.') {
         ++q;
-        if (digits != 0 && zeros > 0 && !appendDigits(digits, zeros, 0)) return nullptr;
-        zeros = 0;
         while (end - q >= 8) {
             const uint64_t v = loadEight(q);
             if (!eightDigits(v)) break;
@@ -266,8 +262,6 @@ template <class T> const char* parsePlainDecimal(const char* p, const char* end,
             }
         }
         decimals -= zeros; // trailing zeros of the fraction
-    } else if (digits != 0 && zeros > 0 && !appendDigits(digits, zeros, 0)) {
-        return nullptr;
     }
     if (!any) return nullptr;
     if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return nullptr;
