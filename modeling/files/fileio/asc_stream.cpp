@@ -402,6 +402,16 @@ template <class T>
                 value = negative ? -long(magnitude) : long(magnitude);
                 return long(q - p);
             }
+        } else if (kind == Kind::hex && end - p >= 17 && !(p[0] == '0' && (p[1] | 0x20) == 'x')) {
+            // The pointers' plain hexadecimal digits, 15 at most and the character after them.
+            const char* q = p;
+            unsigned long magnitude = 0;
+            while (hexDigit(*q) >= 0 && q - p < 15)
+                magnitude = magnitude * 16 + unsigned(hexDigit(*q++));
+            if (q > p && hexDigit(*q) < 0) {
+                value = T(magnitude);
+                return long(q - p);
+            }
         }
         return parseNumber(p, end, kind, value);
     } else {
