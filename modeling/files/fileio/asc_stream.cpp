@@ -3,12 +3,15 @@
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/stream_buffer.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 
 int8_t asc_Start = 0;
@@ -86,11 +89,19 @@ void writeFixed(long stream, double value, int width, int precision) {
     writeText(stream, text, pad + n);
 }
 
+// Each character's value as a hexadecimal digit, -1 for the others.
+constexpr auto kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[size_t(c)] = int8_t(c >= '0' && c <= '9'   ? c - '0'
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                          : -1);
+    return values;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 bool isBlank(char c) {
@@ -105,63 +116,198 @@ enum class Kind { integer, hex, single, real };
 // double (309 digits, the point, the decimals and the sign) must read back as it was written.
 constexpr long kValueLineMax = 511;
 
-// A plain decimal ("-12.5000", "3", "0.25") whose digits fit the type's significand exactly:
-// then one division by an exact power of ten rounds once, to the same value from_chars gives.
-// Anything else (exponents, long digit strings, a leading plus) is left to the full parsers.
+// Eight characters as one word, the first in the lowest byte.
+uint64_t loadEight(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// The bytes of v equal to c, as the top bit of each; exact up to the first such byte.
+uint64_t bytesEqual(uint64_t v, unsigned char c) {
+    const uint64_t x = v ^ (kEachByte * c);
+    return (x - kEachByte) & ~x & (kEachByte << 7);
+}
+
+bool eightDigits(uint64_t v) {
+    return (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+            0x3333333333333333);
+}
+
+// The value of eight decimal digits, the first the most significant.
+uint64_t eightDigitsValue(uint64_t v) {
+    v -= 0x3030303030303030;
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FF) * (100 + (uint64_t(1000000) << 32))) +
+            (((v >> 16) & 0x000000FF000000FF) * (1 + (uint64_t(10000) << 32)))) >>
+           32;
+}
+
+[[gnu::noinline]] bool endsAPair(const char* p) {
+    return p[1] == (p[0] == '\r' ? '\n' : '\r');
+}
+
+// Whether the line end at p is one of a pair ("\r\n" or "\n\r"). Rare in our files: a branch
+// the processor runs ahead of, rather than a sum that waits for the characters.
+bool pairedLineEnd(const char* p) {
+    if (__builtin_expect(p[0] != '\r' && p[1] != '\r', 1)) return false;
+    return endsAPair(p);
+}
+
+// The index of the first line end ('\n' or '\r') in p[0, n), or n.
+long lineEndIn(const char* p, long n) {
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t v = loadEight(p + i);
+        if (const uint64_t ends = bytesEqual(v, '\n') | bytesEqual(v, '\r'))
+            return i + std::countr_zero(ends) / 8;
+    }
+    while (i < n && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    return i;
+}
+
+// The index of the first character of p[0, n) that is not blank, or n.
+long blanksIn(const char* p, long n) {
+    long i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            const uint64_t other = loadEight(p + i) ^ (kEachByte * ' ');
+            if (other == 0) {
+                i += 8;
+                continue;
+            }
+            i += std::countr_zero(other) / 8;
+        }
+        if (!isBlank(p[i])) return i;
+        ++i;
+    }
+    return n;
+}
+
+constexpr uint64_t kTens[] = {1,
+                              10,
+                              100,
+                              1000,
+                              10000,
+                              100000,
+                              1000000,
+                              10000000,
+                              100000000,
+                              1000000000,
+                              10000000000,
+                              100000000000,
+                              1000000000000,
+                              10000000000000,
+                              100000000000000,
+                              1000000000000000,
+                              10000000000000000,
+                              100000000000000000,
+                              1000000000000000000,
+                              10000000000000000000u};
+
+// digits * 10^zeros + d, false when it does not fit 64 bits.
+bool appendDigits(uint64_t& digits, int zeros, uint64_t d) {
+    if (zeros >= int(std::size(kTens))) return false;
+    return !__builtin_mul_overflow(digits, kTens[zeros], &digits) &&
+           !__builtin_add_overflow(digits, d, &digits);
+}
+
+// A plain decimal ("-12.5000", "3", "0.25", "5.", ".5") whose digits, as one integer, the type
+// holds exactly: then one division by an exact power of ten rounds once, to the value strtod
+// and strtof give. Anything else (exponents, a leading plus, digits that do not fit) is left to
+// the full parsers. The writer's fixed forms take their fraction eight digits at a time.
 template <class T> const char* parsePlainDecimal(const char* p, const char* end, T& value) {
-    constexpr uint64_t kExact =
-        std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
     constexpr int kMaxPower = std::is_same_v<T, float> ? 10 : 22;
     const bool negative = p < end && *p == '-';
     const char* q = negative ? p + 1 : p;
-    // Zeros after the last other digit wait in pending: a fraction's trailing zeros then never
-    // reach the significand, and no division takes them off again.
+    // Zeros after the last other digit wait in zeros: a fraction's trailing zeros then never
+    // reach the digits.
     uint64_t digits = 0;
-    int significant = 0, decimals = 0, pending = 0;
-    bool any = false, point = false;
-    auto takeZeros = [&]() {
-        significant += pending;
-        for (; pending > 0; --pending)
-            digits *= 10;
-        return significant <= 19;
-    };
-    for (; q < end; ++q) {
-        const char c = *q;
-        if (c == '0') {
+    int zeros = 0, decimals = 0;
+    // The whole part: up to 19 digits fit 64 bits.
+    const char* whole = q;
+    while (q < end && unsigned(*q - '0') < 10)
+        ++q;
+    if (q - whole > 19) return nullptr;
+    for (const char* d = whole; d < q; ++d)
+        digits = digits * 10 + uint64_t(*d - '0');
+    bool any = q > whole;
+    if (q < end && *q == '.') {
+        ++q;
+        while (end - q >= 8) {
+            const uint64_t v = loadEight(q);
+            if (!eightDigits(v)) break;
             any = true;
-            if (digits != 0)
-                ++pending;
-            else if (point)
-                ++decimals;
-        } else if (c >= '1' && c <= '9') {
-            any = true;
-            if (point) decimals += pending + 1;
-            ++significant;
-            if (!takeZeros()) return nullptr;
-            digits = digits * 10 + uint64_t(c - '0');
-        } else if (c == '.' && !point) {
-            if (!takeZeros()) return nullptr;
-            point = true;
-        } else {
-            break;
+            decimals += 8;
+            q += 8;
+            if (v == kEachByte * '0') {
+                zeros += digits != 0 ? 8 : 0;
+            } else {
+                if (!appendDigits(digits, zeros + 8, eightDigitsValue(v))) return nullptr;
+                zeros = 0;
+            }
         }
+        for (; q < end && unsigned(*q - '0') < 10; ++q) {
+            any = true;
+            ++decimals;
+            if (*q == '0') {
+                zeros += digits != 0;
+            } else {
+                if (!appendDigits(digits, zeros + 1, uint64_t(*q - '0'))) return nullptr;
+                zeros = 0;
+            }
+        }
+        decimals -= zeros; // trailing zeros of the fraction
     }
     if (!any) return nullptr;
     if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return nullptr;
-    if (!point && !takeZeros()) return nullptr;
-    if (digits > kExact || decimals > kMaxPower) return nullptr;
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const T magnitude = T(digits) / T(kPowers[decimals]);
+    T magnitude = 0;
+    if (digits != 0) {
+        // Exact when the integer survives the round trip (below 2^63, so the way back is safe).
+        constexpr uint64_t kExact = uint64_t(1) << std::numeric_limits<T>::digits;
+        if (decimals > kMaxPower ||
+            (digits > kExact && (digits >> 63 != 0 || uint64_t(T(digits)) != digits)))
+            return nullptr;
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        magnitude = T(digits) / T(kPowers[decimals]);
+    }
     value = negative ? -magnitude : magnitude;
     return q;
 }
 
+// The forms the quick paths leave: the token copied with its terminator for the C conversion.
+template <class T>
+[[gnu::noinline]] long parseByTheCLibrary(const char* start, const char* p, const char* end,
+                                          Kind kind, T& value) {
+    char token[512];
+    long n = 0;
+    while (p + n < end && !isBlank(p[n]) && n < long(sizeof token) - 1) {
+        token[n] = p[n];
+        ++n;
+    }
+    token[n] = '\0';
+    char* stop = token;
+    if constexpr (std::is_same_v<T, float>)
+        value = strtof_l(token, &stop, cLocale());
+    else if constexpr (std::is_same_v<T, double>)
+        value = strtod_l(token, &stop, cLocale());
+    else if (kind == Kind::hex)
+        value = T(strtoul_l(token, &stop, 16, cLocale()));
+    else
+        value = T(strtol_l(token, &stop, 10, cLocale()));
+    if (stop == token) return 0;
+    return long(p - start) + long(stop - token);
+}
+
 template <class T> long parseNumber(const char* p, const char* end, Kind kind, T& value) {
     const char* start = p;
-    while (p < end && isBlank(*p))
-        ++p;
+    if (p < end && isBlank(*p)) p += blanksIn(p, long(end - p));
     if (p == end) return 0;
     if constexpr (std::is_floating_point_v<T>) {
         if (const char* next = parsePlainDecimal(p, end, value)) return long(next - start);
@@ -193,25 +339,7 @@ template <class T> long parseNumber(const char* p, const char* end, Kind kind, T
             return long(q - start);
         }
     }
-    // The rare forms: the token copied with its terminator for the C conversion.
-    char token[512];
-    long n = 0;
-    while (p + n < end && !isBlank(p[n]) && n < long(sizeof token) - 1) {
-        token[n] = p[n];
-        ++n;
-    }
-    token[n] = '\0';
-    char* stop = token;
-    if constexpr (std::is_same_v<T, float>)
-        value = strtof_l(token, &stop, cLocale());
-    else if constexpr (std::is_same_v<T, double>)
-        value = strtod_l(token, &stop, cLocale());
-    else if (kind == Kind::hex)
-        value = T(strtoul_l(token, &stop, 16, cLocale()));
-    else
-        value = T(strtol_l(token, &stop, 10, cLocale()));
-    if (stop == token) return 0;
-    return long(p - start) + long(stop - token);
+    return parseByTheCLibrary(start, p, end, kind, value);
 }
 
 // Inside a block a value is taken straight from the stream (white space and line ends are
@@ -257,7 +385,90 @@ template <class T> bool lineInWindow(StreamBuffer& b, Kind kind, T& value, long&
     return true;
 }
 
-template <class T> T readValue(long stream, Kind kind) {
+// parseNumber over p[0, end - p) for a number that starts at p (no blanks before it), with the
+// writer's integers and decimals taken first.
+template <class T>
+[[gnu::always_inline]] inline long numberAt(const char* p, const char* end, Kind kind, T& value) {
+    if constexpr (std::is_integral_v<T>) {
+        // Room for a sign, 18 digits and the character after them: no end to look for.
+        if (kind == Kind::integer && end - p >= 20) {
+            const bool negative = *p == '-';
+            const char* digits = p + (negative || *p == '+');
+            const char* q = digits;
+            unsigned long magnitude = 0;
+            while (unsigned(*q - '0') < 10 && q - digits < 18)
+                magnitude = magnitude * 10 + unsigned(*q++ - '0');
+            if (q > digits && unsigned(*q - '0') >= 10) {
+                value = negative ? -long(magnitude) : long(magnitude);
+                return long(q - p);
+            }
+        } else if (kind == Kind::hex && end - p >= 17 && !(p[0] == '0' && (p[1] | 0x20) == 'x')) {
+            // The pointers' plain hexadecimal digits, 15 at most and the character after them.
+            const char* q = p;
+            unsigned long magnitude = 0;
+            while (hexDigit(*q) >= 0 && q - p < 15)
+                magnitude = magnitude * 16 + unsigned(hexDigit(*q++));
+            if (q > p && hexDigit(*q) < 0) {
+                value = T(magnitude);
+                return long(q - p);
+            }
+        }
+        return parseNumber(p, end, kind, value);
+    } else {
+        if (const char* next = parsePlainDecimal(p, end, value)) return long(next - p);
+        return parseNumber(p, end, kind, value);
+    }
+}
+
+// The window holds the value and all the parsers may look at: the number is taken where it
+// stands, with no refill, exactly as scanInWindow and lineInWindow would take it. False, with
+// nothing taken, for anything else (near the window's end, a value that does not parse), which
+// the long way then reads and reports.
+template <class T>
+[[gnu::always_inline]] inline bool quickInWindow(StreamBuffer& b, Kind kind, T& value) {
+    const long available = b.Available();
+    const char* p = b.Here();
+    long taken;
+    if (asc_Start > 0) {
+        // Inside a block a value follows its separator, or a line end and an indent.
+        const long room = available - StreamBuffer::kLookahead;
+        if (room <= 1) return false;
+        const long blanks = !isBlank(p[0]) ? 0 : !isBlank(p[1]) ? 1 : blanksIn(p, room);
+        if (blanks == room) return false;
+        taken = numberAt(p + blanks, p + blanks + StreamBuffer::kLookahead, kind, value);
+        if (taken <= 0) return false;
+        taken += blanks;
+    } else {
+        if (available < kValueLineMax + 2 || b.AtEnd()) return false;
+        // A value line is blanks, the number and the line end, as a rule: no line end can come
+        // before the one after the number then.
+        long i = 0;
+        while (p[i] == ' ' && i < kValueLineMax - 8) {
+            const uint64_t other = loadEight(p + i) ^ (kEachByte * ' ');
+            if (other != 0) {
+                i += std::countr_zero(other) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < kValueLineMax && p[i] == ' ')
+            ++i;
+        long n = 0;
+        if (!isBlank(p[i]) && (n = numberAt(p + i, p + available, kind, value)) > 0 &&
+            i + n <= kValueLineMax && (p[i + n] == '\n' || p[i + n] == '\r')) {
+            i += n;
+        } else {
+            i = lineEndIn(p, kValueLineMax + 1);
+            if (i == kValueLineMax + 1 || parseNumber(p, p + i, kind, value) <= 0) return false;
+        }
+        taken = i + 1;
+        if (pairedLineEnd(p + i)) ++taken;
+    }
+    b.Advance(taken);
+    return true;
+}
+
+template <class T> [[gnu::noinline]] T readValueLongWay(long stream, Kind kind) {
     std::FILE* f = fileOf(stream);
     if (!f) return T{};
     T value{};
@@ -282,6 +493,14 @@ template <class T> T readValue(long stream, Kind kind) {
     return value;
 }
 
+template <class T> T readValue(long stream, Kind kind) {
+    if (StreamBuffer* b = fileio_Buffer(stream)) {
+        T value;
+        if (quickInWindow(*b, kind, value)) return value;
+    }
+    return readValueLongWay<T>(stream, kind);
+}
+
 // Integers are read at full width and then cut to their size, which gives the results of the
 // narrower conversions without their undefined overflow.
 long readInteger(long stream) {
@@ -291,6 +510,16 @@ long readInteger(long stream) {
 // asc_ReadString through a stream's buffer: the line is taken a run of characters at a time.
 bool readLine(StreamBuffer& b, char* buffer, long length) {
     if (b.AtEnd()) return false;
+    // A line whose end the window holds, with the character after it: copied in one go.
+    if (const char* p = b.Here(); b.Available() > length + 1) {
+        const long i = lineEndIn(p, length + 1);
+        if (i <= length) {
+            std::memcpy(buffer, p, size_t(i));
+            buffer[i] = '\0';
+            b.Advance(pairedLineEnd(p + i) ? i + 2 : i + 1);
+            return true;
+        }
+    }
     long count = 0;
     for (;;) {
         if (b.Ensure(1) == 0) {
@@ -515,16 +744,51 @@ void ASC_write_end(long stream) {
     putText(stream, "#\n");
 }
 
+namespace {
+
+// The length of a line of at most ASC_LINE_MAX characters at p and of its line end (one
+// character, or a pair), or 0 when its end is not within reach. The window holds p[0, 2 *
+// ASC_LINE_MAX + 4).
+long shortLineAt(const char* p, long& length) {
+    // The rest of a line a block's values or its start left: nothing, or their separator.
+    if (p[0] == '\n' && p[1] != '\r') return length = 0, 1;
+    if (p[0] == ' ' && p[1] == '\n' && p[2] != '\r') return length = 1, 2;
+    length = lineEndIn(p, ASC_LINE_MAX + 1);
+    if (length > ASC_LINE_MAX) return 0;
+    return pairedLineEnd(p + length) ? length + 2 : length + 1;
+}
+
+// Two asc_ReadString calls into asc_buf, which keeps the second line. Lines whose ends the
+// window holds are taken at once: the whole buffer's worth is copied (the window has it) and
+// cut at the line's end.
+void readBlockLines(long stream) {
+    if (StreamBuffer* b = fileio_Buffer(stream);
+        b && !b->AtEnd() && b->Available() >= 2 * ASC_LINE_MAX + 4) {
+        const char* p = b->Here();
+        long first, second;
+        if (const long skip = shortLineAt(p, first)) {
+            if (const long next = shortLineAt(p + skip, second)) {
+                std::memcpy(asc_buf, p + skip, sizeof asc_buf);
+                asc_buf[second] = '\0';
+                b->Advance(skip + next);
+                return;
+            }
+        }
+    }
+    asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
+    asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
+}
+
+} // namespace
+
 void ASC_read_start(long stream) {
     if (!fileOf(stream)) return;
-    asc_ReadString(stream, asc_buf, ASC_LINE_MAX); // the rest of the current line
-    asc_ReadString(stream, asc_buf, ASC_LINE_MAX); // "# name"
+    readBlockLines(stream); // the rest of the current line, then "# name"
     raiseLevel();
 }
 
 void ASC_read_end(long stream) {
     if (!fileOf(stream)) return;
-    asc_ReadString(stream, asc_buf, ASC_LINE_MAX); // the rest of the current line
+    readBlockLines(stream); // the rest of the current line, then "#"
     lowerLevel();
-    asc_ReadString(stream, asc_buf, ASC_LINE_MAX); // "#"
 }

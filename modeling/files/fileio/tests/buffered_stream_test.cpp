@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -225,6 +226,25 @@ TEST_F(BufferedStream, ReadsWhatTheFileStreamReads) {
                          fileio_ClearReadFailure();
                          out << FILEIO_read_long(s, 1) << ' ' << FILEIO_read_long(s, 1);
                      }});
+    // The same with room behind them, where the window's quick readers take values in place.
+    cases.push_back({"awkward value lines with the window's room behind them",
+                     "abc\n+5\n0x1p3\n99999999999999999999\n\n \t\n5\n5 abc\n  -12\r\n3\n\r8\n" +
+                         std::string(600, ' ') + "9\n" + std::string(200, '1') + "\n" +
+                         "        2.5000000000000000\r" + "\n# B\n  1e999 4\n    -5\t6 \n#\n" +
+                         std::string(2 * StreamBuffer::kLookahead, '\n'),
+                     1, [](long s, auto& out) {
+                         for (int i = 0; i < 13; ++i) {
+                             out << FILEIO_read_long(s, 1) << ' ' << fileio_ReadFailed() << ' ';
+                             fileio_ClearReadFailure();
+                         }
+                         out << FILEIO_read_double(s, 1) << ' ';
+                         FILEIO_read_start(s, 1);
+                         out << asc_buf << ' ' << FILEIO_read_double(s, 1) << ' ';
+                         for (int i = 0; i < 3; ++i)
+                             out << FILEIO_read_long(s, 1) << ' ';
+                         FILEIO_read_end(s, 1);
+                         out << asc_buf << ' ' << fileio_ReadFailed() << ' ' << asc_Start;
+                     }});
     cases.push_back({"a binary file cut inside a value", std::string("\x00\x05\x01\x02\x03", 5), 2,
                      [](long s, auto& out) {
                          out << FILEIO_read_short(s, 2) << ' ' << FILEIO_read_long(s, 2) << ' '
@@ -265,6 +285,113 @@ TEST_F(BufferedStream, ReadsWhatTheFileStreamReads) {
         SCOPED_TRACE(c.what);
         const std::string direct = Replayed(c.bytes, c.read, false);
         EXPECT_EQ(Replayed(c.bytes, c.read, true), direct);
+    }
+}
+
+// Random texts of numbers in every form, blanks, line ends of every kind and block lines, read
+// by random scripts: where the window has room behind the text (the quick readers take values
+// in place) the values, failures and lines are those of a window without it (read the long way).
+TEST_F(BufferedStream, QuickReadsMatchTheLongWayOnAnyText) {
+    const char* const tokens[] = {"0",
+                                  "7",
+                                  "-12",
+                                  "+5",
+                                  "2305",
+                                  "-0",
+                                  "00000000",
+                                  "DEADBEEF",
+                                  "0x1F",
+                                  "1e5",
+                                  "5.",
+                                  ".5",
+                                  ".",
+                                  "-",
+                                  "1.5.2",
+                                  "inf",
+                                  "nan",
+                                  "abc",
+                                  "0.5",
+                                  "-2.5E-3",
+                                  "123456789012345678901",
+                                  "9007199254740993",
+                                  "-0.5080000000000000",
+                                  "        7.0000000000000000",
+                                  "       12.2500000000000000",
+                                  "        0.10000000",
+                                  "0.00000001000000000000000001",
+                                  "1234567890123.0000000000000000"};
+    const char* const gaps[] = {" ",       " ",     " ",        "  ",    "\t",        "\n",
+                                "\n",      "\r\n",  "\n\r",     "\r",    "\n  ",      "\n\n",
+                                "\n# B\n", "\n#\n", " \n  #\n", " \n\r", " \r\n#\r\n"};
+    std::mt19937 random(46);
+    auto pick = [&random](auto const& list) {
+        return list[random() % (sizeof list / sizeof list[0])];
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        // Short enough for a window never to have room for the quick readers (512 bytes), with
+        // more lines than the script can take.
+        std::string text;
+        while (text.size() < 280) {
+            text += pick(tokens);
+            text += pick(gaps);
+        }
+        for (int i = 0; i < 60; ++i)
+            text += "\n1";
+        ASSERT_LT(text.size(), 512u);
+        std::vector<int> script(24);
+        for (int& op : script)
+            op = int(random() % 10);
+        auto read = [&script](long s, std::ostream& out) {
+            for (int op : script) {
+                switch (op) {
+                case 0:
+                    out << FILEIO_read_long(s, 1);
+                    break;
+                case 1:
+                    out << FILEIO_read_short(s, 1);
+                    break;
+                case 2:
+                    out << int(FILEIO_read_char(s, 1));
+                    break;
+                case 3:
+                    out << FILEIO_read_double(s, 1);
+                    break;
+                case 4:
+                    out << FILEIO_read_float(s, 1);
+                    break;
+                case 5:
+                    out << FILEIO_read_pointer(s, 1);
+                    break;
+                case 6:
+                    FILEIO_read_start(s, 1);
+                    out << '[' << asc_buf << ']';
+                    break;
+                case 7:
+                    FILEIO_read_end(s, 1);
+                    out << '[' << asc_buf << ']';
+                    break;
+                case 8:
+                    out << FILEIO_GetDataSize(s, 1);
+                    break;
+                default:
+                    char line[ASC_LINE_MAX + 1];
+                    out << asc_ReadString(s, line, 20) << '[' << line << ']';
+                }
+                out << ' ' << fileio_ReadFailed() << int(asc_Start) << ' ';
+                fileio_ClearReadFailure();
+            }
+        };
+        const std::string roomy = text + std::string(2 * StreamBuffer::kLookahead, '\n');
+        auto cut = [](std::string const& account) {
+            return account.substr(0, account.find(" | at"));
+        };
+        const std::string quick = cut(Replayed(roomy, read, true));
+        const std::string longWay = cut(Replayed(text, read, true));
+        if (quick != longWay) {
+            ADD_FAILURE() << "text:\n"
+                          << text << "\nquick:    " << quick << "\nlong way: " << longWay;
+            break;
+        }
     }
 }
 

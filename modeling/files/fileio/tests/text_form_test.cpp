@@ -1,13 +1,18 @@
 // The text form (modes 1 and 10): value formats, separators, named blocks, counted strings, raw
 // hex lines, the line reader and the size field.
+#include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/tests/stream_fixture.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -354,16 +359,35 @@ TEST_F(TextForm, NumbersReadAsTheCLibraryReadsThem) {
                                  "16777216.5",
                                  "1.00000001",
                                  "-0.12500000",
-                                 "1.5.25"};
+                                 "1.5.25",
+                                 "12345.6780000000000000",
+                                 "999.0000000000000000",
+                                 "8.2539999999999996",
+                                 "284.9999999999999432",
+                                 "0.0000000100000000",
+                                 "100000000000000000000.0000000000000000",
+                                 "1844674407370955.1615000000000000",
+                                 "-300.",
+                                 "16777218.00000000",
+                                 "0.25000000",
+                                 "-1.0000000000000000e2",
+                                 "3.14159274"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const double wantDouble = std::strtod(text, nullptr);
         const float wantFloat = std::strtof(text, nullptr);
-        for (bool inBlock : {false, true}) {
-            const std::string line = std::string(text) + (inBlock ? " 9\n" : "\n9\n");
+        // A drawing's stream reads numbers where they stand in its window: the file is padded
+        // for the window to hold all its parsers may look at.
+        for (auto [inBlock, buffered] : {std::pair{false, false}, std::pair{true, false},
+                                         std::pair{false, true}, std::pair{true, true}}) {
+            std::string line = std::string(text) + (inBlock ? " 9\n" : "\n9\n");
+            if (buffered) line += std::string(2 * StreamBuffer::kLookahead, '\n');
+            SCOPED_TRACE(std::string(inBlock ? "in a block" : "on a line") +
+                         (buffered ? ", buffered" : ""));
             for (bool single : {false, true}) {
                 ScratchStream stream(line);
                 const long s = stream.handle();
+                if (buffered) fileio_AttachBuffer(s, false);
                 asc_Start = inBlock ? 1 : 0;
                 if (single) {
                     const float got = FILEIO_read_float(s, 1);
@@ -372,12 +396,66 @@ TEST_F(TextForm, NumbersReadAsTheCLibraryReadsThem) {
                     const double got = FILEIO_read_double(s, 1);
                     EXPECT_EQ(std::memcmp(&got, &wantDouble, sizeof got), 0) << got;
                 }
-                if (std::strchr(text, '.') == std::strrchr(text, '.'))
+                if (std::strchr(text, '.') == std::strrchr(text, '.')) {
                     EXPECT_EQ(FILEIO_read_int(s, 1), 9) << "the value after it";
+                }
                 asc_Start = 0;
+                fileio_DetachBuffer(s);
             }
         }
     }
+}
+
+// The writer's own fixed forms of many numbers, written through a drawing's buffer and read
+// back through its window, in blocks and on lines: each reads to the bits strtod and strtof give
+// its text, across the window's refills too.
+TEST_F(TextForm, WrittenNumbersReadAsTheCLibraryReadsThem) {
+    std::mt19937_64 random(21);
+    std::vector<double> values;
+    for (int i = 0; i < 6000; ++i) {
+        const double scale = std::pow(10.0, double(int(random() % 13) - 6));
+        const double fraction = double(random() >> 11) * 0x1p-53;
+        values.push_back((random() & 1 ? -1 : 1) * fraction * scale);
+        values.push_back(double(i % 1000) + 0.25 * (i % 7) + 0.001 * i);
+        values.push_back(double(i) / 3.0);
+    }
+    ScratchStream stream;
+    const long s = stream.handle();
+    fileio_AttachBuffer(s, true);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool inBlock = i % 64 >= 32;
+        if (i % 32 == 0 && inBlock) FILEIO_write_start(s, 1, "N");
+        FILEIO_write_double(s, 1, values[i]);
+        FILEIO_write_float(s, 1, float(values[i]));
+        if (i % 32 == 31 && inBlock) FILEIO_write_end(s, 1);
+    }
+    fileio_DetachBuffer(s);
+    ASSERT_GT(long(stream.bytes().size()), 2 * StreamBuffer::kWindow) << "the window refills";
+
+    stream.rewind();
+    fileio_AttachBuffer(s, false);
+    fileio_ClearReadFailure();
+    int wrong = 0;
+    for (size_t i = 0; i < values.size() && wrong < 5; ++i) {
+        const bool inBlock = i % 64 >= 32;
+        if (i % 32 == 0 && inBlock) FILEIO_read_start(s, 1);
+        char text[400];
+        std::snprintf(text, sizeof text, "%.16f", values[i]);
+        const double wantDouble = std::strtod(text, nullptr);
+        std::snprintf(text, sizeof text, "%.8f", double(float(values[i])));
+        const float wantFloat = std::strtof(text, nullptr);
+        const double gotDouble = FILEIO_read_double(s, 1);
+        const float gotFloat = FILEIO_read_float(s, 1);
+        if (std::memcmp(&gotDouble, &wantDouble, sizeof gotDouble) != 0 ||
+            std::memcmp(&gotFloat, &wantFloat, sizeof gotFloat) != 0) {
+            ADD_FAILURE() << "value " << i << ": " << gotDouble << " " << gotFloat;
+            ++wrong;
+        }
+        if (i % 32 == 31 && inBlock) FILEIO_read_end(s, 1);
+    }
+    EXPECT_EQ(asc_Start, 0);
+    EXPECT_FALSE(fileio_ReadFailed());
+    fileio_DetachBuffer(s);
 }
 
 void writeNumbers(long s, bool inBlock) {
