@@ -46,10 +46,6 @@
 #include <new>
 #include <string>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr unsigned kImportStarted = 4381;
@@ -108,99 +104,49 @@ template <class T> bool Number(const char*& p, const char* end, T* out) {
 }
 
 // The text being read is followed by this many zero bytes, so that its plain decimals are read
-// without bounds: sixteen bytes can be loaded wherever a digit may stand.
-constexpr std::size_t kTextPad = 64;
-
-// The eight decimal digit values in the bytes of w (the first byte the leading digit) as one
-// number, in three folds.
-inline std::uint64_t Fold8(std::uint64_t v) {
-    v = v * 2561 >> 8;
-    v = (v & 0x00FF00FF00FF00FF) * 6553601 >> 16;
-    return (v & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
-}
-
-// Appends the decimal digits at q to w (wrapping past 19 of them) and answers how many; eight at
-// a time where eight are there. The text ends in kTextPad zero bytes.
-inline __attribute__((always_inline)) int Digits(const char*& q, std::uint64_t& w) {
-    static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
-    int n = 0;
-    for (;;) {
-        std::uint64_t v;
-        std::memcpy(&v, q, 8);
-        // All eight bytes '0' to '9' (little-endian lanes).
-        if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-            0x3333333333333333)
-            break;
-        w = w * 100000000 + Fold8(v & 0x0F0F0F0F0F0F0F0F);
-        q += 8;
-        n += 8;
-    }
-    for (; unsigned(*q - '0') < 10; ++q, ++n)
-        w = w * 10 + std::uint64_t(*q - '0');
-    return n;
-}
+// without bounds: eight bytes can be loaded wherever a digit may stand.
+constexpr std::size_t kTextPad = 16;
 
 constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The unsigned plain decimal at q (digits, then perhaps a '.' and more digits): up to 19 digits
 // make an exact integer over an exact power of ten, and their one division rounds as the full
-// conversion does. Where it ends, or null for any other form.
+// conversion does. Where it ends, or null for any other form. Integer parts are short in grid
+// files, so their digits are read one by one; the first eight decimals are read together.
 inline const char* Unsigned(const char* q, double* out) {
+    static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
     std::uint64_t w = 0;
-    const int digits = Digits(q, w);
-    int decimals = 0;
+    const char* const first = q;
+    for (; unsigned(*q - '0') < 10; ++q)
+        w = w * 10 + std::uint64_t(*q - '0');
+    const std::ptrdiff_t digits = q - first;
+    std::ptrdiff_t decimals = 0;
     if (*q == '.') {
-        ++q;
-        decimals = Digits(q, w);
+        const char* const point = ++q;
+        std::uint64_t v;
+        std::memcpy(&v, q, 8);
+        // All eight bytes '0' to '9' (little-endian lanes), then their value in three folds.
+        if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+            0x3333333333333333) {
+            v = (v & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+            v = (v & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+            w = w * 100000000 + ((v & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
+            q += 8;
+        }
+        for (; unsigned(*q - '0') < 10; ++q)
+            w = w * 10 + std::uint64_t(*q - '0');
+        decimals = q - point;
         if (decimals == 0) return nullptr;
     }
+    // Past 19 digits w has wrapped; those, and any exponent, are the full conversion's.
     if (digits == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53) || (*q | 0x20) == 'e')
         return nullptr;
     *out = double(w) / kTens[decimals];
     return q;
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
-// Bytes 16 - n to 31 - n of this give n set bytes, then clear ones.
-constexpr unsigned char kSetBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-inline __m128i FirstBytes(unsigned n) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSetBytes + 16 - n));
-}
-
-// The unsigned plain decimal at q when it ends within 16 bytes and has at most 15 digits, read
-// from one load of them. The digits moved together (the integer part one byte up, over the '.')
-// and padded with zeros to 15 make an integer below 2^53 that is the number times 10^(15 - i)
-// for i integer digits: divided by that exact power it rounds as the full conversion does.
-// Where it ends, or null.
-inline const char* Short(const char* q, double* out) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    const unsigned digits = unsigned(_mm_movemask_epi8(digit));
-    const unsigned whole = unsigned(std::countr_one(digits));
-    if (whole == 0 || whole > 15) return nullptr;
-    unsigned length = whole;
-    if (q[whole] == '.') {
-        const unsigned decimals = unsigned(std::countr_one(digits >> (whole + 1)));
-        length = whole + 1 + decimals;
-        if (decimals == 0 || length > 15) return nullptr;
-    }
-    if ((q[length] | 0x20) == 'e') return nullptr;
-    const __m128i values = _mm_and_si128(_mm_and_si128(d, digit), FirstBytes(length));
-    const __m128i head = FirstBytes(whole);
-    const __m128i packed = _mm_or_si128(_mm_slli_si128(_mm_and_si128(values, head), 1),
-                                        _mm_andnot_si128(head, values));
-    const std::uint64_t high = Fold8(std::uint64_t(_mm_cvtsi128_si64(packed)));
-    const std::uint64_t low =
-        Fold8(std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(packed, packed))));
-    *out = double(high * 100000000 + low) / kTens[15 - whole];
-    return q + length;
-}
-#endif
-
-// A plain decimal at p ("-0.123456789", blanks before it skipped), as grid files hold them, read
+// A plain decimal at q ("-0.123456789", blanks before it skipped), as grid files hold them, read
 // exactly as the full conversion reads it. It never reads past a line's end (no blank, digit or
 // sign is one). Where it ends, or null for any other form, which the line's reading with
 // Number() takes instead; inlined, as the import's reading is mostly this.
@@ -210,13 +156,9 @@ inline __attribute__((always_inline)) const char* Plain(const char* q, double* o
     const bool negative = *q == '-';
     q += negative;
     double v;
-    const char* e = nullptr;
-#if defined(__SSE2__) && defined(__x86_64__)
-    e = Short(q, &v);
-#endif
-    if (!e) e = Unsigned(q, &v);
+    const char* e = Unsigned(q, &v);
     if (!e) return nullptr;
-    *out = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ (std::uint64_t(negative) << 63));
+    *out = negative ? -v : v;
     return e;
 }
 
