@@ -471,15 +471,17 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
         skipFrom(to);
     }
     // Counts below 1, or a grid larger than any file could hold, are refused before anything
-    // is allocated. Room is made only for as many points as the file could hold (six characters
-    // a point line at least), so a count beyond the file allocates nothing ahead and ends in the
-    // count mismatch.
+    // is allocated. The grid is stored in place as it is read only when the file could hold it
+    // (six characters a point line at least): a count beyond the file allocates nothing and
+    // ends in the count mismatch, its points only counted. A file of unknown length grows it.
     if (text.Failed()) return fail(kImportUnreadable);
     if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) return fail(kImportBadCounts);
     *nu = a;
     *nv = b;
     const long want = a * b;
-    if (length >= 0 && want <= length / 6 + 1) points->reserve(size_t(want));
+    if (length >= 0 && want <= length / 6 + 1) points->resize(size_t(want));
+    Pt3D* const out = points->data();
+    const long room = long(points->size());
     long n = 0;
     while (more()) {
         const char* const from = s.at;
@@ -501,7 +503,10 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
         }
         if (!ok) continue;
         // Points are kept only up to the count, however many lines follow.
-        if (n < want) points->push_back(pt);
+        if (n < room)
+            out[n] = pt;
+        else if (length < 0 && n < want)
+            points->push_back(pt);
         ++n;
     }
     if (text.Failed()) return fail(kImportUnreadable);

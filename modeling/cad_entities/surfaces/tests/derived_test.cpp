@@ -26,6 +26,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -284,6 +286,29 @@ TEST_F(DerivedTest, GridFilesLargerThanTheBufferReadEveryPointExactly) {
                 << expected[i].z;
         }
     }
+}
+
+// A file with no length to ask for (a pipe) is read as a plain file is.
+TEST_F(DerivedTest, AGridFromAPipeReadsAsFromAFile) {
+    const std::string text = Grid(30, 40, 1200, "\r\n");
+    const std::string file = Write("grid.txt", text);
+    const std::string pipe = dir_ + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        FILE* f = std::fopen(pipe.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    });
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 1;
+    std::vector<Pt3D> piped, read;
+    EXPECT_EQ(SURFU_ReadSurfaceGrid(pipe.c_str(), &nu, &nv, &piped, &found, &why), 1);
+    writer.join();
+    ASSERT_EQ(SURFU_ReadSurfaceGrid(file.c_str(), &nu, &nv, &read, &found, &why), 1);
+    ASSERT_EQ(piped.size(), 1200u);
+    ASSERT_EQ(read.size(), 1200u);
+    EXPECT_EQ(std::memcmp(piped.data(), read.data(), read.size() * sizeof(Pt3D)), 0);
 }
 
 TEST_F(DerivedTest, IntersectionNodesReplaceOrKeepTheirCurves) {
