@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -42,6 +43,22 @@ Pt3D bump(int i, int j) {
     return Pt3D(x, y, 0.2 * std::sin(3 * x) * std::cos(2 * y));
 }
 
+// A grid point's line in the file, and the point as read back from it: every side fits the
+// very doubles the import reads.
+std::string GridLine(int i, int j) {
+    const Pt3D p = bump(i, j);
+    char line[100];
+    std::snprintf(line, sizeof line, "%.9f %.9f %.9f\n", p.x, p.y, p.z);
+    return line;
+}
+Pt3D FilePoint(int i, int j) {
+    const std::string line = GridLine(i, j);
+    char* end = nullptr;
+    const double x = std::strtod(line.c_str(), &end);
+    const double y = std::strtod(end, &end);
+    return Pt3D(x, y, std::strtod(end, &end));
+}
+
 struct Session {
     Session() {
         globals = new GlobalClass();
@@ -61,10 +78,8 @@ struct Session {
         FILE* f = fdopen(fd, "w");
         std::fprintf(f, "%d %d\n", kGrid, kGrid);
         for (int i = 0; i < kGrid; ++i)
-            for (int j = 0; j < kGrid; ++j) {
-                const Pt3D p = bump(i, j);
-                std::fprintf(f, "%.9f %.9f %.9f\n", p.x, p.y, p.z);
-            }
+            for (int j = 0; j < kGrid; ++j)
+                std::fputs(GridLine(i, j).c_str(), f);
         std::fclose(f);
         list = std::make_unique<EntListClass>();
     }
@@ -118,7 +133,7 @@ void BM_RawPointsToBSplineSurface100x100(benchmark::State& state) {
     TColgp_Array2OfPnt pts(1, kGrid, 1, kGrid);
     for (int i = 0; i < kGrid; ++i)
         for (int j = 0; j < kGrid; ++j) {
-            const Pt3D p = bump(i, j);
+            const Pt3D p = FilePoint(i, j);
             pts.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
         }
     for (auto _ : state) {
@@ -152,7 +167,7 @@ void BM_FitFaceFromGrid100x100(benchmark::State& state) {
     std::vector<Pt3D> grid;
     for (int i = 0; i < kGrid; ++i)
         for (int j = 0; j < kGrid; ++j)
-            grid.push_back(bump(i, j));
+            grid.push_back(FilePoint(i, j));
     for (auto _ : state) {
         ASurfClass s;
         benchmark::DoNotOptimize(GEI_FitFaceFromGrid(kGrid, kGrid, 0.1, grid.data(), &s));

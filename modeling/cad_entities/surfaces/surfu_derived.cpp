@@ -34,6 +34,7 @@
 #include "modeling/math/isect.h"
 #include "modeling/ui/prompt.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -102,89 +103,109 @@ template <class T> bool Number(const char*& p, const char* end, T* out) {
     return true;
 }
 
-// The file's text ends in this many zero bytes, so that its plain decimals are read without
-// bounds: eight bytes can be loaded wherever a digit may stand.
-constexpr std::size_t kTextPad = 9;
+// The text being read is followed by this many zero bytes, so that its plain decimals are read
+// without bounds: eight bytes can be loaded wherever a digit may stand.
+constexpr std::size_t kTextPad = 16;
 
-// Appends the decimal digits at q to w (wrapping past 19 of them) and answers how many; eight at
-// a time where eight are there. The text ends in kTextPad zero bytes.
-inline __attribute__((always_inline)) int Digits(const char*& q, std::uint64_t& w) {
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The unsigned plain decimal at q (digits, then perhaps a '.' and more digits): up to 19 digits
+// make an exact integer over an exact power of ten, and their one division rounds as the full
+// conversion does. Where it ends, or null for any other form. Integer parts are short in grid
+// files, so their digits are read one by one; the first eight decimals are read together.
+inline const char* Unsigned(const char* q, double* out) {
     static_assert(std::endian::native == std::endian::little, "the lanes are read little-endian");
-    int n = 0;
-    for (;;) {
+    std::uint64_t w = 0;
+    const char* const first = q;
+    for (; unsigned(*q - '0') < 10; ++q)
+        w = w * 10 + std::uint64_t(*q - '0');
+    const std::ptrdiff_t digits = q - first;
+    std::ptrdiff_t decimals = 0;
+    if (*q == '.') {
+        const char* const point = ++q;
         std::uint64_t v;
         std::memcpy(&v, q, 8);
         // All eight bytes '0' to '9' (little-endian lanes), then their value in three folds.
-        if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-            0x3333333333333333)
-            break;
-        v = (v & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
-        v = (v & 0x00FF00FF00FF00FF) * 6553601 >> 16;
-        w = w * 100000000 + ((v & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
-        q += 8;
-        n += 8;
+        if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+            0x3333333333333333) {
+            v = (v & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+            v = (v & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+            w = w * 100000000 + ((v & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
+            q += 8;
+        }
+        for (; unsigned(*q - '0') < 10; ++q)
+            w = w * 10 + std::uint64_t(*q - '0');
+        decimals = q - point;
+        if (decimals == 0) return nullptr;
     }
-    for (; unsigned(*q - '0') < 10; ++q, ++n)
-        w = w * 10 + std::uint64_t(*q - '0');
-    return n;
+    // Past 19 digits w has wrapped; those, and any exponent, are the full conversion's.
+    if (digits == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53) || (*q | 0x20) == 'e')
+        return nullptr;
+    *out = double(w) / kTens[decimals];
+    return q;
 }
 
-// A plain decimal at p ("-0.123456789", blanks before it skipped), as grid files hold them: up
-// to 19 digits make an exact integer over an exact power of ten, and their one division rounds
-// as the full conversion does. It never reads past a line's end (no blank, digit or sign is
-// one). False for any other form (p then unchanged), which the line's reading with Number()
-// takes instead; inlined, as the import's reading is mostly this.
-inline __attribute__((always_inline)) bool Plain(const char*& p, double* out) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* q = p;
+// A plain decimal at q ("-0.123456789", blanks before it skipped), as grid files hold them, read
+// exactly as the full conversion reads it. It never reads past a line's end (no blank, digit or
+// sign is one). Where it ends, or null for any other form, which the line's reading with
+// Number() takes instead; inlined, as the import's reading is mostly this.
+inline __attribute__((always_inline)) const char* Plain(const char* q, double* out) {
     while (*q == ' ' || *q == '\t')
         ++q;
     const bool negative = *q == '-';
     q += negative;
-    std::uint64_t w = 0;
-    const int digits = Digits(q, w);
-    int decimals = 0;
-    if (*q == '.') {
-        ++q;
-        decimals = Digits(q, w);
-        if (decimals == 0) return false;
-    }
-    if (digits == 0 || digits + decimals > 19 || w > (std::uint64_t(1) << 53) || *q == 'e' ||
-        *q == 'E')
-        return false;
-    const double v = double(w) / kTens[decimals];
+    double v;
+    const char* e = Unsigned(q, &v);
+    if (!e) return nullptr;
     *out = negative ? -v : v;
-    p = q;
-    return true;
+    return e;
 }
 
-// The rest of the file in one buffer (sized by the file's length where it has one, not cleared
-// before the read fills it) followed by kTextPad zero bytes; false when the memory for it was
-// not there.
-bool ReadWhole(FILE* f, std::unique_ptr<char[]>& out, std::size_t* size) {
-    std::size_t room = 65536, used = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long length = std::ftell(f);
-        if (length > 0) room = std::size_t(length) + 1;
-        std::rewind(f);
+// A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes.
+class GridText {
+public:
+    static constexpr std::size_t kChunk = std::size_t(1) << 16;
+    struct Span {
+        const char* at;
+        const char* end;
+    };
+
+    explicit GridText(FILE* f) : file_(f), buffer_(new (std::nothrow) char[kChunk + kTextPad]) {
+        if (buffer_) std::memset(buffer_.get(), 0, kTextPad);
     }
-    out.reset(new (std::nothrow) char[room + kTextPad]);
-    if (!out) return false;
-    for (std::size_t n; (n = std::fread(out.get() + used, 1, room - used, f)) > 0;) {
-        used += n;
-        if (used == room) {
-            std::unique_ptr<char[]> more(new (std::nothrow) char[room * 2 + kTextPad]);
-            if (!more) return false;
-            std::memcpy(more.get(), out.get(), used);
-            out = std::move(more);
-            room *= 2;
+    bool Ready() const { return buffer_ != nullptr; }
+    bool Done() const { return done_; }
+    bool Failed() const { return failed_; }
+    Span Empty() const { return {buffer_.get(), buffer_.get()}; }
+    // The text from at to end moved to the buffer's start and followed by as much of the file
+    // as fits.
+    Span Fill(Span s) {
+        char* start = buffer_.get();
+        const std::size_t kept = std::size_t(s.end - s.at);
+        std::memmove(start, s.at, kept);
+        const std::size_t want = kChunk - kept;
+        const std::size_t got = done_ ? 0 : std::fread(start + kept, 1, want, file_);
+        if (got < want) {
+            done_ = true;
+            failed_ = failed_ || std::ferror(file_) != 0;
         }
+        std::memset(start + kept + got, 0, kTextPad);
+        return {start, start + kept + got};
     }
-    std::memset(out.get() + used, 0, kTextPad);
-    *size = used;
-    return true;
+
+private:
+    FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+// Where the line starting at from ends, before limit; limit when it does not.
+inline const char* LineEnd(const char* from, const char* limit) {
+    for (const char* e = from; e < limit; ++e)
+        if (*e == '\n' || *e == '\r') return e;
+    return limit;
 }
 
 std::string Text(unsigned id) {
@@ -400,78 +421,96 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
                             long* found, unsigned* why) {
     *nu = *nv = *found = 0;
     points->clear();
-    // The whole file at once, sized by its length where it has one, then the lines in place.
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
         *why = kImportUnreadable;
         return 0;
     }
-    std::unique_ptr<char[]> text;
-    std::size_t size = 0;
-    const bool read = ReadWhole(f, text, &size);
-    std::fclose(f);
-    if (!read) {
-        *why = kImportUnreadable;
-        return 0;
+    // The file's length bounds the memory reserved ahead; it is read a chunk at a time.
+    long length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        length = std::ftell(f);
+        std::rewind(f);
     }
-    const char* at = text.get();
-    const char* const end = at + size;
-    // Lines end at CR, LF or CR LF; only their first 255 characters are read.
-    const bool returns = std::memchr(at, '\r', size) != nullptr;
-    auto lineEnd = [&](const char* p) {
-        if (returns) {
-            while (p < end && *p != '\r' && *p != '\n')
-                ++p;
-            return p;
-        }
-        const char* e = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        return e ? e : end;
+    const auto fail = [&](unsigned reason) {
+        std::fclose(f);
+        *why = reason;
+        points->clear();
+        return short(0);
     };
-    auto pastEnd = [&](const char* e) {
-        if (e < end && *e == '\r') ++e;
-        if (e < end && *e == '\n') ++e;
-        return e;
+    GridText text(f);
+    if (!text.Ready()) return fail(kImportUnreadable);
+    // Lines end at CR or LF (the empty line between a CR and its LF holds no point, so CR LF
+    // needs no care); only their first 255 characters are read, and those are always in the
+    // buffer together.
+    constexpr std::ptrdiff_t kLine = 255;
+    GridText::Span s = text.Empty();
+    const auto more = [&] {
+        if (s.end - s.at <= kLine && !text.Done()) s = text.Fill(s);
+        return s.at < s.end;
+    };
+    // The next line starts after the first line end from p on.
+    const auto skipFrom = [&](const char* p) {
+        for (s.at = p;;) {
+            for (const char* e = s.at; e < s.end; ++e)
+                if (*e == '\n' || *e == '\r') {
+                    s.at = e + 1;
+                    return;
+                }
+            s.at = s.end;
+            if (text.Done()) return;
+            s = text.Fill(s);
+        }
     };
     long a = 0, b = 0;
     bool counts = false;
-    if (at < end) {
-        const char* eol = lineEnd(at);
-        const char* p = at;
-        const char* to = eol - at > 255 ? at + 255 : eol;
+    if (more()) {
+        const char* p = s.at;
+        const char* to = LineEnd(p, std::min(s.end, p + kLine));
         counts = Number(p, to, &a) && Number(p, to, &b);
-        at = pastEnd(eol);
+        skipFrom(to);
     }
     // Counts below 1, or a grid larger than any file could hold, are refused before anything
-    // is allocated. Room is made only for as many points as the rest of the file could hold
-    // (six characters a point line at least), so a count beyond the file allocates nothing
-    // ahead and ends in the count mismatch.
-    if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) {
-        *why = kImportBadCounts;
-        return 0;
-    }
+    // is allocated. The grid is stored in place as it is read only when the file could hold it
+    // (six characters a point line at least): a count beyond the file allocates nothing and
+    // ends in the count mismatch, its points only counted. A file of unknown length grows it.
+    if (text.Failed()) return fail(kImportUnreadable);
+    if (!counts || a < 1 || b < 1 || a > kMaxGridPoints / b) return fail(kImportBadCounts);
     *nu = a;
     *nv = b;
     const long want = a * b;
-    if (want <= (end - at) / 6 + 1) points->reserve(size_t(want));
+    if (length >= 0 && want <= length / 6 + 1) points->resize(size_t(want));
+    Pt3D* const out = points->data();
+    const long room = long(points->size());
     long n = 0;
-    while (at < end) {
-        const char* from = at;
-        const char* q = from;
+    while (more()) {
+        const char* const from = s.at;
         Pt3D pt;
         // Plain decimals stop at the line's end, where the next line is found without a search.
-        bool ok = Plain(q, &pt.x) && Plain(q, &pt.y) && Plain(q, &pt.z) && q - from <= 255;
-        const char* eol = q < end && (*q == '\n' || *q == '\r') ? q : lineEnd(q);
-        if (!ok) {
-            const char* to = eol - from > 255 ? from + 255 : eol;
-            q = from;
-            ok = Number(q, to, &pt.x) && Number(q, to, &pt.y) && Number(q, to, &pt.z);
+        const char* q = Plain(from, &pt.x);
+        if (q) q = Plain(q, &pt.y);
+        if (q) q = Plain(q, &pt.z);
+        bool ok = q && q - from <= kLine;
+        if (ok && (*q == '\n' || *q == '\r') && q < s.end) {
+            s.at = q + 1;
+        } else {
+            const char* to = LineEnd(ok ? q : from, std::min(s.end, from + kLine));
+            if (!ok) {
+                const char* r = from;
+                ok = Number(r, to, &pt.x) && Number(r, to, &pt.y) && Number(r, to, &pt.z);
+            }
+            skipFrom(to);
         }
-        at = pastEnd(eol);
         if (!ok) continue;
         // Points are kept only up to the count, however many lines follow.
-        if (n < want) points->push_back(pt);
+        if (n < room)
+            out[n] = pt;
+        else if (length < 0 && n < want)
+            points->push_back(pt);
         ++n;
     }
+    if (text.Failed()) return fail(kImportUnreadable);
+    std::fclose(f);
     *found = n;
     if (n != want) {
         *why = kImportMismatch;

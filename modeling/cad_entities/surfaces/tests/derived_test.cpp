@@ -24,7 +24,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -194,6 +197,118 @@ TEST_F(DerivedTest, GridNumbersReadAsTheFullConversionReadsThem) {
         EXPECT_EQ(std::memcmp(&grid[i].x, &want, sizeof want), 0) << grid[i].x << " " << want;
         EXPECT_EQ(std::memcmp(&grid[i].z, &want, sizeof want), 0);
     }
+}
+
+// Decimals of every layout the reader's own conversions take (1 to 19 digits, the point
+// anywhere, signs, leading zeros) give the doubles the full conversion gives.
+TEST_F(DerivedTest, GridDecimalsOfEveryLayoutReadExactly) {
+    std::mt19937_64 random(55);
+    std::vector<std::string> numbers;
+    for (int k = 0; k < 3000; ++k) {
+        const int whole = 1 + int(random() % 19);
+        const int decimals = int(random() % 20);
+        std::string n = random() % 3 == 0 ? "-" : "";
+        for (int i = 0; i < whole; ++i)
+            n += char('0' + (i == 0 && random() % 4 ? 0 : random() % 10));
+        if (decimals) n += '.';
+        for (int i = 0; i < decimals; ++i)
+            n += char('0' + random() % 10);
+        numbers.push_back(n);
+    }
+    std::string text = std::to_string(numbers.size()) + " 1\n";
+    for (const std::string& n : numbers)
+        text += n + " " + n + " " + n + "\n";
+    const std::string path = Write("layouts.txt", text);
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 1;
+    std::vector<Pt3D> grid;
+    ASSERT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &grid, &found, &why), 1);
+    ASSERT_EQ(grid.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        double want = 0;
+        std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), want);
+        const double got[3] = {grid[i].x, grid[i].y, grid[i].z};
+        for (double g : got)
+            ASSERT_EQ(std::memcmp(&g, &want, sizeof want), 0) << numbers[i] << " read as " << g;
+    }
+}
+
+// Files larger than the reader's buffer: lines of every length and form fall across its
+// boundaries at every offset (a first line of growing length shifts them), CR LF pairs are split
+// by them, and lines longer than the buffer are skipped whole. Every point must be the very
+// double of its text, and only lines giving three numbers in their first 255 characters count.
+TEST_F(DerivedTest, GridFilesLargerThanTheBufferReadEveryPointExactly) {
+    const char* numbers[] = {"0.123456789",         "-0.5", "12", "-12345.678901234", "3.25",
+                             "0.30000000000000004", "1e-3", "-0"};
+    const char* gaps[] = {" ", "\t", "   ", " \t "};
+    struct Expected {
+        const char* x;
+        const char* y;
+        const char* z;
+    };
+    std::string body;
+    std::vector<Expected> expected;
+    for (int k = 0; k < 3000; ++k) {
+        const char* x = numbers[k % 8];
+        const char* y = numbers[(k / 8) % 8];
+        const char* z = numbers[(k * 7 + 3) % 8];
+        const char* gap = gaps[k % 4];
+        body += std::string(k % 5 == 0 ? " " : "") + x + gap + y + gaps[(k / 4) % 4] + z;
+        body += k % 3 == 0 ? "\r\n" : (k % 3 == 1 ? "\n" : "\r");
+        expected.push_back({x, y, z});
+        if (k == 1500) body += std::string(70000, '7') + " 1 2 3\n"; // longer than the buffer
+        if (k == 1501) body += "1 2 3" + std::string(300, ' ') + "x\n";
+        if (k == 1502) body += std::string(300, ' ') + "1 2 3\n"; // past the 255 characters
+        if (k == 1501) expected.push_back({"1", "2", "3"});
+    }
+    const auto value = [](const char* t) {
+        double v = 0;
+        std::from_chars(t, t + std::strlen(t), v);
+        return v;
+    };
+    for (int shift = 0; shift < 48; shift += 1) {
+        SCOPED_TRACE(shift);
+        const std::string text = std::to_string(expected.size()) + " 1" +
+                                 std::string(std::size_t(shift), ' ') + "\r\n" + body;
+        const std::string path = Write("big.txt", text);
+        long nu = 0, nv = 0, found = 0;
+        unsigned why = 1;
+        std::vector<Pt3D> grid;
+        ASSERT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &grid, &found, &why), 1)
+            << "found " << found;
+        ASSERT_EQ(grid.size(), expected.size());
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            const double want[3] = {value(expected[i].x), value(expected[i].y),
+                                    value(expected[i].z)};
+            const double got[3] = {grid[i].x, grid[i].y, grid[i].z};
+            ASSERT_EQ(std::memcmp(got, want, sizeof want), 0)
+                << "point " << i << ": " << expected[i].x << " " << expected[i].y << " "
+                << expected[i].z;
+        }
+    }
+}
+
+// A file with no length to ask for (a pipe) is read as a plain file is.
+TEST_F(DerivedTest, AGridFromAPipeReadsAsFromAFile) {
+    const std::string text = Grid(30, 40, 1200, "\r\n");
+    const std::string file = Write("grid.txt", text);
+    const std::string pipe = dir_ + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        FILE* f = std::fopen(pipe.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    });
+    long nu = 0, nv = 0, found = 0;
+    unsigned why = 1;
+    std::vector<Pt3D> piped, read;
+    EXPECT_EQ(SURFU_ReadSurfaceGrid(pipe.c_str(), &nu, &nv, &piped, &found, &why), 1);
+    writer.join();
+    ASSERT_EQ(SURFU_ReadSurfaceGrid(file.c_str(), &nu, &nv, &read, &found, &why), 1);
+    ASSERT_EQ(piped.size(), 1200u);
+    ASSERT_EQ(read.size(), 1200u);
+    EXPECT_EQ(std::memcmp(piped.data(), read.data(), read.size() * sizeof(Pt3D)), 0);
 }
 
 TEST_F(DerivedTest, IntersectionNodesReplaceOrKeepTheirCurves) {
