@@ -46,10 +46,12 @@ protected:
 TEST_F(ThinChainApp, CurvesPickedOutOfOrderWallAsOneChainAndRegenerateAsAFreshBuild) {
     Step([this] {
         FreeSnapping();
-        // A zigzag in the drawing plane, walled along the window's vertical.
+        // A zigzag in the drawing plane, its middle piece drawn backwards, walled along the
+        // window's vertical.
         const short xs[4] = {100, 200, 300, 400}, ys[4] = {300, 250, 300, 250};
         for (int i = 0; i < 3; ++i)
-            chain_.push_back(Line(Model(xs[i], ys[i]), Model(xs[i + 1], ys[i + 1])));
+            chain_.push_back(i == 1 ? Line(Model(xs[2], ys[2]), Model(xs[1], ys[1]))
+                                    : Line(Model(xs[i], ys[i]), Model(xs[i + 1], ys[i + 1])));
         gThinOffset = (Model(200, 300) - Model(100, 300)).length() / 50;
         LastExtrudeSelect = 5;
     });
@@ -78,7 +80,8 @@ TEST_F(ThinChainApp, CurvesPickedOutOfOrderWallAsOneChainAndRegenerateAsAFreshBu
         SolidClass* thin = made[0];
         ASSERT_NE(thin->data.Body, nullptr);
         EXPECT_EQ(LINK_CountLinks(thin, LINK_DIR_PARENT, LINK_SOLID_THIN), 3);
-        EXPECT_NEAR(Volume(thin), FreshVolume(chain_, thin), 1e-6);
+        const double before = Volume(thin);
+        EXPECT_NEAR(before, FreshVolume(chain_, thin), 1e-6);
 
         // The last piece turned about the chain's joint: the wall follows it.
         LineClass* last = chain_.back();
@@ -88,7 +91,7 @@ TEST_F(ThinChainApp, CurvesPickedOutOfOrderWallAsOneChainAndRegenerateAsAFreshBu
         EXPECT_EQ(LINKUIO_RegenAll(0), 1);
         ASSERT_NE(thin->data.Body, nullptr);
         const double fresh = FreshVolume(chain_, thin);
-        EXPECT_GT(fresh, 0);
+        EXPECT_GT(fresh, before * 1.1) << "the last piece grew";
         EXPECT_NEAR(Volume(thin), fresh, 1e-6);
         WINDOW_SetFileChanged(0);
     });
