@@ -97,11 +97,26 @@ protected:
             fields.emplace_back(short(first + k), texts[k]);
         TypeFieldsAt(std::move(fields));
     }
+    // A click meant for the drawing goes to whatever window is in front there, as a person's
+    // does: one that lands on a palette over the drawing (or on the drawing's frame) is a
+    // mistake of the script's layout, and its pick would be lost without a word.
+    static void ExpectOnDrawing(short h, short v) {
+        Point p;
+        p.h = h;
+        p.v = v;
+        SysWindow* under = nullptr;
+        const short part = WM_FindWindow(p, &under);
+        if (!under) return; // off every window: the script means a click on nothing
+        EXPECT_TRUE(part == kPartContent && under == SYS_WindowOfId(globals->m_curWindow))
+            << "the click at (" << h << ", " << v << ") lands on the window \"" << under->title
+            << "\", not in the drawing";
+    }
     // A click on a model point of the current view, with modifiers; posted at once.
     void PostClickAt(Pt3D p, unsigned short mods = 0) {
         short x = 0, y = 0;
         curDrawView->ModToWin(p, &x, &y);
         SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        ExpectOnDrawing(x, y);
         script.PostMove(x, y, mods);
         script.PostMouseDown(x, y, mods);
         script.PostMouseUp(x, y, mods);
@@ -118,6 +133,7 @@ protected:
                 short x = 0, y = 0;
                 curDrawView->ModToWin(c.where(), &x, &y);
                 SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+                ExpectOnDrawing(x, y);
                 script.PostMove(x, y, c.mods);
                 script.PostMouseDown(x, y, c.mods);
                 script.PostMouseUp(x, y, c.mods);

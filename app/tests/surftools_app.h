@@ -192,6 +192,7 @@ protected:
                 short x = 0, y = 0;
                 curDrawView->ModToWin(c.where(), &x, &y);
                 SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+                ExpectOnDrawing(x, y);
                 script.PostMove(x, y, c.mods);
                 script.PostMouseDown(x, y, c.mods);
                 script.PostMouseUp(x, y, c.mods);

@@ -649,7 +649,8 @@ void SolidClass::SetSelectFaces() {
     std::vector<long> faces;
     for (long i = 0; i < ids.Qty(); ++i)
         faces.push_back(*static_cast<const int32_t*>(ids.Data(i)));
-    SetSelectPIds(static_cast<long>(faces.size()), faces.data(), 6);
+    // Selected whole first: selecting an entity whole drops the sub-objects it held.
     if (!m_flags.selected && gSelect) gSelect->SelectOne(this, 0, 1, 0);
     m_flags.selected = 1;
+    SetSelectPIds(static_cast<long>(faces.size()), faces.data(), 6);
 }

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
+#include "modeling/cad_entities/solids/solidu_profile.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ short regen_parting_line(SolidClass* s) {
     for (long n = 2; EntData* c = parent(s, LINK_SOLID_PARTINGLINE, n); ++n)
         curves.Add(c);
     return GEI_SolidPartingLine(p, &curves, nullptr, s);
-}
-
-short regen_thin(SolidClass* s) {
-    kvoList curves;
-    for (long n = 1; EntData* c = parent(s, LINK_SOLID_THIN, n); ++n)
-        curves.Add(c);
-    return curves.Qty() ? GEI_SolidThinFeature(&curves, s) : 0;
 }
 
 short regen_bend(SolidClass* s) {
@@ -98,7 +92,7 @@ short SOLIDU_RegenLocalFeature(SolidClass* solid) {
     case 230:
         return regen<LINK_SOLID_SHELL, &GEI_ShellSolid>(solid);
     case 241:
-        return regen_thin(solid);
+        return SOLIDU_RegenThin(solid);
     case 242:
         return SOLIDU_RegenThicken(solid);
     case 238:

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -196,12 +197,8 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         }
         return GEI_SweepSolid(profile, &path, s, ref, guide);
     }
-    case 241: {
-        kvoList inputs;
-        LINK_GetLinks(inputs, s, LINK_DIR_PARENT, LINK_SOLID_THIN);
-        if (inputs.Qty() == 0) return 0;
-        return GEI_SolidThinFeature(&inputs, s);
-    }
+    case 241:
+        return SOLIDU_RegenThin(s);
     case 245: {
         // Two rails, then the sections (groups by their members).
         EntData* rail1 = parent(s, LINK_SOLID_2RAIL_SWEEP, 1);
@@ -218,6 +215,31 @@ short SOLIDU_RegenProfile(SolidClass* s) {
     default:
         return -1;
     }
+}
+
+short SOLIDU_RegenThin(SolidClass* s) {
+    if (!s) return 0;
+    kvoList inputs;
+    LINK_GetLinks(inputs, s, LINK_DIR_PARENT, LINK_SOLID_THIN);
+    if (inputs.Qty() == 0) return 0;
+    auto* first = static_cast<EntData*>(inputs.Data(0));
+    kvoList curves;
+    bool chain = true;
+    if (first && first->m_flags.type == ENT_ASURF) {
+        // A sketched wall: the sketch surface stands for its curves.
+        EntData* c = nullptr;
+        for (long n = 1; LINK_GetPLink(first->m_links, LINK_SKETCH, n, &c); ++n)
+            if (c) curves.Add(c);
+    } else if (first && first->m_flags.type == ENT_SOLID && first->m_flags.subtype == 237) {
+        DCM_GetSketchCurves(first, &curves);
+        chain = false;
+    } else {
+        curves = inputs;
+    }
+    // The wall runs as one chain, whatever order its curves were picked or linked in.
+    kvoList chained;
+    if (chain && curves.Qty() > 1 && CURVE_SortList(&curves, &chained, 1e-4, 0)) curves = chained;
+    return curves.Qty() ? GEI_SolidThinFeature(&curves, s) : 0;
 }
 
 void SOLIDU_RegisterProfiles() {

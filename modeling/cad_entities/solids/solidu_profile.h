@@ -10,6 +10,9 @@ class SolidClass;
 // The profile dispatcher of the regeneration: subtypes 1 (revolution), 3 (sweep), 4
 // (extrusion), 241 (thin extrusion) and 245 (rail sweep); -1 for any other.
 short SOLIDU_RegenProfile(SolidClass* solid);
+// The thin extrusion's body: its wall curves (those of a sketch surface or sketch solid given
+// first, else the inputs themselves) chained end to end, then thickened and extruded.
+short SOLIDU_RegenThin(SolidClass* solid);
 // Fills the regeneration chain (once; later calls do nothing).
 void SOLIDU_RegisterProfiles();
 // Makes solid's body from a text profile: op(face, into) builds a body into `into` from a hidden

@@ -14,6 +14,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/v3.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -412,6 +413,9 @@ short EVT_GetArea(short* left, short* top, short* right, short* bottom, short mo
     EVT_CheckKey(-1);
     if (mode == 1) WaitForRelease();
     const short startWindow = CurrentDrawWindow();
+    // In mode 2 the caller has just read the press: the marquee is fixed where the button went
+    // down, not where the pointer is by the next event.
+    const Point press = SYS_LastEventPosition();
     short result = 0;
     while (!NewOption) {
         EVT_CheckKey(-1);
@@ -424,6 +428,11 @@ short EVT_GetArea(short* left, short* top, short* right, short* bottom, short mo
         }
         if (button || mode == 2) {
             WINDOW_SetCurrentWindow(window, 0);
+            if (mode == 2) {
+                x = press.h;
+                y = press.v;
+                SYS_GlobalToLocal(window, &x, &y);
+            }
             short x2 = x, y2 = y;
             G2D_TrackMarquee(x, y, &x2, &y2);
             G2D_pendrawmode(1, 1, 1);

@@ -314,3 +314,38 @@ TEST_F(EventWait, AClickForAnAreaGivesAPickBoxSquare) {
 }
 
 } // namespace
+
+// Whether the area reads the press itself (mode 0) or its caller has read it (mode 2), the
+// marquee's fixed corner is where the button went down, however far the pointer has moved by
+// the next event.
+TEST_F(EventWait, AnAreaIsFixedWhereTheButtonWentDown) {
+    struct Case {
+        const char* name;
+        short mode;
+    } cases[] = {{"the area reads the press", 0}, {"the caller read the press", 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        timed_.Flush();
+        NewOption = 0;
+        TMove(20, 20);
+        TDown(100, 100);
+        TMove(110, 110);
+        TMove(130, 120);
+        TMove(150, 150);
+        TUp(150, 150);
+        if (c.mode == 2) {
+            short x = 0, y = 0, button = 0, window = -1;
+            char key = 0;
+            while (button != 1 && timed_.Pending())
+                SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+            ASSERT_EQ(button, 1);
+        }
+        short l = 0, t = 0, r = 0, b = 0, small = 1;
+        ASSERT_EQ(EVT_GetArea(&l, &t, &r, &b, c.mode, &small), 1);
+        EXPECT_EQ(small, 0);
+        EXPECT_EQ(l, 100);
+        EXPECT_EQ(r, 150);
+        EXPECT_EQ(t, 400 - 150);
+        EXPECT_EQ(b, 400 - 100);
+    }
+}
