@@ -2,7 +2,7 @@
 // body handed to the surface with its ids) against the raw Open CASCADE calls beneath them on the
 // same curves, numbering the result's sub-shapes (the plain form of ids): a skin through 20
 // circles and a net through 50 by 50 lines of a saddle (the raw side also tests that the inner
-// lines lie on the patch, as the net must).
+// lines lie on the patch, as the net must, with the library's quick projector).
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +14,10 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -118,7 +118,8 @@ Handle(Geom_BSplineCurve) raw_line(const Pt3D& a, const Pt3D& b) {
 }
 
 // The net's surface from its four outer lines made a face, with the test that every inner line
-// lies on that patch (three points each, one projector set up on the patch).
+// lies on that patch (three points each; the library's quick projector, which starts from a grid
+// of the patch and searches locally, as the layer's test does).
 void BM_RawNet50By50(benchmark::State& state) {
     std::vector<Handle(Geom_BSplineCurve)> inner;
     for (int i = 1; i + 1 < kNet; ++i) {
@@ -132,16 +133,14 @@ void BM_RawNet50By50(benchmark::State& state) {
                                      raw_line(saddle(1, 1), saddle(0, 1)),
                                      raw_line(saddle(0, 1), saddle(0, 0)), GeomFill_StretchStyle);
         Handle(Geom_BSplineSurface) s = patch.Surface();
-        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        s->Bounds(u0, u1, v0, v1);
-        GeomAPI_ProjectPointOnSurf proj;
-        proj.Init(s, u0, u1, v0, v1, 1e-9);
+        ShapeAnalysis_Surface proj(s);
         double worst = 0;
         for (const Handle(Geom_BSplineCurve) & c : inner)
             for (int k = 1; k < 4; ++k) {
-                proj.Perform(c->Value(c->FirstParameter() +
-                                      (c->LastParameter() - c->FirstParameter()) * k / 4.0));
-                worst = std::max(worst, proj.LowerDistance());
+                proj.ValueOfUV(c->Value(c->FirstParameter() +
+                                        (c->LastParameter() - c->FirstParameter()) * k / 4.0),
+                               1e-7);
+                worst = std::max(worst, proj.Gap());
             }
         BRepBuilderAPI_MakeFace face(s, 1e-6);
         benchmark::DoNotOptimize(worst + numbered(face.Face()));
