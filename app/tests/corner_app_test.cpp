@@ -27,22 +27,9 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
     static void FreeSnapping() {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-    }
-    // A line in the drawing with its snap points, drawn.
-    static LineClass* Line(Pt3D a, Pt3D b) {
-        auto* line = new LineClass(a, b);
-        thelist->Insert(line);
-        line->Regen();
-        line->DrawAllWindows(1);
-        return line;
     }
     // The tools palette's button of item n.
     void PressTool(short item) {

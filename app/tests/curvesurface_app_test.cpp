@@ -45,11 +45,6 @@ protected:
         script.PostMouseDown(x, y, mods);
         script.PostMouseUp(x, y, mods);
     }
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
     // The tools palette's button of item n.
     void PickTool(short item) {
         Step([this, item] {

@@ -61,11 +61,6 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
     static std::vector<EntData*> Live() {
         std::vector<EntData*> out;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())

@@ -1,6 +1,6 @@
 // Profiles of the solid feature tools in the running application: a text thickened from the
 // Utils palette into letters of its outline's area, and leaning lines added onto a block in one
-// undo step.
+// undo step with the faces it made selected.
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_planar_faces.h"
@@ -9,11 +9,13 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_fonts.h"
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 // No leak report here: telling Open CASCADE's lost spline geometry from ours needs the slow
@@ -47,6 +49,52 @@ protected:
         for (long i = 0; i < curves.Qty(); ++i)
             delete static_cast<EntData*>(curves.Data(i));
         return text;
+    }
+    // A square leaning over x = 3 .. 3.5, beside the 2 x 2 x 1 block, between z 0.2 and 0.8.
+    static const Pt3D& Leaning(int i) {
+        static const Pt3D q[4] = {{3, -0.5, 0.2}, {3, 0.5, 0.2}, {3.5, 0.5, 0.8}, {3.5, -0.5, 0.8}};
+        return q[i % 4];
+    }
+    // The block and the leaning square's lines in the drawing, add-on settings plain.
+    static SolidClass* BlockBesideLeaningSquare() {
+        FreeSnapping();
+        LastProtrudeSelect = 0;
+        gAddOnDraftAngle = 0;
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 2, 2, 1);
+        for (int i = 0; i < 4; ++i)
+            Line(Leaning(i), Leaning(i + 1));
+        ENTLIST_UpdateWindowExtents(1);
+        return block;
+    }
+    // One run of the add-on tool: the block, each line at its middle with Shift held, then the
+    // vector from x 5 to x 1.75.
+    void AddOnLeaningSquare() {
+        Choose(profiles_popup, 1, 4);
+        Step([&] {
+            PostClickAt(Pt3D(0, 0, 1));
+            for (int i = 0; i < 4; ++i) {
+                const Pt3D& a = Leaning(i);
+                const Pt3D& b = Leaning(i + 1);
+                PostClickAt(Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2), kModShift);
+            }
+            PostClickAt(Pt3D(5, 0, 0));
+            PostClickAt(Pt3D(1.75, 0, 0));
+        });
+    }
+    // The kind 6 sub-objects selected on a solid.
+    static std::set<long> SelectedFaces(EntData const* s) {
+        std::set<long> ids;
+        for (int32_t i = 0; i < s->m_numSelectPIds; ++i)
+            if (s->m_selectPIds[i].kind == 6) ids.insert(s->m_selectPIds[i].id);
+        return ids;
+    }
+    static std::set<long> FeatureFaces(SolidClass* s) {
+        kvoList ids(sizeof(int32_t), 16);
+        SOLIDU_GetFeatureFaceIds(s, &ids);
+        std::set<long> out;
+        for (long i = 0; i < ids.Qty(); ++i)
+            out.insert(*static_cast<const int32_t*>(ids.Data(i)));
+        return out;
     }
 };
 
@@ -91,36 +139,12 @@ TEST_F(ProfileFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
 
 TEST_F(ProfileFeaturesApp, AnAddOnOfLeaningLinesJoinsTheBarOutsideTheBlockInOneUndo) {
     SolidClass* block = nullptr;
-    // A square leaning over x = 3 .. 3.5, beside the 2 x 2 x 1 block, between z 0.2 and 0.8.
-    const Pt3D q[4] = {{3, -0.5, 0.2}, {3, 0.5, 0.2}, {3.5, 0.5, 0.8}, {3.5, -0.5, 0.8}};
     long before = 0;
     Step([&] {
-        FreeSnapping();
-        LastProtrudeSelect = 0;
-        gAddOnDraftAngle = 0;
-        block = AddBlock(Pt3D(0, 0, 0), 2, 2, 1);
-        for (int i = 0; i < 4; ++i) {
-            auto* l = new LineClass(q[i], q[(i + 1) % 4]);
-            thelist->Insert(l);
-            l->Regen();
-            l->DrawAllWindows(1);
-        }
-        ENTLIST_UpdateWindowExtents(1);
+        block = BlockBesideLeaningSquare();
         before = undo->UndoCount();
     });
-    Choose(profiles_popup, 1, 4);
-    // The block, each line at its middle with Shift held, then the vector from x 5 to x 1.75:
-    // one run of the tool.
-    Step([&] {
-        PostClickAt(Pt3D(0, 0, 1));
-        for (int i = 0; i < 4; ++i) {
-            const Pt3D& a = q[i];
-            const Pt3D& b = q[(i + 1) % 4];
-            PostClickAt(Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2), kModShift);
-        }
-        PostClickAt(Pt3D(5, 0, 0));
-        PostClickAt(Pt3D(1.75, 0, 0));
-    });
+    AddOnLeaningSquare();
     Step([&] {
         const std::vector<SolidClass*> made = Live(219);
         ASSERT_EQ(made.size(), 1u);
@@ -142,6 +166,36 @@ TEST_F(ProfileFeaturesApp, AnAddOnOfLeaningLinesJoinsTheBarOutsideTheBlockInOneU
     Step([&] {
         EXPECT_TRUE(Live(219).empty());
         EXPECT_TRUE(Shown(block)) << "shown again by the same step";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The faces an add-on made, selected on its solid, stay its selected faces whether the solid
+// was selected before or not.
+TEST_F(ProfileFeaturesApp, TheFacesAnAddOnMadeStaySelectedOnItsSolid) {
+    Step([] { BlockBesideLeaningSquare(); });
+    AddOnLeaningSquare();
+    Escape();
+    Step([this] {
+        ASSERT_EQ(Live(219).size(), 1u);
+        SolidClass* s = Live(219)[0];
+        const std::set<long> made = FeatureFaces(s);
+        ASSERT_FALSE(made.empty());
+        struct Case {
+            const char* name;
+            bool selectedBefore;
+        } cases[] = {{"the solid not selected", false}, {"the solid selected whole", true}};
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            gSelect->DeSelect(1);
+            if (c.selectedBefore) gSelect->SelectOne(s, 1, 1, 1);
+            s->SetSelectFaces();
+            EXPECT_EQ(s->m_flags.selected, 1);
+            EXPECT_EQ(SelectedFaces(s), made) << "the feature's faces, and only they";
+            EXPECT_EQ(ENTSEL_GetFlagCount(0), 1) << "the solid alone is selected";
+        }
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

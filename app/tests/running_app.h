@@ -10,8 +10,10 @@
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_backend.h"
@@ -172,6 +174,20 @@ protected:
     static void SaveAndReopen(std::string const& path, char mode) {
         ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), mode, 0), 1);
         Reopen(path, mode);
+    }
+    // The model point under a pixel of the current view.
+    static Pt3D Model(short x, short y) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    }
+    // A line put into the drawing, regenerated and drawn.
+    static LineClass* Line(Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+        line->DrawAllWindows(1);
+        return line;
     }
     static long Entities() {
         long n = 0;

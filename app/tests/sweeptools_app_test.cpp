@@ -48,18 +48,6 @@ protected:
         script.PostMove(x, y);
         script.PostMove(x, y);
     }
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
-    static LineClass* Line(Pt3D a, Pt3D b) {
-        auto* line = new LineClass(a, b);
-        thelist->Insert(line);
-        line->Regen();
-        line->DrawAllWindows(1);
-        return line;
-    }
 };
 
 // An idle script ends a tool's run (the next event starts it again), so what must reach the

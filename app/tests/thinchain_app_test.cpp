@@ -13,18 +13,6 @@ namespace {
 
 class ThinChainApp : public SolidToolsApp {
 protected:
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
-    static LineClass* Line(Pt3D a, Pt3D b) {
-        auto* line = new LineClass(a, b);
-        thelist->Insert(line);
-        line->Regen();
-        line->DrawAllWindows(1);
-        return line;
-    }
     // A thin solid made directly from the walls, linked in chain order, outside the drawing.
     static double FreshVolume(std::vector<LineClass*> const& chain, SolidClass const* like) {
         SolidClass* fresh = nullptr;

@@ -48,11 +48,6 @@ protected:
         script.PostMouseDown(x, y, mods);
         script.PostMouseUp(x, y, mods);
     }
-    static Pt3D Model(short x, short y) {
-        Pt3D p;
-        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
-        return p;
-    }
     static std::vector<LineClass*> Lines() {
         std::vector<LineClass*> out;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
