@@ -57,20 +57,22 @@ struct PassEdge {
 class PassEdgeList {
 public:
     void Paint(ENTITY* edge, const PassEdge& e) {
-        painted_.emplace_back(edge, e);
+        painted_.push_back({edge, painted_.size(), e});
         sorted_ = false;
     }
     const PassEdge* Find(ENTITY* edge) {
         if (!sorted_) {
-            std::stable_sort(painted_.begin(), painted_.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            // By edge, then in the order painted (a sort that needs no buffer).
+            std::sort(painted_.begin(), painted_.end(), [](const Entry& a, const Entry& b) {
+                return a.edge != b.edge ? a.edge < b.edge : a.order < b.order;
+            });
             sorted_ = true;
         }
         const auto after =
             std::upper_bound(painted_.begin(), painted_.end(), edge,
-                             [](ENTITY* e, const auto& entry) { return e < entry.first; });
-        if (after == painted_.begin() || std::prev(after)->first != edge) return nullptr;
-        return &std::prev(after)->second;
+                             [](ENTITY* e, const Entry& entry) { return e < entry.edge; });
+        if (after == painted_.begin() || std::prev(after)->edge != edge) return nullptr;
+        return &std::prev(after)->colour;
     }
     void clear() {
         painted_.clear();
@@ -78,7 +80,12 @@ public:
     }
 
 private:
-    std::vector<std::pair<ENTITY*, PassEdge>> painted_;
+    struct Entry {
+        ENTITY* edge;
+        size_t order;
+        PassEdge colour;
+    };
+    std::vector<Entry> painted_;
     bool sorted_ = true;
 };
 PassEdgeList PassEdges;

@@ -61,17 +61,27 @@ short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsign
 unsigned long SYS_CheckMem(unsigned long* physical) {
     unsigned long available = 0;
     unsigned long total = 0;
-    // Read with plain calls: the file is small and asked for on every faceting.
+    // Read with plain calls from a descriptor kept open: the file is small, made afresh by
+    // every read from its start, and asked for twice on every faceting.
+    static int meminfo = -1;
     std::string text;
-    if (const int fd = open("/proc/meminfo", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (meminfo < 0) meminfo = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (meminfo >= 0) {
         char buffer[4096];
+        off_t at = 0;
         for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
+            const ssize_t got = pread(meminfo, buffer, sizeof buffer, at);
             if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                // Opened again on the next check.
+                close(meminfo);
+                meminfo = -1;
+                text.clear();
+            }
             if (got <= 0) break;
             text.append(buffer, static_cast<std::size_t>(got));
+            at += got;
         }
-        close(fd);
     }
     if (!SYS_ParseMemInfo(text, &available, &total)) {
         const long page = sysconf(_SC_PAGESIZE);
