@@ -429,7 +429,22 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     PassEdges.clear();
     ENTITY_LIST bodies;
     if (AddEntities(chosen, bodies) == 0) return 0;
-    std::vector<ihl_segment> segments;
+    // The segments go into a list kept between passes: a block of a pass's size made afresh
+    // costs as much as the rest of a pass on a small body. A pass begun inside another (none
+    // is expected) takes its own; a very large block is let go.
+    static std::vector<ihl_segment> kept;
+    static bool keptInUse = false;
+    std::vector<ihl_segment> own;
+    struct Hold {
+        bool holds;
+        ~Hold() {
+            if (!holds) return;
+            keptInUse = false;
+            if (kept.capacity() > 4096) std::vector<ihl_segment>().swap(kept);
+        }
+    } hold{!keptInUse};
+    keptInUse = true;
+    std::vector<ihl_segment>& segments = hold.holds ? kept : own;
     // Hidden segments are wanted by mode 8 alone.
     const outcome r =
         api_ihl_compute(bodies, PtPos(eye), PtPos(target), perspective != 0, segments, mode == 8);

@@ -63,8 +63,9 @@ outcome api_initialize_interactive_hidden_line() {
 outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                         const SPAposition& target, bool perspective,
                         std::vector<ihl_segment>& segments, bool with_hidden) {
-    std::vector<ihl_segment> out;
-    out.reserve(64);
+    // Filled in place, so a caller that keeps its list between passes allocates nothing.
+    std::vector<ihl_segment>& out = segments;
+    out.clear();
     const outcome r = run_api("api_ihl_compute", [&] {
         const gp_Vec toEye(to_gp(target), to_gp(eye));
         if (toEye.Magnitude() <= SPAresabs) fail(BAD_ARGUMENT, "the eye is at the target");
@@ -158,6 +159,6 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             }
         }
     });
-    if (r.ok()) segments = std::move(out);
+    if (!r.ok()) segments.clear();
     return r;
 }
