@@ -87,7 +87,10 @@ TopoDS_Shape ShapeOf(SolidClass* s) {
     return kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s)));
 }
 
+// The box is taken with no triangulation on the shape, as the layer takes it (a triangulation
+// left by another case would change the box, so the deflection and the facets).
 IMeshTools_Parameters RawParameters(const TopoDS_Shape& shape) {
+    BRepTools::Clean(shape);
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     IMeshTools_Parameters p;
@@ -145,7 +148,8 @@ void BM_FHLHidden(benchmark::State& state) {
     kvoList in;
     in.Add(solid);
     long lines = 0;
-    // Faceted once beforehand, as the raw side is.
+    // Faceted once beforehand from a clean shape, as the raw side is.
+    BRepTools::Clean(ShapeOf(solid));
     {
         kvoList out;
         GEI_FHLHidden(&s.view, 20, 0.1, 0, &in, &out, nullptr);
@@ -185,7 +189,10 @@ void BM_RawPolyAlgo(benchmark::State& state) {
                 double a, b;
                 Standard_ShortReal ta, tb;
                 it.Visible(a, ta, b, tb);
-                sum += p.Pnt1.X() + a + b;
+                // Both end points in model space, as the layer's caller gets them.
+                const gp_XYZ d = p.Pnt2 - p.Pnt1;
+                const gp_XYZ start = p.Pnt1 + d * a, end = p.Pnt1 + d * b;
+                sum += start.X() + start.Y() + start.Z() + end.X() + end.Y() + end.Z();
                 ++segments;
             }
         }

@@ -286,7 +286,6 @@ short AdjustSplineFaces(BODY* body, double maxEdgeLength, double normalTolerance
 // keeps all, with a maximum edge length of at least 0.01 when one is asked for.
 short SetAutoRefinement(BODY* body, double* tolerances, short precise) {
     if (!body || !tolerances || !refine) return 1;
-    api_set_entity_refinement(body, nullptr, true);
     double a = tolerances[0], s = tolerances[1], n = tolerances[2], e = tolerances[3];
     int mode = 1;
     if (precise) {
@@ -302,7 +301,8 @@ short SetAutoRefinement(BODY* body, double* tolerances, short precise) {
     refine->set_grid_aspect_ratio(a);
     refine->set_grid_mode(1);
     refine->set_triang_mode(mode);
-    api_set_entity_refinement(body, refine, false);
+    // The faces lose their own refinements and the body gets this one, in one call.
+    api_set_entity_refinement(body, refine, true);
     if (tolerances[3] > 0.0) AdjustSplineFaces(body, tolerances[3], n, precise);
     return 1;
 }

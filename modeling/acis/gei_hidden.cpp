@@ -4,7 +4,10 @@
 
 #include "modeling/acis/gei_hidden.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_facets.h"
@@ -50,7 +53,44 @@ struct PassEdge {
     rgb_color colour;
     BODY* owner = nullptr;
 };
-std::unordered_map<ENTITY*, PassEdge> PassEdges;
+// Kept in one block that outlives the pass (no node per edge); the last paint of an edge holds.
+class PassEdgeList {
+public:
+    void Paint(ENTITY* edge, const PassEdge& e) {
+        painted_.push_back({edge, painted_.size(), e});
+        sorted_ = false;
+    }
+    const PassEdge* Find(ENTITY* edge) {
+        if (!sorted_) {
+            // By edge, then in the order painted (a sort that needs no buffer).
+            std::sort(painted_.begin(), painted_.end(), [](const Entry& a, const Entry& b) {
+                return a.edge != b.edge ? a.edge < b.edge : a.order < b.order;
+            });
+            sorted_ = true;
+        }
+        const auto after =
+            std::upper_bound(painted_.begin(), painted_.end(), edge,
+                             [](ENTITY* e, const Entry& entry) { return e < entry.edge; });
+        if (after == painted_.begin() || std::prev(after)->edge != edge) return nullptr;
+        return &std::prev(after)->colour;
+    }
+    void clear() {
+        painted_.clear();
+        sorted_ = true;
+    }
+
+private:
+    struct Entry {
+        ENTITY* edge;
+        size_t order;
+        PassEdge colour;
+    };
+    std::vector<Entry> painted_;
+    bool sorted_ = true;
+};
+PassEdgeList PassEdges;
+// The entities coloured together, kept between passes.
+std::vector<ENTITY*> PaintScratch;
 
 void HiddenInitValues() {
     if (initIHL) return;
@@ -107,11 +147,21 @@ void SetEntColor(EntData* e, BODY* body) {
     const rgb_color lit = ToModeler(HighlightColour());
     auto paint = [&](ENTITY* edge, const rgb_color& c) {
         Colour(edge, c);
-        PassEdges[edge] = PassEdge{c, body};
+        PassEdges.Paint(edge, PassEdge{c, body});
     };
-    Colour(body, own);
+    // The body and its edges in one call; one by one only if that is refused.
+    std::vector<ENTITY*>& painted = PaintScratch;
+    painted.assign(1, body);
+    for (int i = 0; i < edges.count(); ++i)
+        painted.push_back(edges[i]);
+    const bool inOne =
+        api_rh_set_entities_rgb(painted.data(), static_cast<int>(painted.size()), own).ok();
+    if (!inOne) Colour(body, own);
     for (int i = 0; i < edges.count(); ++i) {
-        paint(edges[i], own);
+        if (inOne)
+            PassEdges.Paint(edges[i], PassEdge{own, body});
+        else
+            paint(edges[i], own);
         if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
@@ -253,11 +303,22 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
     const bool keepAny = mode == 7 || mode == 8 || mode == 20;
     RGB8 background(255, 255, 255);
     if (prefs && prefs->m_color) background = prefs->m_color->GetBackground();
-    // The line made for each edge of each body in this pass: bodies copied from one another
-    // share ids, so only the same edge joins.
-    std::unordered_map<ENTITY*, LineClass*> byEdge;
-    std::unordered_map<ENTITY*, ModelInfo> infos;
-    std::unordered_map<LineClass*, std::vector<Pt3D>> pieces;
+    // Per model entity of this pass (the segments' edges, sorted, each once): what its segments
+    // share and the line made for it. Bodies copied from one another share ids, so only the
+    // same edge of the same body joins.
+    struct PerModel {
+        bool known = false;
+        ModelInfo info;
+        LineClass* line = nullptr;
+        std::vector<Pt3D> pieces; // gathered, given to the line once all are known
+    };
+    std::vector<ENTITY*> models;
+    models.reserve(segments.size());
+    for (const ihl_segment& s : segments)
+        if (s.visible || keepHidden) models.push_back(s.entity);
+    std::sort(models.begin(), models.end());
+    models.erase(std::unique(models.begin(), models.end()), models.end());
+    std::vector<PerModel> perModel(models.size());
     LineClass* previous = nullptr;
     ENTITY* previousEdge = nullptr;
     Pt3D pts[2];
@@ -265,16 +326,17 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         const ihl_segment& s = segments[k];
         if (!s.visible && !keepHidden) continue;
         ENTITY* model = s.entity;
-        auto known = infos.find(model);
-        if (known == infos.end()) {
+        PerModel& entry = perModel[static_cast<size_t>(
+            std::lower_bound(models.begin(), models.end(), model) - models.begin())];
+        if (!entry.known) {
+            entry.known = true;
             ModelInfo info;
             if (model) {
                 info.id = GEI_GetId(model);
                 rgb_color c;
-                const auto painted = PassEdges.find(model);
-                if (painted != PassEdges.end()) {
-                    c = painted->second.colour;
-                    info.owner = painted->second.owner;
+                if (const PassEdge* painted = PassEdges.Find(model)) {
+                    c = painted->colour;
+                    info.owner = painted->owner;
                 } else {
                     bool found = false;
                     api_rh_get_entity_rgb(model, c, true, found);
@@ -286,9 +348,9 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
                                    static_cast<unsigned char>(c.green * 255),
                                    static_cast<unsigned char>(c.blue * 255));
             }
-            known = infos.emplace(model, info).first;
+            entry.info = info;
         }
-        ModelInfo& info = known->second;
+        ModelInfo& info = entry.info;
         const long id = info.id;
         const RGB8 own = info.colour;
         auto fade = [&](unsigned char ch, unsigned char bg) {
@@ -310,15 +372,13 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         }
         LineClass* line = nullptr;
         if (model && id != -1) {
-            const auto it = byEdge.find(model);
-            if (it != byEdge.end())
-                line = it->second;
+            if (entry.line)
+                line = entry.line;
             else if (previous && previousEdge == model)
                 line = previous;
         }
         if (line) {
-            // The pieces are gathered and given to the line once all are known.
-            std::vector<Pt3D>& all = pieces[line];
+            std::vector<Pt3D>& all = entry.pieces;
             if (all.empty()) all.assign(line->m_pts, line->m_pts + line->NumDefPts);
             all.push_back(pts[0]);
             all.push_back(pts[1]);
@@ -330,15 +390,16 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
             lines->Add(line);
             if (model && id != -1) {
                 line->EdgeId(static_cast<int32_t>(id));
-                byEdge[model] = line;
+                entry.line = line;
             }
         }
         previous = line;
         previousEdge = model;
     }
-    for (auto& [line, all] : pieces) {
-        line->AssignPts(all.data(), static_cast<long>(all.size()));
-        line->m_flags.SetSubType(2);
+    for (PerModel& entry : perModel) {
+        if (entry.pieces.empty()) continue;
+        entry.line->AssignPts(entry.pieces.data(), static_cast<long>(entry.pieces.size()));
+        entry.line->m_flags.SetSubType(2);
     }
     SelHLList.clear();
     PassEdges.clear();
@@ -368,9 +429,25 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     PassEdges.clear();
     ENTITY_LIST bodies;
     if (AddEntities(chosen, bodies) == 0) return 0;
-    std::vector<ihl_segment> segments;
+    // The segments go into a list kept between passes: a block of a pass's size made afresh
+    // costs as much as the rest of a pass on a small body. A pass begun inside another (none
+    // is expected) takes its own; a very large block is let go.
+    static std::vector<ihl_segment> kept;
+    static bool keptInUse = false;
+    std::vector<ihl_segment> own;
+    struct Hold {
+        bool holds;
+        ~Hold() {
+            if (!holds) return;
+            keptInUse = false;
+            if (kept.capacity() > 4096) std::vector<ihl_segment>().swap(kept);
+        }
+    } hold{!keptInUse};
+    keptInUse = true;
+    std::vector<ihl_segment>& segments = hold.holds ? kept : own;
+    // Hidden segments are wanted by mode 8 alone.
     const outcome r =
-        api_ihl_compute(bodies, PtPos(eye), PtPos(target), perspective != 0, segments);
+        api_ihl_compute(bodies, PtPos(eye), PtPos(target), perspective != 0, segments, mode == 8);
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);
         SelHLList.clear();

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <malloc.h>
-#include <sstream>
+#include <string>
 #include <unistd.h>
 
 unsigned long freeMemory = 0;
@@ -17,14 +17,20 @@ namespace {
 char* g_reserve[2] = {nullptr, nullptr};
 
 // A field of /proc/meminfo ("MemAvailable:   123456 kB") in bytes.
+// Lines are taken one at a time into a string of their own, so the number ends at its line.
 bool MemInfoField(const std::string& text, const char* key, unsigned long* bytes) {
-    std::istringstream lines(text);
     std::string line;
     const std::size_t keyLength = std::strlen(key);
-    while (std::getline(lines, line)) {
-        if (line.compare(0, keyLength, key) != 0 || line.size() <= keyLength ||
-            line[keyLength] != ':')
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = text.find('\n', at);
+        if (next == std::string::npos) next = text.size();
+        const std::size_t length = next - at;
+        const std::size_t start = at;
+        at = next + 1;
+        if (length <= keyLength || text.compare(start, keyLength, key) != 0 ||
+            text[start + keyLength] != ':')
             continue;
+        line.assign(text, start, length);
         const char* p = line.c_str() + keyLength + 1;
         char* end = nullptr;
         errno = 0;
@@ -55,10 +61,29 @@ short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsign
 unsigned long SYS_CheckMem(unsigned long* physical) {
     unsigned long available = 0;
     unsigned long total = 0;
-    std::ifstream in("/proc/meminfo");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!SYS_ParseMemInfo(text.str(), &available, &total)) {
+    // Read with plain calls from a descriptor kept open: the file is small, made afresh by
+    // every read from its start, and asked for twice on every faceting.
+    static int meminfo = -1;
+    std::string text;
+    if (meminfo < 0) meminfo = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (meminfo >= 0) {
+        char buffer[4096];
+        off_t at = 0;
+        for (;;) {
+            const ssize_t got = pread(meminfo, buffer, sizeof buffer, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                // Opened again on the next check.
+                close(meminfo);
+                meminfo = -1;
+                text.clear();
+            }
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            at += got;
+        }
+    }
+    if (!SYS_ParseMemInfo(text, &available, &total)) {
         const long page = sysconf(_SC_PAGESIZE);
         const long freePages = sysconf(_SC_AVPHYS_PAGES);
         const long allPages = sysconf(_SC_PHYS_PAGES);

@@ -15,7 +15,9 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
-#include <unordered_map>
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/kernel/api_query.h"
@@ -23,6 +25,7 @@
 #include "modeling/acis/kernel/occ_facet.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/topology.h"
 
 namespace {
 
@@ -33,8 +36,17 @@ SPAposition along(const gp_XYZ& a, const gp_XYZ& b, double t) {
     return SPAposition(p.X(), p.Y(), p.Z());
 }
 
-// Whether every face has its triangulation already (the display faceting leaves them).
-bool faceted(const TopoDS_Shape& shape) {
+// Whether every face has its triangulation already (the display faceting leaves them). The
+// body's table lists each face once, so it is asked rather than the shape explored.
+bool faceted(const TopoDS_Shape& shape, const Topology* t) {
+    if (t && !t->by_kind[K_FACE].empty()) {
+        for (int k : t->by_kind[K_FACE]) {
+            TopLoc_Location loc;
+            const TopoDS_Face& face = TopoDS::Face(t->slots[static_cast<size_t>(k)].shape);
+            if (BRep_Tool::Triangulation(face, loc).IsNull()) return false;
+        }
+        return true;
+    }
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
         TopLoc_Location loc;
         if (BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc).IsNull()) return false;
@@ -50,8 +62,10 @@ outcome api_initialize_interactive_hidden_line() {
 
 outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                         const SPAposition& target, bool perspective,
-                        std::vector<ihl_segment>& segments) {
-    std::vector<ihl_segment> out;
+                        std::vector<ihl_segment>& segments, bool with_hidden) {
+    // Filled in place, so a caller that keeps its list between passes allocates nothing.
+    std::vector<ihl_segment>& out = segments;
+    out.clear();
     const outcome r = run_api("api_ihl_compute", [&] {
         const gp_Vec toEye(to_gp(target), to_gp(eye));
         if (toEye.Magnitude() <= SPAresabs) fail(BAD_ARGUMENT, "the eye is at the target");
@@ -59,34 +73,42 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
         // The entity each piece comes from, by its edge's shared topology alone when no body
         // meets a topology at two places and no two bodies share one (the usual case: nothing
         // needs placing); otherwise by the edges' placed shapes.
-        std::unordered_map<const void*, ENTITY*> byTShape;
+        // Sorted by shared topology once all bodies are listed; one block, no node per edge.
+        std::vector<std::pair<const void*, ENTITY*>> byTShape;
         bool sharedFree = true;
         std::vector<ENTITY*> edges;
         TopTools_DataMapOfShapeInteger edgeIndex;
-        Progress progress("api_ihl_compute");
+        // Made only for a body that must be faceted first.
+        std::optional<Progress> progress;
         for (int i = 0; i < bodies.count(); ++i) {
             auto* body = static_cast<BODY*>(bodies[i]);
             require_body(body);
             const TopoDS_Shape shape = body_shape(body);
             if (shape.IsNull()) continue;
-            if (!faceted(shape)) {
+            const Topology* t = rep_of(body)->state.topo.get();
+            if (!faceted(shape, t)) {
+                if (!progress) progress.emplace("api_ihl_compute");
                 BRepMesh_IncrementalMesh mesh(shape, mesh_parameters(body, shape),
-                                              progress.start());
-                progress.check();
+                                              progress->start());
+                progress->check();
                 if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the body was not faceted", body);
             }
-            const Topology* t = rep_of(body)->state.topo.get();
             if (sharedFree && t && t->uniform) {
+                byTShape.reserve(byTShape.size() + t->by_kind[K_EDGE].size());
                 for (int k : t->by_kind[K_EDGE]) {
                     const Slot& slot = t->slots[static_cast<size_t>(k)];
-                    if (!slot.entity) continue;
-                    if (!byTShape.emplace(slot.shape.TShape().get(), slot.entity).second)
-                        sharedFree = false;
+                    if (slot.entity) byTShape.emplace_back(slot.shape.TShape().get(), slot.entity);
                 }
             } else {
                 sharedFree = false;
             }
             algo->Load(shape);
+        }
+        if (sharedFree) {
+            std::sort(byTShape.begin(), byTShape.end());
+            const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+            if (std::adjacent_find(byTShape.begin(), byTShape.end(), same) != byTShape.end())
+                sharedFree = false;
         }
         for (int i = 0; !sharedFree && i < bodies.count(); ++i) {
             ENTITY_LIST list;
@@ -113,8 +135,11 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE) {
                 // Seams and degenerate edges are no edges of the body's: nothing is drawn.
                 if (sharedFree) {
-                    const auto found = byTShape.find(source.TShape().get());
-                    if (found == byTShape.end()) continue;
+                    const void* key = source.TShape().get();
+                    const auto found = std::lower_bound(
+                        byTShape.begin(), byTShape.end(), key,
+                        [](const auto& entry, const void* k) { return entry.first < k; });
+                    if (found == byTShape.end() || found->first != key) continue;
                     from = found->second;
                 } else {
                     if (!edgeIndex.IsBound(source)) continue;
@@ -127,12 +152,13 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                 it.Visible(a, ta, b, tb);
                 out.push_back({along(p.Pnt1, p.Pnt2, a), along(p.Pnt1, p.Pnt2, b), from, true});
             }
+            if (!with_hidden) continue;
             for (it.InitHidden(status); it.MoreHidden(); it.NextHidden()) {
                 it.Hidden(a, ta, b, tb);
                 out.push_back({along(p.Pnt1, p.Pnt2, a), along(p.Pnt1, p.Pnt2, b), from, false});
             }
         }
     });
-    if (r.ok()) segments = std::move(out);
+    if (!r.ok()) segments.clear();
     return r;
 }

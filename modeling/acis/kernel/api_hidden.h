@@ -23,8 +23,9 @@ struct ihl_segment {
 outcome api_initialize_interactive_hidden_line();
 // The segments of the bodies seen from `eye` looking at `target`, in a parallel view or, with
 // `perspective`, from the eye itself. Bodies are faceted first by their refinement
-// (api_facet.h) unless every face has its facets already; the facets stay with the bodies. The pieces of one edge need not
-// come one after another.
+// (api_facet.h) unless every face has its facets already; the facets stay with the bodies. The
+// pieces of one edge need not come one after another. Without `with_hidden` only the visible
+// segments come back.
 outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                         const SPAposition& target, bool perspective,
-                        std::vector<ihl_segment>& segments);
+                        std::vector<ihl_segment>& segments, bool with_hidden = true);

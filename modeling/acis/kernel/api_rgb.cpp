@@ -111,14 +111,42 @@ outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color) {
     });
 }
 
+outcome api_rh_set_entities_rgb(ENTITY* const* entities, int count, const rgb_color& color) {
+    return run_api("api_rh_set_entities_rgb", [&] {
+        if (!in_range(color.red) || !in_range(color.green) || !in_range(color.blue)) {
+            fail(BAD_ARGUMENT, "a colour channel is outside 0 to 1");
+        }
+        for (int i = 0; i < count; ++i) {
+            ENTITY* entity = entities[i];
+            require_entity(entity);
+            if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
+            ATTRIB_RGB* a = rgb_of(entity);
+            if (!a) {
+                new ATTRIB_RGB(entity, color);
+                continue;
+            }
+            const rgb_color& now = a->color();
+            if (now.red != color.red || now.green != color.green || now.blue != color.blue)
+                a->set_color(color);
+        }
+    });
+}
+
 outcome api_rh_get_entity_rgb(ENTITY* entity, rgb_color& color, bool inherit, bool& found) {
     rgb_color got;
     bool any = false;
     const outcome r = run_api("api_rh_get_entity_rgb", [&] {
         require_entity(entity);
         if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
-        const std::vector<ENTITY*> chain = inherit ? owners_of(entity) : std::vector{entity};
-        for (ENTITY* e : chain) {
+        if (!inherit) {
+            // The entity's own colour: no chain of owners to build (hidden lines ask per edge).
+            if (const ATTRIB_RGB* a = rgb_of(entity)) {
+                got = a->color();
+                any = true;
+            }
+            return;
+        }
+        for (ENTITY* e : owners_of(entity)) {
             if (const ATTRIB_RGB* a = rgb_of(e)) {
                 got = a->color();
                 any = true;

@@ -18,6 +18,10 @@ struct rgb_color {
 // BAD_ARGUMENT for a channel outside 0 to 1.
 outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color);
 
+// Gives each of `count` entities the colour unless its own colour is that already (so nothing
+// is journaled for an entity that keeps its colour), all in one call; a failure changes none.
+outcome api_rh_set_entities_rgb(ENTITY* const* entities, int count, const rgb_color& color);
+
 // The entity's own colour, or with `inherit` the first one found up its owners (a face's shell,
 // lump and body; the body of any other entity). `found` tells whether there was one; `color` is
 // left as it was when there was none.

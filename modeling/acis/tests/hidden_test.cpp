@@ -1,5 +1,6 @@
 // Hidden lines of bodies seen from a view: visible and faded edges by mode, line entities per
-// edge with their ids, pieces of one edge joined, copies kept apart, and nothing to compute.
+// edge with their ids, selected parts highlighted, pieces of one edge joined, copies kept apart,
+// and nothing to compute.
 
 #include "modeling/acis/gei_hidden.h"
 
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
+#include "modeling/preferences/prefs.h"
 
 namespace {
 
@@ -121,6 +123,58 @@ TEST_F(HiddenTest, RenderModeEightDrawsHiddenEdgesFadedTowardsTheBackground) {
         EXPECT_EQ(faded, c.faded);
         EXPECT_EQ(other, 0u);
     }
+}
+
+// Selected edges, the edges round a selected face, or a wholly selected body are drawn in the
+// highlight colour, the rest in the entity's own.
+TEST_F(HiddenTest, SelectedPartsAreDrawnInTheHighlightColour) {
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    kvoList in;
+    in.Add(box);
+    const RGB8 lit = PREFS_SelectColor();
+    // The segments of a mode-7 pass in the highlight colour; every other one must be black.
+    auto litSegments = [&] {
+        RecordingOutput out;
+        EXPECT_EQ(GEI_FHLHidden(&view_, 7, 0.1, 0, &in, nullptr, nullptr), 1);
+        size_t n = 0;
+        for (const RecordingOutput::Segment& s : out.segments) {
+            if (s.colour.rgb == lit)
+                ++n;
+            else
+                EXPECT_EQ(s.colour.rgb, RGB8(0, 0, 0));
+        }
+        EXPECT_EQ(out.segments.size(), 9u);
+        return n;
+    };
+    struct Case {
+        const char* name;
+        short kind;
+        std::vector<ENTITY*> parts;
+        std::multiset<size_t> counts; // lit segments with each part selected alone
+    };
+    const Case cases[] = {
+        // Nine edges are seen, each one segment; three are hidden.
+        {"edges",
+         ENT_PID_EDGE,
+         gei_test::Edges(GEI_GetEntity(box)),
+         {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        // A face towards the eye shows its four edges, one away from it the two of the outline.
+        {"faces", ENT_PID_FACE, gei_test::Faces(GEI_GetEntity(box)), {2, 2, 2, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::multiset<size_t> counts;
+        for (long id : gei_test::Ids(c.parts)) {
+            box->SetSelectPIds(1, &id, c.kind);
+            counts.insert(litSegments());
+        }
+        box->SetSelectPIds(0, nullptr, c.kind);
+        EXPECT_EQ(counts, c.counts);
+    }
+    box->m_flags.selected = 1;
+    EXPECT_EQ(litSegments(), 9u) << "the whole body";
+    box->m_flags.selected = 0;
+    EXPECT_EQ(litSegments(), 0u);
 }
 
 TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {

@@ -13,6 +13,10 @@ TEST(SysMemory, ParsesMemInfo) {
     ASSERT_EQ(SYS_ParseMemInfo(sample, &available, &total), 1);
     EXPECT_EQ(available, 20000000ul * 1024);
     EXPECT_EQ(total, 24576000ul * 1024);
+    // The last line needs no line end; a field is read in its own line only.
+    ASSERT_EQ(SYS_ParseMemInfo("MemAvailable: 3 kB\nMemTotal: 4", &available, &total), 1);
+    EXPECT_EQ(available, 3ul * 1024);
+    EXPECT_EQ(total, 4ul);
 
     struct Case {
         const char* name;
@@ -22,6 +26,7 @@ TEST(SysMemory, ParsesMemInfo) {
         {"no MemAvailable", "MemTotal: 10 kB\nMemFree: 5 kB\n"},
         {"prefix is not the key", "MemTotal: 10 kB\nMemAvailableX: 5 kB\n"},
         {"no number", "MemTotal: 10 kB\nMemAvailable: lots\n"},
+        {"number on the next line", "MemTotal: 10 kB\nMemAvailable:\n5 kB\n"},
         {"overflow", "MemTotal: 10 kB\nMemAvailable: 99999999999999999999999 kB\n"},
     };
     for (const Case& c : bad) {

@@ -1,5 +1,5 @@
 // Hidden-line segments find the edge they come from, whether a body meets its topology once or
-// holds one shape at two places.
+// holds one shape at two places; the colouring of a body and its edges in one call.
 
 #include "modeling/acis/kernel/api_hidden.h"
 
@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "modeling/acis/kernel/api_rgb.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
@@ -73,6 +74,66 @@ TEST_F(HiddenTest, EverySegmentLiesOnTheEdgeItNames) {
         }
         EXPECT_EQ(visible, c.seen) << "nine edges of each box are seen";
         EXPECT_EQ(edges.size(), c.seen);
+    }
+}
+
+TEST_F(HiddenTest, WithoutHiddenSegmentsTheVisibleOnesComeBackAlone) {
+    BODY* block = make_block(1, 2, 3);
+    ENTITY_LIST bodies;
+    bodies.add(block);
+    std::vector<ihl_segment> all, seen;
+    const SPAposition eye(10, 7, 5), target(0, 0, 0);
+    ASSERT_TRUE(api_ihl_compute(bodies, eye, target, false, all).ok());
+    ASSERT_TRUE(api_ihl_compute(bodies, eye, target, false, seen, false).ok());
+    std::vector<const ihl_segment*> visible;
+    for (const ihl_segment& s : all)
+        if (s.visible) visible.push_back(&s);
+    ASSERT_LT(visible.size(), all.size()) << "some edge of the block is hidden";
+    ASSERT_EQ(seen.size(), visible.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[i].visible);
+        EXPECT_EQ(seen[i].entity, visible[i]->entity);
+        EXPECT_EQ(seen[i].start.x(), visible[i]->start.x());
+        EXPECT_EQ(seen[i].end.z(), visible[i]->end.z());
+    }
+}
+
+TEST_F(HiddenTest, ColouringManyAtOnceGivesEachItsColourOrChangesNone) {
+    BODY* block = make_block(1, 1, 1);
+    std::vector<ENTITY*> all{block};
+    for (ENTITY* e : edges_of(block))
+        all.push_back(e);
+    auto own = [](ENTITY* e) {
+        rgb_color c{-1, -1, -1};
+        bool found = false;
+        EXPECT_TRUE(api_rh_get_entity_rgb(e, c, false, found).ok());
+        return found ? c.red + 10 * c.green + 100 * c.blue : -1.0;
+    };
+    // One edge has the colour already, the rest get it.
+    ASSERT_TRUE(api_rh_set_entity_rgb(all[3], rgb_color{0, 1, 0}).ok());
+    ASSERT_TRUE(api_rh_set_entities_rgb(all.data(), int(all.size()), rgb_color{0, 1, 0}).ok());
+    for (ENTITY* e : all)
+        EXPECT_EQ(own(e), 10.0);
+
+    BODY* gone = make_block(1, 1, 1);
+    ASSERT_TRUE(api_del_entity(gone).ok());
+    struct Case {
+        const char* name;
+        rgb_color colour;
+        bool withDeleted;
+    };
+    const Case cases[] = {
+        {"a channel above 1", {0, 0, 1.5}, false},
+        {"a deleted body at the end of the list", {0, 0, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ENTITY*> list = all;
+        if (c.withDeleted) list.push_back(gone);
+        EXPECT_FALSE(api_rh_set_entities_rgb(list.data(), int(list.size()), c.colour).ok());
+        for (ENTITY* e : all)
+            EXPECT_EQ(own(e), 10.0);
     }
 }
 
