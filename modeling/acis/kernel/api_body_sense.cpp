@@ -16,7 +16,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_local.h"
@@ -28,8 +30,9 @@ using namespace kernel;
 namespace {
 
 // Adds the edges and vertices below s to the box in one walk (no explorer, whose stack is
-// allocated each time); false at the first face that is not on a plane, cylinder or cone.
-bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
+// allocated each time); false at the first face that is not on a plane, cylinder or cone. A
+// curved edge is bounded once, though both its faces meet it (`curved` holds those done).
+bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box, std::vector<TopoDS_Shape>& curved) {
     for (TopoDS_Iterator it(s); it.More(); it.Next()) {
         const TopoDS_Shape& c = it.Value();
         switch (c.ShapeType()) {
@@ -48,8 +51,12 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
             TopLoc_Location at;
             double a = 0, b = 0;
             const Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(c), at, a, b);
-            if (!g.IsNull() && g->DynamicType() != STANDARD_TYPE(Geom_Line))
+            if (!g.IsNull() && g->DynamicType() != STANDARD_TYPE(Geom_Line) &&
+                std::none_of(curved.begin(), curved.end(),
+                             [&](const TopoDS_Shape& e) { return e.IsSame(c); })) {
+                curved.push_back(c);
                 BRepBndLib::Add(c, box, Standard_False);
+            }
             break;
         }
         case TopAbs_VERTEX:
@@ -59,7 +66,7 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
         default:
             break;
         }
-        if (!add_boundary(c, box)) return false;
+        if (!add_boundary(c, box, curved)) return false;
     }
     return true;
 }
@@ -69,7 +76,8 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
 // faces would, at a fraction of the cost; a straight edge is bounded by its ends. False for a
 // solid with any other face.
 bool boundary_box(const TopoDS_Shape& solid, Bnd_Box& box) {
-    return add_boundary(solid, box) && !box.IsVoid();
+    std::vector<TopoDS_Shape> curved;
+    return add_boundary(solid, box, curved) && !box.IsVoid();
 }
 
 } // namespace

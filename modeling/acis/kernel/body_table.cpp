@@ -593,7 +593,7 @@ size_t expected_slots(const TopoDS_Shape& s, bool root = false) {
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
     // Made at about its size: a large body's table would otherwise be moved as it grows.
-    const size_t expected = std::max<size_t>(64, expected_slots(root, true));
+    const size_t expected = std::max<size_t>(8, expected_slots(root, true));
     t.slots.reserve(expected);
     t.index.reserve(expected, t.slots);
     Scanner scanner(t);
