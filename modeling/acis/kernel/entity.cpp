@@ -46,6 +46,9 @@ public:
         }
     }
     bool contains(const ENTITY* e) const { return at(e) != SIZE_MAX; }
+    void prefetch(const ENTITY* e) const {
+        if (!table_.empty()) __builtin_prefetch(&table_[home(e)], 1);
+    }
 
 private:
     static const ENTITY* removed() { return reinterpret_cast<const ENTITY*>(alignof(ENTITY)); }
@@ -150,6 +153,10 @@ namespace kernel {
 
 bool is_live(const ENTITY* e) {
     return e != nullptr && registry().contains(e);
+}
+
+void prefetch_live_entry(const ENTITY* e) {
+    registry().prefetch(e);
 }
 
 ENTITY* EntityAccess::make(int kind) {
