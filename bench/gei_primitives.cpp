@@ -1,7 +1,8 @@
 // Primitive solids regenerated through their solid's regeneration (numbers from the points,
 // the modeler body, placement, ids carried over by role) against the raw Open CASCADE builders
 // with the same placement on the same sizes, numbering the result's sub-shapes (the plain form
-// of ids). 1,000 mixed primitives per iteration.
+// of ids) and keeping shape and numbering until the next round, as a solid keeps its body. 1,000
+// mixed primitives per iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -200,21 +201,44 @@ TopoDS_Shape raw_build(int kind, double k) {
     }
 }
 
+// Primitive i built in `round` and placed where its solid stands.
+TopoDS_Shape raw_placed(int i, int round) {
+    const TopoDS_Shape shape = raw_build(i % kKinds, size_of(i, round));
+    gp_Trsf place;
+    place.SetDisplacement(gp_Ax3(),
+                          gp_Ax3(gp_Pnt(3.0 * (i % 10), 3.0 * (i / 10 % 10), 3.0 * (i / 100)),
+                                 gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)));
+    return shape.Moved(TopLoc_Location(place));
+}
+
+// A regenerated primitive is kept until its next regeneration, as the solids keep their bodies:
+// each new shape and its numbering replace the ones built the round before, which are freed
+// then, long after they were made (not while still in cache).
+struct RawKept {
+    TopoDS_Shape shape;
+    TopTools_IndexedMapOfShape ids;
+};
+
 void BM_RawPrimitives(benchmark::State& state) {
+    static std::vector<RawKept> kept(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        if (!picked(state, i) || !kept[static_cast<size_t>(i)].shape.IsNull()) continue;
+        RawKept& k = kept[static_cast<size_t>(i)];
+        k.shape = raw_placed(i, 0);
+        TopExp::MapShapes(k.shape, k.ids);
+    }
     int round = 0;
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kCount; ++i) {
             if (!picked(state, i)) continue;
-            const TopoDS_Shape shape = raw_build(i % kKinds, size_of(i, round));
-            gp_Trsf place;
-            place.SetDisplacement(
-                gp_Ax3(), gp_Ax3(gp_Pnt(3.0 * (i % 10), 3.0 * (i / 10 % 10), 3.0 * (i / 100)),
-                                 gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)));
-            const TopoDS_Shape placed = shape.Moved(TopLoc_Location(place));
+            const TopoDS_Shape placed = raw_placed(i, round);
             TopTools_IndexedMapOfShape ids;
             TopExp::MapShapes(placed, ids);
             benchmark::DoNotOptimize(ids.Extent());
+            RawKept& k = kept[static_cast<size_t>(i)];
+            k.ids.Exchange(ids);
+            k.shape = placed;
         }
     }
 }

@@ -11,12 +11,14 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
 #include <cmath>
+#include <vector>
 
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_local.h"
@@ -27,9 +29,35 @@ using namespace kernel;
 
 namespace {
 
+// Edges and vertices met again (an edge lies in two faces, a vertex ends several edges) add
+// nothing more to a box: a small table keeps the last one met at each place, so that most repeats
+// are passed over (one it has forgotten only adds the same box again).
+class MetBefore {
+public:
+    // True when `s` (the same shared topology at the same place) was met and kept; else it is kept
+    // now.
+    bool again(const TopoDS_Shape& s) {
+        const void* t = s.TShape().get();
+        Entry& e =
+            table_[(reinterpret_cast<size_t>(t) >> 4) * 0x9e3779b97f4a7c15ull >> (64 - kBits)];
+        if (e.tshape == t && e.at.IsEqual(s.Location())) return true;
+        e.tshape = t;
+        e.at = s.Location();
+        return false;
+    }
+
+private:
+    static constexpr int kBits = 7;
+    struct Entry {
+        const void* tshape = nullptr;
+        TopLoc_Location at;
+    };
+    std::vector<Entry> table_ = std::vector<Entry>(size_t(1) << kBits);
+};
+
 // Adds the edges and vertices below s to the box in one walk (no explorer, whose stack is
 // allocated each time); false at the first face that is not on a plane, cylinder or cone.
-bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
+bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box, MetBefore& met) {
     for (TopoDS_Iterator it(s); it.More(); it.Next()) {
         const TopoDS_Shape& c = it.Value();
         switch (c.ShapeType()) {
@@ -45,6 +73,8 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
             break;
         }
         case TopAbs_EDGE: {
+            // Its box and its vertices are in already.
+            if (met.again(c)) continue;
             TopLoc_Location at;
             double a = 0, b = 0;
             const Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(c), at, a, b);
@@ -53,13 +83,14 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
             break;
         }
         case TopAbs_VERTEX:
+            if (met.again(c)) continue;
             box.Add(BRep_Tool::Pnt(TopoDS::Vertex(c)));
             box.Enlarge(BRep_Tool::Tolerance(TopoDS::Vertex(c)));
             continue;
         default:
             break;
         }
-        if (!add_boundary(c, box)) return false;
+        if (!add_boundary(c, box, met)) return false;
     }
     return true;
 }
@@ -69,7 +100,8 @@ bool add_boundary(const TopoDS_Shape& s, Bnd_Box& box) {
 // faces would, at a fraction of the cost; a straight edge is bounded by its ends. False for a
 // solid with any other face.
 bool boundary_box(const TopoDS_Shape& solid, Bnd_Box& box) {
-    return add_boundary(solid, box) && !box.IsVoid();
+    MetBefore met;
+    return add_boundary(solid, box, met) && !box.IsVoid();
 }
 
 } // namespace

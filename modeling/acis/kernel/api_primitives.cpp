@@ -18,6 +18,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -39,36 +40,50 @@ bool is_number(double v) {
     return std::isfinite(v);
 }
 
+// A vertex met below a face: its shared topology and placement (what IsSame compares) and its
+// point.
+struct MetVertex {
+    const void* tshape;
+    TopLoc_Location at;
+    gp_XYZ point;
+};
+
 // The vertices below a shape, depth first in the order of its children (an explorer's order,
 // without the explorer's allocated stack), each once; a face has few, so a list beats a map.
-void distinct_vertices(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out) {
+// Nothing is copied but what tells a vertex from another.
+void distinct_vertices(const TopoDS_Shape& s, std::vector<MetVertex>& out) {
     for (TopoDS_Iterator it(s); it.More(); it.Next()) {
         const TopoDS_Shape& c = it.Value();
         if (c.ShapeType() != TopAbs_VERTEX) {
             distinct_vertices(c, out);
             continue;
         }
+        const void* t = c.TShape().get();
         bool seen = false;
-        for (const TopoDS_Shape& w : out) {
-            if (w.IsSame(c)) {
+        for (const MetVertex& w : out) {
+            if (w.tshape == t && w.at.IsEqual(c.Location())) {
                 seen = true;
                 break;
             }
         }
-        if (!seen) out.push_back(c);
+        if (!seen) out.push_back({t, c.Location(), BRep_Tool::Pnt(TopoDS::Vertex(c)).XYZ()});
     }
 }
 
 // The average of a face's vertices: enough to tell the faces of a primitive apart.
 // Each vertex counts once, in the order first met.
 gp_Pnt face_centre(const TopoDS_Shape& face) {
-    std::vector<TopoDS_Shape> vertices;
-    vertices.reserve(8);
+    // Scratch space kept from face to face (the modeler runs on one thread).
+    static std::vector<MetVertex> vertices;
+    vertices.clear();
     distinct_vertices(face, vertices);
     gp_XYZ sum(0, 0, 0);
-    for (const TopoDS_Shape& v : vertices)
-        sum += BRep_Tool::Pnt(TopoDS::Vertex(v)).XYZ();
-    return vertices.empty() ? gp_Pnt() : gp_Pnt(sum / static_cast<double>(vertices.size()));
+    for (const MetVertex& v : vertices)
+        sum += v.point;
+    const gp_Pnt centre =
+        vertices.empty() ? gp_Pnt() : gp_Pnt(sum / static_cast<double>(vertices.size()));
+    vertices.clear();
+    return centre;
 }
 
 // A solid with one shell holding the given faces in the given order.

@@ -562,8 +562,9 @@ namespace {
 
 // About the number of slots a root's table takes, from a walk that composes no placements: two
 // per face (face, loop) and two per coedge (the coedge, and its share of the edges and vertices,
-// about half a slot each on a closed body); loose wires and vertices count alike.
-size_t expected_slots(const TopoDS_Shape& s) {
+// about half a slot each on a closed body); a body wire's coedges take three (its own edges and
+// vertices are shared with nothing).
+size_t expected_slots(const TopoDS_Shape& s, bool root = false) {
     size_t n = 1;
     for (TopoDS_Iterator it(s, Standard_False, Standard_False); it.More(); it.Next()) {
         const TopoDS_Shape& c = it.Value();
@@ -575,10 +576,12 @@ size_t expected_slots(const TopoDS_Shape& s) {
             n += 1;
             break;
         case TopAbs_WIRE:
-            n += 2 * static_cast<size_t>(c.NbChildren());
+            n += (root ? 3 : 2) * static_cast<size_t>(c.NbChildren());
             break;
         default:
-            n += expected_slots(c);
+            // A closed shell has two vertices more than edges less faces (Euler): without them
+            // a prism's table would be moved for its last slot.
+            n += expected_slots(c) + (c.ShapeType() == TopAbs_SHELL ? 2 : 0);
             break;
         }
     }
@@ -590,7 +593,7 @@ size_t expected_slots(const TopoDS_Shape& s) {
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
     // Made at about its size: a large body's table would otherwise be moved as it grows.
-    const size_t expected = std::max<size_t>(64, expected_slots(root));
+    const size_t expected = std::max<size_t>(8, expected_slots(root, true));
     t.slots.reserve(expected);
     t.index.reserve(expected, t.slots);
     Scanner scanner(t);

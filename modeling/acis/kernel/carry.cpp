@@ -297,8 +297,10 @@ void free_body(BodyRep* rep) {
     // entities are asked for all at once, so that the walks below do not wait for each in turn.
     for (const Slot& s : rep->state.topo->slots)
         __builtin_prefetch(s.shape.TShape().get(), 1);
-    for (ENTITY* e : rep->owned)
+    for (ENTITY* e : rep->owned) {
         __builtin_prefetch(e, 1);
+        prefetch_live_entry(e);
+    }
     auto drop_attributes = [](ENTITY* e) {
         for (ATTRIB* a : EntityAccess::attribs(e)) {
             EntityAccess::owner(a) = nullptr;

@@ -16,30 +16,39 @@ namespace {
 // leaves a mark so that later probes go on past it.
 class Registry {
 public:
+    // Only a new entity is filed, and whatever stood at its address before was erased when it
+    // was freed: the first free or marked slot takes it, with no search for the entity itself.
     void insert(const ENTITY* e) {
         if (2 * (used_ + 1) > table_.size()) rehash(2 * (live_ + 1));
         size_t i = home(e);
-        size_t mark = SIZE_MAX;
-        for (;; i = (i + 1) & (table_.size() - 1)) {
-            if (table_[i] == e) return;
-            if (table_[i] == removed() && mark == SIZE_MAX) mark = i;
-            if (table_[i] == nullptr) break;
-        }
-        if (mark != SIZE_MAX) {
-            i = mark;
-        } else {
-            ++used_;
-        }
+        while (table_[i] != nullptr && table_[i] != removed())
+            i = (i + 1) & (table_.size() - 1);
+        if (table_[i] == nullptr) ++used_;
         table_[i] = e;
         ++live_;
     }
+    // A slot followed by a free one ends its run: it becomes free itself, and so do the marks
+    // before it, since no probe has to pass them any more.
     void erase(const ENTITY* e) {
-        const size_t i = at(e);
+        size_t i = at(e);
         if (i == SIZE_MAX) return;
-        table_[i] = removed();
         --live_;
+        const size_t mask = table_.size() - 1;
+        if (table_[(i + 1) & mask] != nullptr) {
+            table_[i] = removed();
+            return;
+        }
+        table_[i] = nullptr;
+        --used_;
+        for (i = (i - 1) & mask; table_[i] == removed(); i = (i - 1) & mask) {
+            table_[i] = nullptr;
+            --used_;
+        }
     }
     bool contains(const ENTITY* e) const { return at(e) != SIZE_MAX; }
+    void prefetch(const ENTITY* e) const {
+        if (!table_.empty()) __builtin_prefetch(&table_[home(e)], 1);
+    }
 
 private:
     static const ENTITY* removed() { return reinterpret_cast<const ENTITY*>(alignof(ENTITY)); }
@@ -144,6 +153,10 @@ namespace kernel {
 
 bool is_live(const ENTITY* e) {
     return e != nullptr && registry().contains(e);
+}
+
+void prefetch_live_entry(const ENTITY* e) {
+    registry().prefetch(e);
 }
 
 ENTITY* EntityAccess::make(int kind) {

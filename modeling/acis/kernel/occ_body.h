@@ -188,7 +188,10 @@ struct EntityAccess {
     static void destroy(ENTITY* e) { delete e; }
 };
 
-bool is_live(const ENTITY* e);        // made and not yet deleted
+bool is_live(const ENTITY* e); // made and not yet deleted
+// Asks for the place where the table of live entities files `e`, ahead of deleting it: a body
+// made long ago has its entries out of the caches, one miss each when taken in turn.
+void prefetch_live_entry(const ENTITY* e);
 int kind_of(const ENTITY* e);         // K_*, or -1 for bodies and attributes
 const Slot* slot_of(const ENTITY* e); // null for stale entities, bodies and attributes
 const Topology* topology_of(const ENTITY* e);

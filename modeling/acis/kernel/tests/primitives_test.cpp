@@ -271,6 +271,54 @@ TEST_F(PrimitiveTest, TheBodiesAliveFollowDeletions) {
     EXPECT_TRUE(kernel::all_bodies().empty());
 }
 
+// Liveness stays exact while bodies go in scattered order and new ones take the freed places:
+// the table of live entities frees runs behind a deletion, which must not hide a live entry.
+TEST_F(PrimitiveTest, LivenessFollowsScatteredDeletions) {
+    struct Made {
+        BODY* body = nullptr;
+        std::vector<ENTITY*> parts;
+    };
+    auto make = [](double size) {
+        Made m;
+        EXPECT_TRUE(api_make_cuboid(size, 1, 1, m.body).ok());
+        for (auto list : {faces_of, edges_of, vertices_of})
+            for (ENTITY* e : list(m.body))
+                m.parts.push_back(e);
+        return m;
+    };
+    auto all_live = [](const std::vector<Made>& bodies) {
+        for (const Made& m : bodies) {
+            if (!kernel::is_live(m.body)) return false;
+            for (ENTITY* e : m.parts)
+                if (!kernel::is_live(e)) return false;
+        }
+        return true;
+    };
+    std::vector<Made> kept, gone;
+    for (int i = 0; i < 60; ++i)
+        (i % 3 == 1 ? kept : gone).push_back(make(1 + i));
+    // Deleted from the middle outwards, two ends at a time.
+    for (size_t k = 0; k < gone.size(); ++k) {
+        const size_t i = k % 2 ? gone.size() / 2 + k / 2 : gone.size() / 2 - 1 - k / 2;
+        ASSERT_TRUE(api_del_entity(gone[i].body).ok());
+        ASSERT_TRUE(all_live(kept)) << "after deleting body " << i;
+    }
+    for (const Made& m : gone) {
+        EXPECT_FALSE(kernel::is_live(m.body));
+        for (ENTITY* e : m.parts)
+            EXPECT_FALSE(kernel::is_live(e));
+    }
+    for (int i = 0; i < 30; ++i)
+        kept.push_back(make(100 + i));
+    EXPECT_TRUE(all_live(kept));
+    while (!kept.empty()) {
+        const size_t i = kept.size() * 7 / 11;
+        ASSERT_TRUE(api_del_entity(kept[i].body).ok());
+        kept.erase(kept.begin() + static_cast<long>(i));
+        ASSERT_TRUE(all_live(kept)) << kept.size() << " left";
+    }
+}
+
 TEST_F(PrimitiveTest, OpenSheetListsSingleUseEdges) {
     BODY* sheet = nullptr;
     ASSERT_TRUE(kernel::run_api("test", [&] {
