@@ -206,8 +206,10 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     const long remaining = ENTU_StreamRemaining(file);
     const long pointBytes = 3 * ENTU_MinValueBytes(mode, 8);
     const long byteBytes = ENTU_MinValueBytes(mode, 1);
-    if (n > 0 && n > remaining / pointBytes) return 0;
-    if (miscSize > 0 && miscSize > remaining / byteBytes) return 0;
+    // n > remaining / size, multiplied out (a division per record is dear); both sizes are
+    // small and positive, so no product overflows.
+    if (n > 0 && long(n) * pointBytes > remaining) return 0;
+    if (miscSize > 0 && long(miscSize) * byteBytes > remaining) return 0;
 
     ent->AssignDPts(nullptr, 0, 0);
     ent->m_dptKind = kind;

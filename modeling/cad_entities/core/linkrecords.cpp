@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
@@ -244,7 +245,10 @@ bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*
     PROMPT_Message(4, 0, text.c_str());
     bool ok = true;
     long i = n;
-    for (EntData* e : read) {
+    for (size_t at = 0; at < read.size(); ++at) {
+        EntData* e = read[at];
+        if (at + EntPrefetcher::kAhead < read.size())
+            ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
         if (mode != 4 && (i - n) % kStatusEvery == 0)
             PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i);
         ++i;
@@ -349,9 +353,32 @@ private:
     bool havePos_ = false;
 };
 
-// Answers the highest id read (at least 1), which ShiftIds needs when the ids stay as read: the
-// entities are visited once for both.
-int32_t Relink(char mode, std::vector<EntData*> const& read, long n) {
+// The entities of a scope that the checks after reading can change, each list in scope order: those
+// holding records, and those whose kind, membership or drawing view the later checks look at. An
+// entity in neither is left as it is by every check, so the checks visit only these.
+struct CheckScope {
+    std::vector<EntData*> linked;
+    std::vector<EntData*> special;
+
+    void Add(EntData* e) {
+        if (e->m_links) linked.push_back(e);
+        const FlagData& f = e->m_flags;
+        if (f.type == ENT_GROUP || f.type == ENT_SOLID || f.type == ENT_ASURF ||
+            f.type == ENT_RENDERPROPS || f.membership == 2 || f.ownerViewId != 0)
+            special.push_back(e);
+    }
+};
+
+CheckScope Classify(std::vector<EntData*> const& scope) {
+    CheckScope out;
+    for (EntData* e : scope)
+        out.Add(e);
+    return out;
+}
+
+// Answers the highest id read (at least 1), which ShiftIds needs when the ids stay as read, and
+// sorts the entities for the checks: the entities are visited once for all three.
+int32_t Relink(char mode, std::vector<EntData*> const& read, long n, CheckScope& checks) {
     const std::string text = ENTU_StringText(kRelinkingText);
     PROMPT_Message(4, 0, text.c_str());
     Relinker finder(read);
@@ -361,8 +388,11 @@ int32_t Relink(char mode, std::vector<EntData*> const& read, long n) {
         if (mode != 4 && at % kStatusEvery == 0)
             PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
         EntData* e = read[at];
+        if (at + EntPrefetcher::kAhead < read.size())
+            ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
         e->m_fileId = e->m_flags.entityId;
         highest = std::max(highest, e->m_flags.entityId);
+        checks.Add(e);
         for (SmartStruct* r = e->m_links; r; r = r->next) {
             r->target = finder.Find(*r, at);
             if (r->target || r->targetId == -1) continue;
@@ -490,10 +520,8 @@ private:
 // of a record of the two entities involved, so only they are looked at again. Entities without
 // records have nothing to check: only those with records are queued at first, and the set of the
 // scope is made only when a record goes.
-void RemoveOneSidedLinks(std::vector<EntData*> const& scope) {
-    std::deque<EntData*> work;
-    for (EntData* e : scope)
-        if (e->m_links) work.push_back(e);
+void RemoveOneSidedLinks(std::vector<EntData*> const& scope, std::vector<EntData*> const& linked) {
+    std::deque<EntData*> work(linked.begin(), linked.end());
     if (work.empty()) return;
     std::unordered_set<EntData const*> queued(work.begin(), work.end());
     std::unordered_set<EntData const*> inScope;
@@ -619,10 +647,12 @@ void UpdateNoParents(std::vector<EntData*> const& scope, short withUndo) {
     }
 }
 
-// The check after reading over scope, the entities after before in list order.
-void Validate(EntData* before, std::vector<EntData*> const& scope, double fileVersion) {
+// The check after reading over scope, the entities after before in list order; checks sorts them
+// (see CheckScope).
+void Validate(EntData* before, std::vector<EntData*> const& scope, CheckScope const& checks,
+              double fileVersion) {
     SetRegenState(1);
-    RemoveOneSidedLinks(scope);
+    RemoveOneSidedLinks(scope, checks.linked);
 
     // Without before the scope is the whole list.
     std::vector<EntData*> groups;
@@ -635,14 +665,14 @@ void Validate(EntData* before, std::vector<EntData*> const& scope, double fileVe
         for (EntData* e : WholeList())
             sweep(e);
     else
-        for (EntData* e : scope)
+        for (EntData* e : checks.special)
             sweep(e);
     while (BreakOneGroupCycle(groups)) {
     }
 
-    if (fileVersion <= kLastOldVersion) RepairOldHistories(scope);
-    UpdateNoParents(scope, 0);
-    for (EntData* e : scope) {
+    if (fileVersion <= kLastOldVersion) RepairOldHistories(checks.special);
+    UpdateNoParents(checks.special, 0);
+    for (EntData* e : checks.special) {
         if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
         // A generated entity whose drawing view is gone is dropped.
         if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
@@ -687,18 +717,20 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
     fileio_ClearReadFailure();
     const bool ok = ReadRecords(file, mode, masterVersion, read, n);
-    const int32_t highest = Relink(mode, read, n);
+    CheckScope checks;
+    const int32_t highest = Relink(mode, read, n, checks);
     ShiftIds(before, read, highest);
     if (mode == 4) MakeInstanceMatrices(read);
     if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
     SetRegenState(0);
-    Validate(before, read, fileVersion);
+    Validate(before, read, checks, fileVersion);
     return ok ? 1 : 0;
 }
 
 void LINK_ValidateLinks(EntData* before, double fileVersion) {
     if (!thelist) return;
-    Validate(before, EntitiesAfter(before), fileVersion);
+    const std::vector<EntData*> scope = EntitiesAfter(before);
+    Validate(before, scope, Classify(scope), fileVersion);
 }
 
 void LINK_UpdateNoParents(EntData* before, short withUndo) {
