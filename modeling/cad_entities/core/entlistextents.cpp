@@ -137,10 +137,10 @@ void ENTLIST_UpdateWindowExtents(short force) {
     ENTLIST_AssignObjectUpdate(0);
 }
 
-void ENTLIST_UpdateGlobalExtents(EntData* e) {
-    if (!e || !e->m_extents || !globals) return;
-    Pt3D min = e->m_extents->modelMin, max = e->m_extents->modelMax;
-    e->GetBBoxExtents(min, max);
+namespace {
+
+// The global model extents grown by an entity's box.
+void GrowGlobalExtents(Pt3D const& min, Pt3D const& max) {
     Box b;
     b.min = globals->m_extMin;
     b.max = globals->m_extMax;
@@ -148,6 +148,15 @@ void ENTLIST_UpdateGlobalExtents(EntData* e) {
     globals->m_extMin = b.min;
     globals->m_extMax = b.max;
     globals->m_extValid = 1;
+}
+
+} // namespace
+
+void ENTLIST_UpdateGlobalExtents(EntData* e) {
+    if (!e || !e->m_extents || !globals) return;
+    Pt3D min = e->m_extents->modelMin, max = e->m_extents->modelMax;
+    e->GetBBoxExtents(min, max);
+    GrowGlobalExtents(min, max);
 }
 
 namespace {
@@ -176,7 +185,8 @@ bool DrawingBox(EntData* e, bool skipClipPlanes, bool& first, Box& b) {
             globals->m_extMax = b.max;
             first = false;
         }
-        ENTLIST_UpdateGlobalExtents(e);
+        // As ENTLIST_UpdateGlobalExtents(e), whose box this is.
+        GrowGlobalExtents(min, max);
     }
     return true;
 }

@@ -64,14 +64,18 @@ void SetRegenState(unsigned char state) {
     if (globals) globals->m_regenState = state;
 }
 
-// The entities after before, in list order.
-std::vector<EntData*> EntitiesAfter(EntData* before) {
+// The entities after before, in list order. A read's file says about how many there are
+// (expected, 0 when not known; only room is taken by it, and a damaged count takes no more than
+// a bounded block); otherwise they are counted first: a read's hundred thousand entities then
+// take one block, not twenty.
+std::vector<EntData*> EntitiesAfter(EntData* before, long expected = 0) {
     std::vector<EntData*> out;
     if (!thelist) return out;
-    // Counted first: a read's hundred thousand entities then take one block, not twenty.
-    size_t n = 0;
-    for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
-        ++n;
+    constexpr long kMostExpected = 1L << 21;
+    size_t n = expected > 0 ? size_t(std::min(expected, kMostExpected)) : 0;
+    if (n == 0)
+        for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
+            ++n;
     out.reserve(n);
     for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
         if (el->Data()) out.push_back(el->Data());
@@ -713,8 +717,8 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
                      double fileVersion) {
     if (!thelist) return 0;
     SetRegenState(1);
-    const std::vector<EntData*> read = EntitiesAfter(before);
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
+    const std::vector<EntData*> read = EntitiesAfter(before, n);
     fileio_ClearReadFailure();
     const bool ok = ReadRecords(file, mode, masterVersion, read, n);
     CheckScope checks;
