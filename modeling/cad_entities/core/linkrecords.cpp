@@ -241,44 +241,6 @@ void FreeChain(SmartStruct* chain) {
     }
 }
 
-// Reads the records of every entity read; false when the section was damaged. Entities the read
-// did not reach keep no records.
-bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
-                 long n) {
-    const std::string text = ENTU_StringText(kReadingText);
-    PROMPT_Message(4, 0, text.c_str());
-    bool ok = true;
-    long i = n;
-    for (size_t at = 0; at < read.size(); ++at) {
-        EntData* e = read[at];
-        if (at + EntPrefetcher::kAhead < read.size())
-            ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
-        if (mode != 4 && (i - n) % kStatusEvery == 0)
-            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i);
-        ++i;
-        if (mode == 4) continue; // no link section: the entity keeps what it was given
-        const short count = ok ? e->m_flags.linkCount : 0;
-        FreeChain(e->m_links);
-        e->m_links = nullptr;
-        if (count == 0) continue;
-        if (count < 0 || !Fits(file, mode, count, kRecordBytes)) {
-            ok = false;
-            continue;
-        }
-        SmartStruct** tail = &e->m_links;
-        for (short k = 0; k < count; ++k) {
-            SmartStruct* r = ReadRecord(file, mode, masterVersion);
-            if (!r) {
-                ok = false;
-                break;
-            }
-            *tail = r;
-            tail = &r->next;
-        }
-    }
-    return ok;
-}
-
 // The id lookup of the relinking pass, with the candidates it remembers: consecutive records
 // usually point at the same or at neighbouring entities, and parents usually come before their
 // children. A child record looks forward from its owner first, a parent record backward, then
@@ -380,20 +342,52 @@ CheckScope Classify(std::vector<EntData*> const& scope) {
     return out;
 }
 
-// Answers the highest id read (at least 1), which ShiftIds needs when the ids stay as read, and
-// sorts the entities for the checks: the entities are visited once for all three.
-int32_t Relink(char mode, std::vector<EntData*> const& read, long n, CheckScope& checks) {
-    const std::string text = ENTU_StringText(kRelinkingText);
-    PROMPT_Message(4, 0, text.c_str());
+// Reads the records of every entity read and binds them to their targets, entity by entity (the
+// ids of all the targets are known from the entity section), so that each entity is visited
+// once; false when the section was damaged. Entities the read did not reach keep no records.
+// highest: the highest id as read (at least 1), which ShiftIds needs when the ids stay as read;
+// checks: the entities sorted for the checks after reading.
+bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
+                   long n, int32_t& highest, CheckScope& checks) {
+    const std::string reading = ENTU_StringText(kReadingText);
+    PROMPT_Message(4, 0, reading.c_str());
+    const std::string relinking = ENTU_StringText(kRelinkingText);
+    PROMPT_Message(4, 0, relinking.c_str());
     Relinker finder(read);
+    bool ok = true;
     bool reported = false;
-    int32_t highest = 1;
+    highest = 1;
     for (size_t at = 0; at < read.size(); ++at) {
-        if (mode != 4 && at % kStatusEvery == 0)
-            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
         EntData* e = read[at];
         if (at + EntPrefetcher::kAhead < read.size())
             ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
+        if (mode != 4 && at % kStatusEvery == 0) {
+            PROMPT_ShowStatus(1, reading.c_str(), 3 * n, 10, n + long(at));
+            PROMPT_ShowStatus(1, relinking.c_str(), 3 * n, 10, 2 * n + long(at));
+        }
+        // Its records; without a link section the entity keeps what it was given.
+        if (mode != 4) {
+            const short count = ok ? e->m_flags.linkCount : 0;
+            if (e->m_links) {
+                FreeChain(e->m_links);
+                e->m_links = nullptr;
+            }
+            if (count < 0 || (count > 0 && !Fits(file, mode, count, kRecordBytes))) {
+                ok = false;
+            } else {
+                SmartStruct** tail = &e->m_links;
+                for (short k = 0; k < count; ++k) {
+                    SmartStruct* r = ReadRecord(file, mode, masterVersion);
+                    if (!r) {
+                        ok = false;
+                        break;
+                    }
+                    *tail = r;
+                    tail = &r->next;
+                }
+            }
+        }
+        // Their targets.
         e->m_fileId = e->m_flags.entityId;
         highest = std::max(highest, e->m_flags.entityId);
         checks.Add(e);
@@ -405,7 +399,7 @@ int32_t Relink(char mode, std::vector<EntData*> const& read, long n, CheckScope&
             reported = true;
         }
     }
-    return highest;
+    return ok;
 }
 
 int32_t Shifted(int32_t id, int32_t by) {
@@ -720,9 +714,9 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
     const std::vector<EntData*> read = EntitiesAfter(before, n);
     fileio_ClearReadFailure();
-    const bool ok = ReadRecords(file, mode, masterVersion, read, n);
     CheckScope checks;
-    const int32_t highest = Relink(mode, read, n, checks);
+    int32_t highest = 1;
+    const bool ok = ReadAndRelink(file, mode, masterVersion, read, n, highest, checks);
     ShiftIds(before, read, highest);
     if (mode == 4) MakeInstanceMatrices(read);
     if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
