@@ -548,6 +548,7 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
     const long count = FILEIO_GetEntityCount();
     const long step = std::max<long>(10, long(count * 0.1));
     long done = 0;
+    long nextStatus = 1;
     std::string text;
     long left = 0;
     EntListElement* first = thelist->SetCurrent(previousLast);
@@ -558,8 +559,10 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
         if (!e) continue;
         if (!PreparedForDisplay(e)) ++left;
         if (!e->m_flags.deleted) {
-            // The progress text changes only where the display is redrawn.
-            if (++done % step == 1) {
+            // The progress text changes only where the display is redrawn: at the first entity
+            // and every step after it (a countdown, not a division per entity).
+            if (++done == nextStatus) {
+                nextStatus += step;
                 text = Format("%s (%ld/%ld)\n", progress.c_str(), done, count);
                 PROMPT_ShowStatus(1, text.c_str(), count, step, done);
             }
