@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/generic.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,46 @@ TEST_F(RecordTest, AnotherCurveVersionIsSkippedBySize) {
         EXPECT_EQ(back.ReadOtherCurve(s.Handle(), mode), ENT_READ_DROP) << int(mode);
         EXPECT_EQ(back.EdgeId(), 5) << "left unchanged";
         EXPECT_EQ(FILEIO_read_short(s.Handle(), mode), 777) << "skipped to the record's end";
+    }
+}
+
+// Binary curve records byte by byte: the record as written, one of the same version whose size
+// says it holds more (read, then skipped to its end), one whose size is shorter than its fields,
+// and ones the file ends inside.
+TEST_F(RecordTest, BinaryCurveRecordsAreReadByTheirSize) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        short result;
+        int32_t edgeId;    // afterwards (5 when left)
+        bool alignedAfter; // the marker 0x0309 follows where the record ends
+    };
+    const Case cases[] = {
+        {"as written", {0, 0, 0, 10, 0, 1, 0, 0, 0x12, 0x67, 3, 9}, ENT_READ_KEEP, 4711, true},
+        {"longer",
+         {0, 0, 0, 12, 0, 1, 0, 0, 0x12, 0x67, 0xAA, 0xBB, 3, 9},
+         ENT_READ_KEEP,
+         4711,
+         true},
+        {"shorter than its fields",
+         {0, 0, 0, 8, 0, 1, 0, 0, 0x12, 0x67, 3, 9},
+         ENT_READ_FAILED,
+         5,
+         false},
+        {"cut inside the edge id", {0, 0, 0, 10, 0, 1, 0, 0}, ENT_READ_FAILED, 5, false},
+        {"cut inside the size", {0, 0}, ENT_READ_FAILED, 5, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchStream s;
+        for (unsigned char b : c.bytes)
+            FILEIO_write_char(s.Handle(), 2, static_cast<char>(b));
+        s.Rewind();
+        LineClass back;
+        back.EdgeId(5);
+        EXPECT_EQ(back.ReadOtherCurve(s.Handle(), 2), c.result);
+        EXPECT_EQ(back.EdgeId(), c.edgeId);
+        if (c.alignedAfter) EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 0x0309);
     }
 }
 
