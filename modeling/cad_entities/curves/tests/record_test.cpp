@@ -139,6 +139,48 @@ TEST_F(RecordTest, CircleRecordRoundTripsExactly) {
     }
 }
 
+// The binary circle record as written, with two more bytes than its fields (read, then skipped
+// to its end), and cut short (refused, the circle left as it was).
+TEST_F(RecordTest, BinaryCircleRecordsAreReadByTheirSize) {
+    CircleClass arc(Pt3D(0.1, 1.0 / 3.0, -2.7), Pt3D(0, 0, 1), Pt3D(1, 0, 0), std::sqrt(2.0),
+                    12.345678901234567, 250.0 / 7.0);
+    arc.ReverseNormals(1);
+    ScratchStream written;
+    ASSERT_EQ(arc.WriteOther(written.Handle(), 2, 10), ENT_READ_KEEP);
+    const std::vector<unsigned char> record = written.Bytes();
+    ASSERT_EQ(record.size(), 111u);
+    std::vector<unsigned char> longer = record;
+    longer[3] = static_cast<unsigned char>(longer[3] + 2);
+    longer.push_back(0xAA);
+    longer.push_back(0xBB);
+    const std::vector<unsigned char> cut(record.begin(), record.begin() + 50);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        short result;
+    };
+    const Case cases[] = {{"as written", record, ENT_READ_KEEP},
+                          {"longer", longer, ENT_READ_KEEP},
+                          {"cut short", cut, ENT_READ_FAILED}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchStream s;
+        for (unsigned char b : c.bytes)
+            FILEIO_write_char(s.Handle(), 2, static_cast<char>(b));
+        FILEIO_write_short(s.Handle(), 2, 777);
+        s.Rewind();
+        CircleClass back;
+        const CircleStruct before = back.Data();
+        EXPECT_EQ(back.ReadOther(s.Handle(), 2), c.result);
+        if (c.result != ENT_READ_KEEP) {
+            ExpectSameCircle(back.Data(), before);
+            continue;
+        }
+        ExpectSameCircle(back.Data(), arc.Data());
+        EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 777);
+    }
+}
+
 TEST_F(RecordTest, CircleRecordOfAnotherVersionIsDeclinedAndSkipped) {
     for (char mode : kModes) {
         ScratchStream s;
