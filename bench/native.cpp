@@ -150,8 +150,10 @@ void BM_ReadDrawing(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<EntListClass>();
-        LayerClass layers(1, nullptr);
+        // The layers are made while the empty document is current: made with the big drawing
+        // current, they would work out its extents again on every round.
         thelist = document.get();
+        LayerClass layers(1, nullptr);
         layerlist = &layers;
         state.ResumeTiming();
         asc_Start = 0;

@@ -150,11 +150,20 @@ void ViewClass::ViewToMod(double x, double y, double z, double* mx, double* my, 
 
 // The distances from the left and bottom edges are rounded half up, then placed: so a pixel taken
 // back to the view and out again lands on itself in both directions.
+// Each coordinate is ToShort(edge + trunc(t)) (or edge - trunc(t)), worked in integers where t is
+// well inside their range: below 2^52 the truncation and the sum are exact in doubles too, above
+// it both clamp to the same end; NaN, infinities and the far range take the doubles.
 void ViewClass::ViewToWin(double x, double y, double, short* wx, short* wy) const {
-    const double fx = SMinX + std::trunc((x - viewMin.x) * xScale + 0.5);
-    const double fy = SMaxY - std::trunc((y - viewMin.y) * yScale + 0.5);
-    if (wx) *wx = ClampDrawn(ToShort(fx));
-    if (wy) *wy = ClampDrawn(ToShort(fy));
+    auto place = [](short edge, bool minus, double t) -> short {
+        if (std::fabs(t) < 0x1p62) {
+            const long long n = static_cast<long long>(t);
+            const long long v = minus ? edge - n : edge + n;
+            return v > 32735 ? short(32735) : v < -32736 ? short(-32736) : static_cast<short>(v);
+        }
+        return ToShort(minus ? edge - std::trunc(t) : edge + std::trunc(t));
+    };
+    if (wx) *wx = ClampDrawn(place(SMinX, false, (x - viewMin.x) * xScale + 0.5));
+    if (wy) *wy = ClampDrawn(place(SMaxY, true, (y - viewMin.y) * yScale + 0.5));
 }
 
 void ViewClass::ViewToWin(double x, double y, double, double* wx, double* wy) const {

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -276,7 +277,10 @@ private:
     void NoteMissing(size_t from);
     void PutUnknownLayersOnWork();
     void HandOver();
-    void PrepareDisplay(EntData* previousLast);
+    // Answers how many of the entities it went over it left to LAYER_NotifyAdded. With
+    // extents, each entity joins the drawing's extents once prepared (see
+    // ENTLIST_AddDrawingExtents).
+    long PrepareDisplay(EntData* previousLast, bool* extents);
     short Fail(std::string const& reason);
     void CloseStream();
     void Begin();
@@ -536,30 +540,42 @@ bool PreparedForDisplay(EntData const* e) {
     return e->m_flags.layerId != kOldFormLayer;
 }
 
-void DrawingReader::PrepareDisplay(EntData* previousLast) {
-    if (!thelist) return;
+long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
+    if (!thelist) return -1;
     const std::string status = NATIVE_String(3605);
     const std::string progress = NATIVE_String(3604);
     PROMPT_Message(4, 0, status.c_str());
     const long count = FILEIO_GetEntityCount();
     const long step = std::max<long>(10, long(count * 0.1));
     long done = 0;
+    long nextStatus = 1;
     std::string text;
-    for (EntListElement* el = thelist->SetCurrent(previousLast); el; el = el->Next()) {
+    long left = 0;
+    EntListElement* first = thelist->SetCurrent(previousLast);
+    EntPrefetcher ahead(first);
+    for (EntListElement* el = first; el; el = el->Next()) {
+        ahead.Step();
         EntData* e = el->Data();
-        if (!e || e->m_flags.deleted) continue;
-        // The progress text changes only where the display is redrawn.
-        if (++done % step == 1) {
-            text = Format("%s (%ld/%ld)\n", progress.c_str(), done, count);
-            PROMPT_ShowStatus(1, text.c_str(), count, step, done);
+        if (!e) continue;
+        if (!PreparedForDisplay(e)) ++left;
+        if (!e->m_flags.deleted) {
+            // The progress text changes only where the display is redrawn: at the first entity
+            // and every step after it (a countdown, not a division per entity).
+            if (++done == nextStatus) {
+                nextStatus += step;
+                text = Format("%s (%ld/%ld)\n", progress.c_str(), done, count);
+                PROMPT_ShowStatus(1, text.c_str(), count, step, done);
+            }
+            if (PreparedForDisplay(e) &&
+                (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT)) {
+                e->CalcDisplayPts(1, 0.0);
+                e->CalcExtents(17);
+                if (SmartCursor) SmartCursor->UpdateEntity(e);
+            }
         }
-        if (e->m_flags.layerId == kOldFormLayer) continue;
-        if (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
-            e->CalcDisplayPts(1, 0.0);
-            e->CalcExtents(17);
-            if (SmartCursor) SmartCursor->UpdateEntity(e);
-        }
+        if (extents) ENTLIST_AddDrawingExtents(e, *extents);
     }
+    return left;
 }
 
 short DrawingReader::Run() {
@@ -614,16 +630,29 @@ short DrawingReader::Run() {
     if (globals) globals->m_extValid = 0;
     // What the file held delete-pending has no undo here to bring it back: it goes for good.
     ENTLIST_CompactPart(1, documentLast_);
-    PrepareDisplay(documentLast_);
+    // The drawing's extents are gathered on the way, the entities before documentLast_ first,
+    // unless stale extents are to be made again first.
+    bool first = true;
+    const bool gather = !(globals && globals->m_extentsStale);
+    if (gather) {
+        ENTLIST_BeginDrawingExtents(first);
+        for (EntListElement* el = documentLast_ ? thelist->GetFirst() : nullptr; el;
+             el = el->Next()) {
+            ENTLIST_AddDrawingExtents(el->Data(), first);
+            if (el->Data() == documentLast_) break;
+        }
+    }
+    const long left = PrepareDisplay(documentLast_, gather ? &first : nullptr);
     PROMPT_Message(5, 0, nullptr);
     double box[6];
     // Stale extents are made again on the way, in the drawing's view: then all are redone.
     const bool stale = globals && globals->m_extentsStale;
-    ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    if (!gather || stale)
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
     if (stale)
         LAYER_NotifyChange(1, 1);
     else
-        LAYER_NotifyAdded(documentLast_, PreparedForDisplay, 1);
+        LAYER_NotifyAdded(documentLast_, PreparedForDisplay, 1, left);
     CP_DoAfterReadFile();
     PROMPT_ClearStatus(1);
     if (missing_.empty() && unreadable == 0) return 1;

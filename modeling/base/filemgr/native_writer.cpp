@@ -6,8 +6,10 @@
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entcast.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -163,7 +165,7 @@ bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
     if (!e) return false;
     FlagData const& flags = e->m_flags;
     if (flags.type == ENT_VIEW && flags.subtype <= 4) return false;
-    if (auto const* kept = dynamic_cast<GenericClass const*>(e); kept && kept->m_wasGeneric)
+    if (auto const* kept = ENT_CastByClass<GenericClass>(e); kept && kept->m_wasGeneric)
         return false;
     return !selectionOnly || flags.selected;
 }
@@ -172,7 +174,7 @@ short NATIVE_TypeWord(EntData const* e, short flavour) {
     const bool typeOnly = flavour <= 4;
     uint32_t word = 0;
     // A kept record keeps its subtype in the word as well, so that it is written back unchanged.
-    if (auto const* kept = dynamic_cast<GenericClass const*>(e))
+    if (auto const* kept = ENT_CastByClass<GenericClass>(e))
         word = typeOnly ? kept->m_sourceType
                         : uint32_t(kept->m_sourceType) << 8 | kept->m_flags.subtype;
     else
@@ -185,7 +187,9 @@ short PrepareEntList(short flavour, EntListClass* list) {
     (void)flavour;
     short visited = 0;
     if (!list || !thelist) return 0;
+    EntPrefetcher ahead(thelist->GetFirst());
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        ahead.Step();
         if (el->Data()) list->Insert(el->Data());
         if (visited < INT16_MAX) ++visited;
     }

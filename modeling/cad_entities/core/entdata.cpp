@@ -594,9 +594,11 @@ short EntData::AssignDPts(Pt3D const* src, short kind, long n) {
             return 0;
         }
     }
+    // Narrowed here as DPt3D(Pt3D) narrows, without a call per point.
     if (src)
         for (long i = 0; i < n; ++i)
-            target[i] = DPt3D(src[i]);
+            target[i] = DPt3D(static_cast<float>(src[i].x), static_cast<float>(src[i].y),
+                              static_cast<float>(src[i].z));
     if (target != m_dpts) Release(m_dpts);
     m_dpts = target;
     m_numDPts = static_cast<int32_t>(n);

@@ -2,6 +2,7 @@
 
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entcast.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -20,28 +21,6 @@
 #include <vector>
 
 namespace {
-
-// dynamic_cast<To*>(e) remembered by e's own class: every record's entity is cast on the way in
-// and out, and a drawing holds few classes. The hierarchy has single inheritance only, so a
-// class's cast is one fixed offset.
-template <class To> To* CastByClass(EntData* e) {
-    struct Known {
-        std::type_info const* type;
-        bool is;
-        std::ptrdiff_t offset;
-    };
-    static Known known[8] = {};
-    static int next = 0;
-    if (!e) return nullptr;
-    std::type_info const* type = &typeid(*e);
-    char* from = reinterpret_cast<char*>(e);
-    for (Known const& k : known)
-        if (k.type == type) return k.is ? reinterpret_cast<To*>(from + k.offset) : nullptr;
-    To* to = dynamic_cast<To*>(e);
-    known[next] = {type, to != nullptr, to ? reinterpret_cast<char*>(to) - from : 0};
-    next = (next + 1) % int(std::size(known));
-    return to;
-}
 
 bool IsTextMode(char mode) {
     return mode == 1 || mode == 10;
@@ -148,7 +127,7 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
     FILEIO_write_long(file, mode, ent->m_miscData ? ent->m_miscSize : 0);
     FILEIO_write_short(file, mode, ent->m_dptKind);
 
-    auto* generic = CastByClass<GenericClass>(ent);
+    auto* generic = ENT_CastByClass<GenericClass>(ent);
     const int32_t type = flags.type;
     if (generic) flags.type = generic->m_sourceType;
     const int32_t writtenType = flags.type;
@@ -178,7 +157,7 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
     // The curve block goes with every record whose flags name a curve type, so that a reader
     // of that type finds it; an entity that keeps no curve data writes the empty block.
     if (version >= 3 && IsCurveType(writtenType)) {
-        if (auto* curve = CastByClass<CurveClass>(ent))
+        if (auto* curve = ENT_CastByClass<CurveClass>(ent))
             curve->WriteOtherCurve(file, mode, flavour);
         else if (!generic || !generic->WriteCurveBlock(file, mode))
             WriteEmptyCurveBlock(file, mode);
@@ -206,8 +185,10 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     const long remaining = ENTU_StreamRemaining(file);
     const long pointBytes = 3 * ENTU_MinValueBytes(mode, 8);
     const long byteBytes = ENTU_MinValueBytes(mode, 1);
-    if (n > 0 && n > remaining / pointBytes) return 0;
-    if (miscSize > 0 && miscSize > remaining / byteBytes) return 0;
+    // n > remaining / size, multiplied out (a division per record is dear); both sizes are
+    // small and positive, so no product overflows.
+    if (n > 0 && long(n) * pointBytes > remaining) return 0;
+    if (miscSize > 0 && long(miscSize) * byteBytes > remaining) return 0;
 
     ent->AssignDPts(nullptr, 0, 0);
     ent->m_dptKind = kind;
@@ -271,9 +252,9 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     if (version == 2) return 1;
 
     if (ent->ClassType() == ENT_CLASS_CURVE) {
-        auto* curve = IsCurveType(ownType) ? CastByClass<CurveClass>(ent) : nullptr;
+        auto* curve = IsCurveType(ownType) ? ENT_CastByClass<CurveClass>(ent) : nullptr;
         // A curve is no generic entity: the second cast only for what is not a curve.
-        auto* generic = curve ? nullptr : CastByClass<GenericClass>(ent);
+        auto* generic = curve ? nullptr : ENT_CastByClass<GenericClass>(ent);
         if (SkipEmptyCurveBlock(file, mode)) {
             // Written by an entity that keeps no curve data: nothing to read.
         } else if (curve) {

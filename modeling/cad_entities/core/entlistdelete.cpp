@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistclipboard.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkrecords.h"
 #include "modeling/cad_entities/core/linkuio.h"
@@ -19,6 +20,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -116,17 +118,14 @@ bool HeldBySplit(EntData* e) {
     return root && IsSplitPiece(root);
 }
 
-} // namespace
-
-short ENTLIST_Delete(EntData* after) {
-    if (!thelist) return 0;
+// ENTLIST_Delete of the entities marked (in list order) among those after after. Removing links
+// touches no deleted mark, so the marked ones are known before the first link goes.
+void DeleteMarked(EntData* after, std::vector<EntData*> const& marked) {
     ENTSEL_NotifySelect(1);
     // Every link goes before any entity is freed, so no entity is freed while another still
     // points at it; the undo records forget them too.
     std::unordered_set<const EntData*> purged;
-    for (EntListElement* el = Start(after); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e->m_flags.deleted != 1) continue;
+    for (EntData* e : marked) {
         LINK_RemoveLinks(e, 0, 0);
         purged.insert(e);
     }
@@ -145,13 +144,27 @@ short ENTLIST_Delete(EntData* after) {
         el = before ? before->Next() : thelist->GetFirst();
     }
     ENTSEL_NotifySelect(2);
+}
+
+} // namespace
+
+short ENTLIST_Delete(EntData* after) {
+    if (!thelist) return 0;
+    std::vector<EntData*> marked;
+    for (EntListElement* el = Start(after); el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.deleted == 1) marked.push_back(e);
+    DeleteMarked(after, marked);
     return 1;
 }
 
 void ENTLIST_CompactPart(short full, EntData* after) {
     if (!thelist) return;
-    // Each entity's marks depend on itself only: one pass sets both.
-    for (EntListElement* el = Start(after); el; el = el->Next()) {
+    // Each entity's marks depend on itself only: one pass sets both and finds what goes.
+    std::vector<EntData*> marked;
+    EntListElement* first = Start(after);
+    EntPrefetcher ahead(first);
+    for (EntListElement* el = first; el; el = el->Next()) {
+        ahead.Step();
         EntData* e = el->Data();
         if (!e) continue;
         if (!e->m_links && e->m_flags.membership != 0 &&
@@ -162,8 +175,9 @@ void ENTLIST_CompactPart(short full, EntData* after) {
         if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubHistoryContainer &&
             !e->m_links)
             e->m_flags.deleted = 1;
+        if (e->m_flags.deleted == 1) marked.push_back(e);
     }
-    ENTLIST_Delete(after);
+    DeleteMarked(after, marked);
 }
 
 long SelectRenderLinkedEntitiesOfSelectedEntities(kvoList* list) {

@@ -8,6 +8,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -136,10 +137,10 @@ void ENTLIST_UpdateWindowExtents(short force) {
     ENTLIST_AssignObjectUpdate(0);
 }
 
-void ENTLIST_UpdateGlobalExtents(EntData* e) {
-    if (!e || !e->m_extents || !globals) return;
-    Pt3D min = e->m_extents->modelMin, max = e->m_extents->modelMax;
-    e->GetBBoxExtents(min, max);
+namespace {
+
+// The global model extents grown by an entity's box.
+void GrowGlobalExtents(Pt3D const& min, Pt3D const& max) {
     Box b;
     b.min = globals->m_extMin;
     b.max = globals->m_extMax;
@@ -147,6 +148,62 @@ void ENTLIST_UpdateGlobalExtents(EntData* e) {
     globals->m_extMin = b.min;
     globals->m_extMax = b.max;
     globals->m_extValid = 1;
+}
+
+} // namespace
+
+void ENTLIST_UpdateGlobalExtents(EntData* e) {
+    if (!e || !e->m_extents || !globals) return;
+    Pt3D min = e->m_extents->modelMin, max = e->m_extents->modelMax;
+    e->GetBBoxExtents(min, max);
+    GrowGlobalExtents(min, max);
+}
+
+namespace {
+
+// Whether an entity takes part in ENTLIST_Extents of the mode at all.
+bool Counted(EntData const* e, short mode, std::vector<unsigned short> const& skipped) {
+    if (!e || !e->m_extents || e->m_flags.ownerViewId != 0) return false;
+    if (mode != -1 && e->m_flags.deleted != 0) return false;
+    if (IsConstructionLine(e) && mode != 5) return false;
+    return std::find(skipped.begin(), skipped.end(), e->m_flags.layerId) == skipped.end();
+}
+
+// Mode 1 for a counted entity: false when it is left out; else its box grown into b and the
+// global model extents grown by it (set by the first).
+bool DrawingBox(EntData* e, bool skipClipPlanes, bool& first, Box& b) {
+    if (!e->CheckFlags()) return false;
+    if (skipClipPlanes && e->m_flags.type == ENT_SURF && e->m_flags.subtype == ENT_SUB_CLIPPLANE)
+        return false;
+    EntExtents const& x = *e->m_extents;
+    Pt3D min = x.modelMin, max = x.modelMax;
+    e->GetBBoxExtents(min, max);
+    b.Grow(min, max);
+    if (globals) {
+        if (first) {
+            globals->m_extMin = b.min;
+            globals->m_extMax = b.max;
+            first = false;
+        }
+        // As ENTLIST_UpdateGlobalExtents(e), whose box this is.
+        GrowGlobalExtents(min, max);
+    }
+    return true;
+}
+
+} // namespace
+
+void ENTLIST_BeginDrawingExtents(bool& first) {
+    first = true;
+    if (globals) {
+        globals->m_extMin = Pt3D(-10, -10, -10);
+        globals->m_extMax = Pt3D(10, 10, 10);
+    }
+}
+
+void ENTLIST_AddDrawingExtents(EntData* e, bool& first) {
+    Box b;
+    if (Counted(e, 1, {})) DrawingBox(e, false, first, b);
 }
 
 void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, double* xmax,
@@ -160,46 +217,26 @@ void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, doubl
     Box out;
     Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
     if (Stale()) ENTLIST_UpdateWindowExtents(1);
-    if (mode == 1 && globals) {
-        globals->m_extMin = Pt3D(-10, -10, -10);
-        globals->m_extMax = Pt3D(10, 10, 10);
-    }
+    bool first = true;
+    if (mode == 1) ENTLIST_BeginDrawingExtents(first);
     if (!thelist) return;
     const std::vector<unsigned short> skipped =
         skipMarkedLayers ? MarkedLayers() : std::vector<unsigned short>();
 
-    bool first = true;
+    EntPrefetcher ahead(thelist->GetFirst());
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        ahead.Step();
         EntData* e = el->Data();
-        if (!e || !e->m_extents || e->m_flags.ownerViewId != 0) continue;
-        if (mode != -1 && e->m_flags.deleted != 0) continue;
-        if (IsConstructionLine(e) && mode != 5) continue;
-        if (std::find(skipped.begin(), skipped.end(), e->m_flags.layerId) != skipped.end())
-            continue;
+        if (!Counted(e, mode, skipped)) continue;
         EntExtents const& x = *e->m_extents;
         Box b;
         switch (mode) {
         case -1:
             b.Grow(x.modelMin, x.modelMax);
             break;
-        case 1: {
-            if (!e->CheckFlags()) continue;
-            if (skipClipPlanes && e->m_flags.type == ENT_SURF &&
-                e->m_flags.subtype == ENT_SUB_CLIPPLANE)
-                continue;
-            Pt3D min = x.modelMin, max = x.modelMax;
-            e->GetBBoxExtents(min, max);
-            b.Grow(min, max);
-            if (globals) {
-                if (first) {
-                    globals->m_extMin = b.min;
-                    globals->m_extMax = b.max;
-                    first = false;
-                }
-                ENTLIST_UpdateGlobalExtents(e);
-            }
+        case 1:
+            if (!DrawingBox(e, skipClipPlanes, first, b)) continue;
             break;
-        }
         case 2:
             if (!e->CheckFlags()) continue;
             b.Grow(x.viewMin, x.viewMax);

@@ -20,6 +20,12 @@ void ENTLIST_UpdateGlobalExtents(EntData* e);
 // planes. Nothing when an output is null.
 void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, double* xmax,
                      double* ymax, double* zmax, short skipMarkedLayers);
+// The global model extents that ENTLIST_Extents(1, ...) rebuilds, made by a walk of its own over
+// thelist that is not stale: ENTLIST_BeginDrawingExtents before it, then
+// ENTLIST_AddDrawingExtents for every entity in list order, once its extents are final. first
+// belongs to the walk.
+void ENTLIST_BeginDrawingExtents(bool& first);
+void ENTLIST_AddDrawingExtents(EntData* e, bool& first);
 // The extents of the entities of a pointer list: mode 1 model, 2 view.
 void ENTLIST_ListExtents(const kvoList* list, short mode, double* xmin, double* ymin, double* zmin,
                          double* xmax, double* ymax, double* zmax);

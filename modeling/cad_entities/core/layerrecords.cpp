@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/kvobitfield.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
@@ -354,12 +355,23 @@ void RemapEntities(LayerClass& layers, EntListElement* first, IdMapper const& ma
                    unsigned short parent, bool inserting) {
     UnknownLayers unknown(layers, parent);
     bool dimensionLeft = false;
+    // Entities come in runs on one layer: the last id that mapped to a layer is kept (the walk
+    // only ever adds layers, so a layer found stays).
+    bool mapped = false;
+    unsigned short lastOld = 0, lastTo = LAYER_NONE;
+    EntPrefetcher ahead(first);
     for (EntListElement* el = first; el; el = el->Next()) {
+        ahead.Step();
         EntData* e = el->Data();
         if (!e) continue;
         const unsigned short old = e->m_flags.layerId;
         unsigned short to = LAYER_NONE;
-        if (mapper.Lookup(old, &to) && layers.LayerExists(to)) {
+        if (mapped && old == lastOld) {
+            e->ChangeLayer(lastTo, nullptr);
+        } else if (mapper.Lookup(old, &to) && layers.LayerExists(to)) {
+            mapped = true;
+            lastOld = old;
+            lastTo = to;
             e->ChangeLayer(to, nullptr);
         } else if (e->m_flags.membership != 0 || e->m_flags.deleted != 0) {
             e->ChangeLayer(inserting ? parent : layers.GetWork(), nullptr);

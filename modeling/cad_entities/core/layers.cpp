@@ -969,21 +969,30 @@ void UpdateExtentsOf(EntData* e) {
     e->CalcExtents(17);
 }
 
-// Without current, every entity's extents are made again.
-void UpdateExtents(EntData const* last, bool (*current)(EntData const*)) {
+// Without current, every entity's extents are made again. notCurrent (when not -1) is how many of
+// the added entities current is false for: past last, the walk ends when none is left.
+void UpdateExtents(EntData const* last, bool (*current)(EntData const*), long notCurrent = -1) {
     bool added = !last;
+    if (!current) notCurrent = -1;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        if (added && notCurrent == 0) break;
         EntData* e = el->Data();
-        if (!current || !added || !e || !current(e)) UpdateExtentsOf(e);
+        if (!current || !added || !e) {
+            UpdateExtentsOf(e);
+        } else if (!current(e)) {
+            UpdateExtentsOf(e);
+            if (notCurrent > 0) --notCurrent;
+        }
         if (e && e == last) added = true;
     }
 }
 
-void NotifyChange(unsigned kind, short full, EntData const* last, bool (*current)(EntData const*)) {
+void NotifyChange(unsigned kind, short full, EntData const* last, bool (*current)(EntData const*),
+                  long notCurrent = -1) {
     const unsigned m = full ? 8 : 0;
     switch (kind) {
     case 1:
-        UpdateExtents(last, current);
+        UpdateExtents(last, current, notCurrent);
         DLG_SelectMaskUpdate(m | 2);
         DLG_EntEditUpdate(1);
         WINDOW_SetFileChanged(1);
@@ -1026,8 +1035,9 @@ void LAYER_NotifyChange(unsigned kind, short full) {
     NotifyChange(kind, full, nullptr, nullptr);
 }
 
-void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full) {
-    NotifyChange(1, full, last, current);
+void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full,
+                       long notCurrent) {
+    NotifyChange(1, full, last, current, notCurrent);
 }
 
 void UpdateLayerExtents() {

@@ -324,7 +324,9 @@ void LAYER_Init();
 void LAYER_NotifyChange(unsigned kind, short full);
 // LAYER_NotifyChange(1, full) after entities were added to thelist behind last (all of it for a
 // null last) and had their display points and extents made: of those, only the ones for which
-// current is false are done again.
-void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full);
+// current is false are done again. A caller that counted those passes their number as notCurrent
+// (-1: not counted), and the walk ends once they are done.
+void LAYER_NotifyAdded(EntData const* last, bool (*current)(EntData const*), short full,
+                       long notCurrent = -1);
 // Display points and extents of the drawable entities of thelist.
 void UpdateLayerExtents();

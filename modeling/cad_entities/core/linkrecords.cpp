@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entprefetch.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
@@ -63,14 +64,18 @@ void SetRegenState(unsigned char state) {
     if (globals) globals->m_regenState = state;
 }
 
-// The entities after before, in list order.
-std::vector<EntData*> EntitiesAfter(EntData* before) {
+// The entities after before, in list order. A read's file says about how many there are
+// (expected, 0 when not known; only room is taken by it, and a damaged count takes no more than
+// a bounded block); otherwise they are counted first: a read's hundred thousand entities then
+// take one block, not twenty.
+std::vector<EntData*> EntitiesAfter(EntData* before, long expected = 0) {
     std::vector<EntData*> out;
     if (!thelist) return out;
-    // Counted first: a read's hundred thousand entities then take one block, not twenty.
-    size_t n = 0;
-    for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
-        ++n;
+    constexpr long kMostExpected = 1L << 21;
+    size_t n = expected > 0 ? size_t(std::min(expected, kMostExpected)) : 0;
+    if (n == 0)
+        for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
+            ++n;
     out.reserve(n);
     for (EntListElement* el = thelist->SetCurrent(before); el; el = el->Next())
         if (el->Data()) out.push_back(el->Data());
@@ -236,41 +241,6 @@ void FreeChain(SmartStruct* chain) {
     }
 }
 
-// Reads the records of every entity read; false when the section was damaged. Entities the read
-// did not reach keep no records.
-bool ReadRecords(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
-                 long n) {
-    const std::string text = ENTU_StringText(kReadingText);
-    PROMPT_Message(4, 0, text.c_str());
-    bool ok = true;
-    long i = n;
-    for (EntData* e : read) {
-        if (mode != 4 && (i - n) % kStatusEvery == 0)
-            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, i);
-        ++i;
-        if (mode == 4) continue; // no link section: the entity keeps what it was given
-        const short count = ok ? e->m_flags.linkCount : 0;
-        FreeChain(e->m_links);
-        e->m_links = nullptr;
-        if (count == 0) continue;
-        if (count < 0 || !Fits(file, mode, count, kRecordBytes)) {
-            ok = false;
-            continue;
-        }
-        SmartStruct** tail = &e->m_links;
-        for (short k = 0; k < count; ++k) {
-            SmartStruct* r = ReadRecord(file, mode, masterVersion);
-            if (!r) {
-                ok = false;
-                break;
-            }
-            *tail = r;
-            tail = &r->next;
-        }
-    }
-    return ok;
-}
-
 // The id lookup of the relinking pass, with the candidates it remembers: consecutive records
 // usually point at the same or at neighbouring entities, and parents usually come before their
 // children. A child record looks forward from its owner first, a parent record backward, then
@@ -349,20 +319,78 @@ private:
     bool havePos_ = false;
 };
 
-// Answers the highest id read (at least 1), which ShiftIds needs when the ids stay as read: the
-// entities are visited once for both.
-int32_t Relink(char mode, std::vector<EntData*> const& read, long n) {
-    const std::string text = ENTU_StringText(kRelinkingText);
-    PROMPT_Message(4, 0, text.c_str());
+// The entities of a scope that the checks after reading can change, each list in scope order: those
+// holding records, and those whose kind, membership or drawing view the later checks look at. An
+// entity in neither is left as it is by every check, so the checks visit only these.
+struct CheckScope {
+    std::vector<EntData*> linked;
+    std::vector<EntData*> special;
+
+    void Add(EntData* e) {
+        if (e->m_links) linked.push_back(e);
+        const FlagData& f = e->m_flags;
+        if (f.type == ENT_GROUP || f.type == ENT_SOLID || f.type == ENT_ASURF ||
+            f.type == ENT_RENDERPROPS || f.membership == 2 || f.ownerViewId != 0)
+            special.push_back(e);
+    }
+};
+
+CheckScope Classify(std::vector<EntData*> const& scope) {
+    CheckScope out;
+    for (EntData* e : scope)
+        out.Add(e);
+    return out;
+}
+
+// Reads the records of every entity read and binds them to their targets, entity by entity (the
+// ids of all the targets are known from the entity section), so that each entity is visited
+// once; false when the section was damaged. Entities the read did not reach keep no records.
+// highest: the highest id as read (at least 1), which ShiftIds needs when the ids stay as read;
+// checks: the entities sorted for the checks after reading.
+bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
+                   long n, int32_t& highest, CheckScope& checks) {
+    const std::string reading = ENTU_StringText(kReadingText);
+    PROMPT_Message(4, 0, reading.c_str());
+    const std::string relinking = ENTU_StringText(kRelinkingText);
+    PROMPT_Message(4, 0, relinking.c_str());
     Relinker finder(read);
+    bool ok = true;
     bool reported = false;
-    int32_t highest = 1;
+    highest = 1;
     for (size_t at = 0; at < read.size(); ++at) {
-        if (mode != 4 && at % kStatusEvery == 0)
-            PROMPT_ShowStatus(1, text.c_str(), 3 * n, 10, 2 * n + long(at));
         EntData* e = read[at];
+        if (at + EntPrefetcher::kAhead < read.size())
+            ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
+        if (mode != 4 && at % kStatusEvery == 0) {
+            PROMPT_ShowStatus(1, reading.c_str(), 3 * n, 10, n + long(at));
+            PROMPT_ShowStatus(1, relinking.c_str(), 3 * n, 10, 2 * n + long(at));
+        }
+        // Its records; without a link section the entity keeps what it was given.
+        if (mode != 4) {
+            const short count = ok ? e->m_flags.linkCount : 0;
+            if (e->m_links) {
+                FreeChain(e->m_links);
+                e->m_links = nullptr;
+            }
+            if (count < 0 || (count > 0 && !Fits(file, mode, count, kRecordBytes))) {
+                ok = false;
+            } else {
+                SmartStruct** tail = &e->m_links;
+                for (short k = 0; k < count; ++k) {
+                    SmartStruct* r = ReadRecord(file, mode, masterVersion);
+                    if (!r) {
+                        ok = false;
+                        break;
+                    }
+                    *tail = r;
+                    tail = &r->next;
+                }
+            }
+        }
+        // Their targets.
         e->m_fileId = e->m_flags.entityId;
         highest = std::max(highest, e->m_flags.entityId);
+        checks.Add(e);
         for (SmartStruct* r = e->m_links; r; r = r->next) {
             r->target = finder.Find(*r, at);
             if (r->target || r->targetId == -1) continue;
@@ -371,7 +399,7 @@ int32_t Relink(char mode, std::vector<EntData*> const& read, long n) {
             reported = true;
         }
     }
-    return highest;
+    return ok;
 }
 
 int32_t Shifted(int32_t id, int32_t by) {
@@ -490,10 +518,8 @@ private:
 // of a record of the two entities involved, so only they are looked at again. Entities without
 // records have nothing to check: only those with records are queued at first, and the set of the
 // scope is made only when a record goes.
-void RemoveOneSidedLinks(std::vector<EntData*> const& scope) {
-    std::deque<EntData*> work;
-    for (EntData* e : scope)
-        if (e->m_links) work.push_back(e);
+void RemoveOneSidedLinks(std::vector<EntData*> const& scope, std::vector<EntData*> const& linked) {
+    std::deque<EntData*> work(linked.begin(), linked.end());
     if (work.empty()) return;
     std::unordered_set<EntData const*> queued(work.begin(), work.end());
     std::unordered_set<EntData const*> inScope;
@@ -619,10 +645,12 @@ void UpdateNoParents(std::vector<EntData*> const& scope, short withUndo) {
     }
 }
 
-// The check after reading over scope, the entities after before in list order.
-void Validate(EntData* before, std::vector<EntData*> const& scope, double fileVersion) {
+// The check after reading over scope, the entities after before in list order; checks sorts them
+// (see CheckScope).
+void Validate(EntData* before, std::vector<EntData*> const& scope, CheckScope const& checks,
+              double fileVersion) {
     SetRegenState(1);
-    RemoveOneSidedLinks(scope);
+    RemoveOneSidedLinks(scope, checks.linked);
 
     // Without before the scope is the whole list.
     std::vector<EntData*> groups;
@@ -635,14 +663,14 @@ void Validate(EntData* before, std::vector<EntData*> const& scope, double fileVe
         for (EntData* e : WholeList())
             sweep(e);
     else
-        for (EntData* e : scope)
+        for (EntData* e : checks.special)
             sweep(e);
     while (BreakOneGroupCycle(groups)) {
     }
 
-    if (fileVersion <= kLastOldVersion) RepairOldHistories(scope);
-    UpdateNoParents(scope, 0);
-    for (EntData* e : scope) {
+    if (fileVersion <= kLastOldVersion) RepairOldHistories(checks.special);
+    UpdateNoParents(checks.special, 0);
+    for (EntData* e : checks.special) {
         if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
         // A generated entity whose drawing view is gone is dropped.
         if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
@@ -683,22 +711,24 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
                      double fileVersion) {
     if (!thelist) return 0;
     SetRegenState(1);
-    const std::vector<EntData*> read = EntitiesAfter(before);
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
+    const std::vector<EntData*> read = EntitiesAfter(before, n);
     fileio_ClearReadFailure();
-    const bool ok = ReadRecords(file, mode, masterVersion, read, n);
-    const int32_t highest = Relink(mode, read, n);
+    CheckScope checks;
+    int32_t highest = 1;
+    const bool ok = ReadAndRelink(file, mode, masterVersion, read, n, highest, checks);
     ShiftIds(before, read, highest);
     if (mode == 4) MakeInstanceMatrices(read);
     if (mode != 2 && mode != 4) PROMPT_ClearStatus(1);
     SetRegenState(0);
-    Validate(before, read, fileVersion);
+    Validate(before, read, checks, fileVersion);
     return ok ? 1 : 0;
 }
 
 void LINK_ValidateLinks(EntData* before, double fileVersion) {
     if (!thelist) return;
-    Validate(before, EntitiesAfter(before), fileVersion);
+    const std::vector<EntData*> scope = EntitiesAfter(before);
+    Validate(before, scope, Classify(scope), fileVersion);
 }
 
 void LINK_UpdateNoParents(EntData* before, short withUndo) {

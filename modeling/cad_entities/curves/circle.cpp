@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/postscript.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
@@ -511,6 +512,36 @@ short CircleClass::WriteOther(long file, char mode, short) {
 short CircleClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
+    // The binary record exactly as this version writes it (size slot, version, eleven numbers,
+    // one byte, two angles) is taken from the read window in one piece; it ends where the framed
+    // read below would end. Any other size or version takes the framed read.
+    constexpr long kBinaryBytes = 4 + 2 + 8 * 13 + 1;
+    if (mode == 2)
+        if (const unsigned char* run = FILEIO_PeekRun(file, mode, kBinaryBytes)) {
+            FILEIO_RunReader in(run);
+            const int32_t size = in.Long();
+            const short version = in.Short();
+            if (size == kBinaryBytes && version == kRecordVersion) {
+                CircleStruct c = m_circle;
+                auto point = [&in](Pt3D& p) {
+                    p.x = in.Double();
+                    p.y = in.Double();
+                    p.z = in.Double();
+                };
+                c.Angle = in.Double();
+                point(c.XAxis);
+                point(c.Normal);
+                c.Radius = in.Double();
+                point(c.Center);
+                c.ReverseNormals = static_cast<unsigned char>(in.Char());
+                c.StartAngle = in.Double();
+                c.EndAngle = in.Double();
+                fileio_ClearReadFailure();
+                FILEIO_TakeRun(file, mode, kBinaryBytes);
+                m_circle = c;
+                return ENT_READ_KEEP;
+            }
+        }
     CurveRecordReader record(file, mode);
     short version = 0;
     if (!record.ReadVersion(version)) return ENT_READ_FAILED;

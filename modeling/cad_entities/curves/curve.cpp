@@ -24,6 +24,7 @@
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
 #include "modeling/math/v3.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -581,6 +582,23 @@ short CurveClass::WriteOtherCurve(long file, char mode, short) {
 short CurveClass::ReadOtherCurve(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
+    // Every curve has this record: in the binary form, when it is exactly the record written
+    // (its size slot, the version, the edge id), it is taken from the read window in one piece,
+    // which ends where the framed read below would end. Anything else takes the framed read.
+    constexpr long kBinaryBytes = 4 + 2 + 4;
+    if (mode == 2)
+        if (const unsigned char* run = FILEIO_PeekRun(file, mode, kBinaryBytes)) {
+            FILEIO_RunReader in(run);
+            const int32_t size = in.Long();
+            const short version = in.Short();
+            const int32_t edgeId = in.Long();
+            if (size == kBinaryBytes && version == kRecordVersion) {
+                fileio_ClearReadFailure();
+                FILEIO_TakeRun(file, mode, kBinaryBytes);
+                m_edgeId = edgeId;
+                return ENT_READ_KEEP;
+            }
+        }
     CurveRecordReader record(file, mode);
     short version = 0;
     if (!record.ReadVersion(version)) return ENT_READ_FAILED;

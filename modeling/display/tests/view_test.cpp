@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -76,6 +78,72 @@ TEST(ViewClass, PixelsAreRoundedAndClamped) {
         EXPECT_EQ(wy, 300);
         v.ModToWin(Pt3D(c.x, 0, 0), &wx, &wy);
         EXPECT_EQ(wx, c.modToWin);
+    }
+    globals = nullptr;
+}
+
+// The pixel of a view point is the one the rounding in doubles gives: the half-up truncation
+// added to the window's edge, then the 16-bit range and the drawn range. Every input below, far,
+// negative, at halves, NaN and infinite, under several edges and scales.
+TEST(ViewClass, PixelsAreThoseOfTheRoundingInDoubles) {
+    auto toShort = [](double v) -> short {
+        if (!(v == v)) return 0;
+        if (v > 32735) return 32735;
+        if (v < -32736) return -32736;
+        return static_cast<short>(v);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0,
+                             -0.0,
+                             0.49999999999999994,
+                             0.5,
+                             -0.5,
+                             -0.7,
+                             10.5,
+                             -10.5,
+                             16000.4,
+                             -16000.6,
+                             32767,
+                             -32769,
+                             1e9,
+                             -1e9,
+                             0x1p52 + 2,
+                             -0x1p52 - 2,
+                             0x1p62,
+                             -0x1p62,
+                             0x1p63,
+                             -0x1p63,
+                             1e300,
+                             -1e300,
+                             inf,
+                             -inf,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             1e-300};
+    const short edges[] = {0, 7, -5, 300, -32768, 32767};
+    const double scales[] = {1.0, 3.25, -2.0};
+    GlobalClass g;
+    globals = &g;
+    for (bool printing : {false, true}) {
+        g.m_printing = printing;
+        const short lim = printing ? 32700 : 16000;
+        auto drawn = [lim](short v) { return std::clamp<short>(v, short(-lim), lim); };
+        for (short edge : edges)
+            for (double scale : scales)
+                for (double x : values) {
+                    SCOPED_TRACE(::testing::Message() << "edge " << edge << " scale " << scale
+                                                      << " x " << x << " printing " << printing);
+                    ViewClass v = PixelView();
+                    v.SMinX = edge;
+                    v.SMaxY = edge;
+                    v.xScale = v.yScale = scale;
+                    v.viewMin = Pt3D(1.5, -2.5, -1000);
+                    short wx = 0, wy = 0;
+                    v.ViewToWin(x, x, 0, &wx, &wy);
+                    const double fx = edge + std::trunc((x - 1.5) * scale + 0.5);
+                    const double fy = edge - std::trunc((x + 2.5) * scale + 0.5);
+                    EXPECT_EQ(wx, drawn(toShort(fx)));
+                    EXPECT_EQ(wy, drawn(toShort(fy)));
+                }
     }
     globals = nullptr;
 }

@@ -116,6 +116,14 @@ inline const unsigned char* FILEIO_TakeRun(long stream, char mode, long n) {
     return p;
 }
 
+// The same n bytes without moving the stream: a reader looks at a record before it takes it.
+inline const unsigned char* FILEIO_PeekRun(long stream, char mode, long n) {
+    if (mode != 2 && mode != 11) return nullptr;
+    StreamBuffer* b = fileio_Buffer(stream);
+    if (!b || b->Ensure(n) < n) return nullptr;
+    return reinterpret_cast<const unsigned char*>(b->Here());
+}
+
 class FILEIO_RunReader {
 public:
     explicit FILEIO_RunReader(const unsigned char* p) : p_(p) {}

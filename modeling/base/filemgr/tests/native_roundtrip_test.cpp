@@ -2,9 +2,11 @@
 // into a drawing, the selection, and the entities the writer leaves out.
 #include "native_fixture.h"
 
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
 
 #include <cstring>
 
@@ -178,6 +180,40 @@ TEST_F(NativeRoundTrip, InsertingMovesIdsAboveTheDrawingsAndLayersBelowTheFilesN
     char name[64];
     EXPECT_STREQ(layerlist->GetName(all[2]->m_flags.layerId, name, sizeof name), "Walls");
     EXPECT_EQ(layerlist->GetWork(), myWork) << "an insert keeps the work layer";
+}
+
+// The drawing's extents a read leaves are those a count of its entities afterwards finds, into
+// a new drawing or one with entities, with fresh or stale extents: hidden layers left out.
+TEST_F(NativeRoundTrip, TheDrawingsExtentsAfterAReadAreThoseOfTheEntities) {
+    Add<LineClass>(Pt3D(-3, 2, 1), Pt3D(4, -5, 0.5));
+    Add<CircleClass>(Pt3D(20, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.5, 15, 300);
+    Add<LineClass>(Pt3D(0, 0, -7), Pt3D(1, 1, 1));
+    const unsigned short hidden = layerlist->AddLayerUser("Hidden", 0, 0);
+    Add<LineClass>(Pt3D(-800, 0, 0), Pt3D(-801, 0, 0))->ChangeLayer(hidden, nullptr);
+    layerlist->GetLayerItem(hidden)->SetBit(0, LAYER_VISIBLE);
+    Save("extents.vq3", 2);
+
+    for (bool inserting : {false, true})
+        for (bool stale : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "inserting " << inserting << " stale " << stale);
+            NewDocument();
+            if (inserting) Add<LineClass>(Pt3D(50, 60, 70), Pt3D(51, 61, 71));
+            globals->m_extentsStale = stale ? 1 : 0;
+            ASSERT_EQ(Open("extents.vq3", 2, inserting ? FILE_OPEN_INSERT : FILE_OPEN_NEW_WINDOW),
+                      1)
+                << NATIVE_LastReadReport();
+            const Pt3D min = globals->m_extMin, max = globals->m_extMax;
+            EXPECT_LT(max.x, 100.0) << "left out entities stay out";
+            EXPECT_GT(min.x, -100.0);
+            double box[6];
+            ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+            for (auto part : {&Pt3D::x, &Pt3D::y, &Pt3D::z}) {
+                EXPECT_EQ(min.*part, globals->m_extMin.*part);
+                EXPECT_EQ(max.*part, globals->m_extMax.*part);
+            }
+            if (inserting) EXPECT_EQ(max.x, 51.0) << "the drawing's own entities count";
+            EXPECT_EQ(min.z, -7.0);
+        }
 }
 
 TEST_F(NativeRoundTrip, LayersComeBackByNameInBothLayerForms) {

@@ -46,33 +46,43 @@ public:
 
 // After entities were added behind last: those up to last, the hidden ones never, and of the
 // added ones only those not current have their extents made again; without a last all were
-// added. The notice itself goes out as for an added layer.
+// added. The notice itself goes out as for an added layer. A caller that counted the added ones
+// not current (hidden ones too) gets the same, the walk ending at the last of them.
 TEST_F(LayersTest, NotifyAddedRedoesOnlyTheExtentsNotCurrent) {
     struct Case {
         int last; // index of last, -1 for none
         std::vector<int> made;
+        long notCurrent; // of the added ones
     };
     // Entity 3 is hidden; entities 1 and 4 are current.
     const Case cases[] = {
-        {1, {1, 1, 1, 0, 0, 1}}, {-1, {1, 0, 1, 0, 0, 1}}, {4, {1, 1, 1, 0, 1, 1}}};
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.last);
-        thelist->FreeList(1);
-        std::vector<Measured*> e;
-        for (int i = 0; i < 6; ++i)
-            e.push_back(Add<Measured>(ENT_BASE));
-        e[3]->m_flags.shown = 0;
-        e[1]->m_sourceId = e[4]->m_sourceId = 1;
-        WINDOW_fileChangedState = 0;
-        LAYER_NotifyAdded(
-            c.last < 0 ? nullptr : e[size_t(c.last)],
-            [](EntData const* x) { return x->m_sourceId == 1; }, 1);
-        std::vector<int> made;
-        for (Measured* x : e)
-            made.push_back(x->made);
-        EXPECT_EQ(made, c.made);
-        EXPECT_NE(WINDOW_fileChangedState, 0) << "the drawing is marked changed";
-    }
+        {1, {1, 1, 1, 0, 0, 1}, 3}, {-1, {1, 0, 1, 0, 0, 1}, 4}, {4, {1, 1, 1, 0, 1, 1}, 1}};
+    for (Case const& c : cases)
+        for (long counted : {-1L, c.notCurrent}) {
+            SCOPED_TRACE(::testing::Message() << c.last << " counted " << counted);
+            thelist->FreeList(1);
+            std::vector<Measured*> e;
+            for (int i = 0; i < 6; ++i)
+                e.push_back(Add<Measured>(ENT_BASE));
+            e[3]->m_flags.shown = 0;
+            e[1]->m_sourceId = e[4]->m_sourceId = 1;
+            WINDOW_fileChangedState = 0;
+            LAYER_NotifyAdded(
+                c.last < 0 ? nullptr : e[size_t(c.last)],
+                [](EntData const* x) { return x->m_sourceId == 1; }, 1, counted);
+            std::vector<int> made;
+            for (Measured* x : e)
+                made.push_back(x->made);
+            EXPECT_EQ(made, c.made);
+            EXPECT_NE(WINDOW_fileChangedState, 0) << "the drawing is marked changed";
+        }
+    // A count that ends the walk early leaves the rest as they are.
+    thelist->FreeList(1);
+    std::vector<Measured*> twice = {Add<Measured>(ENT_BASE), Add<Measured>(ENT_BASE)};
+    LAYER_NotifyAdded(
+        nullptr, [](EntData const*) { return false; }, 1, 1);
+    EXPECT_EQ(twice[0]->made, 1);
+    EXPECT_EQ(twice[1]->made, 0);
     thelist->FreeList(1);
     std::vector<Measured*> e = {Add<Measured>(ENT_BASE), Add<Measured>(ENT_BASE)};
     LAYER_NotifyChange(1, 1);

@@ -574,6 +574,60 @@ TEST_F(LinkRecords, ValidationBreaksGroupCyclesAndDropsEmptyGroups) {
     EXPECT_EQ(self->m_flags.deleted, 0);
 }
 
+// The checks after a read reach every kind of entity they look at, wherever it stands among
+// plain ones, and leave plain ones as they were: through a read and through a later check.
+TEST_F(LinkRecords, TheChecksAfterAReadReachEveryKindTheyLookAt) {
+    TestStringTable strings({{923, "Missing"}, {924, "Reading"}, {925, "Relinking"}});
+    struct Case {
+        const char* what;
+        int32_t type;
+        unsigned char membership;
+        int32_t ownerViewId;
+        unsigned char deleted; // after the checks
+        unsigned char regenDue;
+    };
+    const Case cases[] = {
+        {"plain", ENT_BASE, 0, 0, 0, 1},
+        {"an empty group", ENT_GROUP, 0, 0, 1, 1},
+        {"a member without a group", ENT_BASE, 2, 0, 1, 1},
+        {"a member of the other kind", ENT_BASE, 1, 0, 0, 1},
+        {"generated for a view that is gone", ENT_BASE, 0, 5, 1, 1},
+        {"render properties", ENT_RENDERPROPS, 0, 0, 0, 0},
+    };
+    for (bool throughRead : {true, false}) {
+        EmptyList();
+        std::vector<EntData*> e;
+        // Each case among many plain entities.
+        for (Case const& c : cases)
+            for (int k = 0; k < 40; ++k) {
+                TestEnt* x = Ent();
+                const bool it = k == 17;
+                x->m_flags.type = it ? c.type : ENT_BASE;
+                x->m_flags.membership = it ? c.membership : 0;
+                x->m_flags.ownerViewId = it ? c.ownerViewId : 0;
+                x->m_flags.regenDue = 1;
+                x->m_flags.linkCount = 0;
+                e.push_back(x);
+            }
+        if (throughRead) {
+            TempStream s;
+            FILEIO_write_short(s.Handle(), 2, 2468);
+            s.Rewind();
+            EXPECT_EQ(LINK_ReadLinks(s.Handle(), 2, nullptr, 5, 10.0), 1);
+        } else {
+            LINK_ValidateLinks(nullptr, 10.0);
+        }
+        for (size_t i = 0; i < e.size(); ++i) {
+            Case const& c = cases[i / 40];
+            const bool it = i % 40 == 17;
+            SCOPED_TRACE(::testing::Message()
+                         << c.what << (throughRead ? " read" : " checked") << " at " << i);
+            EXPECT_EQ(e[i]->m_flags.deleted, it ? c.deleted : 0);
+            EXPECT_EQ(e[i]->m_flags.regenDue, it ? c.regenDue : 1);
+        }
+    }
+}
+
 TEST_F(LinkRecords, StepsThatLostTheirParentsBecomePlain) {
     EmptyList();
     TestEnt* profile = Ent();

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/generic.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,46 @@ TEST_F(RecordTest, AnotherCurveVersionIsSkippedBySize) {
     }
 }
 
+// Binary curve records byte by byte: the record as written, one of the same version whose size
+// says it holds more (read, then skipped to its end), one whose size is shorter than its fields,
+// and ones the file ends inside.
+TEST_F(RecordTest, BinaryCurveRecordsAreReadByTheirSize) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        short result;
+        int32_t edgeId;    // afterwards (5 when left)
+        bool alignedAfter; // the marker 0x0309 follows where the record ends
+    };
+    const Case cases[] = {
+        {"as written", {0, 0, 0, 10, 0, 1, 0, 0, 0x12, 0x67, 3, 9}, ENT_READ_KEEP, 4711, true},
+        {"longer",
+         {0, 0, 0, 12, 0, 1, 0, 0, 0x12, 0x67, 0xAA, 0xBB, 3, 9},
+         ENT_READ_KEEP,
+         4711,
+         true},
+        {"shorter than its fields",
+         {0, 0, 0, 8, 0, 1, 0, 0, 0x12, 0x67, 3, 9},
+         ENT_READ_FAILED,
+         5,
+         false},
+        {"cut inside the edge id", {0, 0, 0, 10, 0, 1, 0, 0}, ENT_READ_FAILED, 5, false},
+        {"cut inside the size", {0, 0}, ENT_READ_FAILED, 5, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchStream s;
+        for (unsigned char b : c.bytes)
+            FILEIO_write_char(s.Handle(), 2, static_cast<char>(b));
+        s.Rewind();
+        LineClass back;
+        back.EdgeId(5);
+        EXPECT_EQ(back.ReadOtherCurve(s.Handle(), 2), c.result);
+        EXPECT_EQ(back.EdgeId(), c.edgeId);
+        if (c.alignedAfter) EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 0x0309);
+    }
+}
+
 TEST_F(RecordTest, DamagedCurveRecordFails) {
     ScratchStream s;
     FILEIO_write_long(s.Handle(), 2, 1000000); // a size far past the end
@@ -95,6 +136,48 @@ TEST_F(RecordTest, CircleRecordRoundTripsExactly) {
         EXPECT_EQ(back.m_flags.subtype, 9);
         EXPECT_EQ(back.NumDefPts, 3);
         EXPECT_EQ(FILEIO_read_short(s.Handle(), mode), 777);
+    }
+}
+
+// The binary circle record as written, with two more bytes than its fields (read, then skipped
+// to its end), and cut short (refused, the circle left as it was).
+TEST_F(RecordTest, BinaryCircleRecordsAreReadByTheirSize) {
+    CircleClass arc(Pt3D(0.1, 1.0 / 3.0, -2.7), Pt3D(0, 0, 1), Pt3D(1, 0, 0), std::sqrt(2.0),
+                    12.345678901234567, 250.0 / 7.0);
+    arc.ReverseNormals(1);
+    ScratchStream written;
+    ASSERT_EQ(arc.WriteOther(written.Handle(), 2, 10), ENT_READ_KEEP);
+    const std::vector<unsigned char> record = written.Bytes();
+    ASSERT_EQ(record.size(), 111u);
+    std::vector<unsigned char> longer = record;
+    longer[3] = static_cast<unsigned char>(longer[3] + 2);
+    longer.push_back(0xAA);
+    longer.push_back(0xBB);
+    const std::vector<unsigned char> cut(record.begin(), record.begin() + 50);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        short result;
+    };
+    const Case cases[] = {{"as written", record, ENT_READ_KEEP},
+                          {"longer", longer, ENT_READ_KEEP},
+                          {"cut short", cut, ENT_READ_FAILED}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchStream s;
+        for (unsigned char b : c.bytes)
+            FILEIO_write_char(s.Handle(), 2, static_cast<char>(b));
+        FILEIO_write_short(s.Handle(), 2, 777);
+        s.Rewind();
+        CircleClass back;
+        const CircleStruct before = back.Data();
+        EXPECT_EQ(back.ReadOther(s.Handle(), 2), c.result);
+        if (c.result != ENT_READ_KEEP) {
+            ExpectSameCircle(back.Data(), before);
+            continue;
+        }
+        ExpectSameCircle(back.Data(), arc.Data());
+        EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 777);
     }
 }
 
