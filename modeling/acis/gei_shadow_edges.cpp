@@ -14,6 +14,7 @@
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_wire_make.h"
 #include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/curve.h"
@@ -34,17 +35,6 @@ constexpr int kMaxPolygonWires = 50;
 
 CurveClass* as_curve(EntData* e) {
     return dynamic_cast<CurveClass*>(e);
-}
-
-// The converter's ending: the edge alone, or wrapped into a wire whose failure is reported.
-short finish(EDGE*& edge, short wire, BODY*& body) {
-    if (!wire) return 1;
-    const outcome r = GEI_EdgeToWire(edge, body);
-    if (!r.ok()) {
-        ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    return 1;
 }
 
 // A reported modeler failure of a converter.
@@ -268,9 +258,10 @@ short KVOLineToWire(CurveClass* line, short wire, EDGE*& edge, BODY*& body) {
         if (std::fabs(p[0].x - p[1].x) < 1e-6 && std::fabs(p[0].y - p[1].y) < 1e-6 &&
             std::fabs(p[0].z - p[1].z) < 1e-6)
             return 0;
-        const outcome r = api_mk_ed_line(PtPos(p[0]), PtPos(p[1]), edge);
+        const outcome r = wire ? api_mk_wire_line(PtPos(p[0]), PtPos(p[1]), edge, body)
+                               : api_mk_ed_line(PtPos(p[0]), PtPos(p[1]), edge);
         if (!r.ok()) return failed(r);
-        return finish(edge, wire, body);
+        return 1;
     }
     if (!wire) return 0; // a polyline has no single edge
     if (line->m_flags.IsSubType(255) != ENT_SUB_LINE_SEGMENTS)
@@ -312,22 +303,27 @@ short KVOCircleToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     const Pt3D c = a ^ n;
     a = n ^ c;
     a.scale(r);
+    // With `wire` the wire body is made at once: the same body as the edge wrapped.
+    auto ellipse = [&](double s, double e) {
+        return wire ? api_mk_wire_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge, body)
+                    : api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge);
+    };
     outcome result;
     if (circle->Angle() == 360.0) {
-        result = api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, 0.0, 2.0 * kPi, edge);
+        result = ellipse(0.0, 2.0 * kPi);
     } else {
         bool made = false;
         if (circle->m_flags.IsSubType(255) == 8 && circle->m_pts && circle->NumDefPts >= 3) {
-            const Pt3D* p = circle->m_pts;
-            made = api_curve_arc_3pt(PtPos(p[0]), PtPos(p[1]), PtPos(p[2]), false, edge).ok();
+            const SPAposition p0 = PtPos(circle->m_pts[0]), p1 = PtPos(circle->m_pts[1]),
+                              p2 = PtPos(circle->m_pts[2]);
+            made = (wire ? api_mk_wire_arc_3pt(p0, p1, p2, false, edge, body)
+                         : api_curve_arc_3pt(p0, p1, p2, false, edge))
+                       .ok();
         }
-        if (!made) {
-            result = api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, start * kDegree,
-                                       end * kDegree, edge);
-        }
+        if (!made) result = ellipse(start * kDegree, end * kDegree);
     }
     if (!result.ok()) return failed(result);
-    return finish(edge, wire, body);
+    return 1;
 }
 
 short KVOConicToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
@@ -343,9 +339,11 @@ short KVOConicToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     double rho = (conic->Rho() - 0.5) * 2.0;
     if (!(rho > 0.0)) rho = 0.001;
     if (rho >= 0.99999999) rho = 0.999;
-    const outcome r = api_mk_ed_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge);
+    const outcome r =
+        wire ? api_mk_wire_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge, body)
+             : api_mk_ed_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge);
     if (!r.ok()) return failed(r);
-    return finish(edge, wire, body);
+    return 1;
 }
 
 short KVOGroupToWire(EntData* entity, short wire, EDGE*& edge, BODY*& body) {
