@@ -101,6 +101,16 @@ void polygon_curves(EntData* polygon, kvoList& out, long most) {
     }
 }
 
+// Appends the points of a polyline (see GEI_PtsToWire); the number appended.
+int keep_points(const Pt3D* pts, long count, short closed, std::vector<SPAposition>& kept) {
+    const size_t from = kept.size();
+    kept.push_back(PtPos(pts[0]));
+    for (long j = 0; j + 1 < count; ++j)
+        if ((pts[j + 1] - pts[j]).length() > 1e-5) kept.push_back(PtPos(pts[j + 1]));
+    if (closed) kept.back() = kept[from];
+    return static_cast<int>(kept.size() - from);
+}
+
 short polygon_to_wire(EntData* polygon, BODY*& body) {
     // A polygon built from curves: their edges, chained.
     if (polygon->m_flags.IsSubType(255) == kPolygonOfCurves) {
@@ -207,10 +217,7 @@ short GEI_PtsToWire(const Pt3D* pts, long count, short closed, short, BODY*& bod
     if (!pts || count < 1) return 0;
     std::vector<SPAposition> kept;
     kept.reserve(static_cast<size_t>(count));
-    kept.push_back(PtPos(pts[0]));
-    for (long j = 0; j + 1 < count; ++j)
-        if ((pts[j + 1] - pts[j]).length() > 1e-5) kept.push_back(PtPos(pts[j + 1]));
-    if (closed) kept.back() = kept.front();
+    keep_points(pts, count, closed, kept);
     const outcome r = api_make_wire(nullptr, static_cast<int>(kept.size()), kept.data(), body);
     if (!r.ok()) return failed(r);
     return 1;
@@ -266,26 +273,16 @@ short KVOLineToWire(CurveClass* line, short wire, EDGE*& edge, BODY*& body) {
     if (!wire) return 0; // a polyline has no single edge
     if (line->m_flags.IsSubType(255) != ENT_SUB_LINE_SEGMENTS)
         return GEI_PtsToWire(p, n, 0, 0, body);
-    // Separate segments: one wire of all the pairs.
-    BODY* first = nullptr;
-    for (long i = 0; i + 1 < n; i += 2) {
-        BODY* pair = nullptr;
-        if (!GEI_PtsToWire(p + i, 2, 0, 0, pair)) {
-            GEI_DeleteObject(first);
-            return 0;
-        }
-        if (!first) {
-            first = pair;
-            continue;
-        }
-        const outcome r = api_combine_body(pair, first);
-        if (!r.ok()) {
-            GEI_DeleteObject(pair);
-            GEI_DeleteObject(first);
-            return failed(r);
-        }
-    }
-    body = first;
+    // Separate segments: one body of all the pairs, side by side, made in one go.
+    std::vector<SPAposition> kept;
+    std::vector<int> sizes;
+    kept.reserve(static_cast<size_t>(n));
+    sizes.reserve(static_cast<size_t>(n / 2));
+    for (long i = 0; i + 1 < n; i += 2)
+        sizes.push_back(keep_points(p + i, 2, 0, kept));
+    const outcome r =
+        api_make_wires(static_cast<int>(sizes.size()), sizes.data(), kept.data(), body);
+    if (!r.ok()) return failed(r);
     return 1;
 }
 

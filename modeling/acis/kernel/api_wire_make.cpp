@@ -1,11 +1,14 @@
-// Wire bodies of one new edge, made without a free edge to wrap.
+// Wire bodies made in one go: of one new edge without a free edge to wrap, of several
+// polylines without combining one body at a time.
 
 #include "modeling/acis/kernel/api_wire_make.h"
 
 #include <functional>
 
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include "modeling/acis/kernel/edge_shapes.h"
@@ -66,4 +69,24 @@ outcome api_mk_wire_conic(const SPAposition& start, const SPAunit_vector& start_
                           EDGE*& edge, BODY*& body) {
     return made_wire("api_mk_wire_conic", edge, body,
                      [&] { return conic_edge(start, start_tangent, end, end_tangent, rho); });
+}
+
+outcome api_make_wires(int count, const int* sizes, const SPAposition* points, BODY*& body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_make_wires", [&] {
+        if (count < 1 || !sizes) fail(BAD_ARGUMENT, "no points");
+        // Each polyline's own root is a compound of its one wire or vertex; combining puts those
+        // side by side in one compound.
+        BRep_Builder b;
+        TopoDS_Compound c;
+        b.MakeCompound(c);
+        const SPAposition* p = points;
+        for (int i = 0; i < count; ++i) {
+            b.Add(c, polyline_shape(sizes[i], p));
+            p += sizes[i];
+        }
+        made = create_body(c);
+    });
+    if (r.ok()) body = made;
+    return r;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Inside the modeler layer only: the edge shapes of the make-edge calls (api_edges.h), checks
-// and failures included, for the calls that put them into a body of their own.
+// Inside the modeler layer only: the shapes of the make-edge calls (api_edges.h) and of
+// api_make_wire, checks and failures included, for the calls that put them into a body of
+// their own.
 
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include "modeling/acis/kernel/spa_values.h"
 
@@ -20,5 +22,8 @@ TopoDS_Edge arc_3pt_edge(const SPAposition& p1, const SPAposition& p2, const SPA
                          bool full);
 TopoDS_Edge conic_edge(const SPAposition& start, const SPAunit_vector& start_tangent,
                        const SPAposition& end, const SPAunit_vector& end_tangent, double rho);
+
+// The polyline api_make_wire makes of the points: a wire, or one vertex for a single point.
+TopoDS_Shape polyline_shape(int count, const SPAposition* points);
 
 } // namespace kernel

@@ -1,5 +1,6 @@
-// One-edge wire bodies made at once are the bodies of the free edge wrapped, byte for byte.
+// Wire bodies made in one go are the bodies of the calls they stand for, byte for byte.
 
+#include <cmath>
 #include <functional>
 
 #include <BRep_Tool.hxx>
@@ -126,6 +127,71 @@ TEST_F(WireMakeTest, AtOnceIsTheWrappedFreeEdge) {
         EXPECT_EQ(is_closed_wire(body->wire()), is_closed_wire(wrapped->wire()));
         EXPECT_EQ(vertices_of(body).size(), vertices_of(wrapped).size());
         api_del_entity(wrapped);
+        api_del_entity(body);
+    }
+}
+
+// Polylines side by side are the polylines made one by one and combined into the first.
+TEST_F(WireMakeTest, PolylinesInOneGoAreThePolylinesCombined) {
+    const double nan = std::nan("");
+    struct Polylines {
+        const char* name;
+        std::vector<std::vector<SPAposition>> lines;
+    };
+    const std::vector<Polylines> cases = {
+        {"one segment", {{{0, 0, 0}, {1, 0, 0}}}},
+        {"segments and a lone point between them",
+         {{{0, 0, 0}, {1, 0, 0}}, {{0, 2, 0}}, {{0, 4, 0}, {1, 4, 0}, {1, 5, 0}}}},
+        {"a closed ring after a segment",
+         {{{5, 5, 5}, {6, 5, 5}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}}},
+        {"a segment through the same place twice",
+         {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}}},
+        // Refusals: the first polyline's failure, and nothing is made.
+        {"a point that is not a number", {{{0, 0, 0}, {1, 0, 0}}, {{nan, 0, 0}, {1, 1, 0}}}},
+        {"coincident points", {{{0, 0, 0}, {0, 0, 0}}, {{nan, 0, 0}, {1, 1, 0}}}},
+    };
+    for (const Polylines& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SPAposition> points;
+        std::vector<int> sizes;
+        BODY* combined = nullptr;
+        outcome expected;
+        for (const std::vector<SPAposition>& line : c.lines) {
+            points.insert(points.end(), line.begin(), line.end());
+            sizes.push_back(static_cast<int>(line.size()));
+            BODY* one = nullptr;
+            if (!expected.ok()) continue;
+            expected = api_make_wire(nullptr, static_cast<int>(line.size()), line.data(), one);
+            if (!expected.ok()) continue;
+            if (!combined) {
+                combined = one;
+            } else {
+                ASSERT_TRUE(api_combine_body(one, combined).ok());
+            }
+        }
+        if (!expected.ok() && combined) {
+            api_del_entity(combined);
+            combined = nullptr;
+        }
+        const size_t bodies = kernel::all_bodies().size();
+
+        BODY* body = nullptr;
+        const outcome r =
+            api_make_wires(static_cast<int>(sizes.size()), sizes.data(), points.data(), body);
+        ASSERT_EQ(r.ok(), expected.ok());
+        if (!r.ok()) {
+            EXPECT_EQ(r.error_number(), expected.error_number());
+            EXPECT_EQ(r.detail(), expected.detail());
+            EXPECT_EQ(body, nullptr);
+            EXPECT_EQ(kernel::all_bodies().size(), bodies);
+            continue;
+        }
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(kernel::all_bodies().size(), bodies + 1);
+        EXPECT_EQ(saved(body), saved(combined));
+        EXPECT_EQ(body_edges(body).size(), body_edges(combined).size());
+        EXPECT_EQ(vertices_of(body).size(), vertices_of(combined).size());
+        api_del_entity(combined);
         api_del_entity(body);
     }
 }
