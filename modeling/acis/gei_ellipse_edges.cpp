@@ -11,6 +11,7 @@
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/gei_values.h"
 #include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_wire_make.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/bs3_curve.h"
 #include "modeling/acis/kernel/curve.h"
@@ -113,16 +114,13 @@ short KVOEllipseToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) 
         s = start * kDegree;
         e = end * kDegree;
     }
+    // A wire body is made at once: the same body as the edge wrapped.
     const outcome r =
-        api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), minor / major, s, e, edge);
+        wire ? api_mk_wire_ellipse(PtPos(centre), PtUVec(n), PtVec(a), minor / major, s, e, edge,
+                                   body)
+             : api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), minor / major, s, e, edge);
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    if (!wire) return 1;
-    const outcome w = GEI_EdgeToWire(edge, body);
-    if (!w.ok()) {
-        ReportError(w, nullptr, nullptr);
         return 0;
     }
     return 1;

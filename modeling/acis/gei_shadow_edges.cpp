@@ -14,6 +14,7 @@
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_edges.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_wire_make.h"
 #include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/curve.h"
@@ -34,17 +35,6 @@ constexpr int kMaxPolygonWires = 50;
 
 CurveClass* as_curve(EntData* e) {
     return dynamic_cast<CurveClass*>(e);
-}
-
-// The converter's ending: the edge alone, or wrapped into a wire whose failure is reported.
-short finish(EDGE*& edge, short wire, BODY*& body) {
-    if (!wire) return 1;
-    const outcome r = GEI_EdgeToWire(edge, body);
-    if (!r.ok()) {
-        ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    return 1;
 }
 
 // A reported modeler failure of a converter.
@@ -109,6 +99,16 @@ void polygon_curves(EntData* polygon, kvoList& out, long most) {
             continue;
         out.Add(parent);
     }
+}
+
+// Appends the points of a polyline (see GEI_PtsToWire); the number appended.
+int keep_points(const Pt3D* pts, long count, short closed, std::vector<SPAposition>& kept) {
+    const size_t from = kept.size();
+    kept.push_back(PtPos(pts[0]));
+    for (long j = 0; j + 1 < count; ++j)
+        if ((pts[j + 1] - pts[j]).length() > 1e-5) kept.push_back(PtPos(pts[j + 1]));
+    if (closed) kept.back() = kept[from];
+    return static_cast<int>(kept.size() - from);
 }
 
 short polygon_to_wire(EntData* polygon, BODY*& body) {
@@ -217,10 +217,7 @@ short GEI_PtsToWire(const Pt3D* pts, long count, short closed, short, BODY*& bod
     if (!pts || count < 1) return 0;
     std::vector<SPAposition> kept;
     kept.reserve(static_cast<size_t>(count));
-    kept.push_back(PtPos(pts[0]));
-    for (long j = 0; j + 1 < count; ++j)
-        if ((pts[j + 1] - pts[j]).length() > 1e-5) kept.push_back(PtPos(pts[j + 1]));
-    if (closed) kept.back() = kept.front();
+    keep_points(pts, count, closed, kept);
     const outcome r = api_make_wire(nullptr, static_cast<int>(kept.size()), kept.data(), body);
     if (!r.ok()) return failed(r);
     return 1;
@@ -268,33 +265,24 @@ short KVOLineToWire(CurveClass* line, short wire, EDGE*& edge, BODY*& body) {
         if (std::fabs(p[0].x - p[1].x) < 1e-6 && std::fabs(p[0].y - p[1].y) < 1e-6 &&
             std::fabs(p[0].z - p[1].z) < 1e-6)
             return 0;
-        const outcome r = api_mk_ed_line(PtPos(p[0]), PtPos(p[1]), edge);
+        const outcome r = wire ? api_mk_wire_line(PtPos(p[0]), PtPos(p[1]), edge, body)
+                               : api_mk_ed_line(PtPos(p[0]), PtPos(p[1]), edge);
         if (!r.ok()) return failed(r);
-        return finish(edge, wire, body);
+        return 1;
     }
     if (!wire) return 0; // a polyline has no single edge
     if (line->m_flags.IsSubType(255) != ENT_SUB_LINE_SEGMENTS)
         return GEI_PtsToWire(p, n, 0, 0, body);
-    // Separate segments: one wire of all the pairs.
-    BODY* first = nullptr;
-    for (long i = 0; i + 1 < n; i += 2) {
-        BODY* pair = nullptr;
-        if (!GEI_PtsToWire(p + i, 2, 0, 0, pair)) {
-            GEI_DeleteObject(first);
-            return 0;
-        }
-        if (!first) {
-            first = pair;
-            continue;
-        }
-        const outcome r = api_combine_body(pair, first);
-        if (!r.ok()) {
-            GEI_DeleteObject(pair);
-            GEI_DeleteObject(first);
-            return failed(r);
-        }
-    }
-    body = first;
+    // Separate segments: one body of all the pairs, side by side, made in one go.
+    std::vector<SPAposition> kept;
+    std::vector<int> sizes;
+    kept.reserve(static_cast<size_t>(n));
+    sizes.reserve(static_cast<size_t>(n / 2));
+    for (long i = 0; i + 1 < n; i += 2)
+        sizes.push_back(keep_points(p + i, 2, 0, kept));
+    const outcome r =
+        api_make_wires(static_cast<int>(sizes.size()), sizes.data(), kept.data(), body);
+    if (!r.ok()) return failed(r);
     return 1;
 }
 
@@ -312,22 +300,27 @@ short KVOCircleToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     const Pt3D c = a ^ n;
     a = n ^ c;
     a.scale(r);
+    // With `wire` the wire body is made at once: the same body as the edge wrapped.
+    auto ellipse = [&](double s, double e) {
+        return wire ? api_mk_wire_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge, body)
+                    : api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge);
+    };
     outcome result;
     if (circle->Angle() == 360.0) {
-        result = api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, 0.0, 2.0 * kPi, edge);
+        result = ellipse(0.0, 2.0 * kPi);
     } else {
         bool made = false;
         if (circle->m_flags.IsSubType(255) == 8 && circle->m_pts && circle->NumDefPts >= 3) {
-            const Pt3D* p = circle->m_pts;
-            made = api_curve_arc_3pt(PtPos(p[0]), PtPos(p[1]), PtPos(p[2]), false, edge).ok();
+            const SPAposition p0 = PtPos(circle->m_pts[0]), p1 = PtPos(circle->m_pts[1]),
+                              p2 = PtPos(circle->m_pts[2]);
+            made = (wire ? api_mk_wire_arc_3pt(p0, p1, p2, false, edge, body)
+                         : api_curve_arc_3pt(p0, p1, p2, false, edge))
+                       .ok();
         }
-        if (!made) {
-            result = api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, start * kDegree,
-                                       end * kDegree, edge);
-        }
+        if (!made) result = ellipse(start * kDegree, end * kDegree);
     }
     if (!result.ok()) return failed(result);
-    return finish(edge, wire, body);
+    return 1;
 }
 
 short KVOConicToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
@@ -343,9 +336,11 @@ short KVOConicToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     double rho = (conic->Rho() - 0.5) * 2.0;
     if (!(rho > 0.0)) rho = 0.001;
     if (rho >= 0.99999999) rho = 0.999;
-    const outcome r = api_mk_ed_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge);
+    const outcome r =
+        wire ? api_mk_wire_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge, body)
+             : api_mk_ed_conic(PtPos(p0), PtUVec(t0), PtPos(p1), PtUVec(t1), rho, edge);
     if (!r.ok()) return failed(r);
-    return finish(edge, wire, body);
+    return 1;
 }
 
 short KVOGroupToWire(EntData* entity, short wire, EDGE*& edge, BODY*& body) {

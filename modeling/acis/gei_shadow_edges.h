@@ -7,9 +7,9 @@
 //
 // Converter contract (KVO...ToWire): both outputs are cleared, the edge is built and stored, and
 // only with `wire` non-zero it is wrapped into a one-edge wire body (api_make_ewire uses the
-// edge up: the output then holds the body's edge). 1 on success, 0 on failure; on a failure
-// after the edge was made the edge output stays set and is the caller's. Edges and bodies
-// handed back are the caller's.
+// edge up: the output then holds the body's edge; lines, circles, conics and ellipses make that
+// body at once). 1 on success, 0 on failure; on a failure after the edge was made the edge output
+// stays set and is the caller's. Edges and bodies handed back are the caller's.
 //
 // A curve parameter t from 0 to 1 maps onto an edge as u = s + (e - s) t, s and e being the
 // edge's start and end parameters (-e and -s for a reversed edge); positions and derivatives are

@@ -1,6 +1,7 @@
 // Edges from curve data, copies of edges, and whole-edge questions.
 
 #include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/edge_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,118 +74,146 @@ Handle(Geom_BSplineCurve) round_from(const Handle(Geom_Curve) & g, double t0, do
 
 } // namespace
 
+namespace kernel {
+
+TopoDS_Edge edge_on(const Handle(Geom_Curve) & g, double first, double last) {
+    if (g.IsNull()) fail(ALGORITHM_FAILED, "no curve");
+    BRepBuilderAPI_MakeEdge mk(g, first, last);
+    if (!mk.IsDone()) fail(ALGORITHM_FAILED, "the curve gives no edge");
+    return mk.Edge();
+}
+
+TopoDS_Edge line_edge(const SPAposition& start, const SPAposition& end) {
+    require_point(start);
+    require_point(end);
+    const double len = distance_to_point(start, end);
+    if (len <= SPAresabs) fail(BAD_ARGUMENT, "the ends of the line coincide");
+    return edge_on(new Geom_Line(to_gp(start), gp_Dir(to_gp(end - start))), 0.0, len);
+}
+
+TopoDS_Edge ellipse_edge(const SPAposition& centre, const SPAunit_vector& normal,
+                         const SPAvector& major_axis, double radius_ratio, double start,
+                         double end) {
+    require_point(centre);
+    const gp_Vec n = vec_of(normal);
+    gp_Vec a = to_gp(major_axis);
+    if (!finite(major_axis) || !std::isfinite(radius_ratio) || !std::isfinite(start) ||
+        !std::isfinite(end)) {
+        fail(BAD_ARGUMENT, "not a number");
+    }
+    if (n.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no normal");
+    const double r = a.Magnitude();
+    if (r <= SPAresabs) fail(BAD_ARGUMENT, "the major radius is zero");
+    if (std::fabs(a.Dot(n)) > 1e-6 * r) {
+        fail(BAD_ARGUMENT, "the major axis is not perpendicular to the normal");
+    }
+    a -= a.Dot(n) * n;
+    if (!(radius_ratio > 0.0) || radius_ratio > 1.0 + 1e-12) {
+        fail(BAD_ARGUMENT, "the radius ratio must lie in (0, 1]");
+    }
+    if (radius_ratio * r <= SPAresabs) fail(BAD_ARGUMENT, "the minor radius is zero");
+    const gp_Ax2 ax(to_gp(centre), gp_Dir(n), gp_Dir(a));
+    Handle(Geom_Curve) g;
+    if (radius_ratio >= 1.0 - 1e-12) {
+        g = new Geom_Circle(ax, r);
+    } else {
+        g = new Geom_Ellipse(ax, r, radius_ratio * r);
+    }
+    if (end <= start) end += kTwoPi * std::ceil((start - end) / kTwoPi + 1e-15);
+    if (end <= start) end += kTwoPi;
+    if (end - start > kTwoPi) end = start + kTwoPi;
+    return edge_on(g, start, end);
+}
+
+TopoDS_Edge arc_3pt_edge(const SPAposition& p1, const SPAposition& p2, const SPAposition& p3,
+                         bool full) {
+    require_point(p1);
+    require_point(p2);
+    require_point(p3);
+    const gp_Pnt a = to_gp(p1), b = to_gp(p2), c = to_gp(p3);
+    const double tol = SPAresabs;
+    if (a.Distance(b) <= tol || b.Distance(c) <= tol || a.Distance(c) <= tol) {
+        fail(BAD_ARGUMENT, "two of the points coincide");
+    }
+    const gp_Vec n = gp_Vec(a, b).Crossed(gp_Vec(a, c));
+    if (n.Magnitude() <= tol * std::fmax(a.Distance(b), a.Distance(c))) {
+        fail(BAD_ARGUMENT, "the points are collinear");
+    }
+    gce_MakeCirc mk(a, b, c);
+    if (!mk.IsDone()) fail(ALGORITHM_FAILED, "no circle through the points");
+    const gp_Pnt centre = mk.Value().Location();
+    const double r = mk.Value().Radius();
+    const gp_Ax2 ax(centre, gp_Dir(n), gp_Dir(gp_Vec(centre, a)));
+    Handle(Geom_Circle) circle = new Geom_Circle(ax, r);
+    if (full) return edge_on(circle, 0.0, kTwoPi);
+    const double end = ElCLib::Parameter(circle->Circ(), c);
+    return edge_on(circle, 0.0, end > 0.0 ? end : kTwoPi);
+}
+
+TopoDS_Edge conic_edge(const SPAposition& start, const SPAunit_vector& start_tangent,
+                       const SPAposition& end, const SPAunit_vector& end_tangent, double rho) {
+    require_point(start);
+    require_point(end);
+    if (!(rho > 0.0 && rho < 1.0)) fail(BAD_ARGUMENT, "rho must lie in (0, 1)");
+    const gp_Pnt p0 = to_gp(start), p1 = to_gp(end);
+    const gp_Vec t0 = vec_of(start_tangent), t1 = vec_of(end_tangent);
+    if (t0.Magnitude() < 0.5 || t1.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no tangent");
+    const double chord = p0.Distance(p1);
+    if (chord <= SPAresabs) fail(BAD_ARGUMENT, "the ends coincide");
+    // The apex: where p0 + a t0 meets p1 + b t1.
+    const gp_Vec w(p1, p0);
+    const double tt = t0.Dot(t1);
+    const double den = 1.0 - tt * tt;
+    if (den <= 1e-12) fail(BAD_ARGUMENT, "the end tangents are parallel");
+    const double a = (tt * t1.Dot(w) - t0.Dot(w)) / den;
+    const double b = (t1.Dot(w) - tt * t0.Dot(w)) / den;
+    const gp_Pnt s0 = p0.Translated(a * t0), s1 = p1.Translated(b * t1);
+    if (s0.Distance(s1) > SPAresabs * std::fmax(1.0, chord)) {
+        fail(BAD_ARGUMENT, "the end tangents do not meet");
+    }
+    if (a <= SPAresabs || b <= SPAresabs) {
+        fail(BAD_ARGUMENT, "the end tangents do not point towards their meeting point");
+    }
+    TColgp_Array1OfPnt poles(1, 3);
+    poles(1) = p0;
+    poles(2) = gp_Pnt(0.5 * (s0.XYZ() + s1.XYZ()));
+    poles(3) = p1;
+    TColStd_Array1OfReal weights(1, 3);
+    weights(1) = weights(3) = 1.0;
+    weights(2) = rho / (1.0 - rho);
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots(1) = 0.0;
+    knots(2) = 1.0;
+    mults(1) = mults(2) = 3;
+    return edge_on(new Geom_BSplineCurve(poles, weights, knots, mults, 2), 0.0, 1.0);
+}
+
+} // namespace kernel
+
 outcome api_mk_ed_line(const SPAposition& start, const SPAposition& end, EDGE*& edge) {
-    return made_edge("api_mk_ed_line", edge, [&] {
-        require_point(start);
-        require_point(end);
-        const double len = distance_to_point(start, end);
-        if (len <= SPAresabs) fail(BAD_ARGUMENT, "the ends of the line coincide");
-        return make_free_edge(new Geom_Line(to_gp(start), gp_Dir(to_gp(end - start))), 0.0, len);
-    });
+    return made_edge("api_mk_ed_line", edge, [&] { return make_free_edge(line_edge(start, end)); });
 }
 
 outcome api_mk_ed_ellipse(const SPAposition& centre, const SPAunit_vector& normal,
                           const SPAvector& major_axis, double radius_ratio, double start,
                           double end, EDGE*& edge) {
     return made_edge("api_mk_ed_ellipse", edge, [&] {
-        require_point(centre);
-        const gp_Vec n = vec_of(normal);
-        gp_Vec a = to_gp(major_axis);
-        if (!finite(major_axis) || !std::isfinite(radius_ratio) || !std::isfinite(start) ||
-            !std::isfinite(end)) {
-            fail(BAD_ARGUMENT, "not a number");
-        }
-        if (n.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no normal");
-        const double r = a.Magnitude();
-        if (r <= SPAresabs) fail(BAD_ARGUMENT, "the major radius is zero");
-        if (std::fabs(a.Dot(n)) > 1e-6 * r) {
-            fail(BAD_ARGUMENT, "the major axis is not perpendicular to the normal");
-        }
-        a -= a.Dot(n) * n;
-        if (!(radius_ratio > 0.0) || radius_ratio > 1.0 + 1e-12) {
-            fail(BAD_ARGUMENT, "the radius ratio must lie in (0, 1]");
-        }
-        if (radius_ratio * r <= SPAresabs) fail(BAD_ARGUMENT, "the minor radius is zero");
-        const gp_Ax2 ax(to_gp(centre), gp_Dir(n), gp_Dir(a));
-        Handle(Geom_Curve) g;
-        if (radius_ratio >= 1.0 - 1e-12) {
-            g = new Geom_Circle(ax, r);
-        } else {
-            g = new Geom_Ellipse(ax, r, radius_ratio * r);
-        }
-        if (end <= start) end += kTwoPi * std::ceil((start - end) / kTwoPi + 1e-15);
-        if (end <= start) end += kTwoPi;
-        if (end - start > kTwoPi) end = start + kTwoPi;
-        return make_free_edge(g, start, end);
+        return make_free_edge(ellipse_edge(centre, normal, major_axis, radius_ratio, start, end));
     });
 }
 
 outcome api_curve_arc_3pt(const SPAposition& p1, const SPAposition& p2, const SPAposition& p3,
                           bool full, EDGE*& arc) {
-    return made_edge("api_curve_arc_3pt", arc, [&] {
-        require_point(p1);
-        require_point(p2);
-        require_point(p3);
-        const gp_Pnt a = to_gp(p1), b = to_gp(p2), c = to_gp(p3);
-        const double tol = SPAresabs;
-        if (a.Distance(b) <= tol || b.Distance(c) <= tol || a.Distance(c) <= tol) {
-            fail(BAD_ARGUMENT, "two of the points coincide");
-        }
-        const gp_Vec n = gp_Vec(a, b).Crossed(gp_Vec(a, c));
-        if (n.Magnitude() <= tol * std::fmax(a.Distance(b), a.Distance(c))) {
-            fail(BAD_ARGUMENT, "the points are collinear");
-        }
-        gce_MakeCirc mk(a, b, c);
-        if (!mk.IsDone()) fail(ALGORITHM_FAILED, "no circle through the points");
-        const gp_Pnt centre = mk.Value().Location();
-        const double r = mk.Value().Radius();
-        const gp_Ax2 ax(centre, gp_Dir(n), gp_Dir(gp_Vec(centre, a)));
-        Handle(Geom_Circle) circle = new Geom_Circle(ax, r);
-        if (full) return make_free_edge(circle, 0.0, kTwoPi);
-        const double end = ElCLib::Parameter(circle->Circ(), c);
-        return make_free_edge(circle, 0.0, end > 0.0 ? end : kTwoPi);
-    });
+    return made_edge("api_curve_arc_3pt", arc,
+                     [&] { return make_free_edge(arc_3pt_edge(p1, p2, p3, full)); });
 }
 
 outcome api_mk_ed_conic(const SPAposition& start, const SPAunit_vector& start_tangent,
                         const SPAposition& end, const SPAunit_vector& end_tangent, double rho,
                         EDGE*& edge) {
     return made_edge("api_mk_ed_conic", edge, [&] {
-        require_point(start);
-        require_point(end);
-        if (!(rho > 0.0 && rho < 1.0)) fail(BAD_ARGUMENT, "rho must lie in (0, 1)");
-        const gp_Pnt p0 = to_gp(start), p1 = to_gp(end);
-        const gp_Vec t0 = vec_of(start_tangent), t1 = vec_of(end_tangent);
-        if (t0.Magnitude() < 0.5 || t1.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no tangent");
-        const double chord = p0.Distance(p1);
-        if (chord <= SPAresabs) fail(BAD_ARGUMENT, "the ends coincide");
-        // The apex: where p0 + a t0 meets p1 + b t1.
-        const gp_Vec w(p1, p0);
-        const double tt = t0.Dot(t1);
-        const double den = 1.0 - tt * tt;
-        if (den <= 1e-12) fail(BAD_ARGUMENT, "the end tangents are parallel");
-        const double a = (tt * t1.Dot(w) - t0.Dot(w)) / den;
-        const double b = (t1.Dot(w) - tt * t0.Dot(w)) / den;
-        const gp_Pnt s0 = p0.Translated(a * t0), s1 = p1.Translated(b * t1);
-        if (s0.Distance(s1) > SPAresabs * std::fmax(1.0, chord)) {
-            fail(BAD_ARGUMENT, "the end tangents do not meet");
-        }
-        if (a <= SPAresabs || b <= SPAresabs) {
-            fail(BAD_ARGUMENT, "the end tangents do not point towards their meeting point");
-        }
-        TColgp_Array1OfPnt poles(1, 3);
-        poles(1) = p0;
-        poles(2) = gp_Pnt(0.5 * (s0.XYZ() + s1.XYZ()));
-        poles(3) = p1;
-        TColStd_Array1OfReal weights(1, 3);
-        weights(1) = weights(3) = 1.0;
-        weights(2) = rho / (1.0 - rho);
-        TColStd_Array1OfReal knots(1, 2);
-        TColStd_Array1OfInteger mults(1, 2);
-        knots(1) = 0.0;
-        knots(2) = 1.0;
-        mults(1) = mults(2) = 3;
-        return make_free_edge(new Geom_BSplineCurve(poles, weights, knots, mults, 2), 0.0, 1.0);
+        return make_free_edge(conic_edge(start, start_tangent, end, end_tangent, rho));
     });
 }
 

@@ -28,6 +28,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include "modeling/acis/kernel/edge_shapes.h"
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/occ_history.h"
@@ -119,33 +120,37 @@ outcome api_make_ewire(int count, EDGE* edges[], BODY*& body) {
     return r;
 }
 
+namespace kernel {
+
+TopoDS_Shape polyline_shape(int count, const SPAposition* points) {
+    if (!points || count < 1) fail(BAD_ARGUMENT, "no points");
+    for (int i = 0; i < count; ++i) {
+        const SPAposition& p = points[i];
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
+            fail(BAD_ARGUMENT, "a position is not a number");
+        }
+        if (i > 0 && distance_to_point(points[i - 1], p) <= SPAresabs) {
+            fail(BAD_ARGUMENT, "two consecutive points coincide");
+        }
+    }
+    if (count == 1) return BRepBuilderAPI_MakeVertex(to_gp(points[0])).Vertex();
+    const bool closed = count > 2 && distance_to_point(points[0], points[count - 1]) <= SPAresabs;
+    const int n = closed ? count - 1 : count;
+    BRepBuilderAPI_MakePolygon poly;
+    for (int i = 0; i < n; ++i)
+        poly.Add(to_gp(points[i]));
+    if (closed) poly.Close();
+    if (!poly.IsDone()) fail(ALGORITHM_FAILED, "polyline");
+    return poly.Wire();
+}
+
+} // namespace kernel
+
 outcome api_make_wire(BODY* in_body, int count, const SPAposition* points, BODY*& body) {
     BODY* made = nullptr;
     const outcome r = run_api("api_make_wire", [&] {
         if (in_body) fail(NOT_SUPPORTED, "appending to a body");
-        if (!points || count < 1) fail(BAD_ARGUMENT, "no points");
-        for (int i = 0; i < count; ++i) {
-            const SPAposition& p = points[i];
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
-                fail(BAD_ARGUMENT, "a position is not a number");
-            }
-            if (i > 0 && distance_to_point(points[i - 1], p) <= SPAresabs) {
-                fail(BAD_ARGUMENT, "two consecutive points coincide");
-            }
-        }
-        if (count == 1) {
-            made = create_body(BRepBuilderAPI_MakeVertex(to_gp(points[0])).Vertex());
-            return;
-        }
-        const bool closed =
-            count > 2 && distance_to_point(points[0], points[count - 1]) <= SPAresabs;
-        const int n = closed ? count - 1 : count;
-        BRepBuilderAPI_MakePolygon poly;
-        for (int i = 0; i < n; ++i)
-            poly.Add(to_gp(points[i]));
-        if (closed) poly.Close();
-        if (!poly.IsDone()) fail(ALGORITHM_FAILED, "polyline");
-        made = create_body(poly.Wire());
+        made = create_body(polyline_shape(count, points));
     });
     if (r.ok()) body = made;
     return r;

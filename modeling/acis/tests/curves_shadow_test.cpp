@@ -5,6 +5,7 @@
 
 #include "modeling/acis/attrib_kvoid.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -197,6 +198,53 @@ TEST_F(ShadowTest, CirclesAndArcs) {
     // A radius below 1e-6 gives nothing, silently.
     CircleClass* tiny = Arc(Pt3D(0, 0, 0), 0.5e-6, 0, 360);
     EXPECT_EQ(GEI_KVOToEdge(tiny, edge), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A curve's wire body is its edge wrapped, whichever way the converter makes it.
+TEST_F(ShadowTest, AWireIsTheCurvesEdgeWrapped) {
+    auto saved = [](BODY* body) {
+        ENTITY_LIST list;
+        list.add(body);
+        std::vector<unsigned char> data;
+        EXPECT_TRUE(api_save_entity_list(list, data).ok());
+        return data;
+    };
+    CircleClass* three = Arc(Pt3D(0, 0, 0), 1.0, 90, 180);
+    three->m_flags.SetSubType(8);
+    const Pt3D onArc[3] = {{0, 1, 0}, {-0.7071067811865476, 0.7071067811865476, 0}, {-1, 0, 0}};
+    three->AssignPts(onArc, 3);
+    CircleClass* inLine = Arc(Pt3D(0, 0, 0), 1.0, 90, 180);
+    inLine->m_flags.SetSubType(8);
+    const Pt3D straight[3] = {{0, 5, 0}, {1, 5, 0}, {2, 5, 0}};
+    inLine->AssignPts(straight, 3);
+    struct Case {
+        const char* name;
+        EntData* curve;
+    };
+    const Case cases[] = {
+        {"line", Line(Pt3D(0, 0, 0), Pt3D(3, 4, 1))},
+        {"circle", Arc(Pt3D(1, 2, 0), 2.0, 0, 360)},
+        {"arc", Arc(Pt3D(0, 0, 0), 1.0, 30, 300)},
+        {"arc through three points", three},
+        {"three points in a line", inLine},
+        {"conic", Conic(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0), 0.707)},
+        {"ellipse", Ellipse(Pt3D(1, 1, 0), 3, 1, 0, 360)},
+        {"elliptical arc", Ellipse(Pt3D(0, 0, 0), 3, 1, 45, 200)},
+        {"ellipse taller than wide", Ellipse(Pt3D(0, 0, 0), 1, 3, 10, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EDGE* edge = nullptr;
+        ASSERT_EQ(GEI_KVOToEdge(c.curve, edge), 1);
+        BODY* wrapped = nullptr;
+        ASSERT_TRUE(GEI_EdgeToWire(edge, wrapped).ok());
+        Keep(wrapped);
+        BODY* wire = nullptr;
+        ASSERT_EQ(GEI_KVOToWire(c.curve, wire), 1);
+        Keep(wire);
+        EXPECT_EQ(saved(wire), saved(wrapped));
+    }
     EXPECT_TRUE(boxes.empty());
 }
 
