@@ -479,9 +479,9 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     *nu = a;
     *nv = b;
     const long want = a * b;
-    if (length >= 0 && want <= length / 6 + 1) points->resize(size_t(want));
-    Pt3D* const out = points->data();
-    const long room = long(points->size());
+    // Reserved, not resized: points are appended into the memory without zero-filling it first.
+    const bool keep = length < 0 || want <= length / 6 + 1;
+    if (length >= 0 && keep) points->reserve(size_t(want));
     long n = 0;
     while (more()) {
         const char* const from = s.at;
@@ -503,10 +503,7 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
         }
         if (!ok) continue;
         // Points are kept only up to the count, however many lines follow.
-        if (n < room)
-            out[n] = pt;
-        else if (length < 0 && n < want)
-            points->push_back(pt);
+        if (keep && n < want) points->push_back(pt);
         ++n;
     }
     if (text.Failed()) return fail(kImportUnreadable);
