@@ -147,15 +147,8 @@ void BM_GEIHeal600Faces(benchmark::State& state) {
 }
 BENCHMARK(BM_GEIHeal600Faces)->Unit(benchmark::kMillisecond);
 
-void BM_RawSew600Faces(benchmark::State& state) {
-    std::vector<TopoDS_Shape> faces;
-    for (int k = 0; k < kCubes; ++k) {
-        const TopoDS_Shape box =
-            BRepPrimAPI_MakeBox(gp_Pnt(2.0 * (k % 10) - 0.5, 2.0 * (k / 10) - 0.5, -0.5), 1, 1, 1)
-                .Shape();
-        for (TopExp_Explorer ex(box, TopAbs_FACE); ex.More(); ex.Next())
-            faces.push_back(BRepBuilderAPI_Copy(ex.Current()).Shape());
-    }
+// Raw sewing of the faces and a solid made of each shell, numbered, once per iteration.
+void sew_into_solids(const std::vector<TopoDS_Shape>& faces, benchmark::State& state) {
     for (auto _ : state) {
         BRepBuilderAPI_Sewing sewing(0.001);
         for (const TopoDS_Shape& f : faces)
@@ -171,6 +164,18 @@ void BM_RawSew600Faces(benchmark::State& state) {
         benchmark::DoNotOptimize(solids);
     }
 }
+
+void BM_RawSew600Faces(benchmark::State& state) {
+    std::vector<TopoDS_Shape> faces;
+    for (int k = 0; k < kCubes; ++k) {
+        const TopoDS_Shape box =
+            BRepPrimAPI_MakeBox(gp_Pnt(2.0 * (k % 10) - 0.5, 2.0 * (k / 10) - 0.5, -0.5), 1, 1, 1)
+                .Shape();
+        for (TopExp_Explorer ex(box, TopAbs_FACE); ex.More(); ex.Next())
+            faces.push_back(BRepBuilderAPI_Copy(ex.Current()).Shape());
+    }
+    sew_into_solids(faces, state);
+}
 BENCHMARK(BM_RawSew600Faces)->Unit(benchmark::kMillisecond);
 
 void BM_RawSewLayerFaces(benchmark::State& state) {
@@ -179,20 +184,7 @@ void BM_RawSewLayerFaces(benchmark::State& state) {
     for (BODY* b : ses.sheets)
         for (TopExp_Explorer ex(kernel::body_shape(b), TopAbs_FACE); ex.More(); ex.Next())
             faces.push_back(ex.Current());
-    for (auto _ : state) {
-        BRepBuilderAPI_Sewing sewing(0.001);
-        for (const TopoDS_Shape& f : faces)
-            sewing.Add(f);
-        sewing.Perform();
-        const TopoDS_Shape sewn = sewing.SewedShape();
-        int solids = 0;
-        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next()) {
-            BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(ex.Current()));
-            solids += maker.IsDone() ? 1 : 0;
-            number(maker.Solid(), state);
-        }
-        benchmark::DoNotOptimize(solids);
-    }
+    sew_into_solids(faces, state);
 }
 BENCHMARK(BM_RawSewLayerFaces)->Unit(benchmark::kMillisecond);
 

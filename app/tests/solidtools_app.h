@@ -127,19 +127,19 @@ protected:
         unsigned short mods = 0;
         unsigned short held = 0; // the modifiers still down after the click
     };
+    // The clicks posted at once, each followed by a move with the modifiers still held.
+    void PostClicks(std::vector<Click> const& clicks) {
+        for (Click const& c : clicks) {
+            const Pt3D p = c.where();
+            PostClickAt(p, c.mods);
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+            script.PostMove(x, y, c.held);
+        }
+    }
     void ClickAt(std::vector<Click> clicks) {
-        Step([this, clicks] {
-            for (Click const& c : clicks) {
-                short x = 0, y = 0;
-                curDrawView->ModToWin(c.where(), &x, &y);
-                SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
-                ExpectOnDrawing(x, y);
-                script.PostMove(x, y, c.mods);
-                script.PostMouseDown(x, y, c.mods);
-                script.PostMouseUp(x, y, c.mods);
-                script.PostMove(x, y, c.held);
-            }
-        });
+        Step([this, clicks] { PostClicks(clicks); });
     }
     // A click at a pixel of the drawing window; PostClickLocal posts it at once.
     void PostClickLocal(short x, short y) {

@@ -188,16 +188,7 @@ protected:
     void Clicks(std::vector<Pt3D> points) { ClicksThenTyped(points); }
     void ClicksThenTyped(std::vector<Click> clicks, Typed typed) {
         Step([this, clicks, typed] {
-            for (Click const& c : clicks) {
-                short x = 0, y = 0;
-                curDrawView->ModToWin(c.where(), &x, &y);
-                SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
-                ExpectOnDrawing(x, y);
-                script.PostMove(x, y, c.mods);
-                script.PostMouseDown(x, y, c.mods);
-                script.PostMouseUp(x, y, c.mods);
-                script.PostMove(x, y, c.held);
-            }
+            PostClicks(clicks);
             if (!typed.empty()) PostTyped(typed);
         });
     }
