@@ -34,15 +34,6 @@ namespace {
 
 class BlendToolsApp : public SolidToolsApp {
 protected:
-    // The Option key pressed and let go over the drawing, as a tap.
-    void OptionTap() {
-        Step([this] {
-            short x = 5, y = 5;
-            SYS_LocalToGlobal(CurrentId(), &x, &y);
-            script.PostMove(x, y, kModOption);
-            script.PostMove(x, y, 0);
-        });
-    }
     // The face of the solid whose outward normal is +z and lies highest.
     static long TopFace(SolidClass* s) {
         ENTITY_LIST faces;

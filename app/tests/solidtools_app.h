@@ -138,6 +138,15 @@ protected:
             script.PostMove(x, y, c.held);
         }
     }
+    // The Option key pressed and let go over the drawing, as a tap.
+    void OptionTap() {
+        Step([this] {
+            short x = 5, y = 5;
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y, kModOption);
+            script.PostMove(x, y, 0);
+        });
+    }
     void ClickAt(std::vector<Click> clicks) {
         Step([this, clicks] { PostClicks(clicks); });
     }

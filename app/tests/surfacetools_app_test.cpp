@@ -47,6 +47,16 @@ using Census = SurfCensus;
 
 class SurfaceToolsApp : public SurfToolsApp {
 protected:
+    // The surface palette's family and its item are the current tool.
+    static void ExpectChosen(short family, short item) {
+        ASSERT_TRUE(globals);
+        EXPECT_EQ(globals->m_menuId, 120);
+        EXPECT_EQ(globals->m_menuItem, family);
+        EXPECT_EQ(SURF_CurrentOption(surface_popup), family);
+        PopUpClass* child = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(surface_popup->GetChildID(family), &child));
+        EXPECT_EQ(SURF_CurrentOption(child), item);
+    }
     using SurfToolsApp::ClickLocal;
     void ClickLocal(std::vector<std::pair<short, short>> points) {
         Step([this, points] {
@@ -67,13 +77,7 @@ TEST_F(SurfaceToolsApp, APalettePickRunsItsFamilyAndTool) {
         Choose(c.family, c.item);
         Step([c] {
             SCOPED_TRACE(c.family);
-            ASSERT_TRUE(globals);
-            EXPECT_EQ(globals->m_menuId, 120);
-            EXPECT_EQ(globals->m_menuItem, c.family);
-            EXPECT_EQ(SURF_CurrentOption(surface_popup), c.family);
-            PopUpClass* child = nullptr;
-            ASSERT_TRUE(POPUP_GetPopup(surface_popup->GetChildID(c.family), &child));
-            EXPECT_EQ(SURF_CurrentOption(child), c.item);
+            ExpectChosen(c.family, c.item);
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });
@@ -262,12 +266,7 @@ TEST_F(SurfaceToolsApp, KeysGivenToSurfaceCommandsChooseTheirItems) {
         });
         Step([&c] {
             SCOPED_TRACE(c.internal);
-            EXPECT_EQ(globals->m_menuId, 120);
-            EXPECT_EQ(globals->m_menuItem, c.family);
-            EXPECT_EQ(SURF_CurrentOption(surface_popup), c.family);
-            PopUpClass* child = nullptr;
-            ASSERT_TRUE(POPUP_GetPopup(surface_popup->GetChildID(c.family), &child));
-            EXPECT_EQ(SURF_CurrentOption(child), c.item);
+            ExpectChosen(c.family, c.item);
         });
     }
     Escape();

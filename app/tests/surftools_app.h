@@ -156,15 +156,6 @@ protected:
     void Remember(SurfCensus* into) {
         Step([into] { *into = Count(); });
     }
-    // The Option key pressed and let go over the drawing, as a tap.
-    void OptionTap() {
-        Step([this] {
-            short x = 5, y = 5;
-            SYS_LocalToGlobal(CurrentId(), &x, &y);
-            script.PostMove(x, y, kModOption);
-            script.PostMove(x, y, 0);
-        });
-    }
     using Typed = std::vector<std::pair<short, std::string>>;
     // Clicks at model points with shift held through all but the last (which ends the pick),
     // then the typed fields, all posted in one step.
