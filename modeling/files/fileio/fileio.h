@@ -107,21 +107,18 @@ inline void FILEIO_read_end(long stream, char mode) {
 // bytes of a binary stream (modes 2 and 11) when the window holds them or can be made to, else
 // null with the stream unmoved. A record reader written once over an `In` reads the run through
 // FILEIO_RunReader and any other stream through FILEIO_StreamReader: the same values either way.
-inline const unsigned char* FILEIO_TakeRun(long stream, char mode, long n) {
-    if (mode != 2 && mode != 11) return nullptr;
-    StreamBuffer* b = fileio_Buffer(stream);
-    if (!b || b->Ensure(n) < n) return nullptr;
-    const auto* p = reinterpret_cast<const unsigned char*>(b->Here());
-    b->Advance(n);
-    return p;
-}
-
-// The same n bytes without moving the stream: a reader looks at a record before it takes it.
+// FILEIO_PeekRun gives the same n bytes without moving the stream: a reader looks at a record
+// before it takes it.
 inline const unsigned char* FILEIO_PeekRun(long stream, char mode, long n) {
     if (mode != 2 && mode != 11) return nullptr;
     StreamBuffer* b = fileio_Buffer(stream);
     if (!b || b->Ensure(n) < n) return nullptr;
     return reinterpret_cast<const unsigned char*>(b->Here());
+}
+inline const unsigned char* FILEIO_TakeRun(long stream, char mode, long n) {
+    const unsigned char* p = FILEIO_PeekRun(stream, mode, n);
+    if (p) fileio_Buffer(stream)->Advance(n);
+    return p;
 }
 
 class FILEIO_RunReader {
