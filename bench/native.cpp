@@ -195,6 +195,27 @@ void BM_PlainRead(benchmark::State& state) {
     Report(state, d.count, bytes);
 }
 
+// Only the drawing's lines, made in memory with no file: the least any reader pays to hold them,
+// since a line is the cheapest entity and eight in ten of the drawing's entities are lines.
+void BM_MakeLines(benchmark::State& state) {
+    Environment& env = Env();
+    Drawing& d = env.Get(state.range(1), FormOf(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<EntListClass>();
+        thelist = document.get();
+        state.ResumeTiming();
+        for (long i = 0; i < d.count; ++i)
+            if (i % 10 < 8) document->Insert(MakeEntity(i));
+        state.PauseTiming();
+        document->FreeList(1);
+        document.reset();
+        thelist = &d.entities;
+        state.ResumeTiming();
+    }
+    Report(state, d.count, 0);
+}
+
 // Size by size, so that each drawing is made once: the plain read, the reader and the writer of
 // each form side by side.
 const bool registered = [] {
@@ -204,6 +225,9 @@ const bool registered = [] {
                 ->Args({form, count})
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("BM_ReadDrawing", BM_ReadDrawing)
+                ->Args({form, count})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_MakeLines", BM_MakeLines)
                 ->Args({form, count})
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("BM_WriteDrawing", BM_WriteDrawing)
