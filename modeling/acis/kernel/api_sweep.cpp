@@ -38,6 +38,7 @@
 #include <gp_Ax1.hxx>
 
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/edge_shapes.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/occ_sweep.h"
@@ -417,9 +418,9 @@ double straight_face_area(const TopoDS_Face& face, const gp_Dir& n) {
     return 0.5 * std::fabs(sum.Dot(n.XYZ()));
 }
 
-// The face on one closed planar wire of the body, facing `normal`, its plane curves stored.
-TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
-    const TopoDS_Shape& shape = kernel::rep_of(kernel::require_body(wire))->state.shape;
+// The face on the one closed planar wire of the shape, facing `normal`, its plane curves
+// stored; `wire` is the body the shape is of, named when it holds no wire.
+TopoDS_Face planar_wire_face(const TopoDS_Shape& shape, const SPAunit_vector& normal, BODY* wire) {
     if (!shape.Location().IsIdentity()) kernel::fail(NOT_SUPPORTED, "a placed wire");
     TopExp_Explorer x(shape, TopAbs_WIRE);
     if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
@@ -446,6 +447,28 @@ TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
     return face;
 }
 
+TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
+    return planar_wire_face(kernel::rep_of(kernel::require_body(wire))->state.shape, normal, wire);
+}
+
+// The face revolved about the axis through `point` into a new body (see api_sw_face_axis).
+BODY* revolved_face(const TopoDS_Face& face, const SPAposition& point, const SPAvector& axis,
+                    double angle, const char* where) {
+    const gp_Ax1 ax(kernel::to_gp(point), gp_Dir(kernel::to_gp(axis)));
+    const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
+    poll_interrupt(where);
+    BRepPrimAPI_MakeRevol mk(face, ax, a, Standard_True);
+    mk.Build();
+    kernel::require_done(mk, "revolution");
+    return kernel::create_body(mk.Shape());
+}
+
+void check_revolution(const SPAvector& axis, double angle) {
+    if (!std::isfinite(angle)) kernel::fail(BAD_ARGUMENT, "not a number");
+    if (!(axis.len() > SPAresabs)) kernel::fail(BAD_ARGUMENT, "the axis has no direction");
+    if (std::fabs(angle) <= 1e-12) kernel::fail(BAD_ARGUMENT, "the sweep angle is 0");
+}
+
 } // namespace
 
 outcome api_sw_planar_wire_vec(BODY* wire, const SPAunit_vector& normal, const SPAvector& path,
@@ -464,17 +487,23 @@ outcome api_sw_planar_wire_axis(BODY* wire, const SPAunit_vector& normal, const 
                                 const SPAvector& axis, double angle, BODY*& new_body) {
     BODY* made = nullptr;
     const outcome r = run_api("api_sw_planar_wire_axis", [&] {
-        if (!std::isfinite(angle)) kernel::fail(BAD_ARGUMENT, "not a number");
-        if (!(axis.len() > SPAresabs)) kernel::fail(BAD_ARGUMENT, "the axis has no direction");
-        if (std::fabs(angle) <= 1e-12) kernel::fail(BAD_ARGUMENT, "the sweep angle is 0");
-        const TopoDS_Face face = planar_wire_face(wire, normal);
-        const gp_Ax1 ax(kernel::to_gp(point), gp_Dir(kernel::to_gp(axis)));
-        const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
-        poll_interrupt("api_sw_planar_wire_axis");
-        BRepPrimAPI_MakeRevol mk(face, ax, a, Standard_True);
-        mk.Build();
-        kernel::require_done(mk, "revolution");
-        made = kernel::create_body(mk.Shape());
+        check_revolution(axis, angle);
+        made = revolved_face(planar_wire_face(wire, normal), point, axis, angle,
+                             "api_sw_planar_wire_axis");
+    });
+    if (r.ok()) new_body = made;
+    return r;
+}
+
+outcome api_sw_planar_polyline_axis(int count, const SPAposition* points,
+                                    const SPAunit_vector& normal, const SPAposition& point,
+                                    const SPAvector& axis, double angle, BODY*& new_body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_sw_planar_polyline_axis", [&] {
+        const TopoDS_Shape outline = kernel::polyline_shape(count, points);
+        check_revolution(axis, angle);
+        made = revolved_face(planar_wire_face(outline, normal, nullptr), point, axis, angle,
+                             "api_sw_planar_polyline_axis");
     });
     if (r.ok()) new_body = made;
     return r;
