@@ -33,6 +33,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
@@ -401,38 +402,58 @@ outcome api_loft_faces(FACE* first, double magnitude1, FACE* second, double magn
 
 namespace {
 
+// The edges of a face wire by wire, as an explorer meets them (orientation and placement
+// composed), without the explorer's stack allocated each time; false as soon as `fn` is.
+template <class Fn> bool each_face_edge(const TopoDS_Face& face, Fn&& fn) {
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+        for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+            if (e.Value().ShapeType() == TopAbs_EDGE && !fn(TopoDS::Edge(e.Value()))) return false;
+        }
+    }
+    return true;
+}
+
 // The area of a plane face bounded by straight edges alone, from their ends (the vector area of
 // the closed polygon along the plane's normal n); -1 when an edge is not straight.
 double straight_face_area(const TopoDS_Face& face, const gp_Dir& n) {
     gp_XYZ sum(0, 0, 0);
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    const bool straight = each_face_edge(face, [&](const TopoDS_Edge& edge) {
         double a = 0, b = 0;
         const Handle(Geom_Curve) c = BRep_Tool::Curve(edge, a, b);
-        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return -1;
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
         TopoDS_Vertex v0, v1;
         TopExp::Vertices(edge, v0, v1, Standard_True);
-        if (v0.IsNull() || v1.IsNull()) return -1;
+        if (v0.IsNull() || v1.IsNull()) return false;
         sum += BRep_Tool::Pnt(v0).XYZ() ^ BRep_Tool::Pnt(v1).XYZ();
-    }
-    return 0.5 * std::fabs(sum.Dot(n.XYZ()));
+        return true;
+    });
+    return straight ? 0.5 * std::fabs(sum.Dot(n.XYZ())) : -1;
 }
 
 // The face on the one closed planar wire of the shape, facing `normal`, its plane curves
 // stored; `wire` is the body the shape is of, named when it holds no wire.
 TopoDS_Face planar_wire_face(const TopoDS_Shape& shape, const SPAunit_vector& normal, BODY* wire) {
     if (!shape.Location().IsIdentity()) kernel::fail(NOT_SUPPORTED, "a placed wire");
-    TopExp_Explorer x(shape, TopAbs_WIRE);
-    if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
-    const TopoDS_Wire w = TopoDS::Wire(x.Current());
-    x.Next();
-    if (x.More() || !BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
+    TopoDS_Wire w;
+    if (shape.ShapeType() == TopAbs_WIRE) {
+        w = TopoDS::Wire(shape); // what an explorer would find, alone
+    } else {
+        TopExp_Explorer x(shape, TopAbs_WIRE);
+        if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
+        w = TopoDS::Wire(x.Current());
+        x.Next();
+        if (x.More()) kernel::fail(NOT_SUPPORTED, "not one closed wire");
+    }
+    if (!BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
     BRepBuilderAPI_MakeFace mk(w, Standard_True);
     if (!mk.IsDone()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
     TopoDS_Face face = mk.Face();
     // Stored once: the sweep and every later query would project them again.
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+    each_face_edge(face, [&](const TopoDS_Edge& e) {
+        BRepLib::BuildPCurveForEdgeOnPlane(e, face);
+        return true;
+    });
     gp_Dir n = BRepAdaptor_Surface(face, Standard_False).Plane().Axis().Direction();
     // A polygon's area from its corners; curved outlines are integrated.
     double area = straight_face_area(face, n);

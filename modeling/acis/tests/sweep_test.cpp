@@ -105,15 +105,17 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
     struct Case {
         const char* name;
         double draft;
-        bool open;
+        std::vector<Pt3D> outline; // empty: the ring section
         size_t alerts;
     };
     const Case cases[] = {
-        {"draft 90", 90, false, 0},
-        {"draft 270", 270, false, 0},
-        {"draft 10", 10, false, 1},
+        {"draft 90", 90, {}, 0},
+        {"draft 270", 270, {}, 0},
+        {"draft 10", 10, {}, 1},
         // The outline's own conversion says why, once.
-        {"open profile", 0, true, 1},
+        {"open profile", 0, {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}, 1},
+        {"fold", 0, {{0.5, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, 1},
+        {"bow tie", 0, {{0.5, 0, 0}, {1, 0, 1}, {1, 0, 0}, {0.5, 0, 1}, {0.5, 0, 0}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +125,9 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
         ENTITY* before = GEI_GetEntity(s);
         s->data.D2 = c.draft;
         EntData* profile =
-            c.open ? static_cast<EntData*>(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}))
-                   : RingSection();
+            c.outline.empty()
+                ? static_cast<EntData*>(RingSection())
+                : Own(new LineClass(c.outline.data(), static_cast<long>(c.outline.size())));
         EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 0);
         EXPECT_EQ(GEI_GetEntity(s), before);
         ASSERT_EQ(boxes.size(), c.alerts);
