@@ -3,6 +3,7 @@
 
 #include "modeling/acis/kernel/api_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,18 +17,21 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -37,6 +41,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/edge_shapes.h"
@@ -414,6 +419,84 @@ template <class Fn> bool each_face_edge(const TopoDS_Face& face, Fn&& fn) {
     return true;
 }
 
+// Whether every edge of the wire is straight and lies on the plane far within its own and its
+// ends' tolerances: then a plane curve stored early changes no tolerance the face maker's updates
+// set, since those compare distances to the plane with the tolerances.
+bool straight_on_plane(const TopoDS_Wire& w, const BRepLib_FindSurface& plane) {
+    const Handle(Geom_Plane) g = Handle(Geom_Plane)::DownCast(plane.Surface());
+    if (g.IsNull()) return false;
+    gp_Pln pln = g->Pln();
+    if (!plane.Location().IsIdentity()) pln.Transform(plane.Location().Transformation());
+    for (TopoDS_Iterator it(w); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE) return false;
+        const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+        double a = 0, b = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+        TopoDS_Vertex v[2];
+        TopExp::Vertices(e, v[0], v[1]);
+        double least = BRep_Tool::Tolerance(e);
+        for (const TopoDS_Vertex& x : v) {
+            if (x.IsNull()) return false;
+            least = std::min(least, BRep_Tool::Tolerance(x));
+        }
+        // A straight edge is as far from the plane as the farther of its ends.
+        const gp_Pnt ends[] = {BRep_Tool::Pnt(v[0]), BRep_Tool::Pnt(v[1]), c->Value(a),
+                               c->Value(b)};
+        for (const gp_Pnt& p : ends) {
+            if (!(pln.Distance(p) <= 1e-4 * least)) return false;
+        }
+    }
+    return true;
+}
+
+// The plane curves stored on the face's edges, as every later query would project them.
+void store_plane_curves(const TopoDS_Face& face) {
+    each_face_edge(face, [&](const TopoDS_Edge& e) {
+        BRepLib::BuildPCurveForEdgeOnPlane(e, face);
+        return true;
+    });
+}
+
+} // namespace
+
+TopoDS_Face kernel::plane_face_of_wire(const TopoDS_Wire& w) {
+    BRepLib_FindSurface plane(w, -1, Standard_True, Standard_True);
+    if (!plane.Found()) return TopoDS_Face();
+    if (!straight_on_plane(w, plane)) {
+        BRepBuilderAPI_MakeFace mk(w, Standard_True);
+        if (!mk.IsDone()) return TopoDS_Face();
+        const TopoDS_Face face = mk.Face();
+        store_plane_curves(face);
+        return face;
+    }
+    // Open CASCADE's face maker step by step, the plane curves stored as soon as the plane is
+    // known: the tolerance updates and the inside-out check that follow would otherwise project
+    // every edge onto the plane again for each query.
+    const double tol = std::max(1.2 * plane.ToleranceReached(), plane.Tolerance());
+    BRep_Builder b;
+    TopoDS_Face face;
+    b.MakeFace(face, plane.Surface(), plane.Location(), tol);
+    b.Add(face, w);
+    b.NaturalRestriction(face, Standard_False);
+    store_plane_curves(face);
+    BRepLib::UpdateTolerances(face);
+    BRepLib::SameParameter(face, tol, Standard_True);
+    if (BRep_Tool::IsClosed(w)) {
+        // A loop running the wrong way round bounds everything outside it: the face is turned.
+        BRepTopAdaptor_FClass2d inside(face, 0.);
+        if (inside.PerformInfinitePoint() == TopAbs_IN) {
+            TopoDS_Shape turned = face.EmptyCopied();
+            for (TopoDS_Iterator it(face); it.More(); it.Next())
+                b.Add(turned, it.Value().Reversed());
+            face = TopoDS::Face(turned);
+        }
+    }
+    return face;
+}
+
+namespace {
+
 // The area of a plane face bounded by straight edges alone, from their ends (the vector area of
 // the closed polygon along the plane's normal n); -1 when an edge is not straight.
 double straight_face_area(const TopoDS_Face& face, const gp_Dir& n) {
@@ -446,14 +529,8 @@ TopoDS_Face planar_wire_face(const TopoDS_Shape& shape, const SPAunit_vector& no
         if (x.More()) kernel::fail(NOT_SUPPORTED, "not one closed wire");
     }
     if (!BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
-    BRepBuilderAPI_MakeFace mk(w, Standard_True);
-    if (!mk.IsDone()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
-    TopoDS_Face face = mk.Face();
-    // Stored once: the sweep and every later query would project them again.
-    each_face_edge(face, [&](const TopoDS_Edge& e) {
-        BRepLib::BuildPCurveForEdgeOnPlane(e, face);
-        return true;
-    });
+    TopoDS_Face face = kernel::plane_face_of_wire(w);
+    if (face.IsNull()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
     gp_Dir n = BRepAdaptor_Surface(face, Standard_False).Plane().Axis().Direction();
     // A polygon's area from its corners; curved outlines are integrated.
     double area = straight_face_area(face, n);
