@@ -223,6 +223,18 @@ short GEI_PtsToWire(const Pt3D* pts, long count, short closed, short, BODY*& bod
     return 1;
 }
 
+bool GEI_PolylinePoints(EntData* entity, std::vector<SPAposition>& kept) {
+    // As KVOLineToWire tells a polyline from a single edge and from separate segments.
+    if (!entity || entity->m_flags.type != ENT_LINE) return false;
+    const CurveClass* line = as_curve(entity);
+    if (!line || !line->m_pts || line->NumDefPts < 3 ||
+        line->m_flags.IsSubType(255) == ENT_SUB_LINE_SEGMENTS)
+        return false;
+    kept.reserve(kept.size() + static_cast<size_t>(line->NumDefPts));
+    keep_points(line->m_pts, line->NumDefPts, 0, kept);
+    return true;
+}
+
 short GEI_PointToWire(Pt3D point, BODY*& body) {
     body = nullptr;
     const SPAposition p = PtPos(point);

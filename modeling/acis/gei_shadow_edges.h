@@ -15,6 +15,9 @@
 // edge's start and end parameters (-e and -s for a reversed edge); positions and derivatives are
 // mapped by the transform of the body that owns the edge.
 
+#include <vector>
+
+#include "modeling/acis/kernel/spa_values.h"
 #include "modeling/math/pt3d.h"
 
 class BODY;
@@ -42,6 +45,10 @@ short GEI_KVOToWire(EntData* entity, BODY*& body);
 // The polyline through the points; consecutive points within 1e-5 of each other are dropped,
 // and with `closed` the last kept point is replaced by the first. A modeler failure is reported.
 short GEI_PtsToWire(const Pt3D* pts, long count, short closed, short unused, BODY*& body);
+// The points GEI_KVOToWire makes the entity's polyline wire of (through GEI_PtsToWire), for
+// callers that go straight from them to a shape; false (and `kept` untouched) when its wire is
+// made some other way or not at all.
+bool GEI_PolylinePoints(EntData* entity, std::vector<SPAposition>& kept);
 // A wire body of one lone vertex.
 short GEI_PointToWire(Pt3D point, BODY*& body);
 

@@ -248,9 +248,20 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, S
         GEOMU_NormFromEntity(profile, &normal);
         // One closed planar outline revolved without a draft: covered and revolved in one
         // step; anything else, and every failure, takes the sheet route (which reports).
+        const bool oneStep = Option(solid, 1) == 0 && Param(solid, 2) == 0.0;
+        // A polyline goes straight from its points, with no wire body made and freed; should
+        // that fail, the wire's own route below fails the same way and says why as it always has.
+        std::vector<SPAposition> kept;
+        if (oneStep && GEI_PolylinePoints(profile, kept)) {
+            BODY* made = nullptr;
+            const outcome quick = api_sw_planar_polyline_axis(
+                static_cast<int>(kept.size()), kept.data(), spa_unit(normal), point, axis,
+                Param(solid, 1) * kDegrees, made);
+            if (quick.ok()) return orient_and_assign(solid, made);
+            if (stopped(quick)) return 0;
+        }
         BODY* wire = nullptr;
-        if (Option(solid, 1) == 0 && Param(solid, 2) == 0.0 && GEI_KVOToWire(profile, wire) &&
-            wire) {
+        if (oneStep && GEI_KVOToWire(profile, wire) && wire) {
             BODY* made = nullptr;
             const outcome quick = api_sw_planar_wire_axis(wire, spa_unit(normal), point, axis,
                                                           Param(solid, 1) * kDegrees, made);

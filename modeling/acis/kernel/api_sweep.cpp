@@ -3,6 +3,7 @@
 
 #include "modeling/acis/kernel/api_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,28 +17,34 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/edge_shapes.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/occ_sweep.h"
@@ -400,38 +407,130 @@ outcome api_loft_faces(FACE* first, double magnitude1, FACE* second, double magn
 
 namespace {
 
+// The edges of a face wire by wire, as an explorer meets them (orientation and placement
+// composed), without the explorer's stack allocated each time; false as soon as `fn` is.
+template <class Fn> bool each_face_edge(const TopoDS_Face& face, Fn&& fn) {
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+        for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+            if (e.Value().ShapeType() == TopAbs_EDGE && !fn(TopoDS::Edge(e.Value()))) return false;
+        }
+    }
+    return true;
+}
+
+// Whether every edge of the wire is straight and lies on the plane far within its own and its
+// ends' tolerances: then a plane curve stored early changes no tolerance the face maker's updates
+// set, since those compare distances to the plane with the tolerances.
+bool straight_on_plane(const TopoDS_Wire& w, const BRepLib_FindSurface& plane) {
+    const Handle(Geom_Plane) g = Handle(Geom_Plane)::DownCast(plane.Surface());
+    if (g.IsNull()) return false;
+    gp_Pln pln = g->Pln();
+    if (!plane.Location().IsIdentity()) pln.Transform(plane.Location().Transformation());
+    for (TopoDS_Iterator it(w); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE) return false;
+        const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+        double a = 0, b = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+        TopoDS_Vertex v[2];
+        TopExp::Vertices(e, v[0], v[1]);
+        double least = BRep_Tool::Tolerance(e);
+        for (const TopoDS_Vertex& x : v) {
+            if (x.IsNull()) return false;
+            least = std::min(least, BRep_Tool::Tolerance(x));
+        }
+        // A straight edge is as far from the plane as the farther of its ends.
+        const gp_Pnt ends[] = {BRep_Tool::Pnt(v[0]), BRep_Tool::Pnt(v[1]), c->Value(a),
+                               c->Value(b)};
+        for (const gp_Pnt& p : ends) {
+            if (!(pln.Distance(p) <= 1e-4 * least)) return false;
+        }
+    }
+    return true;
+}
+
+// The plane curves stored on the face's edges, as every later query would project them.
+void store_plane_curves(const TopoDS_Face& face) {
+    each_face_edge(face, [&](const TopoDS_Edge& e) {
+        BRepLib::BuildPCurveForEdgeOnPlane(e, face);
+        return true;
+    });
+}
+
+} // namespace
+
+TopoDS_Face kernel::plane_face_of_wire(const TopoDS_Wire& w) {
+    BRepLib_FindSurface plane(w, -1, Standard_True, Standard_True);
+    if (!plane.Found()) return TopoDS_Face();
+    if (!straight_on_plane(w, plane)) {
+        BRepBuilderAPI_MakeFace mk(w, Standard_True);
+        if (!mk.IsDone()) return TopoDS_Face();
+        const TopoDS_Face face = mk.Face();
+        store_plane_curves(face);
+        return face;
+    }
+    // Open CASCADE's face maker step by step, the plane curves stored as soon as the plane is
+    // known: the tolerance updates and the inside-out check that follow would otherwise project
+    // every edge onto the plane again for each query.
+    const double tol = std::max(1.2 * plane.ToleranceReached(), plane.Tolerance());
+    BRep_Builder b;
+    TopoDS_Face face;
+    b.MakeFace(face, plane.Surface(), plane.Location(), tol);
+    b.Add(face, w);
+    b.NaturalRestriction(face, Standard_False);
+    store_plane_curves(face);
+    BRepLib::UpdateTolerances(face);
+    BRepLib::SameParameter(face, tol, Standard_True);
+    if (BRep_Tool::IsClosed(w)) {
+        // A loop running the wrong way round bounds everything outside it: the face is turned.
+        BRepTopAdaptor_FClass2d inside(face, 0.);
+        if (inside.PerformInfinitePoint() == TopAbs_IN) {
+            TopoDS_Shape turned = face.EmptyCopied();
+            for (TopoDS_Iterator it(face); it.More(); it.Next())
+                b.Add(turned, it.Value().Reversed());
+            face = TopoDS::Face(turned);
+        }
+    }
+    return face;
+}
+
+namespace {
+
 // The area of a plane face bounded by straight edges alone, from their ends (the vector area of
 // the closed polygon along the plane's normal n); -1 when an edge is not straight.
 double straight_face_area(const TopoDS_Face& face, const gp_Dir& n) {
     gp_XYZ sum(0, 0, 0);
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    const bool straight = each_face_edge(face, [&](const TopoDS_Edge& edge) {
         double a = 0, b = 0;
         const Handle(Geom_Curve) c = BRep_Tool::Curve(edge, a, b);
-        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return -1;
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
         TopoDS_Vertex v0, v1;
         TopExp::Vertices(edge, v0, v1, Standard_True);
-        if (v0.IsNull() || v1.IsNull()) return -1;
+        if (v0.IsNull() || v1.IsNull()) return false;
         sum += BRep_Tool::Pnt(v0).XYZ() ^ BRep_Tool::Pnt(v1).XYZ();
-    }
-    return 0.5 * std::fabs(sum.Dot(n.XYZ()));
+        return true;
+    });
+    return straight ? 0.5 * std::fabs(sum.Dot(n.XYZ())) : -1;
 }
 
-// The face on one closed planar wire of the body, facing `normal`, its plane curves stored.
-TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
-    const TopoDS_Shape& shape = kernel::rep_of(kernel::require_body(wire))->state.shape;
+// The face on the one closed planar wire of the shape, facing `normal`, its plane curves
+// stored; `wire` is the body the shape is of, named when it holds no wire.
+TopoDS_Face planar_wire_face(const TopoDS_Shape& shape, const SPAunit_vector& normal, BODY* wire) {
     if (!shape.Location().IsIdentity()) kernel::fail(NOT_SUPPORTED, "a placed wire");
-    TopExp_Explorer x(shape, TopAbs_WIRE);
-    if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
-    const TopoDS_Wire w = TopoDS::Wire(x.Current());
-    x.Next();
-    if (x.More() || !BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
-    BRepBuilderAPI_MakeFace mk(w, Standard_True);
-    if (!mk.IsDone()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
-    TopoDS_Face face = mk.Face();
-    // Stored once: the sweep and every later query would project them again.
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+    TopoDS_Wire w;
+    if (shape.ShapeType() == TopAbs_WIRE) {
+        w = TopoDS::Wire(shape); // what an explorer would find, alone
+    } else {
+        TopExp_Explorer x(shape, TopAbs_WIRE);
+        if (!x.More()) kernel::fail(WRONG_ENTITY_TYPE, "no wire", wire);
+        w = TopoDS::Wire(x.Current());
+        x.Next();
+        if (x.More()) kernel::fail(NOT_SUPPORTED, "not one closed wire");
+    }
+    if (!BRep_Tool::IsClosed(w)) kernel::fail(NOT_SUPPORTED, "not one closed wire");
+    TopoDS_Face face = kernel::plane_face_of_wire(w);
+    if (face.IsNull()) kernel::fail(ALGORITHM_FAILED, "the loop is not planar");
     gp_Dir n = BRepAdaptor_Surface(face, Standard_False).Plane().Axis().Direction();
     // A polygon's area from its corners; curved outlines are integrated.
     double area = straight_face_area(face, n);
@@ -444,6 +543,28 @@ TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
     if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
     if (n.Dot(gp_Dir(normal.x(), normal.y(), normal.z())) < 0) face.Reverse();
     return face;
+}
+
+TopoDS_Face planar_wire_face(BODY* wire, const SPAunit_vector& normal) {
+    return planar_wire_face(kernel::rep_of(kernel::require_body(wire))->state.shape, normal, wire);
+}
+
+// The face revolved about the axis through `point` into a new body (see api_sw_face_axis).
+BODY* revolved_face(const TopoDS_Face& face, const SPAposition& point, const SPAvector& axis,
+                    double angle, const char* where) {
+    const gp_Ax1 ax(kernel::to_gp(point), gp_Dir(kernel::to_gp(axis)));
+    const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
+    poll_interrupt(where);
+    BRepPrimAPI_MakeRevol mk(face, ax, a, Standard_True);
+    mk.Build();
+    kernel::require_done(mk, "revolution");
+    return kernel::create_body(mk.Shape());
+}
+
+void check_revolution(const SPAvector& axis, double angle) {
+    if (!std::isfinite(angle)) kernel::fail(BAD_ARGUMENT, "not a number");
+    if (!(axis.len() > SPAresabs)) kernel::fail(BAD_ARGUMENT, "the axis has no direction");
+    if (std::fabs(angle) <= 1e-12) kernel::fail(BAD_ARGUMENT, "the sweep angle is 0");
 }
 
 } // namespace
@@ -464,17 +585,23 @@ outcome api_sw_planar_wire_axis(BODY* wire, const SPAunit_vector& normal, const 
                                 const SPAvector& axis, double angle, BODY*& new_body) {
     BODY* made = nullptr;
     const outcome r = run_api("api_sw_planar_wire_axis", [&] {
-        if (!std::isfinite(angle)) kernel::fail(BAD_ARGUMENT, "not a number");
-        if (!(axis.len() > SPAresabs)) kernel::fail(BAD_ARGUMENT, "the axis has no direction");
-        if (std::fabs(angle) <= 1e-12) kernel::fail(BAD_ARGUMENT, "the sweep angle is 0");
-        const TopoDS_Face face = planar_wire_face(wire, normal);
-        const gp_Ax1 ax(kernel::to_gp(point), gp_Dir(kernel::to_gp(axis)));
-        const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
-        poll_interrupt("api_sw_planar_wire_axis");
-        BRepPrimAPI_MakeRevol mk(face, ax, a, Standard_True);
-        mk.Build();
-        kernel::require_done(mk, "revolution");
-        made = kernel::create_body(mk.Shape());
+        check_revolution(axis, angle);
+        made = revolved_face(planar_wire_face(wire, normal), point, axis, angle,
+                             "api_sw_planar_wire_axis");
+    });
+    if (r.ok()) new_body = made;
+    return r;
+}
+
+outcome api_sw_planar_polyline_axis(int count, const SPAposition* points,
+                                    const SPAunit_vector& normal, const SPAposition& point,
+                                    const SPAvector& axis, double angle, BODY*& new_body) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_sw_planar_polyline_axis", [&] {
+        const TopoDS_Shape outline = kernel::polyline_shape(count, points);
+        check_revolution(axis, angle);
+        made = revolved_face(planar_wire_face(outline, normal, nullptr), point, axis, angle,
+                             "api_sw_planar_polyline_axis");
     });
     if (r.ok()) new_body = made;
     return r;

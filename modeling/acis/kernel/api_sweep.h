@@ -96,3 +96,8 @@ outcome api_sw_planar_wire_vec(BODY* wire, const SPAunit_vector& normal, const S
 // revolves a face (no draft).
 outcome api_sw_planar_wire_axis(BODY* wire, const SPAunit_vector& normal, const SPAposition& point,
                                 const SPAvector& axis, double angle, BODY*& new_body);
+// The same revolution of the polyline api_make_wire makes of the points, with no body made for
+// the outline: the same new body, or the same failure, as making the wire body and revolving it.
+outcome api_sw_planar_polyline_axis(int count, const SPAposition* points,
+                                    const SPAunit_vector& normal, const SPAposition& point,
+                                    const SPAvector& axis, double angle, BODY*& new_body);

@@ -3,6 +3,7 @@
 
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include "modeling/acis/kernel/spa_values.h"
 
@@ -18,5 +19,9 @@ BodyRep* face_body(FACE* face, TopoDS_Face& shape);
 TopoDS_Shape prism_of_face(const TopoDS_Face& face, const SPAvector& path, double draft);
 // The body becomes `made` (a shape in model space); the body keeps its placement.
 void install_in_place(BodyRep& rep, const TopoDS_Shape& made);
+// The face BRepBuilderAPI_MakeFace(w, only a plane) makes, with the edges' plane curves stored
+// (BRepLib::BuildPCurveForEdgeOnPlane) as they would be afterwards; null when the wire lies on
+// no plane.
+TopoDS_Face plane_face_of_wire(const TopoDS_Wire& w);
 
 } // namespace kernel

@@ -13,9 +13,11 @@
 #include "modeling/acis/kernel/api_cover_wires.h"
 #include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/api_sweep.h"
 #include "modeling/acis/kernel/api_sweep_face.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -103,15 +105,17 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
     struct Case {
         const char* name;
         double draft;
-        bool open;
+        std::vector<Pt3D> outline; // empty: the ring section
         size_t alerts;
     };
     const Case cases[] = {
-        {"draft 90", 90, false, 0},
-        {"draft 270", 270, false, 0},
-        {"draft 10", 10, false, 1},
+        {"draft 90", 90, {}, 0},
+        {"draft 270", 270, {}, 0},
+        {"draft 10", 10, {}, 1},
         // The outline's own conversion says why, once.
-        {"open profile", 0, true, 1},
+        {"open profile", 0, {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}, 1},
+        {"fold", 0, {{0.5, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, 1},
+        {"bow tie", 0, {{0.5, 0, 0}, {1, 0, 1}, {1, 0, 0}, {0.5, 0, 1}, {0.5, 0, 0}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +125,9 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
         ENTITY* before = GEI_GetEntity(s);
         s->data.D2 = c.draft;
         EntData* profile =
-            c.open ? static_cast<EntData*>(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}))
-                   : RingSection();
+            c.outline.empty()
+                ? static_cast<EntData*>(RingSection())
+                : Own(new LineClass(c.outline.data(), static_cast<long>(c.outline.size())));
         EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 0);
         EXPECT_EQ(GEI_GetEntity(s), before);
         ASSERT_EQ(boxes.size(), c.alerts);
@@ -438,4 +443,107 @@ TEST_F(ProfileSolids, OutlinesTheOneStepRefusesTakeTheGeneralRoute) {
     SolidClass* s = Solid(4, {1});
     EXPECT_EQ(GEI_ExtrudeVecSolid(fold, nullptr, s), 0);
     EXPECT_EQ(boxes.size(), 1u) << "the fold is reported once";
+}
+
+namespace {
+
+std::vector<unsigned char> Saved(BODY* body) {
+    ENTITY_LIST list;
+    list.add(body);
+    std::vector<unsigned char> data;
+    EXPECT_TRUE(api_save_entity_list(list, data).ok());
+    return data;
+}
+
+} // namespace
+
+// A polyline revolved straight from its points is the body its wire body revolves into, byte for
+// byte, and fails where that fails, with the same error.
+TEST_F(ProfileSolids, PolylinesRevolveFromTheirPointsAsTheirWiresDo) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> outline;
+        double degrees;
+        bool made;
+    };
+    const std::vector<Pt3D> ring = {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}};
+    const Case cases[] = {
+        {"ring, part turn", ring, 300.7, true},
+        {"ring, full turn", ring, 360, true},
+        {"ring, backwards", ring, -90, true},
+        {"clockwise ring", {{0.5, 0, 0}, {0.5, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0.5, 0, 0}}, 90, true},
+        {"repeated corners dropped",
+         {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 0.000001}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}},
+         90,
+         true},
+        {"L shape",
+         {{0.5, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 3}, {0.5, 0, 3}, {0.5, 0, 0}},
+         45,
+         true},
+        {"open", {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}, 90, false},
+        {"fold", {{0.5, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, 90, false},
+        {"one point over and over", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, 90, false},
+        {"bow tie", {{0.5, 0, 0}, {1, 0, 1}, {1, 0, 0}, {0.5, 0, 1}, {0.5, 0, 0}}, 90, false},
+        {"not a number", {{0.5, 0, 0}, {1, 0, NAN}, {1, 0, 1}, {0.5, 0, 0}}, 90, false},
+        {"no angle", ring, 0, false},
+    };
+    const SPAunit_vector n(0, -1, 0);
+    const SPAposition origin(0, 0, 0);
+    const SPAvector zAxis(0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        LineClass* line = Own(new LineClass(c.outline.data(), static_cast<long>(c.outline.size())));
+        std::vector<SPAposition> kept;
+        ASSERT_TRUE(GEI_PolylinePoints(line, kept));
+        BODY* fromPoints = nullptr;
+        const outcome a =
+            api_sw_planar_polyline_axis(static_cast<int>(kept.size()), kept.data(), n, origin,
+                                        zAxis, c.degrees * kPi / 180, fromPoints);
+        EXPECT_TRUE(boxes.empty()) << "the points say nothing themselves";
+        BODY* wire = nullptr;
+        BODY* fromWire = nullptr;
+        outcome b =
+            GEI_KVOToWire(line, wire) && wire
+                ? api_sw_planar_wire_axis(wire, n, origin, zAxis, c.degrees * kPi / 180, fromWire)
+                : outcome(API_FAILED);
+        if (!wire) {
+            EXPECT_EQ(boxes.size(), 1u) << "the wire's own conversion says why";
+        }
+        ASSERT_EQ(a.ok(), c.made) << a.detail();
+        ASSERT_EQ(b.ok(), c.made) << b.detail();
+        if (wire && !c.made) {
+            EXPECT_EQ(a.error_number(), b.error_number());
+        }
+        if (c.made) {
+            EXPECT_EQ(Saved(fromPoints), Saved(fromWire));
+        }
+        for (BODY* e : {fromPoints, fromWire, wire})
+            if (e) api_del_entity(e);
+    }
+}
+
+// Whatever takes a profile's points instead of its wire: only polylines, with the points the
+// wire is made of.
+TEST_F(ProfileSolids, OnlyPolylinesHandOverTheirPoints) {
+    struct Case {
+        const char* name;
+        EntData* profile;
+        size_t points; // 0: none handed over
+    };
+    const Case cases[] = {
+        {"polyline", Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}), 4},
+        {"close points dropped", Polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.000001, 0}, {0, 1, 0}}), 3},
+        {"separate segments",
+         Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, ENT_SUB_LINE_SEGMENTS), 0},
+        {"one segment", Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 0},
+        {"circle", Arc(Pt3D(0, 0, 0), 1, 0, 360), 0},
+        {"nothing", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SPAposition> kept;
+        EXPECT_EQ(GEI_PolylinePoints(c.profile, kept), c.points > 0);
+        EXPECT_EQ(kept.size(), c.points);
+    }
 }

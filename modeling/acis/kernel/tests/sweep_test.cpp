@@ -3,13 +3,33 @@
 
 #include "modeling/acis/kernel/api_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <sstream>
 #include <vector>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BinTools.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Circ.hxx>
 
 #include "modeling/acis/kernel/api_cover.h"
 #include "modeling/acis/kernel/api_cover_wires.h"
 #include "modeling/acis/kernel/api_sweep_face.h"
 #include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/kernel/occ_sweep.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -275,6 +295,115 @@ TEST_F(Sweeps, LoftsJoinTwoFaces) {
     EXPECT_EQ(api_loft_faces(a, 0, nullptr, 0, made).error_number(), NULL_ARGUMENT);
     api_del_entity(low);
     api_del_entity(high);
+}
+
+// The face of a planar wire, made step by step with its plane curves stored early, is the face
+// Open CASCADE's face maker makes with those curves stored afterwards, byte for byte, and so are
+// the solids swept from it; a wire on no plane gets no face either way.
+TEST_F(Sweeps, PlaneFacesOfWiresAreOpenCascadesFaces) {
+    using Wire = std::function<TopoDS_Wire()>;
+    auto polygon = [](std::vector<gp_Pnt> pts) -> Wire {
+        return [pts] {
+            BRepBuilderAPI_MakePolygon p;
+            for (const gp_Pnt& q : pts)
+                p.Add(q);
+            p.Close();
+            return p.Wire();
+        };
+    };
+    auto reversed = [](std::vector<gp_Pnt> pts) {
+        std::reverse(pts.begin(), pts.end());
+        return pts;
+    };
+    std::vector<gp_Pnt> many;
+    for (int k = 0; k < 200; ++k)
+        many.emplace_back(std::cos(2 * kPi * k / 200), std::sin(2 * kPi * k / 200), 0);
+    const std::vector<gp_Pnt> ring = {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}};
+    const std::vector<gp_Pnt> tilted = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2, -0.4, 1.2}};
+    const std::vector<gp_Pnt> ell = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0},
+                                     {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+    // Off the plane within the tolerance, where plane curves stored early would move it.
+    const std::vector<gp_Pnt> bent = {{0, 0, 0}, {1, 0, 0}, {1, 1, 3.6e-7}, {0, 1, 0}};
+    const std::vector<gp_Pnt> nearly = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1e-10}, {0, 1, 0}};
+    const std::vector<gp_Pnt> barely = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1e-12}, {0, 1, 0}};
+    const std::vector<gp_Pnt> far = {
+        {1e4, 1e4, 5}, {1e4 + 1, 1e4, 5}, {1e4 + 1, 1e4 + 1, 5}, {1e4, 1e4 + 1, 5}};
+    const std::vector<gp_Pnt> twisted = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}};
+    const Wire d_shape = [] {
+        const gp_Pnt a(0, 0, 0), b(2, 0, 0), top(1, 1, 0);
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(a, b).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(b, top, a).Value()).Edge());
+        return w.Wire();
+    };
+    const Wire circle = [] {
+        return BRepBuilderAPI_MakeWire(
+                   BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(3, 0, 0), gp_Dir(0, 1, 0)), 0.5))
+                       .Edge())
+            .Wire();
+    };
+    const Wire circle_backwards = [] {
+        const TopoDS_Edge e =
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(3, 0, 0), gp_Dir(0, 1, 0)), 0.5)).Edge();
+        return BRepBuilderAPI_MakeWire(TopoDS::Edge(e.Reversed())).Wire();
+    };
+    const Wire spline_and_line = [] {
+        TColgp_Array1OfPnt poles(1, 4);
+        poles.SetValue(1, gp_Pnt(0, 0, 0));
+        poles.SetValue(2, gp_Pnt(1, 2, 0));
+        poles.SetValue(3, gp_Pnt(3, 2.5, 0));
+        poles.SetValue(4, gp_Pnt(4, 0, 0));
+        const Handle(Geom_BezierCurve) bow = new Geom_BezierCurve(poles);
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(bow).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(4, 0, 0), gp_Pnt(0, 0, 0)).Edge());
+        return w.Wire();
+    };
+    struct Case {
+        const char* name;
+        Wire wire;
+        bool planar;
+    };
+    const Case cases[] = {
+        {"ring section", polygon(ring), true},
+        {"ring section, clockwise", polygon(reversed(ring)), true},
+        {"200 sides", polygon(many), true},
+        {"200 sides, clockwise", polygon(reversed(many)), true},
+        {"tilted", polygon(tilted), true},
+        {"L shape, clockwise", polygon(reversed(ell)), true},
+        {"a corner off the plane within tolerance", polygon(bent), true},
+        {"a corner a little off the plane", polygon(nearly), true},
+        {"a corner barely off the plane", polygon(barely), true},
+        {"far from the origin", polygon(far), true},
+        {"line and arc", d_shape, true},
+        {"circle", circle, true},
+        {"circle, backwards", circle_backwards, true},
+        {"curve and line", spline_and_line, true},
+        {"on no plane", polygon(twisted), false},
+    };
+    auto bytes = [](const TopoDS_Shape& s) {
+        std::ostringstream out;
+        BinTools::Write(s, out, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_3);
+        return out.str();
+    };
+    const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BRepBuilderAPI_MakeFace maker(c.wire(), Standard_True);
+        const TopoDS_Face ours = kernel::plane_face_of_wire(c.wire());
+        ASSERT_EQ(maker.IsDone(), c.planar);
+        ASSERT_EQ(!ours.IsNull(), c.planar);
+        if (!c.planar) continue;
+        const TopoDS_Face theirs = maker.Face();
+        for (TopExp_Explorer e(theirs, TopAbs_EDGE); e.More(); e.Next())
+            BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), theirs);
+        EXPECT_EQ(bytes(ours), bytes(theirs));
+        EXPECT_EQ(ours.Orientation(), theirs.Orientation());
+        EXPECT_EQ(bytes(BRepPrimAPI_MakeRevol(ours, axis, 1.3, Standard_True).Shape()),
+                  bytes(BRepPrimAPI_MakeRevol(theirs, axis, 1.3, Standard_True).Shape()));
+        EXPECT_EQ(bytes(BRepPrimAPI_MakePrism(ours, gp_Vec(0.3, 0.2, 2), Standard_True).Shape()),
+                  bytes(BRepPrimAPI_MakePrism(theirs, gp_Vec(0.3, 0.2, 2), Standard_True).Shape()));
+    }
 }
 
 } // namespace
