@@ -46,6 +46,8 @@
 #include <new>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned kImportStarted = 4381;
@@ -426,12 +428,12 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
         *why = kImportUnreadable;
         return 0;
     }
-    // The file's length bounds the memory reserved ahead; it is read a chunk at a time.
+    // A plain file's length bounds the memory reserved ahead. The file is read a chunk at a
+    // time straight into the reading buffer, past stdio's own.
     long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        length = std::ftell(f);
-        std::rewind(f);
-    }
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) length = long(info.st_size);
+    std::setvbuf(f, nullptr, _IONBF, 0);
     const auto fail = [&](unsigned reason) {
         std::fclose(f);
         *why = reason;
