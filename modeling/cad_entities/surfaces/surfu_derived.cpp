@@ -58,6 +58,8 @@ constexpr unsigned kImportMismatch = 97601;
 constexpr unsigned kImportFitFailed = 97602;
 // The most grid points a file may ask for: a 10000 x 10000 grid.
 constexpr long kMaxGridPoints = 100000000L;
+// The most points whose memory an import keeps for the next.
+constexpr std::size_t kKeptGridPoints = 250000;
 
 EntData* Parent(EntData* s, short kind, long n) {
     EntData* p = nullptr;
@@ -164,7 +166,9 @@ inline __attribute__((always_inline)) const char* Plain(const char* q, double* o
     return e;
 }
 
-// A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes.
+// A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
+// is kept from one import to the next (imports run on the one thread), so that an import maps
+// no fresh memory for it and frees none before the next.
 class GridText {
 public:
     static constexpr std::size_t kChunk = std::size_t(1) << 16;
@@ -173,17 +177,17 @@ public:
         const char* end;
     };
 
-    explicit GridText(FILE* f) : file_(f), buffer_(new (std::nothrow) char[kChunk + kTextPad]) {
-        if (buffer_) std::memset(buffer_.get(), 0, kTextPad);
+    explicit GridText(FILE* f) : file_(f), buffer_(Kept()) {
+        if (buffer_) std::memset(buffer_, 0, kTextPad);
     }
     bool Ready() const { return buffer_ != nullptr; }
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
-    Span Empty() const { return {buffer_.get(), buffer_.get()}; }
+    Span Empty() const { return {buffer_, buffer_}; }
     // The text from at to end moved to the buffer's start and followed by as much of the file
     // as fits.
     Span Fill(Span s) {
-        char* start = buffer_.get();
+        char* start = buffer_;
         const std::size_t kept = std::size_t(s.end - s.at);
         std::memmove(start, s.at, kept);
         const std::size_t want = kChunk - kept;
@@ -197,8 +201,13 @@ public:
     }
 
 private:
+    static char* Kept() {
+        static std::unique_ptr<char[]> kept;
+        if (!kept) kept.reset(new (std::nothrow) char[kChunk + kTextPad]);
+        return kept.get();
+    }
     FILE* file_;
-    std::unique_ptr<char[]> buffer_;
+    char* buffer_;
     bool done_ = false;
     bool failed_ = false;
 };
@@ -524,7 +533,17 @@ short SURFU_ImportSurface(const char* path) {
     PROMPT_Message(4, 0, Text(kImportStarted).c_str());
     long nu = 0, nv = 0, found = 0;
     unsigned why = 0;
-    std::vector<Pt3D> grid;
+    // The points' memory is kept from one import to the next as the reading buffer is, up to
+    // kKeptGridPoints points: the fit then runs on a heap the import has not just grown.
+    static std::vector<Pt3D> grid;
+    struct Release {
+        ~Release() {
+            if (grid.capacity() > kKeptGridPoints)
+                std::vector<Pt3D>().swap(grid);
+            else
+                grid.clear();
+        }
+    } release;
     short added = 0;
     if (!SURFU_ReadSurfaceGrid(path, &nu, &nv, &grid, &found, &why)) {
         char text[300];
