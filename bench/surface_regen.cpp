@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +58,18 @@ Pt3D FilePoint(int i, int j) {
     const double x = std::strtod(line.c_str(), &end);
     const double y = std::strtod(end, &end);
     return Pt3D(x, y, std::strtod(end, &end));
+}
+
+// The process's minor page faults so far. Each case reports its faults an iteration
+// ("faults"): a fit's time follows how much fresh memory it maps.
+long MinorFaults() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+void ReportFaults(benchmark::State& state, long before) {
+    state.counters["faults"] =
+        benchmark::Counter(double(MinorFaults() - before), benchmark::Counter::kAvgIterations);
 }
 
 struct Session {
@@ -117,6 +130,7 @@ BENCHMARK(BM_RawThruSections10)->Unit(benchmark::kMillisecond);
 void BM_ImportSurfaceGrid100x100(benchmark::State& state) {
     Session& ses = session();
     thelist = ses.list.get();
+    const long faults = MinorFaults();
     for (auto _ : state) {
         benchmark::DoNotOptimize(SURFU_ImportSurface(ses.path.c_str()));
         state.PauseTiming();
@@ -124,6 +138,7 @@ void BM_ImportSurfaceGrid100x100(benchmark::State& state) {
         state.ResumeTiming();
     }
     thelist = nullptr;
+    ReportFaults(state, faults);
 }
 BENCHMARK(BM_ImportSurfaceGrid100x100)->Unit(benchmark::kMillisecond);
 
@@ -136,12 +151,14 @@ void BM_RawPointsToBSplineSurface100x100(benchmark::State& state) {
             const Pt3D p = FilePoint(i, j);
             pts.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
         }
+    const long faults = MinorFaults();
     for (auto _ : state) {
         GeomAPI_PointsToBSplineSurface fit;
         fit.Init(pts, 3, 8, GeomAbs_C2, 0.1);
         BRepBuilderAPI_MakeFace face(fit.Surface(), 1e-6);
         benchmark::DoNotOptimize(face.Face().IsNull());
     }
+    ReportFaults(state, faults);
 }
 BENCHMARK(BM_RawPointsToBSplineSurface100x100)->Unit(benchmark::kMillisecond);
 
@@ -152,6 +169,7 @@ namespace {
 // modeler layer alone.
 void BM_ReadSurfaceGrid100x100(benchmark::State& state) {
     Session& ses = session();
+    const long faults = MinorFaults();
     for (auto _ : state) {
         long nu = 0, nv = 0, found = 0;
         unsigned why = 0;
@@ -159,6 +177,7 @@ void BM_ReadSurfaceGrid100x100(benchmark::State& state) {
         benchmark::DoNotOptimize(
             SURFU_ReadSurfaceGrid(ses.path.c_str(), &nu, &nv, &grid, &found, &why));
     }
+    ReportFaults(state, faults);
 }
 BENCHMARK(BM_ReadSurfaceGrid100x100)->Unit(benchmark::kMillisecond);
 
@@ -168,10 +187,12 @@ void BM_FitFaceFromGrid100x100(benchmark::State& state) {
     for (int i = 0; i < kGrid; ++i)
         for (int j = 0; j < kGrid; ++j)
             grid.push_back(FilePoint(i, j));
+    const long faults = MinorFaults();
     for (auto _ : state) {
         ASurfClass s;
         benchmark::DoNotOptimize(GEI_FitFaceFromGrid(kGrid, kGrid, 0.1, grid.data(), &s));
     }
+    ReportFaults(state, faults);
 }
 BENCHMARK(BM_FitFaceFromGrid100x100)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -142,11 +143,6 @@ void grid_points(int num_u, int num_v, const SPAposition* grid) {
     for (std::size_t k = 0; k < out.size(); ++k)
         set_point(out[k], grid[k].x(), grid[k].y(), grid[k].z());
 }
-void grid_points(int num_u, int num_v, const double* xyz) {
-    std::vector<gp_Pnt>& out = sized_fit_points(num_u, num_v);
-    for (std::size_t k = 0; k < out.size(); ++k)
-        set_point(out[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
-}
 
 void check_grid(int num_u, int num_v, const void* grid) {
     if (!grid) fail(NULL_ARGUMENT, "no grid");
@@ -155,17 +151,37 @@ void check_grid(int num_u, int num_v, const void* grid) {
     }
 }
 
-// The fit of a checked grid (points given either way) within tol.
-template <class Points> FACE* fitted_face(double tol, int num_u, int num_v, const Points* grid) {
-    check_grid(num_u, num_v, grid);
+void check_tolerance(double tol) {
     if (!(tol > 0.0) || !std::isfinite(tol)) fail(BAD_ARGUMENT, "the tolerance must be positive");
-    FitPointsRelease release;
-    grid_points(num_u, num_v, grid);
-    const TColgp_Array2OfPnt pts(fit_points().front(), 1, num_u, 1, num_v);
+}
+
+// The fit of checked points within a checked tol.
+FACE* fitted_face(double tol, const TColgp_Array2OfPnt& pts) {
     GeomAPI_PointsToBSplineSurface fit;
     fit.Init(pts, 3, 8, GeomAbs_C2, tol);
     if (!fit.IsDone() || fit.Surface().IsNull()) fail(ALGORITHM_FAILED, "no surface fits");
     return face_on(fit.Surface(), true);
+}
+FACE* fitted_face(double tol, int num_u, int num_v, const SPAposition* grid) {
+    check_grid(num_u, num_v, grid);
+    check_tolerance(tol);
+    FitPointsRelease release;
+    grid_points(num_u, num_v, grid);
+    return fitted_face(tol, TColgp_Array2OfPnt(fit_points().front(), 1, num_u, 1, num_v));
+}
+// Packed coordinates are fitted where they lie, without a copy: a point is three packed
+// doubles. A copy would cost the fit a second grid's worth of cache right after the caller
+// wrote the first.
+static_assert(sizeof(gp_Pnt) == 3 * sizeof(double) && alignof(gp_Pnt) == alignof(double) &&
+              std::is_standard_layout_v<gp_Pnt>);
+FACE* fitted_face(double tol, int num_u, int num_v, const double* xyz) {
+    check_grid(num_u, num_v, xyz);
+    check_tolerance(tol);
+    const std::size_t n = 3 * std::size_t(num_u) * std::size_t(num_v);
+    for (std::size_t k = 0; k < n; ++k)
+        if (!std::isfinite(xyz[k])) fail(BAD_ARGUMENT, "a grid point is not a number");
+    const auto* first = reinterpret_cast<const gp_Pnt*>(xyz);
+    return fitted_face(tol, TColgp_Array2OfPnt(*first, 1, num_u, 1, num_v));
 }
 
 std::vector<double> flat(const TColStd_Array1OfReal& k, const TColStd_Array1OfInteger& m) {

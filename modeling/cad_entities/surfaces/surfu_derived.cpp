@@ -46,6 +46,8 @@
 #include <new>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned kImportStarted = 4381;
@@ -56,6 +58,8 @@ constexpr unsigned kImportMismatch = 97601;
 constexpr unsigned kImportFitFailed = 97602;
 // The most grid points a file may ask for: a 10000 x 10000 grid.
 constexpr long kMaxGridPoints = 100000000L;
+// The most points whose memory an import keeps for the next.
+constexpr std::size_t kKeptGridPoints = 250000;
 
 EntData* Parent(EntData* s, short kind, long n) {
     EntData* p = nullptr;
@@ -162,7 +166,9 @@ inline __attribute__((always_inline)) const char* Plain(const char* q, double* o
     return e;
 }
 
-// A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes.
+// A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
+// is kept from one import to the next (imports run on the one thread), so that an import maps
+// no fresh memory for it and frees none before the next.
 class GridText {
 public:
     static constexpr std::size_t kChunk = std::size_t(1) << 16;
@@ -171,17 +177,17 @@ public:
         const char* end;
     };
 
-    explicit GridText(FILE* f) : file_(f), buffer_(new (std::nothrow) char[kChunk + kTextPad]) {
-        if (buffer_) std::memset(buffer_.get(), 0, kTextPad);
+    explicit GridText(FILE* f) : file_(f), buffer_(Kept()) {
+        if (buffer_) std::memset(buffer_, 0, kTextPad);
     }
     bool Ready() const { return buffer_ != nullptr; }
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
-    Span Empty() const { return {buffer_.get(), buffer_.get()}; }
+    Span Empty() const { return {buffer_, buffer_}; }
     // The text from at to end moved to the buffer's start and followed by as much of the file
     // as fits.
     Span Fill(Span s) {
-        char* start = buffer_.get();
+        char* start = buffer_;
         const std::size_t kept = std::size_t(s.end - s.at);
         std::memmove(start, s.at, kept);
         const std::size_t want = kChunk - kept;
@@ -195,8 +201,13 @@ public:
     }
 
 private:
+    static char* Kept() {
+        static std::unique_ptr<char[]> kept;
+        if (!kept) kept.reset(new (std::nothrow) char[kChunk + kTextPad]);
+        return kept.get();
+    }
     FILE* file_;
-    std::unique_ptr<char[]> buffer_;
+    char* buffer_;
     bool done_ = false;
     bool failed_ = false;
 };
@@ -426,12 +437,12 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
         *why = kImportUnreadable;
         return 0;
     }
-    // The file's length bounds the memory reserved ahead; it is read a chunk at a time.
+    // A plain file's length bounds the memory reserved ahead. The file is read a chunk at a
+    // time straight into the reading buffer, past stdio's own.
     long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        length = std::ftell(f);
-        std::rewind(f);
-    }
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) length = long(info.st_size);
+    std::setvbuf(f, nullptr, _IONBF, 0);
     const auto fail = [&](unsigned reason) {
         std::fclose(f);
         *why = reason;
@@ -522,7 +533,17 @@ short SURFU_ImportSurface(const char* path) {
     PROMPT_Message(4, 0, Text(kImportStarted).c_str());
     long nu = 0, nv = 0, found = 0;
     unsigned why = 0;
-    std::vector<Pt3D> grid;
+    // The points' memory is kept from one import to the next as the reading buffer is, up to
+    // kKeptGridPoints points: the fit then runs on a heap the import has not just grown.
+    static std::vector<Pt3D> grid;
+    struct Release {
+        ~Release() {
+            if (grid.capacity() > kKeptGridPoints)
+                std::vector<Pt3D>().swap(grid);
+            else
+                grid.clear();
+        }
+    } release;
     short added = 0;
     if (!SURFU_ReadSurfaceGrid(path, &nu, &nv, &grid, &found, &why)) {
         char text[300];

@@ -298,3 +298,81 @@ TEST_F(SplineFaceTest, GridsThatCollapseASideGiveNoFace) {
         EXPECT_EQ(fit != nullptr, c.fit);
     }
 }
+
+namespace {
+
+// The fitted surface's whole record, to be compared exactly.
+bs3_surface_array Fitted(FACE* f) {
+    bs3_surface_array a;
+    EXPECT_TRUE(bs3_surface_to_array(f, a).ok());
+    return a;
+}
+
+} // namespace
+
+// Packed coordinates are fitted where they lie, positions through a copy: both give the same
+// surface bit for bit, in row order (v fastest), and both refuse a point that is not a number.
+TEST_F(SplineFaceTest, PackedGridsFitAsPositionGridsDo) {
+    struct Case {
+        const char* name;
+        SPAposition (*point)(int i, int j, int nu, int nv);
+        bool fits;
+        int nu, nv;
+    };
+    const Case cases[] = {
+        {"a bump over 12 x 7",
+         [](int i, int j, int nu, int nv) {
+             const double x = double(i) / (nu - 1), y = double(j) / (nv - 1);
+             return SPAposition(x, y, 0.2 * std::sin(3 * x) * std::cos(2 * y));
+         },
+         true, 12, 7},
+        {"a saddle over 3 x 9",
+         [](int i, int j, int, int) { return SPAposition(i, 0.5 * j, 0.1 * (i * i - j * j)); },
+         true, 3, 9},
+        {"a cylinder over 8 x 2",
+         [](int i, int j, int nu, int) {
+             const double a = 1.5 * M_PI * i / (nu - 1);
+             return SPAposition(std::cos(a), std::sin(a), j);
+         },
+         true, 8, 2},
+        {"a not-a-number in the last point",
+         [](int i, int j, int nu, int nv) {
+             return SPAposition(i, j, i == nu - 1 && j == nv - 1 ? NAN : 0.0);
+         },
+         false, 5, 4},
+        {"an infinity in the first point",
+         [](int i, int j, int, int) { return SPAposition(i == 0 && j == 0 ? INFINITY : i, j, 0); },
+         false, 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SPAposition> grid;
+        std::vector<double> packed;
+        for (int i = 0; i < c.nu; ++i)
+            for (int j = 0; j < c.nv; ++j) {
+                grid.push_back(c.point(i, j, c.nu, c.nv));
+                packed.insert(packed.end(), {grid.back().x(), grid.back().y(), grid.back().z()});
+            }
+        FACE* fromPositions = nullptr;
+        FACE* fromPacked = nullptr;
+        EXPECT_EQ(
+            api_mk_fa_spl_fit(0.01, c.nu, c.nv, grid.data(), nullptr, nullptr, fromPositions).ok(),
+            c.fits);
+        EXPECT_EQ(api_mk_fa_spl_fit(0.01, c.nu, c.nv, packed.data(), fromPacked).ok(), c.fits);
+        ASSERT_EQ(fromPacked != nullptr, c.fits);
+        if (!c.fits) continue;
+        const bs3_surface_array a = Fitted(fromPositions), b = Fitted(fromPacked);
+        EXPECT_EQ(a.num_u, b.num_u);
+        EXPECT_EQ(a.num_v, b.num_v);
+        EXPECT_EQ(a.degree_u, b.degree_u);
+        EXPECT_EQ(a.degree_v, b.degree_v);
+        EXPECT_EQ(a.knots_u, b.knots_u);
+        EXPECT_EQ(a.knots_v, b.knots_v);
+        ASSERT_EQ(a.ctrlpts.size(), b.ctrlpts.size());
+        for (std::size_t k = 0; k < a.ctrlpts.size(); ++k) {
+            EXPECT_EQ(a.ctrlpts[k].x(), b.ctrlpts[k].x()) << k;
+            EXPECT_EQ(a.ctrlpts[k].y(), b.ctrlpts[k].y()) << k;
+            EXPECT_EQ(a.ctrlpts[k].z(), b.ctrlpts[k].z()) << k;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/base/istring/testing/teststrings.h"
@@ -20,6 +21,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -467,3 +469,53 @@ TEST_F(DerivedTest, AProjectionNodeFollowsItsCurveAndShowsItsSurfaceWhenNothingL
 }
 
 } // namespace
+
+// Imports one after another, larger and smaller, each give the fit of their own file's points
+// alone, whatever the one before left in memory.
+TEST_F(DerivedTest, ImportsInTurnFitEachTheirOwnPoints) {
+    struct Case {
+        const char* name;
+        long nu, nv;
+        double lift;
+    };
+    const Case cases[] = {
+        {"12 x 9", 12, 9, 0.0},
+        {"3 x 4 lifted", 3, 4, 5.0},
+        {"5 x 5 lowered", 5, 5, -2.0},
+        {"12 x 9 lifted", 12, 9, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = std::to_string(c.nu) + " " + std::to_string(c.nv) + "\n";
+        for (long i = 0; i < c.nu; ++i)
+            for (long j = 0; j < c.nv; ++j) {
+                char line[100];
+                std::snprintf(line, sizeof line, "%ld %ld %.6f\n", i, j,
+                              c.lift + 0.1 * std::sin(double(i + 2 * j)));
+                text += line;
+            }
+        const std::string path = Write("grid.txt", text);
+        long nu = 0, nv = 0, found = 0;
+        unsigned why = 0;
+        std::vector<Pt3D> points;
+        ASSERT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &points, &found, &why), 1);
+        ASurfClass alone;
+        ASSERT_EQ(GEI_FitFaceFromGrid(nu, nv, 0.1, points.data(), &alone), 1);
+
+        ASSERT_EQ(SURFU_ImportSurface(path.c_str()), 1);
+        ASurfClass* imported = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_ASURF) imported = ASURF_Cast(el->Data());
+        ASSERT_NE(imported, nullptr);
+        NurbSurfClass want, got;
+        ASSERT_EQ(GEI_SurfToArray(&alone, &want), 1);
+        ASSERT_EQ(GEI_SurfToArray(imported, &got), 1);
+        ASSERT_EQ(got.nU, want.nU);
+        ASSERT_EQ(got.nV, want.nV);
+        for (long k = 0; k < long(want.nU) * want.nV; ++k) {
+            EXPECT_EQ(got.points[k].x, want.points[k].x) << k;
+            EXPECT_EQ(got.points[k].y, want.points[k].y) << k;
+            EXPECT_EQ(got.points[k].z, want.points[k].z) << k;
+        }
+    }
+}
