@@ -370,14 +370,17 @@ outcome api_facet_entity(ENTITY* entity) {
         std::optional<bool> box_void;
         const IMeshTools_Parameters params = parameters_of(body, shape, &box_void);
         if (clean) BRepTools::Clean(shape);
-        Handle(BRepMesh_Context) context = new BRepMesh_Context(params.MeshAlgo);
-        if (!clean && box_void && !params.Relative)
-            context->SetModelBuilder(new KnownBoxModelBuilder(*box_void));
         Progress progress("api_facet_entity");
         BRepMesh_IncrementalMesh mesh;
         mesh.SetShape(shape);
         mesh.ChangeParameters() = params;
-        mesh.Perform(context, progress.start());
+        {
+            // The mesh's working model goes with its context, before the faces are read.
+            Handle(BRepMesh_Context) context = new BRepMesh_Context(params.MeshAlgo);
+            if (!clean && box_void && !params.Relative)
+                context->SetModelBuilder(new KnownBoxModelBuilder(*box_void));
+            mesh.Perform(context, progress.start());
+        }
         progress.check();
         if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the mesh was not made");
 
