@@ -65,6 +65,7 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
     // every read from its start, and asked for twice on every faceting.
     static int meminfo = -1;
     std::string text;
+    bool parsed = false;
     if (meminfo < 0) meminfo = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
     if (meminfo >= 0) {
         char buffer[4096];
@@ -81,9 +82,15 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
             if (got <= 0) break;
             text.append(buffer, static_cast<std::size_t>(got));
             at += got;
+            // Both fields come first in the file: once whole lines hold them, the rest cannot
+            // change what they say, and asking the kernel for the end would cost another call.
+            if (text.back() == '\n' && SYS_ParseMemInfo(text, &available, &total)) {
+                parsed = true;
+                break;
+            }
         }
     }
-    if (!SYS_ParseMemInfo(text, &available, &total)) {
+    if (!parsed && !SYS_ParseMemInfo(text, &available, &total)) {
         const long page = sysconf(_SC_PAGESIZE);
         const long freePages = sysconf(_SC_AVPHYS_PAGES);
         const long allPages = sysconf(_SC_PHYS_PAGES);

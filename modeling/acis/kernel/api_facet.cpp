@@ -7,18 +7,26 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <BRepBndLib.hxx>
+#include <BRepMeshData_Model.hxx>
+#include <BRepMesh_Context.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_ShapeVisitor.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
+#include <IMeshTools_ModelBuilder.hxx>
 #include <IMeshTools_Parameters.hxx>
+#include <IMeshTools_ShapeExplorer.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
@@ -207,7 +215,12 @@ void hand_over(MESH_MANAGER& mm, ENTITY* face, const FaceMesh& m) {
 
 } // namespace
 
-IMeshTools_Parameters kernel::mesh_parameters(const BODY* body, const TopoDS_Shape& shape) {
+namespace {
+
+// The settings of mesh_parameters; `box_void` receives whether the shape's box came out void
+// when the box was taken (it is left unset when the surface tolerance made it needless).
+IMeshTools_Parameters parameters_of(const BODY* body, const TopoDS_Shape& shape,
+                                    std::optional<bool>* box_void) {
     const REFINEMENT* r = body ? refinement_of(body) : nullptr;
     if (!r) r = g_default;
     const REFINEMENT none;
@@ -217,6 +230,7 @@ IMeshTools_Parameters kernel::mesh_parameters(const BODY* body, const TopoDS_Sha
         Bnd_Box box;
         BRepBndLib::Add(shape, box);
         deflection = box.IsVoid() ? 0.01 : std::sqrt(box.SquareExtent()) * 1e-3;
+        if (box_void) *box_void = box.IsVoid();
     }
     const double degrees = r->normal_tol() > 0.0 ? r->normal_tol() : kDefaultNormalTol;
     IMeshTools_Parameters params;
@@ -225,6 +239,58 @@ IMeshTools_Parameters kernel::mesh_parameters(const BODY* body, const TopoDS_Sha
     params.InParallel = false;
     params.Relative = false;
     return params;
+}
+
+// No triangulation on a face and no polygon on an edge: cleaning the shape would change
+// nothing, and its box is the same whether triangulations are used for it or not.
+bool bare(const TopoDS_Shape& shape) {
+    TopLoc_Location loc;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        if (!BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc).IsNull()) return false;
+    }
+    Handle(Poly_PolygonOnTriangulation) on;
+    Handle(Poly_Triangulation) of;
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (!BRep_Tool::Polygon3D(e, loc).IsNull()) return false;
+        BRep_Tool::PolygonOnTriangulation(e, on, of, loc);
+        if (!on.IsNull()) return false;
+    }
+    return true;
+}
+
+// The mesh's model builder for a shape whose box is known already: the mesh takes the box
+// only to see whether there is anything to mesh (its size counts for relative deflections
+// alone, which the faceter does not use), so the box is not taken a second time.
+class KnownBoxModelBuilder : public IMeshTools_ModelBuilder {
+public:
+    explicit KnownBoxModelBuilder(bool box_void) : box_void_(box_void) {}
+
+protected:
+    Handle(IMeshData_Model)
+        performInternal(const TopoDS_Shape& shape, const IMeshTools_Parameters& params) override {
+        Handle(BRepMeshData_Model) model;
+        if (box_void_) {
+            SetStatus(Message_Fail1);
+            return model;
+        }
+        model = new BRepMeshData_Model(shape);
+        model->SetMaxSize(std::max(params.Deflection, params.DeflectionInterior));
+        Handle(IMeshTools_ShapeVisitor) visitor = new BRepMesh_ShapeVisitor(model);
+        IMeshTools_ShapeExplorer explorer(shape);
+        explorer.Accept(visitor);
+        SetStatus(Message_Done1);
+        return model;
+    }
+
+private:
+    bool box_void_;
+};
+
+} // namespace
+
+IMeshTools_Parameters kernel::mesh_parameters(const BODY* body, const TopoDS_Shape& shape) {
+    return parameters_of(body, shape, nullptr);
 }
 
 outcome api_create_refinement(REFINEMENT*& refinement) {
@@ -298,10 +364,23 @@ outcome api_facet_entity(ENTITY* entity) {
         if (!r) r = g_default;
         const REFINEMENT none;
         if (!r) r = &none;
-        const IMeshTools_Parameters params = mesh_parameters(body, shape);
-        BRepTools::Clean(shape); // earlier meshes of other tolerances must not be reused
+        // Earlier meshes of other tolerances must not be reused: the shape is cleaned after its
+        // box is taken. A shape without any has nothing to clean and its box serves the mesh.
+        const bool clean = !bare(shape);
+        std::optional<bool> box_void;
+        const IMeshTools_Parameters params = parameters_of(body, shape, &box_void);
+        if (clean) BRepTools::Clean(shape);
         Progress progress("api_facet_entity");
-        BRepMesh_IncrementalMesh mesh(shape, params, progress.start());
+        BRepMesh_IncrementalMesh mesh;
+        mesh.SetShape(shape);
+        mesh.ChangeParameters() = params;
+        {
+            // The mesh's working model goes with its context, before the faces are read.
+            Handle(BRepMesh_Context) context = new BRepMesh_Context(params.MeshAlgo);
+            if (!clean && box_void && !params.Relative)
+                context->SetModelBuilder(new KnownBoxModelBuilder(*box_void));
+            mesh.Perform(context, progress.start());
+        }
         progress.check();
         if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the mesh was not made");
 

@@ -4,7 +4,18 @@
 #include <cmath>
 #include <vector>
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_facet.h"
+#include "modeling/acis/kernel/occ_facet.h"
+#include "modeling/acis/kernel/occ_operation.h"
 
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
@@ -151,6 +162,88 @@ TEST_F(FacetTest, TheSurfaceToleranceDecidesHowFine) {
         (tol > 0.01 ? coarse : fine) = recorder.faces[0].polygons;
     }
     EXPECT_GT(fine, coarse);
+}
+
+// The triangulations left on a shape's faces, in explorer order: every node and triangle.
+struct Meshed {
+    std::vector<std::vector<double>> nodes;
+    std::vector<std::vector<int>> triangles;
+    bool operator==(const Meshed&) const = default;
+};
+Meshed meshed(const TopoDS_Shape& shape) {
+    Meshed m;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) t =
+            BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc);
+        m.nodes.emplace_back();
+        m.triangles.emplace_back();
+        if (t.IsNull()) continue;
+        for (int i = 1; i <= t->NbNodes(); ++i) {
+            const gp_Pnt p = t->Node(i).Transformed(loc);
+            m.nodes.back().insert(m.nodes.back().end(), {p.X(), p.Y(), p.Z()});
+        }
+        for (int i = 1; i <= t->NbTriangles(); ++i) {
+            int a, b, c;
+            t->Triangle(i).Get(a, b, c);
+            m.triangles.back().insert(m.triangles.back().end(), {a, b, c});
+        }
+    }
+    return m;
+}
+
+// Whatever the shape carries beforehand (nothing, or the mesh of another tolerance, which
+// gives the box and so the deflection), the faceter leaves the mesh that its settings, taken
+// from the shape as it was, give once the old mesh is cleaned away.
+TEST_F(FacetTest, TheMeshIsTheOneTheCleanedShapeGets) {
+    BODY* moved = make_block(2, 3, 4);
+    ASSERT_TRUE(api_apply_transf(moved, translate_transf(SPAvector(10, -20, 30))).ok());
+    BODY* spline = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(make_block(10, 6, 4), spline).ok());
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(1, 1, 1), 2, sphere).ok());
+    BODY* torus = nullptr;
+    ASSERT_TRUE(kernel::run_api("torus", [&] {
+                    torus = kernel::create_body(BRepPrimAPI_MakeTorus(10, 3).Shape());
+                }).ok());
+    struct Case {
+        const char* name;
+        BODY* body;
+    } cases[] = {
+        {"box", make_block(2, 3, 4)}, {"moved box", moved}, {"cylinder", make_cylinder(1, 0, 2)},
+        {"sphere", sphere},           {"torus", torus},     {"B-spline block", spline}};
+    refine->set_normal_tol(16);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(api_set_entity_refinement(c.body, refine, true).ok());
+        const TopoDS_Shape shape = kernel::body_shape(c.body);
+        for (double stale : {0.0, 0.5, 0.002}) {
+            SCOPED_TRACE(std::string(c.name) + (stale > 0 ? " over a mesh of " : " bare ") +
+                         std::to_string(stale));
+            auto prepare = [&] {
+                BRepTools::Clean(shape);
+                if (stale > 0) BRepMesh_IncrementalMesh(shape, stale);
+            };
+            prepare();
+            const IMeshTools_Parameters params = kernel::mesh_parameters(c.body, shape);
+            BRepTools::Clean(shape);
+            BRepMesh_IncrementalMesh(shape, params);
+            const Meshed expected = meshed(shape);
+            ASSERT_FALSE(expected.nodes.empty());
+            ASSERT_FALSE(expected.nodes[0].empty());
+
+            prepare();
+            recorder.faces.clear();
+            ASSERT_TRUE(api_facet_entity(c.body).ok());
+            EXPECT_TRUE(meshed(shape) == expected);
+            size_t triangles = 0;
+            for (const auto& face : recorder.faces)
+                triangles += face.triangles.size();
+            size_t expected_triangles = 0;
+            for (const auto& t : expected.triangles)
+                expected_triangles += t.size() / 3;
+            EXPECT_EQ(triangles, expected_triangles);
+        }
+    }
 }
 
 int g_checks = 0;
