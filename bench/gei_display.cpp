@@ -87,6 +87,19 @@ TopoDS_Shape ShapeOf(SolidClass* s) {
     return kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s)));
 }
 
+// The triangles the shape's faces carry, so that both hidden-line cases show they work on
+// meshes of one size.
+double Triangles(const TopoDS_Shape& shape) {
+    double n = 0;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) t =
+            BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc);
+        if (!t.IsNull()) n += t->NbTriangles();
+    }
+    return n;
+}
+
 // The box is taken with no triangulation on the shape, as the layer takes it (a triangulation
 // left by another case would change the box, so the deflection and the facets).
 IMeshTools_Parameters RawParameters(const TopoDS_Shape& shape) {
@@ -164,6 +177,7 @@ void BM_FHLHidden(benchmark::State& state) {
             delete static_cast<LineClass*>(out.Data(i));
     }
     state.counters["lines"] = static_cast<double>(lines);
+    state.counters["triangles"] = Triangles(ShapeOf(solid));
 }
 
 void BM_RawPolyAlgo(benchmark::State& state) {
@@ -199,6 +213,7 @@ void BM_RawPolyAlgo(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.counters["segments"] = static_cast<double>(segments);
+    state.counters["triangles"] = Triangles(shape);
 }
 
 // 0 the plate with 400 holes, 1 the torus, 2 the B-spline block.

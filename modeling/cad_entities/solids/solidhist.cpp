@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +36,30 @@ EntData* NextStep(EntData* e) {
     EntData* child = nullptr;
     return LINK_GetFeatureChild(e, 1, &child, 1) ? child : nullptr;
 }
+
+// The entities a walk has passed: a few inline (a history is short as a rule, and the walk
+// is asked for on every hidden-line pass), a set once there are many.
+class Passed {
+public:
+    explicit Passed(const EntData* first) { Insert(first); }
+    // Whether the entity is new to the walk.
+    bool Insert(const EntData* e) {
+        if (!many_.empty()) return many_.insert(e).second;
+        for (size_t i = 0; i < count_; ++i)
+            if (few_[i] == e) return false;
+        if (count_ < std::size(few_)) {
+            few_[count_++] = e;
+            return true;
+        }
+        many_.insert(std::begin(few_), std::end(few_));
+        return many_.insert(e).second;
+    }
+
+private:
+    const EntData* few_[16] = {};
+    size_t count_ = 0;
+    std::unordered_set<const EntData*> many_;
+};
 
 bool HasId(const kvoList* ids, long id) {
     for (long i = 0; ids && i < ids->Qty(); ++i)
@@ -147,10 +172,10 @@ EntData* SOLIDU_GetFirstHistoryParent(EntData* e) {
 
 SolidClass* SOLIDU_GetLastHistory(SolidClass* s, short, short withHidden, short) {
     if (!AsSolid(s)) return s;
-    std::unordered_set<const EntData*> seen{s};
+    Passed seen(s);
     EntData* at = s;
     bool first = true;
-    for (EntData* next = NextStep(at); next && seen.insert(next).second; next = NextStep(at)) {
+    for (EntData* next = NextStep(at); next && seen.Insert(next); next = NextStep(at)) {
         at = next;
         const bool accepted = at->m_flags.membership == 0 || (withHidden && first);
         first = false;

@@ -448,6 +448,32 @@ TEST_F(SolidRegen, TheHistoryIsWalkedThroughLiveStepsOnly) {
     EXPECT_EQ(SOLIDU_GetLastHistory(nullptr, 0, 0, 0), nullptr);
 }
 
+TEST_F(SolidRegen, ALongOrLoopedHistoryEndsAtItsLastStep) {
+    // Chains shorter and longer than the walk keeps inline, open or led back into themselves.
+    struct Case {
+        int steps;
+        int loopTo; // the step the last one leads back to, -1 for none
+    };
+    const Case cases[] = {{1, -1}, {3, -1}, {15, -1}, {16, -1}, {17, -1}, {40, -1}, {3, 1},
+                          {15, 0}, {16, 2}, {17, 0},  {17, 16}, {40, 5},  {40, 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, back to " << c.loopTo);
+        BlockClass* block = Block(0, 2);
+        std::vector<SolidClass*> chain;
+        EntData* previous = block;
+        for (int i = 0; i < c.steps; ++i) {
+            chain.push_back(Feature(16));
+            LINK_AddPCLink(previous, chain.back(), LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+            previous = chain.back();
+        }
+        if (c.loopTo >= 0)
+            LINK_AddPCLink(chain.back(), chain[static_cast<size_t>(c.loopTo)], LINK_SOLID_FILLET, 0,
+                           LINK_CLASS_FEATURE);
+        EXPECT_EQ(SOLIDU_GetLastHistory(block, 0, 0, 0), chain.back());
+        EXPECT_EQ(SOLIDU_GetLastHistory(chain.front(), 0, 1, 0), chain.back());
+    }
+}
+
 TEST_F(SolidRegen, AFeatureFindsTheStepThatMadeItsFaceOrEdge) {
     BlockClass* block = Block(0, 2);
     SolidClass* blend = Feature(236);
