@@ -99,12 +99,15 @@ short GEI_AssignBody(EntData* entity, ENTITY* object, short idMode) {
 
 void GEI_Delete(EntData* entity) {
     if (!entity) return;
-    if (auto* s = dynamic_cast<SolidClass*>(entity); s && entity->m_flags.IsType(ENT_SOLID)) {
+    // The type flag first: every curve, text and dimension passes here on deletion, and the
+    // two casts were nearly half of a line's teardown.
+    if (SolidClass* s =
+            entity->m_flags.IsType(ENT_SOLID) ? dynamic_cast<SolidClass*>(entity) : nullptr) {
         s->FreeFacets();
         delete_object(s->data.Body);
         s->data.Body = nullptr;
-    } else if (auto* a = dynamic_cast<ASurfClass*>(entity);
-               a && entity->m_flags.IsType(ENT_ASURF)) {
+    } else if (ASurfClass* a = entity->m_flags.IsType(ENT_ASURF) ? dynamic_cast<ASurfClass*>(entity)
+                                                                 : nullptr) {
         a->FreeFacets();
         delete_object(a->m_body);
         a->m_body = nullptr;
