@@ -17,8 +17,10 @@ jobs=$(nproc 2>/dev/null || echo 4)
 # The leak checker's own tracer now and then dies while it stops a 3D test at exit ("Tracer
 # caught signal 11") after the test has passed, and two application tests have failed once each
 # on a heavily loaded machine without a cause found: a failed test gets one rerun, and the
-# reruns are listed at the end so they are not lost.
+# reruns are listed at the end so they are not lost. Under the sanitizers, where the tracer's
+# death has come twice running on a loaded machine, a test gets two reruns.
 repeat=(--repeat until-pass:2)
+if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); fi
 log=$(mktemp)
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" | tee "$log" || status=$?
