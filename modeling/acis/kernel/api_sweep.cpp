@@ -460,16 +460,35 @@ void store_plane_curves(const TopoDS_Face& face) {
 
 } // namespace
 
+namespace {
+
+bool all_lines(const TopoDS_Wire& w) {
+    for (TopoDS_Iterator it(w); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE) return false;
+        double a = 0, b = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(it.Value()), a, b);
+        if (c.IsNull() || c->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+    }
+    return true;
+}
+
+// The stock face maker's face, its plane curves stored.
+TopoDS_Face stock_plane_face(const TopoDS_Wire& w) {
+    BRepBuilderAPI_MakeFace mk(w, Standard_True);
+    if (!mk.IsDone()) return TopoDS_Face();
+    const TopoDS_Face face = mk.Face();
+    store_plane_curves(face);
+    return face;
+}
+
+} // namespace
+
 TopoDS_Face kernel::plane_face_of_wire(const TopoDS_Wire& w) {
+    // A curved outline goes to the stock maker at once: it would look for the plane again.
+    if (!all_lines(w)) return stock_plane_face(w);
     BRepLib_FindSurface plane(w, -1, Standard_True, Standard_True);
     if (!plane.Found()) return TopoDS_Face();
-    if (!straight_on_plane(w, plane)) {
-        BRepBuilderAPI_MakeFace mk(w, Standard_True);
-        if (!mk.IsDone()) return TopoDS_Face();
-        const TopoDS_Face face = mk.Face();
-        store_plane_curves(face);
-        return face;
-    }
+    if (!straight_on_plane(w, plane)) return stock_plane_face(w);
     // Open CASCADE's face maker step by step, the plane curves stored as soon as the plane is
     // known: the tolerance updates and the inside-out check that follow would otherwise project
     // every edge onto the plane again for each query.

@@ -6,6 +6,7 @@
 #include "modeling/acis/attrib_kvoid.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/testing/stored_bytes.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -203,13 +204,6 @@ TEST_F(ShadowTest, CirclesAndArcs) {
 
 // A curve's wire body is its edge wrapped, whichever way the converter makes it.
 TEST_F(ShadowTest, AWireIsTheCurvesEdgeWrapped) {
-    auto saved = [](BODY* body) {
-        ENTITY_LIST list;
-        list.add(body);
-        std::vector<unsigned char> data;
-        EXPECT_TRUE(api_save_entity_list(list, data).ok());
-        return data;
-    };
     CircleClass* three = Arc(Pt3D(0, 0, 0), 1.0, 90, 180);
     three->m_flags.SetSubType(8);
     const Pt3D onArc[3] = {{0, 1, 0}, {-0.7071067811865476, 0.7071067811865476, 0}, {-1, 0, 0}};
@@ -243,7 +237,7 @@ TEST_F(ShadowTest, AWireIsTheCurvesEdgeWrapped) {
         BODY* wire = nullptr;
         ASSERT_EQ(GEI_KVOToWire(c.curve, wire), 1);
         Keep(wire);
-        EXPECT_EQ(saved(wire), saved(wrapped));
+        EXPECT_EQ(stored_bytes(wire), stored_bytes(wrapped));
     }
     EXPECT_TRUE(boxes.empty());
 }

@@ -19,6 +19,7 @@
 #include "modeling/acis/kernel/api_sweep_face.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/face_geometry.h"
+#include "modeling/acis/kernel/testing/stored_bytes.h"
 #include "modeling/acis/tests/curves_test_util.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 
@@ -445,18 +446,6 @@ TEST_F(ProfileSolids, OutlinesTheOneStepRefusesTakeTheGeneralRoute) {
     EXPECT_EQ(boxes.size(), 1u) << "the fold is reported once";
 }
 
-namespace {
-
-std::vector<unsigned char> Saved(BODY* body) {
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> data;
-    EXPECT_TRUE(api_save_entity_list(list, data).ok());
-    return data;
-}
-
-} // namespace
-
 // A polyline revolved straight from its points is the body its wire body revolves into, byte for
 // byte, and fails where that fails, with the same error.
 TEST_F(ProfileSolids, PolylinesRevolveFromTheirPointsAsTheirWiresDo) {
@@ -516,7 +505,7 @@ TEST_F(ProfileSolids, PolylinesRevolveFromTheirPointsAsTheirWiresDo) {
             EXPECT_EQ(a.error_number(), b.error_number());
         }
         if (c.made) {
-            EXPECT_EQ(Saved(fromPoints), Saved(fromWire));
+            EXPECT_EQ(stored_bytes(fromPoints), stored_bytes(fromWire));
         }
         for (BODY* e : {fromPoints, fromWire, wire})
             if (e) api_del_entity(e);

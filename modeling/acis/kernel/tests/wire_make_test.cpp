@@ -9,6 +9,7 @@
 
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/api_wire_make.h"
+#include "modeling/acis/kernel/testing/stored_bytes.h"
 #include "modeling/acis/kernel/tests/curve_test_util.h"
 
 namespace {
@@ -25,14 +26,6 @@ struct Case {
     EdgeMaker edge;
     WireMaker wire;
 };
-
-std::vector<unsigned char> saved(BODY* body) {
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> data;
-    EXPECT_TRUE(api_save_entity_list(list, data).ok());
-    return data;
-}
 
 // The wire shape's own flags, which the saved data does not show but the sweeps and skins read.
 bool wire_closed_flag(BODY* body) {
@@ -122,7 +115,7 @@ TEST_F(WireMakeTest, AtOnceIsTheWrappedFreeEdge) {
         const std::vector<EDGE*> edges = body_edges(body);
         ASSERT_EQ(edges.size(), 1u);
         EXPECT_EQ(edge, edges[0]);
-        EXPECT_EQ(saved(body), saved(wrapped));
+        EXPECT_EQ(stored_bytes(body), stored_bytes(wrapped));
         EXPECT_EQ(wire_closed_flag(body), wire_closed_flag(wrapped));
         EXPECT_EQ(is_closed_wire(body->wire()), is_closed_wire(wrapped->wire()));
         EXPECT_EQ(vertices_of(body).size(), vertices_of(wrapped).size());
@@ -188,7 +181,7 @@ TEST_F(WireMakeTest, PolylinesInOneGoAreThePolylinesCombined) {
         }
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(kernel::all_bodies().size(), bodies + 1);
-        EXPECT_EQ(saved(body), saved(combined));
+        EXPECT_EQ(stored_bytes(body), stored_bytes(combined));
         EXPECT_EQ(body_edges(body).size(), body_edges(combined).size());
         EXPECT_EQ(vertices_of(body).size(), vertices_of(combined).size());
         api_del_entity(combined);
