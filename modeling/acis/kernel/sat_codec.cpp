@@ -1409,8 +1409,11 @@ TopoDS_Shape Reader::body(int bi, std::vector<Owned>& owned, SPAtransf& transf, 
         for (const auto& faces : shells) {
             TopoDS_Shell sh;
             B.MakeShell(sh);
-            for (size_t k : faces)
+            for (size_t k : faces) {
+                // Healing can leave nothing of a damaged face.
+                if (owned[k].shape.IsNull()) r.damaged("a face that healing left empty");
                 B.Add(sh, owned[k].shape);
+            }
             sh.Closed(BRep_Tool::IsClosed(sh));
             made.push_back(sh);
         }
