@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 unsigned long freeMemory = 0;
@@ -17,21 +18,29 @@ namespace {
 char* g_reserve[2] = {nullptr, nullptr};
 
 // A field of /proc/meminfo ("MemAvailable:   123456 kB") in bytes.
-// Lines are taken one at a time into a string of their own, so the number ends at its line.
-bool MemInfoField(const std::string& text, const char* key, unsigned long* bytes) {
-    std::string line;
+// Each line is copied to be read on its own, so the number ends at its line.
+bool MemInfoField(std::string_view text, const char* key, unsigned long* bytes) {
     const std::size_t keyLength = std::strlen(key);
     for (std::size_t at = 0; at < text.size();) {
         std::size_t next = text.find('\n', at);
-        if (next == std::string::npos) next = text.size();
-        const std::size_t length = next - at;
-        const std::size_t start = at;
+        if (next == std::string_view::npos) next = text.size();
+        const std::string_view whole = text.substr(at, next - at);
         at = next + 1;
-        if (length <= keyLength || text.compare(start, keyLength, key) != 0 ||
-            text[start + keyLength] != ':')
+        if (whole.size() <= keyLength || whole.compare(0, keyLength, key) != 0 ||
+            whole[keyLength] != ':')
             continue;
-        line.assign(text, start, length);
-        const char* p = line.c_str() + keyLength + 1;
+        // The kernel's lines are short: the copy needs no allocation but for a freak one.
+        char small[256];
+        std::string large;
+        const char* line = small;
+        if (whole.size() < sizeof small) {
+            std::memcpy(small, whole.data(), whole.size());
+            small[whole.size()] = '\0';
+        } else {
+            large.assign(whole);
+            line = large.c_str();
+        }
+        const char* p = line + keyLength + 1;
         char* end = nullptr;
         errno = 0;
         unsigned long long value = std::strtoull(p, &end, 10);
@@ -49,7 +58,7 @@ bool MemInfoField(const std::string& text, const char* key, unsigned long* bytes
 
 } // namespace
 
-short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsigned long* total) {
+short SYS_ParseMemInfo(std::string_view text, unsigned long* available, unsigned long* total) {
     unsigned long a = 0;
     unsigned long t = 0;
     if (!MemInfoField(text, "MemAvailable", &a) || !MemInfoField(text, "MemTotal", &t)) return 0;
@@ -62,13 +71,15 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
     unsigned long available = 0;
     unsigned long total = 0;
     // Read with plain calls from a descriptor kept open: the file is small, made afresh by
-    // every read from its start, and asked for twice on every faceting.
+    // every read from its start, and asked for twice on every faceting. It fits the stack
+    // buffer; only a longer one is gathered in a string.
     static int meminfo = -1;
-    std::string text;
+    char buffer[4096];
+    std::string longer;
+    std::string_view text;
     bool parsed = false;
     if (meminfo < 0) meminfo = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
     if (meminfo >= 0) {
-        char buffer[4096];
         off_t at = 0;
         for (;;) {
             const ssize_t got = pread(meminfo, buffer, sizeof buffer, at);
@@ -77,16 +88,27 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
                 // Opened again on the next check.
                 close(meminfo);
                 meminfo = -1;
-                text.clear();
+                longer.clear();
+                text = {};
             }
             if (got <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(got));
+            if (at == 0) {
+                text = std::string_view(buffer, static_cast<std::size_t>(got));
+            } else {
+                longer.append(buffer, static_cast<std::size_t>(got));
+                text = longer;
+            }
             at += got;
             // Both fields come first in the file: once whole lines hold them, the rest cannot
             // change what they say, and asking the kernel for the end would cost another call.
             if (text.back() == '\n' && SYS_ParseMemInfo(text, &available, &total)) {
                 parsed = true;
                 break;
+            }
+            // The next read reuses the buffer.
+            if (at == got) {
+                longer.assign(text);
+                text = longer;
             }
         }
     }

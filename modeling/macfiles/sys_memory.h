@@ -3,6 +3,7 @@
 // allocation gives up when memory runs short, and the low-memory alert.
 
 #include <string>
+#include <string_view>
 
 // Free memory in bytes found by the last SYS_CheckMem.
 extern unsigned long freeMemory;
@@ -12,7 +13,7 @@ extern unsigned long freeMemory;
 unsigned long SYS_CheckMem(unsigned long* physical);
 // Reads MemAvailable and MemTotal (in bytes) from the text of /proc/meminfo; 1 when both were
 // found, else 0 and the outputs are left alone.
-short SYS_ParseMemInfo(const std::string& text, unsigned long* available, unsigned long* total);
+short SYS_ParseMemInfo(std::string_view text, unsigned long* available, unsigned long* total);
 
 // Allocates the emergency reserve: two blocks of bytes each, touched so that they are really
 // held. A block that cannot be had is simply missing. Replaces a reserve made before.

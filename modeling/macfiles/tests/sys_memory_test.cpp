@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 TEST(SysMemory, ParsesMemInfo) {
     const std::string sample = "MemTotal:       24576000 kB\n"
@@ -46,6 +49,13 @@ TEST(SysMemory, ChecksTheRealMachine) {
     EXPECT_EQ(freeMemory, available);
     EXPECT_GT(SYS_CheckMem(nullptr), 0u);
     EXPECT_EQ(SYS_CompactMem(), 1);
+    // The machine's size is the file's own figure, read whole here another way.
+    std::ifstream file("/proc/meminfo");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    unsigned long fileAvailable = 0, fileTotal = 0;
+    ASSERT_EQ(SYS_ParseMemInfo(text, &fileAvailable, &fileTotal), 1);
+    EXPECT_EQ(physical, fileTotal);
 }
 
 TEST(SysMemory, ReserveIsFreedOnce) {
