@@ -48,6 +48,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned kImportStarted = 4381;
@@ -164,6 +168,143 @@ inline __attribute__((always_inline)) const char* Plain(const char* q, double* o
     if (!e) return nullptr;
     *out = negative ? -v : v;
     return e;
+}
+
+// Eight bytes of text as one little-endian word: the first character in the lowest byte.
+inline std::uint64_t Word(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+constexpr std::uint64_t kLanes30 = 0x3030303030303030;
+constexpr std::uint64_t kLanes76 = 0x7676767676767676;
+constexpr std::uint64_t kLanes80 = 0x8080808080808080;
+
+// The top bit of every byte of x (a word of text xor '0') that is no digit: digits become 0 to
+// 9 and only they stay below 10. A carry out of a byte that is no digit may mark the bytes
+// above it, which only ever lie past the first such byte.
+inline std::uint64_t NonDigits(std::uint64_t x) {
+    return ((x + kLanes76) | x) & kLanes80;
+}
+
+// The value of eight digit values (0 to 9, the first in the lowest byte), folded in pairs.
+inline std::uint64_t Digits8(std::uint64_t v) {
+    v = v * 2561 >> 8 & 0x00FF00FF00FF00FF;
+    v = v * 6553601 >> 16 & 0x0000FFFF0000FFFF;
+    return v * 42949672960001 >> 32;
+}
+
+// The values of two such words, a and b: with SSE2 both are folded in one register.
+struct Digits8Pair {
+    std::uint64_t a, b;
+};
+inline Digits8Pair Digits8x2(std::uint64_t a, std::uint64_t b) {
+#if defined(__SSE2__)
+    __m128i v = _mm_set_epi64x(std::int64_t(b), std::int64_t(a));
+    // Each pair of bytes 10 * first + second (the high byte of first + 256 * that, as 256 *
+    // 2561 is 256 modulo 65536), then pairs of those by 100, then by 10000.
+    v = _mm_srli_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(2561)), 8);
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
+    v = _mm_packs_epi32(v, v);
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00012710));
+    const std::uint64_t both = std::uint64_t(_mm_cvtsi128_si64(v));
+    return {both & 0xFFFFFFFF, both >> 32};
+#else
+    return {Digits8(a), Digits8(b)};
+#endif
+}
+
+constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// Each power of ten up to 1e14 and its negative, in pairs: a negative decimal's digits are
+// divided by the negative power, which is the negative of the quotient exactly.
+constexpr auto kSignedTens = [] {
+    struct Table {
+        double at[30];
+    } t{};
+    for (int i = 0; i < 15; ++i) {
+        t.at[2 * i] = kTens[i];
+        t.at[2 * i + 1] = -kTens[i];
+    }
+    return t;
+}();
+
+// The decimal grid files mostly hold, at p: a '-' perhaps, one digit, '.' and 1 to 14
+// decimals, read without a loop. Its digits are at most 15, an exact integer over an exact
+// power of ten, so the one division rounds as the full conversion does. Where it ends (the
+// first character that is no digit, which the caller must check), or null for any other form,
+// a blank at p among them. The point's byte is replaced by the digit, so that the digit and
+// the first seven decimals are one word, and the next eight bytes are the other; the digits
+// of that one are found by its first byte that is no digit and moved to its top. Nothing is
+// loaded before the point is seen, nor past 15 bytes after it: inside the text's zero padding.
+inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out) {
+    const bool negative = *p == '-';
+    const char* const q = p + negative;
+    if (q[1] != '.') return nullptr;
+    const std::uint64_t head = Word(q + 1) ^ (kLanes30 ^ '.') ^ static_cast<unsigned char>(q[0]);
+    const std::uint64_t headStops = NonDigits(head);
+    std::uint64_t w;
+    std::size_t decimals;
+    const char* end;
+    if (headStops == 0) {
+        const std::uint64_t tail = Word(q + 9) ^ kLanes30;
+        // The top bit stands in for a ninth byte: eight digits there leave the end at the last
+        // one, which the caller then refuses as the number's end.
+        const unsigned stop =
+            unsigned(std::countr_zero(NonDigits(tail) | (std::uint64_t(1) << 63)));
+        const std::size_t more = stop >> 3;
+        // Shifted by 8 * (8 - more), in two steps as that is 64 when there are none.
+        const Digits8Pair v = Digits8x2(head, tail << 8 << (63 ^ stop));
+        w = v.a * kPowers[more] + v.b;
+        decimals = 7 + more;
+        end = q + 9 + more;
+    } else {
+        const unsigned stop = unsigned(std::countr_zero(headStops));
+        const std::size_t digits = stop >> 3;
+        // No digit before the point, or none after it: the full conversion's.
+        if (digits < 2) return nullptr;
+        w = Digits8(head << 8 << (63 ^ stop));
+        decimals = digits - 1;
+        end = q + 1 + digits;
+    }
+    *out = double(std::int64_t(w)) / kSignedTens.at[2 * decimals + negative];
+    return end;
+}
+
+inline bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A point line of three such decimals at from and its line end, read as the general reading
+// below reads it: where the next line starts, or null for any other line, which that reading
+// then takes. Runs of blanks between the numbers (and the check that the line's first 255
+// characters hold them) are left to the second reading of the line, as a single blank is the
+// common case. It reads nothing past a line's first 255 characters and the padding after them.
+template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt) {
+    const char* q = from;
+    if (kRuns)
+        while (Blank(*q))
+            ++q;
+    q = Decimal(q, &pt->x);
+    if (!q || !Blank(*q)) return nullptr;
+    ++q;
+    if (kRuns)
+        while (Blank(*q))
+            ++q;
+    q = Decimal(q, &pt->y);
+    if (!q || !Blank(*q)) return nullptr;
+    ++q;
+    if (kRuns)
+        while (Blank(*q))
+            ++q;
+    q = Decimal(q, &pt->z);
+    if (!q || (*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
+    return q + 1;
+}
+
+[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt) {
+    return PointLine<true>(from, pt);
 }
 
 // A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
@@ -494,9 +635,35 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     const bool keep = length < 0 || want <= length / 6 + 1;
     if (length >= 0 && keep) points->reserve(size_t(want));
     long n = 0;
+    // Points gather in a batch and join the grid a batch at a time: only up to the count,
+    // however many lines follow.
+    constexpr int kBatch = 128;
+    Pt3D batch[kBatch];
+    Pt3D* slot = batch;
+    const auto flush = [&] {
+        const long held = long(slot - batch);
+        if (keep && n < want)
+            points->insert(points->end(), batch, batch + std::min(held, want - n));
+        n += held;
+        slot = batch;
+    };
     while (more()) {
+        if (s.end - s.at > kLine) {
+            // Lines of plain decimals, read on without a look at the buffer's end until one
+            // could reach it.
+            const char* const limit = s.end - kLine;
+            const char* at = s.at;
+            while (at < limit) {
+                const char* next = PointLine<false>(at, slot);
+                if (!next && !(next = SpacedPointLine(at, slot))) break;
+                at = next;
+                if (++slot == batch + kBatch) flush();
+            }
+            s.at = at;
+            if (at >= limit) continue;
+        }
         const char* const from = s.at;
-        Pt3D pt;
+        Pt3D& pt = *slot;
         // Plain decimals stop at the line's end, where the next line is found without a search.
         const char* q = Plain(from, &pt.x);
         if (q) q = Plain(q, &pt.y);
@@ -512,11 +679,9 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
             }
             skipFrom(to);
         }
-        if (!ok) continue;
-        // Points are kept only up to the count, however many lines follow.
-        if (keep && n < want) points->push_back(pt);
-        ++n;
+        if (ok && ++slot == batch + kBatch) flush();
     }
+    flush();
     if (text.Failed()) return fail(kImportUnreadable);
     std::fclose(f);
     *found = n;
