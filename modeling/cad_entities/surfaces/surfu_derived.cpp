@@ -204,7 +204,12 @@ inline Digits8Pair Digits8x2(std::uint64_t a, std::uint64_t b) {
     __m128i v = _mm_set_epi64x(std::int64_t(b), std::int64_t(a));
     // Each pair of bytes 10 * first + second (the high byte of first + 256 * that, as 256 *
     // 2561 is 256 modulo 65536), then pairs of those by 100, then by 10000.
-    v = _mm_srli_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(2561)), 8);
+    __m128i pairs = _mm_set1_epi16(2561);
+#if defined(__GNUC__)
+    // One multiply, which the compiler would otherwise spell as four shifts and adds.
+    __asm__("" : "+x"(pairs));
+#endif
+    v = _mm_srli_epi16(_mm_mullo_epi16(v, pairs), 8);
     v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
     v = _mm_packs_epi32(v, v);
     v = _mm_madd_epi16(v, _mm_set1_epi32(0x00012710));
@@ -230,6 +235,27 @@ constexpr auto kSignedTens = [] {
     return t;
 }();
 
+// Where the last decimals read ended in their words, for the two lengths of decimals below:
+// the next one most often ends at the same byte. A check that it does leaves the next
+// number's place depending on nothing found in the text, which the processor then need not
+// wait for; only a number that ends elsewhere finds its end.
+struct DecimalEnds {
+    // The stop marks (see NonDigits) of the word up to the end's byte, the mark there, the
+    // digits before it and the shift that moves them to the word's top, less eight.
+    struct Guess {
+        std::uint64_t marks, mark;
+        unsigned digits, shift;
+    };
+    Guess tail = At(7);
+    Guess head = At(15);
+
+    // The guess of an end whose mark is bit stop of its word.
+    static Guess At(unsigned stop) {
+        const std::uint64_t mark = std::uint64_t(1) << stop;
+        return {(mark << 1) - 1, mark, stop >> 3, 63 ^ stop};
+    }
+};
+
 // The decimal grid files mostly hold, at p: a '-' perhaps, one digit, '.' and 1 to 14
 // decimals, read without a loop. Its digits are at most 15, an exact integer over an exact
 // power of ten, so the one division rounds as the full conversion does. Where it ends (the
@@ -238,7 +264,8 @@ constexpr auto kSignedTens = [] {
 // the first seven decimals are one word, and the next eight bytes are the other; the digits
 // of that one are found by its first byte that is no digit and moved to its top. Nothing is
 // loaded before the point is seen, nor past 15 bytes after it: inside the text's zero padding.
-inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out) {
+inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out,
+                                                          DecimalEnds& ends) {
     const bool negative = *p == '-';
     const char* const q = p + negative;
     if (q[1] != '.') return nullptr;
@@ -249,22 +276,28 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
     const char* end;
     if (headStops == 0) {
         const std::uint64_t tail = Word(q + 9) ^ kLanes30;
-        // The top bit stands in for a ninth byte: eight digits there leave the end at the last
-        // one, which the caller then refuses as the number's end.
-        const unsigned stop =
-            unsigned(std::countr_zero(NonDigits(tail) | (std::uint64_t(1) << 63)));
-        const std::size_t more = stop >> 3;
+        const std::uint64_t tailStops = NonDigits(tail);
+        if ((tailStops & ends.tail.marks) != ends.tail.mark) [[unlikely]] {
+            // The top bit stands in for a ninth byte: eight digits there leave the end at the
+            // last one, which the caller then refuses as the number's end.
+            ends.tail =
+                DecimalEnds::At(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
+        }
+        const std::size_t more = ends.tail.digits;
         // Shifted by 8 * (8 - more), in two steps as that is 64 when there are none.
-        const Digits8Pair v = Digits8x2(head, tail << 8 << (63 ^ stop));
+        const Digits8Pair v = Digits8x2(head, tail << 8 << ends.tail.shift);
         w = v.a * kPowers[more] + v.b;
         decimals = 7 + more;
         end = q + 9 + more;
     } else {
-        const unsigned stop = unsigned(std::countr_zero(headStops));
-        const std::size_t digits = stop >> 3;
-        // No digit before the point, or none after it: the full conversion's.
-        if (digits < 2) return nullptr;
-        w = Digits8(head << 8 << (63 ^ stop));
+        if ((headStops & ends.head.marks) != ends.head.mark) [[unlikely]] {
+            const unsigned stop = unsigned(std::countr_zero(headStops));
+            // No digit before the point, or none after it: the full conversion's.
+            if (stop >> 3 < 2) return nullptr;
+            ends.head = DecimalEnds::At(stop);
+        }
+        const std::size_t digits = ends.head.digits;
+        w = Digits8(head << 8 << ends.head.shift);
         decimals = digits - 1;
         end = q + 1 + digits;
     }
@@ -281,30 +314,30 @@ inline bool Blank(char c) {
 // then takes. Runs of blanks between the numbers (and the check that the line's first 255
 // characters hold them) are left to the second reading of the line, as a single blank is the
 // common case. It reads nothing past a line's first 255 characters and the padding after them.
-template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt) {
+template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
     const char* q = from;
     if (kRuns)
         while (Blank(*q))
             ++q;
-    q = Decimal(q, &pt->x);
+    q = Decimal(q, &pt->x, ends);
     if (!q || !Blank(*q)) return nullptr;
     ++q;
     if (kRuns)
         while (Blank(*q))
             ++q;
-    q = Decimal(q, &pt->y);
+    q = Decimal(q, &pt->y, ends);
     if (!q || !Blank(*q)) return nullptr;
     ++q;
     if (kRuns)
         while (Blank(*q))
             ++q;
-    q = Decimal(q, &pt->z);
+    q = Decimal(q, &pt->z, ends);
     if (!q || (*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
     return q + 1;
 }
 
-[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt) {
-    return PointLine<true>(from, pt);
+[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
+    return PointLine<true>(from, pt, ends);
 }
 
 // A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
@@ -640,6 +673,7 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     constexpr int kBatch = 128;
     Pt3D batch[kBatch];
     Pt3D* slot = batch;
+    DecimalEnds ends;
     const auto flush = [&] {
         const long held = long(slot - batch);
         if (keep && n < want)
@@ -654,8 +688,8 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
             const char* const limit = s.end - kLine;
             const char* at = s.at;
             while (at < limit) {
-                const char* next = PointLine<false>(at, slot);
-                if (!next && !(next = SpacedPointLine(at, slot))) break;
+                const char* next = PointLine<false>(at, slot, ends);
+                if (!next && !(next = SpacedPointLine(at, slot, ends))) break;
                 at = next;
                 if (++slot == batch + kBatch) flush();
             }
