@@ -241,18 +241,30 @@ constexpr auto kSignedTens = [] {
 // wait for; only a number that ends elsewhere finds its end.
 struct DecimalEnds {
     // The stop marks (see NonDigits) of the word up to the end's byte, the mark there, the
-    // digits before it and the shift that moves them to the word's top, less eight.
+    // digits before it, the shift that moves them to the word's top (less eight), the power
+    // of ten the head's value takes before the tail's is added and the powers the digits are
+    // divided by (positive, negative).
     struct Guess {
         std::uint64_t marks, mark;
         unsigned digits, shift;
+        std::uint64_t power;
+        const double* tens;
     };
-    Guess tail = At(7);
-    Guess head = At(15);
+    Guess tail = Tail(63);
+    Guess head = Head(15);
 
-    // The guess of an end whose mark is bit stop of its word.
-    static Guess At(unsigned stop) {
+    // The guesses of an end whose mark is bit stop of its word: the tail's with the head's
+    // digit and seven decimals before it, the head's with a digit before the point.
+    static Guess Tail(unsigned stop) {
         const std::uint64_t mark = std::uint64_t(1) << stop;
-        return {(mark << 1) - 1, mark, stop >> 3, 63 ^ stop};
+        const unsigned more = stop >> 3;
+        return {(mark << 1) - 1, mark,          more,
+                63 ^ stop,       kPowers[more], &kSignedTens.at[2 * (7 + more)]};
+    }
+    static Guess Head(unsigned stop) {
+        const std::uint64_t mark = std::uint64_t(1) << stop;
+        const unsigned digits = stop >> 3;
+        return {(mark << 1) - 1, mark, digits, 63 ^ stop, 1, &kSignedTens.at[2 * (digits - 1)]};
     }
 };
 
@@ -272,7 +284,7 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
     const std::uint64_t head = Word(q + 1) ^ (kLanes30 ^ '.') ^ static_cast<unsigned char>(q[0]);
     const std::uint64_t headStops = NonDigits(head);
     std::uint64_t w;
-    std::size_t decimals;
+    const double* tens;
     const char* end;
     if (headStops == 0) {
         const std::uint64_t tail = Word(q + 9) ^ kLanes30;
@@ -281,27 +293,25 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
             // The top bit stands in for a ninth byte: eight digits there leave the end at the
             // last one, which the caller then refuses as the number's end.
             ends.tail =
-                DecimalEnds::At(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
+                DecimalEnds::Tail(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
         }
-        const std::size_t more = ends.tail.digits;
-        // Shifted by 8 * (8 - more), in two steps as that is 64 when there are none.
+        // Shifted by 8 * (8 - digits), in two steps as that is 64 when there are none.
         const Digits8Pair v = Digits8x2(head, tail << 8 << ends.tail.shift);
-        w = v.a * kPowers[more] + v.b;
-        decimals = 7 + more;
-        end = q + 9 + more;
+        w = v.a * ends.tail.power + v.b;
+        tens = ends.tail.tens;
+        end = q + 9 + ends.tail.digits;
     } else {
         if ((headStops & ends.head.marks) != ends.head.mark) [[unlikely]] {
             const unsigned stop = unsigned(std::countr_zero(headStops));
             // No digit before the point, or none after it: the full conversion's.
             if (stop >> 3 < 2) return nullptr;
-            ends.head = DecimalEnds::At(stop);
+            ends.head = DecimalEnds::Head(stop);
         }
-        const std::size_t digits = ends.head.digits;
         w = Digits8(head << 8 << ends.head.shift);
-        decimals = digits - 1;
-        end = q + 1 + digits;
+        tens = ends.head.tens;
+        end = q + 1 + ends.head.digits;
     }
-    *out = double(std::int64_t(w)) / kSignedTens.at[2 * decimals + negative];
+    *out = double(std::int64_t(w)) / tens[negative];
     return end;
 }
 
@@ -338,6 +348,22 @@ template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, D
 
 [[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
     return PointLine<true>(from, pt, ends);
+}
+
+// Point lines of the common form from at on, while they start before limit, into slot on up
+// to full: where the reading stopped (at limit or at a line of another form), slot moved on.
+// Apart from the rest of the reading, so that its registers are all the numbers'.
+[[gnu::noinline]] const char* PointLines(const char* at, const char* limit, Pt3D*& slot, Pt3D* full,
+                                         DecimalEnds& ends) {
+    Pt3D* to = slot;
+    while (at < limit && to < full) {
+        const char* next = PointLine<false>(at, to, ends);
+        if (!next && !(next = SpacedPointLine(at, to, ends))) break;
+        at = next;
+        ++to;
+    }
+    slot = to;
+    return at;
 }
 
 // A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
@@ -687,11 +713,10 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
             // could reach it.
             const char* const limit = s.end - kLine;
             const char* at = s.at;
-            while (at < limit) {
-                const char* next = PointLine<false>(at, slot, ends);
-                if (!next && !(next = SpacedPointLine(at, slot, ends))) break;
-                at = next;
-                if (++slot == batch + kBatch) flush();
+            for (;;) {
+                at = PointLines(at, limit, slot, batch + kBatch, ends);
+                if (slot != batch + kBatch) break;
+                flush();
             }
             s.at = at;
             if (at >= limit) continue;

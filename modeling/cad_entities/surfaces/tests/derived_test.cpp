@@ -310,7 +310,8 @@ TEST_F(DerivedTest, GridNumbersOfEveryShapeReadAsTheFullConversionReadsThem) {
     }
     const char* gaps[] = {" ", " ", " ", " ", "\t", "  ", " \t ", "\t\t"};
     const char* ends[] = {"\n", "\n", "\r\n", "\r"};
-    const char* after[] = {"", "", "", " the rest", "x", "\t;"};
+    // Text after the last number, some right after it: the characters before '0' and after '9'.
+    const char* after[] = {"", "", "", " the rest", "x", "\t;", ":", "/"};
     const auto value = [](std::string const& t) {
         const char* at = t.c_str() + (t[0] == '+');
         double v = 0;
@@ -333,7 +334,7 @@ TEST_F(DerivedTest, GridNumbersOfEveryShapeReadAsTheFullConversionReadsThem) {
         }
         // Some lines long, their last number ending within the 255 characters read.
         if (k % 97 == 0) line = std::string(250 - line.size() - k % 20, ' ') + line;
-        lines.push_back(line + after[k % 6] + ends[k % 4]);
+        lines.push_back(line + after[k % 8] + ends[k % 4]);
         body += lines.back();
     }
     const std::size_t points = want.size() / 3;
