@@ -195,12 +195,13 @@ inline std::uint64_t Digits8(std::uint64_t v) {
     return v * 42949672960001 >> 32;
 }
 
-// The values of two such words, a and b: with SSE2 both are folded in one register.
+// The values of two such words, a and b: with SSE2 (x86-64's baseline) both are folded in one
+// register.
 struct Digits8Pair {
     std::uint64_t a, b;
 };
 inline Digits8Pair Digits8x2(std::uint64_t a, std::uint64_t b) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     __m128i v = _mm_set_epi64x(std::int64_t(b), std::int64_t(a));
     // Each pair of bytes 10 * first + second (the high byte of first + 256 * that, as 256 *
     // 2561 is 256 modulo 65536), then pairs of those by 100, then by 10000.
@@ -251,7 +252,7 @@ struct DecimalEnds {
         const double* tens;
     };
     Guess tail = Tail(63);
-    Guess head = Head(15);
+    Guess head = Head(23);
 
     // The guesses of an end whose mark is bit stop of its word: the tail's with the head's
     // digit and seven decimals before it, the head's with a digit before the point.
@@ -274,8 +275,9 @@ struct DecimalEnds {
 // first character that is no digit, which the caller must check), or null for any other form,
 // a blank at p among them. The point's byte is replaced by the digit, so that the digit and
 // the first seven decimals are one word, and the next eight bytes are the other; the digits
-// of that one are found by its first byte that is no digit and moved to its top. Nothing is
-// loaded before the point is seen, nor past 15 bytes after it: inside the text's zero padding.
+// of either that end before its last byte are those before its first byte that is no digit,
+// moved to its top. Nothing is loaded before the point is seen, nor past 15 bytes after it:
+// inside the text's zero padding.
 inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out,
                                                           DecimalEnds& ends) {
     const bool negative = *p == '-';
