@@ -321,31 +321,39 @@ inline bool Blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends);
+
 // A point line of three such decimals at from and its line end, read as the general reading
 // below reads it: where the next line starts, or null for any other line, which that reading
-// then takes. Runs of blanks between the numbers (and the check that the line's first 255
-// characters hold them) are left to the second reading of the line, as a single blank is the
-// common case. It reads nothing past a line's first 255 characters and the padding after them.
+// then takes. Runs of blanks (and the check that the line's first 255 characters hold its
+// numbers) are left to a second reading of the line, taken only where a number would start
+// at a blank, as a single blank between numbers is the common case. It reads nothing past a
+// line's first 255 characters and the padding after them.
 template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
-    const char* q = from;
+    const char* at = from;
     if (kRuns)
-        while (Blank(*q))
-            ++q;
-    q = Decimal(q, &pt->x, ends);
-    if (!q || !Blank(*q)) return nullptr;
-    ++q;
+        while (Blank(*at))
+            ++at;
+    const char* q = Decimal(at, &pt->x, ends);
+    if (!q) goto other;
+    if (!Blank(*q)) return nullptr;
+    at = q + 1;
     if (kRuns)
-        while (Blank(*q))
-            ++q;
-    q = Decimal(q, &pt->y, ends);
-    if (!q || !Blank(*q)) return nullptr;
-    ++q;
+        while (Blank(*at))
+            ++at;
+    q = Decimal(at, &pt->y, ends);
+    if (!q) goto other;
+    if (!Blank(*q)) return nullptr;
+    at = q + 1;
     if (kRuns)
-        while (Blank(*q))
-            ++q;
-    q = Decimal(q, &pt->z, ends);
-    if (!q || (*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
+        while (Blank(*at))
+            ++at;
+    q = Decimal(at, &pt->z, ends);
+    if (!q) goto other;
+    if ((*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
     return q + 1;
+other:
+    return !kRuns && Blank(*at) ? SpacedPointLine(from, pt, ends) : nullptr;
 }
 
 [[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
@@ -359,8 +367,8 @@ template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, D
                                          DecimalEnds& ends) {
     Pt3D* to = slot;
     while (at < limit && to < full) {
-        const char* next = PointLine<false>(at, to, ends);
-        if (!next && !(next = SpacedPointLine(at, to, ends))) break;
+        const char* const next = PointLine<false>(at, to, ends);
+        if (!next) break;
         at = next;
         ++to;
     }
