@@ -236,10 +236,11 @@ constexpr auto kSignedTens = [] {
     return t;
 }();
 
-// Where the last decimals read ended in their words, for the two lengths of decimals below:
-// the next one most often ends at the same byte. A check that it does leaves the next
-// number's place depending on nothing found in the text, which the processor then need not
-// wait for; only a number that ends elsewhere finds its end.
+// Where the last decimals read ended in their words, for the two lengths of decimals below,
+// and for those with one digit before the point or, apart, with more: the next one most often
+// ends at the same byte. A check that it does leaves the next number's place depending on
+// nothing found in the text, which the processor then need not wait for; only a number that
+// ends elsewhere finds its end.
 struct DecimalEnds {
     // The stop marks (see NonDigits) of the word up to the end's byte, the mark there, the
     // digits before it, the shift that moves them to the word's top (less eight), the power
@@ -251,39 +252,62 @@ struct DecimalEnds {
         std::uint64_t power;
         const double* tens;
     };
-    Guess tail = Tail(63);
-    Guess head = Head(23);
+    // The digits before the point (1 to 7) and the first word's bytes that hold them.
+    unsigned whole;
+    std::uint64_t wholeBytes;
+    Guess tail, head;
 
-    // The guesses of an end whose mark is bit stop of its word: the tail's with the head's
-    // digit and seven decimals before it, the head's with a digit before the point.
-    static Guess Tail(unsigned stop) {
+    explicit DecimalEnds(unsigned digits)
+        : whole(digits), wholeBytes((std::uint64_t(1) << 8 * digits) - 1), tail(Tail(63)),
+          head(Head(std::min(8 * digits + 15, 63u))) {}
+
+    // The guesses of an end whose mark is bit stop of its word: the tail's, the head's eight
+    // digits before it, and the head's, with a decimal at least (so that a guess taken shows
+    // the digits before the point are digits).
+    Guess Tail(unsigned stop) const {
         const std::uint64_t mark = std::uint64_t(1) << stop;
         const unsigned more = stop >> 3;
         return {(mark << 1) - 1, mark,          more,
-                63 ^ stop,       kPowers[more], &kSignedTens.at[2 * (7 + more)]};
+                63 ^ stop,       kPowers[more], &kSignedTens.at[2 * (8 - whole + more)]};
     }
-    static Guess Head(unsigned stop) {
+    Guess Head(unsigned stop) const {
         const std::uint64_t mark = std::uint64_t(1) << stop;
         const unsigned digits = stop >> 3;
-        return {(mark << 1) - 1, mark, digits, 63 ^ stop, 1, &kSignedTens.at[2 * (digits - 1)]};
+        if (digits <= whole) return {~std::uint64_t(0), 0, 0, 0, 0, nullptr}; // never taken
+        return {(mark << 1) - 1, mark, digits, 63 ^ stop, 1, &kSignedTens.at[2 * (digits - whole)]};
     }
 };
 
-// The decimal grid files mostly hold, at p: a '-' perhaps, one digit, '.' and 1 to 14
-// decimals, read without a loop. Its digits are at most 15, an exact integer over an exact
-// power of ten, so the one division rounds as the full conversion does. Where it ends (the
-// first character that is no digit, which the caller must check), or null for any other form,
-// a blank at p among them. The point's byte is replaced by the digit, so that the digit and
-// the first seven decimals are one word, and the next eight bytes are the other; the digits
-// of either that end before its last byte are those before its first byte that is no digit,
-// moved to its top. Nothing is loaded before the point is seen, nor past 15 bytes after it:
-// inside the text's zero padding.
-inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out,
-                                                          DecimalEnds& ends) {
-    const bool negative = *p == '-';
-    const char* const q = p + negative;
-    if (q[1] != '.') return nullptr;
-    const std::uint64_t head = Word(q + 1) ^ (kLanes30 ^ '.') ^ static_cast<unsigned char>(q[0]);
+struct GridEnds {
+    DecimalEnds one{1};
+    DecimalEnds more{2};
+};
+
+// The decimal grid files mostly hold, at p: a '-' perhaps, 1 to 7 digits, '.' and decimals,
+// 15 digits at most, read without a loop: an exact integer over an exact power of ten, so the
+// one division rounds as the full conversion does. Where it ends (the first character that is
+// no digit, which the caller must check), or null for any other form, a blank at p among them.
+// The point's byte is taken out, so that the first eight digits are one word, and the next
+// eight bytes are the other; the digits of either that end before its last byte are those
+// before its first byte that is no digit, moved to its top. Nothing is loaded past 15 bytes
+// after the point, nor past 7 after p before it is seen: inside the text's zero padding. One
+// digit before the point, the most common, has a path of its own.
+template <bool kOne>
+inline __attribute__((always_inline)) const char* DecimalAt(const char* q, bool negative,
+                                                            double* out, DecimalEnds& ends) {
+    std::uint64_t head;
+    if constexpr (kOne) {
+        head = Word(q + 1) ^ (kLanes30 ^ '.') ^ static_cast<unsigned char>(q[0]);
+    } else {
+        if (q[ends.whole] != '.') [[unlikely]] {
+            const unsigned whole = unsigned(std::countr_zero(NonDigits(Word(q) ^ kLanes30) |
+                                                             (std::uint64_t(1) << 63))) >>
+                                   3;
+            if (whole < 2 || q[whole] != '.') return nullptr;
+            ends = DecimalEnds(whole);
+        }
+        head = ((Word(q) & ends.wholeBytes) | (Word(q + 1) & ~ends.wholeBytes)) ^ kLanes30;
+    }
     const std::uint64_t headStops = NonDigits(head);
     std::uint64_t w;
     const double* tens;
@@ -294,8 +318,7 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
         if ((tailStops & ends.tail.marks) != ends.tail.mark) [[unlikely]] {
             // The top bit stands in for a ninth byte: eight digits there leave the end at the
             // last one, which the caller then refuses as the number's end.
-            ends.tail =
-                DecimalEnds::Tail(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
+            ends.tail = ends.Tail(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
         }
         // Shifted by 8 * (8 - digits), in two steps as that is 64 when there are none.
         const Digits8Pair v = Digits8x2(head, tail << 8 << ends.tail.shift);
@@ -305,9 +328,9 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
     } else {
         if ((headStops & ends.head.marks) != ends.head.mark) [[unlikely]] {
             const unsigned stop = unsigned(std::countr_zero(headStops));
-            // No digit before the point, or none after it: the full conversion's.
-            if (stop >> 3 < 2) return nullptr;
-            ends.head = DecimalEnds::Head(stop);
+            // A byte before the point that is no digit, or no decimal: the full conversion's.
+            if (stop >> 3 <= (kOne ? 1 : ends.whole)) return nullptr;
+            ends.head = ends.Head(stop);
         }
         w = Digits8(head << 8 << ends.head.shift);
         tens = ends.head.tens;
@@ -317,11 +340,26 @@ inline __attribute__((always_inline)) const char* Decimal(const char* p, double*
     return end;
 }
 
+// More digits before the point, apart from the common path so as not to crowd it.
+[[gnu::noinline]] const char* WideDecimal(const char* q, bool negative, double* out,
+                                          DecimalEnds& ends) {
+    return DecimalAt<false>(q, negative, out, ends);
+}
+
+inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out,
+                                                          GridEnds& ends) {
+    const bool negative = *p == '-';
+    const char* const q = p + negative;
+    if (q[1] == '.') [[likely]]
+        return DecimalAt<true>(q, negative, out, ends.one);
+    return WideDecimal(q, negative, out, ends.more);
+}
+
 inline bool Blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends);
+const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends);
 
 // A point line of three such decimals at from and its line end, read as the general reading
 // below reads it: where the next line starts, or null for any other line, which that reading
@@ -329,7 +367,7 @@ const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends);
 // numbers) are left to a second reading of the line, taken only where a number would start
 // at a blank, as a single blank between numbers is the common case. It reads nothing past a
 // line's first 255 characters and the padding after them.
-template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
+template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, GridEnds& ends) {
     const char* at = from;
     if (kRuns)
         while (Blank(*at))
@@ -356,7 +394,7 @@ other:
     return !kRuns && Blank(*at) ? SpacedPointLine(from, pt, ends) : nullptr;
 }
 
-[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, DecimalEnds& ends) {
+[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends) {
     return PointLine<true>(from, pt, ends);
 }
 
@@ -364,7 +402,7 @@ other:
 // to full: where the reading stopped (at limit or at a line of another form), slot moved on.
 // Apart from the rest of the reading, so that its registers are all the numbers'.
 [[gnu::noinline]] const char* PointLines(const char* at, const char* limit, Pt3D*& slot, Pt3D* full,
-                                         DecimalEnds& ends) {
+                                         GridEnds& ends) {
     Pt3D* to = slot;
     while (at < limit && to < full) {
         const char* const next = PointLine<false>(at, to, ends);
@@ -709,7 +747,7 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     constexpr int kBatch = 128;
     Pt3D batch[kBatch];
     Pt3D* slot = batch;
-    DecimalEnds ends;
+    GridEnds ends;
     const auto flush = [&] {
         const long held = long(slot - batch);
         if (keep && n < want)
