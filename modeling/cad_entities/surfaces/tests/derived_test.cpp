@@ -300,12 +300,13 @@ TEST_F(DerivedTest, GridNumbersOfEveryShapeReadAsTheFullConversionReadsThem) {
                         if (exponent) n += random() % 2 ? "e-3" : "E+2";
                         numbers.push_back(n);
                     }
-    // Most lines hold the common form, one digit, the point and decimals, and just about as
-    // many decimals as that form may have.
+    // Most lines hold the common form, one digit (some lines up to seven), the point and
+    // decimals, and just about as many digits as that form may have.
     std::vector<std::string> plain;
     for (int k = 0; k < 600; ++k) {
+        const int whole = k % 5 == 4 ? 2 + k % 6 : 1;
         const int decimals = 1 + k % 17;
-        plain.push_back((k % 3 ? "" : "-") + digits(1, k % 5 ? 0 : 1 + k % 2) + "." +
+        plain.push_back((k % 3 ? "" : "-") + digits(whole, k % 5 ? 0 : 1 + k % 2) + "." +
                         digits(decimals, k % 7 ? 0 : 1 + k % 2));
     }
     const char* gaps[] = {" ", " ", " ", " ", "\t", "  ", " \t ", "\t\t"};
