@@ -48,6 +48,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned kImportStarted = 4381;
@@ -164,6 +168,250 @@ inline __attribute__((always_inline)) const char* Plain(const char* q, double* o
     if (!e) return nullptr;
     *out = negative ? -v : v;
     return e;
+}
+
+// Eight bytes of text as one little-endian word: the first character in the lowest byte.
+inline std::uint64_t Word(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+constexpr std::uint64_t kLanes30 = 0x3030303030303030;
+constexpr std::uint64_t kLanes76 = 0x7676767676767676;
+constexpr std::uint64_t kLanes80 = 0x8080808080808080;
+
+// The top bit of every byte of x (a word of text xor '0') that is no digit: digits become 0 to
+// 9 and only they stay below 10. A carry out of a byte that is no digit may mark the bytes
+// above it, which only ever lie past the first such byte.
+inline std::uint64_t NonDigits(std::uint64_t x) {
+    return ((x + kLanes76) | x) & kLanes80;
+}
+
+// The value of eight digit values (0 to 9, the first in the lowest byte), folded in pairs.
+inline std::uint64_t Digits8(std::uint64_t v) {
+    v = v * 2561 >> 8 & 0x00FF00FF00FF00FF;
+    v = v * 6553601 >> 16 & 0x0000FFFF0000FFFF;
+    return v * 42949672960001 >> 32;
+}
+
+// The values of two such words, a and b: with SSE2 (x86-64's baseline) both are folded in one
+// register.
+struct Digits8Pair {
+    std::uint64_t a, b;
+};
+inline Digits8Pair Digits8x2(std::uint64_t a, std::uint64_t b) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    __m128i v = _mm_set_epi64x(std::int64_t(b), std::int64_t(a));
+    // Each pair of bytes 10 * first + second (the high byte of first + 256 * that, as 256 *
+    // 2561 is 256 modulo 65536), then pairs of those by 100, then by 10000.
+    __m128i pairs = _mm_set1_epi16(2561);
+#if defined(__GNUC__)
+    // One multiply, which the compiler would otherwise spell as four shifts and adds.
+    __asm__("" : "+x"(pairs));
+#endif
+    v = _mm_srli_epi16(_mm_mullo_epi16(v, pairs), 8);
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
+    v = _mm_packs_epi32(v, v);
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00012710));
+    const std::uint64_t both = std::uint64_t(_mm_cvtsi128_si64(v));
+    return {both & 0xFFFFFFFF, both >> 32};
+#else
+    return {Digits8(a), Digits8(b)};
+#endif
+}
+
+constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// Each power of ten up to 1e14 and its negative, in pairs: a negative decimal's digits are
+// divided by the negative power, which is the negative of the quotient exactly.
+constexpr auto kSignedTens = [] {
+    struct Table {
+        double at[30];
+    } t{};
+    for (int i = 0; i < 15; ++i) {
+        t.at[2 * i] = kTens[i];
+        t.at[2 * i + 1] = -kTens[i];
+    }
+    return t;
+}();
+
+// Where the last decimals read ended in their words, for the two lengths of decimals below,
+// and for those with one digit before the point or, apart, with more: the next one most often
+// ends at the same byte. A check that it does leaves the next number's place depending on
+// nothing found in the text, which the processor then need not wait for; only a number that
+// ends elsewhere finds its end.
+struct DecimalEnds {
+    // The stop marks (see NonDigits) of the word up to the end's byte, the mark there, the
+    // digits before it, the shift that moves them to the word's top (less eight), the power
+    // of ten the head's value takes before the tail's is added and the powers the digits are
+    // divided by (positive, negative).
+    struct Guess {
+        std::uint64_t marks, mark;
+        unsigned digits, shift;
+        std::uint64_t power;
+        const double* tens;
+    };
+    // The digits before the point (1 to 7) and the first word's bytes that hold them.
+    unsigned whole;
+    std::uint64_t wholeBytes;
+    Guess tail, head;
+
+    explicit DecimalEnds(unsigned digits)
+        : whole(digits), wholeBytes((std::uint64_t(1) << 8 * digits) - 1), tail(Tail(63)),
+          head(Head(std::min(8 * digits + 15, 63u))) {}
+
+    // The guesses of an end whose mark is bit stop of its word: the tail's, the head's eight
+    // digits before it, and the head's, with a decimal at least (so that a guess taken shows
+    // the digits before the point are digits).
+    Guess Tail(unsigned stop) const {
+        const std::uint64_t mark = std::uint64_t(1) << stop;
+        const unsigned more = stop >> 3;
+        return {(mark << 1) - 1, mark,          more,
+                63 ^ stop,       kPowers[more], &kSignedTens.at[2 * (8 - whole + more)]};
+    }
+    Guess Head(unsigned stop) const {
+        const std::uint64_t mark = std::uint64_t(1) << stop;
+        const unsigned digits = stop >> 3;
+        if (digits <= whole) return {~std::uint64_t(0), 0, 0, 0, 0, nullptr}; // never taken
+        return {(mark << 1) - 1, mark, digits, 63 ^ stop, 1, &kSignedTens.at[2 * (digits - whole)]};
+    }
+};
+
+struct GridEnds {
+    DecimalEnds one{1};
+    DecimalEnds more{2};
+};
+
+// The decimal grid files mostly hold, at p: a '-' perhaps, 1 to 7 digits, '.' and decimals,
+// 15 digits at most, read without a loop: an exact integer over an exact power of ten, so the
+// one division rounds as the full conversion does. Where it ends (the first character that is
+// no digit, which the caller must check), or null for any other form, a blank at p among them.
+// The point's byte is taken out, so that the first eight digits are one word, and the next
+// eight bytes are the other; the digits of either that end before its last byte are those
+// before its first byte that is no digit, moved to its top. Nothing is loaded past 15 bytes
+// after the point, nor past 7 after p before it is seen: inside the text's zero padding. One
+// digit before the point, the most common, has a path of its own.
+template <bool kOne>
+inline __attribute__((always_inline)) const char* DecimalAt(const char* q, bool negative,
+                                                            double* out, DecimalEnds& ends) {
+    std::uint64_t head;
+    if constexpr (kOne) {
+        head = Word(q + 1) ^ (kLanes30 ^ '.') ^ static_cast<unsigned char>(q[0]);
+    } else {
+        if (q[ends.whole] != '.') [[unlikely]] {
+            const unsigned whole = unsigned(std::countr_zero(NonDigits(Word(q) ^ kLanes30) |
+                                                             (std::uint64_t(1) << 63))) >>
+                                   3;
+            if (whole < 2 || q[whole] != '.') return nullptr;
+            ends = DecimalEnds(whole);
+        }
+        head = ((Word(q) & ends.wholeBytes) | (Word(q + 1) & ~ends.wholeBytes)) ^ kLanes30;
+    }
+    const std::uint64_t headStops = NonDigits(head);
+    std::uint64_t w;
+    const double* tens;
+    const char* end;
+    if (headStops == 0) {
+        const std::uint64_t tail = Word(q + 9) ^ kLanes30;
+        const std::uint64_t tailStops = NonDigits(tail);
+        if ((tailStops & ends.tail.marks) != ends.tail.mark) [[unlikely]] {
+            // The top bit stands in for a ninth byte: eight digits there leave the end at the
+            // last one, which the caller then refuses as the number's end.
+            ends.tail = ends.Tail(unsigned(std::countr_zero(tailStops | (std::uint64_t(1) << 63))));
+        }
+        // Shifted by 8 * (8 - digits), in two steps as that is 64 when there are none.
+        const Digits8Pair v = Digits8x2(head, tail << 8 << ends.tail.shift);
+        w = v.a * ends.tail.power + v.b;
+        tens = ends.tail.tens;
+        end = q + 9 + ends.tail.digits;
+    } else {
+        if ((headStops & ends.head.marks) != ends.head.mark) [[unlikely]] {
+            const unsigned stop = unsigned(std::countr_zero(headStops));
+            // A byte before the point that is no digit, or no decimal: the full conversion's.
+            if (stop >> 3 <= (kOne ? 1 : ends.whole)) return nullptr;
+            ends.head = ends.Head(stop);
+        }
+        w = Digits8(head << 8 << ends.head.shift);
+        tens = ends.head.tens;
+        end = q + 1 + ends.head.digits;
+    }
+    *out = double(std::int64_t(w)) / tens[negative];
+    return end;
+}
+
+// More digits before the point, apart from the common path so as not to crowd it.
+[[gnu::noinline]] const char* WideDecimal(const char* q, bool negative, double* out,
+                                          DecimalEnds& ends) {
+    return DecimalAt<false>(q, negative, out, ends);
+}
+
+inline __attribute__((always_inline)) const char* Decimal(const char* p, double* out,
+                                                          GridEnds& ends) {
+    const bool negative = *p == '-';
+    const char* const q = p + negative;
+    if (q[1] == '.') [[likely]]
+        return DecimalAt<true>(q, negative, out, ends.one);
+    return WideDecimal(q, negative, out, ends.more);
+}
+
+inline bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends);
+
+// A point line of three such decimals at from and its line end, read as the general reading
+// below reads it: where the next line starts, or null for any other line, which that reading
+// then takes. Runs of blanks (and the check that the line's first 255 characters hold its
+// numbers) are left to a second reading of the line, taken only where a number would start
+// at a blank, as a single blank between numbers is the common case. It reads nothing past a
+// line's first 255 characters and the padding after them.
+template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, GridEnds& ends) {
+    const char* at = from;
+    if (kRuns)
+        while (Blank(*at))
+            ++at;
+    const char* q = Decimal(at, &pt->x, ends);
+    if (!q) goto other;
+    if (!Blank(*q)) return nullptr;
+    at = q + 1;
+    if (kRuns)
+        while (Blank(*at))
+            ++at;
+    q = Decimal(at, &pt->y, ends);
+    if (!q) goto other;
+    if (!Blank(*q)) return nullptr;
+    at = q + 1;
+    if (kRuns)
+        while (Blank(*at))
+            ++at;
+    q = Decimal(at, &pt->z, ends);
+    if (!q) goto other;
+    if ((*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
+    return q + 1;
+other:
+    return !kRuns && Blank(*at) ? SpacedPointLine(from, pt, ends) : nullptr;
+}
+
+[[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends) {
+    return PointLine<true>(from, pt, ends);
+}
+
+// Point lines of the common form from at on, while they start before limit, into slot on up
+// to full: where the reading stopped (at limit or at a line of another form), slot moved on.
+// Apart from the rest of the reading, so that its registers are all the numbers'.
+[[gnu::noinline]] const char* PointLines(const char* at, const char* limit, Pt3D*& slot, Pt3D* full,
+                                         GridEnds& ends) {
+    Pt3D* to = slot;
+    while (at < limit && to < full) {
+        const char* const next = PointLine<false>(at, to, ends);
+        if (!next) break;
+        at = next;
+        ++to;
+    }
+    slot = to;
+    return at;
 }
 
 // A file read through one buffer of kChunk bytes, followed by kTextPad zero bytes. The buffer
@@ -494,9 +742,35 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
     const bool keep = length < 0 || want <= length / 6 + 1;
     if (length >= 0 && keep) points->reserve(size_t(want));
     long n = 0;
+    // Points gather in a batch and join the grid a batch at a time: only up to the count,
+    // however many lines follow.
+    constexpr int kBatch = 128;
+    Pt3D batch[kBatch];
+    Pt3D* slot = batch;
+    GridEnds ends;
+    const auto flush = [&] {
+        const long held = long(slot - batch);
+        if (keep && n < want)
+            points->insert(points->end(), batch, batch + std::min(held, want - n));
+        n += held;
+        slot = batch;
+    };
     while (more()) {
+        if (s.end - s.at > kLine) {
+            // Lines of plain decimals, read on without a look at the buffer's end until one
+            // could reach it.
+            const char* const limit = s.end - kLine;
+            const char* at = s.at;
+            for (;;) {
+                at = PointLines(at, limit, slot, batch + kBatch, ends);
+                if (slot != batch + kBatch) break;
+                flush();
+            }
+            s.at = at;
+            if (at >= limit) continue;
+        }
         const char* const from = s.at;
-        Pt3D pt;
+        Pt3D& pt = *slot;
         // Plain decimals stop at the line's end, where the next line is found without a search.
         const char* q = Plain(from, &pt.x);
         if (q) q = Plain(q, &pt.y);
@@ -512,11 +786,9 @@ short SURFU_ReadSurfaceGrid(const char* path, long* nu, long* nv, std::vector<Pt
             }
             skipFrom(to);
         }
-        if (!ok) continue;
-        // Points are kept only up to the count, however many lines follow.
-        if (keep && n < want) points->push_back(pt);
-        ++n;
+        if (ok && ++slot == batch + kBatch) flush();
     }
+    flush();
     if (text.Failed()) return fail(kImportUnreadable);
     std::fclose(f);
     *found = n;

@@ -235,6 +235,131 @@ TEST_F(DerivedTest, GridDecimalsOfEveryLayoutReadExactly) {
     }
 }
 
+// Every number shape a grid line may hold, in every place on a line and at every offset from the
+// reader's buffer boundaries: 0 to 3 digits before the point, 0 to 19 after it, signs, '+',
+// exponents, mantissas of 16 digits and more, values about 2^53, blanks and tabs of any run
+// between the numbers, CR, LF and CR LF, text after the last number and lines of up to 250
+// characters. Each number must read as the very double the full conversion reads from it.
+TEST_F(DerivedTest, GridNumbersOfEveryShapeReadAsTheFullConversionReadsThem) {
+    std::mt19937_64 random(4242);
+    const auto digits = [&](int count, int pattern) {
+        std::string d;
+        for (int i = 0; i < count; ++i)
+            d += pattern == 0 ? char('0' + random() % 10) : (pattern == 1 ? '9' : '0');
+        if (pattern == 2 && count > 0) d.back() = char('1' + random() % 9);
+        return d;
+    };
+    std::vector<std::string> numbers = {
+        "0.123456789",
+        "-0.123456789",
+        "1.000000000",
+        "-0.000000000",
+        "9.99999999999999",
+        "-9.99999999999999",
+        "9.999999999999999",
+        "0.00000000000001",
+        "9007199254740991",
+        "9007199254740992",
+        "9007199254740993",
+        "9007199254740993.0",
+        "900719925474099.3",
+        "9.007199254740993",
+        "0.9007199254740993",
+        "4503599627370497.5",
+        "1.2345678901234567",
+        "12345678901234567890",
+        "-0.5e1",
+        "2.5E-3",
+        "+7.25",
+        "+.5",
+        "-.5",
+        ".5",
+        "7.",
+        "-7.",
+        "1e22",
+        "1.5e+2",
+        "3.0000000000000001",
+        "8.10000000000000001",
+        "0.30000000000000004",
+        "-1.7976931348623157e308",
+        "1.4e-1",
+        "5",
+        "-5",
+        "000.25",
+    };
+    for (int sign = 0; sign < 3; ++sign)
+        for (int whole = 0; whole <= 3; ++whole)
+            for (int decimals = 0; decimals <= 19; ++decimals)
+                for (int pattern = 0; pattern < 3; ++pattern)
+                    for (int exponent = 0; exponent < 2; ++exponent) {
+                        if (whole == 0 && decimals == 0) continue;
+                        std::string n = sign == 0 ? "" : (sign == 1 ? "-" : "+");
+                        n += digits(whole, pattern);
+                        if (decimals > 0 || random() % 2) n += '.';
+                        n += digits(decimals, pattern);
+                        if (exponent) n += random() % 2 ? "e-3" : "E+2";
+                        numbers.push_back(n);
+                    }
+    // Most lines hold the common form, one digit (some lines up to seven), the point and
+    // decimals, and just about as many digits as that form may have.
+    std::vector<std::string> plain;
+    for (int k = 0; k < 600; ++k) {
+        const int whole = k % 5 == 4 ? 2 + k % 6 : 1;
+        const int decimals = 1 + k % 17;
+        plain.push_back((k % 3 ? "" : "-") + digits(whole, k % 5 ? 0 : 1 + k % 2) + "." +
+                        digits(decimals, k % 7 ? 0 : 1 + k % 2));
+    }
+    const char* gaps[] = {" ", " ", " ", " ", "\t", "  ", " \t ", "\t\t"};
+    const char* ends[] = {"\n", "\n", "\r\n", "\r"};
+    // Text after the last number, some right after it: the characters before '0' and after '9'.
+    const char* after[] = {"", "", "", " the rest", "x", "\t;", ":", "/"};
+    const auto value = [](std::string const& t) {
+        const char* at = t.c_str() + (t[0] == '+');
+        double v = 0;
+        const std::from_chars_result r = std::from_chars(at, t.c_str() + t.size(), v);
+        EXPECT_EQ(r.ec, std::errc()) << t;
+        return v;
+    };
+    std::string body;
+    std::vector<double> want;
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; want.size() < 3 * 12000; ++k) {
+        std::string line = k % 11 == 0 ? gaps[k % 8] : "";
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t at = k * 3 + std::size_t(i) * 7 + k / 5;
+            const std::string& n =
+                k % 4 == 0 ? numbers[at % numbers.size()] : plain[at % plain.size()];
+            line += n;
+            want.push_back(value(n));
+            if (i < 2) line += gaps[(k + std::size_t(i)) % 8];
+        }
+        // Some lines long, their last number ending within the 255 characters read.
+        if (k % 97 == 0) line = std::string(250 - line.size() - k % 20, ' ') + line;
+        lines.push_back(line + after[k % 8] + ends[k % 4]);
+        body += lines.back();
+    }
+    const std::size_t points = want.size() / 3;
+    for (int shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string text =
+            std::to_string(points) + " 1" + std::string(std::size_t(shift) * 3, ' ') + "\n" + body;
+        const std::string path = Write("shapes.txt", text);
+        long nu = 0, nv = 0, found = 0;
+        unsigned why = 1;
+        std::vector<Pt3D> grid;
+        ASSERT_EQ(SURFU_ReadSurfaceGrid(path.c_str(), &nu, &nv, &grid, &found, &why), 1)
+            << "found " << found << " of " << points;
+        ASSERT_EQ(grid.size(), points);
+        for (std::size_t i = 0; i < points; ++i) {
+            const double got[3] = {grid[i].x, grid[i].y, grid[i].z};
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(std::memcmp(&got[c], &want[3 * i + std::size_t(c)], sizeof(double)), 0)
+                    << "point " << i << " coordinate " << c << ": read " << got[c] << " for "
+                    << want[3 * i + std::size_t(c)] << " in \"" << lines[i] << "\"";
+        }
+    }
+}
+
 // Files larger than the reader's buffer: lines of every length and form fall across its
 // boundaries at every offset (a first line of growing length shifts them), CR LF pairs are split
 // by them, and lines longer than the buffer are skipped whole. Every point must be the very
