@@ -287,6 +287,45 @@ pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
     return &e->m_flags.pen;
 }
 
+// What DisplayIHL keeps per model entity of a pass.
+struct PerModel {
+    bool known = false;
+    ModelInfo info;
+    LineClass* line = nullptr;
+    std::vector<Pt3D> pieces; // gathered, given to the line once all are known
+};
+
+// DisplayIHL's lists, kept between passes so that a pass on a small body makes no blocks for
+// them; a pass begun inside another (none is expected) takes lists of its own, and very large
+// ones are let go.
+class KeptModels {
+public:
+    KeptModels() : holds_(!inUse_) {
+        inUse_ = true;
+        Models().clear();
+        PerModels().clear();
+    }
+    ~KeptModels() {
+        if (!holds_) return;
+        inUse_ = false;
+        if (models_.capacity() > 4096) std::vector<ENTITY*>().swap(models_);
+        if (perModel_.capacity() > 4096) std::vector<PerModel>().swap(perModel_);
+        perModel_.clear();
+    }
+    KeptModels(const KeptModels&) = delete;
+    KeptModels& operator=(const KeptModels&) = delete;
+    std::vector<ENTITY*>& Models() { return holds_ ? models_ : ownModels_; }
+    std::vector<PerModel>& PerModels() { return holds_ ? perModel_ : ownPerModel_; }
+
+private:
+    static inline std::vector<ENTITY*> models_;
+    static inline std::vector<PerModel> perModel_;
+    static inline bool inUse_ = false;
+    bool holds_;
+    std::vector<ENTITY*> ownModels_;
+    std::vector<PerModel> ownPerModel_;
+};
+
 void DrawHiddenLines(short mode) {
     if (!curview) return;
     GEI_Hidden(curview, 0, mode, nullptr, 0);
@@ -306,19 +345,15 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
     // Per model entity of this pass (the segments' edges, sorted, each once): what its segments
     // share and the line made for it. Bodies copied from one another share ids, so only the
     // same edge of the same body joins.
-    struct PerModel {
-        bool known = false;
-        ModelInfo info;
-        LineClass* line = nullptr;
-        std::vector<Pt3D> pieces; // gathered, given to the line once all are known
-    };
-    std::vector<ENTITY*> models;
+    KeptModels kept;
+    std::vector<ENTITY*>& models = kept.Models();
     models.reserve(segments.size());
     for (const ihl_segment& s : segments)
         if (s.visible || keepHidden) models.push_back(s.entity);
     std::sort(models.begin(), models.end());
     models.erase(std::unique(models.begin(), models.end()), models.end());
-    std::vector<PerModel> perModel(models.size());
+    std::vector<PerModel>& perModel = kept.PerModels();
+    perModel.resize(models.size());
     LineClass* previous = nullptr;
     ENTITY* previousEdge = nullptr;
     Pt3D pts[2];
