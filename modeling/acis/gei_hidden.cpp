@@ -157,12 +157,14 @@ void SetEntColor(EntData* e, BODY* body) {
     const bool inOne =
         api_rh_set_entities_rgb(painted.data(), static_cast<int>(painted.size()), own).ok();
     if (!inOne) Colour(body, own);
-    for (int i = 0; i < edges.count(); ++i) {
+    // The edges again from the block just filled, each after the body.
+    for (size_t i = 1; i < painted.size(); ++i) {
+        ENTITY* edge = painted[i];
         if (inOne)
-            PassEdges.Paint(edges[i], PassEdge{own, body});
+            PassEdges.Paint(edge, PassEdge{own, body});
         else
-            paint(edges[i], own);
-        if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
+            paint(edge, own);
+        if (whole) SelHLList.push_back(GEI_GetId(edge));
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
     const short kind = e->m_selectPIds[0].kind;
