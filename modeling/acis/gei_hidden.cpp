@@ -157,12 +157,14 @@ void SetEntColor(EntData* e, BODY* body) {
     const bool inOne =
         api_rh_set_entities_rgb(painted.data(), static_cast<int>(painted.size()), own).ok();
     if (!inOne) Colour(body, own);
-    for (int i = 0; i < edges.count(); ++i) {
+    // The edges again from the block just filled, each after the body.
+    for (size_t i = 1; i < painted.size(); ++i) {
+        ENTITY* edge = painted[i];
         if (inOne)
-            PassEdges.Paint(edges[i], PassEdge{own, body});
+            PassEdges.Paint(edge, PassEdge{own, body});
         else
-            paint(edges[i], own);
-        if (whole) SelHLList.push_back(GEI_GetId(edges[i]));
+            paint(edge, own);
+        if (whole) SelHLList.push_back(GEI_GetId(edge));
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
     const short kind = e->m_selectPIds[0].kind;
@@ -287,6 +289,45 @@ pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
     return &e->m_flags.pen;
 }
 
+// What DisplayIHL keeps per model entity of a pass.
+struct PerModel {
+    bool known = false;
+    ModelInfo info;
+    LineClass* line = nullptr;
+    std::vector<Pt3D> pieces; // gathered, given to the line once all are known
+};
+
+// DisplayIHL's lists, kept between passes so that a pass on a small body makes no blocks for
+// them; a pass begun inside another (none is expected) takes lists of its own, and very large
+// ones are let go.
+class KeptModels {
+public:
+    KeptModels() : holds_(!inUse_) {
+        inUse_ = true;
+        Models().clear();
+        PerModels().clear();
+    }
+    ~KeptModels() {
+        if (!holds_) return;
+        inUse_ = false;
+        if (models_.capacity() > 4096) std::vector<ENTITY*>().swap(models_);
+        if (perModel_.capacity() > 4096) std::vector<PerModel>().swap(perModel_);
+        perModel_.clear();
+    }
+    KeptModels(const KeptModels&) = delete;
+    KeptModels& operator=(const KeptModels&) = delete;
+    std::vector<ENTITY*>& Models() { return holds_ ? models_ : ownModels_; }
+    std::vector<PerModel>& PerModels() { return holds_ ? perModel_ : ownPerModel_; }
+
+private:
+    static inline std::vector<ENTITY*> models_;
+    static inline std::vector<PerModel> perModel_;
+    static inline bool inUse_ = false;
+    bool holds_;
+    std::vector<ENTITY*> ownModels_;
+    std::vector<PerModel> ownPerModel_;
+};
+
 void DrawHiddenLines(short mode) {
     if (!curview) return;
     GEI_Hidden(curview, 0, mode, nullptr, 0);
@@ -306,19 +347,15 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
     // Per model entity of this pass (the segments' edges, sorted, each once): what its segments
     // share and the line made for it. Bodies copied from one another share ids, so only the
     // same edge of the same body joins.
-    struct PerModel {
-        bool known = false;
-        ModelInfo info;
-        LineClass* line = nullptr;
-        std::vector<Pt3D> pieces; // gathered, given to the line once all are known
-    };
-    std::vector<ENTITY*> models;
+    KeptModels kept;
+    std::vector<ENTITY*>& models = kept.Models();
     models.reserve(segments.size());
     for (const ihl_segment& s : segments)
         if (s.visible || keepHidden) models.push_back(s.entity);
     std::sort(models.begin(), models.end());
     models.erase(std::unique(models.begin(), models.end()), models.end());
-    std::vector<PerModel> perModel(models.size());
+    std::vector<PerModel>& perModel = kept.PerModels();
+    perModel.resize(models.size());
     LineClass* previous = nullptr;
     ENTITY* previousEdge = nullptr;
     Pt3D pts[2];

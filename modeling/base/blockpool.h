@@ -35,10 +35,15 @@ public:
 #ifdef QM_BLOCKPOOL_PLAIN
         return std::malloc(block_);
 #else
-        if (!free_ && !Grow()) return nullptr;
-        Free* f = free_;
-        free_ = f->next;
-        return f;
+        if (free_) {
+            Free* f = free_;
+            free_ = f->next;
+            return f;
+        }
+        if (next_ == end_ && !Grow()) return nullptr;
+        void* p = next_;
+        next_ += block_;
+        return p;
 #endif
     }
 
@@ -65,19 +70,21 @@ private:
         return (n + align - 1) / align * align;
     }
 
+    // A new slab is handed out front to back as blocks are first wanted: the same order as
+    // threading it all onto the free list at once, without touching blocks never used.
     bool Grow() {
         auto* slab = static_cast<unsigned char*>(std::malloc(block_ * kSlabBlocks));
         if (!slab) return false;
         slabs_.push_back(slab);
-        for (std::size_t i = kSlabBlocks; i-- > 0;) {
-            auto* f = reinterpret_cast<Free*>(slab + i * block_);
-            f->next = free_;
-            free_ = f;
-        }
+        next_ = slab;
+        end_ = slab + block_ * kSlabBlocks;
         return true;
     }
 
     std::size_t block_;
     Free* free_ = nullptr;
+    // The untouched rest of the newest slab.
+    unsigned char* next_ = nullptr;
+    unsigned char* end_ = nullptr;
     std::vector<unsigned char*> slabs_;
 };

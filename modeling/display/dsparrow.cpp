@@ -374,9 +374,33 @@ bool AffineBoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* lo, Pt3D* hi) 
     return true;
 }
 
+// With no view the corners stay in model space, and each coordinate of the eight takes only the
+// box's two values, met low first: folding those two into the start box as the corners' scan
+// does (a value replaces the bound only when strictly beyond it) gives the same bits, signed
+// zeros and NaNs included.
+void ModelBoxExtents(Pt3D const& min, Pt3D const& max, Pt3D* lo, Pt3D* hi) {
+    auto low = [](double a, double b) {
+        const double first = a < 1e12 ? a : 1e12;
+        return b < first ? b : first;
+    };
+    auto high = [](double a, double b) {
+        const double first = -1e12 < a ? a : -1e12;
+        return first < b ? b : first;
+    };
+    *lo = Pt3D(low(min.x, max.x), low(min.y, max.y), low(min.z, max.z));
+    *hi = Pt3D(high(min.x, max.x), high(min.y, max.y), high(min.z, max.z));
+}
+
 } // namespace
 
 void DSP_BoxViewExtents(Pt3D const& min, Pt3D const& max, Pt3D* vmin, Pt3D* vmax) {
+    if (!curview) {
+        Pt3D lo, hi;
+        ModelBoxExtents(min, max, &lo, &hi);
+        if (vmin) *vmin = lo;
+        if (vmax) *vmax = hi;
+        return;
+    }
     if (Pt3D lo, hi; AffineBoxViewExtents(min, max, &lo, &hi)) {
         if (vmin) *vmin = lo;
         if (vmax) *vmax = hi;

@@ -54,6 +54,30 @@ bool faceted(const TopoDS_Shape& shape, const Topology* t) {
     return true;
 }
 
+// A list kept between calls, so that a pass on a small body makes no block for it; a call made
+// inside another (none is expected) takes a list of its own.
+template <class T> class KeptList {
+public:
+    KeptList() : holds_(!inUse_) {
+        inUse_ = true;
+        if (holds_) kept_.clear();
+    }
+    ~KeptList() {
+        if (!holds_) return;
+        inUse_ = false;
+        if (kept_.capacity() > 4096) std::vector<T>().swap(kept_);
+    }
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
+    std::vector<T>& get() { return holds_ ? kept_ : own_; }
+
+private:
+    static inline std::vector<T> kept_;
+    static inline bool inUse_ = false;
+    bool holds_;
+    std::vector<T> own_;
+};
+
 } // namespace
 
 outcome api_initialize_interactive_hidden_line() {
@@ -74,10 +98,12 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
         // meets a topology at two places and no two bodies share one (the usual case: nothing
         // needs placing); otherwise by the edges' placed shapes.
         // Sorted by shared topology once all bodies are listed; one block, no node per edge.
-        std::vector<std::pair<const void*, ENTITY*>> byTShape;
+        KeptList<std::pair<const void*, ENTITY*>> keptByTShape;
+        std::vector<std::pair<const void*, ENTITY*>>& byTShape = keptByTShape.get();
         bool sharedFree = true;
         std::vector<ENTITY*> edges;
-        TopTools_DataMapOfShapeInteger edgeIndex;
+        // Made only when the placed shapes are needed.
+        std::optional<TopTools_DataMapOfShapeInteger> edgeIndex;
         // Made only for a body that must be faceted first.
         std::optional<Progress> progress;
         for (int i = 0; i < bodies.count(); ++i) {
@@ -110,13 +136,14 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
             if (std::adjacent_find(byTShape.begin(), byTShape.end(), same) != byTShape.end())
                 sharedFree = false;
         }
+        if (!sharedFree) edgeIndex.emplace();
         for (int i = 0; !sharedFree && i < bodies.count(); ++i) {
             ENTITY_LIST list;
             api_get_edges(bodies[i], list);
             for (int k = 0; k < list.count(); ++k) {
                 const TopoDS_Shape s = shape_of(list[k]);
-                if (s.IsNull() || edgeIndex.IsBound(s)) continue;
-                edgeIndex.Bind(s, static_cast<int>(edges.size()));
+                if (s.IsNull() || edgeIndex->IsBound(s)) continue;
+                edgeIndex->Bind(s, static_cast<int>(edges.size()));
                 edges.push_back(list[k]);
             }
         }
@@ -142,8 +169,8 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                     if (found == byTShape.end() || found->first != key) continue;
                     from = found->second;
                 } else {
-                    if (!edgeIndex.IsBound(source)) continue;
-                    from = edges[static_cast<size_t>(edgeIndex.Find(source))];
+                    if (!edgeIndex->IsBound(source)) continue;
+                    from = edges[static_cast<size_t>(edgeIndex->Find(source))];
                 }
             }
             double a = 0, b = 0;

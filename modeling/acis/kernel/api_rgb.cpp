@@ -43,6 +43,15 @@ ATTRIB_RGB* rgb_of(const ENTITY* e) {
     return static_cast<ATTRIB_RGB*>(find_leaf_attrib(e, ATTRIB_RGB::type()));
 }
 
+// rgb_of for an entity just found live: the same search without asking the registry again (a
+// body and its edges are coloured on every hidden-line pass).
+ATTRIB_RGB* rgb_of_live(const ENTITY* e) {
+    const int type = ATTRIB_RGB::type();
+    for (ATTRIB* a : e->attributes())
+        if (a->identity(0) == type) return static_cast<ATTRIB_RGB*>(a);
+    return nullptr;
+}
+
 bool in_range(double c) {
     return c >= 0.0 && c <= 1.0; // false for NaN too
 }
@@ -120,7 +129,7 @@ outcome api_rh_set_entities_rgb(ENTITY* const* entities, int count, const rgb_co
             ENTITY* entity = entities[i];
             require_entity(entity);
             if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
-            ATTRIB_RGB* a = rgb_of(entity);
+            ATTRIB_RGB* a = rgb_of_live(entity);
             if (!a) {
                 new ATTRIB_RGB(entity, color);
                 continue;

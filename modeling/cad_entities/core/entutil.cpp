@@ -45,13 +45,30 @@ short CurrentWindow() {
     return globals ? globals->m_curWindow : -1;
 }
 
+// The nearest whole number, halves away from zero, held to the range of a short.
+short ToShort(double v) {
+    if (std::fabs(v) < 32768.0) {
+        // Within the range the truncation is exact and so is the part it drops: the same
+        // rounding as std::round without the library call (the window rectangle of every shown
+        // entity passes here).
+        int whole = static_cast<int>(v);
+        const double rest = v - whole;
+        if (rest >= 0.5)
+            ++whole;
+        else if (rest <= -0.5)
+            --whole;
+        return static_cast<short>(std::clamp(whole, -32768, 32767));
+    }
+    return static_cast<short>(std::clamp(std::round(v), -32768.0, 32767.0));
+}
+
 void ToWindow(Pt3D const& v, short* wx, short* wy) {
     if (curview) {
         curview->ViewToWin(v.x, v.y, v.z, wx, wy);
         return;
     }
-    *wx = static_cast<short>(std::clamp(std::round(v.x), -32768.0, 32767.0));
-    *wy = static_cast<short>(std::clamp(std::round(v.y), -32768.0, 32767.0));
+    *wx = ToShort(v.x);
+    *wy = ToShort(v.y);
 }
 
 unsigned TypeStringId(short type, short subtype) {

@@ -9,10 +9,14 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/geomu.h"
+#include "modeling/math/v3view.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +168,40 @@ TEST_F(Dsp, ABoxsViewExtentsAreThoseOfItsCorners) {
         }
     }
     view.eyeDistance = -100;
+}
+
+// With no view the box is measured in model space: bit for bit the box of its eight corners as
+// the extents scan gives it, for every pairing of ordinary, signed zero, far, infinite and NaN
+// bounds (the start box's 1e12 included).
+TEST_F(Dsp, ABoxsExtentsWithNoViewAreThoseOfItsCorners) {
+    curview = nullptr;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0,   -0.0,  1.0,    -1.0, 2.5,  1e12, -1e12, 2e12,
+                             -2e12, 1e300, 5e-324, inf,  -inf, nan,  -nan};
+    const int n = static_cast<int>(std::size(values));
+    auto same = [](Pt3D const& a, Pt3D const& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int cases = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            // Each pair in x, and pairs shifted along the table in y and z.
+            const Pt3D min(values[i], values[(i + 3) % n], values[(j + 5) % n]);
+            const Pt3D max(values[j], values[(j + 7) % n], values[(i + 1) % n]);
+            Pt3D corners[8];
+            GEOMU_ExtentsToBox(min, max, corners);
+            Pt3D wantLo, wantHi;
+            V3GetDExtents(corners, 8, 1, V3_EXTENTS_IN_VIEW, &wantLo, &wantHi);
+            Pt3D lo(7, 7, 7), hi(7, 7, 7);
+            DSP_BoxViewExtents(min, max, &lo, &hi);
+            EXPECT_TRUE(same(lo, wantLo)) << i << " " << j;
+            EXPECT_TRUE(same(hi, wantHi)) << i << " " << j;
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, n * n);
+    Pt3D lo;
+    DSP_BoxViewExtents(Pt3D(1, 2, 3), Pt3D(4, 5, 6), &lo, nullptr);
+    EXPECT_TRUE(same(lo, Pt3D(1, 2, 3))) << "either bound may be left out";
 }
 
 TEST_F(Dsp, ThePenMovesToTheClippedStart) {

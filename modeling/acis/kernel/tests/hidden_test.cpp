@@ -137,4 +137,52 @@ TEST_F(HiddenTest, ColouringManyAtOnceGivesEachItsColourOrChangesNone) {
     }
 }
 
+// Colouring many at once leaves every entity the colour that colouring each alone gives it,
+// whatever it had before (none, the same, another, given twice), and fails where one alone
+// fails: on twin blocks, entity by entity.
+TEST_F(HiddenTest, ColouringManyAtOnceMatchesColouringEachAlone) {
+    BODY* one = make_block(2, 1, 1);
+    BODY* other = make_block(2, 1, 1);
+    auto listed = [&](BODY* b) {
+        std::vector<ENTITY*> all{b};
+        for (ENTITY* e : edges_of(b))
+            all.push_back(e);
+        return all;
+    };
+    const std::vector<ENTITY*> many = listed(one), alone = listed(other);
+    ASSERT_EQ(many.size(), alone.size());
+    const rgb_color colours[] = {{0, 0, 0}, {1, 0.5, 0.25}, {0.2, 0.4, 0.6}, {1, 1, 1}};
+    auto own = [](ENTITY* e) {
+        rgb_color c{-1, -1, -1};
+        bool found = false;
+        EXPECT_TRUE(api_rh_get_entity_rgb(e, c, false, found).ok());
+        return std::vector<double>{found ? 1.0 : 0.0, c.red, c.green, c.blue};
+    };
+    for (size_t round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        // Beforehand some entities get a colour of their own, the same on both blocks.
+        for (size_t i = 0; i < many.size(); ++i) {
+            if ((i + round) % 3 != 0) continue;
+            const rgb_color& c = colours[(i + round) % std::size(colours)];
+            ASSERT_TRUE(api_rh_set_entity_rgb(many[i], c).ok());
+            ASSERT_TRUE(api_rh_set_entity_rgb(alone[i], c).ok());
+        }
+        const rgb_color& c = colours[round % std::size(colours)];
+        ASSERT_TRUE(api_rh_set_entities_rgb(many.data(), int(many.size()), c).ok());
+        for (ENTITY* e : alone)
+            ASSERT_TRUE(api_rh_set_entity_rgb(e, c).ok());
+        for (size_t i = 0; i < many.size(); ++i)
+            EXPECT_EQ(own(many[i]), own(alone[i])) << i;
+    }
+    BODY* gone = make_block(1, 1, 1);
+    ASSERT_TRUE(api_del_entity(gone).ok());
+    for (ENTITY* bad : {static_cast<ENTITY*>(nullptr), static_cast<ENTITY*>(gone)}) {
+        ENTITY* list[] = {many[0], bad};
+        const outcome together = api_rh_set_entities_rgb(list, 2, rgb_color{0, 0, 1});
+        const outcome single = api_rh_set_entity_rgb(bad, rgb_color{0, 0, 1});
+        EXPECT_FALSE(together.ok());
+        EXPECT_EQ(together.error_number(), single.error_number());
+    }
+}
+
 } // namespace

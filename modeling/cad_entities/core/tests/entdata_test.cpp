@@ -1,3 +1,4 @@
+#include "modeling/base/blockpool.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/drafting/auxview.h"
@@ -7,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -294,6 +301,100 @@ TEST_F(EntDataTest, BaseBehaviours) {
     auto* heap = new EntData;
     EXPECT_GE(heap->ObjectSize(), long(sizeof(EntData)));
     delete heap;
+}
+
+// The order a pool hands out blocks in, as a pool that threads each new slab of 4096 blocks onto
+// its free list at once gives it: given-back blocks last in first out, then the rest of the
+// newest slab front to back. Blocks are named by slab and place.
+class ThreadedPoolModel {
+public:
+    using Block = std::pair<int, int>;
+    Block Take() {
+        if (free_.empty()) {
+            for (int i = 4095; i >= 0; --i)
+                free_.push_back({slabs_, i});
+            ++slabs_;
+        }
+        const Block b = free_.back();
+        free_.pop_back();
+        return b;
+    }
+    void Give(Block b) { free_.push_back(b); }
+
+private:
+    std::vector<Block> free_;
+    int slabs_ = 0;
+};
+
+TEST(ExtentsBlockPool, HandsOutBlocksInTheOrderOfAPoolThreadedWhole) {
+#ifdef QM_BLOCKPOOL_PLAIN
+    GTEST_SKIP() << "every block is its own allocation here";
+#else
+    for (std::size_t size : {sizeof(EntExtents), std::size_t(8), std::size_t(24)}) {
+        BlockPool pool(size, alignof(std::max_align_t));
+        ThreadedPoolModel model;
+        const std::uintptr_t span = pool.BlockSize() * 4096;
+        std::vector<std::uintptr_t> bases; // the slabs as first met, in the model's numbering
+        std::map<void*, ThreadedPoolModel::Block> live;
+        std::vector<void*> order;
+        std::vector<void*> foreign; // blocks from malloc given to the pool
+        auto name = [&](void* p) {
+            const auto a = reinterpret_cast<std::uintptr_t>(p);
+            for (std::size_t k = 0; k < bases.size(); ++k)
+                if (a >= bases[k] && a < bases[k] + span)
+                    return ThreadedPoolModel::Block{int(k), int((a - bases[k]) / pool.BlockSize())};
+            bases.push_back(a);
+            return ThreadedPoolModel::Block{int(bases.size() - 1), 0};
+        };
+        std::mt19937 random(static_cast<unsigned>(size));
+        // Runs of takes and gives that cross slabs, and blocks from malloc given back.
+        for (int step = 0; step < 30000; ++step) {
+            const bool take = order.empty() || random() % 100 < (step < 15000 ? 70u : 40u);
+            if (take) {
+                void* p = pool.Take();
+                ASSERT_NE(p, nullptr);
+                const auto expected = model.Take();
+                const auto it = live.find(p);
+                if (it != live.end()) {
+                    // A given-back block that came from malloc.
+                    ASSERT_EQ(it->second, expected) << "step " << step;
+                    live.erase(it);
+                } else {
+                    ASSERT_EQ(name(p), expected) << "step " << step;
+                }
+                order.push_back(p);
+            } else if (random() % 50 == 0) {
+                void* p = std::malloc(pool.BlockSize());
+                foreign.push_back(p);
+                const ThreadedPoolModel::Block b{-1, int(foreign.size())};
+                live[p] = b;
+                pool.Give(p);
+                model.Give(b);
+            } else {
+                const std::size_t k = random() % order.size();
+                void* p = order[k];
+                order[k] = order.back();
+                order.pop_back();
+                const auto a = reinterpret_cast<std::uintptr_t>(p);
+                ThreadedPoolModel::Block b{-1, 0};
+                bool mine = false;
+                for (std::size_t s = 0; s < bases.size() && !mine; ++s)
+                    if (a >= bases[s] && a < bases[s] + span) {
+                        b = {int(s), int((a - bases[s]) / pool.BlockSize())};
+                        mine = true;
+                    }
+                if (!mine) {
+                    for (std::size_t f = 0; f < foreign.size(); ++f)
+                        if (foreign[f] == p) b = {-1, int(f + 1)};
+                    live[p] = b;
+                }
+                pool.Give(p);
+                model.Give(b);
+            }
+        }
+        EXPECT_GE(bases.size(), 2u) << "the run crossed into a second slab";
+    }
+#endif
 }
 
 } // namespace

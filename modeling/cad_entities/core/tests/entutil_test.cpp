@@ -9,11 +9,15 @@
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/macfiles/sys_offscreen.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/math/geomu.h"
+#include "modeling/math/v3view.h"
 
 #include "entity_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +44,68 @@ TEST_F(EntUtilTest, CursorSelectAllowsHalfTheTolerance) {
     EXPECT_FALSE(e->CursorSelect(150, 303, 5));
     EntData* empty = Add(ENT_BASE);
     EXPECT_FALSE(empty->CursorSelect(0, 0, 5)) << "an entity without geometry covers nothing";
+}
+
+// With no view an entity's extents are its model box, its view box that of the box's eight
+// corners and its window rectangle the view box rounded, halves away from zero, and held to a
+// short: field by field as that longhand gives them, over halves either side of zero, the ends
+// of a short's range and beyond.
+TEST_F(EntUtilTest, ExtentsWithNoViewAreTheModelBoxRoundedToTheWindow) {
+    curview = nullptr;
+    const double values[] = {0.0,
+                             -0.0,
+                             0.49999999999999994,
+                             0.5,
+                             -0.5,
+                             1.5,
+                             -1.5,
+                             2.5,
+                             -2.5,
+                             0.5000000000000001,
+                             -0.7,
+                             32766.5,
+                             32767.49,
+                             32767.5,
+                             -32767.5,
+                             -32768.4,
+                             -32768.5,
+                             32768.0,
+                             -32769.0,
+                             1e6,
+                             -1e6,
+                             123.456,
+                             -77.7,
+                             4503599627370497.0};
+    const int n = static_cast<int>(std::size(values));
+    auto old = [](double v) {
+        return static_cast<short>(std::clamp(std::round(v), -32768.0, 32767.0));
+    };
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const Pt3D a(values[i], values[(j + 3) % n], values[(i + j) % n]);
+            const Pt3D b(values[j], values[(i + 5) % n], 1.0);
+            EntData* e = Add(ENT_BASE, {a, b});
+            e->CalcExtents(17);
+            ASSERT_NE(e->m_extents, nullptr);
+            EntExtents const& x = *e->m_extents;
+            SCOPED_TRACE(testing::Message() << i << " " << j);
+            Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+            V3GetDExtents(const_cast<Pt3D*>(&a), 1, 0, 0, &lo, &hi);
+            V3GetDExtents(const_cast<Pt3D*>(&b), 1, 0, 0, &lo, &hi);
+            EXPECT_EQ(std::memcmp(&x.modelMin, &lo, sizeof lo), 0);
+            EXPECT_EQ(std::memcmp(&x.modelMax, &hi, sizeof hi), 0);
+            Pt3D corners[8];
+            GEOMU_ExtentsToBox(lo, hi, corners);
+            Pt3D viewLo, viewHi;
+            V3GetDExtents(corners, 8, 1, V3_EXTENTS_IN_VIEW, &viewLo, &viewHi);
+            EXPECT_EQ(std::memcmp(&x.viewMin, &viewLo, sizeof viewLo), 0);
+            EXPECT_EQ(std::memcmp(&x.viewMax, &viewHi, sizeof viewHi), 0);
+            EXPECT_EQ(x.winRect[0], std::min(old(viewLo.x), old(viewHi.x)));
+            EXPECT_EQ(x.winRect[1], std::min(old(viewLo.y), old(viewHi.y)));
+            EXPECT_EQ(x.winRect[2], std::max(old(viewLo.x), old(viewHi.x)));
+            EXPECT_EQ(x.winRect[3], std::max(old(viewLo.y), old(viewHi.y)));
+        }
+    }
 }
 
 TEST_F(EntUtilTest, TypeNamesWithTheIdSuffixOnlyWhenItFits) {
