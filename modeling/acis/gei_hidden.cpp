@@ -22,6 +22,7 @@
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/keptlist.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -297,36 +298,9 @@ struct PerModel {
     std::vector<Pt3D> pieces; // gathered, given to the line once all are known
 };
 
-// DisplayIHL's lists, kept between passes so that a pass on a small body makes no blocks for
-// them; a pass begun inside another (none is expected) takes lists of its own, and very large
-// ones are let go.
-class KeptModels {
-public:
-    KeptModels() : holds_(!inUse_) {
-        inUse_ = true;
-        Models().clear();
-        PerModels().clear();
-    }
-    ~KeptModels() {
-        if (!holds_) return;
-        inUse_ = false;
-        if (models_.capacity() > 4096) std::vector<ENTITY*>().swap(models_);
-        if (perModel_.capacity() > 4096) std::vector<PerModel>().swap(perModel_);
-        perModel_.clear();
-    }
-    KeptModels(const KeptModels&) = delete;
-    KeptModels& operator=(const KeptModels&) = delete;
-    std::vector<ENTITY*>& Models() { return holds_ ? models_ : ownModels_; }
-    std::vector<PerModel>& PerModels() { return holds_ ? perModel_ : ownPerModel_; }
-
-private:
-    static inline std::vector<ENTITY*> models_;
-    static inline std::vector<PerModel> perModel_;
-    static inline bool inUse_ = false;
-    bool holds_;
-    std::vector<ENTITY*> ownModels_;
-    std::vector<PerModel> ownPerModel_;
-};
+struct ModelsTag {};
+struct PerModelTag {};
+struct SegmentsTag {};
 
 void DrawHiddenLines(short mode) {
     if (!curview) return;
@@ -347,14 +321,15 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
     // Per model entity of this pass (the segments' edges, sorted, each once): what its segments
     // share and the line made for it. Bodies copied from one another share ids, so only the
     // same edge of the same body joins.
-    KeptModels kept;
-    std::vector<ENTITY*>& models = kept.Models();
+    KeptList<ENTITY*, ModelsTag> keptModels;
+    std::vector<ENTITY*>& models = keptModels.get();
     models.reserve(segments.size());
     for (const ihl_segment& s : segments)
         if (s.visible || keepHidden) models.push_back(s.entity);
     std::sort(models.begin(), models.end());
     models.erase(std::unique(models.begin(), models.end()), models.end());
-    std::vector<PerModel>& perModel = kept.PerModels();
+    KeptList<PerModel, PerModelTag> keptPerModel;
+    std::vector<PerModel>& perModel = keptPerModel.get();
     perModel.resize(models.size());
     LineClass* previous = nullptr;
     ENTITY* previousEdge = nullptr;
@@ -467,21 +442,9 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     ENTITY_LIST bodies;
     if (AddEntities(chosen, bodies) == 0) return 0;
     // The segments go into a list kept between passes: a block of a pass's size made afresh
-    // costs as much as the rest of a pass on a small body. A pass begun inside another (none
-    // is expected) takes its own; a very large block is let go.
-    static std::vector<ihl_segment> kept;
-    static bool keptInUse = false;
-    std::vector<ihl_segment> own;
-    struct Hold {
-        bool holds;
-        ~Hold() {
-            if (!holds) return;
-            keptInUse = false;
-            if (kept.capacity() > 4096) std::vector<ihl_segment>().swap(kept);
-        }
-    } hold{!keptInUse};
-    keptInUse = true;
-    std::vector<ihl_segment>& segments = hold.holds ? kept : own;
+    // costs as much as the rest of a pass on a small body.
+    KeptList<ihl_segment, SegmentsTag> keptSegments;
+    std::vector<ihl_segment>& segments = keptSegments.get();
     // Hidden segments are wanted by mode 8 alone.
     const outcome r =
         api_ihl_compute(bodies, PtPos(eye), PtPos(target), perspective != 0, segments, mode == 8);

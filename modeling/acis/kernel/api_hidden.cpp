@@ -26,6 +26,7 @@
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/keptlist.h"
 
 namespace {
 
@@ -54,29 +55,7 @@ bool faceted(const TopoDS_Shape& shape, const Topology* t) {
     return true;
 }
 
-// A list kept between calls, so that a pass on a small body makes no block for it; a call made
-// inside another (none is expected) takes a list of its own.
-template <class T> class KeptList {
-public:
-    KeptList() : holds_(!inUse_) {
-        inUse_ = true;
-        if (holds_) kept_.clear();
-    }
-    ~KeptList() {
-        if (!holds_) return;
-        inUse_ = false;
-        if (kept_.capacity() > 4096) std::vector<T>().swap(kept_);
-    }
-    KeptList(const KeptList&) = delete;
-    KeptList& operator=(const KeptList&) = delete;
-    std::vector<T>& get() { return holds_ ? kept_ : own_; }
-
-private:
-    static inline std::vector<T> kept_;
-    static inline bool inUse_ = false;
-    bool holds_;
-    std::vector<T> own_;
-};
+struct ByTShapeTag {};
 
 } // namespace
 
@@ -98,7 +77,7 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
         // meets a topology at two places and no two bodies share one (the usual case: nothing
         // needs placing); otherwise by the edges' placed shapes.
         // Sorted by shared topology once all bodies are listed; one block, no node per edge.
-        KeptList<std::pair<const void*, ENTITY*>> keptByTShape;
+        KeptList<std::pair<const void*, ENTITY*>, ByTShapeTag> keptByTShape;
         std::vector<std::pair<const void*, ENTITY*>>& byTShape = keptByTShape.get();
         bool sharedFree = true;
         std::vector<ENTITY*> edges;

@@ -368,30 +368,24 @@ const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends);
 // at a blank, as a single blank between numbers is the common case. It reads nothing past a
 // line's first 255 characters and the padding after them.
 template <bool kRuns> inline const char* PointLine(const char* from, Pt3D* pt, GridEnds& ends) {
+    double* const values[3] = {&pt->x, &pt->y, &pt->z};
     const char* at = from;
-    if (kRuns)
-        while (Blank(*at))
-            ++at;
-    const char* q = Decimal(at, &pt->x, ends);
-    if (!q) goto other;
-    if (!Blank(*q)) return nullptr;
-    at = q + 1;
-    if (kRuns)
-        while (Blank(*at))
-            ++at;
-    q = Decimal(at, &pt->y, ends);
-    if (!q) goto other;
-    if (!Blank(*q)) return nullptr;
-    at = q + 1;
-    if (kRuns)
-        while (Blank(*at))
-            ++at;
-    q = Decimal(at, &pt->z, ends);
-    if (!q) goto other;
-    if ((*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
-    return q + 1;
-other:
-    return !kRuns && Blank(*at) ? SpacedPointLine(from, pt, ends) : nullptr;
+    // Unrolled, so that each number's reading stays inline.
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        if (kRuns)
+            while (Blank(*at))
+                ++at;
+        const char* const q = Decimal(at, values[k], ends);
+        if (!q) return !kRuns && Blank(*at) ? SpacedPointLine(from, pt, ends) : nullptr;
+        if (k == 2) {
+            if ((*q != '\n' && *q != '\r') || (kRuns && q - from > 255)) return nullptr;
+            return q + 1;
+        }
+        if (!Blank(*q)) return nullptr;
+        at = q + 1;
+    }
+    return nullptr;
 }
 
 [[gnu::noinline]] const char* SpacedPointLine(const char* from, Pt3D* pt, GridEnds& ends) {
