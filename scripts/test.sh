@@ -7,7 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 dir=$("$root/scripts/build.sh" "$@" | tail -n 1)
 export SDL_VIDEODRIVER=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# The runtime's guess at where a library's thread-local block starts reads a header before the
+# block when the block's address happens to sit 16 bytes into a page; under the sanitizers that
+# address is a heap block, the "header" is the allocator's own, and the leak checker then scans
+# from a near-zero address and dies ("Tracer caught signal 11"). Those blocks are the dynamic
+# linker's allocations, which the checker already scans, so the guess is turned off.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 # The leak checker stops every thread to scan memory; Mesa's software rasteriser threads can
