@@ -19,11 +19,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 # crash that stop, so under the sanitizers the rasteriser draws on the calling thread.
 if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
 jobs=$(nproc 2>/dev/null || echo 4)
-# The leak checker's own tracer now and then dies while it stops a 3D test at exit ("Tracer
-# caught signal 11") after the test has passed, and two application tests have failed once each
-# on a heavily loaded machine without a cause found: a failed test gets one rerun, and the
-# reruns are listed at the end so they are not lost. Under the sanitizers, where the tracer's
-# death has come twice running on a loaded machine, a test gets two reruns.
+# Two application tests have failed once each on a heavily loaded machine without a cause found:
+# a failed test gets one rerun, two under the sanitizers, which load the machine most, and the
+# reruns are listed at the end so they are not lost.
 repeat=(--repeat until-pass:2)
 if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); fi
 log=$(mktemp)
