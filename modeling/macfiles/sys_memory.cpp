@@ -2,13 +2,16 @@
 
 #include "modeling/macfiles/sys_beep.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 unsigned long freeMemory = 0;
@@ -17,38 +20,28 @@ namespace {
 
 char* g_reserve[2] = {nullptr, nullptr};
 
-// A field of /proc/meminfo ("MemAvailable:   123456 kB") in bytes.
-// Each line is copied to be read on its own, so the number ends at its line.
+// A field of /proc/meminfo ("MemAvailable:   123456 kB") in bytes, read within its own line.
 bool MemInfoField(std::string_view text, const char* key, unsigned long* bytes) {
     const std::size_t keyLength = std::strlen(key);
     for (std::size_t at = 0; at < text.size();) {
         std::size_t next = text.find('\n', at);
         if (next == std::string_view::npos) next = text.size();
-        const std::string_view whole = text.substr(at, next - at);
+        std::string_view line = text.substr(at, next - at);
         at = next + 1;
-        if (whole.size() <= keyLength || whole.compare(0, keyLength, key) != 0 ||
-            whole[keyLength] != ':')
+        if (line.size() <= keyLength || line.compare(0, keyLength, key) != 0 ||
+            line[keyLength] != ':')
             continue;
-        // The kernel's lines are short: the copy needs no allocation but for a freak one.
-        char small[256];
-        std::string large;
-        const char* line = small;
-        if (whole.size() < sizeof small) {
-            std::memcpy(small, whole.data(), whole.size());
-            small[whole.size()] = '\0';
-        } else {
-            large.assign(whole);
-            line = large.c_str();
-        }
-        const char* p = line + keyLength + 1;
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long value = std::strtoull(p, &end, 10);
-        if (end == p || errno != 0) return false;
-        while (*end == ' ')
-            ++end;
-        unsigned long long scale = 1;
-        if (std::strncmp(end, "kB", 2) == 0) scale = 1024;
+        line.remove_prefix(keyLength + 1);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+            line.remove_prefix(1);
+        if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+        unsigned long long value = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (error != std::errc() || end == line.data()) return false;
+        line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+        while (!line.empty() && line.front() == ' ')
+            line.remove_prefix(1);
+        const unsigned long long scale = line.substr(0, 2) == "kB" ? 1024 : 1;
         if (value > static_cast<unsigned long long>(-1) / scale) return false;
         *bytes = static_cast<unsigned long>(value * scale);
         return true;
@@ -105,7 +98,7 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
                 parsed = true;
                 break;
             }
-            // The next read reuses the buffer.
+            // The first read's text is kept before the next read takes the buffer.
             if (at == got) {
                 longer.assign(text);
                 text = longer;

@@ -2,7 +2,6 @@
 // The platform's memory services: the free-memory figure, the emergency reserve that checked
 // allocation gives up when memory runs short, and the low-memory alert.
 
-#include <string>
 #include <string_view>
 
 // Free memory in bytes found by the last SYS_CheckMem.

@@ -43,13 +43,9 @@ ATTRIB_RGB* rgb_of(const ENTITY* e) {
     return static_cast<ATTRIB_RGB*>(find_leaf_attrib(e, ATTRIB_RGB::type()));
 }
 
-// rgb_of for an entity just found live: the same search without asking the registry again (a
-// body and its edges are coloured on every hidden-line pass).
+// rgb_of for an entity just found live.
 ATTRIB_RGB* rgb_of_live(const ENTITY* e) {
-    const int type = ATTRIB_RGB::type();
-    for (ATTRIB* a : e->attributes())
-        if (a->identity(0) == type) return static_cast<ATTRIB_RGB*>(a);
-    return nullptr;
+    return static_cast<ATTRIB_RGB*>(find_leaf_attrib_of_live(e, ATTRIB_RGB::type()));
 }
 
 bool in_range(double c) {

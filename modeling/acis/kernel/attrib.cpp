@@ -126,7 +126,10 @@ ATTRIB* find_next_attrib(const ATTRIB* previous, int t2, int t3, int t4, int t5)
 }
 
 ATTRIB* find_leaf_attrib(const ENTITY* owner, int leaf_type) {
-    if (!kernel::is_live(owner)) return nullptr;
+    return kernel::is_live(owner) ? find_leaf_attrib_of_live(owner, leaf_type) : nullptr;
+}
+
+ATTRIB* find_leaf_attrib_of_live(const ENTITY* owner, int leaf_type) {
     for (ATTRIB* a : owner->attributes()) {
         if (a->identity(0) == leaf_type) return a;
     }

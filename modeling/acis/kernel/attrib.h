@@ -85,3 +85,6 @@ ATTRIB* find_next_attrib(const ATTRIB* previous, int subtype = -1, int subsubtyp
                          int subsubsubtype = -1, int subsubsubsubtype = -1);
 // The first attribute of the entity whose own type (identity(0)) is `leaf_type`.
 ATTRIB* find_leaf_attrib(const ENTITY* owner, int leaf_type);
+// The same for an owner the caller has just found live: the table of live entities is not asked
+// again (colouring a body and its edges on every hidden-line pass asks for each).
+ATTRIB* find_leaf_attrib_of_live(const ENTITY* owner, int leaf_type);

@@ -31,6 +31,7 @@ TEST(SysMemory, ParsesMemInfo) {
         {"no number", "MemTotal: 10 kB\nMemAvailable: lots\n"},
         {"number on the next line", "MemTotal: 10 kB\nMemAvailable:\n5 kB\n"},
         {"overflow", "MemTotal: 10 kB\nMemAvailable: 99999999999999999999999 kB\n"},
+        {"negative", "MemTotal: 10 kB\nMemAvailable: -5\n"},
     };
     for (const Case& c : bad) {
         available = 7;
