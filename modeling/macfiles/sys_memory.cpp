@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -60,17 +61,29 @@ short SYS_ParseMemInfo(std::string_view text, unsigned long* available, unsigned
     return 1;
 }
 
-unsigned long SYS_CheckMem(unsigned long* physical) {
-    unsigned long available = 0;
-    unsigned long total = 0;
-    // Read with plain calls from a descriptor kept open: the file is small, made afresh by
-    // every read from its start, and asked for twice on every faceting. It fits the stack
-    // buffer; only a longer one is gathered in a string.
+namespace {
+
+// The last figures read from the kernel and when; a stamp of zero means none are held.
+unsigned long g_available = 0;
+unsigned long g_total = 0;
+std::chrono::steady_clock::time_point g_readAt{};
+// The kernel folds its per-CPU page counts into these figures only about once a second
+// (vm.stat_interval), and a read costs about as much as faceting a small body, so a figure
+// younger than this says nothing newer and is used again.
+constexpr std::chrono::milliseconds kMemInfoReuse{100};
+
+void ForgetMemInfo() {
+    g_readAt = {};
+}
+
+void ReadMemInfo(unsigned long* available, unsigned long* total) {
+    // Read with plain calls from a descriptor kept open: the file is small and made afresh by
+    // every read from its start. It fits the stack buffer; only a longer one is gathered in a
+    // string.
     static int meminfo = -1;
     char buffer[4096];
     std::string longer;
     std::string_view text;
-    bool parsed = false;
     if (meminfo < 0) meminfo = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
     if (meminfo >= 0) {
         off_t at = 0;
@@ -94,10 +107,7 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
             at += got;
             // Both fields come first in the file: once whole lines hold them, the rest cannot
             // change what they say, and asking the kernel for the end would cost another call.
-            if (text.back() == '\n' && SYS_ParseMemInfo(text, &available, &total)) {
-                parsed = true;
-                break;
-            }
+            if (text.back() == '\n' && SYS_ParseMemInfo(text, available, total)) return;
             // The first read's text is kept before the next read takes the buffer.
             if (at == got) {
                 longer.assign(text);
@@ -105,21 +115,35 @@ unsigned long SYS_CheckMem(unsigned long* physical) {
             }
         }
     }
-    if (!parsed && !SYS_ParseMemInfo(text, &available, &total)) {
-        const long page = sysconf(_SC_PAGESIZE);
-        const long freePages = sysconf(_SC_AVPHYS_PAGES);
-        const long allPages = sysconf(_SC_PHYS_PAGES);
-        available = page > 0 && freePages > 0 ? static_cast<unsigned long>(freePages) * page : 0;
-        total = page > 0 && allPages > 0 ? static_cast<unsigned long>(allPages) * page : 0;
+    if (SYS_ParseMemInfo(text, available, total)) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    const long freePages = sysconf(_SC_AVPHYS_PAGES);
+    const long allPages = sysconf(_SC_PHYS_PAGES);
+    *available = page > 0 && freePages > 0 ? static_cast<unsigned long>(freePages) * page : 0;
+    *total = page > 0 && allPages > 0 ? static_cast<unsigned long>(allPages) * page : 0;
+}
+
+} // namespace
+
+unsigned long SYS_CheckMem(unsigned long* physical) {
+    const auto now = std::chrono::steady_clock::now();
+    if (g_readAt == std::chrono::steady_clock::time_point{} || now - g_readAt >= kMemInfoReuse) {
+        unsigned long available = 0;
+        unsigned long total = 0;
+        ReadMemInfo(&available, &total);
+        g_available = available;
+        g_total = total;
+        g_readAt = now;
     }
-    if (physical) *physical = total;
-    freeMemory = available;
-    return available;
+    if (physical) *physical = g_total;
+    freeMemory = g_available;
+    return g_available;
 }
 
 void SYS_ReserveMemory(long bytes) {
     SYS_FreeReserve();
     if (bytes <= 0) return;
+    ForgetMemInfo();
     for (char*& block : g_reserve) {
         block = static_cast<char*>(std::malloc(static_cast<std::size_t>(bytes)));
         if (block) std::memset(block, 0xA5, static_cast<std::size_t>(bytes));
@@ -132,6 +156,8 @@ void SYS_FreeReserve() {
         std::free(block);
         block = nullptr;
     }
+    // The memory just given back shows at once.
+    ForgetMemInfo();
     SYS_CheckMem(nullptr);
 }
 

@@ -9,6 +9,8 @@ extern unsigned long freeMemory;
 
 // The free memory in bytes (the kernel's estimate of what can be allocated without swapping);
 // writes the physical memory size through physical when it is not null. Also sets freeMemory.
+// The kernel is asked again only once its last figures are a tenth of a second old, or once the
+// reserve has been made or given up.
 unsigned long SYS_CheckMem(unsigned long* physical);
 // Reads MemAvailable and MemTotal (in bytes) from the text of /proc/meminfo; 1 when both were
 // found, else 0 and the outputs are left alone.
