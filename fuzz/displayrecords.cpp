@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     asc_Start = 0;
     fileio_ClearReadFailure();
     FaceListClass list2;
-    LightClass light2(kinds[which], 1.0);
+    // The kind as read: an old record names its own, and the kind decides what the record holds.
+    LightClass light2(light.Kind(), 1.0);
     MaterialClass material2;
     if (!ReadOne(FILEIO_Handle(out), mode, which, list2, light2, material2)) std::abort();
     if (which == 0 && list2.NumFaces() != list.NumFaces()) std::abort();

@@ -14,7 +14,8 @@ constexpr short kPenRecordVersion = 1;
 
 unsigned char Channel(double c) {
     if (c > 1.0) return 255;
-    if (c < 0.0) return 0;
+    // Below zero, or no number at all (a damaged file's colour).
+    if (!(c > 0.0)) return 0;
     return static_cast<unsigned char>(c * 255.0);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Pen, NewPenDefaults) {
@@ -90,6 +92,9 @@ TEST(Colour, Conversions) {
     RGB8 c;
     c.Set(1.5, -0.2, 0.5);
     EXPECT_TRUE(c == RGB8(255, 0, 127));
+    // A damaged file's colour channel that is no number at all reads as 0.
+    c.Set(std::nan(""), -std::nan(""), 0.5);
+    EXPECT_TRUE(c == RGB8(0, 0, 127));
     RGBFloat f;
     f.Set(RGB8(255, 0, 51));
     EXPECT_DOUBLE_EQ(f.red, 1.0);
