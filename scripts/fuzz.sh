@@ -11,10 +11,13 @@ for f in "$dir"/fuzz/fuzz_*; do
   [[ -x "$f" && -f "$f" ]] || continue
   name=$(basename "$f")
   work="$dir/corpus/$name"
-  mkdir -p "$work"
+  # Crash, slow and leak inputs go to the build tree, never into the checkout.
+  artifacts="$dir/artifacts/$name"
+  mkdir -p "$work" "$artifacts"
   seeds="$root/fuzz/corpus/${name#fuzz_}"
   echo "== $name (${secs}s)"
   if ! "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        -artifact_prefix="$artifacts/" \
         "$work" $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$dir/$name.log" 2>&1; then
     echo "$name FAILED; last lines of $dir/$name.log:"; tail -n 40 "$dir/$name.log"; status=1
   fi
