@@ -50,19 +50,6 @@ bool MemInfoField(std::string_view text, const char* key, unsigned long* bytes) 
     return false;
 }
 
-} // namespace
-
-short SYS_ParseMemInfo(std::string_view text, unsigned long* available, unsigned long* total) {
-    unsigned long a = 0;
-    unsigned long t = 0;
-    if (!MemInfoField(text, "MemAvailable", &a) || !MemInfoField(text, "MemTotal", &t)) return 0;
-    if (available) *available = a;
-    if (total) *total = t;
-    return 1;
-}
-
-namespace {
-
 // The last figures read from the kernel and when; a stamp of zero means none are held.
 unsigned long g_available = 0;
 unsigned long g_total = 0;
@@ -125,14 +112,19 @@ void ReadMemInfo(unsigned long* available, unsigned long* total) {
 
 } // namespace
 
+short SYS_ParseMemInfo(std::string_view text, unsigned long* available, unsigned long* total) {
+    unsigned long a = 0;
+    unsigned long t = 0;
+    if (!MemInfoField(text, "MemAvailable", &a) || !MemInfoField(text, "MemTotal", &t)) return 0;
+    if (available) *available = a;
+    if (total) *total = t;
+    return 1;
+}
+
 unsigned long SYS_CheckMem(unsigned long* physical) {
     const auto now = std::chrono::steady_clock::now();
     if (g_readAt == std::chrono::steady_clock::time_point{} || now - g_readAt >= kMemInfoReuse) {
-        unsigned long available = 0;
-        unsigned long total = 0;
-        ReadMemInfo(&available, &total);
-        g_available = available;
-        g_total = total;
+        ReadMemInfo(&g_available, &g_total);
         g_readAt = now;
     }
     if (physical) *physical = g_total;
