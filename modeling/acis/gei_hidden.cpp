@@ -48,11 +48,12 @@ std::vector<long> SelHLList;
 // The last body matched to its drawing entity in this pass.
 BODY* lastACISEnt = nullptr;
 EntData* lastKVOEnt = nullptr;
-// The colour and body each edge was given in the pass in progress, so that the segments need
-// not ask the modeler again.
+// The colour, body and id each edge was given in the pass in progress, so that the segments
+// need not ask the modeler again once the computation has pushed the edges out of the cache.
 struct PassEdge {
     rgb_color colour;
     BODY* owner = nullptr;
+    long id = -1;
 };
 // Kept in one block that outlives the pass (no node per edge); the last paint of an edge holds.
 class PassEdgeList {
@@ -90,8 +91,8 @@ private:
     bool sorted_ = true;
 };
 PassEdgeList PassEdges;
-// The entities coloured together, kept between passes.
-std::vector<ENTITY*> PaintScratch;
+// The edges of the body being coloured, kept between passes.
+std::vector<ENTITY*> EdgeScratch;
 
 void HiddenInitValues() {
     if (initIHL) return;
@@ -141,31 +142,30 @@ void GetValues(EntData* e, double values[5], short* precise) {
 // The body and its edges in the entity's colour; the selected parts, or all of a wholly
 // selected entity, in the highlight colour, their edge ids noted.
 void SetEntColor(EntData* e, BODY* body) {
-    ENTITY_LIST edges;
-    api_get_edges(body, edges);
     const bool whole = SelectedWhole(e);
     const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
     const rgb_color lit = ToModeler(HighlightColour());
-    auto paint = [&](ENTITY* edge, const rgb_color& c) {
+    auto paint = [&](ENTITY* edge, const rgb_color& c, long id) {
         Colour(edge, c);
-        PassEdges.Paint(edge, PassEdge{c, body});
+        PassEdges.Paint(edge, PassEdge{c, body, id});
     };
     // The body and its edges in one call; one by one only if that is refused.
-    std::vector<ENTITY*>& painted = PaintScratch;
-    painted.assign(1, body);
-    for (int i = 0; i < edges.count(); ++i)
-        painted.push_back(edges[i]);
-    const bool inOne =
-        api_rh_set_entities_rgb(painted.data(), static_cast<int>(painted.size()), own).ok();
-    if (!inOne) Colour(body, own);
-    // The edges again from the block just filled, each after the body.
-    for (size_t i = 1; i < painted.size(); ++i) {
-        ENTITY* edge = painted[i];
+    std::vector<ENTITY*>& edges = EdgeScratch;
+    const bool inOne = api_rh_set_body_edges_rgb(body, own, edges).ok();
+    if (!inOne) {
+        ENTITY_LIST listed;
+        api_get_edges(body, listed);
+        for (int i = 0; i < listed.count(); ++i)
+            edges.push_back(listed[i]);
+        Colour(body, own);
+    }
+    for (ENTITY* edge : edges) {
+        const long id = GEI_GetListedId(edge);
         if (inOne)
-            PassEdges.Paint(edge, PassEdge{own, body});
+            PassEdges.Paint(edge, PassEdge{own, body, id});
         else
-            paint(edge, own);
-        if (whole) SelHLList.push_back(GEI_GetId(edge));
+            paint(edge, own, id);
+        if (whole) SelHLList.push_back(id);
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
     const short kind = e->m_selectPIds[0].kind;
@@ -174,7 +174,7 @@ void SetEntColor(EntData* e, BODY* body) {
         const SelectPId& part = e->m_selectPIds[i];
         if (part.kind == ENT_PID_EDGE) {
             if (EDGE* edge = ACISIdToEdge(body, part.id, 0)) {
-                paint(edge, lit);
+                paint(edge, lit, part.id);
                 SelHLList.push_back(part.id);
             }
         } else if (part.kind == ENT_PID_FACE) {
@@ -183,8 +183,9 @@ void SetEntColor(EntData* e, BODY* body) {
             ENTITY_LIST around;
             if (face) api_get_edges(face, around);
             for (int k = 0; k < around.count(); ++k) {
-                paint(around[k], lit);
-                SelHLList.push_back(GEI_GetId(around[k]));
+                const long id = GEI_GetListedId(around[k]);
+                paint(around[k], lit, id);
+                SelHLList.push_back(id);
             }
         }
     }
@@ -344,12 +345,13 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
             entry.known = true;
             ModelInfo info;
             if (model) {
-                info.id = GEI_GetId(model);
                 rgb_color c;
                 if (const PassEdge* painted = PassEdges.Find(model)) {
                     c = painted->colour;
                     info.owner = painted->owner;
+                    info.id = painted->id;
                 } else {
+                    info.id = GEI_GetId(model);
                     bool found = false;
                     api_rh_get_entity_rgb(model, c, true, found);
                     ENTITY* owner = nullptr;

@@ -255,6 +255,10 @@ long GEI_GetId(ENTITY* entity) {
     return a ? a->id() : -1;
 }
 
+long GEI_GetListedId(const ENTITY* entity) {
+    return listed_id(entity);
+}
+
 long GEI_SetId(ENTITY* entity, long id) {
     if (!entity) return -1;
     return set_id(entity, id_attrib(entity), id);

@@ -27,6 +27,8 @@ extern int32_t cur_kvo_id;
 
 // Single ids.
 long GEI_GetId(ENTITY* entity); // -1 for null or no id
+// The id of an entity just listed from its body, so alive: no look-up among every entity alive.
+long GEI_GetListedId(const ENTITY* entity);
 // Gives the entity an id: an existing id is replaced (or, for -1, kept and returned); without
 // one, -1 takes a fresh id from the counter and any other value is taken as it is. -1 for null.
 long GEI_SetId(ENTITY* entity, long id);

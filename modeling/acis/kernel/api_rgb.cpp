@@ -6,6 +6,7 @@
 #include "modeling/acis/kernel/attrib.h"
 #include "modeling/acis/kernel/attrib_io.h"
 #include "modeling/acis/kernel/layer_attrib_io.h"
+#include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/topology.h"
 
@@ -116,25 +117,36 @@ outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color) {
     });
 }
 
-outcome api_rh_set_entities_rgb(ENTITY* const* entities, int count, const rgb_color& color) {
-    return run_api("api_rh_set_entities_rgb", [&] {
+outcome api_rh_set_body_edges_rgb(BODY* body, const rgb_color& color, std::vector<ENTITY*>& edges) {
+    edges.clear();
+    const outcome r = run_api("api_rh_set_body_edges_rgb", [&] {
         if (!in_range(color.red) || !in_range(color.green) || !in_range(color.blue)) {
             fail(BAD_ARGUMENT, "a colour channel is outside 0 to 1");
         }
-        for (int i = 0; i < count; ++i) {
-            ENTITY* entity = entities[i];
-            require_entity(entity);
-            if (entity->identity(1) == ATTRIB_TYPE) fail(WRONG_ENTITY_TYPE, "an attribute", entity);
-            ATTRIB_RGB* a = rgb_of_live(entity);
+        require_body(body);
+        // The edges straight from the body's topology: listed from a live body, each is alive,
+        // so none is looked up among every entity alive.
+        if (const Topology* t = rep_of(body)->state.topo.get()) {
+            edges.reserve(t->by_kind[K_EDGE].size());
+            for (int k : t->by_kind[K_EDGE])
+                if (ENTITY* e = t->slots[static_cast<size_t>(k)].entity) edges.push_back(e);
+        }
+        auto paint = [&](ENTITY* e) {
+            ATTRIB_RGB* a = rgb_of_live(e);
             if (!a) {
-                new ATTRIB_RGB(entity, color);
-                continue;
+                new ATTRIB_RGB(e, color);
+                return;
             }
             const rgb_color& now = a->color();
             if (now.red != color.red || now.green != color.green || now.blue != color.blue)
                 a->set_color(color);
-        }
+        };
+        paint(body);
+        for (ENTITY* e : edges)
+            paint(e);
     });
+    if (!r.ok()) edges.clear();
+    return r;
 }
 
 outcome api_rh_get_entity_rgb(ENTITY* entity, rgb_color& color, bool inherit, bool& found) {

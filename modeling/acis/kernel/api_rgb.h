@@ -2,9 +2,12 @@
 // Rendering colours of bodies and their entities, kept as attributes and carried through
 // operations like any other (split pieces keep the colour, copies copy it).
 
+#include <vector>
+
 #include "modeling/acis/kernel/attrib_io.h"
 #include "modeling/acis/kernel/outcome.h"
 
+class BODY;
 class ENTITY;
 
 // Each channel from 0 to 1.
@@ -18,9 +21,11 @@ struct rgb_color {
 // BAD_ARGUMENT for a channel outside 0 to 1.
 outcome api_rh_set_entity_rgb(ENTITY* entity, const rgb_color& color);
 
-// Gives each of `count` entities the colour unless its own colour is that already (so nothing
-// is journaled for an entity that keeps its colour), all in one call; a failure changes none.
-outcome api_rh_set_entities_rgb(ENTITY* const* entities, int count, const rgb_color& color);
+// Gives the body and every edge of it the colour unless an entity's own colour is that already
+// (so nothing is journaled for one that keeps its colour), in one call and one walk over the
+// body; `edges` receives the edges as api_get_edges lists them. A failure changes none and
+// leaves `edges` empty.
+outcome api_rh_set_body_edges_rgb(BODY* body, const rgb_color& color, std::vector<ENTITY*>& edges);
 
 // The entity's own colour, or with `inherit` the first one found up its owners (a face's shell,
 // lump and body; the body of any other entity). `found` tells whether there was one; `color` is

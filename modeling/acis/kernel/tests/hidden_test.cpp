@@ -10,6 +10,7 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -99,11 +100,11 @@ TEST_F(HiddenTest, WithoutHiddenSegmentsTheVisibleOnesComeBackAlone) {
     }
 }
 
-TEST_F(HiddenTest, ColouringManyAtOnceGivesEachItsColourOrChangesNone) {
+// The body and every edge get the colour, an entity that has it already is left alone, the
+// edges come back as api_get_edges lists them, and a refused call changes nothing.
+TEST_F(HiddenTest, ColouringABodyWithItsEdgesGivesEachItsColourOrChangesNone) {
     BODY* block = make_block(1, 1, 1);
-    std::vector<ENTITY*> all{block};
-    for (ENTITY* e : edges_of(block))
-        all.push_back(e);
+    const std::vector<ENTITY*> edges = edges_of(block);
     auto own = [](ENTITY* e) {
         rgb_color c{-1, -1, -1};
         bool found = false;
@@ -111,36 +112,41 @@ TEST_F(HiddenTest, ColouringManyAtOnceGivesEachItsColourOrChangesNone) {
         return found ? c.red + 10 * c.green + 100 * c.blue : -1.0;
     };
     // One edge has the colour already, the rest get it.
-    ASSERT_TRUE(api_rh_set_entity_rgb(all[3], rgb_color{0, 1, 0}).ok());
-    ASSERT_TRUE(api_rh_set_entities_rgb(all.data(), int(all.size()), rgb_color{0, 1, 0}).ok());
-    for (ENTITY* e : all)
+    ASSERT_TRUE(api_rh_set_entity_rgb(edges[3], rgb_color{0, 1, 0}).ok());
+    std::vector<ENTITY*> listed{block};
+    ASSERT_TRUE(api_rh_set_body_edges_rgb(block, rgb_color{0, 1, 0}, listed).ok());
+    EXPECT_EQ(listed, edges);
+    EXPECT_EQ(own(block), 10.0);
+    for (ENTITY* e : edges)
         EXPECT_EQ(own(e), 10.0);
 
     BODY* gone = make_block(1, 1, 1);
     ASSERT_TRUE(api_del_entity(gone).ok());
     struct Case {
         const char* name;
+        BODY* body;
         rgb_color colour;
-        bool withDeleted;
     };
     const Case cases[] = {
-        {"a channel above 1", {0, 0, 1.5}, false},
-        {"a deleted body at the end of the list", {0, 0, 1}, true},
+        {"a channel above 1", block, {0, 0, 1.5}},
+        {"a channel that is no number", block, {0, std::nan(""), 1}},
+        {"a deleted body", gone, {0, 0, 1}},
+        {"no body", nullptr, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<ENTITY*> list = all;
-        if (c.withDeleted) list.push_back(gone);
-        EXPECT_FALSE(api_rh_set_entities_rgb(list.data(), int(list.size()), c.colour).ok());
-        for (ENTITY* e : all)
+        std::vector<ENTITY*> out{block};
+        EXPECT_FALSE(api_rh_set_body_edges_rgb(c.body, c.colour, out).ok());
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(own(block), 10.0);
+        for (ENTITY* e : edges)
             EXPECT_EQ(own(e), 10.0);
     }
 }
 
-// Colouring many at once leaves every entity the colour that colouring each alone gives it,
-// whatever it had before (none, the same, another, given twice), and fails where one alone
-// fails: on twin blocks, entity by entity.
-TEST_F(HiddenTest, ColouringManyAtOnceMatchesColouringEachAlone) {
+// Colouring a body with its edges leaves every entity the colour that colouring each alone
+// gives it, whatever it had before (none, the same, another): on twin blocks, entity by entity.
+TEST_F(HiddenTest, ColouringABodyWithItsEdgesMatchesColouringEachAlone) {
     BODY* one = make_block(2, 1, 1);
     BODY* other = make_block(2, 1, 1);
     auto listed = [&](BODY* b) {
@@ -158,6 +164,7 @@ TEST_F(HiddenTest, ColouringManyAtOnceMatchesColouringEachAlone) {
         EXPECT_TRUE(api_rh_get_entity_rgb(e, c, false, found).ok());
         return std::vector<double>{found ? 1.0 : 0.0, c.red, c.green, c.blue};
     };
+    std::vector<ENTITY*> edges;
     for (size_t round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         // Beforehand some entities get a colour of their own, the same on both blocks.
@@ -168,20 +175,12 @@ TEST_F(HiddenTest, ColouringManyAtOnceMatchesColouringEachAlone) {
             ASSERT_TRUE(api_rh_set_entity_rgb(alone[i], c).ok());
         }
         const rgb_color& c = colours[round % std::size(colours)];
-        ASSERT_TRUE(api_rh_set_entities_rgb(many.data(), int(many.size()), c).ok());
+        ASSERT_TRUE(api_rh_set_body_edges_rgb(one, c, edges).ok());
+        ASSERT_EQ(edges.size() + 1, many.size());
         for (ENTITY* e : alone)
             ASSERT_TRUE(api_rh_set_entity_rgb(e, c).ok());
         for (size_t i = 0; i < many.size(); ++i)
             EXPECT_EQ(own(many[i]), own(alone[i])) << i;
-    }
-    BODY* gone = make_block(1, 1, 1);
-    ASSERT_TRUE(api_del_entity(gone).ok());
-    for (ENTITY* bad : {static_cast<ENTITY*>(nullptr), static_cast<ENTITY*>(gone)}) {
-        ENTITY* list[] = {many[0], bad};
-        const outcome together = api_rh_set_entities_rgb(list, 2, rgb_color{0, 0, 1});
-        const outcome single = api_rh_set_entity_rgb(bad, rgb_color{0, 0, 1});
-        EXPECT_FALSE(together.ok());
-        EXPECT_EQ(together.error_number(), single.error_number());
     }
 }
 
