@@ -46,7 +46,9 @@ BlockPool& ExtentsBlocks() {
     return *pool;
 }
 
+// Most of an entity's blocks are never made: a line made and dropped at once has only its points.
 template <class T> void Release(T*& p) {
+    if (!p) return;
     SafeFree(reinterpret_cast<long*>(p));
     p = nullptr;
 }
