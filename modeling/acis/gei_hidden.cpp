@@ -161,10 +161,8 @@ void SetEntColor(EntData* e, BODY* body) {
     }
     for (ENTITY* edge : edges) {
         const long id = GEI_GetListedId(edge);
-        if (inOne)
-            PassEdges.Paint(edge, PassEdge{own, body, id});
-        else
-            paint(edge, own, id);
+        if (!inOne) Colour(edge, own);
+        PassEdges.Paint(edge, PassEdge{own, body, id});
         if (whole) SelHLList.push_back(id);
     }
     if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
