@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-20}
+# Same leak rules as the test suite: libraries that keep caches for the process's life.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 "$root/scripts/setup.sh"
 dir=$("$root/scripts/build.sh" --fuzz | tail -n 1)
 status=0
