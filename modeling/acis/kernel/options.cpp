@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <BOPAlgo_Options.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -57,6 +61,20 @@ IntOption* find_option(const char* name) {
     return nullptr;
 }
 
+// Meshing, hidden lines and booleans build megabytes of working data on every call and drop it
+// at the end. By default the allocator hands those pages back to the system after each call,
+// and the next call faults every page in again, which costs more than much of the work; how
+// much is handed back also depends on what ran before. Keeping up to this much lets calls
+// reuse it, whatever ran before. A block larger than the first figure still gets pages of its
+// own, given back as soon as it is freed.
+void keep_working_memory() {
+#if defined(__GLIBC__)
+    constexpr int kOwnPages = 32 << 20; // the allocator's upper limit for this setting
+    mallopt(M_MMAP_THRESHOLD, kOwnPages);
+    mallopt(M_TRIM_THRESHOLD, 2 * kOwnPages);
+#endif
+}
+
 void reset_settings() {
     SPAresabs.reset();
     SPAresfit.reset();
@@ -72,6 +90,7 @@ outcome api_start_modeller(int) {
     // Open CASCADE reports through its messenger; the layer prints nothing.
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     BOPAlgo_Options::SetParallelMode(Standard_False);
+    keep_working_memory();
     reset_settings();
     g_started = true;
     return outcome();

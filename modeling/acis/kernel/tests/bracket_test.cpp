@@ -1,6 +1,19 @@
 // Outcomes, error brackets and rollback, the interrupt check, options and tolerances.
 
+#include <memory>
 #include <new>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_OWN_ALLOCATOR 1
+#endif
+#endif
 
 #include <Standard_ConstructionError.hxx>
 
@@ -20,6 +33,28 @@ TEST(Session, CallsFailUntilTheModellerStarts) {
     EXPECT_TRUE(api_stop_modeller().ok()); // deletes what is left
     EXPECT_FALSE(kernel::is_live(b));
     EXPECT_TRUE(api_stop_modeller().ok());
+}
+
+// Meshes and hidden lines drop megabytes at the end of every call; the next call must find the
+// pages still there rather than fault them in again.
+TEST(Session, WorkingMemoryDroppedByACallStaysForTheNext) {
+#if !defined(__GLIBC__) || defined(QM_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the allocator is not the C library's";
+#else
+    ASSERT_TRUE(api_start_modeller().ok());
+    const size_t before = mallinfo2().arena;
+    constexpr size_t kBlocks = 8192, kSize = 1024; // 8 MB in blocks below any own-pages size
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (size_t i = 0; i < kBlocks; ++i) {
+            blocks.emplace_back(new char[kSize]);
+            blocks.back()[0] = 1;
+        }
+        ASSERT_GE(mallinfo2().arena, before + kBlocks * kSize);
+    }
+    EXPECT_GE(mallinfo2().arena, before + kBlocks * kSize);
+    EXPECT_TRUE(api_stop_modeller().ok());
+#endif
 }
 
 TEST(Outcome, MessagesAndInfo) {
