@@ -364,17 +364,18 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         }
         ModelInfo& info = entry.info;
         const long id = info.id;
-        const RGB8 own = info.colour;
-        auto fade = [&](unsigned char ch, unsigned char bg) {
-            return static_cast<unsigned char>(bg + kFade * (static_cast<double>(ch) - bg));
-        };
-        const RGB8 faded(fade(own.red, background.red), fade(own.green, background.green),
-                         fade(own.blue, background.blue));
-        if (DspOutput* out = DSP_Output()) out->Colour(s.visible ? own : faded);
-        pwLineFont* pen = GetLineFont(info, entities, s.visible, faded);
         pts[0] = PosPt(s.start);
         pts[1] = PosPt(s.end);
         if (!lines) {
+            // Colour and pen matter only to a segment that is drawn.
+            const RGB8 own = info.colour;
+            auto fade = [&](unsigned char ch, unsigned char bg) {
+                return static_cast<unsigned char>(bg + kFade * (static_cast<double>(ch) - bg));
+            };
+            const RGB8 faded(fade(own.red, background.red), fade(own.green, background.green),
+                             fade(own.blue, background.blue));
+            if (DspOutput* out = DSP_Output()) out->Colour(s.visible ? own : faded);
+            pwLineFont* pen = GetLineFont(info, entities, s.visible, faded);
             Pt3D* buffer =
                 globals && globals->m_ptBuf && globals->m_ptBufSize >= 2 ? globals->m_ptBuf : pts;
             buffer[0] = pts[0];
