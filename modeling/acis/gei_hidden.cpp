@@ -413,6 +413,8 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         if (entry.pieces.empty()) continue;
         entry.line->AssignPts(entry.pieces.data(), static_cast<long>(entry.pieces.size()));
         entry.line->m_flags.SetSubType(2);
+        // Its extents were those of its first piece.
+        entry.line->Regen();
     }
     SelHLList.clear();
     PassEdges.clear();

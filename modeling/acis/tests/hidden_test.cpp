@@ -195,6 +195,16 @@ TEST_F(HiddenTest, PiecesOfOneEdgeMakeOneLineAndCopiesWithTheSameIdsStayApart) {
         for (int32_t i = 0; i + 1 < l->NumDefPts; i += 2)
             length += (l->m_pts[i + 1] - l->m_pts[i]).length();
         EXPECT_NEAR(length, 3, 1e-3);
+        // Its extents take in every piece, so that a pick anywhere along it finds it.
+        ASSERT_NE(l->m_extents, nullptr);
+        const EntExtents& x = *l->m_extents;
+        for (int32_t i = 0; i < l->NumDefPts; ++i) {
+            const Pt3D& p = l->m_pts[i];
+            EXPECT_TRUE(p.x >= x.modelMin.x - 1e-9 && p.x <= x.modelMax.x + 1e-9 &&
+                        p.y >= x.modelMin.y - 1e-9 && p.y <= x.modelMax.y + 1e-9 &&
+                        p.z >= x.modelMin.z - 1e-9 && p.z <= x.modelMax.z + 1e-9)
+                << "point " << i << " of edge " << l->EdgeId();
+        }
     }
     EXPECT_GE(joined, 2);
     std::set<long> ids;
