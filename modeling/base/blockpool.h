@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "kxbase/sanitizer.h"
+
+#ifdef QM_ADDRESS_SANITIZER
 #define QM_BLOCKPOOL_PLAIN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_BLOCKPOOL_PLAIN 1
-#endif
 #endif
 
 class BlockPool {

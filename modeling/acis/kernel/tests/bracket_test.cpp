@@ -7,16 +7,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_OWN_ALLOCATOR 1
-#endif
-#endif
 
 #include <Standard_ConstructionError.hxx>
 
+#include "kxbase/sanitizer.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
@@ -38,7 +32,7 @@ TEST(Session, CallsFailUntilTheModellerStarts) {
 // Meshes and hidden lines drop megabytes at the end of every call; the next call must find the
 // pages still there rather than fault them in again.
 TEST(Session, WorkingMemoryDroppedByACallStaysForTheNext) {
-#if !defined(__GLIBC__) || defined(QM_OWN_ALLOCATOR)
+#if !defined(__GLIBC__) || defined(QM_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the allocator is not the C library's";
 #else
     ASSERT_TRUE(api_start_modeller().ok());
