@@ -224,4 +224,17 @@ BENCHMARK(BM_RawPolyAlgo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// One pass of the plate takes seconds, and this kind of machine has slower and faster spells about
+// as long: the repetitions of all cases are run in a random order, so that a spell falls on both
+// sides of a comparison alike. A flag given on the command line still decides.
+int main(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

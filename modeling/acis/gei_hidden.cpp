@@ -140,8 +140,9 @@ void GetValues(EntData* e, double values[5], short* precise) {
 }
 
 // The body and its edges in the entity's colour; the selected parts, or all of a wholly
-// selected entity, in the highlight colour, their edge ids noted.
-void SetEntColor(EntData* e, BODY* body) {
+// selected entity, in the highlight colour, their edge ids noted. Segments that are collected
+// are not drawn, so then the edges are only noted with their ids.
+void SetEntColor(EntData* e, BODY* body, bool drawn) {
     const bool whole = SelectedWhole(e);
     const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
     const rgb_color lit = ToModeler(HighlightColour());
@@ -149,23 +150,25 @@ void SetEntColor(EntData* e, BODY* body) {
         Colour(edge, c);
         PassEdges.Paint(edge, PassEdge{c, body, id});
     };
-    // The body and its edges in one call; one by one only if that is refused.
+    // Drawn, the body and its edges are coloured in one call; one by one only if that is refused.
     std::vector<ENTITY*>& edges = EdgeScratch;
-    const bool inOne = api_rh_set_body_edges_rgb(body, own, edges).ok();
+    edges.clear();
+    const bool inOne = drawn && api_rh_set_body_edges_rgb(body, own, edges).ok();
     if (!inOne) {
         ENTITY_LIST listed;
         api_get_edges(body, listed);
+        edges.clear();
         for (int i = 0; i < listed.count(); ++i)
             edges.push_back(listed[i]);
-        Colour(body, own);
+        if (drawn) Colour(body, own);
     }
     for (ENTITY* edge : edges) {
         const long id = GEI_GetListedId(edge);
-        if (!inOne) Colour(edge, own);
+        if (drawn && !inOne) Colour(edge, own);
         PassEdges.Paint(edge, PassEdge{own, body, id});
         if (whole) SelHLList.push_back(id);
     }
-    if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
+    if (!drawn || whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
     const short kind = e->m_selectPIds[0].kind;
     if (kind != ENT_PID_EDGE && kind != ENT_PID_FACE) return;
     for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
@@ -189,7 +192,7 @@ void SetEntColor(EntData* e, BODY* body) {
     }
 }
 
-void AddEntity(EntData* e, ENTITY_LIST& bodies) {
+void AddEntity(EntData* e, ENTITY_LIST& bodies, bool drawn) {
     if (!e) return;
     const int type = e->m_flags.type;
     if (type != ENT_SOLID && type != ENT_ASURF) return;
@@ -198,16 +201,16 @@ void AddEntity(EntData* e, ENTITY_LIST& bodies) {
     auto* body = static_cast<BODY*>(object);
     if (bodies.lookup(body) >= 0) return;
     bodies.add(body);
-    SetEntColor(e, body);
+    SetEntColor(e, body, drawn);
     double values[5];
     short precise = 0;
     GetValues(e, values, &precise);
     SetAutoRefinement(body, values, precise);
 }
 
-long AddEntities(const std::vector<EntData*>& entities, ENTITY_LIST& bodies) {
+long AddEntities(const std::vector<EntData*>& entities, ENTITY_LIST& bodies, bool drawn) {
     for (EntData* e : entities)
-        AddEntity(e, bodies);
+        AddEntity(e, bodies, drawn);
     return bodies.count();
 }
 
@@ -229,23 +232,19 @@ void Gather(EntData* e, std::vector<EntData*>& out) {
         if (auto* m = static_cast<EntData*>(members.Data(i)); HasBody(m)) out.push_back(m);
 }
 
-std::vector<EntData*> DrawableEntities() {
-    std::vector<EntData*> out;
-    if (!thelist) return out;
+void DrawableEntities(std::vector<EntData*>& out) {
+    if (!thelist) return;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags()) continue;
         if (layerlist && !layerlist->IsVisible(e->m_flags.layerId)) continue;
         if (HasBody(e) || e->m_flags.type == ENT_GROUP) Gather(e, out);
     }
-    return out;
 }
 
-std::vector<EntData*> Listed(kvoList* entities) {
-    std::vector<EntData*> out;
+void Listed(kvoList* entities, std::vector<EntData*>& out) {
     for (long i = 0; entities && i < entities->Qty(); ++i)
         Gather(static_cast<EntData*>(entities->Data(i)), out);
-    return out;
 }
 
 // The pen of the drawing entity whose body owns the segment, after setting its colour.
@@ -300,6 +299,7 @@ struct PerModel {
 struct ModelsTag {};
 struct PerModelTag {};
 struct SegmentsTag {};
+struct ChosenTag {};
 
 void DrawHiddenLines(short mode) {
     if (!curview) return;
@@ -439,11 +439,16 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
         eye = eye + shift;
         target = target + shift;
     }
-    const std::vector<EntData*> chosen = entities ? Listed(entities) : DrawableEntities();
+    KeptList<EntData*, ChosenTag> keptChosen;
+    std::vector<EntData*>& chosen = keptChosen.get();
+    if (entities)
+        Listed(entities, chosen);
+    else
+        DrawableEntities(chosen);
     SelHLList.clear();
     PassEdges.clear();
     ENTITY_LIST bodies;
-    if (AddEntities(chosen, bodies) == 0) return 0;
+    if (AddEntities(chosen, bodies, !lines) == 0) return 0;
     // The segments go into a list kept between passes: a block of a pass's size made afresh
     // costs as much as the rest of a pass on a small body.
     KeptList<ihl_segment, SegmentsTag> keptSegments;
@@ -457,10 +462,11 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
         PassEdges.clear();
         return 0;
     }
+    // The entities whose pens draw the segments: none are needed when they are collected.
     kvoList searched;
-    for (EntData* e : chosen)
-        searched.Add(e);
-    DisplayIHL(segments, mode, lines, view, &searched, unused);
+    for (size_t i = 0; !lines && i < chosen.size(); ++i)
+        searched.Add(chosen[i]);
+    DisplayIHL(segments, mode, lines, view, lines ? nullptr : &searched, unused);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_rgb.h"
 #include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
@@ -95,6 +96,40 @@ TEST_F(HiddenTest, AUnitBoxSeenIsometricallyShowsNineEdgesAndThreeHidden) {
         ASSERT_NE(hidden, nullptr);
         const Pt3D corner(-0.5, -0.5, -0.5);
         EXPECT_TRUE(hidden->m_pts[0] == corner || hidden->m_pts[1] == corner);
+    }
+}
+
+// Collected lines are not drawn: the body keeps the colours it had. A drawing pass gives the
+// body and its edges the entity's colour.
+TEST_F(HiddenTest, CollectingLinesLeavesTheColoursThatADrawingPassGives) {
+    SolidClass* box = MakeSolid("box", gei_test::Block(1, 1, 1));
+    ENTITY* body = GEI_GetEntity(box);
+    const rgb_color before{0.25, 0.5, 0.75};
+    std::vector<ENTITY*> coloured = gei_test::Edges(body);
+    coloured.push_back(body);
+    for (ENTITY* e : coloured)
+        ASSERT_TRUE(api_rh_set_entity_rgb(e, before).ok());
+    auto colourOf = [](ENTITY* e) {
+        rgb_color c{-1, -1, -1};
+        bool found = false;
+        EXPECT_TRUE(api_rh_get_entity_rgb(e, c, false, found).ok());
+        EXPECT_TRUE(found);
+        return c;
+    };
+    short result = 0;
+    EXPECT_EQ(Lines({box}, 20, &result).size(), 9u);
+    EXPECT_EQ(result, 1);
+    for (ENTITY* e : coloured) {
+        const rgb_color c = colourOf(e);
+        EXPECT_TRUE(c.red == before.red && c.green == before.green && c.blue == before.blue);
+    }
+    RecordingOutput out;
+    kvoList in;
+    in.Add(box);
+    ASSERT_EQ(GEI_FHLHidden(&view_, 7, 0.1, 0, &in, nullptr, nullptr), 1);
+    for (ENTITY* e : coloured) {
+        const rgb_color c = colourOf(e);
+        EXPECT_TRUE(c.red == 0 && c.green == 0 && c.blue == 0) << "the entity's black pen";
     }
 }
 
