@@ -144,8 +144,8 @@ void GetValues(EntData* e, double values[5], short* precise) {
 // are not drawn, so then the edges are only noted with their ids.
 void SetEntColor(EntData* e, BODY* body, bool drawn) {
     const bool whole = SelectedWhole(e);
-    const rgb_color own = ToModeler(whole ? HighlightColour() : e->m_flags.pen.GetRGB());
     const rgb_color lit = ToModeler(HighlightColour());
+    const rgb_color own = whole ? lit : ToModeler(e->m_flags.pen.GetRGB());
     auto paint = [&](ENTITY* edge, const rgb_color& c, long id) {
         Colour(edge, c);
         PassEdges.Paint(edge, PassEdge{c, body, id});
@@ -157,7 +157,6 @@ void SetEntColor(EntData* e, BODY* body, bool drawn) {
     if (!inOne) {
         ENTITY_LIST listed;
         api_get_edges(body, listed);
-        edges.clear();
         for (int i = 0; i < listed.count(); ++i)
             edges.push_back(listed[i]);
         if (drawn) Colour(body, own);
@@ -464,8 +463,9 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     }
     // The entities whose pens draw the segments: none are needed when they are collected.
     kvoList searched;
-    for (size_t i = 0; !lines && i < chosen.size(); ++i)
-        searched.Add(chosen[i]);
+    if (!lines)
+        for (EntData* e : chosen)
+            searched.Add(e);
     DisplayIHL(segments, mode, lines, view, lines ? nullptr : &searched, unused);
     return 1;
 }
