@@ -140,9 +140,8 @@ void GetValues(EntData* e, double values[5], short* precise) {
 }
 
 // The body and its edges in the entity's colour; the selected parts, or all of a wholly
-// selected entity, in the highlight colour, their edge ids noted. Segments that are collected
-// are not drawn, so then the edges are only noted with their ids.
-void SetEntColor(EntData* e, BODY* body, bool drawn) {
+// selected entity, in the highlight colour, their edge ids noted.
+void SetEntColor(EntData* e, BODY* body) {
     const bool whole = SelectedWhole(e);
     const rgb_color lit = ToModeler(HighlightColour());
     const rgb_color own = whole ? lit : ToModeler(e->m_flags.pen.GetRGB());
@@ -150,24 +149,24 @@ void SetEntColor(EntData* e, BODY* body, bool drawn) {
         Colour(edge, c);
         PassEdges.Paint(edge, PassEdge{c, body, id});
     };
-    // Drawn, the body and its edges are coloured in one call; one by one only if that is refused.
+    // The body and its edges are coloured in one call; one by one only if that is refused.
     std::vector<ENTITY*>& edges = EdgeScratch;
     edges.clear();
-    const bool inOne = drawn && api_rh_set_body_edges_rgb(body, own, edges).ok();
+    const bool inOne = api_rh_set_body_edges_rgb(body, own, edges).ok();
     if (!inOne) {
         ENTITY_LIST listed;
         api_get_edges(body, listed);
         for (int i = 0; i < listed.count(); ++i)
             edges.push_back(listed[i]);
-        if (drawn) Colour(body, own);
+        Colour(body, own);
     }
     for (ENTITY* edge : edges) {
         const long id = GEI_GetListedId(edge);
-        if (drawn && !inOne) Colour(edge, own);
+        if (!inOne) Colour(edge, own);
         PassEdges.Paint(edge, PassEdge{own, body, id});
         if (whole) SelHLList.push_back(id);
     }
-    if (!drawn || whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
+    if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
     const short kind = e->m_selectPIds[0].kind;
     if (kind != ENT_PID_EDGE && kind != ENT_PID_FACE) return;
     for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
@@ -200,7 +199,8 @@ void AddEntity(EntData* e, ENTITY_LIST& bodies, bool drawn) {
     auto* body = static_cast<BODY*>(object);
     if (bodies.lookup(body) >= 0) return;
     bodies.add(body);
-    SetEntColor(e, body, drawn);
+    // Segments that are collected are not drawn: their colours and pens are never read.
+    if (drawn) SetEntColor(e, body);
     double values[5];
     short precise = 0;
     GetValues(e, values, &precise);
@@ -341,7 +341,11 @@ void DisplayIHL(const std::vector<ihl_segment>& segments, short mode, kvoList* l
         if (!entry.known) {
             entry.known = true;
             ModelInfo info;
-            if (model) {
+            if (model && lines) {
+                // A collected segment needs only its edge's id; the edge was just listed from
+                // its body.
+                info.id = GEI_GetListedId(model);
+            } else if (model) {
                 rgb_color c;
                 if (const PassEdge* painted = PassEdges.Find(model)) {
                     c = painted->colour;
