@@ -246,7 +246,6 @@ void Listed(kvoList* entities, std::vector<EntData*>& out) {
         Gather(static_cast<EntData*>(entities->Data(i)), out);
 }
 
-// The pen of the drawing entity whose body owns the segment, after setting its colour.
 // What the segments of one model entity share, found once per entity and pass.
 struct ModelInfo {
     long id = -1;
@@ -262,6 +261,7 @@ bool Circular(ENTITY* model) {
     return c && c->type() == ellipse_type;
 }
 
+// The pen of the drawing entity whose body owns the segment, after setting its colour.
 pwLineFont* GetLineFont(const ModelInfo& model, kvoList* entities, bool visible,
                         const RGB8& faded) {
     if (!entities || entities->Qty() == 0 || !model.owner) return nullptr;
@@ -470,7 +470,7 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
     if (!lines)
         for (EntData* e : chosen)
             searched.Add(e);
-    DisplayIHL(segments, mode, lines, view, lines ? nullptr : &searched, unused);
+    DisplayIHL(segments, mode, lines, view, &searched, unused);
     return 1;
 }
 
