@@ -43,15 +43,24 @@ constexpr int kMostSplits = 64; // per triangle edge, so a bad length cannot exh
 
 MESH_MANAGER* g_manager = nullptr;
 REFINEMENT* g_default = nullptr;
-// Refinements by the entity they are attached to (bodies and faces).
-std::unordered_map<const ENTITY*, REFINEMENT*>& attached() {
-    static std::unordered_map<const ENTITY*, REFINEMENT*> table;
+// Refinements by the entity they are attached to, bodies' and faces' apart: a body whose faces
+// carry none of their own (the usual case) is given one without visiting its faces.
+struct Attached {
+    std::unordered_map<const ENTITY*, REFINEMENT*> bodies, faces;
+    std::unordered_map<const ENTITY*, REFINEMENT*>& of(const ENTITY* e) {
+        return is_BODY(e) ? bodies : faces;
+    }
+};
+
+Attached& attached() {
+    static Attached table;
     return table;
 }
 
 const REFINEMENT* refinement_of(const ENTITY* e) {
-    const auto it = attached().find(e);
-    return it == attached().end() ? nullptr : it->second;
+    const auto& table = attached().of(e);
+    const auto it = table.find(e);
+    return it == table.end() ? nullptr : it->second;
 }
 
 struct Node {
@@ -299,8 +308,9 @@ outcome api_create_refinement(REFINEMENT*& refinement) {
 }
 
 outcome api_delete_refinement(REFINEMENT* refinement) {
-    for (auto it = attached().begin(); it != attached().end();) {
-        it = it->second == refinement ? attached().erase(it) : std::next(it);
+    for (auto* table : {&attached().bodies, &attached().faces}) {
+        for (auto it = table->begin(); it != table->end();)
+            it = it->second == refinement ? table->erase(it) : std::next(it);
     }
     if (g_default == refinement) g_default = nullptr;
     delete refinement;
@@ -317,16 +327,18 @@ outcome api_set_entity_refinement(ENTITY* entity, REFINEMENT* refinement, bool a
         require_entity(entity);
         if (!is_BODY(entity) && kind_of(entity) != K_FACE)
             fail(WRONG_ENTITY_TYPE, "refinements go on bodies and faces", entity);
-        if (all_parts && is_BODY(entity)) {
+        Attached& table = attached();
+        if (all_parts && is_BODY(entity) && !table.faces.empty()) {
             const Topology* t = rep_of(static_cast<BODY*>(entity))->state.topo.get();
             for (int i : t->by_kind[K_FACE]) {
-                if (ENTITY* f = t->slots[size_t(i)].entity) attached().erase(f);
+                if (ENTITY* f = t->slots[size_t(i)].entity) table.faces.erase(f);
             }
         }
+        auto& own = table.of(entity);
         if (refinement) {
-            attached()[entity] = refinement;
+            own[entity] = refinement;
         } else {
-            attached().erase(entity);
+            own.erase(entity);
         }
     });
 }

@@ -1,6 +1,7 @@
 // The faceter: faces in listing order, outward triangles with outward normals in model space,
 // the maximum edge length, and its failures.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -149,6 +150,58 @@ TEST_F(FacetTest, NoFacetEdgeExceedsTheMaximumEdgeLength) {
         }
         ExpectOutward(SPAposition(0, 0, c.name[0] == 'c' ? 1 : 0));
     }
+}
+
+// The longest triangle edge of each face the faceter handed over.
+std::vector<double> LongestEdges(const Recorder& recorder) {
+    std::vector<double> longest;
+    for (const auto& face : recorder.faces) {
+        double most = 0;
+        for (const auto& t : face.triangles)
+            for (int e = 0; e < 3; ++e)
+                most = std::max(most, vec(face.points[size_t(t[size_t(e)])],
+                                          face.points[size_t(t[(e + 1) % 3])])
+                                          .Magnitude());
+        longest.push_back(most);
+    }
+    return longest;
+}
+
+// A face keeps its own maximum edge length beside its body's refinement, until the body is given
+// one for all its parts; deleting the face's refinement takes it off the face too.
+TEST_F(FacetTest, AFaceRefinementHoldsUntilItsBodyTakesAllParts) {
+    ENTITY_LIST faces;
+    BODY* box = make_block(2, 3, 4);
+    ASSERT_TRUE(api_get_faces(box, faces).ok());
+    ASSERT_EQ(faces.count(), 6);
+    REFINEMENT* fine = nullptr;
+    api_create_refinement(fine);
+    fine->set_max_edge_length(0.5);
+    auto facet = [&] {
+        recorder.faces.clear();
+        EXPECT_TRUE(api_facet_entity(box).ok());
+        return LongestEdges(recorder);
+    };
+
+    ASSERT_TRUE(api_set_entity_refinement(box, refine, false).ok());
+    ASSERT_TRUE(api_set_entity_refinement(faces[0], fine, false).ok());
+    std::vector<double> longest = facet();
+    ASSERT_EQ(longest.size(), 6u);
+    EXPECT_LE(longest[0], 0.5 + 1e-9);
+    for (size_t i = 1; i < longest.size(); ++i)
+        EXPECT_GT(longest[i], 1.0) << "face " << i;
+
+    // A body refinement for itself alone leaves the face's.
+    ASSERT_TRUE(api_set_entity_refinement(box, refine, false).ok());
+    EXPECT_LE(facet()[0], 0.5 + 1e-9);
+
+    ASSERT_TRUE(api_set_entity_refinement(box, refine, true).ok());
+    EXPECT_GT(facet()[0], 1.0);
+
+    ASSERT_TRUE(api_set_entity_refinement(faces[1], fine, false).ok());
+    EXPECT_LE(facet()[1], 0.5 + 1e-9);
+    api_delete_refinement(fine);
+    EXPECT_GT(facet()[1], 1.0);
 }
 
 TEST_F(FacetTest, TheSurfaceToleranceDecidesHowFine) {
