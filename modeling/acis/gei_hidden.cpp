@@ -427,10 +427,12 @@ short GEI_FHLHidden(ViewClass* view, short mode, double, short perspective, kvoL
                     kvoList* lines, unsigned char* unused) {
     if (!view) return 0;
     HiddenInitValues();
-    Pt3D eye, target;
-    double nearD = 0, farD = 0;
-    VIEW_GetEyePtAndLimits(view, eye, target, nearD, farD, 0, perspective);
+    // A parallel view needs only its direction: the eye the view's limits might move lies on
+    // the same ray.
+    Pt3D eye = view->eyePt, target = view->refPt;
     if (perspective) {
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(view, eye, target, nearD, farD, 0, perspective);
         // Both move by the offset of the window's centre from the target, at view depth 0.
         Pt3D centre, under, t = target;
         view->ViewToMod((view->viewMin.x + view->viewMax.x) / 2,
