@@ -123,6 +123,21 @@ TEST_F(FacetTest, FacesComeInListingOrderOutwardInModelSpace) {
     }
 }
 
+// The longest triangle edge of each face the faceter handed over.
+std::vector<double> LongestEdges(const Recorder& recorder) {
+    std::vector<double> longest;
+    for (const auto& face : recorder.faces) {
+        double most = 0;
+        for (const auto& t : face.triangles)
+            for (int e = 0; e < 3; ++e)
+                most = std::max(most, vec(face.points[size_t(t[size_t(e)])],
+                                          face.points[size_t(t[(e + 1) % 3])])
+                                          .Magnitude());
+        longest.push_back(most);
+    }
+    return longest;
+}
+
 TEST_F(FacetTest, NoFacetEdgeExceedsTheMaximumEdgeLength) {
     struct Case {
         const char* name;
@@ -138,33 +153,10 @@ TEST_F(FacetTest, NoFacetEdgeExceedsTheMaximumEdgeLength) {
         ASSERT_TRUE(api_set_entity_refinement(c.body, refine, true).ok());
         recorder.faces.clear();
         ASSERT_TRUE(api_facet_entity(c.body).ok());
-        for (const auto& face : recorder.faces) {
-            for (const auto& t : face.triangles) {
-                for (int e = 0; e < 3; ++e) {
-                    const double l =
-                        vec(face.points[size_t(t[size_t(e)])], face.points[size_t(t[(e + 1) % 3])])
-                            .Magnitude();
-                    EXPECT_LE(l, c.max_edge + 1e-9);
-                }
-            }
-        }
+        for (double longest : LongestEdges(recorder))
+            EXPECT_LE(longest, c.max_edge + 1e-9);
         ExpectOutward(SPAposition(0, 0, c.name[0] == 'c' ? 1 : 0));
     }
-}
-
-// The longest triangle edge of each face the faceter handed over.
-std::vector<double> LongestEdges(const Recorder& recorder) {
-    std::vector<double> longest;
-    for (const auto& face : recorder.faces) {
-        double most = 0;
-        for (const auto& t : face.triangles)
-            for (int e = 0; e < 3; ++e)
-                most = std::max(most, vec(face.points[size_t(t[size_t(e)])],
-                                          face.points[size_t(t[(e + 1) % 3])])
-                                          .Magnitude());
-        longest.push_back(most);
-    }
-    return longest;
 }
 
 // A face keeps its own maximum edge length beside its body's refinement, until the body is given
