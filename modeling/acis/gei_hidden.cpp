@@ -149,9 +149,9 @@ void SetEntColor(EntData* e, BODY* body) {
         Colour(edge, c);
         PassEdges.Paint(edge, PassEdge{c, body, id});
     };
-    // The body and its edges are coloured in one call; one by one only if that is refused.
+    // The body and its edges are coloured in one call; one by one only if that is refused (the
+    // call leaves the list empty then).
     std::vector<ENTITY*>& edges = EdgeScratch;
-    edges.clear();
     const bool inOne = api_rh_set_body_edges_rgb(body, own, edges).ok();
     if (!inOne) {
         ENTITY_LIST listed;
