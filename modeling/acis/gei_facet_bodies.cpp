@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_facet_arrays.h"
 #include "modeling/acis/gei_heal.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_session.h"
@@ -18,6 +17,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/pt3d.h"

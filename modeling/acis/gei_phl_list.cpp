@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_facet_arrays.h"
 #include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_edges.h"
@@ -28,6 +27,7 @@
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/view.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"

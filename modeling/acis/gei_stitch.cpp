@@ -7,7 +7,6 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edges_to_curves.h"
-#include "modeling/acis/gei_facet_arrays.h"
 #include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/acis/gei_heal.h"
 #include "modeling/acis/gei_measure.h"
@@ -25,6 +24,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/facet.h"

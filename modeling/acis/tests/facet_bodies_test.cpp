@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "modeling/acis/gei_facet_arrays.h"
 #include "modeling/acis/gei_heal.h"
 #include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/face_geometry.h"
@@ -16,6 +15,7 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/math/facet.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(FacetBodiesTest, ASolidsFacetsFlattenAndWriteAsRawTriangles) {
     FacetStruct* facets = nullptr;
     DPt3D *vertices = nullptr, *normals = nullptr;
     long nv = 0, nf = 0, nn = 0;
-    ASSERT_EQ(SURFU_GetFacetPtr(box, &facets, &nv, &nf, &nn, &vertices, &normals, 0), 1);
+    ASSERT_EQ(SURFU_GetFacetPtr(box, &facets, &nv, &nf, &nn, &vertices, &normals, 0), 12);
     EXPECT_EQ(nf, 12);
     for (long i = 0; i < nf; ++i)
         for (int c = 0; c < 3; ++c) {

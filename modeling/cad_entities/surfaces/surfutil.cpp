@@ -4,7 +4,9 @@
 
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
+#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -52,11 +54,65 @@ ASurfRegenFn* routines() {
     return table;
 }
 
+bool has_facets(FaceListClass* list) {
+    for (long i = 0; list && i < list->NumFaces(); ++i)
+        if (list->NumFacetsIndex(i) > 0) return true;
+    return false;
+}
+
+// The modeler's display faceting at the entity's own values, when the application installed
+// no facet calculation.
+long modeler_facets(EntData* e) {
+    double values[5];
+    short precise = 0;
+    SOLIDU_GetValues(e, values, &precise);
+    return GEI_EntityMesh(e, values, 0, precise, nullptr);
+}
+
 bool interrupted() {
     return globals && globals->m_errorCode == 333;
 }
 
 } // namespace
+
+long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets, long* nNorms,
+                       DPt3D** verts, DPt3D** norms, short level) {
+    long v = 0, f = 0, n = 0;
+    DPt3D *vp = nullptr, *np = nullptr;
+    FacetStruct* fp = nullptr;
+    const unsigned char type = e ? e->m_flags.type : 0;
+    if (type == ENT_SOLID || type == ENT_ASURF) {
+        // A surface whose list is missing (as an undo restore leaves it) is not faceted here.
+        FaceListClass* list = e->GetFaceList();
+        const bool empty = list && !has_facets(list);
+        if (level == 1 || empty || (!list && type == ENT_SOLID)) {
+            // A surface facets with its facets due for the call.
+            ASurfClass* s = ASURF_Cast(e);
+            if (s) s->m_facetsDue = 1;
+            if (SURFU_FacetterSlot())
+                SURFU_FacetterSlot()(e);
+            else
+                modeler_facets(e);
+            if (s) s->m_facetsDue = 0;
+        }
+        if ((list = e->GetFaceList())) list->GetFacetPtr(&v, &f, &n, &vp, &np, &fp);
+    } else if (type == ENT_MESH) {
+        auto* m = static_cast<MeshClass*>(e);
+        v = long(m->m_vertices.size());
+        n = long(m->m_normals.size());
+        f = long(m->m_facets.size());
+        vp = v ? m->m_vertices.data() : nullptr;
+        np = n ? m->m_normals.data() : nullptr;
+        fp = f ? m->m_facets.data() : nullptr;
+    }
+    if (facets) *facets = fp;
+    if (nVerts) *nVerts = v;
+    if (nFacets) *nFacets = f;
+    if (nNorms) *nNorms = n;
+    if (verts) *verts = vp;
+    if (norms) *norms = np;
+    return f;
+}
 
 void FlipFacets(long count, FacetStruct* facets) {
     for (long i = 0; facets && i < count; ++i) {

@@ -1,9 +1,10 @@
 #pragma once
 // LEAST FORM of the facet access of surfaces and meshes, until meshes are built: the flat
 // facet arrays of a solid, modeler surface or mesh, faceting a body that has none through the
-// facet calculation the application installs. The facet services that stand above the modeler
-// (reversal, counts, the flat facet block, the quick transform, control nets, the regeneration
-// routines by kind) are declared at the end and live in surfutil.cpp.
+// facet calculation the application installs (the modeler's display faceting without one). The
+// facet services that stand above the modeler (reversal, counts, the flat facet block, the quick
+// transform, control nets, the regeneration routines by kind) are declared at the end and live in
+// surfutil.cpp.
 
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -19,43 +20,13 @@ inline SurfFacetter& SURFU_FacetterSlot() {
     return facetter;
 }
 
-// level 1 facets again, level 2 keeps existing facets (facets a body that has none). Solids and
-// modeler surfaces answer their face list flattened, meshes their own arrays; other entities
-// counts of 0 and nulls. The answer is the facet count.
-inline long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets,
-                              long* nNorms, DPt3D** verts, DPt3D** norms, short level) {
-    long v = 0, f = 0, n = 0;
-    DPt3D *vp = nullptr, *np = nullptr;
-    FacetStruct* fp = nullptr;
-    const unsigned char type = e ? e->m_flags.type : 0;
-    if (type == ENT_SOLID || type == ENT_ASURF) {
-        FaceListClass* list = e->GetFaceList();
-        const bool empty = list && list->NumFaces() == 0;
-        if ((level == 1 || empty || (!list && type == ENT_SOLID)) && SURFU_FacetterSlot()) {
-            // A surface facets with its facets due for the call, and current after it.
-            ASurfClass* s = ASURF_Cast(e);
-            if (s) s->m_facetsDue = 1;
-            SURFU_FacetterSlot()(e);
-            if (s) s->m_facetsDue = 0;
-        }
-        if ((list = e->GetFaceList())) list->GetFacetPtr(&v, &f, &n, &vp, &np, &fp);
-    } else if (type == ENT_MESH) {
-        MeshClass* m = static_cast<MeshClass*>(e);
-        v = long(m->m_vertices.size());
-        n = long(m->m_normals.size());
-        f = long(m->m_facets.size());
-        vp = v ? m->m_vertices.data() : nullptr;
-        np = n ? m->m_normals.data() : nullptr;
-        fp = f ? m->m_facets.data() : nullptr;
-    }
-    if (facets) *facets = fp;
-    if (nVerts) *nVerts = v;
-    if (nFacets) *nFacets = f;
-    if (nNorms) *nNorms = n;
-    if (verts) *verts = vp;
-    if (norms) *norms = np;
-    return f;
-}
+// All outputs are written. A mesh gives its own arrays. A solid or modeler surface is faceted
+// first when level is 1, when its facet list is empty, or when a solid has none (levels 2 and 0
+// keep the facets it has), through the installed facet calculation or else the modeler's display
+// faceting at the entity's values; it then gives its facet list flattened (valid until the list
+// is flattened again). Other entities give counts of 0 and nulls. The answer is the facet count.
+long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets, long* nNorms,
+                       DPt3D** verts, DPt3D** norms, short level);
 
 class Matrix4;
 class NurbSurfClass;
