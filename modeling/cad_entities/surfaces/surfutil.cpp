@@ -54,12 +54,6 @@ ASurfRegenFn* routines() {
     return table;
 }
 
-bool has_facets(FaceListClass* list) {
-    for (long i = 0; list && i < list->NumFaces(); ++i)
-        if (list->NumFacetsIndex(i) > 0) return true;
-    return false;
-}
-
 // The modeler's display faceting at the entity's own values, when the application installed
 // no facet calculation.
 long modeler_facets(EntData* e) {
@@ -84,7 +78,9 @@ long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFa
     if (type == ENT_SOLID || type == ENT_ASURF) {
         // A surface whose list is missing (as an undo restore leaves it) is not faceted here.
         FaceListClass* list = e->GetFaceList();
-        const bool empty = list && !has_facets(list);
+        long listed = 0, listedFacets = 0;
+        face_list_counts(list, &listed, &listedFacets);
+        const bool empty = list && listedFacets == 0;
         if (level == 1 || empty || (!list && type == ENT_SOLID)) {
             // A surface facets with its facets due for the call.
             ASurfClass* s = ASURF_Cast(e);
