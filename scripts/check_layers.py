@@ -105,6 +105,12 @@ def main(argv):
         status = 1
     if status == 0:
         print(f"layers hold: {len(found)} upward includes left in the baseline")
+        kinds = {}
+        for entry in found:
+            kind = entry.rsplit("(", 1)[1].rstrip(")")
+            kinds[kind] = kinds.get(kind, 0) + 1
+        for kind, count in sorted(kinds.items(), key=lambda k: -k[1]):
+            print(f"  {count:4} {kind}")
     return status
 
 
