@@ -155,6 +155,9 @@ TEST_F(HealTest, ZeroTolerancesTakeTheShortcuts) {
         EXPECT_EQ(do_hh_heal(&inputs, options, &out), 1);
         ASSERT_NE(out, nullptr);
         Keep(out);
+        // Only a full pass empties the caller's list.
+        ASSERT_EQ(inputs.count(), 1);
+        EXPECT_EQ(inputs[0], splined);
         long other = 0, analytic = 0;
         GetFaceTypes(out, &other, &analytic);
         EXPECT_EQ(analytic, c.analyticAfter);
