@@ -326,7 +326,9 @@ TEST_F(LocalOps, PartingLineByCurvesFindsItsEdgesOnAPlacedBody) {
         BODY* block = gei_test::Block(2, 2, 2);
         ASSERT_TRUE(api_apply_transf(block, c.placement).ok());
         SolidClass* cube = MakeSolid("cube", block);
-        if (c.folded) ASSERT_EQ(GEI_PushTransforms(cube), 1);
+        if (c.folded) {
+            ASSERT_EQ(GEI_PushTransforms(cube), 1);
+        }
         SPAtransf placed;
         GEI_GetXForm(BodyOf(cube), &placed);
         EXPECT_EQ(placed.identity(), c.folded);
