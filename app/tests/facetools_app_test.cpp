@@ -1,10 +1,12 @@
 // The face operation tools in the running application: a face picked at the platform's event
 // seam is offset and the quick bar changes the offset in an undo command of its own, the draft
 // direction comes from the work plane, an edge or a face and is shown as a preview only, a
-// match on the solid itself links the solid once, and failed operations leave the source as it
-// was.
+// match on the solid itself links the solid once, failed operations leave the source as it
+// was, and a loop drawn round a block from the block tool is its parting line.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
@@ -33,6 +35,13 @@ protected:
         });
     }
     void ChooseFaceTool(short item) { Choose(local_popup, 4, item); }
+    // The tools palette's button of item n.
+    void ChooseTool(short item) {
+        Step([this, item] {
+            script.PostMouseDown(2 + 17, short(76 + item * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + item * 24 + 12));
+        });
+    }
     static long Entities(int32_t type) {
         long n = 0;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
@@ -338,6 +347,80 @@ TEST_F(FaceToolsApp, TheFacesOfASelectionAreOnePerFaceHoweverItIsGrouped) {
         gSelect->DeSelect(0);
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FaceToolsApp, ALoopDrawnRoundABlockFromTheBlockToolIsItsPartingLine) {
+    // The loop drawn with the line tool on the work plane, the grid taking the corners; then a
+    // 2-cube from the Solids palette's block tool round it, 3 along x, placed by its body's
+    // transform as the tools place every primitive.
+    Step([] {
+        prefs->m_select->m_ambPopup = 0;
+        curDrawView->UpdateExtents(Pt3D(0, -3, -3), Pt3D(6, 3, 3));
+        ENTLIST_UpdateWindowExtents(1);
+        gTaper1 = 5;
+        gTaper2 = 5;
+    });
+    const Pt3D ring[5] = {{2, -1, 0}, {4, -1, 0}, {4, 1, 0}, {2, 1, 0}, {2, -1, 0}};
+    ChooseTool(1);
+    std::vector<Click> corners;
+    for (int i = 0; i < 4; ++i)
+        for (Pt3D p : {ring[i], ring[i + 1]})
+            corners.push_back({[p] { return p; }});
+    ClickAt(corners);
+    Step([&ring] {
+        long n = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
+            auto* line = dynamic_cast<LineClass*>(e->Data());
+            if (!line || line->m_flags.deleted) continue;
+            ASSERT_LT(n, 4);
+            for (int end = 0; end < 2; ++end) {
+                EXPECT_EQ(line->m_pts[end].x, ring[n + end].x);
+                EXPECT_EQ(line->m_pts[end].y, ring[n + end].y);
+                EXPECT_EQ(line->m_pts[end].z, ring[n + end].z);
+            }
+            ++n;
+        }
+        EXPECT_EQ(n, 4);
+        FreeSnapping();
+        LastBlockSelect = 0;
+    });
+    Choose(primitives_popup, 0, 2);
+    TypeFields(0, {"3", "0", "-1", "2", "2", "2"});
+    Escape();
+    Step([this] {
+        const std::vector<SolidClass*> blocks = Live(120);
+        ASSERT_EQ(blocks.size(), 1u);
+        cube = blocks[0];
+        SPAtransf placed;
+        GEI_GetXForm(GEI_GetEntity(cube), &placed);
+        EXPECT_FALSE(placed.identity()) << "the block keeps its placement as its transform";
+        EXPECT_NEAR(Volume(cube), 8, 1e-9);
+        commands = undo->UndoCount();
+        boxes.clear();
+    });
+    ChooseFaceTool(5);
+    // The block by its top face, then the four lines, Shift held for all but the last.
+    ClickAt({{[] { return Pt3D(3.3, 0.2, 1); }},
+             {[] { return Pt3D(3, -1, 0); }, kModShift, kModShift},
+             {[] { return Pt3D(4, 0, 0); }, kModShift, kModShift},
+             {[] { return Pt3D(3, 1, 0); }, kModShift, kModShift},
+             {[] { return Pt3D(2, 0, 0); }, kModShift, 0}});
+    Step([this] {
+        const std::vector<SolidClass*> made = Live(232);
+        const std::string said = boxes.empty() ? "" : boxes[0].text;
+        ASSERT_EQ(made.size(), 1u) << said;
+        EXPECT_TRUE(boxes.empty()) << said;
+        // Both sides drafted by 5 degrees away from the loop: two frustums.
+        const double t = std::tan(5 * M_PI / 180);
+        const double frustum = (4 + std::pow(2 + 2 * t, 2) + 2 * (2 + 2 * t)) / 3;
+        EXPECT_NEAR(Volume(made[0]), 2 * frustum, 1e-5);
+        EXPECT_FALSE(Shown(cube));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1175));
+        Escape();
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -253,8 +253,9 @@ TEST_F(TrimSplitApp, ASolidCutterSplitsThroughItsHistoryAndThePiecesSurviveBothF
         PostClick(Pt3D(1.5, 0, 2));
     });
     Step([&] {
-        // The block less the tool, the common part and the tool less the block.
-        ASSERT_EQ(Live(204).size(), 3u);
+        // The block's pieces: the block less the tool and the common part; the tool's part
+        // beyond the block is no piece of it.
+        ASSERT_EQ(Live(204).size(), 2u);
         ASSERT_EQ(Live(205).size(), 1u);
         SolidClass* container = SOLIDU_GetHistoryContainer(tool, 0);
         ASSERT_NE(container, nullptr) << "the tool got a history container for the cut";
@@ -272,7 +273,7 @@ TEST_F(TrimSplitApp, ASolidCutterSplitsThroughItsHistoryAndThePiecesSurviveBothF
             ASSERT_EQ(readdatabase(spec, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1), 1)
                 << NATIVE_LastReadReport();
             const std::vector<SolidClass*> pieces = Live(204);
-            ASSERT_EQ(pieces.size(), 3u);
+            ASSERT_EQ(pieces.size(), 2u);
             for (SolidClass* p : pieces) {
                 if (!p->data.Body) p->Regen();
                 EXPECT_NEAR(Volume(p), 4, 1e-6);

@@ -15,10 +15,11 @@
 #include "modeling/acis/kernel/api_boolean_forms.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_query.h"
-#include "modeling/acis/kernel/api_relations.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/api_warp.h"
 #include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/bracket.h"
+#include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/topology.h"
@@ -280,20 +281,22 @@ short GEI_IntersectSolid(const EntData* first, const EntData* second, SolidClass
 
 namespace {
 
-// Whether one of the piece's edges lies along the body (touching it at more than points).
-bool LiesAlong(BODY* piece, BODY* body) {
+// Whether the piece reaches out of the body: the middle of one of its edges lies outside it.
+// The pieces of the body itself, inside it or on its boundary, never do; the tool's pieces
+// beyond it do, where they leave its boundary.
+bool ReachesOut(BODY* piece, BODY* body) {
     ENTITY_LIST edges;
     if (!api_get_edges(piece, edges).ok()) return false;
+    SPAtransf placed;
+    GEI_GetXForm(piece, &placed);
     for (int i = 0; i < edges.count(); ++i) {
         auto* edge = static_cast<EDGE*>(edges[i]);
         if (!edge->geometry()) continue;
-        edge_entity_rel* rel = nullptr;
-        const bool ok = api_edent_rel(edge, body, rel).ok() && rel;
-        const bool contact =
-            ok && rel->status == 0 &&
-            (rel->relation == edent_coincident || rel->relation == edent_overlapping);
-        delete rel;
-        if (contact) return true;
+        const SPAposition middle =
+            edge->geometry()->eval_position(0.5 * (edge->start_param() + edge->end_param())) *
+            placed;
+        point_containment where = point_unknown;
+        if (api_point_in_body(middle, body, where).ok() && where == point_outside) return true;
     }
     return false;
 }
@@ -326,13 +329,13 @@ short GEI_NonRegBoolean(EntData* first, EntData* second, short filter, kvoList* 
         return 0;
     }
     std::vector<BODY*> cells;
-    result = api_boolean_cells(a, b, cells);
+    result = Attempt("non-regular union", 0, [&] { return api_boolean_cells(a, b, cells); });
     api_del_entity(a);
     api_del_entity(b);
     if (!result.ok()) return 0;
     auto* own = static_cast<BODY*>(GEI_GetEntity(first));
     for (BODY* cell : cells) {
-        if (filter && own && is_BODY(own) && HasNewFace(cell, own) && LiesAlong(cell, own)) {
+        if (filter && own && is_BODY(own) && HasNewFace(cell, own) && ReachesOut(cell, own)) {
             api_del_entity(cell);
             continue;
         }

@@ -32,7 +32,8 @@ long CountEdges(BODY* body);
 
 // The cells of the non-regular union of the two entities' bodies, appended to `pieces` as new
 // bodies (the caller owns them). With `filter`, a piece with faces new to the first entity's
-// body is dropped when one of its edges lies along that body.
+// body is dropped when it reaches out of that body (the middle of one of its edges lies
+// outside it): the second body's cells beyond the first go, the first's own cells stay.
 short GEI_NonRegBoolean(EntData* first, EntData* second, short filter, kvoList* pieces,
                         outcome& result);
 // The lumps of both entities' bodies in one body given to `result`; 1 joined, 0 not.
@@ -41,8 +42,8 @@ short GEI_CombineBodies(const EntData* first, const EntData* second, EntData* re
 short GEI_BodyClearance(EntData* first, EntData* second, Pt3D* onFirst, Pt3D* onSecond,
                         double* distance);
 
-// Test seam: when set, an attempt of the named boolean ("unite", "subtract", "intersect") for
-// whose number (0 the first, then each retry in order) it answers false fails as the modeler
-// would, without running.
+// Test seam: when set, an attempt of the named boolean ("unite", "subtract", "intersect",
+// "non-regular union") for whose number (0 the first, then each retry in order) it answers
+// false fails as the modeler would, without running.
 using GEI_BooleanAttemptSeam = std::function<bool(const char* op, int attempt)>;
 GEI_BooleanAttemptSeam& GEI_BooleanAttemptSeamSlot();

@@ -173,15 +173,16 @@ short do_hh_heal(ENTITY_LIST* bodies, StitchOptions& options, BODY** out) {
     short result = 0;
     if (options.stitchTolerance == 0.0 && options.healTolerance == 0.0 &&
         options.makeTolerant != options.simplify) {
-        // Shortcuts: only make tolerant, or only simplify (which must succeed to count).
+        // Shortcuts: only make tolerant, or only simplify (which must succeed to count). The
+        // caller's list stays as it was.
         result = options.makeTolerant ? HandleTolerantBody(body)
                                       : processHealResult(api_simplify_body(body));
     } else {
         startsec = Ticks();
         gSimplify = options.simplify;
         result = FullPass(body, options);
+        if (result == 1) bodies->clear();
     }
-    if (result == 1) bodies->clear();
     if (!out) api_del_entity(body);
     return result;
 }

@@ -333,9 +333,11 @@ Pt3D CalcFacePt(FACE* face) {
     API_BEGIN
     SPApar_pos low, high;
     check_outcome(api_face_uv_box(face, low, high));
-    SPAtransf none;
+    // The line in model space, where the pull direction and the base point are.
+    SPAtransf placed;
+    GEI_GetXForm(face, &placed);
     ENTITY_LIST iso;
-    check_outcome(api_face_v_iso((low.u + high.u) / 2, face, none, iso));
+    check_outcome(api_face_v_iso((low.u + high.u) / 2, face, placed, iso));
     if (iso.count() > 0) {
         EDGE* e = static_cast<EDGE*>(iso[0]);
         if (e->geometry())
@@ -355,8 +357,13 @@ short IsSameEdge(EDGE* a, EDGE* b) {
     const double sb = b->start_param(), eb = b->end_param();
     if (std::fabs(sa - sb) <= 1e-6 && std::fabs(ea - eb) <= 1e-6 &&
         std::fabs(a->length() - b->length()) <= 1e-6) {
-        const SPAposition ma = a->geometry()->eval_position((sa + ea) / 2);
-        const SPAposition mb = b->geometry()->eval_position((sb + eb) / 2);
+        // Compared in model space: a body's edges lie in its own space, a curve's free edge in
+        // model space.
+        SPAtransf ta, tb;
+        GEI_GetXForm(a, &ta);
+        GEI_GetXForm(b, &tb);
+        const SPAposition ma = a->geometry()->eval_position((sa + ea) / 2) * ta;
+        const SPAposition mb = b->geometry()->eval_position((sb + eb) / 2) * tb;
         if ((ma - mb).len() <= 1e-5) same = 1;
     }
     API_END

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_profile_values.h"
@@ -191,8 +192,12 @@ short SeparateAndAdd(BODY* body, kvoList* pieces) {
     return 1;
 }
 
-short GEI_SolidSplitSolid(SolidClass* solid, SolidClass* tool, short, kvoList* pieces) {
+short GEI_SolidSplitSolid(SolidClass* solid, SolidClass* tool, short filter, kvoList* pieces) {
     if (!solid || !tool || !pieces) return 0;
+    // The cells of the non-regular union first; the three booleans only when it fails.
+    outcome cells;
+    if (GEI_NonRegBoolean(solid, tool, filter, pieces, cells)) return 1;
+    if (interrupted()) return 0;
     BODY* parts[3] = {};
     const outcome r = three_pieces(solid, tool, parts);
     if (!r.ok()) {

@@ -8,9 +8,10 @@ class EntData;
 class SolidClass;
 class kvoList;
 
-// The pieces of the solid and the tool: solid - tool, their common part, tool - solid, each
-// separated into its lumps (lumps failing the check are left out). The number of pieces, 0 on
-// failure (reported). `filter` is kept for the callers.
+// The pieces of the solid and the tool: the cells of their non-regular union (filtered as
+// GEI_NonRegBoolean does) and 1. When that union fails: solid - tool, their common part,
+// tool - solid, each separated into its lumps (lumps failing the check are left out), and the
+// number of pieces. 0 on failure (reported).
 short GEI_SolidSplitSolid(SolidClass* solid, SolidClass* tool, short filter, kvoList* pieces);
 // Appends the body's lumps as bodies to the list (none when it cannot be separated). 1.
 short SeparateAndAdd(BODY* body, kvoList* pieces);

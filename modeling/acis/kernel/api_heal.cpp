@@ -19,11 +19,21 @@
 #include <BRepTools_History.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <GeomProjLib.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_ElementarySurface.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Message_Msg.hxx>
 #include <ShapeAnalysis_Edge.hxx>
@@ -36,6 +46,7 @@
 #include <ShapeFix_Shape.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <Standard_Failure.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -47,6 +58,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gp_Mat.hxx>
 #include <gp_Pln.hxx>
 
 #include "modeling/acis/kernel/face_type.h"
@@ -317,6 +329,269 @@ TopoDS_Shape fix_shape(const char* step, const TopoDS_Shape& shape, double tol,
     return fix.Shape();
 }
 
+// Rebuilding across gaps: the vertices and edges that stitching left tolerant are moved to
+// where the surfaces of their faces meet. Only surfaces that run on beyond their faces
+// (planes, cylinders, cones, spheres, tori) are met again; bounded ones keep the gap.
+
+// The face's surface as far as it reaches, in model space; null when it ends at its face.
+Handle(Geom_Surface) reaching_surface(const TopoDS_Face& face) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    if (const auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(s))
+        s = trimmed->BasisSurface();
+    return s->IsKind(STANDARD_TYPE(Geom_ElementarySurface)) ? s : Handle(Geom_Surface)();
+}
+
+// The surface's normal at the point of it nearest p, and p's distance along that normal.
+bool foot(const Handle(Geom_Surface) & s, const gp_Pnt& p, gp_XYZ& normal, double& distance) {
+    if (const auto plane = Handle(Geom_Plane)::DownCast(s)) {
+        const gp_Ax3 at = plane->Position();
+        normal = at.Direction().XYZ();
+        distance = (p.XYZ() - at.Location().XYZ()).Dot(normal);
+        return true;
+    }
+    GeomAPI_ProjectPointOnSurf on(p, s);
+    if (!on.IsDone() || on.NbPoints() == 0) return false;
+    double u = 0, v = 0;
+    on.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps props(s, u, v, 1, Precision::Confusion());
+    if (!props.IsNormalDefined()) return false;
+    normal = props.Normal().XYZ();
+    distance = (p.XYZ() - on.NearestPoint().XYZ()).Dot(normal);
+    return true;
+}
+
+// Where the surfaces meet nearest p (Gauss-Newton on the distances, damped so that directions
+// the surfaces leave open keep p's place); false when they do not meet there.
+bool meeting_point(const std::vector<Handle(Geom_Surface)>& surfaces, gp_Pnt& p) {
+    const double exact = 0.1 * SPAresabs;
+    for (int round = 0; round < 30; ++round) {
+        gp_Mat a(1e-12, 0, 0, 0, 1e-12, 0, 0, 0, 1e-12);
+        gp_XYZ b(0, 0, 0);
+        double worst = 0;
+        for (const Handle(Geom_Surface) & s : surfaces) {
+            gp_XYZ n;
+            double d = 0;
+            if (!foot(s, p, n, d)) return false;
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 1; c <= 3; ++c)
+                    a(r, c) += n.Coord(r) * n.Coord(c);
+            b -= n * d;
+            worst = std::max(worst, std::fabs(d));
+        }
+        if (worst <= exact) return true;
+        b.Multiply(a.Inverted());
+        p.Translate(gp_Vec(b));
+    }
+    return false;
+}
+
+struct MetEdge {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+};
+
+// The curve where the two surfaces meet through both end points, the branch nearest `middle`
+// (within `reach`), running from `from` to `to`.
+bool meeting_curve(const Handle(Geom_Surface) & a, const Handle(Geom_Surface) & b,
+                   const gp_Pnt& from, const gp_Pnt& to, const gp_Pnt& middle, double reach,
+                   MetEdge& met) {
+    GeomAPI_IntSS meet(a, b, Precision::Confusion());
+    if (!meet.IsDone()) return false;
+    const double on = 10 * SPAresabs;
+    double best = reach;
+    bool found = false;
+    for (int i = 1; i <= meet.NbLines(); ++i) {
+        Handle(Geom_Curve) c = meet.Line(i);
+        GeomAPI_ProjectPointOnCurve pf(from, c), pt(to, c);
+        if (pf.NbPoints() == 0 || pt.NbPoints() == 0) continue;
+        if (pf.LowerDistance() > on || pt.LowerDistance() > on) continue;
+        double t0 = pf.LowerDistanceParameter(), t1 = pt.LowerDistanceParameter();
+        if (c->IsPeriodic()) {
+            // The way round that passes nearest the old edge's middle.
+            const double period = c->Period();
+            while (t1 <= t0)
+                t1 += period;
+            const double other = t1 - period;
+            const gp_Pnt ahead = c->Value(0.5 * (t0 + t1));
+            const gp_Pnt behind = c->Value(0.5 * (t0 + other));
+            if (behind.Distance(middle) < ahead.Distance(middle)) {
+                c = c->Reversed();
+                t0 = c->ReversedParameter(t0);
+                t1 = c->ReversedParameter(other);
+            }
+        } else if (t1 < t0) {
+            c = c->Reversed();
+            t0 = c->ReversedParameter(t0);
+            t1 = c->ReversedParameter(t1);
+        }
+        if (!(t1 - t0 > Precision::PConfusion())) continue;
+        const double d = c->Value(0.5 * (t0 + t1)).Distance(middle);
+        if (d > best) continue;
+        best = d;
+        met.curve = c;
+        met.first = t0;
+        met.last = t1;
+        found = true;
+    }
+    return found;
+}
+
+// The parameter curve of the edge's new curve on the face, in the period of its old one.
+Handle(Geom2d_Curve)
+    curve_on(const TopoDS_Edge& edge, const TopoDS_Face& face, const MetEdge& met) {
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    double reached = Precision::Confusion();
+    Handle(Geom2d_Curve) c = GeomProjLib::Curve2d(met.curve, met.first, met.last, s, reached);
+    if (c.IsNull()) return c;
+    double f = 0, l = 0;
+    const Handle(Geom2d_Curve) old = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    if (old.IsNull()) return c;
+    const gp_Pnt2d was = old->Value(0.5 * (f + l));
+    const gp_Pnt2d now = c->Value(0.5 * (met.first + met.last));
+    gp_Vec2d shift(0, 0);
+    if (s->IsUPeriodic()) shift.SetX(s->UPeriod() * std::round((was.X() - now.X()) / s->UPeriod()));
+    if (s->IsVPeriodic()) shift.SetY(s->VPeriod() * std::round((was.Y() - now.Y()) / s->VPeriod()));
+    if (shift.Magnitude() > 0) c->Translate(shift);
+    return c;
+}
+
+void set_tolerance(const TopoDS_Edge& e, double tol) {
+    Handle(BRep_TEdge)::DownCast(e.TShape())->Tolerance(tol);
+}
+void set_tolerance(const TopoDS_Vertex& v, double tol) {
+    Handle(BRep_TVertex)::DownCast(v.TShape())->Tolerance(tol);
+}
+
+// The shape with its tolerant vertices and edges between two faces rebuilt where the faces'
+// surfaces meet, none moved farther than `reach`; the shape itself when there is none.
+TopoDS_Shape rebuild_gaps(const TopoDS_Shape& shape, double reach, ShapeHistory& history) {
+    const double loose = SPAresabs;
+    bool any = false;
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More() && !any; ex.Next())
+        any = BRep_Tool::Tolerance(TopoDS::Edge(ex.Current())) > loose;
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More() && !any; ex.Next())
+        any = BRep_Tool::Tolerance(TopoDS::Vertex(ex.Current())) > loose;
+    if (!any) {
+        log_line("geombuild: no gaps");
+        return shape;
+    }
+    // The rebuilt geometry goes into a copy: the input's shapes stay as they are.
+    BRepBuilderAPI_Copy copy(shape, Standard_True, Standard_False);
+    require_done(copy, "copy");
+    const TopoDS_Shape s = copy.Shape();
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_edges;
+    TopExp::MapShapesAndUniqueAncestors(s, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    TopExp::MapShapesAndUniqueAncestors(s, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    // An edge between two faces on surfaces that reach across the gap; seams, degenerate and
+    // closed edges stay.
+    auto between = [&](const TopoDS_Edge& e, Handle(Geom_Surface) & a, Handle(Geom_Surface) & b) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
+        if (faces.Extent() != 2 || BRep_Tool::Degenerated(e)) return false;
+        const TopoDS_Face& fa = TopoDS::Face(faces.First());
+        const TopoDS_Face& fb = TopoDS::Face(faces.Last());
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(e, v0, v1);
+        if (v0.IsNull() || v1.IsNull() || v0.IsSame(v1) || BRep_Tool::IsClosed(e, fa) ||
+            BRep_Tool::IsClosed(e, fb))
+            return false;
+        a = reaching_surface(fa);
+        b = reaching_surface(fb);
+        return !a.IsNull() && !b.IsNull();
+    };
+    // The vertices: each one whose edges all lie between two such faces goes where their
+    // surfaces meet.
+    std::unordered_map<const void*, gp_Pnt> moved;
+    for (int i = 1; i <= vertex_edges.Extent(); ++i) {
+        const TopoDS_Vertex v = TopoDS::Vertex(vertex_edges.FindKey(i));
+        if (BRep_Tool::Tolerance(v) <= loose) continue;
+        std::vector<Handle(Geom_Surface)> surfaces;
+        bool inner = vertex_edges(i).Extent() > 0;
+        for (const TopoDS_Shape& e : vertex_edges(i)) {
+            Handle(Geom_Surface) a, b;
+            if (!edge_faces.Contains(e) || !between(TopoDS::Edge(e), a, b)) {
+                inner = false;
+                break;
+            }
+            for (const Handle(Geom_Surface) & c : {a, b})
+                if (std::find(surfaces.begin(), surfaces.end(), c) == surfaces.end())
+                    surfaces.push_back(c);
+        }
+        if (!inner) continue;
+        const gp_Pnt was = BRep_Tool::Pnt(v);
+        gp_Pnt p = was;
+        if (meeting_point(surfaces, p) && p.Distance(was) <= reach) moved[v.TShape().get()] = p;
+    }
+    // The edges: each tolerant one, or one with a moved end, runs where its faces meet.
+    BRep_Builder builder;
+    std::vector<TopoDS_Edge> rebuilt;
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopoDS_Edge e = TopoDS::Edge(edge_faces.FindKey(i).Oriented(TopAbs_FORWARD));
+        Handle(Geom_Surface) a, b;
+        if (!between(e, a, b)) continue;
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(e, v0, v1);
+        const auto m0 = moved.find(v0.TShape().get()), m1 = moved.find(v1.TShape().get());
+        if (BRep_Tool::Tolerance(e) <= loose && m0 == moved.end() && m1 == moved.end()) continue;
+        const gp_Pnt from = m0 == moved.end() ? BRep_Tool::Pnt(v0) : m0->second;
+        const gp_Pnt to = m1 == moved.end() ? BRep_Tool::Pnt(v1) : m1->second;
+        double f = 0, l = 0;
+        const Handle(Geom_Curve) old = BRep_Tool::Curve(e, f, l);
+        if (old.IsNull()) continue;
+        MetEdge met;
+        if (!meeting_curve(a, b, from, to, old->Value(0.5 * (f + l)), reach, met)) continue;
+        const TopTools_ListOfShape& faces = edge_faces(i);
+        std::vector<Handle(Geom2d_Curve)> on;
+        for (const TopoDS_Shape& face : faces)
+            on.push_back(curve_on(e, TopoDS::Face(face), met));
+        if (std::any_of(on.begin(), on.end(), [](const auto& c) { return c.IsNull(); })) continue;
+        set_tolerance(e, Precision::Confusion());
+        builder.UpdateEdge(e, met.curve, Precision::Confusion());
+        int k = 0;
+        for (const TopoDS_Shape& face : faces)
+            builder.UpdateEdge(e, on[size_t(k++)], TopoDS::Face(face), Precision::Confusion());
+        builder.Range(e, met.first, met.last);
+        builder.SameRange(e, Standard_True);
+        builder.SameParameter(e, Standard_False);
+        builder.UpdateVertex(v0, met.first, e, Precision::Confusion());
+        builder.UpdateVertex(v1, met.last, e, Precision::Confusion());
+        rebuilt.push_back(e);
+    }
+    for (int i = 1; i <= vertex_edges.Extent(); ++i) {
+        const TopoDS_Vertex v = TopoDS::Vertex(vertex_edges.FindKey(i));
+        const auto m = moved.find(v.TShape().get());
+        if (m == moved.end()) continue;
+        set_tolerance(v, Precision::Confusion());
+        builder.UpdateVertex(v, m->second, Precision::Confusion());
+    }
+    if (moved.empty() && rebuilt.empty()) {
+        log_line("geombuild: no gap between surfaces that meet");
+        return shape;
+    }
+    for (const TopoDS_Edge& e : rebuilt)
+        BRepLib::SameParameter(e, Precision::Confusion());
+    // Vertices cover the ends of their edges again (those that kept their old curves too).
+    BRepLib::UpdateTolerances(s, Standard_False);
+    // A rebuild the check refuses does not replace a shape it accepts.
+    if (!BRepCheck_Analyzer(s).IsValid() && BRepCheck_Analyzer(shape).IsValid()) {
+        log_line("geombuild: the rebuilt gaps fail the check; the stitched ones stay");
+        return shape;
+    }
+    log_line("geombuild: " + std::to_string(moved.size()) + " vertices and " +
+             std::to_string(rebuilt.size()) + " edges rebuilt where their faces meet");
+    history.step_all_types(copy);
+    return s;
+}
+
+// As rebuild_gaps; where the geometry defeats the rebuilding, the stitched gaps stay.
+TopoDS_Shape meet_across_gaps(const TopoDS_Shape& shape, double reach, ShapeHistory& history) {
+    try {
+        return rebuild_gaps(shape, reach, history);
+    } catch (const Standard_Failure& failure) {
+        log_line(std::string("geombuild: the gaps stay: ") + failure.GetMessageString());
+        return shape;
+    }
+}
+
 } // namespace
 
 void hh_set_bhl_log_file(std::FILE* file) {
@@ -536,7 +811,8 @@ outcome api_hh_geombuild_auto(BODY* body) {
             log_line("geombuild: off");
             return s;
         }
-        return fix_shape("geombuild", s, std::max(set->tol(), double(SPAresabs)), h);
+        const double tol = std::max(set->tol(), double(SPAresabs));
+        return meet_across_gaps(fix_shape("geombuild", s, tol, h), tol, h);
     });
 }
 

@@ -111,7 +111,10 @@ outcome api_hh_preprocess(BODY* body);
 outcome api_hh_simplify_auto(BODY* body);
 // Sews faces whose edges lie within the largest gap of each other.
 outcome api_hh_stitch_auto(BODY* body);
-// Rebuilds gaps and inexact geometry up to the tolerance (at least SPAresabs).
+// Rebuilds gaps and inexact geometry up to the tolerance (at least SPAresabs): the tolerant
+// vertices and edges that stitching left between faces on planes, cylinders, cones, spheres or
+// tori go where those surfaces meet, extended beyond their faces (none farther than the
+// tolerance), so that the faces close on their own surfaces.
 outcome api_hh_geombuild_auto(BODY* body);
 // Closed shells become solids (oriented outwards); faces and edges on one surface or curve are
 // merged.

@@ -236,6 +236,37 @@ TEST_F(BooleansTest, NonRegularUnionGivesItsCells) {
     EXPECT_NEAR(volumes[2], 7.0, 1e-9);
 }
 
+TEST_F(BooleansTest, TheFilterDropsTheCellsReachingOutOfTheFirstSolid) {
+    // The first solid's own cells stay, inside it or on its boundary; the second's beyond it go.
+    struct Case {
+        const char* name;
+        double first;
+        Pt3D second; // the centre of a 2-cube
+        std::vector<double> volumes;
+    };
+    const Case cases[] = {
+        {"overlapping at a corner", 2, Pt3D(1, 1, 1), {1, 7}},
+        {"sunk into the top", 4, Pt3D(0, 0, 1), {8, 56}},
+        {"standing out of the top", 4, Pt3D(0, 0, 2), {4, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* a = Cube(c.first, Pt3D(0, 0, 0));
+        SolidClass* b = Cube(2, c.second);
+        kvoList pieces;
+        outcome result;
+        ASSERT_EQ(GEI_NonRegBoolean(a, b, 1, &pieces, result), 1);
+        std::vector<double> volumes;
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            auto* piece = static_cast<BODY*>(pieces.Data(i));
+            volumes.push_back(std::round(Volume(piece) * 1000) / 1000);
+            api_del_entity(piece);
+        }
+        std::sort(volumes.begin(), volumes.end());
+        EXPECT_EQ(volumes, c.volumes);
+    }
+}
+
 TEST_F(BooleansTest, JoiningAndClearanceOfApartCubes) {
     SolidClass* a = Cube(1, Pt3D(0, 0, 0));
     SolidClass* b = Cube(1, Pt3D(3, 0, 0));

@@ -4,6 +4,7 @@
 #include "modeling/acis/gei_heal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,10 +156,63 @@ TEST_F(HealTest, ZeroTolerancesTakeTheShortcuts) {
         EXPECT_EQ(do_hh_heal(&inputs, options, &out), 1);
         ASSERT_NE(out, nullptr);
         Keep(out);
+        // Only a full pass empties the caller's list.
+        ASSERT_EQ(inputs.count(), 1);
+        EXPECT_EQ(inputs[0], splined);
         long other = 0, analytic = 0;
         GetFaceTypes(out, &other, &analytic);
         EXPECT_EQ(analytic, c.analyticAfter);
         EXPECT_EQ(other + analytic, 6);
+    }
+}
+
+TEST_F(HealTest, RebuildingGeometryMeetsTheNeighbouringSurfacesAcrossTheGaps) {
+    // The faces of a unit cube each shrunk to 0.99 about its middle: stitching bridges the gaps
+    // (0.007 to 0.01) with tolerant edges and vertices; rebuilding meets the planes again, so
+    // the corners are the cube's and nothing is tolerant any more. A corner that would move
+    // farther than the heal tolerance stays where stitching put it.
+    struct Case {
+        const char* name;
+        double healTolerance;
+        double volume;
+        bool onThePlanes;
+    };
+    for (const Case& c : {Case{"rebuilt", 0.1, 1.0, true}, Case{"not rebuilt", 0.0, 0.9801, false},
+                          Case{"gaps beyond the heal tolerance", 0.002, 0.9801, false}}) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST inputs = LooseSheets(6), results;
+        for (int i = 0; i < inputs.count(); ++i) {
+            SPAbox box;
+            ASSERT_TRUE(api_get_entity_box(inputs[i], box).ok());
+            const SPAvector middle = box.mid() - SPAposition(0, 0, 0);
+            ASSERT_TRUE(api_apply_transf(inputs[i], translate_transf(-middle) * scale_transf(0.99) *
+                                                        translate_transf(middle))
+                            .ok());
+        }
+        StitchOptions options;
+        options.stitchTolerance = 0.1;
+        options.healTolerance = c.healTolerance;
+        options.check = 1;
+        ASSERT_EQ(GEI_HealBody(&inputs, &results, options), 1);
+        ASSERT_EQ(results.count(), 1);
+        auto* healed = Keep(static_cast<BODY*>(results[0]));
+        EXPECT_NEAR(Volume(healed), c.volume, 1e-6);
+        const std::vector<ENTITY*> vertices = gei_test::Listed(api_get_vertices, healed);
+        EXPECT_EQ(vertices.size(), 8u);
+        EXPECT_EQ(gei_test::Edges(healed).size(), 12u);
+        SPAtransf placed;
+        GEI_GetXForm(healed, &placed);
+        for (ENTITY* v : vertices) {
+            const SPAposition p = static_cast<VERTEX*>(v)->position() * placed;
+            for (double x : {p.x(), p.y(), p.z()})
+                EXPECT_EQ(std::fabs(std::fabs(x) - 0.5) < 1e-6, c.onThePlanes) << x;
+            EXPECT_NE(is_TVERTEX(static_cast<VERTEX*>(v)), c.onThePlanes);
+        }
+        for (ENTITY* e : gei_test::Edges(healed))
+            EXPECT_NE(is_TEDGE(static_cast<EDGE*>(e)), c.onThePlanes);
+        std::vector<long> ids = Ids(Faces(healed));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<long>{1, 2, 3, 4, 5, 6}));
     }
 }
 

@@ -301,6 +301,61 @@ TEST_F(LocalOps, PartingLineByCurvesDraftsBothSides) {
     EXPECT_EQ(boxes[0].title, GEI_String(33));
 }
 
+TEST_F(LocalOps, PartingLineByCurvesFindsItsEdgesOnAPlacedBody) {
+    // The 2-cube placed by its body's transform (as the tools place their primitives) or with
+    // the placement folded into its geometry; the loop drawn round its middle in the drawing.
+    const double frustum = (4 + std::pow(2 + 2 * kTan5, 2) + 2 * (2 + 2 * kTan5)) / 3;
+    struct Case {
+        const char* name;
+        SPAtransf placement;
+        bool folded;
+        Pt3D middle;
+    };
+    const Case cases[] = {
+        {"lifted onto the ground", translate_transf(SPAvector(0, 0, 1)), false, {0, 0, 1}},
+        {"moved along x", translate_transf(SPAvector(3, 0, 0)), false, {3, 0, 0}},
+        {"turned on its side and lifted",
+         rotate_transf(M_PI / 2, SPAvector(1, 0, 0)) * translate_transf(SPAvector(0, 0, 1)),
+         false,
+         {0, 0, 1}},
+        {"lifted, folded into the geometry", translate_transf(SPAvector(0, 0, 1)), true, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        BODY* block = gei_test::Block(2, 2, 2);
+        ASSERT_TRUE(api_apply_transf(block, c.placement).ok());
+        SolidClass* cube = MakeSolid("cube", block);
+        if (c.folded) {
+            ASSERT_EQ(GEI_PushTransforms(cube), 1);
+        }
+        SPAtransf placed;
+        GEI_GetXForm(BodyOf(cube), &placed);
+        EXPECT_EQ(placed.identity(), c.folded);
+        SolidClass* f = MakeSolid("parting");
+        f->data.XAxis = Pt3D(0, 0, 1);
+        f->data.D1 = 5;
+        f->data.D2 = 5;
+        Points(f, {0, 0, 0}, {0, 0, 0});
+        kvoList curves;
+        const Pt3D m = c.middle;
+        const Pt3D ring[5] = {m + Pt3D(-1, -1, 0), m + Pt3D(1, -1, 0), m + Pt3D(1, 1, 0),
+                              m + Pt3D(-1, 1, 0), m + Pt3D(-1, -1, 0)};
+        for (int i = 0; i < 4; ++i)
+            curves.Add(Line(ring[i], ring[i + 1]));
+        ASSERT_EQ(GEI_SolidPartingLine(cube, &curves, nullptr, f), 1)
+            << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), 2 * frustum, 1e-5);
+        // Both ends widened away from the parting line, which stays where it was drawn.
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(BodyOf(f), box).ok());
+        EXPECT_NEAR(box.mid().x(), m.x, 1e-6);
+        EXPECT_NEAR(box.mid().z(), m.z, 1e-6);
+        EXPECT_NEAR(box.high().x() - box.low().x(), 2 + 2 * kTan5, 1e-6);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 TEST_F(LocalOps, PartingLineBySurfaceDraftsTheFacesOfEachNewEdge) {
     SolidClass* cube = Cube();
     FACE* face = nullptr;

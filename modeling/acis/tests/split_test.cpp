@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "modeling/acis/gei_booleans.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_measure.h"
@@ -23,6 +25,10 @@ namespace {
 
 class Splits : public gei_test::GeiTest {
 protected:
+    void TearDown() override {
+        GEI_BooleanAttemptSeamSlot() = nullptr;
+        gei_test::GeiTest::TearDown();
+    }
     SolidClass* BlockAt(double x, double y, double z, Pt3D centre) {
         BODY* b = gei_test::Block(x, y, z);
         EXPECT_TRUE(
@@ -65,8 +71,32 @@ protected:
     }
 };
 
+TEST_F(Splits, ASolidSplitByAnotherTakesTheCellsOfTheNonRegularUnion) {
+    // Two 2-cubes overlapping in a unit cube; the filter drops the tool's cell outside the
+    // first solid.
+    struct Case {
+        const char* name;
+        short filter;
+        std::vector<double> volumes;
+    };
+    for (const Case& c : {Case{"unfiltered", 0, {1, 7, 7}}, Case{"filtered", 1, {1, 7}}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* a = BlockAt(2, 2, 2, Pt3D(0, 0, 0));
+        SolidClass* b = BlockAt(2, 2, 2, Pt3D(1, 1, 1));
+        kvoList pieces;
+        EXPECT_EQ(GEI_SolidSplitSolid(a, b, c.filter, &pieces), 1);
+        EXPECT_EQ(Volumes(pieces), c.volumes);
+        EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(a))), 8, 1e-9);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 TEST_F(Splits, ASolidSplitByAnotherGivesEveryLumpOfTheThreeParts) {
-    // A bar cut across its middle by a block standing out of it on both sides.
+    // A bar cut across its middle by a block standing out of it on both sides, once the
+    // non-regular union has failed.
+    GEI_BooleanAttemptSeamSlot() = [](const char* op, int) {
+        return std::string(op) != "non-regular union";
+    };
     SolidClass* bar = BlockAt(4, 1, 1, Pt3D(0, 0, 0));
     SolidClass* cutter = BlockAt(1, 3, 3, Pt3D(0, 0, 0));
     kvoList pieces;
