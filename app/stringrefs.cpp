@@ -636,6 +636,12 @@ void Extract(const Scope& scope, size_t file, size_t function, Range r, int dept
         if (first.integer && first.value > 0) ids.emplace_back(first.value, first.line);
         return;
     }
+    // A table's field: its literals in the tables are ids.
+    if (const std::string field = FieldOf(t, r); !field.empty()) {
+        scope.files[file].idFields.insert(field);
+        scope.g.idFields.insert(field);
+        return;
+    }
     // A call: what the function returns.
     size_t name = r.first;
     if (r.second - r.first >= 4 && first.kind == Kind::Ident && Is(t[r.first + 1], "::") &&
@@ -739,23 +745,9 @@ std::vector<StringRef> StringRefScanner::Scan() const {
         }
     }
 
-    // The fetchers' calls: their ids, and the fields they read.
     std::vector<std::vector<Call>> calls(files.size());
-    for (size_t s = 0; s < files.size(); ++s) {
-        FileInfo& f = files[s];
-        calls[s] = CallsIn(f.t, {0, f.t.size()});
-        for (const Call& c : calls[s])
-            if (const std::set<size_t>* fetch = FetcherOf(f, g, c))
-                for (size_t index : *fetch)
-                    if (index < c.args.size()) {
-                        const std::string field = FieldOf(f.t, c.args[index]);
-                        if (!field.empty()) {
-                            f.idFields.insert(field);
-                            g.idFields.insert(field);
-                        }
-                    }
-    }
-
+    for (size_t s = 0; s < files.size(); ++s)
+        calls[s] = CallsIn(files[s].t, {0, files[s].t.size()});
     Scope scope{
         files, g, std::vector<std::map<std::string, std::vector<size_t>>>(files.size()), {}};
     for (size_t s = 0; s < files.size(); ++s)
@@ -765,17 +757,19 @@ std::vector<StringRef> StringRefScanner::Scan() const {
             if (def.global) scope.shared[def.name].emplace_back(s, d);
         }
 
+    // The fetchers' calls: their ids, and the table fields they read; then the tables.
+    std::vector<std::vector<std::pair<unsigned long, int>>> ids(files.size());
+    for (size_t s = 0; s < files.size(); ++s)
+        for (const Call& c : calls[s])
+            if (const std::set<size_t>* fetch = FetcherOf(files[s], g, c))
+                for (size_t index : *fetch)
+                    if (index < c.args.size())
+                        Extract(scope, s, EnclosingFunction(files[s], c.name), c.args[index], 0,
+                                ids[s]);
     std::vector<StringRef> refs;
     for (size_t s = 0; s < files.size(); ++s) {
         const FileInfo& f = files[s];
         const std::vector<Token>& t = f.t;
-        std::vector<std::pair<unsigned long, int>> ids;
-        for (const Call& c : calls[s])
-            if (const std::set<size_t>* fetch = FetcherOf(f, g, c))
-                for (size_t index : *fetch)
-                    if (index < c.args.size())
-                        Extract(scope, s, EnclosingFunction(f, c.name), c.args[index], 0, ids);
-
         // Tables: TYPE NAME[...] = {{...}, ...}, std::array<TYPE, N> NAME = {{{...}, ...}}.
         for (size_t i = 1; i + 1 < t.size(); ++i) {
             if (t[i].kind != Kind::Ident) continue;
@@ -825,11 +819,11 @@ std::vector<StringRef> StringRefScanner::Scan() const {
                     }
                     if (!fields.count(member) || v.second - v.first != 1) continue;
                     if (t[v.first].integer && t[v.first].value > 0)
-                        ids.emplace_back(t[v.first].value, t[v.first].line);
+                        ids[s].emplace_back(t[v.first].value, t[v.first].line);
                 }
             }
         }
-        for (auto const& [id, line] : ids)
+        for (auto const& [id, line] : ids[s])
             refs.push_back(StringRef{static_cast<unsigned>(id), *f.path, line});
     }
     std::sort(refs.begin(), refs.end(), [](const StringRef& a, const StringRef& b) {

@@ -58,6 +58,13 @@ TEST(StringRefs, EveryFormOfAnIdHandedToAFetcherIsFound) {
                     "constexpr Item kItems[] = {{1050, 1336, 1337, \"Primitives\"}};\n"
                     "void f(int i) { Add(SS_Text(kItems[i].label), SS_Text(kItems[i].help)); }"}},
          {1336, 1337}},
+        {"a table's field that a function returns for a fetcher",
+         {{"a.cpp", "struct Unit { short unit; unsigned name, abbreviation; };\n"
+                    "static const Unit kUnits[] = {{1, 4078, 4079}, {2, 4076, 4077}};\n"
+                    "unsigned NameOf(short u) { for (const Unit& r : kUnits) if (r.unit == u)\n"
+                    "  return r.name; return 4074; }\n"
+                    "void f(short u) { SS_Text(NameOf(u)); }"}},
+         {4074, 4076, 4078}},
         {"what a function returns and what a variable is given",
          {{"a.cpp", "unsigned TypeId(short t) { switch (t) { case 1: return 3616; "
                     "default: return t == 9 ? 3617 : 3618; } }\n"
