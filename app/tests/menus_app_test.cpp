@@ -72,7 +72,7 @@ bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-class Menus : public RunningApp {
+class MenuBarApp : public RunningApp {
 protected:
     // The commands the table ran, recorded by its in-stream hook.
     static std::vector<std::pair<short, short>>& Ran() {
@@ -95,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(Menus, EveryItemHasTextAndEveryItemThatCanBeChosenHasACommand) {
+TEST_F(MenuBarApp, EveryItemHasTextAndEveryItemThatCanBeChosenHasACommand) {
     onStarted = [] {
         for (kvoMenuBar* bar : {menuBar, menuBarSmall}) {
             const std::vector<Shown> entries = Entries(bar);
@@ -121,7 +121,7 @@ TEST_F(Menus, EveryItemHasTextAndEveryItemThatCanBeChosenHasACommand) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(Menus, NoTwoItemsShareACommandKey) {
+TEST_F(MenuBarApp, NoTwoItemsShareACommandKey) {
     onStarted = [] {
         for (kvoMenuBar* bar : {menuBar, menuBarSmall}) {
             std::map<int, std::string> taken;
@@ -138,7 +138,7 @@ TEST_F(Menus, NoTwoItemsShareACommandKey) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(Menus, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
+TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
     Step([this] {
         // A selection enables the selection commands, but not those that are not built yet.
         LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
@@ -158,7 +158,7 @@ TEST_F(Menus, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(Menus, UndoAndRedoNameTheCommandTheyTakeBackAndRestore) {
+TEST_F(MenuBarApp, UndoAndRedoNameTheCommandTheyTakeBackAndRestore) {
     // The line tool of the tools palette, then two clicks.
     Step([this] {
         script.PostMouseDown(2 + 17, short(76 + 24 + 12));
@@ -190,7 +190,7 @@ TEST_F(Menus, UndoAndRedoNameTheCommandTheyTakeBackAndRestore) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(Menus, BothAboutItemsNameTheProgramAndItsBuild) {
+TEST_F(MenuBarApp, BothAboutItemsNameTheProgramAndItsBuild) {
     Step([this] {
         // The application menu's one item, under its title at the left of the strip.
         Rect title;
@@ -210,7 +210,7 @@ TEST_F(Menus, BothAboutItemsNameTheProgramAndItsBuild) {
     }
 }
 
-TEST_F(Menus, ObjectCountsNameEachKindUnderTheirTitle) {
+TEST_F(MenuBarApp, ObjectCountsNameEachKindUnderTheirTitle) {
     Step([this] {
         Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
         Line(Pt3D(0, 1, 0), Pt3D(2, 1, 0));

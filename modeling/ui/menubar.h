@@ -217,10 +217,10 @@ public:
         return 1;
     }
     short SetEnabled(int position, short on) {
+        // A sub-menu's entry follows its maintainer; the items in it keep their own state.
         if (on && position >= 1 && position <= static_cast<int>(m_entries.size())) {
             const Entry& e = m_entries[static_cast<size_t>(position - 1)];
-            if ((e.kind == 4 && e.sub->Unbuilt()) || (e.kind != 4 && MENU_IsUnbuilt(e.item->Cmd())))
-                on = 0;
+            if (e.kind != 4 && MENU_IsUnbuilt(e.item->Cmd())) on = 0;
         }
         return SYS_EnableMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
