@@ -55,6 +55,7 @@
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/expeval/expeval.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/journalhooks.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
@@ -335,7 +336,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
     kvoDraftAsstPrefsGroup{};
-    SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, "About Quillmark...");
+    const std::string about = std::string("About ") + kvoAppTitle + "...";
+    SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, about.c_str());
+    // The application menu's items run through the command table like every other item.
+    SYS_SetCommandHandler([](short menu, short item) { instream_options(menu, item); });
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
@@ -445,6 +449,7 @@ int SHELL_ShutDown() {
         if (kvoWindowClass* w = WINDOW_AtSlot(slot)) WINDOW_Destroy(w->id);
     PromptWindowId = StatusWindowId = -1;
     PROMPT_CleanUp();
+    SYS_SetCommandHandler(nullptr);
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();

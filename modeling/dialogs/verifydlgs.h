@@ -56,8 +56,12 @@ inline short DLG_ShowVerify(VerifyReport& report) {
                       i < report.units.size() ? report.units[i].c_str() : "");
         text += buf;
     }
-    for (std::string const& line : report.lines)
+    // A tab parts a label from its value: the box shows it as a colon.
+    for (std::string line : report.lines) {
+        for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t'))
+            line.replace(tab, 1, ": ");
         text += line + "\r";
+    }
     if (report.kind == VerifyDialog::Coordinates) {
         std::snprintf(buf, sizeof buf, "%.6g, %.6g, %.6g", report.point.x, report.point.y,
                       report.point.z);
@@ -127,10 +131,12 @@ inline short DLG_MassProperties2D(EntData* object, double const values[13], cons
     r.units = {symbol ? symbol : ""};
     return DLG_ShowVerify(r);
 }
-// The drawing's objects counted by kind, one line each.
-inline short DLG_ObjectCount(std::vector<std::string> const& lines) {
+// The drawing's objects counted by kind under the dialog's title, one "label<TAB>count" line
+// each.
+inline short DLG_ObjectCount(std::string const& title, std::vector<std::string> const& lines) {
     VerifyReport r;
     r.kind = VerifyDialog::ObjectCount;
+    r.title = title;
     r.lines = lines;
     return DLG_ShowVerify(r);
 }

@@ -22,41 +22,60 @@
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/tball.h"
+#include "modeling/ui/unbuilt.h"
 #include "modeling/undo/undo.h"
 
 namespace {
 
+// The Edit menu's commands by item.
+struct EditCommand {
+    short item;
+    void (*run)();
+};
+constexpr EditCommand kEditCommands[] = {
+    {1,
+     [] {
+         UNDO_UndoCmd(0);
+         NewOption = 1;
+     }},
+    {2,
+     [] {
+         UNDO_RedoCmd(0);
+         NewOption = 1;
+     }},
+    {4,
+     [] {
+         ENTLIST_Cut(1);
+         NewOption = 1;
+     }},
+    {5, [] { ENTLIST_Copy(0); }},
+    {6,
+     [] {
+         ENTLIST_Copy(2);
+         NewOption = 1;
+     }},
+    {7, [] { ENTLIST_Paste(globals && globals->m_shiftKey ? 2 : 1); }},
+};
+
+const EditCommand* EditCommandOf(short item) {
+    for (const EditCommand& c : kEditCommands)
+        if (c.item == item) return &c;
+    return nullptr;
+}
+
 void EditMenu(short item) {
-    switch (item) {
-    case 1:
-        UNDO_UndoCmd(0);
-        NewOption = 1;
-        break;
-    case 2:
-        UNDO_RedoCmd(0);
-        NewOption = 1;
-        break;
-    case 4:
-        ENTLIST_Cut(1);
-        NewOption = 1;
-        break;
-    case 5:
-        ENTLIST_Copy(0);
-        break;
-    case 6:
-        ENTLIST_Copy(2);
-        NewOption = 1;
-        break;
-    case 7:
-        ENTLIST_Paste(globals && globals->m_shiftKey ? 2 : 1);
-        break;
-    default:
-        break;
-    }
+    if (const EditCommand* c = EditCommandOf(item)) c->run();
+}
+
+// The View items with a command of their own.
+bool ViewHas(short item) {
+    return item == 1 || (item >= 3 && item <= 10) || (item >= 12 && item <= 15) ||
+           (item >= 22 && item <= 30) || item == 17 || item == 20 || item == 34 || item == 35 ||
+           (item >= 60 && item <= 64) || item == 67 || item == 68;
 }
 
 void ViewMenu(short item) {
-    if (!curDrawView) return;
+    if (!curDrawView || !ViewHas(item)) return;
     if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
         curDrawView->Change(item == 1 ? 1000 : item);
     else if (item >= 3 && item <= 10)
@@ -172,4 +191,39 @@ void instream_options(short menuId, short item) {
         break;
     }
     if (globals) globals->CallExecuteInstreamCmd(menuId, item, 0);
+}
+
+bool INSTREAM_HasCommand(short menuId, short item) {
+    if (MENU_IsUnbuilt(menuId, item)) return false;
+    switch (menuId) {
+    case 129:
+        return menu_FileHas(item);
+    case 130:
+        return EditCommandOf(item) != nullptr;
+    case 132:
+        return ViewHas(item);
+    case 166:
+        return item == 2 || item == 3;
+    case 202:
+        return item == 7 || item == 8 || item == 9 || (item >= 11 && item <= 13);
+    // Whole menus, each handed to its own subsystem.
+    case 133:
+    case 134:
+    case 137:
+    case 138:
+    case 142:
+    case 147:
+    case 187:
+    case 188:
+    case 189:
+    case 190:
+    case 191:
+    case 192:
+    case 204:
+    case 207:
+    case 208:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -447,7 +447,8 @@ kvoMenu* mbar_Window() {
     AddRows(window, 138, kWindowRows);
     // Checked while the render library window is shown; choosing it does nothing.
     window->AddItem(new kvoMenuItem(Label(3164).c_str(), 138 * 256 + 15, 0, 0, nullptr, 0, 0));
-    AddItem(window, 138, 16, "Quillmark Explorer", 'L');
+    // Ctrl+L is the Layout menu's Layers: two items never share a key.
+    AddItem(window, 138, 16, "Quillmark Explorer", 0);
     constexpr Row kWindowRows2[] = {
         {18, 1731, 'I'}, {17, 1724, 0}, {19, 1820, 0},  {20, 4430, 0}, {21, 5203, 0}, {22, 4706, 0},
         {0, 0, 0},       {24, 4407, 0}, {123, 5543, 0}, {0, 0, 0},     {25, 1827, 0}, {0, 0, 0},

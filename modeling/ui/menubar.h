@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/unbuilt.h"
 #include "modeling/ui/uobj.h"
 
 #include <cstring>
@@ -46,6 +47,7 @@ public:
     kvoMenu* Menu() const { return m_menu; }
     kvoMenu* Submenu() const { return m_sub; }
     short Callback() const { return m_callback ? m_callback(m_data1, m_data2) : 0; }
+    kvoMenuCallback CallbackFunction() const { return m_callback; }
     // The item's user data: the two words its callback receives.
     unsigned Data1() const { return m_data1; }
     unsigned Data2() const { return m_data2; }
@@ -111,21 +113,26 @@ public:
     kvoMenu& operator=(const kvoMenu&) = delete;
 
     // Each add records the entry only when the platform appended it, so records and platform
-    // positions stay in step (a full menu refuses with 0).
+    // positions stay in step (a full menu refuses with 0). A command not built yet comes
+    // disabled.
     short AddItem(kvoMenuItem* item) {
         if (!item) return 0;
         char mods = 0;
         const char key = item->Shortcut(&mods);
-        return Append(1, item, nullptr, [&] {
+        const short added = Append(1, item, nullptr, [&] {
             return SYS_AddMenuItem(m_handle, item->Cmd(), item->Label() ? item->Label() : "", key);
         });
+        if (added && MENU_IsUnbuilt(item->Cmd())) item->SetEnabled(0);
+        return added;
     }
     short AddItem(kvoBitmapItem* item) {
         if (!item) return 0;
-        return Append(2, item, nullptr, [&] {
+        const short added = Append(2, item, nullptr, [&] {
             return SYS_AddBitmapMenuItem(m_handle, item->Cmd(),
                                          static_cast<short>(item->BmpHandle()));
         });
+        if (added && MENU_IsUnbuilt(item->Cmd())) item->SetEnabled(0);
+        return added;
     }
     short AddSeparatorItem() {
         auto* sep = new kvoSeparatorItem;
@@ -133,9 +140,11 @@ public:
     }
     short AddItem(kvoMenu* sub) {
         if (!sub) return 0;
-        return Append(4, nullptr, sub, [&] {
+        const short added = Append(4, nullptr, sub, [&] {
             return SYS_AddSubMenu(m_handle, sub->m_handle, sub->m_cmd, sub->m_label.c_str());
         });
+        if (added && sub->Unbuilt()) SetEnabled(IndexOf(sub), 0);
+        return added;
     }
 
     short CountItems() const { return static_cast<short>(SYS_CountMenuItems(m_handle)); }
@@ -208,8 +217,15 @@ public:
         return 1;
     }
     short SetEnabled(int position, short on) {
+        // A sub-menu's entry follows its maintainer; the items in it keep their own state.
+        if (on && position >= 1 && position <= static_cast<int>(m_entries.size())) {
+            const Entry& e = m_entries[static_cast<size_t>(position - 1)];
+            if (e.kind != 4 && MENU_IsUnbuilt(e.item->Cmd())) on = 0;
+        }
         return SYS_EnableMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
+    // Whether this whole menu waits for its subsystem.
+    bool Unbuilt() const { return !m_isRoot && MENU_IsUnbuilt(static_cast<short>(m_cmd >> 8), 0); }
     short SetChecked(int position, short on) {
         return SYS_CheckMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
@@ -280,6 +296,7 @@ inline kvoMenuItem::kvoMenuItem(kvoMenu* sub, unsigned command)
 }
 
 inline void kvoMenuItem::SetEnabled(short on) {
+    if (on && MENU_IsUnbuilt(m_cmd)) on = 0;
     if (m_menu) {
         const int pos = m_menu->IndexOf(this);
         if (pos > 0) SYS_EnableMenuItem(m_menu->Handle(), static_cast<unsigned>(pos), on);

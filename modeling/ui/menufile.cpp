@@ -239,3 +239,26 @@ void menu_File(short item) {
         break;
     }
 }
+
+bool menu_FileHas(short item) {
+    switch (item) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 22:
+    case 101:
+        return true;
+    default:
+        return item >= 24;
+    }
+}

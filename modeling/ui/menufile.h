@@ -6,6 +6,8 @@
 // 17 print layout, 18 page setup, 19 print, 20 print the window, 22 Quit, 101 convert a folder,
 // 24 and above the recent files).
 void menu_File(short item);
+// Whether menu_File has a command for item n.
+bool menu_FileHas(short item);
 // Reads "StartUP.dat" into the current drawing window, keeping the window's name and leaving
 // the drawing unchanged; nothing when there is no such file.
 void LoadStartupFile();

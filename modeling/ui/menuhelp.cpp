@@ -22,6 +22,7 @@
 #include "modeling/macfiles/sys_textcodec.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/appversion.h"
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/popup.h"
@@ -177,9 +178,9 @@ void menu_Help(short item) {
         }
     if (section.empty()) {
         if (item == 128) {
-            // The splash dialog is not built yet: the product and its version in a box.
-            const std::string about = std::string(kProduct) + " v" + kVersion;
-            SYS_AlertDialog(1, about.c_str(), "About");
+            // The splash window is not built yet: the program and its build in a box.
+            const std::string title = std::string("About ") + kvoAppTitle;
+            SYS_AlertDialog(1, APP_VersionLine().c_str(), title.c_str());
         }
         return;
     }

@@ -55,9 +55,18 @@ void CallerError(const char* what, int line) {
 
 // "%s%d": the command's menu text.
 std::string MenuText(const char* name, short id) {
-    char text[UNDO_NAME_SIZE + 16];
+    char text[UNDO_NAME_SIZE + 80];
     std::snprintf(text, sizeof text, "%s%d", name, id);
     return text;
+}
+
+// The command's name as the Undo item says it: the tables name most commands plainly ("Line"),
+// so the verb goes in front, and a blank keeps the name apart from the id that follows.
+std::string UndoPhrase(const char* name) {
+    const std::string verb = ENTU_StringText(kUndoWord);
+    const std::string plain = name ? name : "";
+    if (verb.empty() || plain.compare(0, verb.size(), verb) == 0) return plain;
+    return verb + " " + plain + " ";
 }
 
 void SetMenuText(short item, std::string const& text) {
@@ -602,7 +611,7 @@ void UndoList::SetUndoMenu(short reset) {
         SetMenuText(kUndoItem, ENTU_StringText(kNoUndoText));
         return;
     }
-    SetMenuText(kUndoItem, MenuText(m_topUndo->Name(), m_topUndo->CmdID()));
+    SetMenuText(kUndoItem, MenuText(UndoPhrase(m_topUndo->Name()).c_str(), m_topUndo->CmdID()));
 }
 
 void UndoList::SetRedoMenu(short reset) {
@@ -613,7 +622,8 @@ void UndoList::SetRedoMenu(short reset) {
     char name[UNDO_NAME_SIZE + 64];
     const std::string undoWord = ENTU_StringText(kUndoWord);
     const std::string redoWord = ENTU_StringText(kRedoWord);
-    STR_ReplaceString(m_topRedo->Name(), name, undoWord.c_str(), redoWord.c_str());
+    STR_ReplaceString(UndoPhrase(m_topRedo->Name()).c_str(), name, undoWord.c_str(),
+                      redoWord.c_str());
     SetMenuText(kRedoItem, MenuText(name, m_topRedo->CmdID()));
 }
 

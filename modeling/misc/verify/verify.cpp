@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -554,23 +555,55 @@ void verify_properties() {
 
 // ---- Object counts and checks
 
+namespace {
+
+// The object counts' rows: the row's label and the entity types it counts.
+struct CountRow {
+    unsigned label;
+    EntType types[3];
+};
+constexpr CountRow kCountRows[] = {
+    {2782, {ENT_CIRCLE}},
+    {2783, {ENT_AUXVIEW}},
+    {2784, {ENT_CONIC}},
+    {2785, {ENT_HATCH}},
+    {2786, {ENT_DECAL}},
+    {2787, {ENT_DIMEN, ENT_OLDDIMEN}},
+    {2788, {ENT_ELLIPSE}},
+    {2789, {ENT_GROUP}},
+    {2790, {ENT_LIGHT}},
+    {2791, {ENT_LINE}},
+    {2792, {ENT_MESH}},
+    {2793, {ENT_PICT}},
+    {2794, {ENT_POINT}},
+    {2795, {ENT_POLY}},
+    {2796, {ENT_SPLINE, ENT_ACURVE, ENT_BSPL}},
+    {2797, {ENT_SOLID}},
+    {2798, {ENT_SURF, ENT_ASURF}},
+    {2799, {ENT_SYMBOL}},
+    {2800, {ENT_TEXT}},
+};
+constexpr unsigned kObjectCountsTitle = 2781;
+
+} // namespace
+
 void verify_object_counts() {
-    // By kind, in kind order; the name is the kind's own text.
-    std::map<std::pair<short, short>, std::pair<std::string, long>> counts;
+    // Every live object that stands on its own (not a member of another), hidden ones too.
+    long counts[std::size(kCountRows)] = {};
     if (thelist)
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->CheckFlags()) {
-                auto& [name, n] = counts[{e->m_flags.type, e->m_flags.subtype}];
-                if (n++ == 0) {
-                    char text[255] = {};
-                    ENTU_TypeToStr(e->m_flags.type, e->m_flags.subtype, text, sizeof text, 0);
-                    name = text;
-                }
-            }
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted != 0 || e->m_flags.membership != 0) continue;
+            for (size_t row = 0; row < std::size(kCountRows); ++row)
+                for (EntType type : kCountRows[row].types)
+                    if (type != ENT_ANY && e->m_flags.type == type) ++counts[row];
+        }
+    // The rows that count something, each "label<TAB>count".
     std::vector<std::string> lines;
-    for (auto const& [kind, entry] : counts)
-        lines.push_back(entry.first + "\t" + std::to_string(entry.second));
-    DLG_ObjectCount(lines);
+    for (size_t row = 0; row < std::size(kCountRows); ++row)
+        if (counts[row] > 0)
+            lines.push_back(Text(kCountRows[row].label) + "\t" + std::to_string(counts[row]));
+    DLG_ObjectCount(Text(kObjectCountsTitle), lines);
 }
 
 void verify_check_objects() {

@@ -1,6 +1,7 @@
 // The undo list: the command bracket, undo and redo of commands, the stacks, the menu texts and
 // the command counter.
 
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/core/undohooks.h"
@@ -224,6 +225,32 @@ TEST_F(UndoListTest, TheCommandCounterStartsAgainAtOnePast32767) {
     EXPECT_EQ(undo->TopUndoCmd()->CmdID(), 1);
     EXPECT_EQ(undo->Invariant(), 1);
     EXPECT_EQ(menus_.Text(kEdit, 1), "Wrapped1");
+}
+
+TEST_F(UndoListTest, TheEditItemsSayUndoAndRedoWithTheCommandsName) {
+    TestStringTable strings({{1618, "Undo"}, {3771, "Undo"}, {3984, "Redo"}, {3985, "Redo"}});
+    struct Case {
+        const char* name;
+        const char* undoText;
+        const char* redoText;
+    };
+    // Plain names get the verb; a name that says it already keeps its own words.
+    const Case cases[] = {
+        {"Line", "Undo Line 1", "Redo Line 1"},
+        {"Undo Material ", "Undo Material 2", "Redo Material 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditPoint(c.name, Ent(), Pt3D(1, 0, 0));
+        EXPECT_EQ(menus_.Text(kEdit, 1), c.undoText);
+        ASSERT_EQ(UNDO_UndoCmd(0), 1);
+        EXPECT_EQ(menus_.Text(kEdit, 2), c.redoText);
+        EXPECT_EQ(menus_.Text(kEdit, 1), "Undo") << "nothing left to undo";
+        ASSERT_EQ(UNDO_RedoCmd(0), 1);
+        EXPECT_EQ(menus_.Text(kEdit, 1), c.undoText);
+        EXPECT_EQ(menus_.Text(kEdit, 2), "Redo") << "nothing left to redo";
+        undo->Clear();
+    }
 }
 
 TEST_F(UndoListTest, ClearEmptiesBothStacksAndResetsTheMenus) {

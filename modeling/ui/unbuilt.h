@@ -1,0 +1,103 @@
+#pragma once
+// The menu commands whose subsystems are not built yet. Their items are shown disabled, so that
+// choosing one never silently does nothing; the issue that builds a command removes its row.
+// Header-only, like the menu bar that applies it.
+
+struct MenuCommandRef {
+    short menuId;
+    short item; // 0: every item of the menu
+};
+
+inline constexpr MenuCommandRef kUnbuiltCommands[] = {
+    // File: import, export, convert files, preferences, keyboard shortcuts, drawing size.
+    {129, 9},
+    {129, 10},
+    {129, 101},
+    {129, 14},
+    {129, 15},
+    {129, 17},
+    // Edit: select all, chain select, selectable points, change direction, resolution, layer
+    // and object type, simplify, show points, resolve and remove links.
+    {130, 9},
+    {130, 10},
+    {130, 11},
+    {130, 13},
+    {130, 14},
+    {130, 15},
+    {130, 16},
+    {130, 17},
+    {130, 19},
+    {130, 21},
+    {130, 23},
+    // Layout: the layer commands, the drawing set-up wizard, grouping and stacking order.
+    {131, 1},
+    {131, 2},
+    {131, 3},
+    {131, 4},
+    {131, 13},
+    {141, 0},
+    {183, 0},
+    // View: new view, named views, show axis, shade options, show grid, the user-view lists.
+    {132, 17},
+    {132, 20},
+    {132, 32},
+    {132, 35},
+    {132, 117},
+    {140, 0},
+    {148, 0},
+    // Planes: new named work plane.
+    {133, 11},
+    // Pen: arrowhead size, hatching, pen styles, other weight, other pattern, user styles.
+    {134, 8},
+    {134, 12},
+    {134, 13},
+    {187, 1},
+    {189, 15},
+    {190, 13},
+    {207, 0},
+    {208, 0},
+    // The Text and Dimension menus with their sub-menus.
+    {135, 0},
+    {144, 0},
+    {146, 0},
+    {156, 0},
+    {136, 0},
+    {163, 0},
+    {174, 0},
+    {175, 0},
+    {176, 0},
+    {177, 0},
+    {178, 0},
+    {179, 0},
+    {180, 0},
+    {181, 0},
+    {184, 0},
+    {185, 0},
+    {186, 0},
+    {195, 0},
+    // Verify: angle and distance measuring, curvature settings.
+    {137, 2},
+    {137, 3},
+    {137, 14},
+    // Window: snaps, render library, explorer, select mask, edit object, equations, attributes.
+    {138, 14},
+    {138, 15},
+    {138, 16},
+    {138, 17},
+    {138, 18},
+    {138, 21},
+    {138, 22},
+};
+
+// Whether the command (menu id, item) waits for its subsystem; item 0 asks about the whole menu.
+inline bool MENU_IsUnbuilt(short menuId, short item) {
+    for (const MenuCommandRef& c : kUnbuiltCommands)
+        if (c.menuId == menuId && (c.item == 0 || c.item == item)) return true;
+    return false;
+}
+
+// The same for a command id (menu id x 256 + item).
+inline bool MENU_IsUnbuilt(unsigned command) {
+    return command != 0 &&
+           MENU_IsUnbuilt(static_cast<short>(command >> 8), static_cast<short>(command & 0xFF));
+}
