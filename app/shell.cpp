@@ -384,6 +384,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     JOURNAL_InstallHooks();
 
     CPUIO_Install();
+    // The palettes come after the first drawing, which leaves their column free.
+    WINDOW_paletteColumnAhead = MENU_ToolsColumnRight();
     WINDOW_AddDrawing(1);
     LoadStartupFile();
     // The palettes' button pictures, then the palettes (the modeler session is already up).

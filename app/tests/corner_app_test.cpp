@@ -22,6 +22,8 @@ namespace {
 class CornerApp : public RunningApp {
 protected:
     void ClickLocal(short x, short y) {
+        // The conversion is the current port's: a palette's after a tool was picked.
+        SYS_SetCurrentWindow(CurrentId(), 0);
         SYS_LocalToGlobal(CurrentId(), &x, &y);
         script.PostMove(x, y);
         script.PostMouseDown(x, y);

@@ -1,14 +1,21 @@
 // The palettes of the running application: the tools palette after start-up, picks made with
 // the mouse through the event seam, the fly-outs' and the view tools' picks, the hide/show
-// palette, and the Window menu's palette commands.
+// palette, the Window menu's palette commands, the palettes floating above the drawings, their
+// pictures and their tips.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/globals/inputslots.h"
+#include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
@@ -16,6 +23,8 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
+
+#include <set>
 
 namespace {
 
@@ -46,6 +55,51 @@ protected:
         PopUpClass* p = nullptr;
         POPUP_GetPopup(menuId, &p);
         return p;
+    }
+    // The Window menu's row of an item as the screen shows it, and its position (separators
+    // counted); null and -1 when the menu has no such item.
+    static const SysMenuItem* WindowRow(short item, short* position = nullptr) {
+        kvoMenu* menu = menuBar->Menu()->FindMenu(138);
+        kvoMenuItem* it = menuBar->Menu()->FindItem(138 * 256 + static_cast<unsigned>(item));
+        const SysMenu* record = menu ? SYS_MenuRecord(menu->Handle()) : nullptr;
+        const int at = menu && it ? menu->IndexOf(it) : -1;
+        if (position) *position = static_cast<short>(at);
+        if (!record || at < 1 || at > static_cast<int>(record->items.size())) return nullptr;
+        return &record->items[static_cast<std::size_t>(at - 1)];
+    }
+    // Every visible floating window (palettes, the trackball) stands in front of every visible
+    // drawing window.
+    static bool FloatingAboveDrawings() {
+        bool drawingSeen = false;
+        for (const SysWindow* w : WM_Windows()) {
+            if (!w->visible) continue;
+            if (w->layer == SysLayer::Document) drawingSeen = true;
+            if (w->layer == SysLayer::Floating && drawingSeen) return false;
+        }
+        return true;
+    }
+    // The screen as the backend last showed it (nothing composed for the asking).
+    static uint32_t Shown(short h, short v) {
+        std::vector<uint32_t> pixels;
+        int w = 0, hgt = 0;
+        if (!SYS_Backend()->ReadScreen(&pixels, &w, &hgt) || h < 0 || v < 0 || h >= w || v >= hgt)
+            return 0;
+        return pixels[std::size_t(v) * std::size_t(w) + std::size_t(h)] & 0xFFFFFFu;
+    }
+    // Pixels of a picture's ink (blue, red, green strokes) in a screen rectangle.
+    static int InkPixels(short l, short t, short r, short b) {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        WM_Flush();
+        if (!SYS_Backend()->ReadScreen(&pixels, &w, &h)) return 0;
+        int ink = 0;
+        for (int y = std::max<int>(t, 0); y < std::min<int>(b, h); ++y)
+            for (int x = std::max<int>(l, 0); x < std::min<int>(r, w); ++x) {
+                const uint32_t p = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+                const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
+                if (std::max({red, green, blue}) - std::min({red, green, blue}) > 60) ++ink;
+            }
+        return ink;
     }
 };
 
@@ -417,6 +471,234 @@ TEST_F(Palettes, AHideRowHidesTheClickedLineAndUndoBringsItBack) {
         EXPECT_EQ(globals->m_menuItem, 0) << "the select tool is back";
         UNDO_UndoCmd(0);
         EXPECT_EQ(line->m_flags.shown, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
+    struct Case {
+        short item;
+        short menuId; // the palette's; 0 for a row with nothing built to show
+    };
+    const Case cases[] = {
+        {kToolsSlot, 100},       {kMeshSlot, 110},       {kSurfacesSlot, 120},
+        {kSolidsSlot, 130},      {kViewToolsSlot, 115},  {kAssemblySlot, 201},
+        {kHideShowSlot, 114},    {kDrawingViewsSlot, 0}, {kSnapFiltersSlot, 0},
+        {kRenderLibrarySlot, 0}, {kExplorerSlot, 0},     {kSelectMaskSlot, 0},
+        {kEditObjectSlot, 0},    {kUnfilledSlot, 0},     {kSketchSlot, 0},
+        {kEquationsSlot, 0},     {kAttributesSlot, 0},
+    };
+    // The tools palette is up from the start: its first pick hides it, the second shows it.
+    Step([this] {
+        short position = -1;
+        ASSERT_NE(WindowRow(kToolsSlot, &position), nullptr);
+        PickFromMenu(script, 138, position);
+    });
+    std::set<short> windows;
+    for (const Case& c : cases) {
+        Step([this, c] {
+            SCOPED_TRACE(c.item);
+            short position = -1;
+            const SysMenuItem* row = WindowRow(c.item, &position);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(row->text.empty()) << "every row says what it opens";
+            EXPECT_EQ(row->enabled, c.menuId != 0) << "rows with nothing to show are disabled";
+            EXPECT_FALSE(row->checked);
+            PickFromMenu(script, 138, position);
+        });
+        Step([c, &windows] {
+            SCOPED_TRACE(c.item);
+            const SysMenuItem* row = WindowRow(c.item);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->checked, c.menuId != 0);
+            if (c.menuId == 0) {
+                EXPECT_FALSE(globals->InputWinIsVisible(c.item));
+                return;
+            }
+            PopUpClass* p = Palette(c.menuId);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(globals->FindSysWinId(c.item), p->GetWindowID()) << "the row's own slot";
+            EXPECT_TRUE(Visible(p->GetWindowID()));
+            EXPECT_TRUE(p->IsShown());
+            windows.insert(p->GetWindowID());
+        });
+    }
+    Step([&windows] { EXPECT_EQ(windows.size(), 7u) << "each row its own palette"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, APaletteClosedByItsBoxIsUncheckedAndOnePickShowsItAgain) {
+    Step([] { instream_options(138, kSurfacesSlot); });
+    Step([this] {
+        ASSERT_TRUE(Visible(surface_popup->GetWindowID()));
+        const Rect box = WM_CloseBoxRect(SYS_WindowOfId(surface_popup->GetWindowID()));
+        script.PostMouseDown(static_cast<short>(box.left + 2), static_cast<short>(box.top + 2));
+        script.PostMouseUp(static_cast<short>(box.left + 2), static_cast<short>(box.top + 2));
+    });
+    Step([this] {
+        EXPECT_FALSE(Visible(surface_popup->GetWindowID()));
+        EXPECT_FALSE(WindowRow(kSurfacesSlot)->checked);
+        short position = -1;
+        WindowRow(kSurfacesSlot, &position);
+        PickFromMenu(script, 138, position);
+    });
+    Step([] {
+        EXPECT_TRUE(Visible(surface_popup->GetWindowID())) << "shown by the first pick";
+        EXPECT_TRUE(WindowRow(kSurfacesSlot)->checked);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, PressAndHoldOnAToolShowsItsFlyOutWithNoFurtherEvents) {
+    // The line tool's button, held still.
+    const short h = 2 + 17, v = 76 + 1 * 24 + 12;
+    bool shown = false;
+    int waits = 0;
+    Step([&] {
+        script.holding = [&] {
+            // What the screen shows while the button stays down: the fly-out beside the tool.
+            WindowRef flyout = TearWinId != 255 ? SYS_WindowOfId(TearWinId) : nullptr;
+            if (flyout && flyout->visible) {
+                // Its third button, over the drawing's white.
+                const short x = static_cast<short>(flyout->content.left + 2 * 30 + 15);
+                const short y = static_cast<short>(flyout->content.top + 12);
+                const uint32_t pixel = Shown(x, y);
+                shown = pixel != 0xFFFFFFu && pixel != 0;
+            }
+            return !shown && ++waits < 600;
+        };
+        script.PostMouseDown(h, v);
+    });
+    Step([&] {
+        EXPECT_TRUE(shown) << "the fly-out reached the screen during the hold";
+        EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(globals->m_menuItem, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, PalettesStayAboveTheDrawingWhateverBringsItForward) {
+    auto click = [this](Point p) {
+        script.PostMouseDown(p.h, p.v);
+        script.PostMouseUp(p.h, p.v);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a click on its title",
+         [click] {
+             const Rect strip = WM_StripRect(SYS_WindowOfId(CurrentId()));
+             click(Point{static_cast<short>(strip.top + 5), static_cast<short>(strip.left + 200)});
+         }},
+        {"its zoom box",
+         [click] {
+             const Rect box = WM_ZoomBoxRect(SYS_WindowOfId(CurrentId()));
+             click(Point{static_cast<short>(box.top + 3), static_cast<short>(box.left + 3)});
+         }},
+        {"closed, then a new one",
+         [this] {
+             script.PostKeyDown('w', 0, kModCmd);
+             script.PostKeyUp('w', 0, kModCmd);
+             script.PostKeyDown('n', 0, kModCmd);
+             script.PostKeyUp('n', 0, kModCmd);
+         }},
+    };
+    Step([] { instream_options(138, kSurfacesSlot); });
+    for (const Case& c : cases) {
+        Step(c.act);
+        Step([&c] {
+            SCOPED_TRACE(c.name);
+            ASSERT_GE(CurrentId(), 0);
+            EXPECT_TRUE(FloatingAboveDrawings());
+            // On the screen too: the tools palette's select button, not the drawing.
+            WM_Flush();
+            EXPECT_NE(Shown(2 + 17, 76 + 12), 0xFFFFFFu);
+            SysWindow* found = nullptr;
+            WM_FindWindow(Point{static_cast<short>(surface_popup->GetY() + 12),
+                                static_cast<short>(surface_popup->GetX() + 15)},
+                          &found);
+            EXPECT_EQ(found, SYS_WindowOfId(surface_popup->GetWindowID()));
+            WM_FindWindow(Point{450, 150}, &found);
+            kvoWindowClass* object = found ? SYS_GetWindowClass(found) : nullptr;
+            EXPECT_EQ(object ? object->kind : -1, kWinTrackBall);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, ANewDrawingIsPlacedClearOfThePaletteColumn) {
+    auto clear = [](const char* when) {
+        SCOPED_TRACE(when);
+        WindowRef tools = SYS_WindowOfId(tools_popup->GetWindowID());
+        WindowRef drawing = SYS_WindowOfId(CurrentId());
+        ASSERT_TRUE(tools && drawing);
+        EXPECT_GT(WM_OuterRect(drawing).left, WM_OuterRect(tools).right);
+    };
+    Step([clear] { clear("at start-up"); });
+    CommandKey('w');
+    CommandKey('n');
+    Step([clear] { clear("with no drawing open before"); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, TheModellingPalettesDrawTheirPictures) {
+    struct Case {
+        short item, menuId, buttons;
+    };
+    const Case cases[] = {
+        {kMeshSlot, 110, 4},
+        {kSurfacesSlot, 120, 5},
+        {kSolidsSlot, 130, 5},
+        {kAssemblySlot, 201, 4},
+    };
+    for (const Case& c : cases) {
+        Step([this, c] {
+            SCOPED_TRACE(c.menuId);
+            instream_options(138, c.item);
+            PopUpClass* p = Palette(c.menuId);
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p->GetNumItems(), c.buttons);
+            const kvoRect r = Content(p->GetWindowID());
+            for (short i = 0; i < c.buttons; ++i) {
+                SCOPED_TRACE(i);
+                const short top = static_cast<short>(r.top + 1 + 24 * i);
+                EXPECT_GT(InkPixels(r.left, top, static_cast<short>(r.left + 30),
+                                    static_cast<short>(top + 24)),
+                          12)
+                    << "a picture on the button";
+            }
+            instream_options(138, c.item);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Palettes, AToolTipAppearsWhenThePointerRestsOnATool) {
+    // The circle tool, reached in one move from the drawing.
+    const short h = 2 + 17, v = 76 + 3 * 24 + 12;
+    Step([this, h, v] {
+        SYS_UseManualClock(SYS_Timer(nullptr));
+        script.PostMove(500, 400);
+        script.PostMove(h, v);
+    });
+    Step([] { SYS_AdvanceManualClock(40); });
+    Step([] {
+        EXPECT_FALSE(SYS_ToolTipRect(nullptr)) << "not before the delay";
+        SYS_AdvanceManualClock(10);
+    });
+    Step([h, v] {
+        Rect tip;
+        EXPECT_TRUE(SYS_ToolTipRect(&tip)) << "after 0.8 seconds at rest";
+        EXPECT_EQ(tip.left, h);
+        EXPECT_EQ(tip.top, v + 16);
+        EXPECT_STRNE(POPUP_ToolTipText(), "");
+        SYS_UseSystemClock();
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -67,8 +67,11 @@ protected:
         const uint32_t background = pixels[size_t(5) * size_t(w) + 5] & 0xFFFFFF;
         for (Shown const& s : shown) {
             SCOPED_TRACE(s.name);
+            // The block's middle lies on its near vertical edge in this view, which the edged
+            // mode draws in the background's white: its top face's middle is looked at.
+            const bool block = std::string(s.name) == "block";
             short x = 0, y = 0;
-            curview->ModToWin(s.centre, &x, &y);
+            curview->ModToWin(block ? s.centre + Pt3D(0, 0, 1.25) : s.centre, &x, &y);
             ASSERT_TRUE(x > 2 && y > 2 && x < w - 2 && y < h - 2) << "in the window";
             long filled = 0;
             for (int dy = -2; dy <= 2; ++dy)

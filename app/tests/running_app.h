@@ -18,6 +18,7 @@
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_backend_headless.h"
+#include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_pending.h"
@@ -47,6 +48,10 @@ public:
     std::deque<std::function<void()>> steps;
     bool armed = false;
     bool forced = false;
+    // A press held still: while set, a wait for the release finds the button down with nothing
+    // arriving, a tick passing each time, for as long as it answers true; then the button is
+    // let go where the pointer is.
+    std::function<bool()> holding;
 
     // Ready for another run of the application.
     void Reset() {
@@ -72,6 +77,17 @@ public:
             NewOption = 1;
         }
         return SysEventQueue::Next(e, sleepTicks);
+    }
+
+    bool StillDown() override {
+        if (!holding || !Button() || Pending() > 0) return SysEventQueue::StillDown();
+        if (holding()) {
+            SYS_Delay(1);
+            return true;
+        }
+        holding = nullptr;
+        PostMouseUp(Mouse().h, Mouse().v);
+        return false;
     }
 
 private:

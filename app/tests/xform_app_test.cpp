@@ -43,6 +43,8 @@ namespace {
 class XFormApp : public RunningApp {
 protected:
     void ClickLocal(short x, short y, unsigned short mods = 0) {
+        // The conversion is the current port's: a palette's after a tool was picked.
+        SYS_SetCurrentWindow(CurrentId(), 0);
         SYS_LocalToGlobal(CurrentId(), &x, &y);
         script.PostMove(x, y, mods);
         script.PostMouseDown(x, y, mods);

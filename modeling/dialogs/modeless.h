@@ -6,6 +6,13 @@
 
 class kvoSelection;
 
+// Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; none does yet, so
+// their rows are shown disabled.
+inline bool DLG_IsBuilt(short windowItem) {
+    (void)windowItem;
+    return false;
+}
+
 inline void DLG_SnapFilters(short how) {
     (void)how;
 }

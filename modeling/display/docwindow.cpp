@@ -3,6 +3,7 @@
 
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -13,6 +14,7 @@
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
@@ -30,6 +32,8 @@ kvoDrawWindowClass* gDocumentOwner = nullptr;
 constexpr short kFrameTop = 16, kFrameSide = 7, kFrameBottom = 10;
 // The prompt window lies at y 20 to 61, the status window at the bottom 42 pixels.
 constexpr short kPromptBottom = 61, kStatusHeight = 42;
+// The gap drawings keep from the palettes' column.
+constexpr short kPaletteGap = 2;
 // A new window placed on one whose left or top passes this goes to (50, 84) instead.
 constexpr short kPlaceLimit = 370;
 
@@ -55,12 +59,23 @@ void EnableFileItem(short item, short on) {
     if (menuBar) menuBar->EnableItem(129, item, on);
 }
 
-// The screen area free of the menu strip, the prompt and the status window, as a content
-// rectangle inside the window frame.
+// Where the palettes' column at the left of the screen ends: the tools palette's frame when the
+// palette stands at the left edge (0 when it was moved away), and where it will end while it is
+// not built yet.
+short PaletteColumnRight() {
+    const short tools = globals ? globals->FindSysWinId(kToolsSlot) : -1;
+    if (WindowRef w = tools > 0 ? SYS_WindowOfId(tools) : nullptr)
+        return w->content.left >= 0 && w->content.left <= 5 ? WM_OuterRect(w).right : 0;
+    return WINDOW_paletteColumnAhead;
+}
+
+// The screen area free of the menu strip, the prompt, the status window and the palettes'
+// column, as a content rectangle inside the window frame.
 void FreeArea(short* l, short* t, short* r, short* b) {
     short width = 0, height = 0;
     SYS_GetScreenPixels(&width, &height);
-    *l = kFrameSide;
+    const short column = PaletteColumnRight();
+    *l = static_cast<short>(column > 0 ? column + kPaletteGap + kFrameSide : kFrameSide);
     *t = static_cast<short>(kPromptBottom + 1 + kFrameTop);
     *r = static_cast<short>(width - kFrameSide);
     *b = static_cast<short>(height - kStatusHeight - kFrameBottom);

@@ -89,8 +89,14 @@ private:
     short m_changed = 0;
 };
 
+// Where the palettes' column at the left of the screen will end (frame included) while its tools
+// palette is not built yet: the shell builds the palettes after the first drawing, which keeps
+// clear of them from the start. 0 (no palettes to come) keeps nothing free.
+inline short WINDOW_paletteColumnAhead = 0;
+
 // Opens a new drawing window with an empty drawing named by text 605 and the smallest free
-// number, and makes it and its document current. startup 1 at start-up. 1 on success; 0 when
+// number, and makes it and its document current; where no drawing is current it stands clear of
+// the palettes' column. startup 1 at start-up. 1 on success; 0 when
 // the window cannot be made: the previous drawing stays current and the user is told.
 short WINDOW_AddDrawing(short startup);
 // The current drawing window, null when no drawing window is current.

@@ -2,6 +2,7 @@
 #include "modeling/display/lighttools.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -316,6 +317,8 @@ short LIGHTUIO_Init(short create) {
     }
     p->SetName(SS_Text(3162));
     p->SetKeyName("Light:");
+    // Hidden until shown (its slot's shown flag stays clear).
+    if (globals) globals->SetInputWinId(kLightsSlot, p->GetWindowID());
     return 1;
 }
 

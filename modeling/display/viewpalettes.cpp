@@ -122,7 +122,7 @@ void VIEWUIO_InitMenu(short toolHeight) {
     p->SetKeyName("ViewTools:");
     p->SetSelectCB(&ViewSelect);
     p->SetDisplayCB(&ViewDisplay);
-    if (globals) globals->m_inputWinId[kViewToolsSlot - 1] = p->GetWindowID();
+    if (globals) globals->SetInputWinId(kViewToolsSlot, p->GetWindowID());
     gViewToolsRefresh = &VIEWUIO_RefreshRenderButtons;
     UpdateHiliteValues();
 }
@@ -142,5 +142,5 @@ void BLANK_menu() {
     p->SetKeyName("Show:");
     if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(538));
     p->SetSelectCB(&BlankSelect);
-    if (globals) globals->m_inputWinId[kHideShowSlot - 1] = p->GetWindowID();
+    if (globals) globals->SetInputWinId(kHideShowSlot, p->GetWindowID());
 }

@@ -3,15 +3,14 @@
 // (114, a column of text rows): their items, pictures, checked states and the picks that run
 // their tools.
 
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/display/lighttools.h"
 
 class PopUpClass;
 
-// The menu ids of the two palettes and their slots in the Window menu's palette list.
+// The menu ids of the two palettes (their slots are kViewToolsSlot and kHideShowSlot).
 inline constexpr short kViewToolsMenu = 115;
 inline constexpr short kHideShowMenu = 114;
-inline constexpr unsigned short kViewToolsSlot = 5;
-inline constexpr unsigned short kHideShowSlot = 13;
 
 // Builds the view tools palette three pixels below the tools palette (toolHeight is the
 // screen y just below it), hidden, with no current item.

@@ -209,6 +209,8 @@ uint32_t SYS_CreateDialog(uint32_t parent, const char* title, const kvoRect& bou
     SysWindow* w =
         WM_NewWindow(SYSDLG_Rect(bounds), procID, false, false, true, nullptr, kRefConDialog);
     if (!w) return 0;
+    // Modeless dialogs are tool windows and float above the drawings; modal ones above all.
+    WM_SetLayer(w, (flags & kDlgModal) ? SysLayer::Modal : SysLayer::Floating);
     w->title = SYS_MacRomanToUTF8(Stripped(title));
     w->backColor[0] = w->backColor[1] = w->backColor[2] = 0xECEC;
     auto rec = std::make_unique<ControlClass>(w, 0, false, kCtlDialog);
@@ -573,6 +575,9 @@ short SYS_PushModalDialog(uint32_t dialog) {
     }
     l.modalTop = t;
     l.modal[t] = dialog;
+    // A dialog run modally stands above every palette while it runs.
+    if (ControlClass* d = SYS_ControlRecord(dialog); d && d->kind == kCtlDialog)
+        WM_SetLayer(d->window, SysLayer::Modal);
     return 1;
 }
 
@@ -585,7 +590,11 @@ short SYS_PopModalDialog(uint32_t dialog) {
             held = true;
         }
     // Popping a dialog that is not on the stack changes nothing.
-    if (held && l.modalTop >= 0) --l.modalTop;
+    if (!held) return 1;
+    if (l.modalTop >= 0) --l.modalTop;
+    if (ControlClass* d = SYS_ControlRecord(dialog);
+        d && d->kind == kCtlDialog && !(d->flagsOrMenu & kDlgModal))
+        WM_SetLayer(d->window, SysLayer::Floating);
     return 1;
 }
 

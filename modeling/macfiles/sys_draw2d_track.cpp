@@ -124,6 +124,7 @@ void G2D_tearoff(short paletteId, short* x, short* y, short width, short height)
     content.bottom = static_cast<short>(*y + height - 10);
     SysWindow* outline = WM_NewWindow(content, 2, true, true, false, nullptr, kRefConNone);
     if (outline) {
+        WM_SetLayer(outline, SysLayer::Top);
         WM_SetPort(outline);
         kvoPoint mouse;
         SYS_GetMousePos(mouse, nullptr, nullptr);

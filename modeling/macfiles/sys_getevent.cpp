@@ -29,6 +29,7 @@ struct PollState {
     unsigned char lastKeyHit = 0;
     unsigned idleInterval = 0;
     unsigned nextIdle = 0;
+    bool rested = true; // the pointer's rest since its last move was reported
 } g;
 
 void TrackModifier(int32_t* word, bool held, unsigned now) {
@@ -308,10 +309,16 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     }
 
     if (moved) {
+        g.rested = false;
         if (win != -1 && object)
             object->Help(rec.where.h, rec.where.v);
         else
             SYS_ToolTip(0, 0, 0, nullptr);
+    } else if (!g.rested && rec.what == kEvtNull) {
+        // The pointer came to rest: reported once more where it stays, which starts the tip
+        // of a target it reached in one move.
+        g.rested = true;
+        if (win != -1 && object) object->Help(rec.where.h, rec.where.v);
     }
     if (SYS_HandleTextEdit(&rec, object)) {
         outKey = '~';

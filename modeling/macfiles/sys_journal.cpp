@@ -206,6 +206,7 @@ void OpenNote(const Rect& r, const std::string& text, long ticks) {
     SysWindow* port = WM_GetPort();
     SysWindow* w = WM_NewWindow(r, 2, false, true, false, nullptr, kRefConNone);
     if (!w) return;
+    WM_SetLayer(w, SysLayer::Top);
     s.note = w->handle;
     WM_ShowWindow(w);
     WM_BringToFront(w);

@@ -191,6 +191,9 @@ void Handle_MouseDown(EventRecord& e, short, short* winId) {
 }
 
 short SYS_MouseStillDown() {
+    // Whoever waits out a press shows what it drew meanwhile (a pressed button, a fly-out,
+    // feedback): only the event poll would put it on the screen otherwise.
+    WM_Flush();
     SysEventSource* source = SYS_EventSource();
     const short down = source && source->StillDown() ? 1 : 0;
     if (JOURN_RecordEvents() && !JOURN_RecallEvents()) {

@@ -84,6 +84,7 @@ void Show(short x, short y, const char* text, bool multiLine) {
     if (!window) {
         window = WM_NewWindow(r, 2, false, true, false, nullptr, kRefConNone);
         if (!window) return;
+        WM_SetLayer(window, SysLayer::Top);
         g_tip.window = window->handle;
     }
     WM_MoveWindow(window, r.left, r.top, true);

@@ -85,6 +85,9 @@ short SYS_CreateWindow(kvoWindowClass* w) {
     const Rect content = SYS_MakeRect(w->left, w->top, w->right, w->bottom);
     WindowRef win = WM_NewWindow(content, style.procID, false, false, true, w, kRefConWindowObject);
     if (!win) return 0;
+    // Everything but the drawings (palettes, the trackball, the journal float, the prompt and
+    // the status bar) floats above them.
+    if (w->kind != 1 && w->kind != 5) WM_SetLayer(win, SysLayer::Floating);
     g_windows[slot] = win;
     w->id = slot;
     if (w->kind == 1) {

@@ -88,13 +88,23 @@ void RemakeSurface(SysWindow* w) {
     WM_PaintFrame(w);
 }
 
+// Where a window of that layer goes in the front-to-back order: at the front of its layer, or
+// at its back.
+std::vector<SysWindow*>::iterator LayerPlace(SysLayer layer, bool front) {
+    std::vector<SysWindow*>& order = S().order;
+    return std::find_if(order.begin(), order.end(), [layer, front](const SysWindow* other) {
+        return front ? other->layer <= layer : other->layer < layer;
+    });
+}
+
 void Raise(SysWindow* w) {
     State& s = S();
     auto it = std::find(s.order.begin(), s.order.end(), w);
-    if (it == s.order.end() || it == s.order.begin()) return;
+    if (it == s.order.end()) return;
+    const auto before = it - s.order.begin();
     s.order.erase(it);
-    s.order.insert(s.order.begin(), w);
-    WM_MarkScreenDirty();
+    const auto place = s.order.insert(LayerPlace(w->layer, true), w);
+    if (place - s.order.begin() != before) WM_MarkScreenDirty();
 }
 
 void Compose() {
@@ -178,10 +188,8 @@ SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool fr
     w->refCon = refCon;
     w->refConKind = refConKind;
     w->clip = LocalContent(w);
-    if (front)
-        s.order.insert(s.order.begin(), w);
-    else
-        s.order.push_back(w);
+    w->layer = w->style.kind == SysFrameKind::Floating ? SysLayer::Floating : SysLayer::Document;
+    s.order.insert(LayerPlace(w->layer, front), w);
     RemakeSurface(w);
     if (visible) WM_ShowWindow(w);
     return w;
@@ -332,6 +340,12 @@ void WM_HideWindow(SysWindow* w) {
 
 void WM_BringToFront(SysWindow* w) {
     if (WM_IsWindow(w)) Raise(w);
+}
+
+void WM_SetLayer(SysWindow* w, SysLayer layer) {
+    if (!WM_IsWindow(w)) return;
+    w->layer = layer;
+    Raise(w);
 }
 
 void WM_SelectWindow(SysWindow* w) {

@@ -81,6 +81,11 @@ short WM_ControlPartAt(const SysControl& c, Point local);
 // The value that the thumb's centre at a local point stands for.
 short WM_ThumbValueAt(const SysControl& c, Point local);
 
+// The layers of the window stack, back to front. A window stays in front of every window of a
+// lower layer whatever is brought forward: tool palettes and tool windows float above the
+// drawings, a modal dialog above them, tips and drag outlines above all.
+enum class SysLayer { Document = 0, Floating = 1, Modal = 2, Top = 3 };
+
 // The reference a window carries: what its owner is.
 inline constexpr int kRefConNone = 0;
 inline constexpr int kRefConWindowObject = 1; // a window object of the window table
@@ -91,6 +96,7 @@ public:
     uint32_t handle = 0;
     short procID = 0;
     SysFrameStyle style;
+    SysLayer layer = SysLayer::Document;
     Rect content; // global
     bool visible = false;
     bool hilited = false;
@@ -118,7 +124,8 @@ public:
 
 // ---- Windows
 
-// A new window with its content at the global rectangle; behind all others unless front.
+// A new window with its content at the global rectangle, at the back of its layer unless front
+// (floating frames float, every other window starts among the documents).
 SysWindow* WM_NewWindow(const Rect& content, short procID, bool visible, bool front, bool goAway,
                         void* refCon, int refConKind);
 void WM_DisposeWindow(SysWindow* w);
@@ -145,7 +152,10 @@ void WM_MoveWindow(SysWindow* w, short h, short v, bool front);
 void WM_SizeWindow(SysWindow* w, short width, short height, bool update);
 void WM_ShowWindow(SysWindow* w);
 void WM_HideWindow(SysWindow* w);
+// Brings the window to the front of its layer.
 void WM_BringToFront(SysWindow* w);
+// Moves the window into another layer, at its front.
+void WM_SetLayer(SysWindow* w, SysLayer layer);
 // Brings to the front and highlights it; another document window loses its highlight
 // (floating windows keep theirs).
 void WM_SelectWindow(SysWindow* w);

@@ -1,5 +1,6 @@
 #include "modeling/ui/mbar.h"
 
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
@@ -440,18 +441,33 @@ kvoMenu* mbar_Verify() {
 }
 kvoMenu* mbar_Window() {
     kvoMenu* window = NewMenu(138, 1813, 1);
+    // The palette and tool-window rows are numbered by the slot they show.
     constexpr Row kWindowRows[] = {
-        {1, 1814, 0}, {2, 1399, 0}, {3, 1815, 0}, {4, 1816, 0},  {5, 1610, 0},
-        {8, 1823, 0}, {9, 3156, 0}, {0, 0, 0},    {13, 1819, 0}, {14, 4212, 0},
+        {kToolsSlot, 1814, 0},     {kMeshSlot, 1399, 0},
+        {kSurfacesSlot, 1815, 0},  {kSolidsSlot, 1816, 0},
+        {kViewToolsSlot, 1610, 0}, {kDrawingViewsSlot, 1823, 0},
+        {kAssemblySlot, 3156, 0},  {0, 0, 0},
+        {kHideShowSlot, 1819, 0},  {kSnapFiltersSlot, 4212, 0},
     };
     AddRows(window, 138, kWindowRows);
     // Checked while the render library window is shown; choosing it does nothing.
-    window->AddItem(new kvoMenuItem(Label(3164).c_str(), 138 * 256 + 15, 0, 0, nullptr, 0, 0));
+    window->AddItem(
+        new kvoMenuItem(Label(3164).c_str(), 138 * 256 + kRenderLibrarySlot, 0, 0, nullptr, 0, 0));
     // Ctrl+L is the Layout menu's Layers: two items never share a key.
-    AddItem(window, 138, 16, "Quillmark Explorer", 0);
+    AddItem(window, 138, kExplorerSlot, "Quillmark Explorer", 0);
     constexpr Row kWindowRows2[] = {
-        {18, 1731, 'I'}, {17, 1724, 0}, {19, 1820, 0},  {20, 4430, 0}, {21, 5203, 0}, {22, 4706, 0},
-        {0, 0, 0},       {24, 4407, 0}, {123, 5543, 0}, {0, 0, 0},     {25, 1827, 0}, {0, 0, 0},
+        {kEditObjectSlot, 1731, 'I'},
+        {kSelectMaskSlot, 1724, 0},
+        {kUnfilledSlot, 1820, 0},
+        {kSketchSlot, 4430, 0},
+        {kEquationsSlot, 5203, 0},
+        {kAttributesSlot, 4706, 0},
+        {0, 0, 0},
+        {kPalettesHiddenSlot, 4407, 0},
+        {123, 5543, 0},
+        {0, 0, 0},
+        {25, 1827, 0},
+        {0, 0, 0},
     };
     AddRows(window, 138, kWindowRows2);
     return window;

@@ -10,10 +10,11 @@ kvoPaletteWindow::kvoPaletteWindow(PopUpClass* shown, short k, short l, short t,
 }
 
 void kvoPaletteWindow::CloseWindow() {
-    if (palette)
-        POPUP_Display(id, -1, -1, 4);
-    else
-        kvoWindowClass::CloseWindow();
+    if (!palette) return kvoWindowClass::CloseWindow();
+    POPUP_Display(id, -1, -1, 4);
+    // Its Window-menu row is unchecked, so one pick shows it again.
+    if (globals)
+        if (const unsigned short slot = globals->FindInputWinId(id)) globals->HideInputWin(slot);
 }
 
 void kvoPaletteWindow::DoubleClick(short isDouble, short, short) {

@@ -3,6 +3,7 @@
 #include "modeling/ui/popup.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/dialogs/msgbox.h"
@@ -1065,8 +1066,8 @@ void POPUP_SnapToPosition(short windowId, short* x, short* y, short width, short
         SYS_GetWindowRect(p->GetWindowID(), r);
         snapTo(r);
     }
-    if (globals && globals->InputWinIsVisible(16)) {
-        const short id = globals->FindSysWinId(16);
+    if (globals && globals->InputWinIsVisible(kExplorerSlot)) {
+        const short id = globals->FindSysWinId(kExplorerSlot);
         if (id > 0 && SYS_WindowOfId(id)) {
             kvoRect r;
             SYS_GetWindowRect(id, r);

@@ -83,7 +83,9 @@ void POPUP_ShowToolTip(unsigned windowId, unsigned itemId, short x, short y, con
         POPUP_HideToolTip(win != _ttPrevWinId ? 1 : 0);
         _ttPrevWinId = win;
         _ttPrevItemId = item;
-    } else if (x != _ttScreenX || y != _ttScreenY) {
+    } else if (x != _ttScreenX || y != _ttScreenY || !_ttHelpTxt[0]) {
+        // A move over the target, or the pointer at rest where it arrived in one move (the
+        // poll reports the rest once): the tip is due after the delay.
         if (strcasecmp(_ttHelpTxt, text) != 0) {
             POPUP_HideToolTip(1);
             std::strncpy(_ttHelpTxt, text, 255);

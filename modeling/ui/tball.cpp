@@ -4,6 +4,7 @@
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
@@ -214,6 +215,7 @@ kvoTrackBall::kvoTrackBall() {
     if (WINDOW_Adopt(w, &id)) {
         window = id;
         SYS_SetWinName(id, SS_Text(607).c_str());
+        if (globals) globals->SetInputWinId(kTrackBallSlot, id);
         // Shown above the drawing windows; the drawing stays the current port.
         WINDOW_SetCurrentWindow(id, 2);
         if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
@@ -236,7 +238,11 @@ kvoTrackBall::~kvoTrackBall() {
         EVT_pressElsewhereHook = nullptr;
         SYS_dynamicRollHook = nullptr;
     }
-    if (window >= 0) WINDOW_Destroy(window);
+    if (window >= 0) {
+        if (globals && globals->FindSysWinId(kTrackBallSlot) == window)
+            globals->SetInputWinId(kTrackBallSlot, -1);
+        WINDOW_Destroy(window);
+    }
 }
 
 void kvoTrackBall::Update(short how) {

@@ -2,6 +2,7 @@
 #include "modeling/ui/toolsmenu.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
@@ -12,13 +13,17 @@
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/display/viewpalettes.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_tips.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
+
+#include <iterator>
 
 namespace {
 
@@ -35,7 +40,8 @@ constexpr ToolItem kTools[13] = {
     {1500, 1608, 1609, "Xforms"},
 };
 
-constexpr short kToolsX = 2, kToolsY = 76;
+// Its place; one column of 30-pixel buttons makes it 34 wide.
+constexpr short kToolsX = 2, kToolsY = 76, kToolsWidth = 34;
 
 } // namespace
 
@@ -60,7 +66,7 @@ void MENU_Init() {
     p->SetName(SS_Text(1585));
     p->SetKeyName("Tools:");
     gToolHeight = static_cast<short>(p->GetHeight() + kToolsY);
-    if (globals) globals->m_inputWinId[0] = p->GetWindowID();
+    if (globals) globals->SetInputWinId(kToolsSlot, p->GetWindowID());
 
     SURF_MenuCreate();
     SOLID_MenuCreate();
@@ -71,9 +77,19 @@ void MENU_Init() {
     VIEWUIO_InitMenu(gToolHeight);
     LIGHTUIO_Init(1);
     POPUP_Display(100, -1, -1, 1);
-    if (globals) globals->ShowInputWin(1, 1);
+    if (globals) globals->ShowInputWin(kToolsSlot, 1);
     // The pending tool's button shows pressed from the start.
     POPUP_Display(100, -1, -1, 5);
+    // The Window menu offers only the palettes that were built.
+    WINDOW_EnablePaletteItems();
+}
+
+short MENU_ToolsColumnRight() {
+    SysFrameStyle floating;
+    floating.kind = SysFrameKind::Floating;
+    const short height = static_cast<short>(std::size(kTools) * 24);
+    return static_cast<short>(kToolsX + kToolsWidth +
+                              SYS_FrameInsetsOf(floating, kToolsWidth, height).right);
 }
 
 void MENU_SetArrowTool() {

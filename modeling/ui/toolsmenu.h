@@ -9,5 +9,7 @@ inline short gToolHeight = 0;
 // then starts the surface, solid and pen palettes, the tool tips and fly-outs, the Planes menu
 // state and the view tools.
 void MENU_Init();
+// Where the tools palette's frame will end on the screen once MENU_Init builds it at its place.
+short MENU_ToolsColumnRight();
 // Back to the selection tool: (100, 0) pending, the running tool ends, Select highlighted.
 void MENU_SetArrowTool();

@@ -176,6 +176,310 @@ def glyph(cv, family, k):
         cv.dot(2 + 2 * i, 2, (160, 0, 0))
 
 
+# The modelling palettes' buttons (surfaces, meshes, solids, assembly) and their fly-outs: one
+# picture each, drawn from a few shapes (a picture some items share is listed once). The surface
+# palette's local-operations button shows picture 226, which the dimension fly-out draws.
+SHAPE_PICTURES = [
+    # surfaces palette and its fly-outs
+    ("surfprims", 900), ("ruledsurf", 904), ("cutsurf", 1700),
+    ("sphere", 11050), ("block", 11052), ("cylinder", 11053), ("pyramid", 11057),
+    ("ruled", 320), ("skin", 903), ("nsided", 905), ("revolve", 902), ("swept1", 188),
+    ("swept2", 153), ("tube", 906),
+    ("offsetsurf", 899), ("blendsurf", 187), ("draftsurf", 138), ("filletsurf", 161),
+    ("project", 1701), ("ssi", 1702), ("csi", 1703), ("bool2d", 1705), ("join", 898),
+    ("trimsurf", 1706), ("silhouette", 327), ("rebuild", 5602), ("untrim", 5603),
+    # meshes palette
+    ("mesh3", 800), ("mesh4", 801), ("meshcurves", 803), ("meshextrude", 804),
+    # solids palette and its fly-outs
+    ("sphere", 1050), ("slab", 1051), ("block", 1052), ("cylinder", 1053), ("cone", 1054),
+    ("torus", 1055), ("prism", 1056), ("pyramid", 1057), ("ellipsoid", 3001),
+    ("lathe", 1058), ("extrude", 1059), ("sweep", 1060), ("cutout", 1087), ("addon", 1088),
+    ("pipe", 1093),
+    ("blend", 1083), ("chamfer", 1084), ("hole", 1085), ("boss", 1086), ("shell", 1091),
+    ("union", 1080), ("subtract", 1079), ("intersect", 1082), ("trimsolid", 292),
+    ("split", 1089), ("stitch", 1094), ("thicken", 164),
+    ("draftface", 5500), ("matchface", 5501), ("offsetface", 5503), ("removeface", 5504),
+    ("replaceface", 5505), ("partingline", 1092), ("twist", 331), ("stretch", 329),
+    # assembly palette
+    ("connection", 218), ("mate", 216), ("align", 217), ("insert", 219),
+]
+SOLIDS_UTILS = 1090  # the solids palette's utilities button: the union picture
+
+
+def box(cv, x, y, w, h, d, c=(0, 0, 160), fill=None):
+    """An oblique box: front face at (x, y) w by h, receding d up and right."""
+    if fill:
+        for yy in range(y + 1, y + h):
+            cv.line(x + 1, yy, x + w - 1, yy, fill)
+    front = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    for a, b in zip(front, front[1:] + front[:1]):
+        cv.line(*a, *b, c)
+    cv.line(x, y, x + d, y - d, c)
+    cv.line(x + w, y, x + w + d, y - d, c)
+    cv.line(x + w, y + h, x + w + d, y + h - d, c)
+    cv.line(x + d, y - d, x + w + d, y - d, c)
+    cv.line(x + w + d, y - d, x + w + d, y + h - d, c)
+
+
+def cylinder(cv, cx, top, rx, ry, height, c=(0, 0, 160)):
+    cv.arc(cx, top, rx, ry, 0, 360, c)
+    cv.arc(cx, top + height, rx, ry, 180, 360, c)
+    cv.line(cx - rx, top, cx - rx, top + height, c)
+    cv.line(cx + rx, top, cx + rx, top + height, c)
+
+
+def surface_patch(cv, c=(0, 0, 160)):
+    """A curved four-sided patch with its iso-lines."""
+    prev = None
+    for i in range(21):
+        t = i / 20
+        x, y = 4 + 22 * t, 16 - 4 * math.sin(t * math.pi)
+        if prev:
+            cv.line(*prev, x, y, c)
+            cv.line(prev[0] + 3, prev[1] - 10, x + 3, y - 10, c)
+        prev = (x, y)
+    cv.line(4, 16, 7, 6, c)
+    cv.line(26, 16, 29, 6, c)
+    cv.line(15, 12, 18, 2, (120, 120, 190))
+
+
+def shape_glyph(cv, name):
+    blue, red, green = (0, 0, 160), (180, 0, 0), (0, 120, 0)
+    grey = (120, 120, 150)
+    if name in ("sphere", "ellipsoid"):
+        rx = 8 if name == "sphere" else 11
+        cv.arc(15, 12, rx, 8, 0, 360, blue)
+        cv.arc(15, 12, rx, 3, 180, 360, blue)
+        cv.arc(15, 12, 3, 8, 270, 450, grey)
+    elif name == "block":
+        box(cv, 6, 9, 13, 11, 5)
+    elif name == "slab":
+        box(cv, 4, 13, 18, 5, 5)
+    elif name == "cylinder":
+        cylinder(cv, 15, 6, 7, 3, 12)
+    elif name == "cone":
+        cv.arc(15, 19, 8, 3, 0, 360, blue)
+        cv.line(7, 19, 15, 3, blue)
+        cv.line(23, 19, 15, 3, blue)
+    elif name == "torus":
+        cv.arc(15, 12, 11, 7, 0, 360, blue)
+        cv.arc(15, 12, 5, 2.5, 0, 360, blue)
+    elif name == "prism":
+        tri = [(6, 20), (18, 20), (12, 10)]
+        for a, b in zip(tri, tri[1:] + tri[:1]):
+            cv.line(*a, *b, blue)
+            cv.line(a[0] + 6, a[1] - 6, b[0] + 6, b[1] - 6, blue)
+            cv.line(*a, a[0] + 6, a[1] - 6, blue)
+    elif name == "pyramid":
+        base = [(5, 20), (19, 20), (25, 15), (11, 15)]
+        for a, b in zip(base, base[1:] + base[:1]):
+            cv.line(*a, *b, blue)
+        for a in base:
+            cv.line(*a, 15, 3, blue)
+    elif name == "surfprims":
+        cv.arc(10, 13, 6, 6, 0, 360, blue)
+        box(cv, 15, 11, 8, 8, 4)
+    elif name in ("ruledsurf", "ruled"):
+        cv.line(4, 18, 26, 18, blue)
+        cv.arc(15, 10, 11, 5, 0, 180, blue)
+        for x in range(6, 26, 4):
+            cv.line(x, 18, x, 10 - 4 * math.sin((x - 4) / 22 * math.pi), grey)
+    elif name == "cutsurf":
+        surface_patch(cv)
+        cv.line(3, 3, 27, 21, red)
+    elif name == "skin":
+        for k, y in enumerate((6, 12, 18)):
+            cv.arc(15, y, 10 - 2 * k, 2, 0, 360, blue)
+        cv.line(5, 6, 9, 18, grey)
+        cv.line(25, 6, 21, 18, grey)
+    elif name == "nsided":
+        pts = [(15 + 10 * math.cos(math.radians(90 + 72 * i)),
+                12 - 9 * math.sin(math.radians(90 + 72 * i))) for i in range(5)]
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            cv.line(*a, *b, blue)
+        for a in pts:
+            cv.line(*a, 15, 12, grey)
+    elif name in ("revolve", "lathe"):
+        cv.line(15, 2, 15, 22, red)
+        cv.arc(15, 6, 9, 2, 0, 360, blue)
+        cv.arc(15, 18, 6, 2, 0, 360, blue)
+        cv.line(6, 6, 9, 18, blue)
+        cv.line(24, 6, 21, 18, blue)
+    elif name in ("swept1", "swept2", "sweep"):
+        prev = None
+        for i in range(31):
+            t = i / 30
+            x, y = 5 + 20 * t, 18 - 10 * math.sin(t * math.pi / 2)
+            if prev:
+                cv.line(*prev, x, y, red)
+            prev = (x, y)
+        cv.arc(6, 16, 3, 5, 0, 360, blue)
+        cv.arc(24, 8, 3, 5, 0, 360, blue)
+        if name == "swept2":
+            cv.line(5, 22, 26, 12, red)
+    elif name in ("tube", "pipe"):
+        for off in (-3, 3):
+            cv.line(4, 15 + off, 20, 9 + off, blue)
+        cv.arc(4, 15, 2, 3, 0, 360, blue)
+        cv.arc(20, 9, 2, 3, 90, 270, blue)
+    elif name in ("offsetsurf", "offsetface"):
+        cv.arc(15, 20, 11, 8, 20, 160, blue)
+        cv.arc(15, 20, 11, 14, 20, 160, grey)
+        cv.line(15, 12, 15, 7, red)
+    elif name in ("blendsurf", "blend"):
+        cv.line(4, 4, 4, 12, blue)
+        cv.arc(14, 12, 10, 8, 180, 270, red)
+        cv.line(14, 20, 26, 20, blue)
+        if name == "blend":
+            cv.line(4, 4, 8, 1, blue)
+            cv.line(26, 20, 29, 17, blue)
+    elif name in ("draftsurf", "draftface"):
+        cv.line(4, 21, 26, 21, blue)
+        cv.line(8, 21, 11, 4, blue)
+        cv.line(22, 21, 19, 4, blue)
+        cv.line(11, 4, 19, 4, blue)
+        cv.line(8, 21, 8, 4, grey)
+    elif name == "filletsurf":
+        surface_patch(cv)
+        cv.arc(15, 17, 5, 5, 0, 180, red)
+    elif name == "project":
+        surface_patch(cv)
+        for x in (10, 20):
+            cv.line(x, 1, x, 10, red)
+    elif name == "ssi":
+        surface_patch(cv)
+        cv.line(4, 4, 27, 20, grey)
+        cv.line(10, 13, 22, 9, red)
+    elif name == "csi":
+        surface_patch(cv)
+        cv.line(14, 1, 16, 22, red)
+        cv.dot(15, 12, (0, 0, 0))
+    elif name == "bool2d":
+        cv.arc(11, 12, 7, 7, 0, 360, blue)
+        cv.arc(19, 12, 7, 7, 0, 360, red)
+    elif name == "join":
+        cv.line(4, 16, 14, 8, blue)
+        cv.line(16, 8, 26, 16, blue)
+        cv.line(13, 12, 17, 12, red)
+    elif name == "trimsurf":
+        surface_patch(cv)
+        cv.arc(15, 11, 4, 3, 0, 360, red)
+    elif name == "silhouette":
+        cv.arc(15, 12, 9, 9, 0, 360, grey)
+        cv.arc(15, 12, 9, 9, 90, 270, red)
+    elif name == "rebuild":
+        surface_patch(cv)
+        for x in (8, 15, 22):
+            cv.dot(x, 13, red)
+    elif name == "untrim":
+        surface_patch(cv)
+        cv.arc(15, 11, 4, 3, 0, 360, grey)
+        cv.line(11, 7, 19, 15, red)
+    elif name in ("mesh3", "mesh4"):
+        pts = [(5, 19), (25, 19), (15, 4)] if name == "mesh3" else \
+              [(5, 19), (23, 20), (26, 6), (8, 4)]
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            cv.line(*a, *b, blue)
+        for a in pts:
+            cv.arc(a[0], a[1], 1, 1, 0, 360, red)
+    elif name == "meshcurves":
+        for y in (6, 12, 18):
+            cv.arc(15, y + 10, 11, 10, 50, 130, blue)
+        for x in (8, 15, 22):
+            cv.line(x, 9, x, 21, grey)
+    elif name == "meshextrude":
+        for x in (5, 10, 15):
+            cv.line(x, 18, x + 10, 6, grey)
+        cv.line(5, 18, 15, 18, blue)
+        cv.line(15, 6, 25, 6, blue)
+        cv.line(24, 20, 24, 12, red)
+    elif name == "extrude":
+        box(cv, 6, 10, 12, 10, 6, blue)
+        cv.line(25, 18, 25, 6, red)
+    elif name in ("cutout", "addon"):
+        box(cv, 4, 11, 18, 9, 5)
+        if name == "cutout":
+            cv.arc(13, 14, 4, 2, 0, 360, red)
+            cv.line(9, 14, 9, 18, red)
+            cv.line(17, 14, 17, 18, red)
+        else:
+            cylinder(cv, 13, 4, 4, 2, 7, red)
+    elif name == "chamfer":
+        cv.line(4, 4, 4, 14, blue)
+        cv.line(4, 14, 12, 20, red)
+        cv.line(12, 20, 26, 20, blue)
+    elif name == "hole":
+        box(cv, 4, 10, 18, 10, 5)
+        cv.arc(13, 13, 4, 2, 0, 360, red)
+    elif name == "boss":
+        box(cv, 4, 14, 18, 6, 5)
+        cylinder(cv, 14, 5, 4, 2, 9, red)
+    elif name == "shell":
+        box(cv, 5, 9, 15, 11, 5)
+        box(cv, 8, 12, 9, 6, 3, red)
+    elif name in ("union", "subtract", "intersect"):
+        box(cv, 4, 10, 11, 10, 4, blue)
+        cv.arc(19, 13, 7, 7, 0, 360, red)
+        if name == "subtract":
+            cv.line(17, 4, 25, 22, (0, 0, 0))
+        elif name == "intersect":
+            for y in range(11, 20, 2):
+                cv.line(13, y, 15, y, green)
+    elif name == "trimsolid":
+        box(cv, 5, 9, 15, 11, 5)
+        cv.line(2, 22, 28, 2, red)
+    elif name == "split":
+        box(cv, 5, 9, 15, 11, 5)
+        cv.line(13, 3, 13, 22, red)
+    elif name == "stitch":
+        cv.line(4, 14, 14, 8, blue)
+        cv.line(16, 8, 26, 14, blue)
+        for x in (11, 14, 17):
+            cv.line(x, 6, x + 2, 12, red)
+    elif name == "thicken":
+        cv.arc(15, 22, 11, 12, 30, 150, blue)
+        cv.arc(15, 26, 11, 12, 30, 150, blue)
+        cv.line(15, 10, 15, 14, red)
+    elif name == "matchface":
+        box(cv, 3, 11, 9, 9, 4)
+        box(cv, 16, 11, 9, 9, 4, red)
+    elif name == "removeface":
+        box(cv, 5, 9, 15, 11, 5)
+        cv.line(7, 11, 18, 18, red)
+        cv.line(18, 11, 7, 18, red)
+    elif name == "replaceface":
+        box(cv, 5, 10, 15, 10, 5)
+        cv.arc(15, 4, 9, 3, 180, 360, red)
+    elif name == "partingline":
+        box(cv, 5, 9, 15, 11, 5)
+        cv.line(3, 15, 26, 15, red)
+    elif name == "twist":
+        cv.line(8, 20, 22, 20, blue)
+        cv.line(12, 4, 26, 6, blue)
+        cv.line(8, 20, 12, 4, blue)
+        cv.line(22, 20, 26, 6, blue)
+        cv.arc(17, 12, 6, 3, 200, 340, red)
+    elif name == "stretch":
+        box(cv, 5, 10, 10, 10, 4)
+        cv.line(17, 15, 27, 15, red)
+        cv.line(27, 15, 24, 12, red)
+        cv.line(27, 15, 24, 18, red)
+    elif name in ("connection", "mate", "align", "insert"):
+        box(cv, 3, 12, 9, 8, 3)
+        box(cv, 17, 12, 9, 8, 3)
+        if name == "connection":
+            cv.line(12, 16, 17, 16, red)
+        elif name == "mate":
+            cv.line(14, 6, 14, 22, red)
+            cv.line(15, 6, 15, 22, red)
+        elif name == "align":
+            cv.line(2, 7, 28, 7, red)
+        else:
+            cv.line(14, 4, 14, 11, red)
+            cv.line(14, 11, 12, 8, red)
+            cv.line(14, 11, 16, 8, red)
+
+
 # The quick bar's icons: world mode, work-plane mode, links up to date, links due.
 QBAR_W, QBAR_H = 20, 18
 QBAR_PICTURES = [("world", 6315), ("workplane", 6316), ("links", 6317), ("linksdue", 6318)]
@@ -311,6 +615,18 @@ def main():
                 name = "%d.png" % (base + k + (12000 if pressed else 0))
                 with open(name, "wb") as f:
                     f.write(png(cv.px))
+    shapes = SHAPE_PICTURES + [("union", SOLIDS_UTILS)]
+    for name, pid in shapes:
+        for pressed in (False, True):
+            cv = Canvas((150, 150, 170) if pressed else (214, 214, 226))
+            shape_glyph(cv, name)
+            if not pressed:
+                cv.line(0, 0, W - 1, 0, (255, 255, 255))
+                cv.line(0, 0, 0, H - 1, (255, 255, 255))
+            cv.line(0, H - 1, W - 1, H - 1, (90, 90, 110))
+            cv.line(W - 1, 0, W - 1, H - 1, (90, 90, 110))
+            with open("%d.png" % (pid + (12000 if pressed else 0)), "wb") as f:
+                f.write(png(cv.px))
     for kind, pid in QBAR_PICTURES:
         cv = Canvas((214, 214, 226), QBAR_W, QBAR_H)
         qbar_glyph(cv, kind)

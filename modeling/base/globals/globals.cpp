@@ -179,6 +179,12 @@ short GlobalClass::FindSysWinId(unsigned short slot) const {
     return ValidSlot(slot) ? m_inputWinId[slot - 1] : -1;
 }
 
+bool GlobalClass::SetInputWinId(unsigned short slot, short winId) {
+    if (!ValidSlot(slot)) return false;
+    m_inputWinId[slot - 1] = winId;
+    return true;
+}
+
 bool GlobalClass::LineColor(RGB8 const& c) {
     if (c == m_linePen.GetRGB()) return false;
     m_linePen.SetRGB(c);

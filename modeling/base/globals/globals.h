@@ -45,6 +45,8 @@ public:
     unsigned short FindInputWinId(short winId) const;
     // The slot's window id, -1 for an invalid slot.
     short FindSysWinId(unsigned short slot) const;
+    // Records the window that fills a slot (its shown flag stays); false for an invalid slot.
+    bool SetInputWinId(unsigned short slot, short winId);
 
     // Pens and colours. The setters of the line and fill colour return whether the colour
     // changed and keep their palettes (251 lines, 250 fill) showing it.

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/core/meshuio.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -34,7 +35,6 @@ using meshuio::gdZ;
 namespace {
 
 constexpr short kMeshMenu = 110;
-constexpr unsigned short kMeshInputWindow = 2;
 // Counts beyond this would ask for arrays nobody can draw; they are refused like those below 2.
 constexpr double kMostSamples = 1e6;
 
@@ -224,8 +224,8 @@ void MESH_menu() {
     }
     mesh_popup = p;
     if (globals) {
-        globals->m_inputWinId[kMeshInputWindow - 1] = p->GetWindowID();
-        globals->HideInputWin(kMeshInputWindow);
+        globals->SetInputWinId(kMeshSlot, p->GetWindowID());
+        globals->HideInputWin(kMeshSlot);
     }
     p->SetName(Text(1399));
     p->SetKeyName("Mesh:");

@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -37,7 +38,6 @@ using solidu::Times;
 
 constexpr double kParallel = 0.99999;
 constexpr short kMenuId = 201;
-constexpr short kPaletteSlot = 9; // the palette's entry in the input-window table
 
 void Prompt(short id) {
     PROMPT_Message(1, 0, SS_Text(static_cast<unsigned>(id)).c_str());
@@ -366,8 +366,8 @@ void ASSEMBLY_menu() {
     }
     ASpopup = p;
     if (globals) {
-        globals->m_inputWinId[kPaletteSlot] = p->GetWindowID();
-        globals->m_inputWinShown[kPaletteSlot] = 0;
+        globals->SetInputWinId(kAssemblySlot, p->GetWindowID());
+        globals->HideInputWin(kAssemblySlot);
     }
 }
 

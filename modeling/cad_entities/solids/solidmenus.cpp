@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/solids/solidmenus.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
@@ -144,7 +145,7 @@ short SOLID_MenuCreate() {
         solids_popup = p;
         p->SetName(SS_Text(1335));
         p->SetKeyName("Solids:");
-        if (globals) globals->m_inputWinId[4] = p->GetWindowID();
+        if (globals) globals->SetInputWinId(kSolidsSlot, p->GetWindowID());
         primitives_popup = SubPalette(0, kPrimitives, 2, 1275, "SolPrim:");
         SOLID_Profiles_Menu();
         SOLID_Features_Menu();

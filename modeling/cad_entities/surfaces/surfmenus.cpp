@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/meshuio.h"
@@ -54,9 +55,6 @@ constexpr Item kUtilities[] = {{1700, 1560, 1561, "Cut"},
                                {327, 4815, 4816, "Silhouette Curve"}};
 constexpr Item kLocal[] = {{5602, 4501, 4502, "Rebuild Surface"},
                            {5603, 4503, 4504, "Untrim Surface"}};
-
-// The input-window slot of the surface palette (the Window menu's third entry).
-constexpr short kSurfaceInputWindow = 3;
 
 template <size_t N> void AddItems(PopUpClass* p, Item const (&items)[N]) {
     for (Item const& it : items)
@@ -129,7 +127,7 @@ void SURF_MenuCreate() {
         surface_popup = p;
         p->SetName(SS_Text(1576));
         p->SetKeyName("Surfaces:");
-        if (globals) globals->m_inputWinId[kSurfaceInputWindow - 1] = p->GetWindowID();
+        if (globals) globals->SetInputWinId(kSurfacesSlot, p->GetWindowID());
         SURF_menu();
         SSURFU_menu();
         MESH_menu();

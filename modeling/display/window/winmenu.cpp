@@ -3,6 +3,7 @@
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/modeless.h"
@@ -36,12 +37,19 @@ kvoWindowClass* WindowOfSlotId(short id) {
     return w;
 }
 
+// Whether the menu holds the item itself: the bar's calls would fall back to the item at that
+// position, another row, for an item the menu leaves out.
+bool HasWindowItem(short item) {
+    return menuBar && menuBar->Menu() &&
+           menuBar->Menu()->FindItem(kWindowMenu * 256u + static_cast<unsigned>(item));
+}
+
 void CheckWindowItem(short item, short on) {
-    if (menuBar) menuBar->CheckItem(kWindowMenu, item, on);
+    if (HasWindowItem(item)) menuBar->CheckItem(kWindowMenu, item, on);
 }
 
 void EnableWindowItem(short item, short on) {
-    if (menuBar) menuBar->EnableItem(kWindowMenu, item, on);
+    if (HasWindowItem(item)) menuBar->EnableItem(kWindowMenu, item, on);
 }
 
 int MonitorCount() {
@@ -186,8 +194,8 @@ void WINDOW_PutPalettesFront(kvoWindowClass* window) {
         for (PopUpClass* p : _poparray)
             if (p && p->IsShown() && p->GetWindowID() > 0)
                 WINDOW_SetCurrentWindow(p->GetWindowID(), 2);
-    if (globals && globals->InputWinIsVisible(16))
-        WINDOW_SetCurrentWindow(globals->FindSysWinId(16), 2);
+    if (globals && globals->InputWinIsVisible(kExplorerSlot))
+        WINDOW_SetCurrentWindow(globals->FindSysWinId(kExplorerSlot), 2);
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
 }
 
@@ -242,6 +250,40 @@ short WINDOW_DoFlip(DoFlipMenuData& data, short x, short y) {
 
 // ---- The Window menu
 
+namespace {
+
+// The Window items that show and hide the palette of their own slot.
+bool TogglesPalette(short item) {
+    return (item >= kToolsSlot && item <= 10) || item == kHideShowSlot || item == kUnfilledSlot ||
+           item == kSketchSlot;
+}
+
+// The Window items of the modeless tool windows.
+bool OpensToolWindow(short item) {
+    return (item >= kSnapFiltersSlot && item <= kEditObjectSlot) || item == kEquationsSlot ||
+           item == kAttributesSlot;
+}
+
+bool PalettesHidden() {
+    return globals && globals->m_inputWinShown[kPalettesHiddenSlot - 1];
+}
+
+} // namespace
+
+bool WINDOW_MenuRowBuilt(short item) {
+    if (TogglesPalette(item)) return globals && globals->FindSysWinId(item) > 0;
+    if (OpensToolWindow(item)) return DLG_IsBuilt(item);
+    return true;
+}
+
+void WINDOW_EnablePaletteItems() {
+    const bool hidden = PalettesHidden();
+    for (short item = kToolsSlot; item <= kAttributesSlot; ++item)
+        if (TogglesPalette(item) || OpensToolWindow(item))
+            EnableWindowItem(item, !hidden && WINDOW_MenuRowBuilt(item) ? 1 : 0);
+    EnableWindowItem(123, hidden ? 0 : 1);
+}
+
 void ToggleWindowOnOff(short item) {
     if (!globals || item < 1 || item > GLOBAL_INPUT_WINDOWS) return;
     const short on = globals->m_inputWinShown[item - 1] ? 0 : 1;
@@ -287,21 +329,21 @@ void menu_Window(short item) {
     case 22:
         DLG_AttBom(-2);
         break;
-    case 24: {
+    case kPalettesHiddenSlot: {
         if (!globals) break;
-        const short hidden = globals->m_inputWinShown[23] ? 0 : 1;
-        globals->m_inputWinShown[23] = static_cast<unsigned char>(hidden);
-        CheckWindowItem(24, hidden);
+        const short hidden = PalettesHidden() ? 0 : 1;
+        globals->m_inputWinShown[kPalettesHiddenSlot - 1] = static_cast<unsigned char>(hidden);
+        CheckWindowItem(kPalettesHiddenSlot, hidden);
         if (!hidden) {
             WINDOW_DrawAllWindows(1);
             POPUP_Display(100, -1, -1, 5);
         } else {
             POPUP_Display(-1, -1, -1, 7);
-            const short explorer = globals->m_inputWinId[15];
+            const short explorer = globals->FindSysWinId(kExplorerSlot);
             if (explorer > 0) WINDOW_SetCurrentWindow(explorer, 4);
         }
-        for (short each : {1, 3, 4, 5, 8, 9, 13, 14, 22, 21, 15, 16, 17, 18, 19, 123})
-            EnableWindowItem(each, hidden ? 0 : 1);
+        // Rows whose palette or window is not built stay disabled when the palettes return.
+        WINDOW_EnablePaletteItems();
         break;
     }
     case 25:
@@ -414,7 +456,7 @@ void AdjustForMenus(short* left, short* top, short* right, short* bottom) {
         SYS_getwininfo(StatusWindowId, &l, &t, &r, &b, 0);
         *bottom = static_cast<short>(t - 4);
     }
-    const short tools = globals ? globals->m_inputWinId[0] : 0;
+    const short tools = globals ? globals->FindSysWinId(kToolsSlot) : 0;
     if (WindowRef w = tools > 0 ? SYS_WindowOfId(tools) : nullptr) {
         // The palette's own edges: its frame is drawn outside them here.
         if (w->content.left >= 0 && w->content.left <= 5)

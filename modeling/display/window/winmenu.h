@@ -35,6 +35,12 @@ void WINDOW_InstallPaletteCommands();
 
 void menu_Window(short item);
 void ToggleWindowOnOff(short item);
+// Whether a palette or tool-window row of the Window menu has something to show: its palette
+// was built or its window exists. Other items are always able.
+bool WINDOW_MenuRowBuilt(short item);
+// Enables the Window menu's palette and tool-window rows that can act, while the palettes are
+// not all hidden; disables the others.
+void WINDOW_EnablePaletteItems();
 void window_UpdateMenuItems();
 void WINDOW_UpdateMenuItems(short item);
 void OrganizePalettes();

@@ -1,6 +1,8 @@
 #include "layer_fixture.h"
 
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_tips.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
 
@@ -117,6 +119,89 @@ TEST_F(WindowTable, CurrentWindowModes) {
     EXPECT_EQ(wb->backColor[1], 0);
     EXPECT_EQ(wb->backColor[2], 128 * 257);
     PREFS_CleanUp();
+}
+
+// Whether every visible window of the layer stands in front of every visible one below it.
+bool LayersInOrder() {
+    SysLayer lowest = SysLayer::Top;
+    for (const SysWindow* w : WM_Windows()) {
+        if (!w->visible) continue;
+        if (w->layer > lowest) return false;
+        lowest = w->layer;
+    }
+    return true;
+}
+
+TEST_F(WindowTable, PalettesStayAboveTheDrawingsWhateverComesForward) {
+    RecordingWindow* drawing = Make(1, 20, 40, 600, 500);
+    RecordingWindow* palette = Make(3, 2, 76, 36, 392);
+    RecordingWindow* ball = Make(9, 100, 400, 200, 520);
+    RecordingWindow* other = Make(1, 40, 60, 620, 520);
+    WindowRef d = SYS_WindowOfId(drawing->id);
+    struct Case {
+        const char* name;
+        void (*bring)(WindowRef, short id);
+    };
+    const Case cases[] = {
+        {"made current in front", [](WindowRef, short id) { SYS_SetCurrentWindow(id, 2); }},
+        {"selected", [](WindowRef w, short) { WM_SelectWindow(w); }},
+        {"brought to the front", [](WindowRef w, short) { WM_BringToFront(w); }},
+        {"moved to the front", [](WindowRef w, short) { WM_MoveWindow(w, 30, 50, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bring(d, drawing->id);
+        EXPECT_TRUE(LayersInOrder());
+        // The drawing is the front document, under both floating windows.
+        SysWindow* found = nullptr;
+        EXPECT_EQ(WM_FindWindow(Point{200, 20}, &found), kPartContent);
+        EXPECT_EQ(found, SYS_WindowOfId(palette->id));
+        EXPECT_EQ(WM_FindWindow(Point{450, 150}, &found), kPartContent);
+        EXPECT_EQ(found, SYS_WindowOfId(ball->id));
+        EXPECT_EQ(WM_FindWindow(Point{300, 300}, &found), kPartContent);
+        EXPECT_EQ(found, d);
+        SYS_SetCurrentWindow(other->id, 2);
+    }
+    // A new drawing made in front of everything still comes under the palettes.
+    SysWindow* fresh =
+        WM_NewWindow(SYS_MakeRect(0, 60, 300, 300), 8, true, true, true, nullptr, kRefConNone);
+    EXPECT_TRUE(LayersInOrder());
+    EXPECT_EQ(fresh->layer, SysLayer::Document);
+    WM_DisposeWindow(fresh);
+}
+
+TEST_F(WindowTable, DialogsAndTipsStandInTheirOwnLayers) {
+    RecordingWindow* drawing = Make(1, 20, 40, 600, 500);
+    RecordingWindow* palette = Make(3, 2, 76, 36, 392);
+    const uint32_t tool = SYS_CreateDialog(0, "Tool", kvoRect(300, 100, 500, 200), 0);
+    const uint32_t modal = SYS_CreateDialog(0, "Modal", kvoRect(250, 150, 450, 250), kDlgModal);
+    WindowRef toolWin = SYS_GetDialogPort(tool);
+    WindowRef modalWin = SYS_GetDialogPort(modal);
+    ASSERT_TRUE(toolWin && modalWin);
+    EXPECT_EQ(toolWin->layer, SysLayer::Floating) << "a modeless dialog is a tool window";
+    EXPECT_EQ(modalWin->layer, SysLayer::Modal);
+    WM_ShowWindow(toolWin);
+    WM_ShowWindow(modalWin);
+    SYS_ToolTip(2, 0, 0, nullptr);
+    SYS_ToolTip(1, 310, 120, "A tip");
+    for (short id : {drawing->id, palette->id}) {
+        SYS_SetCurrentWindow(id, 2);
+        WM_BringToFront(toolWin);
+        EXPECT_TRUE(LayersInOrder());
+    }
+    SysWindow* found = nullptr;
+    EXPECT_EQ(WM_FindWindow(Point{180, 320}, &found), kPartContent);
+    EXPECT_EQ(found, modalWin) << "the modal dialog over the tool window";
+    // A tool window run modally rises above the palettes while it runs, and goes back.
+    SYS_PushModalDialog(tool);
+    EXPECT_EQ(toolWin->layer, SysLayer::Modal);
+    SYS_PopModalDialog(tool);
+    EXPECT_EQ(toolWin->layer, SysLayer::Floating);
+    EXPECT_EQ(WM_Windows().front()->layer, SysLayer::Top) << "the tip above all";
+    SYS_ToolTip(0, 0, 0, nullptr);
+    SYS_ToolTip(3, 0, 0, nullptr);
+    SYS_DestroyDialog(modal);
+    SYS_DestroyDialog(tool);
 }
 
 TEST_F(WindowTable, InvalidationAndClipping) {

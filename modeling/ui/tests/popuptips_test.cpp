@@ -55,6 +55,20 @@ TEST_F(TipTest, ATipShowsAfterTwoPositionsAndTheLongDelay) {
     EXPECT_TRUE(POPUP_ToolTipShown());
 }
 
+TEST_F(TipTest, APointerThatRestsWhereItArrivedShowsTheTipAfterTheLongDelay) {
+    // One move onto the item, then the poll's report of the rest at the same place.
+    POPUP_ShowToolTip(5, 2, 100, 100, "Line");
+    EXPECT_STREQ(POPUP_ToolTipText(), "");
+    POPUP_ShowToolTip(5, 2, 100, 100, "Line");
+    EXPECT_STREQ(POPUP_ToolTipText(), "Line");
+    Wait(47);
+    EXPECT_FALSE(POPUP_ToolTipShown());
+    // Further reports of the rest do not put the tip off.
+    POPUP_ShowToolTip(5, 2, 100, 100, "Line");
+    Wait(1);
+    EXPECT_TRUE(POPUP_ToolTipShown());
+}
+
 TEST_F(TipTest, AnEmptyTextHidesAndTheSamePositionDoesNotRestart) {
     POPUP_ShowToolTip(5, 2, 100, 100, "Line");
     POPUP_ShowToolTip(5, 2, 101, 100, "Line");

@@ -1,6 +1,7 @@
 #include "modeling/base/globals/globals.h"
 
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -120,6 +121,55 @@ TEST_F(GlobalTest, InputWindows) {
     EXPECT_EQ(g.FindSysWinId(7), 42);
     EXPECT_EQ(g.FindSysWinId(0), -1);
     menuBar = nullptr;
+}
+
+TEST_F(GlobalTest, EachNamedSlotIsItsOwnWindowMenuItem) {
+    struct Case {
+        const char* name;
+        unsigned short slot;
+    };
+    const Case cases[] = {
+        {"tools", kToolsSlot},
+        {"meshes", kMeshSlot},
+        {"surfaces", kSurfacesSlot},
+        {"solids", kSolidsSlot},
+        {"view tools", kViewToolsSlot},
+        {"lights", kLightsSlot},
+        {"drawing views", kDrawingViewsSlot},
+        {"assembly", kAssemblySlot},
+        {"trackball", kTrackBallSlot},
+        {"hide and show", kHideShowSlot},
+        {"snap filters", kSnapFiltersSlot},
+        {"render library", kRenderLibrarySlot},
+        {"explorer", kExplorerSlot},
+        {"select mask", kSelectMaskSlot},
+        {"edit object", kEditObjectSlot},
+        {"unfilled row", kUnfilledSlot},
+        {"sketch", kSketchSlot},
+        {"equations", kEquationsSlot},
+        {"attributes", kAttributesSlot},
+    };
+    GlobalClass g;
+    std::map<unsigned short, const char*> taken;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(taken.emplace(c.slot, c.name).second) << "shared with " << taken[c.slot];
+        ASSERT_GE(c.slot, 1);
+        ASSERT_LE(c.slot, GLOBAL_INPUT_WINDOWS);
+        EXPECT_EQ(InpWinMenu[c.slot - 1].menuId, 138);
+        EXPECT_EQ(InpWinMenu[c.slot - 1].item, static_cast<short>(c.slot)) << "item = slot";
+        // A window recorded by name is found in the same slot both ways.
+        const short id = static_cast<short>(40 + c.slot);
+        EXPECT_TRUE(g.SetInputWinId(c.slot, id));
+        EXPECT_EQ(g.FindSysWinId(c.slot), id);
+        EXPECT_EQ(g.FindInputWinId(id), c.slot);
+    }
+    // The all-hidden state's slot has no check mark of its own: Window item 24 keeps it.
+    EXPECT_FALSE(taken.count(kPalettesHiddenSlot));
+    EXPECT_EQ(InpWinMenu[kPalettesHiddenSlot - 1].item, 0);
+    EXPECT_FALSE(g.SetInputWinId(0, 7));
+    EXPECT_FALSE(g.SetInputWinId(GLOBAL_INPUT_WINDOWS + 1, 7));
+    EXPECT_EQ(g.FindInputWinId(7), 0) << "an invalid slot records nothing";
 }
 
 int gPaletteRepaints = 0;

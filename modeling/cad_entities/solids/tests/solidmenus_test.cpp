@@ -2,6 +2,7 @@
 // keyboard commands of their items, the metric defaults and the family dispatch.
 #include "modeling/cad_entities/solids/solidmenus.h"
 
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/cad_entities/solids/tests/solidtools_fixture.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/preferences/prefs.h"
@@ -40,7 +41,7 @@ TEST_F(SolidPalettes, StandThirtyPixelsBelowTheSurfacePaletteWithTheirToolsCurre
     ASSERT_NE(solids_popup, nullptr);
     EXPECT_EQ(solids_popup->GetX(), surf->GetX());
     EXPECT_EQ(solids_popup->GetY(), surf->GetY() + surf->GetHeight() + 30);
-    EXPECT_EQ(globals->m_inputWinId[4], solids_popup->GetWindowID());
+    EXPECT_EQ(globals->FindSysWinId(kSolidsSlot), solids_popup->GetWindowID());
     struct Case {
         PopUpClass* palette;
         short menu, items, current;
