@@ -11,6 +11,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/penstyles.h"
@@ -45,6 +46,7 @@
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
@@ -351,6 +353,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     RND_CreateRenderOptions();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
+    // What an edit erases from a drawing window is repainted by the window's next update.
+    ENTU_SetInvalidRectProc(&SYS_InvalidRect);
     // A drag with Command held is a stroke.
     globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 
@@ -456,6 +460,7 @@ int SHELL_ShutDown() {
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
     GEI_SetSessionHooks(GEI_SessionHooks{});
+    ENTU_SetInvalidRectProc(nullptr);
     ENTSEL_Shutdown();
     delete globals;
     globals = nullptr;

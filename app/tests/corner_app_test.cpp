@@ -144,7 +144,11 @@ TEST_F(CornerApp, TheTrimPalettesCornerTrimMeetsTwoLinesAtTheirCornerInOneUndoSt
 
 TEST_F(CornerApp, ShiftPicksBothCurvesNearestTheClickedCorner) {
     double side = 0;
-    Step([&] { side = StartFilletAtCorner(); });
+    Step([&] {
+        // The pick waits for the next step as for a user who pauses.
+        script.waitForSteps = true;
+        side = StartFilletAtCorner();
+    });
     long before = 0;
     Step([&] {
         EXPECT_EQ(globals->m_menuItem, 9);

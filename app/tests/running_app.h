@@ -55,9 +55,26 @@ public:
 
     // Ready for another run of the application.
     void Reset() {
+        onStillDown = nullptr;
+        waitForSteps = false;
         armed = forced = false;
         m_idle = m_waits = 0;
         m_quitSent = false;
+    }
+
+    // Called each time a loop that tracks the held button (a marquee, a drag) finds it still
+    // down: the screen can be looked at in the middle of the drag.
+    std::function<void()> onStillDown;
+    // While set, the events running out is no end of input as long as steps remain: a tool
+    // collecting points waits for the next step as for a user who pauses between two clicks.
+    bool waitForSteps = false;
+    bool Exhausted() const override {
+        return SysEventQueue::Exhausted() && !(waitForSteps && !steps.empty());
+    }
+    bool StillDown() override {
+        const bool down = SysEventQueue::StillDown();
+        if (down && onStillDown) onStillDown();
+        return down;
     }
 
     bool Next(EventRecord* e, unsigned sleepTicks) override {
@@ -168,6 +185,26 @@ protected:
         });
     }
 
+    // A click at a local pixel of the current drawing window.
+    void ClickLocal(short x, short y, unsigned short mods = 0) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, mods);
+        script.PostMouseDown(x, y, mods);
+        script.PostMouseUp(x, y, mods);
+    }
+    // A pointer move to a local pixel of the current drawing window.
+    void MoveLocal(short x, short y, unsigned short mods = 0) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y, mods);
+    }
+    // The tools palette's button of item n, pressed as a step of its own.
+    void PickTool(short item) {
+        Step([this, item] {
+            script.PostMouseDown(2 + 17, short(76 + item * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + item * 24 + 12));
+        });
+    }
+
     static std::string Title(short id) {
         WindowRef w = SYS_WindowOfId(id);
         return w ? w->title : std::string("<no window>");
@@ -235,6 +272,22 @@ protected:
         for (int y = win->content.top; y < win->content.bottom; ++y)
             for (int x = win->content.left; x < win->content.right; ++x)
                 out.push_back(screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u);
+        return out;
+    }
+    // A window's content as the application last sent it to the screen, without composing the
+    // screen anew; empty when nothing was shown yet.
+    static std::vector<uint32_t> PresentedShot(short id, int* w, int* h) {
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        WindowRef win = SYS_WindowOfId(id);
+        if (!win || !SYS_Backend() || !SYS_Backend()->ReadScreen(&screen, &sw, &sh)) return out;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
         return out;
     }
 #ifdef QM_APP_TEST_DIR

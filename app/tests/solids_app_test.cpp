@@ -81,6 +81,8 @@ TEST_F(SolidsApp, TheSphereToolMakesASphereFromAClickAndATypedDiameterChangesIt)
     Step([&] {
         ASSERT_NE(primitives_popup, nullptr);
         EXPECT_EQ(primitives_popup->GetCurSel(), 2) << "Block is current after start-up";
+        // The tool waits for the next step as for a user who pauses.
+        script.waitForSteps = true;
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
         // A sphere 100 pixels across.

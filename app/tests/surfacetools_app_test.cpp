@@ -85,6 +85,8 @@ TEST_F(SurfaceToolsApp, APalettePickRunsItsFamilyAndTool) {
 }
 
 TEST_F(SurfaceToolsApp, TwoClicksMakeACylinderOfSurfacesAfterTheBlockToolGaveWay) {
+    // The tools wait for the next step as for a user who pauses.
+    Step([this] { script.waitForSteps = true; });
     NoSnaps();
     Choose(0, 2);
     Step([] {

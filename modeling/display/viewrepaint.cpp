@@ -292,6 +292,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
     }
+    ENTLIST_RedrawFeedback();
     G2D_setcolor(0);
     G2D_pendrawmode(1, 1, 1);
     if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);

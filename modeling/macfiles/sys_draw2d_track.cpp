@@ -12,6 +12,7 @@
 #include "modeling/macfiles/sys_raster.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 
 #include <cstring>
 
@@ -52,6 +53,8 @@ void G2D_TrackMarquee(short x, short y, short* x2, short* y2) {
     int phase = 0;
     RasterRect drawn = RAS_Normalise(x, y, x, y);
     FrameXor(port, drawn, phase);
+    // The loop reads no events, so the screen shows the marquee only when it is sent there.
+    WM_Flush();
     JOURN_SetNoDelay();
     unsigned lastTick = SYS_Timer(nullptr);
     SysEventSource* source = SYS_EventSource();
@@ -73,6 +76,7 @@ void G2D_TrackMarquee(short x, short y, short* x2, short* y2) {
             phase = (phase + 1) % 8;
             FrameXor(port, r, phase);
             drawn = r;
+            WM_Flush();
         }
         if (x2) *x2 = lx;
         if (y2) *y2 = ly;
@@ -81,6 +85,7 @@ void G2D_TrackMarquee(short x, short y, short* x2, short* y2) {
     SYS_SetButtonHit(0);
     WM_SetPort(port);
     FrameXor(port, drawn, phase);
+    WM_Flush();
     port->port = saved;
 }
 

@@ -131,6 +131,7 @@ EntData::EntData() : m_flags(ENTU_InitFlags()) {
 }
 
 EntData::~EntData() {
+    ENTU_ForgetRubberBand(this);
     ReleaseDPts();
     Release(m_pts);
     NumDefPts = 0;

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entprefetch.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -453,12 +454,18 @@ void ENTLIST_Repaint(short mode) {
     } else {
         DrawTheList(mode);
     }
-    // A repaint of the active drawing window wiped the snap feedback: it is drawn again, so
-    // that the next erase removes it.
-    if (SmartCursor && globals->m_curWindow != -1 &&
-        WM_GetPort() == SYS_WindowOfId(globals->m_curWindow))
-        SmartCursor->InitCursor(10);
+    ENTLIST_RedrawFeedback();
     globals->CallExecuteRepaintCmd(1);
+}
+
+void ENTLIST_RedrawFeedback() {
+    // A repaint of the active drawing window wiped the rubber bands and the snap feedback: they
+    // are drawn again, so that the next erase removes them.
+    if (!globals || globals->m_curWindow == -1 || globals->m_printing ||
+        WM_GetPort() != SYS_WindowOfId(globals->m_curWindow))
+        return;
+    ENTU_RedrawRubberBands(globals->m_curWindow);
+    if (SmartCursor) SmartCursor->InitCursor(10);
 }
 
 void ENTLIST_Check(short) {

@@ -42,5 +42,7 @@ short DrawTheList(short mode);
 // The wireframe repaint of the current drawing in the current view; the selection is drawn
 // over the rest.
 void ENTLIST_Repaint(short mode);
+// After a repaint of the current drawing window: its rubber bands and the snap feedback again.
+void ENTLIST_RedrawFeedback();
 // Coordinates beyond 1e12 become 0.
 void ENTLIST_Check(short);

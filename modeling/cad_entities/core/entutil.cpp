@@ -36,6 +36,33 @@ namespace {
 char gTypeName[32];
 ENTU_InvalidRectProc gInvalidRect = nullptr;
 
+// The rubber bands on the screen: entities drawn in exclusive-or (modes 2 and -2 each flip one)
+// with the drawing window they were drawn in. A repaint of that window wipes them and draws
+// them again, so that the next exclusive-or still takes them away.
+struct ShownBand {
+    EntData const* ent;
+    short window;
+};
+std::vector<ShownBand> gBands;
+
+std::vector<ShownBand>::iterator FindBand(EntData const* ent) {
+    return std::find_if(gBands.begin(), gBands.end(),
+                        [ent](ShownBand const& b) { return b.ent == ent; });
+}
+
+void FlipBand(EntData const* ent, short window) {
+    const auto at = FindBand(ent);
+    if (at != gBands.end())
+        gBands.erase(at);
+    else
+        gBands.push_back({ent, window});
+}
+
+void DropBand(EntData const* ent) {
+    const auto at = FindBand(ent);
+    if (at != gBands.end()) gBands.erase(at);
+}
+
 // Through the platform layer's SYS_InvalidRect, once the shell has connected it.
 void InvalidateArea(short window, short left, short top, short right, short bottom) {
     if (gInvalidRect) gInvalidRect(window, left, top, right, bottom);
@@ -267,16 +294,26 @@ void EntData::DrawAllWindows(short mode) {
         const int32_t t = m_flags.type;
         if (mode == 5 || t == ENT_MESH || t == ENT_SOLID || t == ENT_ASURF || t == ENT_SYMBOL ||
             t == ENT_AUXVIEW) {
+            DropBand(this);
             EraseExtents(this);
             return;
         }
     }
+    // Drawn or erased for good, an entity is no rubber band any more.
+    if (mode == 2 || mode == -2)
+        FlipBand(this, CurrentWindow());
+    else
+        DropBand(this);
     const unsigned char selected = m_flags.selected;
     if (m_numSelectPIds > 0) m_flags.selected = 0;
-    if (mode == 0 || mode == 5)
+    if (mode == 0 || mode == 5) {
         EraseExtents(this);
-    else
+    } else {
         Draw(mode);
+        // Painting the background over the old image also wipes what crosses it: the area
+        // is repainted.
+        if (mode == 4) EraseExtents(this);
+    }
     m_flags.selected = selected;
 }
 
@@ -342,6 +379,22 @@ void EntData::Draw(short mode) {
 }
 
 // ---- drawing helpers ----
+
+void ENTU_RedrawRubberBands(short window) {
+    const std::vector<ShownBand> shown = gBands;
+    for (ShownBand const& b : shown) {
+        if (b.window != window) continue;
+        auto* ent = const_cast<EntData*>(b.ent);
+        const unsigned char selected = ent->m_flags.selected;
+        if (ent->m_numSelectPIds > 0) ent->m_flags.selected = 0;
+        ent->Draw(2);
+        ent->m_flags.selected = selected;
+    }
+}
+
+void ENTU_ForgetRubberBand(EntData const* ent) {
+    DropBand(ent);
+}
 
 void ENTU_SetInvalidRectProc(ENTU_InvalidRectProc proc) {
     gInvalidRect = proc;

@@ -19,6 +19,13 @@ using ENTU_InvalidRectProc = void (*)(short window, short left, short top, short
                                       short bottom);
 void ENTU_SetInvalidRectProc(ENTU_InvalidRectProc proc);
 
+// Rubber bands: an entity drawn in exclusive-or (DrawAllWindows 2 or -2, each flipping it on or
+// off the screen) until it is drawn or erased in another mode or destroyed. A repaint of a
+// drawing window wipes them; it calls ENTU_RedrawRubberBands for that window afterwards, so
+// that taking a band away still restores the pixels.
+void ENTU_RedrawRubberBands(short window);
+void ENTU_ForgetRubberBand(EntData const* ent);
+
 // The drawing colour and line width for drawing ent in a mode (rgb instead of the pen colour
 // when given).
 void ENTU_SetColor(EntData* ent, short mode, RGB8 const* rgb);

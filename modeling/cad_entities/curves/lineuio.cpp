@@ -519,6 +519,14 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         acc->preview->m_pts[0] = e;
         acc->preview->Regen();
         acc->preview->DrawAllWindows(2);
+    } else if (acc && acc->preview && acc->preview != target && acc->count < 2) {
+        // The typed values finished the line whose second point the step was waiting for: its
+        // rubber band goes, and the next click starts another line.
+        acc->preview->DrawAllWindows(-2);
+        delete acc->preview;
+        acc->preview = nullptr;
+        acc->count = 0;
+        Snap().InitCursor(1);
     }
 }
 

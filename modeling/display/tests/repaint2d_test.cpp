@@ -8,6 +8,7 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -313,6 +315,83 @@ TEST_F(Repaint2D, NamedViewsAndTheImageComeBackWithTheDrawing) {
     EXPECT_EQ(Pixels(&w2, &h2), before);
     menuBar = nullptr;
     std::remove(path.c_str());
+}
+
+// An entity drawn in exclusive-or (a tool's rubber band) comes away pixel for pixel however much
+// of it a repaint wiped meanwhile: the repaint draws it again inside what it repainted.
+TEST_F(Repaint2D, ARubberBandComesAwayExactlyWhateverWasRepaintedUnderIt) {
+    // As the shell connects them: an erase invalidates, the next pass of the loop repaints.
+    ENTU_SetInvalidRectProc(&SYS_InvalidRect);
+    Drawing();
+    curDrawView->Change(25);
+    auto passes = [] {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+        for (int i = 0; i < 4 && WM_NextUpdate(); ++i)
+            SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+    };
+    passes();
+    // The drawing inside the view's edge, which the window's own frame may draw over.
+    int w = 0, h = 0;
+    auto inside = [&] {
+        const std::vector<uint32_t> all = Pixels(&w, &h);
+        std::vector<uint32_t> out;
+        for (int y = 1; y + 1 < h; ++y)
+            for (int x = 1; x + 1 < w; ++x)
+                out.push_back(all[size_t(y) * size_t(w) + size_t(x)]);
+        return out;
+    };
+    const std::vector<uint32_t> clean = inside();
+    const short id = window_->id;
+    struct Case {
+        const char* name;
+        std::function<void(LineClass*)> meanwhile;
+    } const cases[] = {
+        {"the left half of the window updated",
+         [&](LineClass*) {
+             SYS_InvalidRect(id, 0, 0, static_cast<short>(w / 2), static_cast<short>(h));
+             passes();
+         }},
+        {"the whole view repainted at once", [](LineClass*) { curDrawView->Change(1); }},
+        {"moved after a part was updated",
+         [&](LineClass* band) {
+             SYS_InvalidRect(id, static_cast<short>(w / 3), 0, static_cast<short>(w), 40);
+             passes();
+             band->DrawAllWindows(-2);
+             Pt3D to[2] = {Pt3D(2, 0.5, 0), Pt3D(9, 4, 0)};
+             band->AssignPts(to, 2);
+             band->Regen();
+             band->DrawAllWindows(2);
+             passes();
+         }},
+        {"an entity it crosses erased and its area updated",
+         [&](LineClass*) {
+             EntData* arc = thelist->GetFirst()->Next()->Next()->Data();
+             arc->DrawAllWindows(0);
+             passes();
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* band = new LineClass(Pt3D(1, 1, 0), Pt3D(9, 5.5, 0));
+        band->Color(0, 0, 0);
+        band->Regen();
+        band->DrawAllWindows(2);
+        EXPECT_NE(inside(), clean) << "the band is shown";
+        c.meanwhile(band);
+        band->DrawAllWindows(-2);
+        passes();
+        EXPECT_EQ(inside(), clean);
+        delete band;
+    }
+    // A band destroyed while shown is forgotten: a later repaint does not draw it.
+    auto* left = new LineClass(Pt3D(1, 1, 0), Pt3D(9, 5.5, 0));
+    left->Regen();
+    left->DrawAllWindows(2);
+    delete left;
+    curDrawView->Change(1);
+    EXPECT_EQ(inside(), clean);
+    ENTU_SetInvalidRectProc(nullptr);
 }
 
 // The tools through the platform's event seam, on the drawing zoomed to its extents.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <functional>
 #include <string>
 
 namespace {
@@ -164,6 +165,57 @@ TEST_F(Interaction, MarqueeFollowsTheMouseAndLeavesNoTrace) {
     EXPECT_EQ(x2, 100);
     EXPECT_EQ(y2, 5);
     EXPECT_EQ(Content(port), before);
+}
+
+// The tracking loop reads no events: it sends the marquee to the screen itself, so that it is
+// seen while the button is held, and the screen is as before once it is gone.
+TEST_F(Interaction, TheScreenShowsTheMarqueeWhileTheButtonIsHeld) {
+    // A device whose held button lets the screen be read in the middle of the drag.
+    class Watched : public SysEventQueue {
+    public:
+        std::function<void()> whileDown;
+        bool StillDown() override {
+            const bool down = SysEventQueue::StillDown();
+            if (down && whileDown) whileDown();
+            return down;
+        }
+    } device;
+    SYS_SetEventSource(&device);
+    RecordingWindow* w = Make(4, 100, 100, 300, 250);
+    SYS_SetCurrentWindow(w->id, 0);
+    Drain();
+    WM_Flush();
+    std::vector<uint32_t> before, during;
+    int sw = 0, sh = 0;
+    ASSERT_TRUE(backend->ReadScreen(&before, &sw, &sh));
+    device.PostMouseDown(120, 130);
+    EventRecord e;
+    device.Next(&e, 0);
+    for (short x : {160, 200, 200})
+        device.PostMove(x, 200);
+    device.PostMouseUp(200, 200);
+    device.whileDown = [&] { backend->ReadScreen(&during, &sw, &sh); };
+    short x2 = 0, y2 = 0;
+    G2D_TrackMarquee(20, 30, &x2, &y2);
+    SYS_SetEventSource(nullptr);
+    // While held: the frame from (120, 130) to (200, 200) on the screen, dashed (a frame
+    // leaves out the right and bottom edges of its rectangle).
+    auto dark = [&](std::vector<uint32_t> const& screen, int x, int y) {
+        const uint32_t c = screen[size_t(y) * size_t(sw) + size_t(x)];
+        return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 160;
+    };
+    ASSERT_EQ(during.size(), before.size());
+    int top = 0, bottom = 0;
+    for (int x = 122; x < 198; ++x) {
+        top += dark(during, x, 130);
+        bottom += dark(during, x, 199);
+    }
+    EXPECT_GT(top, 20);
+    EXPECT_GT(bottom, 20);
+    std::vector<uint32_t> after;
+    WM_Flush();
+    ASSERT_TRUE(backend->ReadScreen(&after, &sw, &sh));
+    EXPECT_EQ(after, before) << "no trace";
 }
 
 TEST_F(Interaction, TearOffOutlineIsDraggedAndSnapped) {

@@ -233,11 +233,24 @@ void QuickBarClass::Draw(short full) {
     WINDOW_SetCurrentWindow(windowId, 0);
     G2D_pendrawmode(1, 1, 1);
     if (full) {
+        // The fields' strip is drawn afresh: a reload or a scroll moves, narrows or drops
+        // fields, and nothing a field showed at its old place may stay behind.
+        kvoWindowClass* status = nullptr;
+        if (width > 0 && WINDOW_IdToClass(windowId, &status) && status) {
+            G2D_SetBackGroundColor(windowId, status->background);
+            G2D_rect(1, static_cast<short>(left - 2), top, static_cast<short>(left + width),
+                     static_cast<short>(top + height + 1), 0);
+        }
         for (short i = firstField; i < fieldCount; ++i) {
             if (!shown[i]) continue;
             if (labels[i]) SYS_ShowEditBox(labels[i], 1, kLabelBase);
             if (edits[i]) SYS_ShowEditBox(edits[i], 1, kEditBase);
         }
+        if (active && ScrollRoom() > 0) {
+            if (leftButton) SYS_ShowEditBox(leftButton, 1, kBoxArrowLeft);
+            if (rightButton) SYS_ShowEditBox(rightButton, 1, kBoxArrowRight);
+        }
+        WINDOW_SetCurrentWindow(windowId, 0);
     }
     const short iconTop = static_cast<short>(top + 1),
                 iconBottom = static_cast<short>(top + height - 1);
@@ -454,6 +467,7 @@ void QuickBarClass::Load(unsigned char count, char labelTexts[][255], double con
         ++i;
     }
     Place();
+    if (active) Draw(1);
 }
 
 void QuickBarClass::SetValue(short i, double v) {

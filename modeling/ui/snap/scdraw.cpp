@@ -185,7 +185,7 @@ void SCData::Draw(short mode) {
     G2D_setcolor(0);
     if (mode == 0) {
         if (drawn.winX != -1) {
-            if (showGlyph) DrawPtPattern(drawn.point, drawn.kind);
+            if (m_glyphDrawn) DrawPtPattern(drawn.point, drawn.kind);
             DrawText(drawn.point, drawn.kind, drawn.faceFlag, 0);
         }
         if (alignErase.count) {
@@ -202,6 +202,7 @@ void SCData::Draw(short mode) {
             G2D_pendrawmode(1, 1, 1);
         }
         drawn.winX = -1;
+        m_glyphDrawn = 0;
         return;
     }
     if (cur.winX != -1) {
@@ -230,6 +231,7 @@ void SCData::Draw(short mode) {
         G2D_pendrawmode(1, 1, 1);
     }
     drawn = cur;
+    m_glyphDrawn = cur.winX != -1 && showGlyph ? 1 : 0;
 }
 
 void SCData::Reset() {
@@ -239,6 +241,7 @@ void SCData::Reset() {
     align.segIntersect = 0;
     alignErase.intersect = 0;
     cur.winX = drawn.winX = -1;
+    m_glyphDrawn = 0;
     inputCount = 0;
     alignErase.count = 0;
     align.perpTanActive = 0;

@@ -218,6 +218,9 @@ public:
 
 private:
     void Reset();
+    // Whether the glyph of drawn is on the screen: the erase takes away what was drawn, whatever
+    // showGlyph says by then.
+    short m_glyphDrawn = 0;
 };
 
 // A window position.

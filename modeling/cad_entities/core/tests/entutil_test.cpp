@@ -351,6 +351,78 @@ TEST_F(EntUtilTest, ErasingCoversThePenTheMarkersAndTextHeight) {
     ENTU_SetInvalidRectProc(nullptr);
 }
 
+// What takes an entity off the screen invalidates its area, so that the next update repaints
+// what lay under it: painting it in the background colour (4) wipes what crosses it too.
+TEST_F(EntUtilTest, ErasingModesInvalidateTheAreaAndDrawingModesDoNot) {
+    struct Case {
+        short mode;
+        bool invalidates;
+    } const cases[] = {{0, true},  {4, true},   {5, true},  {1, false},
+                       {2, false}, {-2, false}, {20, false}};
+    ENTU_SetInvalidRectProc(RecordArea);
+    globals->m_curWindow = 3;
+    EntData* e = Add(ENT_BASE, {Pt3D(100, 100, 0), Pt3D(200, 150, 0)});
+    e->CalcExtents(17);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gArea = InvalidArea();
+        e->DrawAllWindows(c.mode);
+        EXPECT_EQ(gArea.count > 0, c.invalidates);
+        if (!c.invalidates) continue;
+        EXPECT_EQ(gArea.window, 3);
+        short const* r = e->m_extents->winRect;
+        EXPECT_TRUE(gArea.rect[0] < r[0] && gArea.rect[1] < r[1] && gArea.rect[2] > r[2] &&
+                    gArea.rect[3] > r[3])
+            << "the whole image with a margin";
+    }
+    ENTU_SetInvalidRectProc(nullptr);
+}
+
+// An entity that counts its exclusive-or drawings.
+class BandEntity : public EntData {
+public:
+    explicit BandEntity(int* drawn) : drawn_(drawn) { m_flags.SetType(ENT_BASE); }
+    void Draw(short mode) override {
+        if (mode == 2 || mode == -2) ++*drawn_;
+    }
+    int* drawn_;
+};
+
+// A repaint draws again the rubber bands it wiped: those drawn in exclusive-or an odd number of
+// times in that window, until the entity is drawn or erased in another mode or destroyed.
+TEST_F(EntUtilTest, ARepaintRedrawsTheRubberBandsOnTheScreenOnly) {
+    struct Case {
+        const char* name;
+        std::vector<short> modes;
+        bool shown;
+    } const cases[] = {{"drawn as a band", {2}, true},
+                       {"and taken away", {2, -2}, false},
+                       {"moved: taken away and drawn again", {2, -2, 2}, true},
+                       {"then drawn for good", {2, 1}, false},
+                       {"then erased", {2, 0}, false},
+                       {"then painted in the background colour", {2, 4}, false}};
+    globals->m_curWindow = 3;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int drawn = 0;
+        BandEntity e(&drawn);
+        for (short m : c.modes)
+            e.DrawAllWindows(m);
+        drawn = 0;
+        ENTU_RedrawRubberBands(4);
+        EXPECT_EQ(drawn, 0) << "another window";
+        ENTU_RedrawRubberBands(3);
+        EXPECT_EQ(drawn, c.shown ? 1 : 0);
+    }
+    int drawn = 0;
+    {
+        BandEntity gone(&drawn);
+        gone.DrawAllWindows(2);
+    }
+    ENTU_RedrawRubberBands(3); // would touch the destroyed entity
+    EXPECT_EQ(drawn, 1);
+}
+
 TEST_F(EntUtilTest, LineWidthsAndColours) {
     // The pen goes to the current port: an off-screen world here.
     GWorldPtr world = SYS_MakeOffscreen(4, 4);

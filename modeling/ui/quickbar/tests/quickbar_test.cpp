@@ -7,6 +7,8 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
+#include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/ui/menubar.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,73 @@ TEST_F(QuickBar, ThePlanePopupListsThePlanesAndMakesTheChosenOneCurrent) {
     EXPECT_EQ(bar_->ChkCplModeXY(22, 10, 0), 0) << "between the two icons";
     EXPECT_EQ(bar_->ChkCplModeXY(30, 0, 0), 0) << "on the bar's top edge";
     QBAR_planeMenuChooser = nullptr;
+}
+
+// The bar in a status window of its own, so that what it draws can be read back.
+class QuickBarShown : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        SYS_InitFonts();
+        ASSERT_NE(WINDOW_Create(0, 520, 700, 562, kWinStatus, nullptr, &status_), 0);
+        StatusWindowId = status_;
+        bar_ = std::make_unique<QuickBarClass>();
+        gQBar = bar_.get();
+    }
+    void TearDown() override {
+        bar_.reset();
+        StatusWindowId = -1;
+        WINDOW_Destroy(status_);
+        EditTest::TearDown();
+    }
+    void Show(std::vector<const char*> const& names) {
+        char labels[20][255] = {};
+        std::vector<double> values(names.size(), 1.5);
+        std::vector<unsigned char> types(names.size(), QB_NUMBER);
+        for (size_t i = 0; i < names.size(); ++i)
+            std::snprintf(labels[i], sizeof labels[i], "%s", names[i]);
+        QBAR_Load(static_cast<unsigned char>(names.size()), labels, values.data(), types.data());
+        QBAR_Activate(names.empty() ? nullptr : Callback, 0);
+    }
+    // Dark pixels of the bar's row from x on.
+    long DarkFrom(int x0) {
+        SysWindow* port = SYS_WindowOfId(status_);
+        SysPortPixels px;
+        long dark = 0;
+        if (!WM_BeginPixels(port, &px)) return -1;
+        const int right = port->content.right - port->content.left - 17;
+        for (int y = bar_->top + 1; y <= bar_->top + bar_->height; ++y)
+            for (int x = x0; x < right; ++x) {
+                const uint32_t c = px.data[size_t(y + px.originY) * px.stride + x + px.originX];
+                dark += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 160;
+            }
+        WM_EndPixels(port);
+        return dark;
+    }
+    short status_ = -1;
+    std::unique_ptr<QuickBarClass> bar_;
+};
+
+// A reload draws the bar afresh: fields that moved, narrowed or went leave nothing behind.
+TEST_F(QuickBarShown, AReloadLeavesNothingOfTheFieldsBefore) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> before, after;
+    } const cases[] = {{"emptied", {"Length", "Angle", "Sweep"}, {}},
+                       {"fewer and shorter labels", {"Length", "Angle", "Sweep"}, {"X"}},
+                       {"a longer first label pushes the rest", {"X", "Y"}, {"Diameter", "Y"}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.before);
+        EXPECT_GT(DarkFrom(bar_->left), 0) << "the fields are shown";
+        Show(c.after);
+        // Past the last field of the new layout the bar is empty.
+        int end = bar_->left;
+        for (size_t i = 0; i < c.after.size(); ++i)
+            if (SysTextBox* box = SYS_TextBox(bar_->edits[i]))
+                end = std::max<int>(end, box->view.right + 3);
+        EXPECT_EQ(DarkFrom(end), 0);
+    }
 }
 
 } // namespace

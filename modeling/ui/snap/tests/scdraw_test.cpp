@@ -139,6 +139,29 @@ TEST_F(SnapDrawTest, WithoutAnActiveWindowNothingIsDrawnOrChanged) {
     EXPECT_EQ(sc().drawn.winX, -1);
 }
 
+// The erase takes away what was drawn: the select tool switches the glyph off around its
+// deselection, which erases the feedback, and the glyph drawn before must go with its text.
+TEST_F(SnapDrawTest, TheEraseTakesAwayTheGlyphAsItWasDrawn) {
+    const std::vector<uint32_t> clean = Pixels();
+    struct Case {
+        const char* name;
+        short glyphWhenDrawn, glyphWhenErased;
+    } const cases[] = {{"drawn with its glyph, erased with the switch off", 1, 0},
+                       {"drawn without, erased with the switch on", 0, 1},
+                       {"the switch on throughout", 1, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result(200, 200, SNAP_GRID);
+        sc().showGlyph = c.glyphWhenDrawn;
+        sc().Draw(1);
+        EXPECT_NE(Pixels(), clean);
+        sc().showGlyph = c.glyphWhenErased;
+        sc().InitCursor(1);
+        EXPECT_EQ(Pixels(), clean);
+    }
+    sc().showGlyph = 1;
+}
+
 TEST_F(SnapDrawTest, ResetForgetsWithoutDrawing) {
     Result(200, 200, SNAP_ENDPOINT);
     sc().Draw(1);

@@ -1,0 +1,350 @@
+// What the drawing window shows after each edit, read from the screen as the application last
+// sent it there: the event loop's own passes repaint what changed, and nothing here asks for a
+// repaint before it looks. Selecting, deselecting, deleting, undo and redo; the marquee and the
+// drag of a selection while the button is held; a line finished by a typed length; the quick
+// bar after the tool changes.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window's content as shown.
+struct Shot {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+
+    uint32_t At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < w && y < h ? px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF
+                                                  : 0xFFFFFF;
+    }
+    // Something dark at the pixel: ink on the white drawing.
+    bool Dark(int x, int y) const {
+        const uint32_t c = At(x, y);
+        return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 160;
+    }
+    // Ink within one pixel of (x, y).
+    bool Ink(int x, int y) const {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Dark(x + dx, y + dy)) return true;
+        return false;
+    }
+    // The share of 40 points along the segment, its ends left out, with ink by them.
+    double Along(double ax, double ay, double bx, double by) const {
+        int inked = 0;
+        for (int i = 1; i <= 40; ++i) {
+            const double t = 0.05 + 0.9 * (i - 1) / 39.0;
+            inked +=
+                Ink(int(std::lround(ax + t * (bx - ax))), int(std::lround(ay + t * (by - ay))));
+        }
+        return inked / 40.0;
+    }
+    bool Empty() const { return px.empty(); }
+};
+
+class RepaintApp : public RunningApp {
+protected:
+    static Shot Shown() {
+        Shot s;
+        s.px = PresentedShot(CurrentId(), &s.w, &s.h);
+        return s;
+    }
+    // The corners of the selection handle around an end of a horizontal line lie above and below
+    // it, where the line itself never is.
+    static bool Handle(Shot const& s, int x, int y) {
+        return s.Dark(x - 2, y - 2) && s.Dark(x + 2, y - 2) && s.Dark(x - 2, y + 2) &&
+               s.Dark(x + 2, y + 2);
+    }
+    // Free points: neither the grid nor the alignments move the clicks.
+    static void FreeSnaps() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+    }
+    static std::vector<LineClass*> Lines() {
+        std::vector<LineClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_LINE)
+                out.push_back(static_cast<LineClass*>(e->Data()));
+        return out;
+    }
+    // The window pixel of a line's point.
+    static void Pixel(LineClass const* l, int i, short* x, short* y) {
+        curDrawView->ModToWin(l->m_pts[i], x, y);
+    }
+    // The pointer goes out of the way, so that the snap feedback stays off what is looked at.
+    void Park() { MoveLocal(750, 480); }
+    void Key(unsigned char c, unsigned char vkey) {
+        script.PostKeyDown(c, vkey);
+        script.PostKeyUp(c, vkey);
+    }
+};
+
+// The issue's own steps: draw a line, the select tool, a click on empty space, a click on the
+// line, Delete, then Command-Z and Command-Y; the screen follows each of them by itself.
+TEST_F(RepaintApp, SelectingDeselectingDeletingUndoAndRedoShowAtOnce) {
+    PickTool(1);
+    Step([&] {
+        FreeSnaps();
+        ClickLocal(300, 150);
+        ClickLocal(600, 150);
+        Park();
+    });
+    struct Look {
+        const char* after;
+        bool line, handles;
+    };
+    auto look = [&](Look const& l) {
+        Step([this, l] {
+            SCOPED_TRACE(l.after);
+            const Shot s = Shown();
+            ASSERT_FALSE(s.Empty());
+            if (l.line)
+                EXPECT_GT(s.Along(300, 150, 600, 150), 0.95) << "the line is shown";
+            else
+                EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "nothing is left of the line";
+            EXPECT_EQ(Handle(s, 300, 150), l.handles);
+            EXPECT_EQ(Handle(s, 600, 150), l.handles);
+        });
+    };
+    look({"drawing it: the quick bar's line is selected", true, true});
+    PickTool(0);
+    Step([&] {
+        ClickLocal(450, 400);
+        Park();
+    });
+    look({"a click on empty space", true, false});
+    Step([&] {
+        ClickLocal(450, 150);
+        Park();
+    });
+    look({"a click on the line", true, true});
+    Step([&] { Key(127, 117); });
+    look({"Delete", false, false});
+    CommandKey('z');
+    look({"Undo", true, false});
+    CommandKey('y');
+    look({"Redo", false, false});
+    Step([&] { EXPECT_TRUE(Lines().empty()); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The marquee is on the screen while the button is held and leaves the pixels as they were; the
+// selection it made shows after the release.
+TEST_F(RepaintApp, AWindowSelectionShowsItsRectangleWhileDraggingAndLeavesNoTrace) {
+    Shot before, during;
+    int looks = 0;
+    Step([&] {
+        FreeSnaps();
+        Line(Model(350, 200), Model(550, 200));
+        Park();
+    });
+    Step([&] {
+        before = Shown();
+        script.onStillDown = [&] {
+            // The frame up to the last position the loop has drawn.
+            during = Shown();
+            ++looks;
+        };
+        short x = 250, y = 100;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        for (short dx : {100, 300, 400, 400}) {
+            short mx = static_cast<short>(250 + dx), my = 300;
+            SYS_LocalToGlobal(CurrentId(), &mx, &my);
+            script.PostMove(mx, my);
+        }
+        short ux = 650, uy = 300;
+        SYS_LocalToGlobal(CurrentId(), &ux, &uy);
+        script.PostMouseUp(ux, uy);
+    });
+    Step([&] {
+        script.onStillDown = nullptr;
+        ASSERT_GE(looks, 3);
+        ASSERT_FALSE(during.Empty());
+        // The marching frame from (250, 100) to (650, 300): dashed, so part of each side.
+        EXPECT_GT(during.Along(250, 100, 650, 100), 0.3) << "top";
+        EXPECT_GT(during.Along(250, 300, 650, 300), 0.3) << "bottom";
+        EXPECT_GT(during.Along(250, 100, 250, 300), 0.3) << "left";
+        EXPECT_GT(during.Along(650, 100, 650, 300), 0.3) << "right";
+        Park();
+    });
+    Step([&] {
+        const Shot after = Shown();
+        for (int x = 250; x <= 650; ++x)
+            for (int y : {100, 300}) {
+                ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+            }
+        for (int y = 100; y <= 300; ++y)
+            for (int x : {250, 650}) {
+                ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;
+            }
+        ASSERT_EQ(Lines().size(), 1u);
+        EXPECT_NE(Lines()[0]->m_flags.selected, 0) << "the window took the line";
+        EXPECT_TRUE(Handle(after, 350, 200)) << "and the screen shows it";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// While a selected line is dragged the screen shows it where it goes and not where it was;
+// after the release and after undoing the move nothing stays behind.
+TEST_F(RepaintApp, ADraggedSelectionShowsWhereItGoesAndLeavesNothingBehind) {
+    LineClass* line = nullptr;
+    Step([&] {
+        FreeSnaps();
+        line = Line(Model(300, 150), Model(600, 150));
+        ClickLocal(450, 150);
+        Park();
+    });
+    Step([&] {
+        ASSERT_NE(line->m_flags.selected, 0);
+        short x = 450, y = 150;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        for (short to : {200, 250, 300}) {
+            short mx = 450, my = to;
+            SYS_LocalToGlobal(CurrentId(), &mx, &my);
+            script.PostMove(mx, my);
+        }
+    });
+    Step([&] {
+        // The button is still held.
+        const Shot s = Shown();
+        EXPECT_GT(s.Along(300, 300, 600, 300), 0.95) << "the line is shown where it goes";
+        EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "and no longer where it was";
+        short x = 450, y = 300;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMouseUp(x, y);
+        Park();
+    });
+    Step([&] {
+        short x0, y0;
+        Pixel(line, 0, &x0, &y0);
+        EXPECT_EQ(x0, 300);
+        EXPECT_EQ(y0, 300) << "the line moved with the pointer";
+        const Shot s = Shown();
+        EXPECT_GT(s.Along(300, 300, 600, 300), 0.95);
+        EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "no ghost at the old place";
+    });
+    CommandKey('z');
+    Step([&] {
+        const Shot s = Shown();
+        EXPECT_GT(s.Along(300, 150, 600, 150), 0.95) << "undone: back at the old place";
+        EXPECT_EQ(s.Along(300, 300, 600, 300), 0.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A length typed into the quick bar while the line tool waits for the second point finishes the
+// line: the rubber band goes, the pointer draws no new one, and Escape leaves the line shown.
+TEST_F(RepaintApp, ALineFinishedByATypedLengthLeavesNoRubberBandNorDebris) {
+    double length = 0;
+    PickTool(1);
+    Step([&] {
+        // The first point waits for what the next steps type.
+        script.waitForSteps = true;
+        FreeSnaps();
+        ClickLocal(300, 250);
+        MoveLocal(500, 250);
+        MoveLocal(600, 250);
+    });
+    Step([&] {
+        EXPECT_GT(Shown().Along(300, 250, 600, 250), 0.95) << "the rubber band follows";
+        // Half the way to the pointer.
+        length = (Model(450, 250) - Model(300, 250)).length();
+        ASSERT_TRUE(gQBar && gQBar->active);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[6]);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(box && status);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMove(h, v);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        SYS_SetEditBox(gQBar->edits[6], "", 10500);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.12g\r", length);
+        for (const char* c = text; *c; ++c)
+            Key(static_cast<unsigned char>(*c), *c == '\r' ? 36 : 0);
+    });
+    auto lineAndNoBand = [this](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(Lines().size(), 1u);
+        short x0, y0, x1, y1;
+        Pixel(Lines()[0], 0, &x0, &y0);
+        Pixel(Lines()[0], 1, &x1, &y1);
+        EXPECT_NEAR(x0, 300, 1);
+        EXPECT_NEAR(x1, 450, 1);
+        const Shot s = Shown();
+        EXPECT_EQ(s.Along(x0, y0, x1, y1), 1.0) << "the typed line, whole";
+        EXPECT_EQ(s.Along(x1 + 10, y1, 600, 250), 0.0) << "nothing of the rubber band";
+    };
+    Step([&] {
+        lineAndNoBand("Return");
+        MoveLocal(400, 400);
+        MoveLocal(550, 350);
+        MoveLocal(650, 420);
+    });
+    Step([&] {
+        lineAndNoBand("moves");
+        const Shot s = Shown();
+        EXPECT_EQ(s.Along(300, 250, 600, 400), 0.0) << "no band from the old first point";
+        Key(27, 53);
+    });
+    Step([&] {
+        lineAndNoBand("Escape");
+        EXPECT_EQ(Lines().size(), 1u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The quick bar of a tool that has none is empty: nothing of the line tool's labels stays.
+TEST_F(RepaintApp, TheQuickBarKeepsNoFragmentOfThePreviousToolsLabels) {
+    auto strip = [] {
+        Shot s;
+        s.px = PresentedShot(StatusWindowId, &s.w, &s.h);
+        return s;
+    };
+    // The fields' strip: right of the bar's icons, left of the window's right edge.
+    auto right = [](Shot const& s) { return std::min(gQBar->left + gQBar->width, s.w - 17); };
+    auto darkInStrip = [&](Shot const& s) {
+        long dark = 0;
+        for (int y = gQBar->top + 1; y <= gQBar->top + gQBar->height; ++y)
+            for (int x = gQBar->left; x < right(s); ++x)
+                dark += s.Dark(x, y);
+        return dark;
+    };
+    PickTool(1);
+    Step([&] {
+        ASSERT_NE(gQBar, nullptr);
+        EXPECT_GT(darkInStrip(strip()), 100) << "the line tool's labels and fields are shown";
+    });
+    PickTool(0);
+    Step([&] {
+        const Shot s = strip();
+        EXPECT_EQ(darkInStrip(s), 0) << "the bar is empty for the select tool";
+        const uint32_t grey = s.At(gQBar->left, gQBar->top + 1);
+        long other = 0;
+        for (int y = gQBar->top + 1; y <= gQBar->top + gQBar->height; ++y)
+            for (int x = gQBar->left; x < right(s); ++x)
+                other += s.At(x, y) != grey;
+        EXPECT_EQ(other, 0) << "not even a highlight is left";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
