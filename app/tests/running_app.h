@@ -56,6 +56,7 @@ public:
     // Ready for another run of the application.
     void Reset() {
         onStillDown = nullptr;
+        holding = nullptr;
         waitForSteps = false;
         armed = forced = false;
         m_idle = m_waits = 0;
@@ -71,12 +72,6 @@ public:
     bool Exhausted() const override {
         return SysEventQueue::Exhausted() && !(waitForSteps && !steps.empty());
     }
-    bool StillDown() override {
-        const bool down = SysEventQueue::StillDown();
-        if (down && onStillDown) onStillDown();
-        return down;
-    }
-
     bool Next(EventRecord* e, unsigned sleepTicks) override {
         if (SysEventQueue::Next(e, sleepTicks)) return true;
         if (!armed || ++m_idle < 3) return false;
@@ -97,7 +92,11 @@ public:
     }
 
     bool StillDown() override {
-        if (!holding || !Button() || Pending() > 0) return SysEventQueue::StillDown();
+        if (!holding || !Button() || Pending() > 0) {
+            const bool down = SysEventQueue::StillDown();
+            if (down && onStillDown) onStillDown();
+            return down;
+        }
         if (holding()) {
             SYS_Delay(1);
             return true;
