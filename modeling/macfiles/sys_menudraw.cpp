@@ -263,8 +263,9 @@ void Changed() {
     WM_Flush();
 }
 
-// A press released within this many pixels of where it was made is a click, not a drag.
-constexpr short kClickSlop = 3;
+// A press released within this many pixels of where it was made is a click, not a drag: the
+// jitter of a hand that clicks.
+constexpr short kClickSlop = 2;
 // Polls that find nothing before a source that can run dry counts as having run dry.
 constexpr int kDryPolls = 10;
 

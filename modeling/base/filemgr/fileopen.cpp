@@ -197,6 +197,8 @@ public:
         layerlist = layers_;
         varList = vars_;
         WINDOW_fileChangedState = changed_;
+        // The layer displays showed the layers of the document that goes.
+        LAYER_NotifyChange(1, 1);
     }
     // The new document stays; the old one is released.
     void Keep() {

@@ -729,6 +729,10 @@ short DrawingReader::Run() {
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
     gRecovered = !missing_.empty() || dropped > 0;
+    // Without the file's named views the window keeps a view of its own, which may show none of
+    // what was read: the caller zooms to the drawing's extents.
+    if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
+        flags_.zoomExtents = 1;
     if (!gRecovered && unreadable == 0) return 1;
     Tell(unreadable, dropped);
     return 1;

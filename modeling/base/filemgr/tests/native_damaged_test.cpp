@@ -247,8 +247,13 @@ TEST_F(NativeDamaged, ADrawingCutShortInItsSectionsKeepsWhatItHoldsAndSaysWhatIs
             const unsigned short workBefore = layerlist->GetWork();
             const size_t had = Entities().size();
             boxes_.clear();
-            ASSERT_EQ(Open("cut.txt", 1, insert ? FILE_OPEN_INSERT : FILE_OPEN_NEW_WINDOW), 1)
+            FileFlags flags;
+            ASSERT_EQ(
+                Open("cut.txt", 1, insert ? FILE_OPEN_INSERT : FILE_OPEN_NEW_WINDOW, 1, &flags), 1)
                 << NATIVE_LastReadReport();
+            // Without the named views an opened drawing is shown by zooming to its extents.
+            EXPECT_EQ(flags.zoomExtents != 0,
+                      !insert && std::string(c.firstMissing) == "named views");
             EXPECT_TRUE(NATIVE_LastReadRecovered());
             const auto all = Entities();
             ASSERT_EQ(all.size(), had + 4) << "every entity the file holds";
