@@ -196,9 +196,10 @@ public:
         undo = undo_;
         layerlist = layers_;
         varList = vars_;
-        WINDOW_fileChangedState = changed_;
-        // The layer displays showed the layers of the document that goes.
+        // The layer displays showed the layers of the document that goes; telling them marks
+        // the drawing changed, so its own state comes back after.
         LAYER_NotifyChange(1, 1);
+        WINDOW_SetFileChanged(changed_);
     }
     // The new document stays; the old one is released.
     void Keep() {

@@ -371,9 +371,10 @@ short DrawingReader::Fail(std::string const& reason) {
     MSGLOG_AddErrorMsg(("The drawing could not be read: " + reason).c_str(), __FILE__, __LINE__);
     // An insert that fails says so as an open does: nothing of the file arrived.
     const std::string text = NATIVE_String(3766, "The file could not be read.") + "\r" + reason;
-    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+    // The progress goes before the alert comes.
     PROMPT_ClearStatus(1);
     PROMPT_Message(5, 0, nullptr);
+    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
     return 0;
 }
 
