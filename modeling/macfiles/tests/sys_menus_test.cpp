@@ -13,6 +13,7 @@
 #include <string>
 
 short SYSMENU_OpenItemTop(short item);
+short SYSMENU_TrackDropDown(ControlClass* dd);
 
 namespace {
 
@@ -289,6 +290,38 @@ TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
         EXPECT_EQ(SYSMENU_OpenItemTop(1), 0) << "closed at the end";
     }
     SYS_SetEventSource(nullptr);
+}
+
+// A dialog's drop-down is a menu too: a quick click opens it, the next click chooses, Esc
+// chooses nothing.
+TEST_F(Menus, ADropDownOpenedByAQuickClickChoosesWithTheNextClick) {
+    ToolkitDoubleDialog* d = Open();
+    ToolkitDoubleControl* dd = d->Add(kCtlDropList, 5, kvoRect{10, 10, 150, 30});
+    for (const char* t : {"Inches", "Feet", "Yards"})
+        ASSERT_EQ(SYS_AddDropDownItem(dd->handle, -1, t), 1);
+    ControlClass* c = SYS_ControlRecord(dd->handle);
+    ASSERT_NE(c, nullptr);
+    c->value = 1;
+    const short x = static_cast<short>(c->window->content.left + c->native.left + 20);
+    // The current item lies over the control: its top is one pixel below the control's.
+    const short top = static_cast<short>(c->window->content.top + c->native.top + 1);
+    const short third = static_cast<short>(top + 2 * 18 + 9);
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "a click on the third item");
+        backend->queue.PostMouseDown(x, static_cast<short>(top + 5));
+        backend->queue.PostMouseUp(x, static_cast<short>(top + 5));
+        if (esc) {
+            backend->queue.PostKeyDown(27, 0x35);
+        } else {
+            backend->queue.PostMouseDown(x, third);
+            backend->queue.PostMouseUp(x, third);
+        }
+        EventRecord down;
+        SYS_GetEvent(&down);
+        EXPECT_EQ(SYSMENU_TrackDropDown(c), esc ? 0 : 3);
+        EXPECT_EQ(backend->queue.Pending(), 0u);
+        backend->queue.Flush();
+    }
 }
 
 TEST_F(Menus, TheHelpMenuOpensItsDocuments) {
