@@ -15,15 +15,15 @@
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/penstyles.h"
-#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
@@ -176,9 +176,11 @@ void OpenDocuments(const std::vector<std::string>& files) {
         const short before = WINDOW_CountDrawings();
         FILE_LoadCmdLineFile(path.parent_path().string().c_str(), path.filename().string().c_str(),
                              0);
-        // A file that could not be read leaves no empty window behind.
+        // A file that could not be read leaves no empty window behind; a recovered copy of a
+        // damaged one is untitled too, but holds what was read.
         kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
-        if (w && WINDOW_CountDrawings() > before && w->file.untitled) {
+        if (w && WINDOW_CountDrawings() > before && w->file.untitled && thelist &&
+            !thelist->GetFirst()) {
             WINDOW_SetFileChanged(0);
             WINDOW_CloseWindow(w->id);
         }
