@@ -177,9 +177,11 @@ void OpenDocuments(const std::vector<std::string>& files) {
         const short before = WINDOW_CountDrawings();
         FILE_LoadCmdLineFile(path.parent_path().string().c_str(), path.filename().string().c_str(),
                              0);
-        // A file that could not be read leaves no empty window behind.
+        // A file that could not be read leaves no empty window behind; a recovered copy of a
+        // damaged one is untitled too, but holds what was read.
         kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
-        if (w && WINDOW_CountDrawings() > before && w->file.untitled) {
+        if (w && WINDOW_CountDrawings() > before && w->file.untitled && thelist &&
+            !thelist->GetFirst()) {
             WINDOW_SetFileChanged(0);
             WINDOW_CloseWindow(w->id);
         }

@@ -371,4 +371,30 @@ TEST_F(CurveToolsApp, TheOffsetToolMakesAParallelCurveOnTheSideClicked) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A tool that picks a curve takes it with the selection's pick box around the pointer: a click
+// 3 pixels beside an arc picks the arc.
+TEST_F(CurveToolsApp, TheOffsetToolPicksAnArcClickedThreePixelsBesideIt) {
+    PickTool(11);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 11);
+        const Pt3D centre = Model(200, 200);
+        auto* arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0),
+                                    (Model(200, 100) - centre).length(), 0, 180);
+        thelist->Insert(arc);
+        arc->DrawAllWindows(1);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        SmartCursor->UpdateInternalMasks();
+        Cur0ffset = (Model(0, 0) - Model(0, 20)).length();
+        ClickLocal(200, 97); // 3 pixels above the arc's top
+        ClickLocal(200, 60); // the side: outside it
+    });
+    Step([&] {
+        std::vector<EntData*> live = Live();
+        ASSERT_EQ(live.size(), 2u) << "the arc was picked and offset";
+        EXPECT_EQ(live[1]->m_flags.type, ENT_CIRCLE);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

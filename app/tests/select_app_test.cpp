@@ -3,6 +3,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -76,6 +77,55 @@ TEST_F(SelectTool, TheSelectItemWithASecondValueSelectsEverythingOnce) {
         EXPECT_EQ(option, 0);
         EXPECT_EQ(second, 0) << "select-all happens once";
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A click takes what lies in the selection preferences' pick box (8 pixels) around the pointer,
+// wherever the snap would put the point: here the grid's points lie pixels away from the arc.
+TEST_F(SelectTool, AClickThreePixelsFromAnArcPicksIt) {
+    struct Case {
+        const char* name;
+        short dx, dy; // from the top of the arc
+        bool picked;
+    };
+    const Case cases[] = {
+        {"on it", 0, 0, true},
+        {"3 pixels outside", 0, -3, true},
+        {"3 pixels inside", 0, 3, true},
+        {"3 pixels outside and 3 along", 3, -3, true},
+        {"5 pixels outside", 0, -5, false},
+    };
+    CircleClass* arc = nullptr;
+    short top = 0, middle = 0;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        middle = static_cast<short>((r[0] + r[2]) / 2);
+        const short cy = static_cast<short>((r[1] + r[3]) / 2);
+        top = static_cast<short>(cy - 100);
+        const Pt3D centre = Model(middle, cy);
+        arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0),
+                              (Model(middle, top) - centre).length(), 0, 180);
+        thelist->Insert(arc);
+        arc->CalcDisplayPts(1, 0.0);
+        arc->CalcExtents(17);
+        arc->DrawAllWindows(1);
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    for (Case const& c : cases) {
+        Step([&, c] {
+            short x = static_cast<short>(middle + c.dx), y = static_cast<short>(top + c.dy);
+            SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(arc->m_flags.selected != 0, c.picked);
+            gSelect->DeSelect(1);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

@@ -42,7 +42,10 @@ ENTITY** slot_of(EntData* e) {
 // the ids off first would only journal every id of a body about to be freed.
 void delete_object(ENTITY* object) {
     if (!object) return;
-    if (!api_del_entity(object).ok()) GEI_ZeroIds(object);
+    // What cannot go alone (an element of a body) loses its ids instead; what is gone already
+    // (or never was the modeler's) is left alone.
+    const outcome r = api_del_entity(object);
+    if (r.error_number() == NOT_TOP_LEVEL) GEI_ZeroIds(object);
 }
 
 // A copy of a body or an edge.

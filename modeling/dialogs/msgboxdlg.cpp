@@ -3,6 +3,7 @@
 #include "modeling/dialogs/msgboxdlg.h"
 
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/display/window/window.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrlslider.h"
 
@@ -134,5 +135,11 @@ short DLG_RunMessageBox(const char* message, const char* title, short code) {
     if (!message) return 0;
     RegenSizes(message);
     kvoMessageBoxDlgC box(nullptr, message, title, code, 0, kvoFlagModal);
-    return box.Manage();
+    // A command chosen before the box came up (the pending tool change of a new window, say)
+    // does not close it unread; one chosen while it is up does, and stays pending after it.
+    const short pending = NewOption;
+    NewOption = 0;
+    const short answer = box.Manage();
+    if (pending) NewOption = pending;
+    return answer;
 }

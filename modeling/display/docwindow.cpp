@@ -280,12 +280,7 @@ short WINDOW_AddDrawing(short startup) {
         return 0;
     }
 
-    const std::string base = Text(605);
-    char name[300];
-    std::snprintf(name, sizeof name, "%s %d", base.c_str(), FreeNumber(base));
-    window->file = FileNameSpec();
-    std::snprintf(window->file.name, sizeof window->file.name, "%s", name);
-    window->file.untitled = 1;
+    WINDOW_MakeUntitled(window);
 
     window->UpdateGlobalPtrs(1);
     CP_SetWorkPlane(nullptr, 1);
@@ -300,6 +295,17 @@ short WINDOW_AddDrawing(short startup) {
     WINDOW_DrawName(id);
     window->Update();
     return 1;
+}
+
+void WINDOW_MakeUntitled(kvoDrawWindowClass* window) {
+    if (!window) return;
+    const std::string base = Text(605);
+    char name[300];
+    std::snprintf(name, sizeof name, "%s %d", base.c_str(), FreeNumber(base));
+    window->file = FileNameSpec();
+    std::snprintf(window->file.name, sizeof window->file.name, "%s", name);
+    window->file.untitled = 1;
+    if (window->id > 0) WINDOW_DrawName(window->id);
 }
 
 kvoDrawWindowClass* WINDOW_CurDrawWindow() {

@@ -99,6 +99,9 @@ inline short WINDOW_paletteColumnAhead = 0;
 // the palettes' column. startup 1 at start-up. 1 on success; 0 when
 // the window cannot be made: the previous drawing stays current and the user is told.
 short WINDOW_AddDrawing(short startup);
+// Gives the window an untitled file record named by text 605 and the smallest free number, as a
+// new window has, and redraws its title.
+void WINDOW_MakeUntitled(kvoDrawWindowClass* window);
 // The current drawing window, null when no drawing window is current.
 kvoDrawWindowClass* WINDOW_CurDrawWindow();
 // For the window with the id: what 1 makes its document current and active, 2 asks for its

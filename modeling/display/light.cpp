@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -315,6 +316,25 @@ void ReleaseLightFaceList(long* data) {
     delete *reinterpret_cast<FaceListClass**>(data);
 }
 
+// The light's values for a swapping undo record.
+bool CaptureLightData(EntData* e, std::vector<unsigned char>& state) {
+    auto* light = dynamic_cast<LightClass*>(e);
+    if (!light) return false;
+    const auto* block = reinterpret_cast<unsigned char const*>(SaveLightData(light));
+    state.assign(block, block + sizeof(LightData));
+    return true;
+}
+
+// A pointer to a copy of an area light's face list (null for none), which the record owns.
+bool CaptureLightFaceList(EntData* e, std::vector<unsigned char>& state) {
+    auto* light = dynamic_cast<LightClass*>(e);
+    if (!light) return false;
+    FaceListClass* copy = light->m_faceList ? new FaceListClass(*light->m_faceList) : nullptr;
+    const auto* block = reinterpret_cast<unsigned char const*>(&copy);
+    state.assign(block, block + sizeof copy);
+    return true;
+}
+
 } // namespace
 
 void LightClass::Undo(UndoActionType action, UndoFlagType flag) {
@@ -323,16 +343,14 @@ void LightClass::Undo(UndoActionType action, UndoFlagType flag) {
         return;
     }
     if (!undo) return;
-    if (action == UNDO_MISC_DATA)
-        undo->SaveMiscData(this, SaveLightData(this), long(sizeof(LightData)), RestoreLightData,
-                           nullptr);
+    // The values and an area light's emitter swap with the light's on every run, so that a
+    // change is redone as well.
+    if (action == UNDO_MISC_DATA) undo->SaveMiscState(this, CaptureLightData, RestoreLightData);
     if (action == UNDO_PTS || action == UNDO_MISC_DATA) {
         undo->SavePts(this);
-        if (Kind() == kLightArea && m_faceList) {
-            FaceListClass* copy = new FaceListClass(*m_faceList);
-            undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
-                               RestoreLightFaceList, ReleaseLightFaceList);
-        }
+        if (Kind() == kLightArea && m_faceList)
+            undo->SaveMiscState(this, CaptureLightFaceList, RestoreLightFaceList,
+                                ReleaseLightFaceList);
         return;
     }
     if (action == UNDO_FLAGS || action == UNDO_REMOVE || action == UNDO_FLAG)
@@ -535,6 +553,14 @@ long* SaveMaterialData(MaterialClass const* material) {
     return reinterpret_cast<long*>(&buffer);
 }
 
+bool CaptureMaterialData(EntData* e, std::vector<unsigned char>& state) {
+    if (!e || e->m_flags.type != ENT_MATERIAL) return false;
+    const auto* block =
+        reinterpret_cast<unsigned char const*>(SaveMaterialData(static_cast<MaterialClass*>(e)));
+    state.assign(block, block + sizeof(MaterialStruct));
+    return true;
+}
+
 short RestoreMaterialData(EntData* e, long* data, long length) {
     if (!e || !data || e->m_flags.type != ENT_MATERIAL || length != long(sizeof(MaterialStruct)))
         return 0;
@@ -551,8 +577,7 @@ void MaterialClass::Undo(UndoActionType action, UndoFlagType flag) {
     }
     if (!undo) return;
     if (action == UNDO_MISC_DATA) {
-        undo->SaveMiscData(this, SaveMaterialData(this), long(sizeof(MaterialStruct)),
-                           RestoreMaterialData, nullptr);
+        undo->SaveMiscState(this, CaptureMaterialData, RestoreMaterialData);
         undo->SavePts(this);
         return;
     }

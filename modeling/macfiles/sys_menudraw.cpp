@@ -15,6 +15,7 @@
 #include <cairo.h>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 void SYSMENU_CheckDeskAccessories(short menu, short item);
@@ -262,10 +263,22 @@ void Changed() {
     WM_Flush();
 }
 
-// Follows the pointer through the open menus (and, from the bar, across titles) until the
-// button is released; the pick (menu id << 16 | item), 0 for none. sticky: a release that
-// picks nothing keeps the menus open for one more click.
-long Track(bool fromBar, bool sticky) {
+// A press released within this many pixels of where it was made is a click, not a drag: the
+// jitter of a hand that clicks.
+constexpr short kClickSlop = 2;
+// Polls that find nothing before a source that can run dry counts as having run dry.
+constexpr int kDryPolls = 10;
+
+bool Beyond(Point a, Point b) {
+    return std::abs(a.h - b.h) > kClickSlop || std::abs(a.v - b.v) > kClickSlop;
+}
+
+// Follows the pointer through the open menus (and, from the bar, across titles) and answers the
+// pick (menu id << 16 | item), 0 for none. As on the Linux desktops, a press dragged onto an
+// item and released there picks it, while a quick click leaves the menus open: the next click
+// picks the item under it, a click beside every menu closes them, and so does Esc. A release on
+// a title, a separator or a disabled item keeps them open too.
+long Track(bool fromBar) {
     State& s = S();
     SysEventSource* src = SYS_EventSource();
     auto follow = [&](Point p) {
@@ -313,37 +326,54 @@ long Track(bool fromBar, bool sticky) {
         if (!it.enabled || it.separator || it.submenu) return 0;
         return (long(static_cast<unsigned short>(m->id)) << 16) | o.item;
     };
+    auto onMenus = [&](Point p) {
+        return (fromBar && p.v >= 0 && p.v < SYS_MenuBarHeight()) ||
+               std::any_of(s.open.begin(), s.open.end(),
+                           [&](const Open& o) { return SYS_PtInRect(p, o.rect); });
+    };
     long result = 0;
-    for (int round = 0; round < 2 && src; ++round) {
-        while (src->StillDown())
-            follow(src->Mouse());
+    Point pressedAt = src ? src->Mouse() : Point();
+    // After a quick click the menus wait for the click that chooses.
+    bool choosing = false;
+    while (src) {
+        bool dragged = false;
+        while (src->StillDown()) {
+            const Point p = src->Mouse();
+            dragged = dragged || Beyond(p, pressedAt);
+            follow(p);
+        }
         EventRecord up;
         Point at = src->Mouse();
         if (src->Next(&up, 0)) {
             if (up.what == kEvtMouseUp || up.what == kEvtMouseDown || up.what == kEvtNull)
                 at = up.where;
         }
+        dragged = dragged || Beyond(at, pressedAt);
         follow(at);
         result = pick();
-        const bool onTitle = fromBar && at.v >= 0 && at.v < SYS_MenuBarHeight();
-        const bool overMenu = std::any_of(s.open.begin(), s.open.end(),
-                                          [&](const Open& o) { return SYS_PtInRect(at, o.rect); });
-        if (result || round == 1 || !sticky || (!onTitle && !overMenu && !fromBar)) break;
-        if (!onTitle && !overMenu) break;
-        // Open until the next click: wait for a press.
+        if ((dragged || choosing) && (result || !onMenus(at))) break;
+        result = 0;
+        // Open until the next click or Esc.
         bool pressed = false;
-        while (!src->Exhausted()) {
+        for (int dry = 0;;) {
             EventRecord e;
-            if (!src->Next(&e, 1)) continue;
+            if (!src->Next(&e, 1)) {
+                if (src->Exhausted() && ++dry > kDryPolls) break;
+                continue;
+            }
+            dry = 0;
             if (e.what == kEvtNull) follow(e.where);
             if (e.what == kEvtKeyDown && (e.message & 0xFF) == 27) break;
             if (e.what == kEvtMouseDown) {
-                pressed = true;
-                follow(e.where);
+                // A click beside every menu only closes them.
+                pressed = onMenus(e.where);
+                pressedAt = e.where;
+                if (pressed) follow(e.where);
                 break;
             }
         }
         if (!pressed) break;
+        choosing = true;
     }
     s.open.clear();
     Changed();
@@ -371,7 +401,7 @@ public:
                 s.hiliteTitle = m ? m->id : 0;
                 s.open = {Place(bar[i], titles[i].left, SYS_MenuBarHeight())};
                 Changed();
-                const long pick = Track(true, true);
+                const long pick = Track(true);
                 if (!pick) HiliteMenu(0);
                 return pick;
             }
@@ -438,7 +468,7 @@ long SYSMENU_TrackPopup(uint32_t menu, short x, short y, short item) {
     }
     s.open = {o};
     Changed();
-    return Track(false, true);
+    return Track(false);
 }
 
 // The item of the open popup's menu placed under the pointer, for tests: 0 when none is open.
@@ -469,7 +499,7 @@ short SYSMENU_TrackDropDown(ControlClass* dd) {
     o.item = current;
     s.open = {o};
     Changed();
-    const long pick = Track(false, true);
+    const long pick = Track(false);
     return pick ? static_cast<short>(pick & 0xFFFF) : 0;
 }
 

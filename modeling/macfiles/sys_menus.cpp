@@ -308,11 +308,10 @@ long SYSMENU_TrackPopup(uint32_t menu, short x, short y, short item);
 short SYS_TrackPopupMenu(uint32_t, uint32_t menu, short x, short y, short item, short* outMenuId) {
     SysMenu* m = SYS_MenuRecord(menu);
     if (!m) return -1;
-    long result = SYSMENU_TrackPopup(menu, x, y, item);
-    if (JOURN_RecallEvents()) {
-        long recorded = 0;
-        if (JOURN_TakeEventValue(22226, &recorded)) result = recorded;
-    }
+    // A journal played back gives the pick it recorded: the clicks that made it are not in it.
+    long result = 0;
+    if (!JOURN_RecallEvents() || !JOURN_TakeEventValue(22226, &result))
+        result = SYSMENU_TrackPopup(menu, x, y, item);
     if (outMenuId) *outMenuId = static_cast<short>(result >> 16);
     if (JOURN_RecordEvents()) JOURN_SaveEventValue(22226, result);
     SYS_SetMouseUp();

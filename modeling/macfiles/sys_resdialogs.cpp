@@ -661,6 +661,9 @@ void SYS_FileErrorDialog(const char* text) {
     short ignored;
     const uint32_t d = SYS_getnewdialog(184, 3, &ignored);
     if (!d) return;
+    // The alert says what is wrong with the file; the layout's own text is for a caller that
+    // has nothing to say.
+    if (text && *text) SYS_SetDialogItem(d, 3, kItemText, 0, 0, text);
     RunUntil(d, {1});
     SYS_disposedialog(d);
 }

@@ -189,6 +189,9 @@ short ENTSEL_SelectFacets(EntData* ent, SelectStruct const& request, double* box
 short ENTSEL_ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out);
 // The pick box of a window rectangle (left, top, right, bottom) in the current view.
 void ENTSEL_MakePickBox(short const* rect, double* box);
+// The window rectangle a click at window point (x, y) picks with: the square of the selection
+// preferences' "PickBoxSize" pixels centred on the click, as a click's area is.
+void ENTSEL_ClickRect(short x, short y, short* rect);
 
 // Interactive selection.
 void SelectSingleObject(short* rect, double* box, SelectStruct const& request, short pickMode,

@@ -270,6 +270,15 @@ void SetSelectCursor(SelectStruct const& request) {
     EVT_SetCursor(1, restricted ? 11 : 0, 0);
 }
 
+void ENTSEL_ClickRect(short x, short y, short* rect) {
+    if (!rect) return;
+    const short half = static_cast<short>(PickBoxSize() / 2);
+    rect[0] = static_cast<short>(x - half);
+    rect[1] = static_cast<short>(y - half);
+    rect[2] = static_cast<short>(x + half);
+    rect[3] = static_cast<short>(y + half);
+}
+
 void ENTSel_UpdateLastSelect(SelectStruct& request) {
     LastSelect = request;
 }

@@ -299,6 +299,7 @@ short UndoList::InitList(const char* name, short okayToRedo) {
         return 0;
     }
     PushUndo(cmd);
+    m_open = cmd;
     ClearRedo();
     SetUndoMenu(0);
     CheckInvariant(__LINE__);
@@ -307,6 +308,7 @@ short UndoList::InitList(const char* name, short okayToRedo) {
 
 short UndoList::CloseList() {
     Trace("<---CloseList");
+    m_open = nullptr;
     if (!m_topUndo) return 1;
     short result = 1;
     if (m_topUndo->FirstAction()) {
@@ -391,6 +393,15 @@ short UndoList::SaveMiscData(EntData* e, long* data, long length, UndoRestoreFn 
     return Record(
         [&](UndoCmd* cmd) {
             return UndoAct::CreateSaveMiscDataAction(cmd, e, data, length, restore, release, swaps);
+        },
+        __LINE__);
+}
+
+short UndoList::SaveMiscState(EntData* e, UndoCaptureFn capture, UndoRestoreFn restore,
+                              UndoReleaseFn release) {
+    return Record(
+        [&](UndoCmd* cmd) {
+            return UndoAct::CreateSaveStateAction(cmd, e, capture, restore, release);
         },
         __LINE__);
 }
@@ -559,6 +570,7 @@ UndoCmd* UndoList::PopUndo() {
     if (prefs && prefs->m_filing) prefs->m_filing->DecrCommandCount(0);
     UndoCmd* cmd = m_topUndo;
     if (!cmd) return nullptr;
+    if (cmd == m_open) m_open = nullptr;
     m_topUndo = cmd->Next();
     cmd->SetNext(nullptr);
     return cmd;
@@ -578,6 +590,7 @@ void UndoList::DeleteTopUndoCmd() {
 
 void UndoList::ClearUndo() {
     Trace("ClearUndo");
+    m_open = nullptr;
     while (UndoCmd* cmd = m_topUndo) {
         m_topUndo = cmd->Next();
         UndoCmd::DeleteCommand(cmd);

@@ -101,6 +101,10 @@ public:
     // undoes and redoes: the record is kept and the command stays redoable.
     short SaveMiscData(EntData* e, long* data, long length, UndoRestoreFn restore,
                        UndoReleaseFn release, bool swaps = false);
+    // The entity's state as capture gives it, swapped on every undo and redo: restore puts a
+    // kept state back, after capture has taken the one it replaces.
+    short SaveMiscState(EntData* e, UndoCaptureFn capture, UndoRestoreFn restore,
+                        UndoReleaseFn release = nullptr);
     short SaveLinks(EntData* e);
     short SaveUnGroup(EntData* group, EntData* member);
     short SaveReplaceLinks(EntData* old, EntData* replacement);
@@ -138,6 +142,9 @@ public:
     short CommandCounter() const { return m_counter; }
     // Whether a command's records are being run.
     bool Running() const { return m_running; }
+    // Whether a command is open: opened by InitList, not yet closed, and recorded into. What a
+    // command makes on the way (a solid's history container) goes with it only then.
+    bool CommandOpen() const { return !m_running && m_open && m_open == m_topUndo; }
 
     void SetUndoMenu(short reset);
     void SetRedoMenu(short reset);
@@ -162,6 +169,7 @@ private:
     UndoCmd* m_topRedo = nullptr;
     short m_counter = 0;
     bool m_running = false;
+    UndoCmd* m_open = nullptr; // the command InitList opened, until CloseList
 };
 
 // The current document's undo list (or the private one of sketch mode or symbol editing); null

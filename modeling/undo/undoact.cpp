@@ -335,6 +335,20 @@ UndoAct* UndoAct::CreateSaveMiscDataAction(UndoCmd* cmd, EntData* e, long* data,
     return act;
 }
 
+UndoAct* UndoAct::CreateSaveStateAction(UndoCmd* cmd, EntData* e, UndoCaptureFn capture,
+                                        UndoRestoreFn restore, UndoReleaseFn release) {
+    if (!e || !capture) {
+        CallerError("UndoAct::CreateSaveStateAction -- no entity or capture", __LINE__);
+        return nullptr;
+    }
+    std::vector<unsigned char> state;
+    if (!capture(e, state)) state.clear();
+    UndoAct* act = CreateSaveMiscDataAction(cmd, e, reinterpret_cast<long*>(state.data()),
+                                            long(state.size()), restore, release);
+    if (act) act->m_capture = capture;
+    return act;
+}
+
 UndoAct* UndoAct::CreateSaveLinksAction(UndoCmd* cmd, EntData* e) {
     if (!e) return nullptr;
     UndoAct* act = CreateAction(UNDO_LINKS, cmd);
@@ -719,17 +733,26 @@ short UndoAct::RestoreRemove() {
     EraseIfShown(e);
     e->m_flags.deleted = 2;
     if (IsDimensionOrSolid(e)) DCM_UpdateAfterDelete(e, 2, 0);
+    // The redo records are made afresh on every undo; they note the states the children have
+    // before they go pending.
+    DropSpawnedRedoDeletes();
     if (!(m_flag & (UNDO_ADD_ASIS | UNDO_ADD_REPLACEMENT))) {
-        // The redo records are made afresh on every undo; they note the states the children
-        // have before they go pending.
-        DropSpawnedRedoDeletes();
         SetChildDeletePendingRedo(e);
         LINK_SetChildDeletePending(e, 0, 0);
     }
     if (e->m_flags.type == ENT_SOLID)
         if (auto* solid = dynamic_cast<SolidClass*>(e))
-            if (SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0))
+            if (SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0)) {
+                // The first solid of a history takes its container along, also as a copy that
+                // keeps its other children.
+                if (container != solid && container->m_flags.deleted == 0 &&
+                    LINK_GetLinkFromParent(solid, container, LINK_SOLID_HISTORY))
+                    if (UndoAct* redo = CreateRedoDeleteAction(m_cmd, container, this)) {
+                        redo->m_savedValue = 0;
+                        container->m_flags.deleted = 2;
+                    }
                 LINK_SetRegenDue(1, container);
+            }
     return 1;
 }
 
@@ -740,6 +763,11 @@ short UndoAct::RedoRemove() {
     e->m_flags.deleted = child ? static_cast<unsigned char>(m_savedValue) : 0;
     EraseIfShown(e);
     if (IsDimensionOrSolid(e) && e->m_flags.deleted == 0) DCM_UpdateAfterDelete(e, 0, 0);
+    // A solid's history container comes back with it, as the undo let it go.
+    if (e->m_flags.type == ENT_SOLID && e->m_flags.deleted == 0)
+        if (auto* solid = dynamic_cast<SolidClass*>(e))
+            if (SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0))
+                LINK_SetRegenDue(1, container);
     return 1;
 }
 
@@ -790,9 +818,21 @@ short UndoAct::RestoreMiscData() {
     if (!e) return 0;
     EraseIfShown(e);
     if (m_misc && m_restore) {
+        // A capturing record keeps the state the restore replaces, for the way back; when it
+        // cannot be had, the other direction only redraws.
+        unsigned char* replaced = nullptr;
+        long replacedLength = 0;
+        std::vector<unsigned char> now;
+        if (m_capture && m_capture(e, now) && now.size() <= size_t(INT32_MAX) &&
+            CopyArray(now.data(), long(now.size()), replaced))
+            replacedLength = replaced ? long(now.size()) : 0;
         m_restore(e, m_misc, m_miscLength);
-        // A swapping record now holds the state it replaced, for the way back.
-        if (!m_miscSwaps) {
+        // A swapping record now holds the state it replaced; the others are used up.
+        if (m_capture) {
+            Free(m_misc);
+            m_misc = reinterpret_cast<long*>(replaced);
+            m_miscLength = static_cast<int32_t>(replacedLength);
+        } else if (!m_miscSwaps) {
             Free(m_misc);
             m_miscLength = 0;
         }
@@ -1040,7 +1080,7 @@ void UndoAct::SetRegenDueRestoreLinks() {
 // left unless it swaps; a deleted layer cannot be made again with its id. Commands holding
 // either are dropped when undone.
 bool UndoAct::Redoable() const {
-    return (m_kind != UNDO_MISC_DATA || m_miscSwaps) && m_kind != UNDO_LAYER_REMOVE;
+    return (m_kind != UNDO_MISC_DATA || m_miscSwaps || m_capture) && m_kind != UNDO_LAYER_REMOVE;
 }
 
 void UndoAct::ForgetEntities(std::unordered_set<const EntData*> const& gone) {

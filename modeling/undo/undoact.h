@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 class EntData;
 class UndoCmd;
@@ -22,6 +23,9 @@ struct SmartStruct;
 using UndoRestoreFn = short (*)(EntData* e, long* data, long length);
 // Releases what the data refers to when the record is discarded.
 using UndoReleaseFn = void (*)(long* data);
+// Puts the entity's present state into state as bytes for a record to keep; false when it
+// cannot be had.
+using UndoCaptureFn = bool (*)(EntData* e, std::vector<unsigned char>& state);
 
 class UndoAct {
 public:
@@ -42,6 +46,12 @@ public:
     static UndoAct* CreateSaveMiscDataAction(UndoCmd* cmd, EntData* e, long* data, long length,
                                              UndoRestoreFn restore, UndoReleaseFn release,
                                              bool swaps = false);
+    // A misc-data record that swaps through capture: it saves the state capture gives now, and
+    // every restore first captures the state it replaces, so that the record always holds the
+    // state of the other direction (of any length). Restore takes over what the data it is
+    // given refers to; release frees what a kept state refers to when the record goes.
+    static UndoAct* CreateSaveStateAction(UndoCmd* cmd, EntData* e, UndoCaptureFn capture,
+                                          UndoRestoreFn restore, UndoReleaseFn release);
     static UndoAct* CreateSaveLinksAction(UndoCmd* cmd, EntData* e);
     static UndoAct* CreateSaveUnGroupAction(UndoCmd* cmd, EntData* group, EntData* member);
     static UndoAct* CreateSaveReplaceLinksAction(UndoCmd* cmd, EntData* old, EntData* replacement);
@@ -93,7 +103,7 @@ public:
     short IsSavingTransformedEntity(const EntData* e) const;
     // A links record flags its entity for regeneration.
     void SetRegenDueRestoreLinks();
-    // Whether the record can be redone after an undo (kinds 6 and 14 cannot).
+    // Whether the record can be redone after an undo (kind 14 and kind 6 without a swap cannot).
     bool Redoable() const;
     // Drops every reference to entities that are about to be freed.
     void ForgetEntities(std::unordered_set<const EntData*> const& gone);
@@ -137,6 +147,7 @@ private:
     UndoRestoreFn m_restore = nullptr;
     UndoReleaseFn m_release = nullptr;
     bool m_miscSwaps = false; // restore exchanges state with the record: undo and redo alike
+    UndoCaptureFn m_capture = nullptr; // takes the state a restore replaces, for the way back
     unsigned short m_layerId = 0;
     ViewClass* m_view = nullptr;
     // Whether the points (kind 1), normals (kind 1 of a mesh) and links (kind 7) were saved:

@@ -94,7 +94,8 @@ outcome api_apply_transf(ENTITY* entity, const SPAtransf& t) {
             }
         }
         rep->state.transf = rep->state.has_transf ? rep->state.transf * t : t;
-        rep->state.has_transf = true;
+        // A body moved back where it was carries no transform, as before its moves.
+        rep->state.has_transf = !rep->state.transf.identity();
 
         for (ATTRIB* a : attribs_of(body))
             a->trans_owner(t);

@@ -667,10 +667,26 @@ bool map_topology(const Topology& from, const BRepBuilderAPI_ModifyShape& algo, 
     return true;
 }
 
+namespace {
+
+bool is_identity(const gp_Trsf& t) {
+    if (t.ScaleFactor() != 1.0 || t.TranslationPart().X() != 0.0 ||
+        t.TranslationPart().Y() != 0.0 || t.TranslationPart().Z() != 0.0)
+        return false;
+    const gp_Mat& m = t.VectorialPart();
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            if (m.Value(r, c) != (r == c ? 1.0 : 0.0)) return false;
+    return true;
+}
+
+} // namespace
+
 void move_body(BodyRep& rep, const gp_Trsf& t) {
     gp_Trsf placed = t;
     placed.Multiply(rep.state.shape.Location().Transformation());
-    rep.state.shape.Location(TopLoc_Location(placed));
+    // A body moved back exactly where it was is placed as it was: without a placement.
+    rep.state.shape.Location(is_identity(placed) ? TopLoc_Location() : TopLoc_Location(placed));
 }
 
 TopoDS_Shape placed_shape(const BodyRep& rep, const Slot& s) {

@@ -113,6 +113,16 @@ void CloseFailedWindow(short previous) {
     }
 }
 
+// A drawing read only in part is a recovered copy of its file, not the file's drawing: it stays
+// (or becomes) untitled and counts as changed, so that a Save asks for a name and closing asks
+// first; the damaged file is never written over.
+void KeepAsRecoveredCopy() {
+    kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
+    if (window && !window->file.untitled) WINDOW_MakeUntitled(window);
+    if (window && prefs && prefs->m_filing) prefs->m_filing->SetCurrentFile(window->file);
+    WINDOW_SetFileChanged(1);
+}
+
 // The refreshes that follow a read into the current drawing.
 void UpdateAfterRead() {
     DEDLG_Update();
@@ -134,8 +144,7 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
         MSGLOG_AddErrorMsg((std::string("Open: cannot open ") + full).c_str(), __FILE__, __LINE__);
         // A text drawing whose header is not one, or a file that cannot be opened at all.
         if (type == 2 && access(full, R_OK) == 0)
-            SYS_FileErrorDialog(
-                NATIVE_String(5112, "The file is not a drawing of this program.").c_str());
+            SYS_FileErrorDialog(NATIVE_NotADrawing(file.name).c_str());
         else
             FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
         return 0;
@@ -143,13 +152,14 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
     FileFlags flags;
     if (!readdatabase(file, mode, flags, version, openMode, 1)) return 0;
     const bool insert = openMode == FILE_OPEN_INSERT;
-    if (!(insert && hadEntities)) FILECMD_SetDrawingFile(file);
+    const bool recovered = NATIVE_LastReadRecovered();
+    if (!(insert && hadEntities) && !recovered) FILECMD_SetDrawingFile(file);
     flags.ProcessFlags();
     if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
     if (type != 2) {
         if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
         if (prefs && prefs->m_filing && prefs->m_filing->m_netFileSharing && !file.readOnly &&
-            !insert)
+            !insert && !recovered)
             file.SetReadOnly(1);
     }
     return 1;
@@ -186,7 +196,10 @@ public:
         undo = undo_;
         layerlist = layers_;
         varList = vars_;
-        WINDOW_fileChangedState = changed_;
+        // The layer displays showed the layers of the document that goes; telling them marks
+        // the drawing changed, so its own state comes back after.
+        LAYER_NotifyChange(1, 1);
+        WINDOW_SetFileChanged(changed_);
     }
     // The new document stays; the old one is released.
     void Keep() {
@@ -311,7 +324,8 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         // Only a native drawing that was read becomes the drawing's file: a Save writes a
         // native drawing over the current file, which would destroy a file that was not read
         // or is of another format.
-        if (result && IsNative(type)) {
+        const bool recovered = result && IsNative(type) && NATIVE_LastReadRecovered();
+        if (result && IsNative(type) && !recovered) {
             if (newWindow) {
                 if (kvoDrawWindowClass* window = WINDOW_CurDrawWindow()) {
                     window->file = file;
@@ -321,7 +335,10 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
                 FILECMD_SetDrawingFile(file);
             }
         }
-        if (result) WINDOW_SetFileChanged(0);
+        if (recovered)
+            KeepAsRecoveredCopy();
+        else if (result)
+            WINDOW_SetFileChanged(0);
     } else {
         if (commandOpen) {
             // The entities behind the drawing's former last one are the inserted ones.
@@ -376,8 +393,12 @@ short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double 
         if (made) CloseFailedWindow(previousWindow);
         return 0;
     }
-    file.untitled = 0;
-    FILECMD_SetDrawingFile(file);
+    if (NATIVE_LastReadRecovered()) {
+        KeepAsRecoveredCopy();
+    } else {
+        file.untitled = 0;
+        FILECMD_SetDrawingFile(file);
+    }
     if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
     flags.ProcessFlags();
     UpdateAfterRead();
@@ -431,13 +452,19 @@ void FILE_Revert(FileNameSpec file) {
         FileFlags flags;
         if (readdatabase(file, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1)) {
             aside.Keep();
-            file.untitled = 0;
-            FILECMD_SetDrawingFile(file);
+            const bool recovered = NATIVE_LastReadRecovered();
+            if (!recovered) {
+                file.untitled = 0;
+                FILECMD_SetDrawingFile(file);
+            }
             if (globals) {
                 WINDOW_Update(globals->m_curWindow, 2);
                 WINDOW_DrawName(globals->m_curWindow);
             }
-            WINDOW_SetFileChanged(0);
+            if (recovered)
+                KeepAsRecoveredCopy();
+            else
+                WINDOW_SetFileChanged(0);
             flags.ProcessFlags();
             if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
             DLG_EquationUpdate(1);

@@ -58,8 +58,10 @@ constexpr short kNoModelerData = -2000;
 constexpr unsigned short kOldFormLayer = 30000;
 constexpr uint32_t kAttributeBits = 0xFFFFFF00u;
 constexpr long kStatusEvery = 512;
+constexpr unsigned kRecoveredLayerText = 3761;
 
 std::string gReport;
+bool gRecovered = false;
 
 template <class T> EntData* Make() {
     return new (std::nothrow) T();
@@ -275,7 +277,14 @@ private:
     Section ReadSections();
     Section ReadModelerData(EntData* previousLast);
     void NoteMissing(size_t from);
-    void PutUnknownLayersOnWork();
+    // The entities read live, before the checks of the sections may drop some.
+    void NoteLive();
+    long CountDropped() const;
+    // Without the file's layers, the layer ids of the entities read name nothing here: they go
+    // onto a layer made for them, which is also the work layer when the drawing has none.
+    void PutOnRecoveredLayer();
+    // The one alert for everything the drawing lacks.
+    void Tell(long unreadable, long dropped);
     void HandOver();
     // Answers how many of the entities it went over it left to LAYER_NotifyAdded. With
     // extents, each entity joins the drawing's extents once prepared (see
@@ -305,6 +314,9 @@ private:
     bool layersRead_ = false;
     std::vector<const char*> sections_;
     std::string missing_;
+    std::vector<EntData*> live_;
+    long rescued_ = 0;
+    std::string recoveredLayer_;
 };
 
 void DrawingReader::CloseStream() {
@@ -359,9 +371,10 @@ short DrawingReader::Fail(std::string const& reason) {
     MSGLOG_AddErrorMsg(("The drawing could not be read: " + reason).c_str(), __FILE__, __LINE__);
     // An insert that fails says so as an open does: nothing of the file arrived.
     const std::string text = NATIVE_String(3766, "The file could not be read.") + "\r" + reason;
-    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+    // The progress goes before the alert comes.
     PROMPT_ClearStatus(1);
     PROMPT_Message(5, 0, nullptr);
+    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
     return 0;
 }
 
@@ -501,7 +514,9 @@ DrawingReader::Section DrawingReader::ReadSections() {
 
     for (size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].read()) continue;
-        if (steps[i].hard) {
+        // A section that holds wrong data fails the read; a file that merely ends inside one
+        // (cut short by a copy or a save that did not finish) keeps every entity it holds.
+        if (steps[i].hard && FILEIO_Remaining(stream_) > 0) {
             missing_ = steps[i].name;
             return Section::hard;
         }
@@ -515,12 +530,38 @@ DrawingReader::Section DrawingReader::ReadSections() {
     return modeler;
 }
 
-void DrawingReader::PutUnknownLayersOnWork() {
-    if (layersRead_ || !layerlist) return;
-    const unsigned short work = layerlist->GetWork();
+void DrawingReader::NoteLive() {
     for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
-        if (EntData* e = el->Data(); e && !layerlist->LayerExists(e->m_flags.layerId))
-            e->ChangeLayer(work, nullptr);
+        if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) live_.push_back(e);
+}
+
+long DrawingReader::CountDropped() const {
+    return static_cast<long>(
+        std::count_if(live_.begin(), live_.end(), [](EntData* e) { return e->m_flags.deleted; }));
+}
+
+void DrawingReader::PutOnRecoveredLayer() {
+    if (layersRead_ || !layerlist) return;
+    // Layers that a layer section cut short had added hold nothing: they go again.
+    if (layers_) layers_->Restore();
+    const bool noWork = !layerlist->LayerExists(layerlist->GetWork());
+    EntListElement* first = staging_.SetCurrent(standIn_);
+    if (!first && !noWork) return;
+    const std::string prefix = NATIVE_String(kRecoveredLayerText, "Recovered");
+    recoveredLayer_ = layerlist->MakeUniqueNameUser(prefix.c_str(), 1, 0);
+    const unsigned short layer = layerlist->AddLayerUser(recoveredLayer_.c_str(), 0, 0);
+    if (layer == LAYER_NONE) {
+        recoveredLayer_.clear();
+        return;
+    }
+    if (LayerItem* item = layerlist->GetLayerItem(layer)) item->SetBit(1, LAYER_VISIBLE);
+    if (noWork) layerlist->SetWork(layer);
+    for (EntListElement* el = first; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        e->ChangeLayer(layer, nullptr);
+        if (e->m_flags.deleted == 0 && e->m_flags.membership == 0) ++rescued_;
+    }
 }
 
 void DrawingReader::HandOver() {
@@ -578,6 +619,35 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
     return left;
 }
 
+void DrawingReader::Tell(long unreadable, long dropped) {
+    // A box shows at most 255 characters: the notes are short, the most important first.
+    std::vector<std::string> notes;
+    if (!missing_.empty())
+        notes.push_back("These parts of the file are missing: " + missing_ + ".");
+    if (rescued_ > 0)
+        notes.push_back(Format(rescued_ == 1 ? "%ld object is on the new layer \"%s\"."
+                                             : "%ld objects are on the new layer \"%s\".",
+                               rescued_, recoveredLayer_.c_str()));
+    if (dropped > 0)
+        notes.push_back(Format(
+            dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
+    if (unreadable > 0)
+        notes.push_back(Format(unreadable == 1
+                                   ? "%ld object's modeler data could not be read: it stays, "
+                                     "marked unreadable."
+                                   : "%ld objects' modeler data could not be read: they stay, "
+                                     "marked unreadable.",
+                               unreadable));
+    std::string text;
+    for (std::string const& note : notes) {
+        text += (text.empty() ? "" : "\r") + note;
+        gReport += (gReport.empty() ? "" : " ") + note;
+    }
+    MSGLOG_AddErrorMsg(("The drawing was read incompletely. " + gReport).c_str(), __FILE__,
+                       __LINE__);
+    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+}
+
 short DrawingReader::Run() {
     if (!stream_) {
         gReport = "No file is open.";
@@ -590,7 +660,7 @@ short DrawingReader::Run() {
     }
     if (mode_ != 1 && mode_ != 2) {
         CloseStream();
-        gReport = NATIVE_String(5112, "The file is not a drawing of this program.");
+        gReport = NATIVE_NotADrawing(file_.name);
         SYS_FileErrorDialog(gReport.c_str());
         return 0;
     }
@@ -617,6 +687,7 @@ short DrawingReader::Run() {
     if (!ReadHeaderRecords(stream_, mode_, flags_)) return Fail("The file ends inside its header.");
     PROMPT_Message(4, 0, NATIVE_String(3763).c_str());
     if (!ReadEntities()) return 0;
+    NoteLive();
     const Section sections = ReadSections();
     if (sections == Section::hard)
         return Fail(Format("Its %s could not be read.", missing_.c_str()));
@@ -624,7 +695,8 @@ short DrawingReader::Run() {
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
-    PutUnknownLayersOnWork();
+    const long dropped = CountDropped();
+    PutOnRecoveredLayer();
     HandOver();
 
     if (globals) globals->m_extValid = 0;
@@ -655,28 +727,15 @@ short DrawingReader::Run() {
         LAYER_NotifyAdded(documentLast_, PreparedForDisplay, 1, left);
     CP_DoAfterReadFile();
     PROMPT_ClearStatus(1);
-    if (missing_.empty() && unreadable == 0) return 1;
-    // One alert for everything the drawing lacks.
-    std::string text;
-    if (!missing_.empty()) {
-        gReport = "Missing: " + missing_ + ".";
-        text = "The drawing was read, but not all of it: these parts of the file could not be read "
-               "and are missing: " +
-               missing_ + ".";
-    }
-    if (unreadable > 0) {
-        const std::string objects =
-            unreadable == 1 ? "1 object's modeler data could not be read; it stays in the drawing"
-                            : Format("%ld objects' modeler data could not be read; they stay in "
-                                     "the drawing",
-                                     unreadable);
-        const std::string note = objects + " without it, marked unreadable.";
-        gReport += (gReport.empty() ? "" : " ") + note;
-        text += (text.empty() ? "" : "\r") + note;
-    }
-    MSGLOG_AddErrorMsg(("The drawing was read incompletely. " + gReport).c_str(), __FILE__,
-                       __LINE__);
-    DLG_MessageBox(text.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
+    // What is missing, or was left out, makes the drawing a recovered copy of the file: the
+    // commands do not let a Save write it over the damaged file.
+    gRecovered = !missing_.empty() || dropped > 0;
+    // Without the file's named views the window keeps a view of its own, which may show none of
+    // what was read: the caller zooms to the drawing's extents.
+    if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
+        flags_.zoomExtents = 1;
+    if (!gRecovered && unreadable == 0) return 1;
+    Tell(unreadable, dropped);
     return 1;
 }
 
@@ -687,6 +746,7 @@ bool IsImport = false;
 short readdatabase(FileNameSpec& file, char mode, FileFlags& flags, double version, short openMode,
                    short layerFlag) {
     gReport.clear();
+    gRecovered = false;
     const long stream = file.stream;
     file.stream = 0;
     DrawingReader reader(file, stream, mode, flags, version, openMode, layerFlag);
@@ -722,6 +782,10 @@ NativeEntityMaker NATIVE_SetEntityMaker(short type, NativeEntityMaker maker) {
 
 std::string const& NATIVE_LastReadReport() {
     return gReport;
+}
+
+bool NATIVE_LastReadRecovered() {
+    return gRecovered;
 }
 
 void FileFlags::ProcessFlags() {

@@ -8,9 +8,12 @@
 // layers added on the way are taken back. What a file holds delete-pending is purged once it is
 // read (nothing could undo its deletion), so only live entities arrive. A drawing-wide section
 // whose failure the file format tolerates (links, named views, and the sections after the work
-// planes) leaves the drawing read, and the user is told which sections are missing; so is the
-// number of objects whose modeler data could not be read (they stay, marked unreadable). Every
-// failed read, open or insert, is told in one alert.
+// planes) leaves the drawing read, and the user is told which sections are missing; so is a
+// file that ends inside any of the drawing-wide sections. Without the file's layers, the
+// entities go onto a layer made for them. The user is told, in one alert, what is missing, how
+// many entities the checks after reading left out and how many objects' modeler data could not
+// be read (they stay, marked unreadable). Every failed read, open or insert, is told in one
+// alert.
 
 #include <string>
 
@@ -66,3 +69,8 @@ extern bool IsImport;
 
 // Why the last read failed, or which sections it could not read; empty after a clean read.
 std::string const& NATIVE_LastReadReport();
+
+// Whether the last read succeeded only in part: sections were missing or entities were left
+// out. Such a drawing is a recovered copy and does not become the file's drawing, so that a Save
+// asks for a name and the damaged file stays as it is.
+bool NATIVE_LastReadRecovered();

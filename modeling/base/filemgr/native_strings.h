@@ -18,3 +18,10 @@ inline std::string NATIVE_String(unsigned id, const char* fallback = "") {
     }
     return fallback ? fallback : "";
 }
+
+// What the file-error alert says of a file that is not a native drawing: its name, then the
+// text of string 5112.
+inline std::string NATIVE_NotADrawing(const char* name) {
+    return "\"" + std::string(name ? name : "") + "\" " +
+           NATIVE_String(5112, "is not a Quillmark drawing.");
+}

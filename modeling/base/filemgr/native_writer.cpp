@@ -87,7 +87,8 @@ bool WriteEntities(EntListClass& list, long count, bool selectionOnly, long stre
         PROMPT_ShowStatus(1, progress.c_str(), 16 * count, 10, i);
         EntData* e = el->Data();
         if (!e) continue;
-        e->m_flags.linkCount = static_cast<int16_t>(std::min<long>(LINK_CountLinks(e), INT16_MAX));
+        e->m_flags.linkCount =
+            static_cast<int16_t>(std::min<long>(LINK_CountWrittenLinks(e), INT16_MAX));
         if (!NATIVE_WritesEntity(e, selectionOnly)) continue;
         FILEIO_write_short(stream, mode, NATIVE_TypeWord(e, flavour));
         const short result = e->WriteHeader(stream, mode, flavour);
@@ -103,8 +104,6 @@ bool WriteEntities(EntListClass& list, long count, bool selectionOnly, long stre
 bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, short master,
                    short fileMode) {
     std::FILE* f = FILEIO_File(stream);
-    // The link section holds the records of exactly the entities the entity section wrote.
-    LINK_SetWrittenTest(&NATIVE_WritesEntity);
     LINK_WriteLinks(selectionOnly ? 0 : 1, stream, mode, flavour);
     VIEW_WriteViews(stream, mode);
     LAYER_WriteLayers(layerlist, stream, mode, flavour);
@@ -164,6 +163,8 @@ double FILE_FlavorModelingVersion(short flavour) {
 bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
     if (!e) return false;
     FlagData const& flags = e->m_flags;
+    // What is deleted, finally or pending an undo, stays in the open drawing only.
+    if (flags.deleted) return false;
     if (flags.type == ENT_VIEW && flags.subtype <= 4) return false;
     if (auto const* kept = ENT_CastByClass<GenericClass>(e); kept && kept->m_wasGeneric)
         return false;
@@ -190,7 +191,7 @@ short PrepareEntList(short flavour, EntListClass* list) {
     EntPrefetcher ahead(thelist->GetFirst());
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         ahead.Step();
-        if (el->Data()) list->Insert(el->Data());
+        if (el->Data() && !el->Data()->m_flags.deleted) list->Insert(el->Data());
         if (visited < INT16_MAX) ++visited;
     }
     return visited;
@@ -216,6 +217,9 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     // holds its entities without owning them.
     EntListClass list;
     PrepareEntList(flavour, &list);
+    // The link section holds the records of exactly the entities the entity section writes, and
+    // the link counts of the entity section count those.
+    LINK_SetWrittenTest(&NATIVE_WritesEntity);
     const long count = ENTU_Counts(selectionOnly ? -2 : -1, &list);
     bool ok = WriteEntities(list, count, selectionOnly != 0, stream, mode, flavour) &&
               WriteSections(selectionOnly != 0, stream, mode, flavour, master, fileMode) &&

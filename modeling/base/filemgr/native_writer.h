@@ -26,14 +26,16 @@ double FILE_FlavorModelingVersion(short flavour);
 // counts.
 short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream, char mode);
 
-// Fills list (which does not own them) with the entities of the current drawing in list order;
-// the number of entities visited. Polygons are written as polygons in every flavour (the line
-// entity that older flavours would explode them into is not built yet).
+// Fills list (which does not own them) with the entities of the current drawing in list order,
+// leaving out the deleted ones (pending deletions too); the number of entities visited. Polygons
+// are written as polygons in every flavour (the line entity that older flavours would explode them
+// into is not built yet).
 short PrepareEntList(short flavour, EntListClass* list);
 
-// Whether the writer writes a record for the entity: not for a standard view (type 23, subtype
-// 4 or below), a record kept raw that was stored raw itself, or, when only the selection is
-// written, an entity that is not selected. The link section follows the same rule.
+// Whether the writer writes a record for the entity: not for a deleted entity (a pending
+// deletion too: undo needs it in the open drawing, not in the file), a standard view (type 23,
+// subtype 4 or below), a record kept raw that was stored raw itself, or, when only the
+// selection is written, an entity that is not selected. The link section follows the same rule.
 bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly);
 
 // The type word of an entity for a flavour: the type up to flavour 4, else type x 256 +

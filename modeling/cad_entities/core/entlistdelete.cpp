@@ -99,7 +99,11 @@ void CutLinksOfSelection() {
         if (!Live(e) || !e->m_flags.selected) continue;
         e->DrawAllWindows(0);
         if (IsSplitPiece(e)) continue;
-        if (SolidClass* container = HistoryContainerOf(e)) container->RemoveLinks(1, 0);
+        if (SolidClass* container = HistoryContainerOf(e); container && container != e) {
+            container->RemoveLinks(1, 0);
+            // Cut off from its history, the hidden container goes with the cut.
+            if (container->m_flags.deleted == 0) container->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        }
         DCM_UpdateAfterDelete(e, 2, 0);
         if (e->m_flags.type == ENT_DIMEN && e->m_flags.ownerViewId != 0) {
             EntData* viewDimension = nullptr;

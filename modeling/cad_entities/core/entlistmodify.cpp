@@ -31,6 +31,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
@@ -301,11 +302,10 @@ bool HasDrivingConstraint(kvoList const& list) {
 
 // The entity under the pointer at (x, y) that a press drags: the snap entity, else the first
 // selected text, symbol, picture or dimension text hit there.
-// Whether e's own pick test takes a click at (x, y) with the snap engine's pick radius.
+// Whether e's own pick test takes a click at (x, y) with the selection's pick box.
 bool HitsPixel(EntData* e, short x, short y) {
-    const short half = static_cast<short>(SmartCursor->pickRadius / 2);
-    short rect[4] = {static_cast<short>(x - half), static_cast<short>(y - half),
-                     static_cast<short>(x + half), static_cast<short>(y + half)};
+    short rect[4];
+    ENTSEL_ClickRect(x, y, rect);
     double box[4] = {0, 0, 0, 0};
     ENTSEL_MakePickBox(rect, box);
     SelectInfoStruct hit;
@@ -355,23 +355,20 @@ bool NearPageOrigin(short x, short y) {
     return std::abs(x - ox) <= 3 && std::abs(y - oy) <= 3;
 }
 
-// A click or marquee on empty space selects (point is the snapped point of the press).
-void SelectFromPress(Pt3D const& point, bool deep) {
+// A click or marquee on empty space selects. Both start where the button went down: the
+// snapped point of the press may be a grid point pixels away from what was clicked.
+void SelectFromPress(bool deep) {
     ENTSEL_NotifySelect(1);
-    short x = 0, y = 0;
-    if (curview) curview->ModToWin(point.x, point.y, point.z, &x, &y);
-    WINDOW_SetCurrentWindow(globals ? globals->m_curWindow : -1, 0);
+    const short window = globals ? globals->m_curWindow : -1;
+    const Point press = SYS_LastEventPosition();
+    short x = press.h, y = press.v;
+    SYS_GlobalToLocal(window, &x, &y);
+    WINDOW_SetCurrentWindow(window, 0);
     short x2 = x, y2 = y;
     G2D_TrackMarquee(x, y, &x2, &y2);
     short rect[4] = {std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
     const short pointPick = rect[2] - rect[0] > 3 || rect[3] - rect[1] > 3 ? 0 : 1;
-    if (pointPick) {
-        const short half = static_cast<short>(SmartCursor->pickRadius / 2);
-        rect[0] = static_cast<short>(x - half);
-        rect[1] = static_cast<short>(y - half);
-        rect[2] = static_cast<short>(x + half);
-        rect[3] = static_cast<short>(y + half);
-    }
+    if (pointPick) ENTSEL_ClickRect(x, y, rect);
     SelectStruct settings = gSelect->filter;
     settings.testPoints = 1;
     settings.testSegments = 1;
@@ -417,7 +414,7 @@ void RunModify(unsigned prompt, bool deep) {
             ModifyKeyHit(key);
             break;
         case 3:
-            SelectFromPress(point, deep);
+            SelectFromPress(deep);
             break;
         case 4:
             ModifyDrag(point);

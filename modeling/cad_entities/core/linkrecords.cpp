@@ -98,7 +98,8 @@ bool Fits(long file, char mode, long count, long minBinaryBytes) {
 
 // ---- writing
 
-void WriteRecord(long file, char mode, short flavour, SmartStruct const& r) {
+// hasNext: whether another record of the entity follows in the file.
+void WriteRecord(long file, char mode, short flavour, SmartStruct const& r, bool hasNext) {
     FILEIO_write_char(file, mode, static_cast<char>(r.kind));
     FILEIO_write_char(file, mode, static_cast<char>(r.direction));
     FILEIO_write_char(file, mode, static_cast<char>(r.linkClass));
@@ -110,7 +111,7 @@ void WriteRecord(long file, char mode, short flavour, SmartStruct const& r) {
     const short length = hasData ? r.dataLength : 0;
     FILEIO_write_short(file, mode, length);
     FILEIO_write_pointer(file, mode, hasData ? 1 : 0);
-    FILEIO_write_pointer(file, mode, r.next ? 1 : 0);
+    FILEIO_write_pointer(file, mode, hasNext ? 1 : 0);
     if (!hasData) return;
     Matrix4 m;
     const bool isMatrix = LINK_IsMatrixLength(length) && LINK_GetMatrix(&r, &m);
@@ -684,6 +685,22 @@ void LINK_SetWrittenTest(LINK_WrittenTestFn test) {
     gWrittenTest = test;
 }
 
+namespace {
+
+// Whether a record goes into the file: not when it points at an entity that has no record there.
+bool TargetWritten(SmartStruct const& r) {
+    return !r.target || !gWrittenTest || gWrittenTest(r.target, false);
+}
+
+} // namespace
+
+long LINK_CountWrittenLinks(EntData const* e) {
+    long n = 0;
+    for (SmartStruct const* r = e ? e->m_links : nullptr; r; r = r->next)
+        if (TargetWritten(*r)) ++n;
+    return n;
+}
+
 Pt3D byteSwapPt3D(Pt3D p) {
     return Pt3D(SwapDouble(p.x), SwapDouble(p.y), SwapDouble(p.z));
 }
@@ -702,8 +719,16 @@ void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour
         const bool written =
             gWrittenTest ? gWrittenTest(e, selectionOnly) : (!selectionOnly || e->m_flags.selected);
         if (!written) continue;
-        for (SmartStruct const* r = e->m_links; r; r = r->next)
-            WriteRecord(file, mode, flavour, *r);
+        SmartStruct const* r = e->m_links;
+        while (r && !TargetWritten(*r))
+            r = r->next;
+        while (r) {
+            SmartStruct const* next = r->next;
+            while (next && !TargetWritten(*next))
+                next = next->next;
+            WriteRecord(file, mode, flavour, *r, next != nullptr);
+            r = next;
+        }
     }
 }
 

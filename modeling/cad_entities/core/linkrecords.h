@@ -17,8 +17,11 @@ void LINK_SetWrittenTest(LINK_WrittenTestFn test);
 
 // Writes the link section: the records of every entity of the current list that is selected (of
 // every entity when writeAll is set), in list order, with the progress continuing from where the
-// entity section left it.
+// entity section left it. A record whose target the writer leaves out of a whole drawing (a
+// deleted entity) is left out with it.
 void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour);
+// The number of e's records that LINK_WriteLinks writes: its flag record's link count.
+long LINK_CountWrittenLinks(EntData const* e);
 
 // Reads the link section for the entities after before (the entity that was last in the current
 // list before the read; null when the list was empty), relinks the records by entity id, moves

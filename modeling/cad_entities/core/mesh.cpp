@@ -283,8 +283,12 @@ void MeshClass::Undo(UndoActionType action, UndoFlagType flag) {
     }
 }
 
-void SaveMeshData(MeshClass* mesh) {
-    if (!mesh || !undo) return;
+namespace {
+
+// The mesh's arrays and fields for a swapping undo record.
+bool CaptureMeshData(EntData* e, std::vector<unsigned char>& buf) {
+    auto* mesh = e && e->m_flags.type == ENT_MESH ? dynamic_cast<MeshClass*>(e) : nullptr;
+    if (!mesh) return false;
     SavedMesh head{};
     head.vertices = int32_t(mesh->m_vertices.size());
     head.normals = int32_t(mesh->m_normals.size());
@@ -303,12 +307,11 @@ void SaveMeshData(MeshClass* mesh) {
     std::memcpy(head.spareDoubles, mesh->m_spareDoubles, sizeof head.spareDoubles);
     const size_t pointBytes = (mesh->m_vertices.size() + mesh->m_normals.size()) * sizeof(DPt3D);
     const size_t facetBytes = mesh->m_facets.size() * sizeof(FacetStruct);
-    std::vector<unsigned char> buf;
     try {
         buf.resize(sizeof head + pointBytes + facetBytes);
     } catch (std::bad_alloc const&) {
         SafeCheckPtr(nullptr, "SaveMeshData");
-        return; // no mesh state is recorded
+        return false; // no mesh state is recorded
     }
     unsigned char* at = buf.data();
     std::memcpy(at, &head, sizeof head);
@@ -320,8 +323,14 @@ void SaveMeshData(MeshClass* mesh) {
     put(mesh->m_vertices.data(), mesh->m_vertices.size() * sizeof(DPt3D));
     put(mesh->m_normals.data(), mesh->m_normals.size() * sizeof(DPt3D));
     put(mesh->m_facets.data(), facetBytes);
-    undo->SaveMiscData(mesh, reinterpret_cast<long*>(buf.data()), long(buf.size()), RestoreMeshData,
-                       nullptr);
+    return true;
+}
+
+} // namespace
+
+void SaveMeshData(MeshClass* mesh) {
+    // The state swaps with the mesh's on every run, so that a change is redone as well.
+    if (mesh && undo) undo->SaveMiscState(mesh, CaptureMeshData, RestoreMeshData);
 }
 
 short RestoreMeshData(EntData* ent, long* saved, long length) {

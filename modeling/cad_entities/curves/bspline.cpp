@@ -570,36 +570,47 @@ void BSplClass::Draw(short mode) {
     if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
+namespace {
+
+// The B-spline's own data (the values, then the knots and the weights) for a swapping undo
+// record.
+bool CaptureBSpline(EntData* e, std::vector<unsigned char>& buf) {
+    auto* s = e && e->m_flags.type == ENT_BSPL ? dynamic_cast<BSplClass*>(e) : nullptr;
+    if (!s) return false;
+    SavedBSpline head{};
+    head.slopeStart = s->SlopeStart;
+    head.s1 = s->S1;
+    head.s2 = s->S2;
+    head.s3 = s->S3;
+    head.s4 = s->S4;
+    head.degree = s->m_degree;
+    const double r[7] = {s->R1, s->R2, s->R3, s->R4, s->R5, s->R6, s->R7};
+    std::memcpy(head.r, r, sizeof r);
+    head.reverseNormals = s->m_reverseNormals;
+    head.displayMethod = s->m_displayMethod;
+    head.status[0] = s->m_slopeStatus[0];
+    head.status[1] = s->m_slopeStatus[1];
+    head.hasStatus = s->m_hasSlopeStatus ? 1 : 0;
+    head.knots = static_cast<int32_t>(s->m_knots.size());
+    head.weights = static_cast<int32_t>(s->m_weights.size());
+    buf.resize(sizeof head + (s->m_knots.size() + s->m_weights.size()) * sizeof(double));
+    std::memcpy(buf.data(), &head, sizeof head);
+    if (!s->m_knots.empty())
+        std::memcpy(buf.data() + sizeof head, s->m_knots.data(),
+                    s->m_knots.size() * sizeof(double));
+    if (!s->m_weights.empty())
+        std::memcpy(buf.data() + sizeof head + s->m_knots.size() * sizeof(double),
+                    s->m_weights.data(), s->m_weights.size() * sizeof(double));
+    return true;
+}
+
+} // namespace
+
 void BSplClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, kSource, 635)) return;
-    if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo) {
-        SavedBSpline head{};
-        head.slopeStart = SlopeStart;
-        head.s1 = S1;
-        head.s2 = S2;
-        head.s3 = S3;
-        head.s4 = S4;
-        head.degree = m_degree;
-        const double r[7] = {R1, R2, R3, R4, R5, R6, R7};
-        std::memcpy(head.r, r, sizeof r);
-        head.reverseNormals = m_reverseNormals;
-        head.displayMethod = m_displayMethod;
-        head.status[0] = m_slopeStatus[0];
-        head.status[1] = m_slopeStatus[1];
-        head.hasStatus = m_hasSlopeStatus ? 1 : 0;
-        head.knots = static_cast<int32_t>(m_knots.size());
-        head.weights = static_cast<int32_t>(m_weights.size());
-        std::vector<unsigned char> buf(sizeof head +
-                                       (m_knots.size() + m_weights.size()) * sizeof(double));
-        std::memcpy(buf.data(), &head, sizeof head);
-        if (!m_knots.empty())
-            std::memcpy(buf.data() + sizeof head, m_knots.data(), m_knots.size() * sizeof(double));
-        if (!m_weights.empty())
-            std::memcpy(buf.data() + sizeof head + m_knots.size() * sizeof(double),
-                        m_weights.data(), m_weights.size() * sizeof(double));
-        undo->SaveMiscData(this, reinterpret_cast<long*>(buf.data()), static_cast<long>(buf.size()),
-                           RestoreBSpline, nullptr);
-    }
+    // The data swap with the B-spline's on every run, so that a change is redone as well.
+    if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo)
+        undo->SaveMiscState(this, CaptureBSpline, RestoreBSpline);
     RecordCurveUndo(action, flag);
 }
 

@@ -26,6 +26,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -281,7 +282,11 @@ void CircleClass::DeriveFromPoints() {
             c.Radius = (p[1] - p[0]).length();
             c.Center = p[0];
             c.XAxis = FirstAxis(c.Normal);
-            if (Differ(p[1], p[2])) p[2] = p[0] + (p[2] - p[0]) * c.Radius;
+            // The end point goes onto the circle; one already there within rounding stays where
+            // it is, so that regenerating the arc again changes nothing.
+            if (Differ(p[1], p[2]) &&
+                std::fabs((p[2] - p[0]).length() - c.Radius) > 1e-12 * std::max(1.0, c.Radius))
+                p[2] = p[0] + (p[2] - p[0]) * c.Radius;
             if (Differ(p[1], p[2])) {
                 c.Angle = V3_3PtAngle(p[1], p[0], p[2], c.Normal);
                 c.StartAngle = polar(p[1]);
@@ -476,11 +481,25 @@ void CircleClass::Draw(short mode) {
     if (m_flags.displayBits & 4) DrawDirection(mode);
 }
 
+namespace {
+
+// The circle's data block for a swapping undo record.
+bool CaptureCircleData(EntData* entity, std::vector<unsigned char>& state) {
+    auto* circle =
+        entity && entity->m_flags.type == ENT_CIRCLE ? dynamic_cast<CircleClass*>(entity) : nullptr;
+    if (!circle) return false;
+    const auto* block = reinterpret_cast<unsigned char const*>(SaveCircleData(circle));
+    state.assign(block, block + sizeof(CircleStruct));
+    return true;
+}
+
+} // namespace
+
 void CircleClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, "modeling/cad_entities/curves/circle", 780)) return;
+    // The data block swaps with the circle's on every run, so that a move is redone as well.
     if (action == UNDO_MISC_DATA && undo)
-        undo->SaveMiscData(this, SaveCircleData(this), long(sizeof(CircleStruct)),
-                           RestoreCircleData, nullptr);
+        undo->SaveMiscState(this, CaptureCircleData, RestoreCircleData);
     RecordCurveUndo(action, flag);
 }
 

@@ -54,6 +54,7 @@ public:
     void Should(Pt3D const& p) { m_conic.shoulder = p; }
     Pt3D XAxis() const { return m_conic.xAxis; }
     void XAxis(Pt3D const& v) { m_conic.xAxis = v; }
+    ConicStruct const& Data() const { return m_conic; }
     void CopyData(ConicClass const* from);
     // The data block from raw memory (a saved ConicStruct).
     void CopyData(long const* raw);

@@ -193,11 +193,24 @@ short ConicClass::ReadOther(long file, char mode) {
     return result;
 }
 
+namespace {
+
+// The conic's data block for a swapping undo record.
+bool CaptureConicData(EntData* e, std::vector<unsigned char>& state) {
+    auto* conic = e && e->m_flags.type == ENT_CONIC ? dynamic_cast<ConicClass*>(e) : nullptr;
+    if (!conic) return false;
+    const auto* block = reinterpret_cast<unsigned char const*>(&conic->Data());
+    state.assign(block, block + sizeof(ConicStruct));
+    return true;
+}
+
+} // namespace
+
 void ConicClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, kSource, 234)) return;
+    // The data block swaps with the conic's on every run, so that a move is redone as well.
     if (action == UNDO_MISC_DATA && undo)
-        undo->SaveMiscData(this, reinterpret_cast<long*>(&m_conic), sizeof m_conic,
-                           RestoreConicData, nullptr);
+        undo->SaveMiscState(this, CaptureConicData, RestoreConicData);
     RecordCurveUndo(action, flag);
 }
 

@@ -640,11 +640,24 @@ void EllipseClass::Draw(short mode) {
     if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
+namespace {
+
+// The ellipse's data block for a swapping undo record.
+bool CaptureEllipseData(EntData* e, std::vector<unsigned char>& state) {
+    auto* ellipse = e && e->m_flags.type == ENT_ELLIPSE ? dynamic_cast<EllipseClass*>(e) : nullptr;
+    if (!ellipse) return false;
+    const auto* block = reinterpret_cast<unsigned char const*>(&ellipse->Data());
+    state.assign(block, block + sizeof(EllipseStruct));
+    return true;
+}
+
+} // namespace
+
 void EllipseClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, kSource, 602)) return;
+    // The data block swaps with the ellipse's on every run, so that a move is redone as well.
     if (action == UNDO_MISC_DATA && undo)
-        undo->SaveMiscData(this, reinterpret_cast<long*>(&m_data), sizeof m_data,
-                           RestoreEllipseData, nullptr);
+        undo->SaveMiscState(this, CaptureEllipseData, RestoreEllipseData);
     RecordCurveUndo(action, flag);
 }
 

@@ -524,20 +524,40 @@ void SplineClass::Draw(short mode) {
     if (QryTrimArrowsOn()) _RepaintTrimArrows();
 }
 
+namespace {
+
+// The slope records for a swapping undo record: their count, then the records, so that a
+// spline without slopes is a state of its own.
+bool CaptureSplineData(EntData* e, std::vector<unsigned char>& state) {
+    auto* s = e && e->m_flags.type == ENT_SPLINE ? dynamic_cast<SplineClass*>(e) : nullptr;
+    if (!s) return false;
+    const auto n = static_cast<int32_t>(s->m_slopes.size());
+    state.resize(sizeof n + size_t(n) * sizeof(SlopeData));
+    std::memcpy(state.data(), &n, sizeof n);
+    if (n > 0)
+        std::memcpy(state.data() + sizeof n, s->m_slopes.data(), size_t(n) * sizeof(SlopeData));
+    return true;
+}
+
+} // namespace
+
 void SplineClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, kSource, 214)) return;
-    if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo && !m_slopes.empty())
-        undo->SaveMiscData(this, reinterpret_cast<long*>(m_slopes.data()),
-                           static_cast<long>(m_slopes.size() * sizeof(SlopeData)),
-                           RestoreSplineData, nullptr);
+    // The slopes swap with the spline's on every run, so that a change is redone as well.
+    if ((action == UNDO_PTS || action == UNDO_MISC_DATA) && undo)
+        undo->SaveMiscState(this, CaptureSplineData, RestoreSplineData);
     RecordCurveUndo(action, flag);
 }
 
 short RestoreSplineData(EntData* e, long* saved, long length) {
     auto* s = e && e->m_flags.type == ENT_SPLINE ? dynamic_cast<SplineClass*>(e) : nullptr;
-    if (!s || !saved || length <= 0 || length % static_cast<long>(sizeof(SlopeData)) != 0) return 0;
-    const auto* records = reinterpret_cast<SlopeData const*>(saved);
-    s->m_slopes.assign(records, records + length / static_cast<long>(sizeof(SlopeData)));
+    int32_t n = 0;
+    if (!s || !saved || length < static_cast<long>(sizeof n)) return 0;
+    std::memcpy(&n, saved, sizeof n);
+    if (n < 0 || size_t(length) != sizeof n + size_t(n) * sizeof(SlopeData)) return 0;
+    const auto* records = reinterpret_cast<SlopeData const*>(
+        reinterpret_cast<unsigned char const*>(saved) + sizeof n);
+    s->m_slopes.assign(records, records + n);
     return 1;
 }
 

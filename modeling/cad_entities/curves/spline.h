@@ -80,5 +80,6 @@ bool SplitEndCurve(SplineClass* spline, double t, std::vector<Pt3D>* pts,
                    std::vector<SlopeData>* slopes);
 // The curve fitted as a new curve (CRVFit_ConvertCurve), or null.
 CurveClass* SPLINE_FromCurve(CurveClass* c);
-// Undo's restore of the slope records: 1 when the entity is a fit spline and data exist.
+// Undo's restore of the slope records (their count, then the records): 1 when the entity is a
+// fit spline and the data are whole.
 short RestoreSplineData(EntData* e, long* saved, long length);

@@ -330,6 +330,14 @@ SolidClass::SolidClass() {
 
 SolidClass::~SolidClass() {
     FreeDisplayLists();
+    // The body is the solid's own, and so is the one it keeps while it is shown through its
+    // history (the body then being a moved copy).
+    GEI_Delete(this);
+    if (data.SavedBody) {
+        data.Body = data.SavedBody;
+        data.SavedBody = nullptr;
+        GEI_Delete(this);
+    }
     delete data.EdgeIds;
     delete data.FaceIds;
     delete data.Clues;

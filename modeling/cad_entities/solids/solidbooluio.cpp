@@ -151,6 +151,20 @@ void ClearOption() {
     if (globals) globals->SetExecuteWhenOptionHit(nullptr);
 }
 
+// Opens the boolean's command before anything changes: the operands' link lists are recorded,
+// so that undo takes the links to the result away with it and redo brings them back.
+void OpenCommand(short name, std::vector<EntData*> const& operands) {
+    if (!undo) return;
+    undo->InitList(Text(name).c_str(), 0);
+    for (EntData* e : operands)
+        e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+}
+
+// The command of a boolean that made nothing: closed and taken back at once.
+void DropCommand() {
+    if (undo && undo->CloseList()) UNDO_UndoCmd(1);
+}
+
 } // namespace
 
 void SOLIDU_UnionUIO() {
@@ -162,22 +176,32 @@ void SOLIDU_UnionUIO() {
     more.maxCount = 1000;
     more.allowExtend = 1;
     if (!Pick(3053, more)) return DeselectAll();
-    const std::vector<EntData*> ops = Picked();
-    if (ops.size() < 2 || ops[1] == ops[0]) return DeselectAll();
+    SOLIDU_Unite(Picked());
+    DeselectAll();
+}
+
+bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
+    if (ops.size() < 2 || ops[1] == ops[0]) return false;
 
     bool related = IsGroup(ops[0]);
     for (size_t i = 1; i < ops.size() && !related; ++i)
         related = LINK_ObjectsRelated(ops[0], ops[i]) != 0;
+    OpenCommand(1148, ops);
     SolidClass* s = NewResult(200);
-    if (!s) return DeselectAll();
+    if (!s) {
+        DropCommand();
+        return false;
+    }
     for (size_t i = 0; i < ops.size(); ++i)
         LINK_AddPCLink(ops[i], s, LINK_SOLID_UNION, 0,
                        i == 0 && !related ? LINK_CLASS_FEATURE : LINK_CLASS_NORMAL);
-    if (!Keep(s, 1147)) return DeselectAll();
+    if (!Keep(s, 1147)) {
+        DropCommand();
+        return false;
+    }
 
     for (EntData* e : ops)
         e->DrawAllWindows(4);
-    if (undo) undo->InitList(Text(1148).c_str(), 0);
     // A group stands for its first solid from here on.
     EntData* lead = ops[0];
     if (IsGroup(lead)) {
@@ -193,7 +217,7 @@ void SOLIDU_UnionUIO() {
         Hide(e);
     if (undo) undo->CloseList();
     s->DrawAllWindows(1);
-    DeselectAll();
+    return true;
 }
 
 void SOLIDU_SubtractUIO() {
@@ -212,17 +236,19 @@ void SOLIDU_SubtractUIO() {
         ClearOption();
         return DeselectAll();
     }
-    EntData* target = ops[0];
-    const std::vector<EntData*> tools(ops.begin() + 1, ops.end());
-    const std::vector<EntData*> targets = Members(target);
-    if (targets.empty()) {
-        ClearOption();
-        return DeselectAll();
-    }
     // The Option state when the tools were picked decides, whatever happens to the key later.
-    const bool keepTools = gBoolKeepTool != 0;
+    SOLIDU_Subtract(ops[0], std::vector<EntData*>(ops.begin() + 1, ops.end()), gBoolKeepTool != 0);
+    DeselectAll();
+    ClearOption();
+}
 
-    if (undo) undo->InitList(Text(1151).c_str(), 0);
+bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool keepTools) {
+    const std::vector<EntData*> targets = Members(target);
+    if (targets.empty() || tools.empty()) return false;
+
+    std::vector<EntData*> operands = targets;
+    operands.insert(operands.end(), tools.begin(), tools.end());
+    OpenCommand(1151, operands);
     kvoList results;
     bool toolsUsed = false;
     for (EntData* t : targets) {
@@ -272,9 +298,12 @@ void SOLIDU_SubtractUIO() {
             }
         }
     }
+    if (results.Qty() == 0) {
+        DropCommand();
+        return false;
+    }
     if (undo) undo->CloseList();
-    DeselectAll();
-    ClearOption();
+    return true;
 }
 
 short KeepToolCallback(short) {
@@ -301,15 +330,21 @@ void SolidIntersectUIO() {
         return;
     }
     const bool related = LINK_ObjectsRelated(ops[0], ops[1]) != 0;
+    OpenCommand(1154, ops);
     SolidClass* s = NewResult(202);
-    if (!s) return DeselectAll();
+    if (!s) {
+        DropCommand();
+        return DeselectAll();
+    }
     LINK_AddPCLink(ops[0], s, LINK_SOLID_INTERSECT, 0,
                    related ? LINK_CLASS_NORMAL : LINK_CLASS_FEATURE);
     LINK_AddPCLink(ops[1], s, LINK_SOLID_INTERSECT, 0, LINK_CLASS_NORMAL);
-    if (!Keep(s, 1153)) return DeselectAll();
+    if (!Keep(s, 1153)) {
+        DropCommand();
+        return DeselectAll();
+    }
     for (EntData* e : ops)
         e->DrawAllWindows(4);
-    if (undo) undo->InitList(Text(1154).c_str(), 0);
     SOLIDU_PushDownLinksFonts(ops[0], s);
     if (related) RENU_CopyRenderProps(ops[0], s, 0);
     for (size_t i = related ? 0 : 1; i < ops.size(); ++i)

@@ -3,6 +3,9 @@
 // that sub-palette share: the render decals of consumed solids moved to or dropped from the
 // result, and the Option key that keeps a subtraction's tools.
 
+#include <vector>
+
+class EntData;
 class SolidClass;
 
 // Subtract: 1 while the Option key is held during the tools' pick, which keeps them shown.
@@ -13,6 +16,12 @@ extern short gBoolKeepTool;
 void SOLIDU_UnionUIO();
 void SOLIDU_SubtractUIO();
 void SolidIntersectUIO();
+
+// What the union and subtract tools make of their picks, each in one undo command: the union of
+// the operands (the first a solid or group, the others solids, groups or modeler surfaces), the
+// target minus the tools (the tools shown still with keepTools). False when nothing was made.
+bool SOLIDU_Unite(std::vector<EntData*> const& ops);
+bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool keepTools);
 
 // The subtract tool's Option callback (key: the key code, 0 for Option alone): held, the tools
 // are kept (with one message per key press); released, they are used up again. 1.

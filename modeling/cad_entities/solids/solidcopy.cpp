@@ -450,9 +450,17 @@ short SolidClass::RemoveLinks(short withUndo, short makePlain) {
     FEATU_BuildFeatureList(root, &steps);
     EntData::RemoveLinks(withUndo, 0);
     if (!IsPrimitive()) {
-        // The subtype lives in the flag block: that is what is recorded.
-        if (withUndo) Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        // The subtype lives in the flag block; the data go first, so that undo takes them back
+        // while the solid is a history step again (keeping the body it has) and redo brings
+        // them forward before it becomes plain.
+        if (withUndo) {
+            Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        }
         m_flags.SetSubType(kSubPlain);
+        // From here the body is the solid's own, with the ids it has: a history container's
+        // lists are not kept up with the copies of the last step it takes.
+        if (data.Body) SetEdgeFaceIds(0);
     }
     for (long i = 0; i < steps.Qty(); ++i) {
         auto* step = static_cast<EntData*>(steps.Data(i));

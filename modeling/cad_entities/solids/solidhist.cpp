@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/undo/undo.h"
 
 #include <cstdint>
 #include <cstring>
@@ -206,17 +207,42 @@ SolidClass* SOLIDU_GetLatestFeatureChild(EntData* e) {
     return AsSolid(e);
 }
 
+namespace {
+
+// An entity's own name for a swapping undo record: its text with the terminator (none: "").
+bool CaptureOwnName(EntData* e, std::vector<unsigned char>& state) {
+    const char* name = e->m_name ? e->m_name : "";
+    state.assign(name, name + std::strlen(name) + 1);
+    return true;
+}
+
+short RestoreOwnName(EntData* e, long* data, long length) {
+    const auto* text = reinterpret_cast<const char*>(data);
+    if (!e || !text || length < 1 || text[length - 1] != '\0') return 0;
+    e->EntData::SetName(text);
+    return 1;
+}
+
+} // namespace
+
 SolidClass* SOLIDU_GetHistoryContainer(SolidClass* s, short create) {
     if (!AsSolid(s)) return nullptr;
     const unsigned char sub = s->m_flags.subtype;
     if (sub == kSubSketch || sub == kSubContainer) return s;
     SolidClass* first = AsSolid(SOLIDU_GetFirstHistoryParent(s));
     if (!first) return nullptr;
-    // The container is looked up whatever its deleted byte: a live history's is never deleted.
+    // The container is found whatever its deleted byte. A live history's container is never
+    // left deleted for good; pending its deletion, it goes and comes back with the first solid
+    // of its history through the undo records, so a look-up leaves it pending, and one asked
+    // for again comes back to life with the open command.
     for (SmartStruct* r = first->m_links; r; r = r->next) {
         if (r->direction != LINK_DIR_CHILD || r->kind != LINK_SOLID_HISTORY) continue;
         if (SolidClass* c = AsSolid(r->target)) {
-            c->m_flags.deleted = 0;
+            if (first->m_flags.deleted == 0 && c->m_flags.deleted == 1) c->m_flags.deleted = 0;
+            if (create && c->m_flags.deleted && first->m_flags.deleted == 0) {
+                if (undo && undo->CommandOpen()) c->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+                c->m_flags.deleted = 0;
+            }
             return c;
         }
     }
@@ -232,11 +258,16 @@ SolidClass* SOLIDU_GetHistoryContainer(SolidClass* s, short create) {
     }
     // The part's name: the first solid's when it has one; else the first solid is named after
     // its subtype and the container stays unnamed.
-    if (first->m_name && first->m_name[0])
+    if (first->m_name && first->m_name[0]) {
         container->EntData::SetName(first->m_name);
-    else
+    } else {
+        // The name given goes with the open command, as the container does.
+        if (undo && undo->CommandOpen()) undo->SaveMiscState(first, CaptureOwnName, RestoreOwnName);
         first->EntData::SetName(first->GetSubName(nullptr, 0, 1));
+    }
     if (thelist) thelist->Insert(container);
+    // Made while a command is open, it goes with that command.
+    if (undo && undo->CommandOpen()) container->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     container->Regen();
     return container;
 }

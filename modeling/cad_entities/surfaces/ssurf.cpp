@@ -398,6 +398,21 @@ void ASurfClass::SetResolution(unsigned char level) {
     FreeFacets();
 }
 
+namespace {
+
+// The record holds no pointers, so the snapshot keeps every construction value (integer A
+// included, which a skin's perpendicular option lives in).
+bool CaptureSurfData(EntData* e, std::vector<unsigned char>& state) {
+    ASurfClass* s = ASURF_Cast(e);
+    if (!s) return false;
+    const ASurfStruct snapshot = *s;
+    const auto* block = reinterpret_cast<unsigned char const*>(&snapshot);
+    state.assign(block, block + sizeof snapshot);
+    return true;
+}
+
+} // namespace
+
 void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
         std::fprintf(stderr, "%s: failed assertion \"%s\"\n", kSource,
@@ -407,12 +422,9 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {
     case UNDO_MISC_DATA: {
-        // The record holds no pointers, so the snapshot keeps every construction value
-        // (integer A included, which a skin's perpendicular option lives in).
-        static ASurfStruct sdata;
-        sdata = *this;
-        undo->SaveMiscData(this, reinterpret_cast<long*>(&sdata), long(sizeof sdata),
-                           RestoreSurfData, nullptr);
+        // The construction values swap with the surface's on every run, so that a change is
+        // redone as well.
+        undo->SaveMiscState(this, CaptureSurfData, RestoreSurfData);
         if (m_flags.subtype == 22) undo->SaveLinks(this);
         undo->SavePts(this);
         if (m_flags.subtype == 225) undo->SavePtr(this);

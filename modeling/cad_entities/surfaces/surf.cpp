@@ -20,14 +20,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr short kCurrentVersion = 5;
 
-// The undo snapshot buffer of the process.
-SurfStruct gSnapshot;
+// The value block for a swapping undo record, without the state word and the facets, which
+// belong to the surface's present drawing.
+bool CaptureSurfData(EntData* e, std::vector<unsigned char>& state) {
+    auto* s = dynamic_cast<SurfClass*>(e);
+    if (!s) return false;
+    SurfStruct snapshot = *s;
+    snapshot.stateWord = 0;
+    snapshot.facets = nullptr;
+    const auto* block = reinterpret_cast<unsigned char const*>(&snapshot);
+    state.assign(block, block + sizeof snapshot);
+    return true;
+}
 
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -285,15 +296,11 @@ void SurfClass::Undo(UndoActionType action, UndoFlagType flag) {
     case UNDO_FLAG:
         EntData::Undo(action, flag);
         break;
-    case UNDO_MISC_DATA: {
-        gSnapshot = *this;
-        gSnapshot.stateWord = 0;
-        gSnapshot.facets = nullptr;
-        undo->SaveMiscData(this, reinterpret_cast<long*>(&gSnapshot), long(sizeof(SurfStruct)),
-                           &SurfClass::RestoreSurfData, nullptr);
+    case UNDO_MISC_DATA:
+        // The value block swaps with the station's on every run, so that a move is redone too.
+        undo->SaveMiscState(this, CaptureSurfData, &SurfClass::RestoreSurfData);
         undo->SavePts(this);
         break;
-    }
     default:
         break;
     }

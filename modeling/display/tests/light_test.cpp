@@ -235,6 +235,11 @@ TEST_F(LightEdits, UndoPutsBackThePointsTheDataAndTheEmitter) {
     EXPECT_DOUBLE_EQ(spot->m_intensity, 0.5);
     EXPECT_DOUBLE_EQ(spot->m_coneAngle, 45);
     EXPECT_TRUE(Near(spot->Position(), Pt3D(0, 0, 5)));
+    ASSERT_FALSE(undo->RedoStackIsEmpty()) << "the change is offered for redo";
+    UNDO_RedoCmd(0);
+    EXPECT_DOUBLE_EQ(spot->m_intensity, 0.9);
+    EXPECT_DOUBLE_EQ(spot->m_coneAngle, 20);
+    EXPECT_TRUE(Near(spot->Position(), Pt3D(3, 3, 3)));
 
     auto* area = new LightClass(kLightArea, 1);
     area->m_faceList = std::make_unique<FaceListClass>();
@@ -258,6 +263,10 @@ TEST_F(LightEdits, UndoPutsBackThePointsTheDataAndTheEmitter) {
     UNDO_UndoCmd(0);
     EXPECT_NEAR(area->m_faceList->VertPtrIndex(0)[1].x, 1, 1e-6) << "the emitter is back";
     EXPECT_TRUE(Near(area->m_pts[1], Pt3D(1, 0, 0)));
+    ASSERT_FALSE(undo->RedoStackIsEmpty()) << "the move is offered for redo";
+    UNDO_RedoCmd(0);
+    EXPECT_NEAR(area->m_faceList->VertPtrIndex(0)[1].x, 11, 1e-6) << "the emitter moves again";
+    EXPECT_TRUE(Near(area->m_pts[1], Pt3D(11, 0, 0)));
 }
 
 TEST_F(LightEdits, AMaterialsBlockComesBackOnUndo) {
@@ -273,6 +282,10 @@ TEST_F(LightEdits, AMaterialsBlockComesBackOnUndo) {
     UNDO_UndoCmd(0);
     EXPECT_FLOAT_EQ(material->m_material.value, 2.5f);
     EXPECT_STREQ(material->m_material.name, "brass");
+    ASSERT_FALSE(undo->RedoStackIsEmpty()) << "the change is offered for redo";
+    UNDO_RedoCmd(0);
+    EXPECT_FLOAT_EQ(material->m_material.value, 7);
+    EXPECT_STREQ(material->m_material.name, "steel");
 }
 
 TEST_F(LightEdits, LightsFollowTheirSources) {

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <string>
 
+short SYSMENU_OpenItemTop(short item);
+short SYSMENU_TrackDropDown(ControlClass* dd);
+
 namespace {
 
 class Menus : public DialogTest {
@@ -170,8 +173,11 @@ TEST_F(Menus, AContextMenuPutsTheAskedItemUnderThePointer) {
     } cases[] = {{-1, 5}, {2, 2}, {1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
+        // The click opens the menu; the next one, where the pointer stayed, chooses.
         backend->queue.PostMouseDown(300, 300, kModControl);
         backend->queue.PostMouseUp(300, 300, kModControl);
+        backend->queue.PostMouseDown(300, 300);
+        backend->queue.PostMouseUp(300, 300);
         EventRecord down;
         SYS_GetEvent(&down);
         short menuId = 0;
@@ -180,6 +186,142 @@ TEST_F(Menus, AContextMenuPutsTheAskedItemUnderThePointer) {
     }
     short id = 0;
     EXPECT_EQ(SYS_TrackPopupMenu(0, 0, 10, 10, 1, &id), -1);
+}
+
+// The menus a quick click opens stay open, as on the Linux desktops, until the next click or
+// Esc; a press dragged onto an item and released picks it. The same for every kind of menu.
+TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
+    SYS_CreateMenuBar();
+    const uint32_t file = SYS_CreatePopupMenu("File", 129 * 256, 1);
+    const uint32_t context = SYS_CreatePopupMenu("", 150 * 256, 0);
+    for (uint32_t m : {file, context})
+        for (const char* t : {"One", "Two", "Three", "Four"})
+            SYS_AddMenuItem(m, 0, t, 0);
+    SYS_EnableMenuItem(file, 3, 0);
+    SYS_EnableMenuItem(context, 3, 0);
+    Rect title;
+    ASSERT_TRUE(SYS_MenuTitleRect(file, &title));
+    const Point onTitle{10, static_cast<short>(title.left + 5)};
+    const Point atPointer{300, 300};
+
+    // Records whether a menu is open each time the layer takes an event.
+    struct Watch : SysEventQueue {
+        std::vector<bool> open;
+        bool Next(EventRecord* e, unsigned ticks) override {
+            const bool got = SysEventQueue::Next(e, ticks);
+            if (got) open.push_back(SYSMENU_OpenItemTop(1) != 0);
+            return got;
+        }
+    } watch;
+    SYS_SetEventSource(&watch);
+
+    enum class Then { clickItem, dragToItem, esc, clickBeside, clickDisabledThenItem };
+    struct Case {
+        const char* name;
+        bool fromBar;
+        Then then;
+        short picked; // the item, 0 none
+    };
+    const Case cases[] = {
+        {"pull-down, then a click on an item", true, Then::clickItem, 2},
+        {"pull-down, then Esc", true, Then::esc, 0},
+        {"pull-down, then a click beside it", true, Then::clickBeside, 0},
+        {"pull-down, a disabled item is no choice", true, Then::clickDisabledThenItem, 4},
+        {"pull-down, pressed and dragged", true, Then::dragToItem, 2},
+        {"context, then a click on an item", false, Then::clickItem, 2},
+        {"context, then Esc", false, Then::esc, 0},
+        {"context, then a click beside it", false, Then::clickBeside, 0},
+        {"context, a disabled item is no choice", false, Then::clickDisabledThenItem, 4},
+        {"context, pressed and dragged", false, Then::dragToItem, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.Flush();
+        watch.open.clear();
+        const Point press = c.fromBar ? onTitle : atPointer;
+        // The middle of an item of the open menu: the pull-down hangs under its title, the
+        // context menu has its first item under the pointer.
+        auto item = [&](short n) {
+            const short top = c.fromBar ? static_cast<short>(kMenuBarStrip + 2)
+                                        : static_cast<short>(atPointer.v - 9);
+            return Point{static_cast<short>(top + (n - 1) * 18 + 9),
+                         static_cast<short>(press.h + 30)};
+        };
+        watch.PostMouseDown(press.h, press.v, c.fromBar ? 0 : kModControl);
+        if (c.then == Then::dragToItem) {
+            watch.PostMove(item(2).h, item(2).v);
+            watch.PostMouseUp(item(2).h, item(2).v);
+        } else {
+            watch.PostMouseUp(press.h, press.v); // the quick click
+            watch.PostMove(item(4).h, item(4).v);
+            if (c.then == Then::clickDisabledThenItem) {
+                watch.PostMouseDown(item(3).h, item(3).v);
+                watch.PostMouseUp(item(3).h, item(3).v);
+            }
+            const Point next = c.then == Then::clickBeside             ? Point{700, 900}
+                               : c.then == Then::clickDisabledThenItem ? item(4)
+                                                                       : item(2);
+            if (c.then == Then::esc) {
+                watch.PostKeyDown(27, 0x35);
+            } else {
+                watch.PostMouseDown(next.h, next.v);
+                watch.PostMouseUp(next.h, next.v);
+            }
+        }
+        EventRecord down;
+        SYS_GetEvent(&down);
+        ASSERT_EQ(down.what, kEvtMouseDown);
+        long pick = 0;
+        if (c.fromBar) {
+            pick = SYS_MenuSelect(down.where);
+        } else {
+            short id = 0;
+            pick = SYS_TrackPopupMenu(0, context, down.where.h, down.where.v, 1, &id);
+            if (pick) pick |= long(id) << 16;
+        }
+        const long want = c.picked ? ((long(c.fromBar ? 129 : 150) << 16) | c.picked) : 0;
+        EXPECT_EQ(pick, want);
+        EXPECT_EQ(watch.Pending(), c.then == Then::clickBeside ? 1u : 0u)
+            << "the clicks went to the menu (a click beside leaves its release)";
+        if (c.then != Then::dragToItem) {
+            ASSERT_GE(watch.open.size(), 3u);
+            EXPECT_TRUE(watch.open[2]) << "open after the quick click's release";
+        }
+        EXPECT_EQ(SYSMENU_OpenItemTop(1), 0) << "closed at the end";
+    }
+    SYS_SetEventSource(nullptr);
+}
+
+// A dialog's drop-down is a menu too: a quick click opens it, the next click chooses, Esc
+// chooses nothing.
+TEST_F(Menus, ADropDownOpenedByAQuickClickChoosesWithTheNextClick) {
+    ToolkitDoubleDialog* d = Open();
+    ToolkitDoubleControl* dd = d->Add(kCtlDropList, 5, kvoRect{10, 10, 150, 30});
+    for (const char* t : {"Inches", "Feet", "Yards"})
+        ASSERT_EQ(SYS_AddDropDownItem(dd->handle, -1, t), 1);
+    ControlClass* c = SYS_ControlRecord(dd->handle);
+    ASSERT_NE(c, nullptr);
+    c->value = 1;
+    const short x = static_cast<short>(c->window->content.left + c->native.left + 20);
+    // The current item lies over the control: its top is one pixel below the control's.
+    const short top = static_cast<short>(c->window->content.top + c->native.top + 1);
+    const short third = static_cast<short>(top + 2 * 18 + 9);
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "a click on the third item");
+        backend->queue.PostMouseDown(x, static_cast<short>(top + 5));
+        backend->queue.PostMouseUp(x, static_cast<short>(top + 5));
+        if (esc) {
+            backend->queue.PostKeyDown(27, 0x35);
+        } else {
+            backend->queue.PostMouseDown(x, third);
+            backend->queue.PostMouseUp(x, third);
+        }
+        EventRecord down;
+        SYS_GetEvent(&down);
+        EXPECT_EQ(SYSMENU_TrackDropDown(c), esc ? 0 : 3);
+        EXPECT_EQ(backend->queue.Pending(), 0u);
+        backend->queue.Flush();
+    }
 }
 
 TEST_F(Menus, TheHelpMenuOpensItsDocuments) {
@@ -267,6 +409,8 @@ TEST_F(Menus, AContextMenuPickIsRecordedAndReplayed) {
     ASSERT_EQ(JOURN_StartRecording(scratch.File("pick.jou").c_str()), 1);
     backend->queue.PostMouseDown(300, 300, kModControl);
     backend->queue.PostMouseUp(300, 300, kModControl);
+    backend->queue.PostMouseDown(300, 300);
+    backend->queue.PostMouseUp(300, 300);
     EventRecord down;
     SYS_GetEvent(&down);
     short menuId = 0;

@@ -199,13 +199,18 @@ TEST_F(ResDialogs, TheLowMemoryAndFileErrorDialogsAreShownAndDismissed) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(SYS_FrontResourceDialog(), 0u);
     SYS_SetLowMemoryDialog(nullptr);
+    std::string said;
     script.whenOpen = [&] {
         shown = SYS_FrontResourceDialog() != 0;
+        char text[256] = "";
+        SYS_GetDialogItem(SYS_FrontResourceDialog(), 3, kItemText, nullptr, nullptr, text);
+        said = text;
         script.Key(13);
     };
     shown = false;
     SYS_FileErrorDialog("The drawing ends early.");
     EXPECT_TRUE(shown);
+    EXPECT_EQ(said, "The drawing ends early.") << "the alert says what it was given";
     EXPECT_EQ(SYS_FrontResourceDialog(), 0u);
 }
 

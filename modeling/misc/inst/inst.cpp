@@ -138,10 +138,8 @@ short INST_MakePCInstance(EntData* src, EntData** inst, Matrix4 const& m) {
     *inst = src;
     if (IsSolid(src)) {
         auto* solid = static_cast<SolidClass*>(src);
-        const bool existed = SOLIDU_GetHistoryContainer(solid, 0) != nullptr;
-        SolidClass* container = SOLIDU_GetHistoryContainer(solid, 1);
         // A container made here goes with the command that needed it.
-        if (container && !existed) container->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        SolidClass* container = SOLIDU_GetHistoryContainer(solid, 1);
         if (container && container != src) {
             container->Regen();
             EntData* made = nullptr;

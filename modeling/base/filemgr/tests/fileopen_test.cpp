@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/spline.h"
 
 #include "modeling/dialogs/importexportdlg.h"
+#include <functional>
 #include <random>
 
 namespace {
@@ -237,6 +238,76 @@ TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
     EXPECT_TRUE(FILECMD_CurrentFile().untitled) << "a Save must not write over it";
     EXPECT_TRUE(WINDOW_CurDrawWindow()->file.untitled);
     EXPECT_EQ(testfolders::ReadText(Path("junk.vq3")), "not a drawing at all");
+    EXPECT_EQ(boxes.back().text, "\"junk.vq3\" is not a Quillmark drawing.");
+}
+
+// Every road a drawing comes in by: a file cut short inside its layers gives its entities as a
+// recovered copy, untitled and changed, and a Save asks for a name instead of writing over it.
+TEST_F(FileOpenWithDrawing, ADrawingCutShortComesInAsAnUntitledCopyThatASaveNeverWritesOver) {
+    const std::string whole = testfolders::ReadText(Path("three.vq3"));
+    const size_t layers = whole.find("Construction");
+    ASSERT_NE(layers, std::string::npos);
+    const std::string cut = whole.substr(0, layers + 3);
+    auto damage = [&](std::string const& name) {
+        testfolders::WriteText(Path(name), cut);
+        return name;
+    };
+    struct Road {
+        const char* name;
+        std::function<std::string(short*)> open; // the damaged file's name
+    };
+    const Road roads[] = {
+        {"File > Open",
+         [&](short* result) {
+             FileNameSpec f(Path(damage("cut.vq3")).c_str());
+             f.untitled = 0;
+             *result = FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW);
+             return std::string("cut.vq3");
+         }},
+        {"the desktop",
+         [&](short* result) {
+             double version = FILEIO_PROGRAM_VERSION;
+             FileNameSpec f(Path(damage("dropped.vq3")).c_str());
+             f.stream = FILEIO_open_file(2, FILEIO_READ, Path("dropped.vq3").c_str(), &version, 1);
+             *result = FILE_OpenFromFinder(f, 2, 0, version);
+             return std::string("dropped.vq3");
+         }},
+        {"Revert of a file damaged since it was opened",
+         [&](short* result) {
+             FileNameSpec f = Three();
+             if (FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW) != 1) return std::string();
+             damage("three.vq3");
+             boxes.clear();
+             SYS_FileDialogResponder().revertFile = [] { return short(1); };
+             FILE_Revert(FILECMD_CurrentFile());
+             *result = 1;
+             return std::string("three.vq3");
+         }},
+    };
+    for (Road const& road : roads) {
+        SCOPED_TRACE(road.name);
+        thelist->FreeList(1);
+        WINDOW_SetFileChanged(0);
+        boxes.clear();
+        short result = 0;
+        const std::string name = road.open(&result);
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(Count(), 3) << "what the file holds";
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_NE(boxes[0].text.find("are missing: layers"), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(WINDOW_CurDrawWindow()->file.untitled) << WINDOW_CurDrawWindow()->file.name;
+        EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+        EXPECT_EQ(WINDOW_fileChangedState, 1) << "what was recovered is saved nowhere yet";
+        bool asked = false;
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec*) {
+            asked = true;
+            return short(0);
+        };
+        EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
+        EXPECT_TRUE(asked) << "Save asks for a name";
+        EXPECT_EQ(testfolders::ReadText(Path(name)), cut) << "the damaged file is as it was";
+        SYS_FileDialogResponder() = {};
+    }
 }
 
 TEST_F(FileOpenWithDrawing, AReadOnlyFileOpensReadOnlyOnlyWhenTheUserAgrees) {

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/linkmgr.h"
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -97,6 +98,7 @@ TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
                     EXPECT_FALSE(NATIVE_LastReadReport().empty());
                     // One message for each failure, an insert's as an open's.
                     EXPECT_EQ(boxes_.size(), 1u) << "cut at " << cut;
+                    EXPECT_FALSE(NATIVE_LastReadRecovered());
                     continue;
                 }
                 // Read with sections missing: every entity is there, the user was told, and no
@@ -110,6 +112,7 @@ TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
                 }
                 ASSERT_EQ(boxes_.size(), 1u) << "cut at " << cut;
                 EXPECT_NE(boxes_[0].text.find("missing"), std::string::npos);
+                EXPECT_TRUE(NATIVE_LastReadRecovered()) << "cut at " << cut;
                 for (EntData* e : all)
                     EXPECT_TRUE(layerlist->LayerExists(e->m_flags.layerId)) << "cut at " << cut;
             }
@@ -210,6 +213,118 @@ TEST_F(NativeDamaged, TheEmbeddedModelerBlockOfOlderForms) {
     }
     EXPECT_NE(boxes_.at(0).text.find("modeler data"), std::string::npos)
         << "a block longer than the file is reported";
+}
+
+TEST_F(NativeDamaged, ADrawingCutShortInItsSectionsKeepsWhatItHoldsAndSaysWhatIsMissing) {
+    struct Case {
+        const char* name;
+        const char* from;   // the marker is looked for behind this one
+        const char* marker; // the file ends a few characters behind it
+        size_t behind;
+        const char* firstMissing;
+        bool layersKept;
+    };
+    const Case cases[] = {
+        {"inside the named views", "", "# View\n", 3, "named views", false},
+        {"inside the layers", "", "# LayerClass\n", 4, "layers", false},
+        {"inside the work planes", "# PdfOpts", "\n24\n", 6, "work planes", true},
+    };
+    for (Case const& c : cases)
+        for (bool insert : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (insert ? ", inserted" : ", opened"));
+            NewDocument();
+            Drawing(4);
+            const std::string text = Save("whole.txt", 1);
+            const size_t at = text.find(c.marker, text.find(c.from));
+            ASSERT_NE(at, std::string::npos);
+            Put(Path("cut.txt"), text.substr(0, at + std::strlen(c.marker) + c.behind));
+            if (insert) {
+                Occupied();
+            } else {
+                NewDocument();
+                layerlist->Clear(0, nullptr); // as the open command leaves a drawing it reads into
+            }
+            const unsigned short workBefore = layerlist->GetWork();
+            const size_t had = Entities().size();
+            boxes_.clear();
+            FileFlags flags;
+            ASSERT_EQ(
+                Open("cut.txt", 1, insert ? FILE_OPEN_INSERT : FILE_OPEN_NEW_WINDOW, 1, &flags), 1)
+                << NATIVE_LastReadReport();
+            // Without the named views an opened drawing is shown by zooming to its extents.
+            EXPECT_EQ(flags.zoomExtents != 0,
+                      !insert && std::string(c.firstMissing) == "named views");
+            EXPECT_TRUE(NATIVE_LastReadRecovered());
+            const auto all = Entities();
+            ASSERT_EQ(all.size(), had + 4) << "every entity the file holds";
+            ASSERT_EQ(boxes_.size(), 1u) << "one alert";
+            const std::string& said = boxes_[0].text;
+            EXPECT_NE(said.find(std::string("are missing: ") + c.firstMissing), std::string::npos)
+                << said;
+            EXPECT_LE(said.size(), 255u) << "what a box can show";
+            char name[128];
+            for (size_t i = had; i < all.size(); ++i) {
+                const unsigned short layer = all[i]->m_flags.layerId;
+                ASSERT_TRUE(layerlist->LayerExists(layer));
+                EXPECT_TRUE(layerlist->IsVisible(layer));
+                const std::string on = layerlist->GetName(layer, name, sizeof name);
+                if (c.layersKept)
+                    EXPECT_EQ(on == "Walls", i - had < 2) << on;
+                else
+                    EXPECT_EQ(on, "Recovered");
+            }
+            if (!c.layersKept)
+                EXPECT_NE(said.find("4 objects are on the new layer \"Recovered\""),
+                          std::string::npos)
+                    << said;
+            // New objects go onto a layer that exists and shows them.
+            const unsigned short work = layerlist->GetWork();
+            ASSERT_TRUE(layerlist->LayerExists(work));
+            EXPECT_TRUE(layerlist->IsVisible(work));
+            if (insert) EXPECT_EQ(work, workBefore) << "an insert keeps the drawing's work layer";
+        }
+}
+
+TEST_F(NativeDamaged, AFileThatIsNotADrawingIsCalledSoByName) {
+    Put(Path("notes.vq3"), "not a drawing at all");
+    boxes_.clear();
+    EXPECT_EQ(Open("notes.vq3", 2), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "\"notes.vq3\" is not a Quillmark drawing.");
+    EXPECT_FALSE(NATIVE_LastReadRecovered());
+    EXPECT_TRUE(Entities().empty());
+}
+
+// A generated entity whose drawing view is gone is left out by the checks after reading; the
+// alert counts it.
+TEST_F(NativeDamaged, AnEntityTheChecksLeaveOutIsCountedInTheAlert) {
+    for (int i = 0; i < 35; ++i)
+        Add<TestLine>(Pt3D(i, 0, 0), Pt3D(i, 1, 0));
+    const std::string sound = Save("sound.txt", 1);
+    std::string text = sound;
+    // The sixth number of the first entity's flags is its drawing view's id.
+    const size_t flags = text.find("# FlagData\n", text.find("# Future"));
+    ASSERT_NE(flags, std::string::npos);
+    const size_t line = flags + std::strlen("# FlagData\n");
+    ASSERT_EQ(text.substr(line, 12), "5 9 1 2 0 0 ");
+    text[line + 10] = '7';
+    Put(Path("owner.txt"), text);
+
+    NewDocument();
+    boxes_.clear();
+    ASSERT_EQ(Open("owner.txt", 1), 1);
+    EXPECT_EQ(Entities().size(), 34u);
+    ASSERT_EQ(boxes_.size(), 1u) << "never a silent loss";
+    EXPECT_NE(boxes_[0].text.find("1 object was left out."), std::string::npos) << boxes_[0].text;
+    EXPECT_TRUE(NATIVE_LastReadRecovered()) << "a Save must not write over the file";
+
+    // The sound file says nothing and is no recovered copy.
+    NewDocument();
+    boxes_.clear();
+    ASSERT_EQ(Open("sound.txt", 1), 1);
+    EXPECT_EQ(Entities().size(), 35u);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(NATIVE_LastReadRecovered());
 }
 
 TEST_F(NativeDamaged, GarbledBytesNeverHurtTheDocument) {

@@ -4,8 +4,10 @@
 
 #include "modeling/cad_entities/solids/solid.h"
 
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -14,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,30 @@ TEST_F(SolidEntity, ANewSolidWithoutPreferencesTakesTheDocumentedValues) {
     ASSERT_NE(s.data.FaceIds, nullptr);
     EXPECT_EQ(s.data.FaceIds->Qty(), 0);
     EXPECT_EQ(s.data.Text1, nullptr);
+}
+
+TEST_F(SolidEntity, ADeletedSolidTakesItsBodiesWithIt) {
+    struct Case {
+        const char* name;
+        bool shownThroughHistory; // the body a moved copy, the own one kept aside
+    };
+    for (Case c : {Case{"its body", false}, Case{"both bodies of a history display", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* s = new SolidClass;
+        BODY* body = gei_test::Block(1, 2, 3);
+        ASSERT_EQ(GEI_AssignBody(s, body, 0), 1);
+        std::vector<BODY*> bodies = {body};
+        if (c.shownThroughHistory) {
+            BODY* moved = gei_test::Block(1, 2, 3);
+            s->data.SavedBody = s->data.Body;
+            s->data.Body = moved;
+            s->data.HistShown = 1;
+            bodies.push_back(moved);
+        }
+        delete s;
+        for (BODY* b : bodies)
+            EXPECT_FALSE(api_del_entity(b).ok()) << "already gone with the solid";
+    }
 }
 
 TEST_F(SolidEntity, DisplayMethodAndPreciseFacetsShareOneByte) {

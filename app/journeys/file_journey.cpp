@@ -1,0 +1,123 @@
+// Drawings kept in files as a person meets them: saved through the program's own dialog, quit,
+// opened again from the command line as they were; a damaged copy tells what is missing, shows
+// what it holds and is never written over by a plain Save.
+#include "app/journeys/journey.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FileJourney : public Journey {
+protected:
+    // A line and a circle in a new drawing, saved with File > Save As under `name` in the
+    // scratch folder; the drawing's title strip as it then shows comes back through `title`.
+    std::string DrawAndSave(const std::string& name, Shot* title) {
+        const Rect canvas = Canvas(X().Grab());
+        line = DrawLine(canvas.x + 80, canvas.y + 80, 324, 162);
+        circle = DrawCircle(canvas.x + 560, canvas.y + 200, 90);
+        PickTool(kSelectTool);
+        const Shot unnamed = AtRest();
+        Choose(kFile, kSaveAsRow);
+        Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); });
+        // The dialog offers the drawing's name with its stem selected: typing replaces it.
+        Type(name);
+        Key("Return");
+        Await("the save dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); });
+        std::string path;
+        Await("the drawing to be written", [&](const Shot&) {
+            for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+                if (e.path().stem() == name && e.file_size() > 0) path = e.path().string();
+            return !path.empty();
+        });
+        const Shot named = AtRest();
+        const Rect strip = DrawingTitle(named);
+        *title = named.Crop(strip);
+        EXPECT_FALSE(title->Looks(unnamed.Crop(strip))) << "the title still shows the old name";
+        return path;
+    }
+    bool ShowsTheDrawing(const Shot& s) const {
+        return InkAlong(s, line.x0, line.y0, line.x1, line.y1) == 1.0 &&
+               InkOnCircle(s, circle.cx, circle.cy, circle.r) == 1.0;
+    }
+    // Quits with Ctrl+Q and waits for a clean end.
+    void Quit() {
+        Key("ctrl+q");
+        EXPECT_EQ(WaitForExit(), 0) << "the program did not end cleanly on Ctrl+Q";
+        EXPECT_NE(AppLog().find("Session Closed."), std::string::npos) << AppLog();
+    }
+
+    // File: New, Open, Close, Save, Save As...
+    static constexpr int kSaveAsRow = 4;
+    Segment line;
+    Circle circle;
+};
+
+TEST_F(FileJourney, ADrawingSavedQuitAndOpenedFromTheCommandLineShowsAsItWas) {
+    Launch();
+    Shot title;
+    const std::string path = DrawAndSave("journey", &title);
+    ASSERT_FALSE(path.empty());
+    Quit();
+
+    Launch({path});
+    Shot shown;
+    Await(
+        "the saved line and circle", [&](const Shot& s) { return ShowsTheDrawing(s); }, &shown);
+    const Rect strip = DrawingTitle(shown);
+    if (!shown.Crop(strip).Looks(title)) {
+        Keep("the title when saved", title);
+        Fail("the reopened drawing's title is not the saved one's", shown);
+    }
+}
+
+// Disabled until a damaged drawing is told in an alert and opens as an untitled document.
+TEST_F(FileJourney, DISABLED_AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItHolds) {
+    Launch();
+    Shot title;
+    const std::string whole = DrawAndSave("whole", &title);
+    ASSERT_FALSE(whole.empty());
+    Quit();
+    const std::string bytes = Bytes(whole);
+    const std::string half =
+        Scratch().File("half" + std::filesystem::path(whole).extension().string());
+    std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const std::string cut = Bytes(half);
+
+    Launch({half}, false);
+    Shot alert;
+    ASSERT_TRUE(Await(
+        "an alert about the damaged drawing",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && s.Count(box, Dark) > 100;
+        },
+        &alert));
+    Key("Return");
+    Shot recovered;
+    Await(
+        "the recovered drawing with what the file holds",
+        [&](const Shot& s) {
+            if (!ModalBox(s).Empty() || DrawingTitle(s).Empty()) return false;
+            return !Blank(s, Canvas(s));
+        },
+        &recovered);
+    const Rect strip = DrawingTitle(recovered);
+    if (recovered.Crop(strip).Looks(title))
+        Fail("the recovered drawing has the file's name", recovered);
+
+    // Untitled: Save asks for a name, and the damaged file stays as it is.
+    Key("ctrl+s");
+    Await("Save to ask for a name", [&](const Shot& s) { return !ModalBox(s).Empty(); });
+    Key("Escape");
+    Await("the save dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); });
+    EXPECT_EQ(Bytes(half), cut) << "the damaged file was written";
+}
+
+} // namespace

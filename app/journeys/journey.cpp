@@ -1,0 +1,605 @@
+// The journeys' fixture: the program as a child process, and the screen's layout read from pixels.
+#include "app/journeys/journey.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The bevel colours of palette buttons and the palette's own ground, as the window system draws
+// them: a button is a face framed light at its top and left and dark at its bottom and right.
+constexpr uint32_t kBevelDark = 0x5A5A6E;
+constexpr uint32_t kButtonFace = 0xD6D6E2;
+constexpr uint32_t kButtonPressed = 0x9696AA;
+constexpr uint32_t kPaletteGround = 0x75758F;
+constexpr uint32_t kStripActive = 0x3A62A4;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Any mark darker than the light greys of menus and frames: text, lines, greyed text.
+bool Ink(uint32_t c) {
+    return Red(c) < 0xD0 || Green(c) < 0xD0 || Blue(c) < 0xD0;
+}
+
+std::string FileSafe(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return out.substr(0, 60);
+}
+
+// The strip rows of a title strip: extends row y up and down while column x keeps the colour.
+Rect StripAround(const Shot& shot, int x0, int x1, int y) {
+    const uint32_t c = shot.At(x0, y);
+    int top = y, bottom = y;
+    while (shot.At(x0, top - 1) == c)
+        --top;
+    while (shot.At(x0, bottom + 1) == c)
+        ++bottom;
+    return {x0, top, x1 - x0, bottom - top + 1};
+}
+
+} // namespace
+
+void Journey::SetUp() {
+    screen_ = std::make_unique<XScreen>();
+    if (!screen_->Ready()) GTEST_SKIP() << "no X display for the journeys: " << screen_->Problem();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    scratch_ = std::make_unique<ScratchDir>("qm_journey_");
+    std::error_code ec;
+    std::filesystem::remove_all(OutputFolder(), ec);
+    std::filesystem::create_directories(OutputFolder(), ec);
+}
+
+void Journey::TearDown() {
+    if (screen_ && screen_->Ready() && HasFailure()) {
+        Keep("at-the-end", screen_->Grab());
+        std::cerr << "The journey's screens are kept in " << OutputFolder() << "\n";
+    }
+    Stop();
+}
+
+std::string Journey::OutputFolder() const {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "journey";
+    // Parameterised journeys' names hold slashes.
+    std::replace(name.begin(), name.end(), '/', '.');
+    return std::string(QM_JOURNEY_OUTPUT) + "/" + name;
+}
+
+void Journey::Launch(const std::vector<std::string>& args, bool drawing) {
+    ASSERT_EQ(pid_, -1) << "the program runs already";
+    std::vector<std::string> words{QM_JOURNEY_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = OutputFolder() + "/program.out";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, Scratch().Path().c_str());
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(error, 0) << "cannot start " << argv[0];
+    pid_ = pid;
+    status_ = -1;
+    Shot shot;
+    ASSERT_TRUE(Await(
+        drawing ? "the menu bar and a drawing window" : "the menu bar",
+        [&](const Shot& s) {
+            return MenuTitles(s).size() == kHelp + 1 && (!drawing || !DrawingTitle(s).Empty());
+        },
+        &shot));
+    if (!drawing) return;
+    // The pointer rests over the drawing, clear of the palettes, where readouts follow it.
+    const Rect canvas = Canvas(shot);
+    restX_ = canvas.Right() - 60;
+    restY_ = canvas.Bottom() - 40;
+    Rest();
+    Settled();
+}
+
+bool Journey::Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return false;
+    }
+    return done == 0;
+}
+
+int Journey::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Running()) {
+        if (std::chrono::steady_clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(50ms);
+    }
+    return status_;
+}
+
+void Journey::Stop() {
+    if (!Running()) return;
+    // A changed drawing may ask to be saved; the journey's drawings are not kept.
+    kill(pid_, SIGTERM);
+    if (WaitForExit(5s) >= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+std::string Journey::AppLog() const {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::ifstream in(std::string(run ? run : "/tmp") + "/quillmark/AppLog.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Journey::Await(const std::string& what, const std::function<bool(const Shot&)>& done,
+                    Shot* last, std::chrono::milliseconds timeout) {
+    const bool wasRunning = pid_ > 0;
+    bool ended = false;
+    Shot shot;
+    const bool ok = X().WaitFor(
+        [&](const Shot& s) {
+            if (done(s)) return true;
+            ended = wasRunning && !Running();
+            return ended;
+        },
+        timeout, &shot);
+    if (last) *last = shot;
+    if (ok && !ended) return true;
+    Fail((ended ? "the program ended while waiting for " : "timed out waiting for ") + what, shot);
+    return false;
+}
+
+Shot Journey::Settled(std::chrono::milliseconds quiet) {
+    Shot shot;
+    if (!X().WaitStill(X().Bounds(), quiet, kPatience, &shot))
+        Fail("the screen kept changing", shot);
+    return shot;
+}
+
+void Journey::Keep(const std::string& name, const Shot& shot) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", ++kept_);
+    shot.WritePNG(OutputFolder() + "/" + number + FileSafe(name) + ".png");
+}
+
+void Journey::Fail(const std::string& what, const Shot& shot) {
+    ADD_FAILURE() << what;
+    Keep(what, shot);
+}
+
+std::vector<Rect> Journey::MenuTitles(const Shot& shot) const {
+    // The bar's ground is what its right end shows; a title is a cluster of anything else.
+    const Rect bar{0, 2, X().Bounds().w, 15};
+    const uint32_t ground = shot.At(bar.Right() - 3, bar.CentreY());
+    std::vector<Rect> titles;
+    int start = -1, last = -1;
+    for (int x = bar.x; x <= bar.Right(); ++x) {
+        bool ink = false;
+        for (int y = bar.y; x < bar.Right() && y < bar.Bottom() && !ink; ++y)
+            ink = shot.At(x, y) != ground;
+        if (ink) {
+            if (start < 0) start = x;
+            last = x;
+        } else if (start >= 0 && x - last > 7) {
+            titles.push_back({start, bar.y, last - start + 1, bar.h});
+            start = -1;
+        }
+    }
+    return titles;
+}
+
+Rect Journey::DrawingTitle(const Shot& shot) const {
+    Rect best;
+    for (int y = 20; y < X().Bounds().h / 2; ++y) {
+        int first = -1, end = -1;
+        for (auto [a, b] : shot.Runs(y, kStripActive, 100)) {
+            if (first < 0) first = a;
+            end = b;
+        }
+        if (first >= 0 && end - first > best.w) best = StripAround(shot, first, end, y);
+    }
+    return best.w >= 300 ? best : Rect{};
+}
+
+Rect Journey::DrawingArea(const Shot& shot) const {
+    const Rect title = DrawingTitle(shot);
+    if (title.Empty()) return {};
+    // Measured along the window's right side and bottom, where journeys draw nothing.
+    int x = title.Right() - 40, top = title.Bottom() + 1;
+    while (top < title.Bottom() + 6 && shot.At(x, top) != kWhite)
+        ++top;
+    int bottom = top;
+    while (shot.At(x, bottom + 1) == kWhite)
+        ++bottom;
+    const int y = bottom - 3;
+    int left = x, right = x;
+    while (shot.At(left - 1, y) == kWhite)
+        --left;
+    while (shot.At(right + 1, y) == kWhite)
+        ++right;
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+Rect Journey::Canvas(const Shot& shot) const {
+    const Rect a = DrawingArea(shot);
+    return {a.x + a.w * 35 / 100, a.y + 40, a.w * 60 / 100, a.h - 80};
+}
+
+Rect Journey::LowerStrips(const Shot& shot) const {
+    const Rect a = DrawingArea(shot);
+    const int top = a.Bottom() + 20;
+    return {0, top, X().Bounds().w, X().Bounds().h - top};
+}
+
+std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const {
+    std::vector<Rect> buttons;
+    const Rect a = r.Intersect(shot.Area());
+    for (int y = a.y; y < a.Bottom(); ++y)
+        for (auto [x0, x1] : shot.Runs(y, kBevelDark, 12)) {
+            if (x0 < a.x || x1 > a.Right()) continue;
+            // The dark bottom edge of a button. Above it the button's face and icon, up to its
+            // light top edge, or, pressed, to the edge of the button above or the ground.
+            int top = y - 1;
+            auto edge = [&](int row) {
+                const uint32_t c = shot.At(x0 + 2, row);
+                if (c != kWhite && c != kBevelDark && c != kPaletteGround) return false;
+                for (int x = x0 + 2; x < x1 - 2; ++x)
+                    if (shot.At(x, row) != c) return false;
+                return true;
+            };
+            while (top > y - 70 && !edge(top))
+                --top;
+            const int h = y - top;
+            if (h < 12 || h > 64) continue;
+            buttons.push_back({x0, top, x1 - x0, h + 1});
+        }
+    return buttons;
+}
+
+std::vector<Rect> Journey::ToolButtons(const Shot& shot) const {
+    return PaletteButtons(shot, {0, 20, 60, X().Bounds().h * 6 / 10});
+}
+
+bool Journey::HasIcon(const Shot& shot, const Rect& button) {
+    return shot.Count(button.Inset(2), [](uint32_t c) {
+        return c != kButtonFace && c != kButtonPressed && c != kWhite && c != kBevelDark &&
+               c != kPaletteGround;
+    }) >= 8;
+}
+
+Menu Journey::OpenMenu(int title) {
+    Menu menu;
+    menu.title = title;
+    Shot before = X().Grab();
+    const std::vector<Rect> titles = MenuTitles(before);
+    if (title >= static_cast<int>(titles.size())) {
+        Fail("the menu bar has no title " + std::to_string(title), before);
+        return menu;
+    }
+    const Rect t = titles[title];
+    const int y = 30;
+    ClickAt(t.CentreX(), t.CentreY());
+    // The drop-down's frame: a column of one colour starting just left of the title, running
+    // down from the bar, closed by a row of the same colour.
+    auto find = [&](const Shot& s) {
+        for (int x = t.x - 14; x < t.x + 14; ++x) {
+            const uint32_t frame = s.At(x, y);
+            if (s.At(x + 1, y) == frame || s.At(x - 1, y) == frame) continue;
+            if (s.At(x, y) == before.At(x, y)) continue;
+            int bottom = y;
+            while (s.At(x, bottom + 1) == frame)
+                ++bottom;
+            int right = x;
+            while (s.At(right + 1, bottom) == frame)
+                ++right;
+            if (bottom - y < 10 || right - x < 40) continue;
+            int top = y;
+            while (s.At(x, top - 1) == frame)
+                --top;
+            menu.box = {x, top, right - x + 1, bottom - top + 1};
+            return true;
+        }
+        return false;
+    };
+    Shot shot;
+    if (!Await("the menu " + std::to_string(title) + " to drop down", find, &shot)) return menu;
+    X().WaitStill(menu.box, 300ms, kPatience, &shot);
+    menu.shot = X().Grab();
+    const Rect& box = menu.box;
+    // Separators: rows drawn in one colour across the menu, other than its ground.
+    const uint32_t ground = menu.shot.At(box.x + 3, box.y + 3);
+    std::vector<int> lines;
+    for (int row = box.y + 1; row < box.Bottom() - 1; ++row) {
+        const uint32_t c = menu.shot.At(box.CentreX(), row);
+        bool line = c != ground;
+        for (int x = box.x + 12; x < box.Right() - 12 && line; ++x)
+            line = menu.shot.At(x, row) == c;
+        if (line) lines.push_back(row);
+    }
+    // The row pitch, from the highlight of the first row with enabled (dark) text.
+    int textRow = -1;
+    for (int row = box.y + 2; row < box.Bottom() - 2 && textRow < 0; ++row)
+        if (menu.shot.Count({box.x + 18, row, box.w - 22, 1}, Dark) > 0) textRow = row + 3;
+    if (textRow < 0) {
+        Fail("the menu shows no enabled item", menu.shot);
+        return menu;
+    }
+    MoveTo(box.x + 12, textRow);
+    Rect band;
+    // The highlight shows left of the check marks and separators, just inside the frame.
+    const Rect edge{box.x + 2, box.y + 1, 1, box.h - 2};
+    Await("a menu row to highlight under the pointer", [&](const Shot& s) {
+        int top = -1, bottom = -1;
+        for (int row = edge.y; row < edge.Bottom(); ++row)
+            if (s.At(edge.x, row) != menu.shot.At(edge.x, row)) {
+                if (top < 0) top = row;
+                bottom = row;
+            }
+        band = top < 0 ? Rect{} : Rect{box.x, top, box.w, bottom - top + 1};
+        return !band.Empty() && band.h >= 12 && band.h <= box.h - 2 &&
+               s.Count({edge.x, band.y, 1, band.h},
+                       [&](uint32_t c) { return c == s.At(edge.x, band.y); }) == band.h;
+    });
+    const int pitch = band.h;
+    // Back to the title, so that no row stays highlighted.
+    MoveTo(t.CentreX(), t.CentreY());
+    if (pitch < 12) return menu;
+    // Between two separators (or a separator and the frame) lie whole rows and a few pixels of
+    // the separators' own bands, less than a row. A label's text stands as far below its row's
+    // top as the highlighted row's does.
+    const Rect labels{box.x + 18, box.y, box.w - 22, box.h};
+    auto inkRow = [&](int from, int to) {
+        for (int row = from; row < to; ++row)
+            if (menu.shot.Count({labels.x, row, labels.w, 1}, Ink) > 0) return row;
+        return -1;
+    };
+    const int textOffset = inkRow(band.y, band.Bottom()) - band.y;
+    std::vector<int> edges{box.y};
+    edges.insert(edges.end(), lines.begin(), lines.end());
+    edges.push_back(box.Bottom() - 1);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int from = edges[i] + 1, length = edges[i + 1] - from;
+        const int n = length / pitch;
+        int first = from + (length - n * pitch) / 2;
+        const int text = inkRow(from, edges[i + 1]);
+        if (text >= 0 && textOffset >= 0)
+            first = from + ((text - textOffset - from) % pitch + pitch) % pitch;
+        for (int k = 0; k < n; ++k)
+            menu.rows.push_back({box.x + 1, first + k * pitch, box.w - 2, pitch});
+    }
+    return menu;
+}
+
+void Journey::CloseMenu(const Menu& menu) {
+    X().Key("Escape");
+    const Rect edge{menu.box.x, menu.box.Bottom() - 1, menu.box.w, 1};
+    Await("the menu to close on Esc", [&](const Shot& s) { return !s.SameAs(menu.shot, edge); });
+}
+
+void Journey::Pick(const Menu& menu, int row) {
+    if (row >= static_cast<int>(menu.rows.size())) {
+        Fail("the menu " + std::to_string(menu.title) + " has no row " + std::to_string(row),
+             menu.shot);
+        return;
+    }
+    const Rect r = menu.rows[row];
+    ClickAt(r.x + 30, r.CentreY());
+    // The menu's bottom edge, which no highlight touches, goes with the menu.
+    const Rect edge{menu.box.x, menu.box.Bottom() - 1, menu.box.w, 1};
+    Await("the menu to close", [&](const Shot& s) { return !s.SameAs(menu.shot, edge); });
+}
+
+bool Journey::RowHasText(const Shot& shot, const Menu& menu, const Rect& row) {
+    // A label starts just right of the check-mark column.
+    return shot.Count({menu.box.x + 18, row.y + 2, 40, row.h - 4}, Ink) >= 4;
+}
+
+bool Journey::RowEnabled(const Shot& shot, const Menu& menu, const Rect& row) {
+    return shot.Count({menu.box.x + 18, row.y + 2, menu.box.w - 22, row.h - 4}, Dark) >= 3;
+}
+
+void Journey::MoveTo(int x, int y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    X().Move(x, y);
+}
+
+void Journey::ClickAt(int x, int y, int button) {
+    MoveTo(x, y);
+    X().Click(x, y, button);
+}
+
+void Journey::Barrier() {
+    const Shot now = X().Grab();
+    const Rect strips = LowerStrips(now);
+    const Rect canvas = Canvas(now);
+    // Readouts follow the pointer only over the drawing.
+    if (!DrawingArea(now).Contains(pointerX_, pointerY_)) MoveTo(restX_, restY_);
+    const int px = pointerX_, py = pointerY_;
+    const int qx = px + 90 < canvas.Right() ? px + 90 : px - 90;
+    // Each move shows in the readouts once the program has taken everything sent before it.
+    Shot seen = now.Crop(strips);
+    for (int x : {qx, px}) {
+        MoveTo(x, py);
+        if (!Await("the readouts to follow the pointer",
+                   [&](const Shot& s) { return !s.SameAs(seen, strips); }))
+            return;
+        X().WaitStill(strips, 150ms, kPatience, &seen);
+    }
+}
+
+Shot Journey::AtRest() {
+    Rest();
+    Barrier();
+    return Settled();
+}
+
+void Journey::PickTool(int index) {
+    const Shot before = X().Grab();
+    const std::vector<Rect> tools = ToolButtons(before);
+    if (index >= static_cast<int>(tools.size())) {
+        Fail("the tools palette has no button " + std::to_string(index), before);
+        return;
+    }
+    const Rect b = tools[index];
+    const int x = pointerX_, y = pointerY_;
+    ClickAt(b.CentreX(), b.CentreY());
+    Await("the tool button to show pressed",
+          [&](const Shot& s) { return s.CountColour(b, kButtonPressed) > b.w * b.h / 3; });
+    MoveTo(x, y);
+}
+
+Segment Journey::DrawLine(int x, int y, int dx, int dy) {
+    PickTool(kLineTool);
+    const Segment wanted{x, y, x + dx, y + dy};
+    ClickAt(wanted.x0, wanted.y0);
+    ClickAt(wanted.x1, wanted.y1);
+    Rest();
+    Await("the line to be drawn", [&](const Shot& s) {
+        return InkAlong(s, wanted.x0, wanted.y0, wanted.x1, wanted.y1, 12) == 1.0;
+    });
+    const Shot drawn = Settled();
+    const Rect ink = drawn.Bounds(wanted.Around(14), Dark);
+    // Handles, when drawn, stand two pixels out from the ends.
+    const int m = EndHandles(drawn, ink) ? 2 : 0;
+    return {ink.x + m, ink.y + m, ink.Right() - 1 - m, ink.Bottom() - 1 - m};
+}
+
+Circle Journey::DrawCircle(int x, int y, int radius) {
+    PickTool(kCircleTool);
+    ClickAt(x, y);
+    ClickAt(x + radius, y);
+    Rest();
+    Await("the circle to be drawn",
+          [&](const Shot& s) { return InkOnCircle(s, x, y, radius, 12) == 1.0; });
+    const Shot drawn = Settled();
+    // Measured through the middle of its stroke (drawn wider while it is highlighted) at its
+    // top, bottom and left, where no handle stands.
+    const Rect ink =
+        drawn.Bounds({x - radius - 14, y - radius - 14, 2 * radius + 29, 2 * radius + 29}, Dark);
+    // The middle of the run of dark pixels starting at (x, y) and going by (dx, dy).
+    auto middle = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (Dark(drawn.At(x + (n + 1) * dx, y + (n + 1) * dy)))
+            ++n;
+        return dx ? x + n * dx / 2 : y + n * dy / 2;
+    };
+    const int top = middle(ink.CentreX(), ink.y, 0, 1);
+    const int bottom = middle(ink.CentreX(), ink.Bottom() - 1, 0, -1);
+    const int left = middle(ink.x, ink.CentreY(), 1, 0);
+    const int r = (bottom - top) / 2;
+    return {left + r, (top + bottom) / 2, r};
+}
+
+bool Journey::EndHandles(const Shot& s, const Rect& ink) {
+    if (ink.Empty()) return false;
+    const int left = s.Count({ink.x, ink.y, 1, 8}, Dark);
+    const int right = s.Count({ink.Right() - 1, ink.Bottom() - 8, 1, 8}, Dark);
+    return left >= 4 && right >= 4;
+}
+
+Rect Journey::ModalBox(const Shot& shot) const {
+    // Alerts and dialogs are filled with the toolkit's light grey, which inside the drawing's
+    // white only they show.
+    constexpr uint32_t kDialogGround = 0xECECEC;
+    const Rect inside = DrawingArea(shot).Inset(4);
+    const Rect box = shot.Bounds(inside, [](uint32_t c) { return c == kDialogGround; });
+    if (box.w < 120 || box.h < 50 || shot.CountColour(box, kDialogGround) < box.w * box.h / 5)
+        return {};
+    return box;
+}
+
+double InkAlong(const Shot& shot, int x0, int y0, int x1, int y1, int radius) {
+    int hits = 0;
+    constexpr int kPoints = 24;
+    for (int i = 1; i < kPoints; ++i) {
+        const int x = x0 + (x1 - x0) * i / kPoints, y = y0 + (y1 - y0) * i / kPoints;
+        int fx = 0, fy = 0;
+        hits += DarkNear(shot, x, y, radius, &fx, &fy) ? 1 : 0;
+    }
+    return hits / double(kPoints - 1);
+}
+
+double Thickness(const Shot& shot, int x0, int y0, int x1, int y1) {
+    int total = 0;
+    constexpr int kPoints = 16;
+    for (int i = 2; i < kPoints - 1; ++i) {
+        const int x = x0 + (x1 - x0) * i / kPoints, y = y0 + (y1 - y0) * i / kPoints;
+        total += shot.Count({x, y - 5, 1, 11}, Dark);
+    }
+    return total / double(kPoints - 3);
+}
+
+double InkOnCircle(const Shot& shot, int cx, int cy, int r, int radius) {
+    int hits = 0;
+    constexpr int kPoints = 32;
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2 * 3.14159265358979 * i / kPoints;
+        int fx = 0, fy = 0;
+        hits += DarkNear(shot, cx + static_cast<int>(std::lround(r * std::cos(a))),
+                         cy + static_cast<int>(std::lround(r * std::sin(a))), radius, &fx, &fy)
+                    ? 1
+                    : 0;
+    }
+    return hits / double(kPoints);
+}
+
+bool Blank(const Shot& shot, const Rect& r) {
+    return shot.Count(r, Dark) == 0;
+}
+
+bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy) {
+    for (int d = 0; d <= radius; ++d)
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != d) continue;
+                if (Dark(shot.At(x + dx, y + dy))) {
+                    *fx = x + dx;
+                    *fy = y + dy;
+                    return true;
+                }
+            }
+    return false;
+}
+
+void Journey::ExpectRedrawChangesNothing(const std::string& step) {
+    const Shot before = Settled();
+    Key("ctrl+r");
+    Barrier();
+    const Shot after = Settled();
+    int count = 0;
+    const Rect changed = before.Changed(after, X().Bounds(), &count);
+    if (changed.Empty()) return;
+    Keep("before redraw after " + step, before);
+    Fail("View > Redraw changed " + std::to_string(count) + " pixels in " + changed.Text() +
+             " after " + step + ": the screen had not shown the drawing as it was",
+         after);
+}

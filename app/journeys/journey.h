@@ -1,0 +1,180 @@
+#pragma once
+// A journey: the real program started as a separate process on the X display, driven only by X
+// input and judged only by what the X server shows, the files it writes, its log and its exit
+// status. The screen's layout (menu bar, palettes, drawing window, strips) is learnt from the
+// pixels; nothing here knows the program's insides.
+
+#include "app/journeys/xscreen.h"
+#include "kxbase/testing/scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// How long a journey waits for anything the program should show: generous, since the machine
+// may be busy with many builds; a wait ends as soon as the screen shows what it waits for.
+inline constexpr std::chrono::milliseconds kPatience{45000};
+
+// A pull-down menu as drawn: its box and its item rows (separators left out), top to bottom.
+struct Menu {
+    int title = -1;
+    Rect box;
+    std::vector<Rect> rows;
+    Shot shot; // the menu as first shown, before the pointer moved over any row
+};
+
+// The menu bar's titles, left to right, as the drawn menu bar shows them.
+enum MenuTitle {
+    kAppMenu,
+    kFile,
+    kEdit,
+    kLayout,
+    kView,
+    kPlanes,
+    kPen,
+    kText,
+    kDimension,
+    kVerify,
+    kWindow,
+    kHelp
+};
+
+// A segment as the screen shows it.
+struct Segment {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Rect Around(int margin) const {
+        return {std::min(x0, x1) - margin, std::min(y0, y1) - margin,
+                std::abs(x1 - x0) + 2 * margin + 1, std::abs(y1 - y0) + 2 * margin + 1};
+    }
+};
+// A circle as the screen shows it.
+struct Circle {
+    int cx = 0, cy = 0, r = 0;
+};
+
+// The tools palette's column, top to bottom.
+enum Tool { kSelectTool = 0, kLineTool = 1, kArcTool = 2, kCircleTool = 3 };
+
+// What a shape looks like on the screen.
+// The share of points along the segment (ends left out) with a dark pixel within `radius`.
+double InkAlong(const Shot& shot, int x0, int y0, int x1, int y1, int radius = 2);
+// The mean number of dark pixels across a mostly horizontal segment, at points along it.
+double Thickness(const Shot& shot, int x0, int y0, int x1, int y1);
+// The share of points of a circle with a dark pixel within `radius`.
+double InkOnCircle(const Shot& shot, int cx, int cy, int r, int radius = 2);
+// Whether r holds no dark pixel at all.
+bool Blank(const Shot& shot, const Rect& r);
+// A dark pixel within `radius` of (x, y), nearest first; false when there is none.
+bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy);
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program: started with these arguments in the scratch folder, waited for until its
+    // menu bar and (unless told otherwise) a drawing window are on the screen; the pointer then
+    // rests over the drawing.
+    void Launch(const std::vector<std::string>& args = {}, bool drawing = true);
+    // Waits for the program to end by itself; its exit status, or -1 when it did not end.
+    int WaitForExit(std::chrono::milliseconds timeout = kPatience);
+    bool Running();
+    // Ends the program if it still runs: a quit request, then a kill.
+    void Stop();
+    // The program's own log of this run.
+    std::string AppLog() const;
+
+    XScreen& X() const { return *screen_; }
+    const ScratchDir& Scratch() const { return *scratch_; }
+
+    // Waits until `done` holds for the screen; on a timeout the test fails naming `what`, and
+    // the screen is kept as a PNG. The last picture comes back through `last`.
+    bool Await(const std::string& what, const std::function<bool(const Shot&)>& done,
+               Shot* last = nullptr, std::chrono::milliseconds timeout = kPatience);
+    // The screen once it has stopped changing for a moment (the program has caught up).
+    Shot Settled(std::chrono::milliseconds quiet = std::chrono::milliseconds(600));
+    // Keeps a picture in the test's output folder, numbered in order.
+    void Keep(const std::string& name, const Shot& shot);
+    // Fails the test with a message and keeps the screen.
+    void Fail(const std::string& what, const Shot& shot);
+
+    // The layout, from a picture of the screen.
+    std::vector<Rect> MenuTitles(const Shot& shot) const;
+    // The drawing window's title strip: the widest active title strip.
+    Rect DrawingTitle(const Shot& shot) const;
+    // The white inside of the drawing window (palettes over it not taken out).
+    Rect DrawingArea(const Shot& shot) const;
+    // The part of the drawing area clear of palettes, where journeys draw.
+    Rect Canvas(const Shot& shot) const;
+    // The strips below the drawing window (quick bar and status), whose readouts follow the
+    // pointer.
+    Rect LowerStrips(const Shot& shot) const;
+    // The bevelled buttons of palettes inside r, left to right and top to bottom.
+    std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
+    // The buttons of the tools palette (the column at the screen's left).
+    std::vector<Rect> ToolButtons(const Shot& shot) const;
+    // Whether a button shows an icon (pixels other than its face and bevel).
+    static bool HasIcon(const Shot& shot, const Rect& button);
+
+    // Menus.
+    Menu OpenMenu(int title);
+    // Closes an open menu with Esc.
+    void CloseMenu(const Menu& menu);
+    // Picks the row'th item (0 first, separators not counted) of an open menu, or of the menu
+    // it opens first, and waits for the menu to close.
+    void Pick(const Menu& menu, int row);
+    void Choose(int title, int row) { Pick(OpenMenu(title), row); }
+    // Whether the row holds text at its label's place, and whether it is drawn enabled.
+    static bool RowHasText(const Shot& shot, const Menu& menu, const Rect& row);
+    static bool RowEnabled(const Shot& shot, const Menu& menu, const Rect& row);
+
+    // Input that waits for the program to have taken it: the pointer goes elsewhere in the
+    // canvas and back, and the readouts below the drawing follow both moves. A pointer that is
+    // not over the drawing is first brought to its resting place.
+    void Barrier();
+    // The screen once the pointer rests in the canvas's lower right corner, where journeys draw
+    // nothing, and the program has caught up.
+    Shot AtRest();
+    void Rest() { MoveTo(restX_, restY_); }
+    // The pointer's last position as this journey set it.
+    int PointerX() const { return pointerX_; }
+    int PointerY() const { return pointerY_; }
+    void MoveTo(int x, int y);
+    void ClickAt(int x, int y, int button = 1);
+    void Key(const std::string& combination) { screen_->Key(combination); }
+    void Type(const std::string& text) { screen_->Type(text); }
+
+    // A tool from the tools palette by its place in the column.
+    void PickTool(int index);
+
+    // Draws a line with the line tool by two clicks at (x, y) and (x + dx, y + dy), going down
+    // and to the right, and finds it on the screen (its ends land on the grid).
+    Segment DrawLine(int x, int y, int dx, int dy);
+    // Draws a circle with the circle tool by its centre and a point of it, and finds it.
+    Circle DrawCircle(int x, int y, int radius);
+    // Whether a line going down and to the right shows its selection handles: the square at each
+    // end makes a column of dark pixels where a bare line has one or two.
+    static bool EndHandles(const Shot& shot, const Rect& ink);
+    // A modal box (an alert or a dialog) over the drawing; empty when there is none.
+    Rect ModalBox(const Shot& shot) const;
+
+    // View > Redraw (Ctrl+R) leaves the screen as it was: what the screen showed after `step`
+    // was the drawing's true state.
+    void ExpectRedrawChangesNothing(const std::string& step);
+
+private:
+    std::string OutputFolder() const;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    int kept_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
+    int restX_ = 0, restY_ = 0;
+    std::unique_ptr<XScreen> screen_;
+    std::unique_ptr<ScratchDir> scratch_;
+};

@@ -1,0 +1,144 @@
+// The palettes as a person meets them: the Window menu names and opens each one with its icons,
+// a held tool opens its fly-out, and palettes float above the drawing window.
+#include "app/journeys/journey.h"
+
+namespace {
+
+class PalettesJourney : public Journey {
+protected:
+    // Where the screen changed between two pictures, below the menu bar and above the strips.
+    Rect ChangedWindow(const Shot& before, const Shot& after) const {
+        const Rect area{0, 22, X().Bounds().w, LowerStrips(before).y - 22};
+        return before.Changed(after, area);
+    }
+    // Chooses a row of the Window menu and waits, with the pointer back at rest, until the
+    // screen is still.
+    Shot ChooseWindowRow(int row) {
+        Choose(kWindow, row);
+        return AtRest();
+    }
+};
+
+// One row of the Window menu that shows and hides a palette, by its place in the menu.
+class PaletteRowJourney : public PalettesJourney, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaletteRowJourney, TheRowOpensItsPaletteWithItsIconsChecksItselfAndClosesItAgain) {
+    const int row = GetParam();
+    Launch();
+    const Shot before = AtRest();
+    {
+        // A greyed row's palette is not built yet: it is not chosen.
+        const Menu menu = OpenMenu(kWindow);
+        ASSERT_LT(row, static_cast<int>(menu.rows.size()));
+        const bool greyed = RowHasText(menu.shot, menu, menu.rows[row]) &&
+                            !RowEnabled(menu.shot, menu, menu.rows[row]);
+        CloseMenu(menu);
+        AtRest();
+        if (greyed) GTEST_SKIP() << "the row is greyed";
+    }
+    Shot after = ChooseWindowRow(row);
+    Rect where = ChangedWindow(before, after);
+    // A palette that was shown leaves the drawing's white behind when the row hides it; the
+    // next choice shows it again.
+    auto white = [](uint32_t c) { return c == 0xFFFFFF; };
+    const bool wasShown = !where.Empty() && after.Count(where, white) > before.Count(where, white);
+    if (wasShown) {
+        const Shot hidden = after;
+        after = ChooseWindowRow(row);
+        where = ChangedWindow(hidden, after);
+    }
+    if (where.Empty()) {
+        Fail("the row opened no palette", after);
+        return;
+    }
+    // A palette of tools shows an icon on every button; the show/hide palette is a list of its
+    // commands' names.
+    const std::vector<Rect> buttons = PaletteButtons(after, where);
+    if (buttons.empty() && after.Count(where.Inset(14), Dark) < 40)
+        Fail("the palette in " + where.Text() + " shows neither icons nor text", after);
+    for (const Rect& b : buttons)
+        if (!HasIcon(after, b)) {
+            Fail("the palette's button at " + b.Text() + " has no icon", after);
+            break;
+        }
+    // The row is checked while its palette shows.
+    const Menu menu = OpenMenu(kWindow);
+    const Rect r = menu.rows[row];
+    EXPECT_GT(menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark), 0)
+        << "the row is not checked while its palette shows";
+    CloseMenu(menu);
+    AtRest();
+    if (wasShown) return;
+    // Hidden again, the drawing shows where the palette was.
+    const Shot closed = ChooseWindowRow(row);
+    if (!ChangedWindow(closed, before).Empty()) {
+        Keep("before the palette opened", before);
+        Fail("hiding the palette left the screen changed", closed);
+    }
+}
+
+// The Window menu's rows 0 to 6 (tools, meshes, surfaces, solids, views, sheet tools, assembly)
+// and 7 (show/hide, which opens the second group) show and hide palettes.
+std::string RowName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"Tools", "Meshes",     "Surfaces", "Solids",
+                                         "Views", "SheetTools", "Assembly", "ShowHide"};
+    return kNames[info.param];
+}
+
+// The tools, views and show/hide palettes.
+INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 4, 7), RowName);
+// Disabled until the mesh and surface palettes have icons, the Solids and assembly rows open
+// their palettes, and the sheet tools row is greyed or opens its palette.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Rows, PaletteRowJourney, ::testing::Values(1, 2, 3, 5, 6),
+                         RowName);
+
+// Disabled until a held palette tool opens its fly-out under X.
+TEST_F(PalettesJourney, DISABLED_PressingAndHoldingAToolOpensItsFlyOut) {
+    Launch();
+    const Shot before = Settled();
+    const std::vector<Rect> tools = ToolButtons(before);
+    ASSERT_GT(tools.size(), 2u);
+    // The line tool: its family has more than one tool.
+    const Rect line = tools[1];
+    X().Move(line.CentreX(), line.CentreY());
+    X().Press();
+    const Rect beside{line.Right() + 2, line.y - 40, 400, line.h + 80};
+    const bool opened = Await("a fly-out beside the held tool", [&](const Shot& s) {
+        const std::vector<Rect> flyout = PaletteButtons(s, beside);
+        if (flyout.size() < 2) return false;
+        for (const Rect& b : flyout)
+            if (!HasIcon(s, b)) return false;
+        return true;
+    });
+    // Let go where it was pressed: the tool stays, and the fly-out goes.
+    X().Release();
+    if (opened)
+        Await("the fly-out to close when the button is let go",
+              [&](const Shot& s) { return s.SameAs(before, beside); });
+}
+
+// Disabled until palettes stay above the drawing window.
+TEST_F(PalettesJourney, DISABLED_AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
+    Launch();
+    // The views palette opens over the drawing window, beside the tools and the trackball.
+    const Shot start = Settled();
+    const Shot withViews = ChooseWindowRow(4);
+    ASSERT_FALSE(ChangedWindow(start, withViews).Empty()) << "the views palette did not open";
+    const Rect title = DrawingTitle(withViews);
+    ASSERT_FALSE(title.Empty());
+    ClickAt(title.x + title.w * 3 / 4, title.CentreY());
+    const Shot after = AtRest();
+    // Everything but the title strip itself stays as it was: no palette went under the window.
+    const Rect below{0, title.Bottom() + 1, X().Bounds().w,
+                     LowerStrips(after).y - title.Bottom() - 1};
+    int count = 0;
+    const Rect changed = withViews.Changed(after, below, &count);
+    if (!changed.Empty()) {
+        Keep("before the click", withViews);
+        Fail("the click on the title changed " + std::to_string(count) + " pixels in " +
+                 changed.Text(),
+             after);
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Solids as a person makes them: a block and a cylinder from the Solids palette's fly-outs, one
+// subtracted from the other with the boolean tool, and View > Render shading the result.
+#include "app/journeys/journey.h"
+
+#include <set>
+
+namespace {
+
+// The Window menu's Solids row, and the Solids palette's column: its families, each with a
+// fly-out of tools.
+constexpr int kSolidsRow = 3;
+constexpr int kPrimitives = 0, kUtils = 3;
+// Tools in the fly-outs, left to right.
+constexpr int kBlock = 2, kCylinder = 3, kSubtract = 1;
+// View menu rows.
+constexpr int kIsometricRow = 7, kRenderRow = 28;
+
+class SolidsJourney : public Journey {
+protected:
+    // Presses a family of the Solids palette, holds it until its fly-out shows, and lets go over
+    // the fly-out's tool.
+    void PickFromFlyOut(int family, int tool) {
+        const Shot before = X().Grab();
+        ASSERT_GT(static_cast<int>(solids.size()), family);
+        const Rect b = solids[family];
+        X().Move(b.CentreX(), b.CentreY());
+        X().Press();
+        const Rect beside{b.Right() + 2, b.y - 30, 600, b.h + 60};
+        std::vector<Rect> flyout;
+        const bool shown =
+            Await("the fly-out of Solids family " + std::to_string(family), [&](const Shot& s) {
+                flyout = PaletteButtons(s, beside);
+                return static_cast<int>(flyout.size()) > tool;
+            });
+        if (shown)
+            X().MoveInSteps(b.CentreX(), b.CentreY(), flyout[tool].CentreX(),
+                            flyout[tool].CentreY());
+        X().Release();
+        Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
+        Rest();
+    }
+
+    std::vector<Rect> solids;
+};
+
+// How many grey levels a part of the screen shows, white and black left out.
+int Shades(const Shot& s, const Rect& r) {
+    std::set<uint32_t> seen;
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x) {
+            const uint32_t c = s.At(x, y);
+            if (c != 0xFFFFFF && !Dark(c)) seen.insert(c);
+        }
+    return static_cast<int>(seen.size());
+}
+
+// Disabled until the Window menu opens the Solids palette, with its icons and its fly-outs.
+TEST_F(SolidsJourney, DISABLED_ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
+    Launch();
+    const Shot start = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect palette = start.Changed(shown, DrawingArea(start));
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    solids = PaletteButtons(shown, palette);
+    ASSERT_GT(solids.size(), static_cast<std::size_t>(kUtils));
+
+    // A block by two corners of its base and a height.
+    const Rect canvas = Canvas(shown);
+    const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 144;
+    PickFromFlyOut(kPrimitives, kBlock);
+    ClickAt(ax, ay);
+    ClickAt(bx, by);
+    X().MoveInSteps(bx, by, bx, by - 100);
+    ClickAt(bx, by - 100);
+    Rest();
+    // Its corners land on the grid: the block is where its outline is.
+    const Rect near{ax - 14, ay - 14, bx - ax + 29, by - ay + 29};
+    Await("the block's outline", [&](const Shot& s) {
+        const Rect ink = s.Bounds(near, Dark);
+        return ink.w > 150 && ink.h > 100 &&
+               InkAlong(s, ink.x, ink.y, ink.Right() - 1, ink.y) == 1.0 &&
+               InkAlong(s, ink.x, ink.Bottom() - 1, ink.Right() - 1, ink.Bottom() - 1) == 1.0;
+    });
+    const Rect block = Settled().Bounds(near, Dark);
+
+    // A cylinder lying across the block, by the centres of its ends.
+    const int cy = block.CentreY(), c0 = block.x - 72, c1 = block.Right() + 72;
+    PickFromFlyOut(kPrimitives, kCylinder);
+    ClickAt(c0, cy);
+    ClickAt(c1, cy);
+    Rest();
+    const Rect left{c0 - 14, cy - 60, block.x - c0 + 10, 120};
+    Await("the cylinder's outline beyond the block",
+          [&](const Shot& s) { return !Blank(s, left); });
+    const Rect end = Settled().Bounds(left, Dark);
+
+    // Subtract: the block first, then the cylinder, each by an edge: the block's left edge
+    // clear of the cylinder, the cylinder's end.
+    PickFromFlyOut(kUtils, kSubtract);
+    ClickAt(block.x, block.y + 8);
+    ClickAt(end.x, end.CentreY());
+    Rest();
+    Settled();
+
+    Choose(kView, kIsometricRow);
+    AtRest();
+    Choose(kView, kRenderRow);
+    // The block's flat faces take three shades; the groove the cylinder cut, many more. The
+    // palettes (and the trackball's own shading) stay left of the part looked at.
+    const Rect area = DrawingArea(shown);
+    const Rect solid{canvas.x - 300, area.y, area.Right() - canvas.x + 300, area.h};
+    Await("the rendered solid, shaded and grooved", [&](const Shot& s) {
+        return Shades(s, solid) >= 12 &&
+               s.Count(solid, [](uint32_t c) { return c != 0xFFFFFF && !Dark(c); }) > 4000;
+    });
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// Undo and redo in the running application: every kind of entity moved by the transform tools
+// comes back and goes again, solids leave no hidden part of their history behind, and a save
+// writes only what the drawing holds.
+#include "app/tests/saved_drawing.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_project.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfuio_station.h"
+#include "modeling/display/light.h"
+#include "modeling/display/window/window.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/undo/undo.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class UndoApp : public RunningApp {
+protected:
+    // The entity put into the drawing as a command of its own, as the tools add theirs.
+    static EntData* Made(EntData* e) {
+        EXPECT_NE(e, nullptr);
+        if (!e) return nullptr;
+        undo->InitList("New", 1);
+        if (!thelist->Find(e)) thelist->Insert(e);
+        e->Regen();
+        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        e->DrawAllWindows(1);
+        return e;
+    }
+    // The entity alone selected and moved or turned with the transform tools: a translate by
+    // (0.5, -0.25, 0.75), or a turn by 30 degrees about an axis through (-3, 5, 0) (away from
+    // every defining point: a point on the axis comes back only to within its rounding).
+    static void Transform(EntData* e, bool turn) {
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(e, 1, 1, 0);
+        Update_gXFormQList();
+        if (turn) {
+            ASSERT_EQ(XFORM_ApplyRotate(Pt3D(-3, 5, 0), Pt3D(0.2, 0.3, 1), 30, 0), 1);
+        } else {
+            const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0.5, -0.25, 0.75)};
+            ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
+        }
+        gSelect->DeSelect(0);
+    }
+    struct Box {
+        Pt3D min, max;
+    };
+    static Box BoxOf(EntData* e) {
+        e->CalcExtents(1);
+        return e->m_extents ? Box{e->m_extents->modelMin, e->m_extents->modelMax} : Box{};
+    }
+    static bool SameBox(Box const& a, Box const& b) {
+        const Pt3D d0 = a.min - b.min, d1 = a.max - b.max;
+        return d0.length() < 1e-9 && d1.length() < 1e-9;
+    }
+    // The live entities, hidden ones included.
+    static std::vector<EntData*> LiveEntities() {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted) out.push_back(el->Data());
+        return out;
+    }
+    // The selection copied by d with the transform tools' translate with copy on (Option).
+    static void CopyBy(EntData* e, Pt3D d) {
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(e, 1, 1, 0);
+        Update_gXFormQList();
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), d};
+        ASSERT_EQ(DoTranslate(1, pts, "Copy"), 1);
+        gSelect->DeSelect(0);
+    }
+};
+
+TEST_F(UndoApp, EveryKindMovedOrTurnedByTheTransformToolsIsUndoneAndRedoneWithTheRedoStackKept) {
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+        // A modeler surface's body is turned back by the inverse turn: where it was up to the
+        // rounding of the two turns, not to the bit.
+        bool exactTurn = true;
+    };
+    const Pt3D through[5] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 3, 0}, {6, 0, 2}};
+    const std::vector<Case> cases = {
+        {"line", [] { return new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 0)); }},
+        {"circle", [] { return new CircleClass(Pt3D(1, 1, 0), 1.5); }},
+        {"arc",
+         [] { return new CircleClass(Pt3D(1, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 30, 200); }},
+        {"ellipse",
+         [] {
+             return new EllipseClass(Pt3D(1, 2, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3.0, 0.4, 20, 330,
+                                     2);
+         }},
+        {"conic", [] { return new ConicClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0), 0.4); }},
+        {"fit spline", [&] { return new SplineClass(through, 5, 0); }},
+        {"B-spline", [&] { return new BSplClass(through, 5, 3); }},
+        {"plane station", [] { return SURFUIO_MakePlane(Pt3D(1, 1, 1), Pt3D(0, 1, 1)); }},
+        {"modeler surface",
+         [] {
+             FACE* face = nullptr;
+             EXPECT_TRUE(api_face_plane(SPAposition(0, 0, 0), 3, 2, nullptr, face).ok());
+             BODY* body = nullptr;
+             EXPECT_TRUE(api_mk_by_faces(nullptr, 1, &face, body).ok());
+             auto* s = new ASurfClass();
+             GEI_AssignBody(s, body, 0);
+             return s;
+         },
+         false},
+        {"mesh",
+         [] {
+             Pt3D quad[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 1}};
+             return new MeshClass(quad, 4);
+         }},
+        {"sphere", [] { return new SphereClass(Pt3D(1, 1, 1), 1.25); }},
+        {"block", [] { return new BlockClass(Pt3D(0, 0, 0), 2, 3, 1); }},
+        {"point light",
+         [] { return new LightClass(kLightPoint, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5); }},
+    };
+    Step([&] {
+        SavedDrawing file(root + "docs/kinds");
+        for (Case const& c : cases)
+            for (bool turn : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (turn ? " turned" : " moved"));
+                EntData* e = Made(c.make());
+                ASSERT_NE(e, nullptr);
+                const std::string start = file.Text();
+                const Box startBox = BoxOf(e);
+                Transform(e, turn);
+                const std::string moved = file.Text();
+                const Box movedBox = BoxOf(e);
+                EXPECT_NE(moved, start) << "the transform changed the drawing";
+                UNDO_UndoCmd(0);
+                EXPECT_FALSE(undo->RedoStackIsEmpty()) << "the transform is offered for redo";
+                if (turn && !c.exactTurn)
+                    EXPECT_TRUE(SameBox(BoxOf(e), startBox)) << "undo puts it back";
+                else
+                    EXPECT_TRUE(SameDrawing(file.Text(), start)) << "undo puts it back";
+                UNDO_RedoCmd(0);
+                if (turn && !c.exactTurn)
+                    EXPECT_TRUE(SameBox(BoxOf(e), movedBox)) << "redo transforms it again";
+                else
+                    EXPECT_TRUE(SameDrawing(file.Text(), moved)) << "redo transforms it again";
+                // The next kind starts from an empty drawing.
+                UNDO_UndoCmd(0);
+                UNDO_UndoCmd(0);
+            }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(UndoApp, SolidsAndTheirCopiesUndoneLeaveNoHiddenHistoryLiveAndRedoneComeBackAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"sphere", [] { return new SphereClass(Pt3D(1, 1, 1), 1.25); }},
+        {"block", [] { return new BlockClass(Pt3D(0, 0, 0), 2, 3, 1); }},
+    };
+    Step([&] {
+        SavedDrawing file(root + "docs/copies");
+        const std::string empty = file.Text();
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            EntData* solid = Made(c.make());
+            CopyBy(solid, Pt3D(4, 0, 0));
+            CopyBy(solid, Pt3D(0, 4, 0));
+            Transform(solid, false);
+            const std::string made = file.Text();
+            for (int i = 0; i < 4; ++i)
+                UNDO_UndoCmd(0);
+            EXPECT_TRUE(LiveEntities().empty()) << "nothing of the solids stays live";
+            EXPECT_TRUE(SameDrawing(file.Text(), empty));
+            for (int i = 0; i < 4; ++i)
+                UNDO_RedoCmd(0);
+            EXPECT_TRUE(SameDrawing(file.Text(), made)) << "redo brings all of it back";
+            for (int i = 0; i < 4; ++i)
+                UNDO_UndoCmd(0);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(UndoApp, ACutCopyOfASolidTakesItsHiddenHistoryAlongAndUndoAndRedoAreExact) {
+    Step([&] {
+        SavedDrawing file(root + "docs/cutcopy");
+        EntData* sphere = Made(new SphereClass(Pt3D(1, 1, 1), 1.25));
+        CopyBy(sphere, Pt3D(4, 0, 0));
+        const std::string before = file.Text();
+        EntData* copy = nullptr;
+        for (EntData* e : LiveEntities())
+            if (e != sphere && e->CheckFlags()) copy = e;
+        ASSERT_NE(copy, nullptr);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(copy, 1, 1, 0);
+        menuBar->Action(130, 4); // Edit > Cut
+        const std::vector<EntData*> left = LiveEntities();
+        ASSERT_EQ(left.size(), 1u) << "no hidden part of the copy's history stays live";
+        EXPECT_EQ(left[0], sphere);
+        const std::string cut = file.Text();
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(SameDrawing(file.Text(), before));
+        UNDO_RedoCmd(0);
+        EXPECT_TRUE(SameDrawing(file.Text(), cut));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(UndoApp, ASaveAfterEverythingIsUndoneWritesAnEmptyDrawingAndUndoGoesOnAfterTheSave) {
+    Step([&] {
+        SavedDrawing file(root + "docs/undone");
+        const std::string empty = file.Text();
+        LineClass* kept =
+            static_cast<LineClass*>(Made(new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0))));
+        EntData* circle = Made(new CircleClass(Pt3D(1, 1, 0), 1.5));
+        EntData* sphere = Made(new SphereClass(Pt3D(5, 1, 1), 1.25));
+        CopyBy(sphere, Pt3D(0, 4, 0));
+        // The line linked to the circle, as a dimension is to what it measures.
+        undo->InitList("Link", 1);
+        undo->SaveLinks(kept);
+        undo->SaveLinks(circle);
+        ASSERT_EQ(LINK_AddPCLink(kept, circle, LINK_DIMENSION, 0, LINK_CLASS_NORMAL), 1);
+        undo->CloseList();
+        const std::string made = file.Text();
+
+        while (!undo->UndoStackIsEmpty())
+            UNDO_UndoCmd(0);
+        EXPECT_TRUE(SameDrawing(file.Text(), empty)) << "the undone creations are not written";
+        while (!undo->RedoStackIsEmpty())
+            UNDO_RedoCmd(0);
+        EXPECT_TRUE(SameDrawing(file.Text(), made)) << "redo after the saves brings all back";
+
+        // The circle cut: the line's link to the pending circle stays out of the file too, so
+        // that it reopens whole, with the line and the spheres and no link.
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(circle, 1, 1, 0);
+        menuBar->Action(130, 4); // Edit > Cut
+        ASSERT_EQ(circle->m_flags.deleted, 2);
+        ASSERT_NE(kept->m_links, nullptr) << "the line still links the pending circle";
+        const size_t live = LiveEntities().size();
+        ASSERT_NO_FATAL_FAILURE(SaveAndReopen(root + "docs/line", 1));
+        const std::vector<EntData*> back = LiveEntities();
+        ASSERT_EQ(back.size(), live);
+        ASSERT_EQ(back[0]->m_flags.type, ENT_LINE);
+        EXPECT_EQ(back[0]->m_links, nullptr);
+        EXPECT_TRUE(boxes.empty()) << "the reopened file asked nothing and reported nothing";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
