@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include "app/commands.h"
+
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
@@ -53,6 +55,7 @@
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
+#include "modeling/ui/commandtable.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/events/events.h"
@@ -62,6 +65,7 @@
 #include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -94,9 +98,6 @@ constexpr int kIdlePolls = 2000;
 // message goes that cannot go to the log.
 int gConsoleOut = -1;
 int gConsoleErr = -1;
-
-short oldmenuId = 100;
-short oldmenuItem = 3;
 
 void RedirectStreams() {
     if (SHELL_keepConsole) return;
@@ -200,77 +201,12 @@ void WaitForNextCommand() {
 
 void Perform_Option(short menuId, short item) {
     if (globals && globals->m_abortHit) {
-        globals->m_menuId = 100;
+        globals->m_menuId = kToolsMenu;
         globals->m_abortHit = 0;
         return;
     }
-    switch (menuId) {
-    case 100:
-    case 250:
-    case 251:
-        oldmenuId = 100;
-        oldmenuItem = item;
-        // The curve drawing families run while their item stays chosen.
-        if (menuId == 100 && CURVETOOL_RunFamily(item)) return;
-        if (menuId == 100 && item == 12 && thelist) return XFORM_uio();
-        if (menuId == 100 && item == 9 && thelist) return CORNER_uio();
-        // The tools palette's first tool is the select tool, when there is a drawing.
-        if (menuId == 100 && item == 0 && thelist) {
-            ENTSEL_uio();
-            return;
-        }
-        break;
-    case 110:
-    case 120:
-    case 130:
-    case 140:
-        oldmenuId = menuId;
-        oldmenuItem = item;
-        if (menuId == 110 && thelist) {
-            MESH_uio();
-            return;
-        }
-        if (menuId == 130 && thelist) {
-            SOLID_RunFamilies();
-            return;
-        }
-        if (menuId == 120 && thelist) {
-            SURF_RunFamilies();
-            return;
-        }
-        break;
-    case 146:
-        if (globals) {
-            globals->m_menuId = oldmenuId;
-            globals->m_menuItem = oldmenuItem;
-        }
-        return;
-    case kLightToolsMenu:
-        LIGHTUIO_Toolbar();
-        return;
-    case 201:
-        if (thelist) return ASSEMBLY_uio();
-        break;
-    case 204:
-        RND_SurfaceAnalysis(item);
-        return;
-    case 114:
-    case 115:
-        // The hide/show action, or the view tool repeating until another command is chosen;
-        // then the previous tool is back.
-        if (menuId == 114)
-            BLANK_uio(item);
-        else
-            VIEWUIO_UIO(item);
-        if (!NewOption && globals) {
-            globals->m_menuId = menuId == 114 ? short(100) : oldmenuId;
-            globals->m_menuItem = menuId == 114 ? short(0) : oldmenuItem;
-            if (menuId == 114) POPUP_SetCurOption(100, 0);
-        }
-        return;
-    default:
-        break;
-    }
+    const CommandRow* row = COMMAND_Find(CommandKind::kTool, menuId);
+    if (row && row->run(item)) return;
     WaitForNextCommand();
 }
 
@@ -293,6 +229,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     *status = 0;
     bHandleEvent = 0;
     bStillInitializing = 1;
+    SHELL_InstallCommands();
     RedirectStreams();
 
     if (!MSGLOG_AppLogAppender()) {
@@ -408,11 +345,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GetCountMonitors(0);
 
     if (menuBar) {
-        menuBar->EnableItem(130, 1, 1);
-        menuBar->EnableItem(130, 6, 1);
-        menuBar->EnableItem(129, 6, 1);
-        menuBar->EnableItem(129, 5, 0);
-        menuBar->EnableItem(129, 7, 0);
+        menuBar->EnableItem(kEditMenu, 1, 1);
+        menuBar->EnableItem(kEditMenu, 6, 1);
+        menuBar->EnableItem(kFileMenu, 6, 1);
+        menuBar->EnableItem(kFileMenu, 5, 0);
+        menuBar->EnableItem(kFileMenu, 7, 0);
     }
     WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
     // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.

@@ -4,10 +4,9 @@
 // settings command.
 
 #include "modeling/math/pt3d.h"
+#include "modeling/ui/menuids.h"
 
 class LightClass;
-
-inline constexpr short kLightToolsMenu = 112;
 
 // With create non-zero builds the light palette (start-up); 0 does nothing. 1.
 short LIGHTUIO_Init(short create);

@@ -5,12 +5,9 @@
 
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/display/lighttools.h"
+#include "modeling/ui/menuids.h"
 
 class PopUpClass;
-
-// The menu ids of the two palettes (their slots are kViewToolsSlot and kHideShowSlot).
-inline constexpr short kViewToolsMenu = 115;
-inline constexpr short kHideShowMenu = 114;
 
 // Builds the view tools palette three pixels below the tools palette (toolHeight is the
 // screen y just below it), hidden, with no current item.

@@ -1,0 +1,230 @@
+// The command table of the program: the menus of the menu bar (run by instream_options) and the
+// tool families (entered by Perform_Option), by menu id.
+#include "app/commands.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/meshuio.h"
+#include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/display/hideshow.h"
+#include "modeling/display/lighttools.h"
+#include "modeling/display/surfanal.h"
+#include "modeling/display/viewtools.h"
+#include "modeling/display/window/winmenu.h"
+#include "modeling/misc/corner/corner.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/verify/verify.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/commandtable.h"
+#include "modeling/ui/cpuio.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menufile.h"
+#include "modeling/ui/menuhelp.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/penuio.h"
+#include "modeling/ui/popup.h"
+
+namespace {
+
+// The tool family that ran before, for the commands that go back to it.
+short oldmenuId = kToolsMenu;
+short oldmenuItem = 3;
+
+void Remember(short menuId, short item) {
+    oldmenuId = menuId;
+    oldmenuItem = item;
+}
+
+// The tools palette's item 12 and item 9: the transform and corner tools.
+constexpr short kTransformTool = 12;
+constexpr short kCornerTool = 9;
+// The environment map's settings, a one-time change among the surface analyses.
+constexpr short kEnvironmentMapAnalysis = 8;
+// The shortcut-only commands: horizontal and vertical construction lines.
+constexpr short kHorizontalConstruction = 2;
+constexpr short kVerticalConstruction = 3;
+
+// The pen colour pop-up palettes lead back to the main tools' loop at the next command.
+bool ColorPalette(short item) {
+    Remember(kToolsMenu, item);
+    return false;
+}
+
+// The main tools palette.
+bool Tools(short item) {
+    Remember(kToolsMenu, item);
+    // The curve drawing families run while their item stays chosen.
+    if (CURVETOOL_RunFamily(item)) return true;
+    if (!thelist) return false;
+    if (item == kTransformTool) {
+        XFORM_uio();
+        return true;
+    }
+    if (item == kCornerTool) {
+        CORNER_uio();
+        return true;
+    }
+    // The tools palette's first tool is the select tool.
+    if (item == 0) {
+        ENTSEL_uio();
+        return true;
+    }
+    return false;
+}
+
+// A palette of its own whose loop runs while a drawing is open.
+template <short Menu, void (*Loop)()> bool Family(short item) {
+    Remember(Menu, item);
+    if (!thelist) return false;
+    Loop();
+    return true;
+}
+
+// The symbols' palette, whose loop is not built yet.
+bool Symbols(short item) {
+    Remember(kSymbolToolsMenu, item);
+    return false;
+}
+
+bool PreviousTool(short) {
+    if (globals) {
+        globals->m_menuId = oldmenuId;
+        globals->m_menuItem = oldmenuItem;
+    }
+    return true;
+}
+
+bool Lights(short) {
+    LIGHTUIO_Toolbar();
+    return true;
+}
+
+bool Assembly(short) {
+    if (!thelist) return false;
+    ASSEMBLY_uio();
+    return true;
+}
+
+bool SurfaceAnalysisTool(short item) {
+    RND_SurfaceAnalysis(item);
+    return true;
+}
+
+// The hide/show action, or the view tool repeating until another command is chosen; then the
+// previous tool is back (after hide/show, the select tool).
+bool HideShow(short item) {
+    BLANK_uio(item);
+    if (!NewOption && globals) {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+        POPUP_SetCurOption(kToolsMenu, 0);
+    }
+    return true;
+}
+
+bool ViewTools(short item) {
+    VIEWUIO_UIO(item);
+    if (!NewOption && globals) {
+        globals->m_menuId = oldmenuId;
+        globals->m_menuItem = oldmenuItem;
+    }
+    return true;
+}
+
+// Menus whose handler takes the item alone.
+template <auto Handler> bool Run(short item) {
+    Handler(item);
+    return true;
+}
+
+// The pen menu and its sub-menus share one handler that tells them apart by id.
+template <short Menu> bool Pen(short item) {
+    PEN_PopUp(Menu, item);
+    return true;
+}
+
+bool Planes(short item) {
+    CPUIO_Modify(item);
+    return true;
+}
+
+// Layout > Arrange: the command ends the running tool.
+bool Arrange(short) {
+    NewOption = 1;
+    return true;
+}
+
+// The other analyses are commands of their own, which the dispatcher runs next and which last
+// until another.
+bool SurfaceAnalysisMenu(short item) {
+    if (item == kEnvironmentMapAnalysis) {
+        RND_SurfaceAnalysis(item);
+        return true;
+    }
+    if (globals) {
+        globals->m_menuId = kSurfaceAnalysisTool;
+        globals->m_menuItem = item;
+    }
+    NewOption = 1;
+    return true;
+}
+
+bool ConstructionLineHas(short item) {
+    return item == kHorizontalConstruction || item == kVerticalConstruction;
+}
+
+bool ConstructionLine(short item) {
+    if (ConstructionLineHas(item)) LINE_Construct(item);
+    return true;
+}
+
+bool Never(short) {
+    return false;
+}
+
+constexpr CommandRow kCommands[] = {
+    {CommandKind::kMenu, kFileMenu, Run<menu_File>, menu_FileHas},
+    {CommandKind::kMenu, kEditMenu, INSTREAM_Edit, INSTREAM_EditHas},
+    {CommandKind::kMenu, kViewMenu, INSTREAM_View, INSTREAM_ViewHas},
+    {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
+    {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},
+    {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
+    {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
+    {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
+    {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},
+    {CommandKind::kMenu, kHelpMenu, Run<menu_Help>, nullptr},
+    {CommandKind::kMenu, kJournalMenu, INSTREAM_Journal, INSTREAM_JournalHas},
+    {CommandKind::kMenu, kPenMenu, Pen<kPenMenu>, nullptr},
+    {CommandKind::kMenu, kFillPatternMenu, Pen<kFillPatternMenu>, nullptr},
+    {CommandKind::kMenu, kPenStylesMenu, Pen<kPenStylesMenu>, nullptr},
+    {CommandKind::kMenu, kPenColorMenu, Pen<kPenColorMenu>, nullptr},
+    {CommandKind::kMenu, kPenWeightMenu, Pen<kPenWeightMenu>, nullptr},
+    {CommandKind::kMenu, kPenPatternMenu, Pen<kPenPatternMenu>, nullptr},
+    {CommandKind::kMenu, kPenArrowheadsMenu, Pen<kPenArrowheadsMenu>, nullptr},
+    {CommandKind::kMenu, kFillColorMenu, Pen<kFillColorMenu>, nullptr},
+    {CommandKind::kMenu, kDeleteStyleMenu, Pen<kDeleteStyleMenu>, nullptr},
+    {CommandKind::kMenu, kModifyStyleMenu, Pen<kModifyStyleMenu>, nullptr},
+
+    {CommandKind::kTool, kToolsMenu, Tools, nullptr},
+    {CommandKind::kTool, kPenColorPaletteMenu, ColorPalette, nullptr},
+    {CommandKind::kTool, kFillColorPaletteMenu, ColorPalette, nullptr},
+    {CommandKind::kTool, kMeshToolsMenu, Family<kMeshToolsMenu, MESH_uio>, nullptr},
+    {CommandKind::kTool, kSurfaceToolsMenu, Family<kSurfaceToolsMenu, SURF_RunFamilies>, nullptr},
+    {CommandKind::kTool, kSolidToolsMenu, Family<kSolidToolsMenu, SOLID_RunFamilies>, nullptr},
+    {CommandKind::kTool, kSymbolToolsMenu, Symbols, nullptr},
+    {CommandKind::kTool, kPreviousToolMenu, PreviousTool, nullptr},
+    {CommandKind::kTool, kLightToolsMenu, Lights, nullptr},
+    {CommandKind::kTool, kAssemblyToolsMenu, Assembly, nullptr},
+    {CommandKind::kTool, kSurfaceAnalysisTool, SurfaceAnalysisTool, nullptr},
+    {CommandKind::kTool, kHideShowMenu, HideShow, nullptr},
+    {CommandKind::kTool, kViewToolsMenu, ViewTools, nullptr},
+};
+
+} // namespace
+
+void SHELL_InstallCommands() {
+    COMMAND_SetTable(kCommands);
+}
