@@ -1,4 +1,5 @@
 #include "app/shell.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
 
@@ -370,7 +371,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WaitForIdlePass();
     OpenDocuments(files);
     bStillInitializing = 0;
-    WINDOW_DrawAllWindows(1);
+    WINDOW_DrawAllWindows(kDrawNormal);
     return true;
 }
 

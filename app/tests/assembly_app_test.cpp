@@ -2,6 +2,7 @@
 // mate and insert constraint solids (or, with Alt held, move an instance once), the offset typed
 // into the quick bar reaches the constraint in inches, and Ctrl+Z takes a constraint back.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -197,7 +198,7 @@ TEST_F(AssemblyApp, AnInsertWhoseFirstFaceIsAPlaneIsDroppedWithoutAnUndoCommand)
         // The fixed solid's cylinder is asked for: a cylinder beside the blocks.
         auto* post = new CylinderClass(Pt3D(0, 5, 0), 1, 1, 2);
         thelist->Insert(post);
-        post->DrawAllWindows(1);
+        post->DrawAllWindows(kDrawNormal);
     });
     // The cylinder's side, the moving block's top again (its planar face), the cylinder's top.
     ClickAt({Pt3D(1, 5, 1), Pt3D(5, 0, 3), Pt3D(0, 5, 2)});

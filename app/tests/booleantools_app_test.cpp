@@ -3,6 +3,7 @@
 // seam, each result one undo command that Ctrl+Z takes back, and the results reopen from both
 // file forms.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_booleans.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -357,7 +358,7 @@ protected:
                                LINK_CLASS_LOOSE3);
                 (s == column ? columnDecal : blockDecal) = decal;
             }
-            group->DrawAllWindows(1);
+            group->DrawAllWindows(kDrawNormal);
             ENTLIST_UpdateWindowExtents(1);
             commands = undo->UndoCount();
         });

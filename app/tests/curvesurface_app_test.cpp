@@ -3,6 +3,7 @@
 // the pick, Offset carries a picked edge across its sheet, and Explode copies a silhouette line;
 // one undo takes each back.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
@@ -65,7 +66,7 @@ protected:
         GEI_AssignBody(s, body, 0);
         thelist->Insert(s);
         s->Regen();
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         return s;
     }
     // The live modeler surfaces that are not set aside.
@@ -97,7 +98,7 @@ TEST_F(CurveSurfaceApp, SimpleTrimSplitsAPickedSheetAlongASelectedLineInOneUndoS
         auto* line = new LineClass(Model(260, 60), Model(260, 290));
         thelist->Insert(line);
         line->Regen();
-        line->DrawAllWindows(1);
+        line->DrawAllWindows(kDrawNormal);
         gSelect->SelectOne(line, 0, 1, 0);
         right = whole * 100.0 / 300.0;
         before = Entities();
@@ -200,7 +201,7 @@ TEST_F(CurveSurfaceApp, ExplodeCopiesAPickedSilhouetteOfASurfaceOntoTheWorkLayer
         tube = new ASurfClass();
         GEI_AssignBody(tube, sheet, 0);
         thelist->Insert(tube);
-        tube->DrawAllWindows(1);
+        tube->DrawAllWindows(kDrawNormal);
     });
     // Choosing the tool again runs the palette's current option, Explode.
     PickTool(11);

@@ -2,6 +2,7 @@
 // clicks at the platform's event seam, undone and redone with the keys, and saved and reopened
 // with their drawing.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -301,12 +302,12 @@ TEST_F(CurveToolsApp, SimpleTrimCutsAPickedLineBetweenSelectedBoundariesAsOneUnd
         y = line->m_pts[0].y;
         thelist->Insert(line);
         line->Regen();
-        line->DrawAllWindows(1);
+        line->DrawAllWindows(kDrawNormal);
         for (short x : {140, 260}) {
             auto* b = new LineClass(Model(x, 50), Model(x, 250));
             thelist->Insert(b);
             b->Regen();
-            b->DrawAllWindows(1);
+            b->DrawAllWindows(kDrawNormal);
             gSelect->SelectOne(b, 0, 1, 0);
         }
     });
@@ -345,7 +346,7 @@ TEST_F(CurveToolsApp, TheOffsetToolMakesAParallelCurveOnTheSideClicked) {
         line = new LineClass(Model(100, 150), Model(300, 150));
         thelist->Insert(line);
         line->Regen();
-        line->DrawAllWindows(1);
+        line->DrawAllWindows(kDrawNormal);
         SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         SmartCursor->UpdateInternalMasks();
         Cur0ffset = (Model(0, 0) - Model(0, 20)).length();
@@ -381,7 +382,7 @@ TEST_F(CurveToolsApp, TheOffsetToolPicksAnArcClickedThreePixelsBesideIt) {
         auto* arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0),
                                     (Model(200, 100) - centre).length(), 0, 180);
         thelist->Insert(arc);
-        arc->DrawAllWindows(1);
+        arc->DrawAllWindows(kDrawNormal);
         SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         SmartCursor->UpdateInternalMasks();
         Cur0ffset = (Model(0, 0) - Model(0, 20)).length();

@@ -4,6 +4,7 @@
 // match on the solid itself links the solid once, failed operations leave the source as it
 // was, and a loop drawn round a block from the block tool is its parting line.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/spa_transf.h"
@@ -206,7 +207,7 @@ TEST_F(FaceToolsApp, ThreeFloorsPickedWithShiftAreRemovedAsThreeRecords) {
         }
         ASSERT_EQ(holed->Regen(), 1);
         block->m_flags.membership = 1;
-        holed->DrawAllWindows(1);
+        holed->DrawAllWindows(kDrawNormal);
         ENTLIST_UpdateWindowExtents(1);
         commands = undo->UndoCount();
     });

@@ -2,6 +2,7 @@
 // drilled at Shift-clicked positions and hollowed with its top face open, each feature one undo
 // command, changed through the quick bar, and kept through saving and reopening.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/shellsolid.h"
@@ -220,7 +221,7 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
         other = new BlockClass(corner + Pt3D(4, 0, 0), 2, 2, 2);
         thelist->Insert(other);
         other->Regen();
-        other->DrawAllWindows(1);
+        other->DrawAllWindows(kDrawNormal);
         LastHoleSelect = 0;
         gHoleThruType = 3;
         gHoleDirType = 0;
@@ -624,7 +625,7 @@ TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
         auto* other = new BlockClass(corner + Pt3D(4, 0, 0), 2, 2, 2);
         thelist->Insert(other);
         other->Regen();
-        other->DrawAllWindows(1);
+        other->DrawAllWindows(kDrawNormal);
     });
     Choose(features_popup, 2, 4);
     long before = 0;

@@ -2,6 +2,7 @@
 // Utils palette into letters of its outline's area, and leaning lines added onto a block in one
 // undo step with the faces it made selected.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_planar_faces.h"
 #include "modeling/base/kvolist.h"
@@ -40,7 +41,7 @@ protected:
         EXPECT_TRUE(text->IsTrueType()) << "DejaVu Sans is an outline font";
         thelist->Insert(text);
         text->CalcExtents(17); // its box, for the pick, as a placed text has
-        text->DrawAllWindows(1);
+        text->DrawAllWindows(kDrawNormal);
         kvoList curves;
         EXPECT_GT(TEXT_ToCurveList(text, &curves, nullptr), 0);
         ASurfClass face;

@@ -9,6 +9,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/msgbox.h"
@@ -238,7 +239,7 @@ protected:
         auto* line = new LineClass(a, b);
         thelist->Insert(line);
         line->Regen();
-        line->DrawAllWindows(1);
+        line->DrawAllWindows(kDrawNormal);
         return line;
     }
     static long Entities() {

@@ -1,6 +1,7 @@
 // The select tool in the running application: it is the tools palette's first tool and a
 // click on a line selects it.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -109,7 +110,7 @@ TEST_F(SelectTool, AClickThreePixelsFromAnArcPicksIt) {
         thelist->Insert(arc);
         arc->CalcDisplayPts(1, 0.0);
         arc->CalcExtents(17);
-        arc->DrawAllWindows(1);
+        arc->DrawAllWindows(kDrawNormal);
         ENTLIST_UpdateWindowExtents(1);
     });
     for (Case const& c : cases) {

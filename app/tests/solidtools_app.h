@@ -4,6 +4,7 @@
 // since a pick that finds no event waiting ends as if the user had stopped), and the drawing's
 // live solids, volumes and undo commands read back.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
@@ -210,7 +211,7 @@ protected:
     static SolidClass* AddBlock(Pt3D base, double length, double width, double height) {
         auto* block = new BlockClass(base, length, width, height);
         thelist->Insert(block);
-        block->DrawAllWindows(1);
+        block->DrawAllWindows(kDrawNormal);
         ENTLIST_UpdateWindowExtents(1);
         return block;
     }

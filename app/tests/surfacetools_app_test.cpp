@@ -2,6 +2,7 @@
 // primitives are made by clicks and typed values, each one undo command, and they survive
 // saving and reopening.
 #include "app/tests/surftools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/native_reader.h"
@@ -133,7 +134,7 @@ TEST_F(SurfaceToolsApp, ARuledSurfaceFromTwoPickedLinesFollowsAMovedLine) {
             auto* line = new LineClass(p, q);
             thelist->Insert(line);
             line->Regen();
-            line->DrawAllWindows(1);
+            line->DrawAllWindows(kDrawNormal);
         }
         ENTLIST_UpdateWindowExtents(1);
     });

@@ -2,6 +2,7 @@
 // and tubes made by clicks on curves and typed bar values, each one undo command, edited in the
 // quick bar, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -98,7 +99,7 @@ TEST_F(SurfCreateApp, ARuledSurfaceFromAPickedSurfaceEdgeKeepsItsEdgeCurveInTheS
                            0, LINK_CLASS_NORMAL);
         ASSERT_TRUE(ruled->Regen());
         thelist->Insert(ruled);
-        ruled->DrawAllWindows(1);
+        ruled->DrawAllWindows(kDrawNormal);
         Put(new LineClass(Pt3D(4, 0, 1), Pt3D(4, 1, 1)));
         Fit(Pt3D(-1, -1, -1), Pt3D(5, 2, 2));
         lines = Count();

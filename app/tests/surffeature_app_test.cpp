@@ -3,6 +3,7 @@
 // undo command, edited by typed bar values, and surviving undo, redo, saving and reopening; a
 // bar edit that cannot be rebuilt is taken back.
 #include "app/tests/surftools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_picking.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -89,7 +90,7 @@ TEST_F(SurfFeatureApp, TheOffsetOfACylindersSideFollowsTheTypedDistance) {
         auto* cylinder = new CylinderClass(Pt3D(0, 0, 0), 1, 1, 2);
         thelist->Insert(cylinder);
         cylinder->Regen();
-        cylinder->DrawAllWindows(1);
+        cylinder->DrawAllWindows(kDrawNormal);
         VIEW_SetCurview(1, 7, nullptr);
         Fit(Pt3D(-4, -4, -3), Pt3D(4, 4, 5));
         before = Count();
@@ -172,7 +173,7 @@ TEST_P(SurfDraftApp, ADraftFromAPickedSurfaceEdgeIsOneCommand) {
                            0, LINK_CLASS_NORMAL);
         ASSERT_TRUE(ruled->Regen());
         thelist->Insert(ruled);
-        ruled->DrawAllWindows(1);
+        ruled->DrawAllWindows(kDrawNormal);
         Fit(Pt3D(-1, -1, -1), Pt3D(3, 2, 1));
         before = Count();
     });

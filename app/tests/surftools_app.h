@@ -4,6 +4,7 @@
 // surfaces and their areas read back, and the drawing compared after undoing and redoing
 // everything and after saving and reopening it.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -55,7 +56,7 @@ protected:
     template <class T> static T* Put(T* e) {
         thelist->Insert(e);
         e->Regen();
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
         return e;
     }
     // A flat sheet covering the corners (a cover of kind 14), its edges in the drawing; all
@@ -69,7 +70,7 @@ protected:
         }
         EXPECT_TRUE(s->Regen());
         thelist->Insert(s);
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         return s;
     }
     // The same with half the box's size to spare on every side, so that clicks near its ends

@@ -2,6 +2,7 @@
 // silhouettes, cuts by plane stations, rebuilds and untrims made by clicks, each one undo
 // command, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/base/strformat/strformat.h"
@@ -148,7 +149,7 @@ TEST_F(SurfUtilsApp, TheSilhouetteOfACylinderSeenFromTheSideIsItsTwoSides) {
         auto* cylinder = new CylinderClass(Pt3D(0, 0, 0), 1, 1, 2);
         thelist->Insert(cylinder);
         cylinder->Regen();
-        cylinder->DrawAllWindows(1);
+        cylinder->DrawAllWindows(kDrawNormal);
         FitWide(Pt3D(-4, -4, -1), Pt3D(4, 4, 3));
         before = Count();
     });

@@ -2,6 +2,7 @@
 // their palette items and driven by injected events: the solids they make, their quick bars, the
 // Option key and undo.
 #include "app/tests/solidtools_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_planar_faces.h"
 #include "modeling/base/kvolist.h"
@@ -100,7 +101,7 @@ TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) 
         for (long i = 0; i < curves.Qty(); ++i)
             delete static_cast<LineClass*>(curves.Data(i));
         thelist->Insert(sheet);
-        sheet->DrawAllWindows(1);
+        sheet->DrawAllWindows(kDrawNormal);
         gThickness = (c[1] - c[0]).length() / 20;
     });
     Choose(utils_popup, 3, 6);
@@ -190,7 +191,7 @@ TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegre
             new CircleClass(Model(300, 250), (Model(320, 250) - Model(300, 250)).length());
         thelist->Insert(circle);
         circle->Regen();
-        circle->DrawAllWindows(1);
+        circle->DrawAllWindows(kDrawNormal);
         Line(Model(200, 100), Model(200, 400));
         gLathe = 0.00005;
         gLatheDraftAngle = 0;
@@ -224,7 +225,7 @@ TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
         auto* circle = new CircleClass(centre, r, Pt3D(0, 1, 0));
         thelist->Insert(circle);
         circle->Regen();
-        circle->DrawAllWindows(1);
+        circle->DrawAllWindows(kDrawNormal);
         path = Line(centre, Model(200, 100));
         LastStyleSelect = 1;
         LastTermSelect = 1;

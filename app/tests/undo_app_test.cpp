@@ -2,6 +2,7 @@
 // comes back and goes again, solids leave no hidden part of their history behind, and a save
 // writes only what the drawing holds.
 #include "app/tests/saved_drawing.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_project.h"
@@ -51,7 +52,7 @@ protected:
         e->Regen();
         e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
         return e;
     }
     // The entity alone selected and moved or turned with the transform tools: a translate by

@@ -1,5 +1,6 @@
 // Hide and show, the ghosts of hidden entities and the parent walks.
 #include "modeling/display/hideshow.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -37,14 +38,14 @@ template <class F> void ForEach(F f) {
 }
 
 void Hide(EntData* e) {
-    e->DrawAllWindows(5);
+    e->DrawAllWindows(kDrawInvalidate);
     e->Undo(UNDO_FLAG, UNDO_FLG_BLANK);
-    e->DrawAllWindows(5);
+    e->DrawAllWindows(kDrawInvalidate);
 }
 
 void Show(EntData* e) {
     e->Undo(UNDO_FLAG, UNDO_FLG_UNBLANK);
-    e->DrawAllWindows(5);
+    e->DrawAllWindows(kDrawInvalidate);
     e->m_flags.redrawMark = 1;
     e->CalcExtents(17);
 }
@@ -154,7 +155,7 @@ bool BlankGhosts::Show() {
         e->m_flags.pen.SetRGB(
             RGB8(ghost(bg.red, c.red), ghost(bg.green, c.green), ghost(bg.blue, c.blue)));
         e->CalcExtents(17);
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         e->m_flags.redrawMark = 1;
     });
     return !entities_.empty();
@@ -166,7 +167,7 @@ void BlankGhosts::Remove() {
     for (const Saved& s : entities_) {
         s.entity->m_flags.pen.SetRGB(RGB8(s.r, s.g, s.b));
         s.entity->m_flags.shown = 0;
-        s.entity->DrawAllWindows(5);
+        s.entity->DrawAllWindows(kDrawInvalidate);
     }
     entities_.clear();
 }

@@ -1,5 +1,6 @@
 // The light tools: lights placed from picked points.
 #include "modeling/display/lighttools.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -45,7 +46,7 @@ void Insert(LightClass* light, short undoName) {
     }
     light->Regen();
     if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
-    light->DrawAllWindows(1);
+    light->DrawAllWindows(kDrawNormal);
     if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
@@ -107,11 +108,11 @@ short Update2Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
     LightClass* light = Preview(input, kLightLine);
     const Pt3D p0 = input->GetPts(0);
     if (Same(cursor, p0)) return 1;
-    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(-2);
+    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(kDrawXorOff);
     const Pt3D pts[2] = {p0, cursor};
     light->AssignPts(pts, 2);
     light->Regen();
-    light->DrawAllWindows(2);
+    light->DrawAllWindows(kDrawXor);
     return 1;
 }
 
@@ -124,12 +125,12 @@ short Update3Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
     LightClass* light = Preview(input, kLightArea);
     const Pt3D p0 = input->GetPts(0), p1 = input->GetPts(1);
     if (Same(cursor, p0) || Same(p1, p0)) return 1;
-    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(-2);
+    if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(kDrawXorOff);
     const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
     const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
     if (!LIGHT_MakeRectangle(light, p0, p1, cursor, x, y)) return 1;
     light->Regen();
-    light->DrawAllWindows(2);
+    light->DrawAllWindows(kDrawXor);
     return 1;
 }
 
@@ -219,7 +220,7 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         light->m_flags.resolution = source->m_flags.resolution;
         light->Regen();
         if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
-        light->DrawAllWindows(1);
+        light->DrawAllWindows(kDrawNormal);
         if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
             light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             undo->CloseList();

@@ -1,4 +1,5 @@
 // The render options kept in "Render.ini", the "Shade Options" command and the depth offset.
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/display/rendermodes.h"
 
 #include "modeling/base/filemgr/initable.h"
@@ -217,7 +218,7 @@ void HideAllWindows(bool hide) {
         if (globals && globals->m_curWindow >= 0) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
         SYS_ShowNonModals(0);
     } else if (gWindowsHidden) {
-        WINDOW_DrawAllWindows(1);
+        WINDOW_DrawAllWindows(kDrawNormal);
         SYS_ShowNonModals(1);
         gWindowsHidden = false;
     }

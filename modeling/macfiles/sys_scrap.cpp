@@ -1,6 +1,7 @@
 // Pictures between the drawing and the system clipboard: copying the entity clipboard or a
 // window area, and pasting a picture as a picture entity.
 #include "modeling/macfiles/sys_scrap.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -53,7 +54,7 @@ short Paste(CGImageRef image, short x, short y, EntData** entity, bool insert) {
     picture->Regen();
     if (insert && thelist) {
         thelist->Insert(picture);
-        picture->DrawAllWindows(1);
+        picture->DrawAllWindows(kDrawNormal);
     }
     *entity = picture;
     return 1;

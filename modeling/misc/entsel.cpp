@@ -2,6 +2,7 @@
 // queries and the change notification.
 
 #include "modeling/misc/entsel.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -305,7 +306,7 @@ short entsel_AddSelect(SelectInfoStruct* hit, unsigned char mark, short allowDup
         e->m_flags.ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
         if (hit->redraw) {
             if (mark)
-                e->DrawAllWindows(5);
+                e->DrawAllWindows(kDrawInvalidate);
             else
                 ENTU_DrawSelectMarkers(e, 10);
         }
@@ -353,14 +354,14 @@ short TurnSelectOff(EntData* ent, long id) {
     }
     if (id == -1) {
         ent->m_flags.selected = 0;
-        ent->DrawAllWindows(5);
+        ent->DrawAllWindows(kDrawInvalidate);
         return 1;
     }
     bool still = false;
     for (int32_t i = 0; i < gSelect->count; ++i)
         if (gSelect->records[i].entity == ent) still = true;
     if (still) ent->m_flags.selected = 1;
-    ent->DrawAllWindows(5);
+    ent->DrawAllWindows(kDrawInvalidate);
     return 1;
 }
 
@@ -376,7 +377,7 @@ short ENTSEL_AddSelectIds(EntData* ent, long n, long* ids, short redraw) {
             added = 1;
         }
     }
-    if (redraw) ent->DrawAllWindows(0);
+    if (redraw) ent->DrawAllWindows(kDrawErase);
     return added;
 }
 
@@ -519,7 +520,7 @@ void SelectClass::DeSelectOne(EntData* ent, short force, short removeFromList, s
     ent->m_flags.selected = 0;
     if (redraw) {
         if (prefs && prefs->m_prefs.SelectMode)
-            ent->DrawAllWindows(5);
+            ent->DrawAllWindows(kDrawInvalidate);
         else
             ENTSEL_DrawEnds(ent, -2);
     }

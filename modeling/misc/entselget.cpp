@@ -2,6 +2,7 @@
 // ambiguous-pick dialog, shift-extend, the curves nearest a point, chains and the expansion of
 // sub-object records.
 
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/misc/entsel.h"
 
 #include "modeling/base/globals/globals.h"
@@ -235,7 +236,7 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
                 const bool touched = e->m_flags.selected != e->m_flags.linkCount;
                 e->m_flags.selected = static_cast<unsigned char>(e->m_flags.linkCount);
                 e->m_flags.linkCount = 0;
-                if (touched) e->DrawAllWindows(5);
+                if (touched) e->DrawAllWindows(kDrawInvalidate);
             }
         if (chosen < 0) {
             s.candidateCount = 0;
@@ -354,7 +355,7 @@ void SelectSingleObject(short* rect, double* box, SelectStruct const& request, s
     if (s.candidateCount > 0) {
         HandleSelectOnOff(request, s.candidates[0].entity, &s.candidates[0], 0);
         for (short i = 0; i < s.candidateCount; ++i)
-            s.candidates[i].entity->DrawAllWindows(5);
+            s.candidates[i].entity->DrawAllWindows(kDrawInvalidate);
     }
     WaitForRelease();
 }

@@ -1,4 +1,5 @@
 #include "modeling/ui/menufile.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/ui/kb.h"
 
@@ -56,7 +57,7 @@ void OpenRecent(std::size_t n) {
             auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
             if (!w || w->file.untitled || !SameFile(FullPath(w->file), path)) continue;
             w->UpdateGlobalPtrs(1);
-            WINDOW_DrawAllWindows(1);
+            WINDOW_DrawAllWindows(kDrawNormal);
             return;
         }
         file.untitled = 0;

@@ -2,6 +2,7 @@
 // e-mail), the Verify menu, and printing the drawing window's picture.
 
 #include "modeling/ui/menuhelp.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/initable.h"
@@ -398,7 +399,7 @@ bool SYS_PrnWindow(short mode) {
         prefs->m_color->m_background = background;
         G2D_SetBackGroundColor(window, background);
     }
-    WINDOW_DrawAllWindows(0);
+    WINDOW_DrawAllWindows(kDrawErase);
     DLGC_ShowActiveDialogs(1);
     SYS_ShowNonModals(1);
     POPUP_Display(-1, -1, -1, 5);

@@ -1,5 +1,6 @@
 // The pen commands of the Pen menu, its check marks and the preset line weights.
 #include "modeling/ui/penuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
@@ -166,9 +167,9 @@ bool ApplyToSelection(unsigned undoLabel, Suits suits, Change change, bool colou
         any = true;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         if (colourUndo) e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         change(e);
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     if (any) PEN_SelectionChange(1);

@@ -1,6 +1,7 @@
 // The right-click dispatch of the drawing window and its window menu (35) with the views,
 // work-plane, select, show and hide submenus; the lookups of the object under the mouse.
 #include "modeling/ui/smartpop.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -243,7 +244,7 @@ void HideAllTypes(unsigned code) {
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || !InActiveView(e) || !MatchesCode(e, code, true)) continue;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         e->Undo(UNDO_FLAG, UNDO_FLG_BLANK);
     }
     if (opened) undo->CloseList();

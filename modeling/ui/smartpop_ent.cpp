@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -179,9 +180,9 @@ void HandleResolution(std::vector<EntData*>& objects, unsigned item) {
         e->m_flags.selected = 0;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         e->m_flags.selected = selected;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         e->SetResolution(level);
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
 }
@@ -257,7 +258,7 @@ void HandleColor(std::vector<EntData*>& objects, unsigned item) {
     }
     std::vector<unsigned char> selected;
     for (EntData* e : objects) {
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         selected.push_back(e->m_flags.selected);
         e->m_flags.selected = 0;
     }
@@ -268,7 +269,7 @@ void HandleColor(std::vector<EntData*>& objects, unsigned item) {
     for (size_t i = 0; i < objects.size(); ++i) {
         objects[i]->m_flags.selected = selected[i];
         objects[i]->Color(colour);
-        objects[i]->DrawAllWindows(1);
+        objects[i]->DrawAllWindows(kDrawNormal);
     }
     DLG_SelectMaskUpdate(4);
     PEN_SelectionChange(1);
@@ -437,7 +438,7 @@ void HandleBlankOff(std::vector<EntData*>& ents) {
     const bool opened = undo && undo->InitList(Text(515).c_str(), 1);
     for (EntData* e : ents) {
         e->m_flags.selected = 0;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         e->Undo(UNDO_FLAG, UNDO_FLG_BLANK);
     }
     if (opened) undo->CloseList();

@@ -1,4 +1,5 @@
 #include "modeling/undo/undoact.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
@@ -64,7 +65,7 @@ void CallerError(const char* what, int line) {
 }
 
 void EraseIfShown(EntData* e) {
-    if (e->CheckFlags()) e->DrawAllWindows(5);
+    if (e->CheckFlags()) e->DrawAllWindows(kDrawInvalidate);
 }
 
 void Mark(EntData* e) {
@@ -290,9 +291,9 @@ UndoAct* UndoAct::CreateRemoveEntAction(UndoCmd* cmd, EntData* e, UndoFlagType f
     if (!(flag & UNDO_ADD_ASIS) && ENTU_UsesIgnoreScale(e) &&
         !e->m_flags.ChkBitFlag(ENT_BIT_IGNORE_VIEW_SCALE, 0) &&
         e->ApplyInverseScale(ENTU_CalcBaseScale(nullptr), 1.0)) {
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         e->Regen();
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
     }
     return act;
 }
@@ -560,7 +561,7 @@ short UndoAct::RestoreWhichFlag() {
     case UNDO_FLG_DIRECTION:
         e->ChangeDirection();
         e->Regen();
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         break;
     case UNDO_FLG_SUBTYPE: {
         const unsigned char now = f.subtype;
@@ -580,7 +581,7 @@ short UndoAct::RestoreWhichFlag() {
         const unsigned char now = e->m_transparent;
         e->m_transparent = saved;
         m_savedValue = now;
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         break;
     }
     case UNDO_FLG_SURF_POINTS:
@@ -588,7 +589,7 @@ short UndoAct::RestoreWhichFlag() {
             const unsigned char now = s->m_flags.displayBits & 1;
             SetDisplayBit(s, 1, saved != 0);
             m_savedValue = now;
-            e->DrawAllWindows(5);
+            e->DrawAllWindows(kDrawInvalidate);
         }
         break;
     default:
@@ -643,7 +644,7 @@ short UndoAct::RedoWhichFlag() {
     case UNDO_FLG_DIRECTION:
         e->ChangeDirection();
         e->Regen();
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         break;
     case UNDO_FLG_SUBTYPE:
     case UNDO_FLG_TRANSPARENT:
@@ -675,7 +676,8 @@ short UndoAct::RestorePoints() {
         m_normalsSaved && mesh && !SameNormals(m_normals, m_savedValue, mesh->m_normals);
     if (!pointsDiffer && !normalsDiffer) return 1; // nothing changed
 
-    if (e->CheckFlags() || LINK_GetCLink(e->m_links, LINK_GROUP, 1, nullptr)) e->DrawAllWindows(5);
+    if (e->CheckFlags() || LINK_GetCLink(e->m_links, LINK_GROUP, 1, nullptr))
+        e->DrawAllWindows(kDrawInvalidate);
     if (normalsDiffer) {
         // The mesh's array takes the saved normals whatever their number.
         DPt3D* now = nullptr;
@@ -721,7 +723,7 @@ short UndoAct::RestoreFlags() {
     if (e->m_flags.resolution != now.resolution) e->SetResolution(e->m_flags.resolution);
     const RGB8 colour = e->m_flags.pen.GetRGB();
     if (!(colour == now.pen.GetRGB()) && e->m_flags.type != ENT_GROUP) e->Color(colour);
-    if (e->CheckFlags() || e->m_flags.groupKind != 0) e->DrawAllWindows(5);
+    if (e->CheckFlags() || e->m_flags.groupKind != 0) e->DrawAllWindows(kDrawInvalidate);
     Mark(e);
     return 1;
 }

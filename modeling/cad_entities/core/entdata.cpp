@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/geifacets.h"
 #include "modeling/base/blockpool.h"
@@ -358,7 +359,7 @@ unsigned short EntData::ChangeLayer(unsigned short layer, EntData* ent) {
     m_flags.layerId = layer;
     if (ent && layerlist && !layerlist->IsVisible(layer)) {
         if (gSelect) gSelect->DeSelectOne(ent, 1, 1, 1);
-        ent->DrawAllWindows(0);
+        ent->DrawAllWindows(kDrawErase);
     }
     return old;
 }

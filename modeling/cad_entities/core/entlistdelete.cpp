@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -97,7 +98,7 @@ void CutLinksOfSelection() {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!Live(e) || !e->m_flags.selected) continue;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         if (IsSplitPiece(e)) continue;
         if (SolidClass* container = HistoryContainerOf(e); container && container != e) {
             container->RemoveLinks(1, 0);
@@ -240,7 +241,7 @@ void ENTLIST_Cut(short copyFirst) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (!Live(e) || !e->m_flags.selected) continue;
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
             if (HeldBySplit(e)) {
                 e->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
             } else {

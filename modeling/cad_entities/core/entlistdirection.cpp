@@ -1,4 +1,5 @@
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistrebuild.h"
@@ -51,8 +52,7 @@ bool ReverseLinkedToLight(EntData* light) {
         RecordDirection(e);
         if (e->m_flags.type == ENT_MESH)
             e->ChangeDirection();
-        else if (auto* surface =
-                     e->m_flags.type == ENT_ASURF ? ASURF_Cast(e) : nullptr)
+        else if (auto* surface = e->m_flags.type == ENT_ASURF ? ASURF_Cast(e) : nullptr)
             ChangeSurfDirection(surface);
     }
     return true;
@@ -67,9 +67,9 @@ short ChangeSurfDirection(ASurfClass* surface) {
     EntData* child = nullptr;
     for (long n = 1; (found = LINK_GetCLink(surface->m_links, LINK_RENDER_DECAL, n, &child)) != 0;
          ++n) {
-        child->DrawAllWindows(0);
+        child->DrawAllWindows(kDrawErase);
         child->Regen();
-        child->DrawAllWindows(1);
+        child->DrawAllWindows(kDrawNormal);
     }
     return found;
 }
@@ -87,21 +87,21 @@ void ENTLIST_ChangeDirection() {
         const short kind = e->ClassType();
         const bool linkedLight = kind == ENT_LIGHT && e->m_flags.subtype == kSubLinkedLight;
         if (!linkedLight) RecordDirection(e);
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         switch (kind) {
         case ENT_CLASS_CURVE:
             if (auto* curve = dynamic_cast<CurveClass*>(e)) {
                 curve->Direction(0);
-                curve->DrawAllWindows(1);
+                curve->DrawAllWindows(kDrawNormal);
                 curve->Direction(1);
             }
             break;
         case ENT_SURF:
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
             e->ChangeDirection();
             LINK_SetRegenDue(0, e);
-            e->DrawAllWindows(1);
-            e->DrawAllWindows(3);
+            e->DrawAllWindows(kDrawNormal);
+            e->DrawAllWindows(kDrawDirection);
             break;
         case ENT_MESH:
             e->ChangeDirection();
@@ -120,7 +120,7 @@ void ENTLIST_ChangeDirection() {
         default:
             break;
         }
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     DLG_EntEditUpdate(0);

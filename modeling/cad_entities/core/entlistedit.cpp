@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -175,11 +176,11 @@ short ENTLIST_ChangeField(short field, short* which) {
         // command behind.
         if (!Selected(e) || !FieldApplies(field, e)) continue;
         e->m_flags.selected = 0;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         ApplyField(field, which, e);
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
         e->m_flags.selected = 1;
         ++changed;
     }
@@ -201,7 +202,7 @@ long ENTLIST_ChangeLayerOfSelected(unsigned short layer) {
             opened = undo && undo->InitList(ENTU_StringText(kChangeLayerName).c_str(), 1);
         if (!visible) {
             gSelect->DeSelectOne(e, 1, 1, 0);
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         e->ChangeLayer(layer, nullptr);
@@ -239,7 +240,7 @@ void ENTLIST_ChangeLayer(std::vector<EntData*> entities) {
         }
         if (!visible) {
             gSelect->DeSelectOne(e, 1, 1, 0);
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         e->m_flags.layerId = layer;
@@ -293,7 +294,7 @@ void ENTLIST_ChangeResolution() {
         EntData* e = el->Data();
         if (!Selected(e) || !ResolutionKind(e)) continue;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         if (SurfaceDisplay d = DisplayOf(e); d.isoU) {
             if (uChanged) *d.isoU = static_cast<short>(u);
             if (vChanged) *d.isoV = static_cast<short>(v);
@@ -315,7 +316,7 @@ void ENTLIST_ChangeResolution() {
         } else if (uChanged || vChanged || silChanged) {
             e->CalcDisplayPts(1, 0);
         }
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     DLG_EntEditUpdate(0);

@@ -1,4 +1,5 @@
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
@@ -34,7 +35,7 @@ void DropOnto(EntData* source) {
         if (!e || e->m_flags.deleted != 0 || !e->m_flags.selected) continue;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         if (e == source) continue;
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         bool regen = false;
         if (entlist_EDFlags.pen) {
             const RGB8 kept = e->m_flags.pen.GetRGB();
@@ -64,7 +65,7 @@ void DropOnto(EntData* source) {
         } else if (regen) {
             e->Regen();
         }
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     gSelect->DeSelect(1);

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/base/globals/globals.h"
@@ -685,12 +686,12 @@ void ModifyCleanUp(kvoList& list) {
 void DrawModify(EntData* e) {
     if (!e) return;
     if (e->m_flags.type == ENT_GROUP) {
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         return;
     }
     const pwLineFont pen = e->m_flags.pen;
     e->Color(RGB8(0, 0, 0));
-    e->DrawAllWindows(5);
+    e->DrawAllWindows(kDrawInvalidate);
     e->m_flags.pen = pen;
 }
 
@@ -857,10 +858,10 @@ void ModifyFace() {
             EVT_GetModelPts(&count, &pts[1], 0, &buttonDown, 0, nullptr);
             if (NewOption) break;
             face->AssignPts(pts, 2);
-            face->DrawAllWindows(0);
+            face->DrawAllWindows(kDrawErase);
             if (GEI_SolidMoveFace(solid, face)) {
                 moved = true;
-                face->DrawAllWindows(1);
+                face->DrawAllWindows(kDrawNormal);
             }
         }
     }

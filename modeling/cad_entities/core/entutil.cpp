@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -781,7 +782,7 @@ void UpdateDirectionOfChildLightSources(EntData* ent) {
             any = true;
         }
     }
-    if (any) ent->DrawAllWindows(1);
+    if (any) ent->DrawAllWindows(kDrawNormal);
 }
 
 short Check(Pt3D a, Pt3D b, Pt3D c, Pt3D p) {

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/featutils.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
 #include "modeling/base/kvolist.h"
@@ -287,7 +288,7 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
             step->m_flags.regenDue || (step->m_flags.subtype != kSubSplitNode && !step->data.Body);
         if (!rebuild) continue;
         if (step->data.Clues && !step->UpdateFeatureIds()) return fail(kIdsNotFoundText, step);
-        if (step->CheckFlags()) step->DrawAllWindows(0);
+        if (step->CheckFlags()) step->DrawAllWindows(kDrawErase);
         if (!step->Regen()) {
             for (long k = 0; k < n; ++k) {
                 SolidClass* s = StepAt(steps, k);
@@ -297,7 +298,7 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
             }
             return fail(kRegenFailedText, step);
         }
-        if (step->CheckFlags()) step->DrawAllWindows(1);
+        if (step->CheckFlags()) step->DrawAllWindows(kDrawNormal);
     }
     if (showProgress) PROMPT_ClearStatus(1);
     return 1;

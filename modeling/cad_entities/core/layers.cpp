@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
 #include "modeling/base/globals/globals.h"
@@ -952,7 +953,7 @@ void LayerClass::UpdateSelection() {
         EntData* e = el->Data();
         if (!e || !e->m_flags.selected || IsVisible(e->m_flags.layerId)) continue;
         gSelect->DeSelectOne(e, 1, 0, 1);
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
     }
 }
 

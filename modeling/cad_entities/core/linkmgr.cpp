@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
 #include "modeling/base/globals/globals.h"
@@ -255,12 +256,12 @@ void SetChildDeletePending(const EntData* e, short withUndo, short featureParent
         if (!target) continue;
         if (r->direction == LINK_DIR_CHILD && IsCascading(r)) {
             if (!visited.insert(target).second) continue;
-            if (target->CheckFlags()) target->DrawAllWindows(5);
+            if (target->CheckFlags()) target->DrawAllWindows(kDrawInvalidate);
             MarkPending(target, withUndo);
             SetChildDeletePending(target, withUndo, featureParents, visited);
         } else if (r->direction == LINK_DIR_PARENT && r->linkClass == LINK_CLASS_FEATURE &&
                    featureParents) {
-            if (target->CheckFlags()) target->DrawAllWindows(5);
+            if (target->CheckFlags()) target->DrawAllWindows(kDrawInvalidate);
             if (target->m_flags.type == ENT_SOLID && target->m_flags.membership != 0)
                 MarkPending(target, withUndo);
         }

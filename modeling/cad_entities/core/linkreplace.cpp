@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -47,7 +48,7 @@ void DropLinksInPairs(EntData* e) {
 }
 
 void EraseIfShown(EntData* e) {
-    if (e->CheckFlags()) e->DrawAllWindows(5);
+    if (e->CheckFlags()) e->DrawAllWindows(kDrawInvalidate);
 }
 
 } // namespace
@@ -106,8 +107,8 @@ void LINK_RepaceLinks(EntData* parent, kvoList* newChildren, short kind) {
             fresh->m_flags.membership = old->m_flags.membership;
             ENTU_CopyLayerFonts(old, fresh);
             if (old->CheckFlags()) {
-                old->DrawAllWindows(5);
-                fresh->DrawAllWindows(5);
+                old->DrawAllWindows(kDrawInvalidate);
+                fresh->DrawAllWindows(kDrawInvalidate);
             }
             old->m_flags.deleted = 2;
             lastReplaced = old;
@@ -124,7 +125,7 @@ void LINK_RepaceLinks(EntData* parent, kvoList* newChildren, short kind) {
     for (size_t i = static_cast<size_t>(count > 0 ? count : 0); i < oldChildren.size(); ++i)
         leftOver.push_back(oldChildren[i]);
     for (EntData* old : leftOver) {
-        old->DrawAllWindows(5);
+        old->DrawAllWindows(kDrawInvalidate);
         old->m_flags.deleted = 1;
         LINK_SetChildDeletePending(old, 0, 1);
     }

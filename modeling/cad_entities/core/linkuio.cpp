@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
@@ -128,12 +129,12 @@ short LINKUIO_RegenAll(short stopOnFailure) {
                     const bool inEditedView = AUXVIEW_IsActiveEntity(e);
                     if (e->CheckFlags()) {
                         if (inEditedView)
-                            e->DrawAllWindows(5);
+                            e->DrawAllWindows(kDrawInvalidate);
                         else
                             repaint = true;
                     }
                     const short ok = e->Regen();
-                    if (e->CheckFlags() && inEditedView) e->DrawAllWindows(5);
+                    if (e->CheckFlags() && inEditedView) e->DrawAllWindows(kDrawInvalidate);
                     ++counter;
                     if (!ok) {
                         stale.insert(e);
@@ -183,9 +184,9 @@ void LINKUIO_RegenList() {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || !e->m_flags.regenDue) continue;
         if (e->m_flags.type == ENT_ASURF || e->m_flags.type == ENT_SOLID) continue;
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
         e->Regen();
-        e->DrawAllWindows(5);
+        e->DrawAllWindows(kDrawInvalidate);
     }
 }
 

@@ -1,6 +1,7 @@
 // The mesh tools: the palette, the facet-from-points, from-curves and extrude loops, and the
 // quick-bar handlers that change the meshes just made.
 #include "modeling/cad_entities/core/meshuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -87,7 +88,7 @@ void LoadExtrude() {
 // Inserts a new mesh, draws it and records its creation in its own or the open command.
 void Insert(MeshClass* mesh) {
     thelist->Insert(mesh);
-    mesh->DrawAllWindows(1);
+    mesh->DrawAllWindows(kDrawNormal);
 }
 
 void RecordNew(MeshClass* mesh, short name) {
@@ -194,7 +195,7 @@ void Extrude() {
                 thelist->Insert(mesh);
                 made.push_back(mesh);
                 mesh->CalcExtents(17);
-                mesh->DrawAllWindows(1);
+                mesh->DrawAllWindows(kDrawNormal);
                 mesh->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             }
             if (undo) undo->CloseList();
@@ -280,7 +281,7 @@ void QBSetN(char fields[][255], unsigned char const*, unsigned char, short store
         gN = n;
         EntData* e = storeOnly ? nullptr : QBAR_ModifyEnt(1);
         if (auto* mesh = e && e->m_flags.type == ENT_MESH ? dynamic_cast<MeshClass*>(e) : nullptr) {
-            mesh->DrawAllWindows(4);
+            mesh->DrawAllWindows(kDrawEraseOutline);
             if (undo) {
                 undo->InitList(Text(1388).c_str(), 1);
                 mesh->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -288,7 +289,7 @@ void QBSetN(char fields[][255], unsigned char const*, unsigned char, short store
             }
             mesh->m_numSamples = gN;
             const short regenerated = mesh->Regen();
-            mesh->DrawAllWindows(1);
+            mesh->DrawAllWindows(kDrawNormal);
             if (!regenerated) UNDO_UndoCmd(1);
         }
     }
@@ -310,12 +311,12 @@ void QBExtrude(char fields[][255], unsigned char const*, unsigned char, short st
                              ? dynamic_cast<MeshClass*>(e)
                              : nullptr;
             if (!mesh || mesh->m_flags.subtype != MESH_EXTRUDED) continue;
-            mesh->DrawAllWindows(4);
+            mesh->DrawAllWindows(kDrawEraseOutline);
             mesh->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
             mesh->m_extrudeVector = vector;
             mesh->m_numSamples = gN;
             mesh->Regen();
-            mesh->DrawAllWindows(1);
+            mesh->DrawAllWindows(kDrawNormal);
         }
         if (undo) undo->CloseList();
         mesh_ents->clear();

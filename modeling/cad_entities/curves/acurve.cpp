@@ -2,6 +2,7 @@
 // control points, reversal, copies, undo and the "ACurve" and "NurbDataClass" records.
 
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_curve_services.h"
@@ -87,7 +88,7 @@ short ReExplode(ACurveClass* edgeCurve) {
     fresh->m_flags.SetRegenDue(0);
     LINK_SetRegenDue(0, fresh);
     edgeCurve->m_flags.SetRegenDue(0);
-    if (fresh->CheckFlags()) fresh->DrawAllWindows(5);
+    if (fresh->CheckFlags()) fresh->DrawAllWindows(kDrawInvalidate);
     return 1;
 }
 

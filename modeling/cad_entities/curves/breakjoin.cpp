@@ -3,6 +3,7 @@
 // a list trimmed to the inside of a circle and a list cut by a line.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -84,14 +85,14 @@ void TRIM_BreakPtUIO() {
                 kvoList pieces;
                 TRIM_BreakCurveAt(c, acc.GetPts(0), &pieces);
                 if (pieces.Qty() > 0) {
-                    c->DrawAllWindows(0);
+                    c->DrawAllWindows(kDrawErase);
                     c->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
                     for (long i = 0; i < pieces.Qty(); ++i) {
                         auto* p = static_cast<EntData*>(pieces.Data(i));
                         thelist->Insert(p);
                         p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                         ENTU_CopyLayerFonts(c, p);
-                        p->DrawAllWindows(1);
+                        p->DrawAllWindows(kDrawNormal);
                     }
                 }
                 if (undo) undo->CloseList();
@@ -257,7 +258,7 @@ void MoveWithSlope(EntData* e, long i, long slope, Pt3D const& p) {
 short MoveEndPoint(CurveClass* c, Pt3D target, long which, short beep) {
     if (!c) return 0;
     if (Dist(c->CalcOnePoint(which == 1 ? 0.0 : 1.0), target) < 1e-14) return 0;
-    c->DrawAllWindows(0);
+    c->DrawAllWindows(kDrawErase);
     bool handled = true;
     const long n = c->m_pts ? c->NumDefPts : 0;
     switch (c->m_flags.type) {
@@ -315,7 +316,7 @@ short MoveEndPoint(CurveClass* c, Pt3D target, long which, short beep) {
         PROMPT_Message(1, 1, CURVETOOL_Text(421).c_str());
         if (beep) SYS_Beep(7);
     }
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
     return 1;
 }
 
@@ -408,12 +409,12 @@ void joinUIO() {
             if (JoinTwoCurves(a, b, gJoinTolerance, &result) && result) {
                 if (undo) undo->InitList(CURVETOOL_Text(420).c_str(), 1);
                 for (EntData* e : {a, b}) {
-                    e->DrawAllWindows(0);
+                    e->DrawAllWindows(kDrawErase);
                     e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
                 }
                 ENTU_CopyLayerFonts(a, result);
                 thelist->Insert(result);
-                result->DrawAllWindows(1);
+                result->DrawAllWindows(kDrawNormal);
                 result->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                 if (undo) undo->CloseList();
             }

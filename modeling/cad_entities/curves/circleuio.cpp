@@ -2,6 +2,7 @@
 // tangency while Alt is held) and tangent to two curves; arcs by centre, through three points
 // and tangent at their start; their quick bars and copy mode.
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circleconstruct.h"
@@ -94,7 +95,7 @@ void FreePreview(EntData*& preview) {
 
 // Removes a rubber-band preview that is on screen, then frees it.
 void DiscardPreview(EntData*& preview) {
-    if (preview && preview->m_pts) preview->DrawAllWindows(-2);
+    if (preview && preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
     FreePreview(preview);
 }
 
@@ -145,7 +146,7 @@ short AddCircle(EntData* curve) {
     curve->Regen();
     QBAR_Hilite(curve);
     CURVETOOL_RecordNew(curve, 147);
-    curve->DrawAllWindows(1);
+    curve->DrawAllWindows(kDrawNormal);
     cirPrevious = curve;
     return 1;
 }
@@ -262,7 +263,7 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
     if (live) return;
     CircleClass* c = AsCircle(QBAR_ModifyEnt(1));
     if (c && c->m_pts) {
-        c->DrawAllWindows(0);
+        c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         c->m_pts[0] = centre;
         if (c->m_flags.subtype == 2 && c->NumDefPts >= 2) {
@@ -272,7 +273,7 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
         }
         c->Radius(curRadius);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
         c = new (std::nothrow) CircleClass(centre, curRadius);
         if (!c) return;
@@ -283,7 +284,7 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
         c->Color(PenColor());
         c->Regen();
         thelist->Insert(c);
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         CURVETOOL_RecordNew(c, 147);
         if (gDA) gDA->count = 0;
     }
@@ -298,11 +299,11 @@ void QBCircleOpposite(char values[][255], unsigned char const*, unsigned char, s
     Pt3D two[2] = {a, a + Pt3D(v[3], v[4], v[5])};
     CircleClass* c = AsCircle(QBAR_ModifyEnt(1));
     if (c) {
-        c->DrawAllWindows(0);
+        c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         c->AssignPts(two, 2);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
         c = new (std::nothrow) CircleClass();
         if (!c) return;
@@ -312,7 +313,7 @@ void QBCircleOpposite(char values[][255], unsigned char const*, unsigned char, s
         c->SetAxis(CURVETOOL_WorkNormal());
         c->Color(PenColor());
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         thelist->Insert(c);
         CURVETOOL_RecordNew(c, 147);
     }
@@ -326,11 +327,11 @@ void QBCircle3Pts(char values[][255], unsigned char const*, unsigned char, short
     Pt3D three[3] = {Pt3D(v[0], v[1], v[2]), Pt3D(v[3], v[4], v[5]), Pt3D(v[6], v[7], v[8])};
     CircleClass* c = AsCircle(QBAR_ModifyEnt(1));
     if (c) {
-        c->DrawAllWindows(0);
+        c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         c->AssignPts(three, 3);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
         c = new (std::nothrow) CircleClass();
         if (!c) return;
@@ -339,7 +340,7 @@ void QBCircle3Pts(char values[][255], unsigned char const*, unsigned char, short
         c->AssignPts(three, 3);
         c->Color(PenColor());
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         thelist->Insert(c);
         CURVETOOL_RecordNew(c, 147);
     }
@@ -356,12 +357,12 @@ void QBTangentDiameter(char values[][255], unsigned char const*, unsigned char, 
     CircleClass* old = AsCircle(QBAR_ModifyEnt(1));
     CircleClass* made = nullptr;
     if (old && lastSelect1 && lastSelect2 && thelist) {
-        old->DrawAllWindows(0);
+        old->DrawAllWindows(kDrawErase);
         EntData* two[2] = {lastSelect1, lastSelect2};
         made = CIRCLE_2Tangents(curRadius, two, old->Center(), 0);
         if (made) {
             made->Color(PenColor());
-            made->DrawAllWindows(1);
+            made->DrawAllWindows(kDrawNormal);
             thelist->Insert(made);
             if (undo) {
                 undo->InitList(CURVETOOL_Text(147).c_str(), 1);
@@ -375,7 +376,7 @@ void QBTangentDiameter(char values[][255], unsigned char const*, unsigned char, 
             for (long i = 0; i < crc_cnt && i < 8; ++i)
                 if (crc_mas[i] == old) crc_mas[i] = nullptr;
         } else {
-            old->DrawAllWindows(1);
+            old->DrawAllWindows(kDrawNormal);
             Alert(148, 149);
         }
     } else {
@@ -394,7 +395,7 @@ void QBArcCenter(char values[][255], unsigned char const*, unsigned char, short 
     const double r = v[3], a = v[4], w = v[5];
     CircleClass* c = AsCircle(QBAR_ModifyEnt(1));
     if (c) {
-        c->DrawAllWindows(0);
+        c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         Matrix4 rot;
         Pt3D start = m + Scaled(c->XAxis(), r);
@@ -405,13 +406,13 @@ void QBArcCenter(char values[][255], unsigned char const*, unsigned char, short 
         Pt3D three[3] = {m, start, end};
         c->AssignPts(three, 3);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
         c = new (std::nothrow)
             CircleClass(m, CURVETOOL_WorkNormal(), CURVETOOL_WorkX(), r, a, a + w);
         if (!c) return;
         c->Color(PenColor());
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         thelist->Insert(c);
         CURVETOOL_RecordNew(c, 147);
     }
@@ -428,7 +429,7 @@ void QBArcTangent(char values[][255], unsigned char const*, unsigned char, short
     CircleClass* c = AsCircle(QBAR_ModifyEnt(1));
     Matrix4 rot;
     if (c && c->m_pts && c->NumDefPts >= 2) {
-        c->DrawAllWindows(0);
+        c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         const double len = (c->m_pts[1] - c->m_pts[0]).length();
         MAT_RotateArbAxis(p0, c->Normal(), t, &rot);
@@ -436,7 +437,7 @@ void QBArcTangent(char values[][255], unsigned char const*, unsigned char, short
         Pt3D three[3] = {p0, tangent, end};
         c->AssignPts(three, 3);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
         c = new (std::nothrow) CircleClass();
         if (!c) return;
@@ -448,7 +449,7 @@ void QBArcTangent(char values[][255], unsigned char const*, unsigned char, short
         c->AssignPts(three, 3);
         c->Color(PenColor());
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         thelist->Insert(c);
         CURVETOOL_RecordNew(c, 147);
     }
@@ -522,17 +523,17 @@ short UpdateCircle(EVT_DAClass* acc, Pt3D pt, short mode) {
     auto* c = static_cast<CircleClass*>(acc->preview);
     const Pt3D first = acc->GetPts(0);
     if ((pt - first).length() > 1e-5 && c->Radius() != 0) {
-        if (mode != 20 && c->m_pts) c->DrawAllWindows(-2);
+        if (mode != 20 && c->m_pts) c->DrawAllWindows(kDrawXorOff);
         Pt3D two[2] = {first, pt};
         c->AssignPts(two, 2);
         c->Regen();
-        c->DrawAllWindows(2);
+        c->DrawAllWindows(kDrawXor);
         if (acc->userData == 1)
             QBLoadCircleD(c);
         else
             QBLoadCircleOpposite(c);
     } else if (mode == 20 && c->m_pts) {
-        c->DrawAllWindows(2);
+        c->DrawAllWindows(kDrawXor);
     }
     return 1;
 }
@@ -567,11 +568,11 @@ short Update3PtCircle(EVT_DAClass* acc, Pt3D pt, short mode) {
     auto* c = static_cast<CircleClass*>(acc->preview);
     const Pt3D p0 = acc->GetPts(0), p1 = acc->GetPts(1), q = pt;
     if (CURVETOOL_Same(p1, q) || CURVETOOL_Same(p0, p1)) {
-        if (mode == 20 && c->m_pts) c->DrawAllWindows(2);
+        if (mode == 20 && c->m_pts) c->DrawAllWindows(kDrawXor);
         return 1;
     }
     EVT_SetLanrekCursor(ud == 1 ? 82 : ud == 2 ? 79 : 90);
-    if (mode != 20 && c->m_pts) c->DrawAllWindows(-2);
+    if (mode != 20 && c->m_pts) c->DrawAllWindows(kDrawXorOff);
     Pt3D three[3] = {p0, p1, q};
     c->AssignPts(three, 3);
     SetCircleNormal(c, p0, p1, q);
@@ -612,7 +613,7 @@ short Update3PtCircle(EVT_DAClass* acc, Pt3D pt, short mode) {
         }
     }
     if (c->Regen()) {
-        c->DrawAllWindows(2);
+        c->DrawAllWindows(kDrawXor);
         if (ud == 4)
             QBLoadArcTangent(c);
         else
@@ -642,7 +643,7 @@ short UpdateArcCenter(EVT_DAClass* acc, Pt3D pt, short mode) {
     const Pt3D s = acc->GetPts(1), q = pt;
     if (CURVETOOL_Same(s, q) || CURVETOOL_Same(m, s)) {
         if (mode == 20 && c->m_pts) {
-            c->DrawAllWindows(2);
+            c->DrawAllWindows(kDrawXor);
             return 1;
         }
         // Back on the start: the preview goes from the screen before it is freed, and the
@@ -654,12 +655,12 @@ short UpdateArcCenter(EVT_DAClass* acc, Pt3D pt, short mode) {
         return 1;
     }
     EVT_SetLanrekCursor(76);
-    if (mode != 20 && c->m_pts) c->DrawAllWindows(-2);
+    if (mode != 20 && c->m_pts) c->DrawAllWindows(kDrawXorOff);
     Pt3D three[3] = {m, s, q};
     c->AssignPts(three, 3);
     SetCircleNormal(c, m, s, q);
     if (c->Regen()) {
-        c->DrawAllWindows(2);
+        c->DrawAllWindows(kDrawXor);
         QBLoadArcCenter(c, nullptr);
     }
     return 1;
@@ -748,11 +749,11 @@ void CircleTwoPoint(long userData) {
         EntData* preview = acc.preview;
         acc.preview = nullptr;
         if (NewOption || acc.count < 2) {
-            if (preview && preview->m_pts) preview->DrawAllWindows(-2);
+            if (preview && preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
             delete preview;
             continue;
         }
-        if (preview && preview->m_pts) preview->DrawAllWindows(-2);
+        if (preview && preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
         if (preview) preview->Color(PenColor());
         if (!preview || !static_cast<CircleClass*>(preview)->Radius() || !AddCircle(preview)) {
             delete preview;
@@ -778,7 +779,8 @@ void Circle3Pt(short circles) {
         acc.GetPlanarPoints(1);
         EntData* preview = acc.preview;
         acc.preview = nullptr;
-        if (preview && preview->m_pts && preview->NumDefPts > 2) preview->DrawAllWindows(-2);
+        if (preview && preview->m_pts && preview->NumDefPts > 2)
+            preview->DrawAllWindows(kDrawXorOff);
         if (NewOption || acc.count < 3) {
             FreePreview(preview);
             continue;
@@ -835,7 +837,7 @@ short ChooseTangentCircleOptionCallback(short key) {
     const long n = crc_cnt < 8 ? crc_cnt : 8;
     CircleClass* shown = cur_indx >= 1 ? crc_mas[cur_indx - 1] : nullptr;
     if (shown) {
-        shown->DrawAllWindows(0);
+        shown->DrawAllWindows(kDrawErase);
         QBAR_Hilite(static_cast<EntData*>(nullptr));
         thelist->Remove(shown);
     }
@@ -844,7 +846,7 @@ short ChooseTangentCircleOptionCallback(short key) {
     if (c) {
         thelist->Insert(c);
         c->Regen();
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         if (c->m_pts) QBAR_Hilite(c);
     }
     cur_indx = next + 1;
@@ -884,7 +886,7 @@ void CircleTangent() {
         if (crc_cnt > 0 && crc_mas[0] && thelist) {
             thelist->Insert(crc_mas[0]);
             crc_mas[0]->Regen();
-            crc_mas[0]->DrawAllWindows(1);
+            crc_mas[0]->DrawAllWindows(kDrawNormal);
             if (crc_mas[0]->m_pts) QBAR_Hilite(crc_mas[0]);
         } else {
             crc_cnt = 0;
@@ -917,7 +919,7 @@ void PickArcs(short cursor, short prompt, EVT_DragCB drag, long userData, short 
         acc.GetPlanarPoints(1);
         EntData* preview = acc.preview;
         acc.preview = nullptr;
-        if (preview && preview->m_pts) preview->DrawAllWindows(-2);
+        if (preview && preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
         if (NewOption || acc.count < 3) {
             FreePreview(preview);
             continue;

@@ -2,6 +2,7 @@
 // points and by an axis and a point; rho conics by two, three and four points; their quick
 // bars and copy mode.
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
@@ -192,10 +193,10 @@ short UpdateShape(EVT_DAClass* acc, Pt3D q, short mode, short option) {
     }
     if (!ok) return 1;
     const long drawnAbove = conic ? 0 : (n == 2 ? 1 : 2);
-    if (e->m_pts && e->NumDefPts > drawnAbove) e->DrawAllWindows(-2);
+    if (e->m_pts && e->NumDefPts > drawnAbove) e->DrawAllWindows(kDrawXorOff);
     e->AssignPts(pts, n);
     e->Regen();
-    e->DrawAllWindows(2);
+    e->DrawAllWindows(kDrawXor);
     LoadFor(e);
     return 1;
 }
@@ -281,7 +282,7 @@ void RunShapeLoop(short option) {
         acc.GetPlanarPoints(1);
         EntData* preview = acc.preview;
         acc.preview = nullptr;
-        if (preview && preview->m_pts) preview->DrawAllWindows(-2);
+        if (preview && preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
         if (NewOption || acc.count < o.points) {
             delete preview;
             continue;
@@ -312,7 +313,7 @@ short AddCurve(EntData* curve) {
     curve->Regen();
     QBAR_Hilite(curve);
     CURVETOOL_RecordNew(curve, IsConic(curve) ? 263 : 260);
-    curve->DrawAllWindows(1);
+    curve->DrawAllWindows(kDrawNormal);
     conicPrevious = curve;
     return 1;
 }
@@ -330,7 +331,7 @@ void QBEllipse(char values[][255], unsigned char const*, unsigned char, short li
     const Pt3D centre(v[0], v[1], v[2]);
     EllipseClass* el = AsEllipse(QBAR_ModifyEnt(1));
     if (el && el->m_pts) {
-        el->DrawAllWindows(4);
+        el->DrawAllWindows(kDrawEraseOutline);
         CURVETOOL_RecordChange(el, 260);
         const Pt3D shift = centre - el->m_pts[0];
         for (long i = 0; i < el->NumDefPts; ++i)
@@ -339,7 +340,7 @@ void QBEllipse(char values[][255], unsigned char const*, unsigned char, short li
             el->m_pts[1] =
                 centre + Scaled(el->XAxis(), gMajorRadius) + Scaled(el->YAxis(), gMinorRadius);
         el->Regen();
-        el->DrawAllWindows(1);
+        el->DrawAllWindows(kDrawNormal);
         QBLoadEllipse(el);
         return;
     }
@@ -353,7 +354,7 @@ void QBEllipse(char values[][255], unsigned char const*, unsigned char, short li
     el->AssignPts(two, 2);
     el->Color(PenColor());
     el->Regen();
-    el->DrawAllWindows(1);
+    el->DrawAllWindows(kDrawNormal);
     thelist->Insert(el);
     CURVETOOL_RecordNew(el, 260);
     QBLoadEllipse(el);
@@ -367,11 +368,11 @@ void QBConic(char values[][255], unsigned char const*, unsigned char, short live
     if (!IsConic(e)) return;
     auto* c = static_cast<ConicClass*>(e);
     CURVETOOL_RecordChange(c, 255);
-    c->DrawAllWindows(4);
+    c->DrawAllWindows(kDrawEraseOutline);
     c->Rho(gRho);
     if (c->m_flags.subtype == 3 && c->m_pts && c->NumDefPts >= 4) c->m_pts[3] = c->CalcShld(gRho);
     c->Regen();
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
 }
 
 void CONIC_menu() {

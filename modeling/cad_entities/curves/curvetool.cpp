@@ -1,5 +1,6 @@
 // What every curve tool family shares: the palette builder, the family loop, the discard of a
 // preview, the same-point test and the unit-dependent defaults.
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 
 #include "modeling/base/globals/globals.h"
@@ -42,7 +43,7 @@ double CURVETOOL_UnitDefault(double inches, double metricMm, double metricCm) {
 void AbortCurve(EntData* curve) {
     if (!curve) return;
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
-    curve->DrawAllWindows(4);
+    curve->DrawAllWindows(kDrawEraseOutline);
     delete curve;
 }
 
@@ -168,7 +169,7 @@ short CURVETOOL_CopyOptions(CurveCopyMode& m, EntData*& source) {
                 if (layerlist) copy->ChangeLayer(layerlist->GetWork(), nullptr);
                 thelist->Insert(copy);
                 copy->Regen();
-                copy->DrawAllWindows(1);
+                copy->DrawAllWindows(kDrawNormal);
                 QBAR_Hilite(static_cast<EntData*>(nullptr));
                 if (m.load) m.load(copy);
                 QBAR_Hilite(copy);

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include <cmath>
 #include <memory>
@@ -68,7 +69,7 @@ void CurveDistances(CurveClass* a, CurveClass* b, double* d) {
 void DrawOutOfPlaneCurve(EntData* e) {
     const float width = e->m_flags.pen.GetWidth();
     e->m_flags.pen.SetWidth(width * 2);
-    e->DrawAllWindows(1);
+    e->DrawAllWindows(kDrawNormal);
     e->m_flags.pen.SetWidth(width);
 }
 

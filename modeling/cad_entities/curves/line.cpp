@@ -2,6 +2,7 @@
 // lines, all answered from the defining points.
 
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
@@ -555,7 +556,7 @@ void LINE_DeleteContructions() {
             undo->InitList(name ? name : "", 1);
             opened = true;
         }
-        ent->DrawAllWindows(0);
+        ent->DrawAllWindows(kDrawErase);
         ent->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     }
     if (opened) undo->CloseList();

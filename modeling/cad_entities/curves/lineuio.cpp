@@ -3,6 +3,7 @@
 // curves become tangent or perpendicular to them.
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -390,7 +391,7 @@ short UpdateLine(EVT_DAClass* acc, Pt3D pt, short mode) {
     }
     if (mode == 3) SetSCAlignments(1);
     auto* line = static_cast<LineClass*>(acc->preview);
-    if (!fresh && mode != 20) line->DrawAllWindows(-2);
+    if (!fresh && mode != 20) line->DrawAllWindows(kDrawXorOff);
     if (acc->userData == 3) {
         const Pt3D mid = s;
         Pt3D three[3] = {mid * 2.0 - e, e, mid};
@@ -403,7 +404,7 @@ short UpdateLine(EVT_DAClass* acc, Pt3D pt, short mode) {
         line->AssignPts(two, 2);
     }
     line->Regen();
-    line->DrawAllWindows(2);
+    line->DrawAllWindows(kDrawXor);
     lineuio_QBLoad(line);
     return 1;
 }
@@ -421,7 +422,7 @@ void AddLine(EntData* curve, EVT_DAClass* acc) {
         curve->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }
-    curve->DrawAllWindows(1);
+    curve->DrawAllWindows(kDrawNormal);
     previousCurve = curve;
 }
 
@@ -459,7 +460,7 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
     LineClass* target = nullptr;
     if (qbEnt) {
         if (IsLine(previousCurve)) {
-            if (previousCurve != qbEnt) qbEnt->DrawAllWindows(4);
+            if (previousCurve != qbEnt) qbEnt->DrawAllWindows(kDrawEraseOutline);
             target = static_cast<LineClass*>(previousCurve);
         } else if (IsLine(qbEnt)) {
             target = static_cast<LineClass*>(qbEnt);
@@ -473,7 +474,7 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         target->Color(PenColor());
     } else {
         QBAR_Hilite(static_cast<EntData*>(nullptr));
-        target->DrawAllWindows(4);
+        target->DrawAllWindows(kDrawEraseOutline);
         RecordChange(target, 305);
     }
     Pt3D s = start, e = target->NumDefPts >= 2 ? target->m_pts[1] : start + rel;
@@ -502,7 +503,7 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         target->AssignPts(two, 2);
     }
     target->Regen();
-    target->DrawAllWindows(1);
+    target->DrawAllWindows(kDrawNormal);
     if (curDrawView) curDrawView->Change(1);
     LineValues(s, e);
     char labels[8][255];
@@ -515,14 +516,14 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         acc->SetPts(acc->count - 1, e);
         Snap().InitCursor(1);
         Snap().AssignInputPts(acc->AccessPts(-99), acc->count);
-        acc->preview->DrawAllWindows(-2);
+        acc->preview->DrawAllWindows(kDrawXorOff);
         acc->preview->m_pts[0] = e;
         acc->preview->Regen();
-        acc->preview->DrawAllWindows(2);
+        acc->preview->DrawAllWindows(kDrawXor);
     } else if (acc && acc->preview && acc->preview != target && acc->count < 2) {
         // The typed values finished the line whose second point the step was waiting for: its
         // rubber band goes, and the next click starts another line.
-        acc->preview->DrawAllWindows(-2);
+        acc->preview->DrawAllWindows(kDrawXorOff);
         delete acc->preview;
         acc->preview = nullptr;
         acc->count = 0;
@@ -610,7 +611,7 @@ void LineRubber(long userData) {
                 continue;
             continue;
         }
-        preview->DrawAllWindows(-2);
+        preview->DrawAllWindows(kDrawXorOff);
         preview->Color(PenColor());
         AddLine(preview, &acc);
     }
@@ -670,14 +671,14 @@ void LineParallel() {
             if (n2.length() <= 1e-4) continue;
             lastOffsetPt = p;
             if (preview) {
-                preview->DrawAllWindows(-2);
+                preview->DrawAllWindows(kDrawXorOff);
                 delete preview;
             }
             preview = source->Offset(4, 0, 0, WorkNormal(), p);
             if (!preview) continue;
             ENTU_CopyLayerFonts(source, preview);
             preview->Color(0, 0, 0);
-            preview->DrawAllWindows(2);
+            preview->DrawAllWindows(kDrawXor);
             Pt3D foot;
             V3ProjPtToLine(p, source->m_pts[0], source->m_pts[1], &foot);
             distance = (p - foot).length();
@@ -688,10 +689,10 @@ void LineParallel() {
         lastSelect = source;
         QBAR_Hilite(static_cast<EntData*>(nullptr));
         if (preview && thelist) {
-            preview->DrawAllWindows(-2);
+            preview->DrawAllWindows(kDrawXorOff);
             DCMUIO_UpdateOffset(source, 0, preview, distance);
             preview->Color(source->Color());
-            preview->DrawAllWindows(1);
+            preview->DrawAllWindows(kDrawNormal);
             thelist->Insert(preview);
             RecordNew(preview, 302);
             QBAR_Hilite(preview);
@@ -727,7 +728,7 @@ short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
     // A repaint wiped the band; otherwise the band on screen goes before anything changes.
     if (mode == 20) gSegmentDrawn = false;
     EntData* seg = acc->preview;
-    if (seg && gSegmentDrawn) seg->DrawAllWindows(-2);
+    if (seg && gSegmentDrawn) seg->DrawAllWindows(kDrawXorOff);
     gSegmentDrawn = false;
     // A line until Alt is first pressed in this chain, an arc while it is held, a line again
     // after its release.
@@ -777,10 +778,10 @@ short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
             return 1;
         }
     }
-    seg->DrawAllWindows(2);
+    seg->DrawAllWindows(kDrawXor);
     gSegmentDrawn = true;
     if (mode == 1) {
-        seg->DrawAllWindows(-2);
+        seg->DrawAllWindows(kDrawXorOff);
         gSegmentDrawn = false;
         seg->Color(PenColor());
         if (IsArc(previousCurve)) {
@@ -820,7 +821,7 @@ void LinePoly() {
                 AbortCurve(first);
                 continue;
             }
-            first->DrawAllWindows(-2);
+            first->DrawAllWindows(kDrawXorOff);
             first->Color(PenColor());
             AddLine(first, &acc);
         }
@@ -842,7 +843,7 @@ void LinePoly() {
         chain.GetModelPoints(2);
         QBAR_EnableDeSelect(1);
         // However the chain ended, the segment being previewed goes from the screen and memory.
-        if (chain.preview && gSegmentDrawn) chain.preview->DrawAllWindows(-2);
+        if (chain.preview && gSegmentDrawn) chain.preview->DrawAllWindows(kDrawXorOff);
         gSegmentDrawn = false;
         delete chain.preview;
         chain.preview = nullptr;
@@ -911,7 +912,7 @@ void QBCircleCenter(char values[][255], unsigned char const*, unsigned char, sho
     if (live) return;
     auto* arc = dynamic_cast<CircleClass*>(QBAR_ModifyEnt(1));
     if (!arc || arc->m_flags.subtype != 10 || !arc->m_pts || arc->NumDefPts < 3) return;
-    arc->DrawAllWindows(4);
+    arc->DrawAllWindows(kDrawEraseOutline);
     RecordChange(arc, 147);
     const Pt3D p0 = arc->m_pts[0];
     arc->ModifyRadius(gChainRadius);
@@ -921,7 +922,7 @@ void QBCircleCenter(char values[][255], unsigned char const*, unsigned char, sho
             arc->m_pts[i] = arc->m_pts[i] + shift;
     }
     arc->Regen();
-    arc->DrawAllWindows(1);
+    arc->DrawAllWindows(kDrawNormal);
     QBLoadCircle(arc);
     if (EVT_DAClass* acc = currentDAEvt; acc && acc->count >= 2) {
         acc->SetPts(acc->count - 2, arc->m_pts[0]);
@@ -946,13 +947,13 @@ void QBLineParallel(char values[][255], unsigned char const* types, unsigned cha
             } else {
                 made->m_flags.subtype = 1;
             }
-            made->DrawAllWindows(1);
+            made->DrawAllWindows(kDrawNormal);
             thelist->Insert(made);
             DCMUIO_UpdateOffset(lastSelect, 0, made, ParallelOffset);
             RecordNew(made, 306);
         }
     } else if (lastSelect && target && target->m_pts && lastSelect->m_pts) {
-        target->DrawAllWindows(4);
+        target->DrawAllWindows(kDrawEraseOutline);
         DCMUIO_UpdateOffset(lastSelect, 0, target, ParallelOffset);
         RecordChange(target, 305);
         const long n = std::min<long>(target->NumDefPts, lastSelect->NumDefPts);
@@ -963,7 +964,7 @@ void QBLineParallel(char values[][255], unsigned char const* types, unsigned cha
                 Pt3D(d.x * ParallelOffset, d.y * ParallelOffset, d.z * ParallelOffset);
         }
         target->Regen();
-        target->DrawAllWindows(1);
+        target->DrawAllWindows(kDrawNormal);
     }
     LoadParallelField(types);
 }
@@ -1011,10 +1012,10 @@ void LINE_Construct(short kind) {
         EVT_GetModelPts(&n, &p, 0, &button, 0, nullptr);
         if (!line) line = GetConstructionLine();
         if (!CURVETOOL_Same(p, last)) {
-            if (line->m_pts) line->DrawAllWindows(-2);
+            if (line->m_pts) line->DrawAllWindows(kDrawXorOff);
             AdjustInfinite(line, p, kind == 2 ? WorkX() : WorkY());
             line->Regen();
-            line->DrawAllWindows(2);
+            line->DrawAllWindows(kDrawXor);
             last = p;
         }
         if (button) break;
@@ -1024,12 +1025,12 @@ void LINE_Construct(short kind) {
     }
     if (line) {
         if (NewOption || !button) {
-            if (line->m_pts) line->DrawAllWindows(-2);
+            if (line->m_pts) line->DrawAllWindows(kDrawXorOff);
             delete line;
         } else {
-            line->DrawAllWindows(-2);
+            line->DrawAllWindows(kDrawXorOff);
             thelist->Insert(line);
-            line->DrawAllWindows(1);
+            line->DrawAllWindows(kDrawNormal);
             RecordNew(line, 302);
         }
     }
@@ -1053,7 +1054,7 @@ short LINE_StrokeLine(short kind, short start[2], short end[2]) {
         thelist->InsertBefore(first, line);
     else
         thelist->Insert(line);
-    line->DrawAllWindows(1);
+    line->DrawAllWindows(kDrawNormal);
     RecordNew(line, 316);
     Snap().EnableSnaps(0, snaps);
     return 1;

@@ -6,6 +6,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -67,7 +68,7 @@ void End() {
 
 void Publish(EntData* result, bool first) {
     thelist->Insert(result);
-    result->DrawAllWindows(1);
+    result->DrawAllWindows(kDrawNormal);
     result->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (first) QBAR_Hilite(result);
     if (gSelect) gSelect->SelectOne(result, 0, 1, 1);
@@ -142,7 +143,7 @@ bool OffsetWithinSurfaces() {
         if (!edge || !CRVFit_OffsetCurveOnSurface(surface, edge, Cur0ffset, &curve) || !curve)
             continue;
         thelist->Insert(curve);
-        curve->DrawAllWindows(1);
+        curve->DrawAllWindows(kDrawNormal);
         made.push_back(curve);
     }
     if (made.empty()) return false;
@@ -309,7 +310,7 @@ void OffsetCurveList(kvoList* curves, Pt3D point, short byDistance, EntData* sou
             DCMUIO_UpdateOffset(source, sourceId, r, Cur0ffset);
         else
             DCMUIO_UpdateOffset(c, c->EdgeId(), r, Cur0ffset);
-        r->DrawAllWindows(1);
+        r->DrawAllWindows(kDrawNormal);
         r->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         if (first) QBAR_Hilite(r);
         if (gSelect) gSelect->SelectOne(r, 0, 1, 1);
@@ -507,7 +508,7 @@ void explodeCurveUIO() {
         ENTSEL_NotifySelect(1);
         gSelect->DeSelect(1);
         for (EntData* c : made) {
-            c->DrawAllWindows(1);
+            c->DrawAllWindows(kDrawNormal);
             gSelect->SelectOne(c, 0, 1, 0);
         }
         ENTSEL_NotifySelect(2);
@@ -536,7 +537,7 @@ void OFFSET_BezierUIO() {
             CurveClass* bez = nullptr;
             if (!CRVFit_BezierCurve(c, &bez) || !bez) continue;
             thelist->Insert(bez);
-            bez->DrawAllWindows(1);
+            bez->DrawAllWindows(kDrawNormal);
             bez->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         }
         if (undo) undo->CloseList();

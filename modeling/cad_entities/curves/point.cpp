@@ -2,6 +2,7 @@
 // buttons.
 
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/geifacets.h"
 
@@ -54,17 +55,17 @@ std::vector<EntData*> ChildPoints(PointClass* owner, unsigned char kind) {
 
 void MovePoint(EntData* point, Pt3D const& to) {
     const bool shown = point->CheckFlags();
-    if (shown) point->DrawAllWindows(0);
+    if (shown) point->DrawAllWindows(kDrawErase);
     if (point->m_pts && point->NumDefPts > 0)
         point->m_pts[0] = to;
     else
         point->AssignPts(&to, 1);
     point->Regen();
-    if (shown) point->DrawAllWindows(1);
+    if (shown) point->DrawAllWindows(kDrawNormal);
 }
 
 void DropPoint(EntData* point) {
-    if (point->CheckFlags()) point->DrawAllWindows(0);
+    if (point->CheckFlags()) point->DrawAllWindows(kDrawErase);
     point->m_flags.SetDeleted(2);
 }
 
@@ -262,7 +263,7 @@ void UpdateIsectPoints(PointClass* owner, Pt3D* pts, long n, unsigned char kind,
     for (long j = c; j < n; ++j) {
         auto* point = new PointClass(pts[j]);
         if (thelist) thelist->Insert(point);
-        if (draw && point->CheckFlags()) point->DrawAllWindows(1);
+        if (draw && point->CheckFlags()) point->DrawAllWindows(kDrawNormal);
         LINK_AddPCLink(owner, point, kind, 0, 1);
     }
     for (long j = n; j < c; ++j)

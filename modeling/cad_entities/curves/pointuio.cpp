@@ -4,6 +4,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
@@ -82,7 +83,7 @@ PointClass* PlacePoint(Pt3D const& p, unsigned char sub, short label) {
     thelist->Insert(point);
     point->AssignPts(&p, 1);
     point->Regen();
-    point->DrawAllWindows(1);
+    point->DrawAllWindows(kDrawNormal);
     QB_LoadPoint(point);
     QBAR_Hilite(point);
     RecordNew(point, label);
@@ -308,7 +309,7 @@ void point_QBCreate(char values[][255], unsigned char const* types, unsigned cha
                  CURVETOOL_Parse(values[2], 0));
     EntData* target = QBAR_ModifyEnt(1);
     if (target && target->m_flags.type == ENT_POINT) {
-        target->DrawAllWindows(4);
+        target->DrawAllWindows(kDrawEraseOutline);
         if (undo) {
             undo->InitList(CURVETOOL_Text(329).c_str(), 1);
             target->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -322,7 +323,7 @@ void point_QBCreate(char values[][255], unsigned char const* types, unsigned cha
     }
     target->AssignPts(&p, 1);
     target->Regen();
-    target->DrawAllWindows(1);
+    target->DrawAllWindows(kDrawNormal);
     LoadPointFields(p, types);
 }
 
@@ -377,7 +378,7 @@ short MakePtsOnCrv(kvoList* curves, short n, const char* label) {
                 gSelect->SelectOne(point, 0, 1, 0);
             first = false;
             point->Regen();
-            point->DrawAllWindows(1);
+            point->DrawAllWindows(kDrawNormal);
         }
     }
     if (undo) {

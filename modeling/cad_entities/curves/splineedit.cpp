@@ -5,6 +5,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -108,9 +109,9 @@ long AnchorOf(BSplClass* s, long k, Pt3D const& pick) {
 }
 
 void Redraw(EntData* c) {
-    c->DrawAllWindows(0);
+    c->DrawAllWindows(kDrawErase);
     c->Regen();
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
 }
 
 // The unit tangent of a curve at its point nearest p.
@@ -201,7 +202,7 @@ void spline_addpoint() {
         short button = 0;
         EVT_GetModelPts(&count, &p, 1, &button, 0, nullptr);
         if (!NewOption && count == 1) {
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
             Begin(385);
             e->Undo(UNDO_PTS, UNDO_FLG_NONE);
             if (auto* b = AsBSpline(e))
@@ -210,7 +211,7 @@ void spline_addpoint() {
                 static_cast<ACurveClass*>(e)->AddOnePoint(&p);
             else if (e->m_flags.type == ENT_SPLINE)
                 static_cast<SplineClass*>(e)->AddOnePoint(&p);
-            e->DrawAllWindows(1);
+            e->DrawAllWindows(kDrawNormal);
             End();
         }
         gSelect->DeSelect(1);
@@ -249,7 +250,7 @@ void SplineRemovePointUIO() {
             if (e->NumDefPts < SPLINE_MinimumPoints(e)) {
                 SYS_AlertDialog(1, CURVETOOL_Text(3254).c_str(), CURVETOOL_Text(3255).c_str());
             } else {
-                e->DrawAllWindows(0);
+                e->DrawAllWindows(kDrawErase);
                 Begin(382);
                 e->Undo(UNDO_PTS, UNDO_FLG_NONE);
                 if (auto* b = AsBSpline(e))
@@ -259,7 +260,7 @@ void SplineRemovePointUIO() {
                 else if (e->m_flags.type == ENT_SPLINE)
                     static_cast<SplineClass*>(e)->RemovePoint(pick);
                 End();
-                e->DrawAllWindows(1);
+                e->DrawAllWindows(kDrawNormal);
             }
         }
         gSelect->DeSelect(1);
@@ -284,7 +285,7 @@ void FreeSlopes(CurveClass* c, std::vector<long> const& ids) {
         return;
     }
     if (Sub(s) != 4) return;
-    s->DrawAllWindows(0);
+    s->DrawAllWindows(kDrawErase);
     const long n = s->NumDefPts / 2;
     bool any = false;
     for (long k : ids) {
@@ -302,7 +303,7 @@ void FreeSlopes(CurveClass* c, std::vector<long> const& ids) {
         }
     }
     s->Regen();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
 }
 
 bool GetRefSlopeFromUser(Pt3D const& current, Pt3D* out) {
@@ -477,20 +478,20 @@ void ExplicitSlope(CurveClass* c, long k, Pt3D const& pick) {
     Pt3D v = x;
     MAT_MultPts(1, &v, rot);
     v = SetLength(v, (s->m_pts[slopeIndex] - base).length());
-    s->DrawAllWindows(0);
+    s->DrawAllWindows(kDrawErase);
     s->m_pts[slopeIndex] = base + v;
     if (Sub(s) == 1) {
         s->m_hasSlopeStatus = true;
         s->m_slopeStatus[end] = 1;
     }
     s->Regen();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
 }
 
 void AutoHandleLengths(CurveClass* c, std::vector<long> const& ids) {
     BSplClass* s = AsBSpline(c);
     if (!s || !s->m_pts || Sub(s) != 4) return;
-    s->DrawAllWindows(0);
+    s->DrawAllWindows(kDrawErase);
     const long n = s->NumDefPts / 2;
     for (long k : ids) {
         if (k <= 0) continue;
@@ -499,7 +500,7 @@ void AutoHandleLengths(CurveClass* c, std::vector<long> const& ids) {
             s->m_pts[p] + SetLength(s->m_pts[n + p] - s->m_pts[p], s->AutoBezMagnitude(p) / 2);
     }
     s->Regen();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
 }
 
 void SPLINE_ApplySlopeMethod(short method) {

@@ -2,6 +2,7 @@
 // Bezier splines with automatic handles and helixes on an axis. A spline enters the drawing as
 // soon as it can exist and every further accepted point is an undo step of its own.
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -45,7 +46,7 @@ long gBuilt = 0;
 void Forget() {
     if (gSpline) {
         gSpline->m_flags.selected = 0;
-        gSpline->DrawAllWindows(-2);
+        gSpline->DrawAllWindows(kDrawXorOff);
     }
     gSpline = nullptr;
     gInserted = nullptr;
@@ -120,7 +121,7 @@ void Show(BSplClass* s) {
         gSelect->SelectOne(s, 1, 3, 1);
         if (s->m_flags.IsSubType(255) != 1) s->m_flags.displayBits |= 1;
     }
-    s->DrawAllWindows(2);
+    s->DrawAllWindows(kDrawXor);
 }
 
 void RunSplineOption(short kind) {
@@ -142,7 +143,7 @@ void RunSplineOption(short kind) {
         acc.preview = nullptr;
         if (s && s == gInserted) {
             if (kind == 1) {
-                s->DrawAllWindows(4);
+                s->DrawAllWindows(kDrawEraseOutline);
                 const long n = s->SlopeStart > 0 ? s->SlopeStart : s->NumDefPts - 2;
                 if (acc.count >= 2 && n >= 2 && s->m_pts &&
                     CURVETOOL_Same(acc.GetPts(0), acc.GetPts(acc.count - 1))) {
@@ -151,14 +152,14 @@ void RunSplineOption(short kind) {
                     s->m_pts[n + 1] = s->m_pts[n];
                     s->Regen();
                 }
-                s->DrawAllWindows(1);
+                s->DrawAllWindows(kDrawNormal);
                 gToolLoopRunning = 1;
                 DCM_AddAutoConstraints(s);
                 gToolLoopRunning = 0;
             } else if (kind == 3 || acc.count > 1) {
-                s->DrawAllWindows(0);
+                s->DrawAllWindows(kDrawErase);
                 s->m_flags.displayBits = globals ? globals->m_showPoints : 0;
-                s->DrawAllWindows(1);
+                s->DrawAllWindows(kDrawNormal);
             }
         } else if (s && s != gInserted) {
             delete s;
@@ -230,12 +231,12 @@ short UpdateBSpline(EVT_DAClass* acc, Pt3D pt, short mode) {
     if (mode == 2 && CURVETOOL_Same(pt, acc->GetPts(acc->count - 1))) return 1;
     if (mode == 1 && acc->count == gBuilt) return 1;
     EVT_Snap().InitCursor(1);
-    if (gSpline) gSpline->DrawAllWindows(-2);
+    if (gSpline) gSpline->DrawAllWindows(kDrawXorOff);
     BSplClass* s = Rebuild(acc, 1, mode, mode == 2 ? &pt : nullptr);
     if (!s) return 1;
     acc->preview = s;
     if (gSelect) gSelect->SelectOne(s, 1, 3, 1);
-    s->DrawAllWindows(2);
+    s->DrawAllWindows(kDrawXor);
     QB_LoadXYZ(acc->GetPts(acc->count - 1));
     return 1;
 }
@@ -248,7 +249,7 @@ short UpdatePolySpline(EVT_DAClass* acc, Pt3D pt, short mode) {
     }
     if (mode != 1 || acc->count <= 2 || acc->count == gBuilt) return 1;
     if (Repeated(acc, pt)) return 1;
-    if (gSpline) gSpline->DrawAllWindows(-2);
+    if (gSpline) gSpline->DrawAllWindows(kDrawXorOff);
     BSplClass* s = Rebuild(acc, 3, 0);
     if (!s) return 1;
     acc->preview = s;
@@ -265,7 +266,7 @@ short UpdateBezierSpline(EVT_DAClass* acc, Pt3D pt, short mode) {
     }
     if (mode != 1 || acc->count <= 1 || acc->count == gBuilt) return 1;
     if (Repeated(acc, pt)) return 1;
-    if (gSpline) gSpline->DrawAllWindows(-2);
+    if (gSpline) gSpline->DrawAllWindows(kDrawXorOff);
     BSplClass* s = Rebuild(acc, 4, 1);
     if (!s) return 1;
     acc->preview = s;
@@ -298,18 +299,18 @@ void QBSplineModify(char values[][255], unsigned char const*, unsigned char, sho
     }
     const short kind = KindOf(acc);
     if (gSpline) {
-        gSpline->DrawAllWindows(0);
+        gSpline->DrawAllWindows(kDrawErase);
         if (gPointHit) {
             Build(gSpline, Accepted(acc), kind);
             gBuilt = acc->count;
         } else {
             Rebuild(acc, kind, 0);
         }
-        gSpline->DrawAllWindows(1);
+        gSpline->DrawAllWindows(kDrawNormal);
     } else if (acc->count >= Needed(kind)) {
         if (BSplClass* s = Rebuild(acc, kind, 0)) {
             acc->preview = s;
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
         }
     }
     if (acc->count > 0) QB_LoadXYZ(acc->GetPts(acc->count - 1));
@@ -362,14 +363,14 @@ void QBHelix(char values[][255], unsigned char const*, unsigned char, short live
     if (!e || e->m_flags.type != ENT_ACURVE) return;
     auto* h = static_cast<ACurveClass*>(e);
     CURVETOOL_RecordChange(h, 3250);
-    h->DrawAllWindows(4);
+    h->DrawAllWindows(kDrawEraseOutline);
     h->R1 = gHelixPitch;
     h->R2 = gHelixDiameter;
     h->R3 = gHelixAngle;
     h->R4 = gHelixLength;
     h->S1 = gHelixHand;
     h->Regen();
-    h->DrawAllWindows(1);
+    h->DrawAllWindows(kDrawNormal);
     QBHelixInit();
 }
 
@@ -404,7 +405,7 @@ void SPLUIO_HelixUIO() {
             delete h;
             continue;
         }
-        h->DrawAllWindows(1);
+        h->DrawAllWindows(kDrawNormal);
         thelist->Insert(h);
         CURVETOOL_RecordNew(h, 380);
         gHelixLength = gHelixLength > 0 ? (h->m_pts[1] - h->m_pts[0]).length() : 0;

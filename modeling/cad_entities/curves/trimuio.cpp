@@ -7,6 +7,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -93,7 +94,7 @@ int OptionEdge(short arg) {
 void Insert(EntData* piece) {
     thelist->Insert(piece);
     piece->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    piece->DrawAllWindows(1);
+    piece->DrawAllWindows(kDrawNormal);
 }
 
 } // namespace
@@ -183,13 +184,13 @@ void ExtendArc(CurveClass* c, Pt3D const& pick, Pt3D* breaks, short* n, double* 
     double t = 0;
     c->ProjectPoint(1, p, nullptr, nullptr, &t);
     if (t >= 0 && t <= 1) return;
-    c->DrawAllWindows(0);
+    c->DrawAllWindows(kDrawErase);
     InitTrimUndo();
     c->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     c->Undo(UNDO_PTS, UNDO_FLG_NONE);
     const Pt3D s = c->CalcOnePoint(0), e = c->CalcOnePoint(1);
     c->TrimCurve(p, (p - e).length() < (p - s).length() ? 2 : 1);
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
     breaks[0] = p;
     params[0] = t;
 }
@@ -375,7 +376,7 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
     auto deleteWhole = [&] {
         InitTrimUndo();
         DCMUIO_DeleteDCM(curve, 1);
-        curve->DrawAllWindows(0);
+        curve->DrawAllWindows(kDrawErase);
         curve->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     };
     if (n == 0) {
@@ -416,7 +417,7 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
         if (useCurrentColor && globals) p->Color(globals->m_linePen.GetRGB());
         made.push_back(p);
     }
-    curve->DrawAllWindows(0);
+    curve->DrawAllWindows(kDrawErase);
     InitTrimUndo();
     curve->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     auto picked = [&](EntData* p) {
@@ -455,7 +456,7 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
         }
         for (EntData* p : kept) {
             p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-            p->DrawAllWindows(1);
+            p->DrawAllWindows(kDrawNormal);
             DCMUIO_UpdateTrim(curve, p);
         }
     }
@@ -536,7 +537,7 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
         FreePiece(pieces[0]);
         return;
     }
-    surface->DrawAllWindows(0);
+    surface->DrawAllWindows(kDrawErase);
     if (undo) undo->InitList(CURVETOOL_Text(407).c_str(), 1);
     std::vector<EntData*> keptHit;
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -548,7 +549,7 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
             continue;
         }
         p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        p->DrawAllWindows(1);
+        p->DrawAllWindows(kDrawNormal);
         if (hit[i]) keptHit.push_back(p);
     }
     surface->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
@@ -637,7 +638,7 @@ void LoadDivideField() {
 // Cuts the curve into n pieces of equal length; the end points are marked.
 void DivideOne(CurveClass* c, long n) {
     if (n <= 1) return;
-    c->DrawAllWindows(0);
+    c->DrawAllWindows(kDrawErase);
     c->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     const double length = c->GetCurveLength(0, 1);
     if (!(length >= 1e-4)) return;

@@ -17,6 +17,7 @@
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -191,7 +192,7 @@ inline short DCM_SketchRegen(EntData* entity, short moveAxes) {
             if (auto* c = dynamic_cast<CurveClass*>(m);
                 c && (c->EdgeId() >= 1 || c->EdgeId() == -10))
                 continue;
-            if (m->CheckFlags()) m->DrawAllWindows(5);
+            if (m->CheckFlags()) m->DrawAllWindows(kDrawInvalidate);
             m->Modify(2, t, nullptr);
         }
         if (moveAxes)

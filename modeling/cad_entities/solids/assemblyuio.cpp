@@ -2,6 +2,7 @@
 // one-time moves with Alt held and the offset's quick bar.
 
 #include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
@@ -146,7 +147,7 @@ AssemblyClass* CreateAssembly(SolidClass* moving, SolidClass* fixed, NewConstrai
         a->m_flags.SetDeleted(2);
         return nullptr;
     }
-    moving->DrawAllWindows(0);
+    moving->DrawAllWindows(kDrawErase);
     ENTU_CopyLayerFonts(moving, a);
     if (undo) {
         undo->InitList(c.undoName.c_str(), 0);
@@ -156,7 +157,7 @@ AssemblyClass* CreateAssembly(SolidClass* moving, SolidClass* fixed, NewConstrai
     } else {
         moving->m_flags.membership = 1;
     }
-    a->DrawAllWindows(1);
+    a->DrawAllWindows(kDrawNormal);
     if (c.quickBar) QBAR_Hilite(a);
     return a;
 }
@@ -189,7 +190,7 @@ SolidClass* MovedEntity(SolidClass* a) {
 void MoveMate(Pick const& a, Pick const& b, double offset) {
     if (undo) undo->InitList(SS_Text(3339).c_str(), 0);
     if (SolidClass* e = MovedEntity(a.solid)) {
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         Pt3D pA, nA, pB, nB;
         if (GEI_SolidPtNorm(e, a.id, a.u, a.v, &pA, &nA) &&
             GEI_SolidPtNorm(b.solid, b.id, b.u, b.v, &pB, &nB)) {
@@ -203,7 +204,7 @@ void MoveMate(Pick const& a, Pick const& b, double offset) {
             }
         }
         e->Regen();
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (undo) undo->CloseList();
 }
@@ -212,7 +213,7 @@ void MoveMate(Pick const& a, Pick const& b, double offset) {
 void MoveAlign(Pick const& a, Pick const& b, long kind) {
     if (undo) undo->InitList(SS_Text(3343).c_str(), 0);
     if (SolidClass* e = MovedEntity(a.solid)) {
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         if (kind == 2) {
             Pt3D oA, aA, oB, aB;
             if (GEI_GetFaceType(e, a.id, &oA, &aA, nullptr, nullptr, nullptr) == 2 &&
@@ -244,7 +245,7 @@ void MoveAlign(Pick const& a, Pick const& b, long kind) {
                 Apply(e, ASSEMBLY_Translation(cB - cA));
         }
         e->Regen();
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (undo) undo->CloseList();
 }
@@ -516,14 +517,14 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
     auto* a = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (a && a->m_flags.subtype == 45) {
         if (undo) undo->InitList(SS_Text(3338).c_str(), 1);
-        a->DrawAllWindows(4);
+        a->DrawAllWindows(kDrawEraseOutline);
         a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         // Only a command that holds the solid's data may be taken back.
         const bool recorded = undo && undo->CloseList() != 0;
         const double before = a->data.D1;
         a->data.D1 = gAssemblyOffset;
         if (a->Regen()) {
-            a->DrawAllWindows(1);
+            a->DrawAllWindows(kDrawNormal);
         } else if (recorded) {
             UNDO_UndoCmd(1);
         } else {

@@ -2,6 +2,7 @@
 // undo command per new or changed block.
 
 #include "modeling/cad_entities/solids/blockuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -268,7 +269,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
         block->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         // Only a command that holds the block's data may be taken back.
         const bool recorded = undo && undo->CloseList() != 0;
-        block->DrawAllWindows(5);
+        block->DrawAllWindows(kDrawInvalidate);
         block->data.D1 = v[0];
         block->data.D2 = v[1];
         block->data.D3 = v[2];
@@ -277,7 +278,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
         if (!block->Regen()) {
             if (recorded) UNDO_UndoCmd(1);
         } else {
-            block->DrawAllWindows(5);
+            block->DrawAllWindows(kDrawInvalidate);
             if (prefs && prefs->m_general && prefs->m_general->m_autoRegen) {
                 LINK_SetRegenDue(0, block);
                 const short ok = LINKUIO_RegenAll(0);

@@ -2,6 +2,7 @@
 // input and the undo command of each new or changed solid.
 
 #include "modeling/cad_entities/solids/primitiveuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/istring/istring.h"
@@ -174,7 +175,7 @@ short Commit(SolidClass* s, short undoText) {
         Discard(s);
         return 0;
     }
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     QBAR_Hilite(s);
     if (undo) {
         undo->InitList(Text(undoText).c_str(), 1);
@@ -204,7 +205,7 @@ SolidClass* BeginEdit(unsigned char subtype, std::function<SolidClass*()> const&
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (s && (s->m_flags.deleted || s->m_flags.subtype != subtype)) s = nullptr;
     if (s) {
-        s->DrawAllWindows(4);
+        s->DrawAllWindows(kDrawEraseOutline);
         if (undo) undo->InitList(Text(changeText).c_str(), 1);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     } else {
@@ -224,7 +225,7 @@ SolidClass* BeginEdit(unsigned char subtype, std::function<SolidClass*()> const&
 short EndEdit(SolidClass* s) {
     if (!s) return 0;
     if (s->Regen()) {
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         // Return again edits this solid.
         QBAR_Hilite(s);
         return 1;

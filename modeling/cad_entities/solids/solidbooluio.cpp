@@ -2,6 +2,7 @@
 // feature solid linked below them and regenerated, the operands hidden in one undo command.
 
 #include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -201,7 +202,7 @@ bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
     }
 
     for (EntData* e : ops)
-        e->DrawAllWindows(4);
+        e->DrawAllWindows(kDrawEraseOutline);
     // A group stands for its first solid from here on.
     EntData* lead = ops[0];
     if (IsGroup(lead)) {
@@ -216,7 +217,7 @@ bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
     for (EntData* e : ops)
         Hide(e);
     if (undo) undo->CloseList();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     return true;
 }
 
@@ -272,7 +273,7 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
             for (EntData* tool : tools) {
                 for (EntData* m : Members(tool))
                     RemoveDecals(AsSolid(m));
-                tool->DrawAllWindows(4);
+                tool->DrawAllWindows(kDrawEraseOutline);
                 Hide(tool);
             }
             toolsUsed = true;
@@ -281,16 +282,16 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
         results.Add(s);
     }
     if (results.Qty() > 0) {
-        target->DrawAllWindows(4);
+        target->DrawAllWindows(kDrawEraseOutline);
         Hide(target);
         for (long i = 0; i < results.Qty(); ++i)
-            static_cast<SolidClass*>(results.Data(i))->DrawAllWindows(1);
+            static_cast<SolidClass*>(results.Data(i))->DrawAllWindows(kDrawNormal);
         if (IsGroup(target)) {
             if (GroupClass* group = GROUP_LinkFromList(&results)) {
                 RENU_CopyRenderProps(target, group, 0);
                 if (thelist && thelist->Insert(group)) {
                     group->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-                    group->DrawAllWindows(1);
+                    group->DrawAllWindows(kDrawNormal);
                 } else {
                     LINK_RemoveLinks(group, 0, 0);
                     delete group;
@@ -344,7 +345,7 @@ void SolidIntersectUIO() {
         return DeselectAll();
     }
     for (EntData* e : ops)
-        e->DrawAllWindows(4);
+        e->DrawAllWindows(kDrawEraseOutline);
     SOLIDU_PushDownLinksFonts(ops[0], s);
     if (related) RENU_CopyRenderProps(ops[0], s, 0);
     for (size_t i = related ? 0 : 1; i < ops.size(); ++i)
@@ -353,7 +354,7 @@ void SolidIntersectUIO() {
         Hide(e);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (undo) undo->CloseList();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     DeselectAll();
 }
 

@@ -2,6 +2,7 @@
 // each pick a new chamfer below the picked solid, and the quick-bar callbacks that change them.
 
 #include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_blends_advanced.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -359,7 +360,7 @@ short BlendFlipOptionCallback(short key) {
         c.data.D7 = std::fabs(c.data.D7) < 1e-4 ? 1.0 : 0.0;
     });
     if (!ok) return 0;
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     QBAR_Hilite(s);
     return 1;
 }

@@ -1,6 +1,7 @@
 // The extrude, add-on and cut-out tools and their quick-bar handlers.
 
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -170,7 +171,7 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         }
         return;
     }
-    solid->DrawAllWindows(4);
+    solid->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* recorded = nullptr;
     if (undo) {
         UndoCmd* before = undo->TopUndoCmd();
@@ -189,13 +190,13 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
     if (ok) {
         // An inner step of a history: what follows it must follow too.
         if (solid->m_flags.membership) ok = LINKUIO_RegenAll(0) ? 1 : 0;
-        solid->DrawAllWindows(5);
+        solid->DrawAllWindows(kDrawInvalidate);
         QBLoadExtrudeVec(gDistance * unit.x, gDistance * unit.y, gDistance * unit.z, draft);
     }
     // Only the command just recorded is taken back.
     if (!ok && recorded && undo->TopUndoCmd() == recorded) {
         UNDO_UndoCmd(1);
-        solid->DrawAllWindows(1);
+        solid->DrawAllWindows(kDrawNormal);
     }
 }
 
@@ -278,7 +279,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
         s->m_flags.SetSubType(tool.subtype);
         LINK_AddPCLink(target, s, tool.link, 0, LINK_CLASS_FEATURE);
         LINK_AddPCLink(profile, s, tool.link, 0, LINK_CLASS_NORMAL);
-        target->DrawAllWindows(0);
+        target->DrawAllWindows(kDrawErase);
         const Pt3D unit = Unit(vector);
         s->data.D1 = vector.length();
         s->data.D2 = *tool.draft;
@@ -288,7 +289,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
         if (tool.addOn) s->data.RefId1 = termFace;
         s->data.S1 = 4;
         if (!thelist || !thelist->Insert(s)) {
-            target->DrawAllWindows(1);
+            target->DrawAllWindows(kDrawNormal);
             LINK_RemoveLinks(s, 0, 0);
             delete s;
             CleanUpProfile(profile);
@@ -305,14 +306,14 @@ void FeatureLoop(AddOnOrCut const& tool) {
             if (undo) undo->CloseList();
             // The faces the feature made are drawn selected.
             s->SetSelectFaces();
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
             gDistance = s->data.D1;
             *tool.draft = s->data.D2;
             QBLoadExtrudeVec(s->data.D1 * unit.x, s->data.D1 * unit.y, s->data.D1 * unit.z,
                              s->data.D2);
             last = s;
         } else {
-            target->DrawAllWindows(1);
+            target->DrawAllWindows(kDrawNormal);
             Abandon(s, profile);
             last = nullptr;
         }
@@ -383,7 +384,7 @@ void AutoExtrudeFromSelects(double draftAngle) {
     if (undo) undo->InitList(Text(1031).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsGenerated(profile)) profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     if (undo) undo->CloseList();
     QBLoadExtrudeVec(vector.x, vector.y, vector.z, draftAngle);
     QBAR_Hilite(s);
@@ -476,10 +477,10 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
     if (undo) undo->InitList(Text(1031).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsSketch(profile))
-        profile->DrawAllWindows(0);
+        profile->DrawAllWindows(kDrawErase);
     else if (IsGenerated(profile))
         profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     if (undo) undo->CloseList();
     QBLoadExtrudeVec(direction.x, direction.y, direction.z, gExtrudeDraftAngle);
     // The picked curves would otherwise be taken again as the next pass's selection.

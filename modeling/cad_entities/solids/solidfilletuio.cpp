@@ -2,6 +2,7 @@
 // each pick a new blend solid below the picked one, and the quick-bar callbacks that change them.
 
 #include "modeling/cad_entities/solids/solidfilletuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_blends.h"
 #include "modeling/acis/gei_blends_advanced.h"
@@ -254,7 +255,7 @@ short SOLIDUIO_Pick(unsigned pickFlags, short wanted, short maxCount, bool shift
 
 short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish const& how) {
     if (!s || !parent || !thelist) return 0;
-    parent->DrawAllWindows(0);
+    parent->DrawAllWindows(kDrawErase);
     if (how.copyFont) SOLIDU_CopyFont(parent, s);
     thelist->Insert(s);
     if (how.hideWhileRegen) s->m_flags.membership = 1;
@@ -270,12 +271,12 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
             QBAR_Hilite(s);
             s->SetSelectFaces();
         }
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         return 1;
     }
     LINK_RemoveLinks(s, 0, 0);
     s->m_flags.SetDeleted(2);
-    parent->DrawAllWindows(1);
+    parent->DrawAllWindows(kDrawNormal);
     SOLIDUIO_DeselectAll();
     return 0;
 }
@@ -564,7 +565,7 @@ short MakeEdgeFillet(short) {
     auto abandon = [&] {
         LINK_RemoveLinks(s, 0, 0);
         delete s;
-        parent->DrawAllWindows(1);
+        parent->DrawAllWindows(kDrawNormal);
         return short(0);
     };
     if (gFilletType == 259) {
@@ -662,10 +663,10 @@ short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
     if (solid->m_numSelectPIds > 0 && solid->m_selectPIds) {
         const short kind = solid->m_selectPIds[0].kind;
         solid->m_selectPIds[0].kind = 0;
-        solid->DrawAllWindows(4);
+        solid->DrawAllWindows(kDrawEraseOutline);
         solid->m_selectPIds[0].kind = kind;
     } else {
-        solid->DrawAllWindows(4);
+        solid->DrawAllWindows(kDrawEraseOutline);
     }
     UndoCmd* recorded = nullptr;
     if (undo) {
@@ -678,7 +679,7 @@ short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
     if (apply) apply(*solid);
     short ok = solid->Regen() > 0 && solid->data.Body && solid->data.Status != 3 ? 1 : 0;
     if (ok && solid->m_flags.membership != 0) ok = LINKUIO_RegenAll(0) ? 1 : 0;
-    solid->DrawAllWindows(5);
+    solid->DrawAllWindows(kDrawInvalidate);
     // Only the command just recorded is taken back.
     if (!ok && recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
     return ok;

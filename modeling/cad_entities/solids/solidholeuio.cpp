@@ -3,6 +3,7 @@
 // in its history in one undo command, and the quick bar changes the feature shown.
 
 #include "modeling/cad_entities/solids/solidholeuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -150,14 +151,14 @@ struct Feature {
 void Remove(Feature& r) {
     LINK_RemoveLinks(r.feature, 0, 0);
     r.feature->m_flags.SetDeleted(2);
-    r.feature->DrawAllWindows(0);
+    r.feature->DrawAllWindows(kDrawErase);
     for (EntData* p : r.madePoints) {
-        p->DrawAllWindows(0);
+        p->DrawAllWindows(kDrawErase);
         LINK_RemoveLinks(p, 0, 0);
         p->m_flags.SetDeleted(2);
     }
     r.madePoints.clear();
-    r.solid->DrawAllWindows(1);
+    r.solid->DrawAllWindows(kDrawNormal);
 }
 
 // The feature in the drawing becomes one undo command: the solid hidden, the feature and its
@@ -224,11 +225,11 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
     if (!k.boss) static_cast<HoleClass*>(r.feature)->SetThruType(thru);
     StoreSizes(r.feature, k, u, v);
     r.feature->AssignPts(r.positions.data(), static_cast<long>(r.positions.size()));
-    r.solid->DrawAllWindows(0);
+    r.solid->DrawAllWindows(kDrawErase);
     if (!r.inDrawing) {
         if (!thelist->Insert(r.feature)) {
             r.positions.pop_back();
-            r.solid->DrawAllWindows(1);
+            r.solid->DrawAllWindows(kDrawNormal);
             return Step::kFailed;
         }
         r.inDrawing = true;
@@ -240,7 +241,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
     if (made) r.madePoints.push_back(made);
     if (r.feature->Regen() > 0 && r.feature->data.Body) {
         ENTU_CopyLayerFonts(r.solid, r.feature);
-        r.feature->DrawAllWindows(1);
+        r.feature->DrawAllWindows(kDrawNormal);
         if (k.subtype == 212) {
             LoadHoleStatusLine(r.feature);
         }
@@ -539,10 +540,10 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
         s->data.D6 = u;
         s->data.D7 = w;
         if (point) {
-            point->DrawAllWindows(0);
+            point->DrawAllWindows(kDrawErase);
             point->m_pts[0] = closest;
             point->Regen();
-            point->DrawAllWindows(1);
+            point->DrawAllWindows(kDrawNormal);
         }
     });
 }

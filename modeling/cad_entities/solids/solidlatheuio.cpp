@@ -2,6 +2,7 @@
 // by the remembered angle and draft, and its quick bar of the two angles.
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
@@ -101,7 +102,7 @@ void SolidLatheUIO() {
             // A text or a sketch is the user's own entity, not made for the lathe.
             if (profile->m_flags.type == ENT_ASURF) proftool::RecordAdded(profile);
             proftool::RecordAdded(s);
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
             gLathe = s->data.D1;
             gLatheDraftAngle = s->data.D2;
             LoadLatheBar(gLathe, gLatheDraftAngle);

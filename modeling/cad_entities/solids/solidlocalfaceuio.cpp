@@ -3,6 +3,7 @@
 // quick bar changes the last draft, offset or parting line in an undo command of its own.
 
 #include "modeling/cad_entities/solids/solidlocalfaceuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edge_queries.h"
@@ -120,20 +121,20 @@ void Record(SolidClass* source, SolidClass* s, short undoName) {
 // The common ending: the source erased, the result inserted and regenerated; kept in one undo
 // command and drawn (or shown in the quick bar), or dropped with the source drawn again.
 bool Finish(SolidClass* source, SolidClass* s, short undoName, bool quickBar) {
-    source->DrawAllWindows(4);
+    source->DrawAllWindows(kDrawEraseOutline);
     if (!thelist || !thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
         delete s;
-        source->DrawAllWindows(1);
+        source->DrawAllWindows(kDrawNormal);
         return false;
     }
     if (!Regenerated(s)) {
         Drop(s);
-        source->DrawAllWindows(1);
+        source->DrawAllWindows(kDrawNormal);
         return false;
     }
     Record(source, s, undoName);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     if (quickBar) QBAR_Hilite(s);
     return true;
 }
@@ -147,7 +148,7 @@ void LoadQuickBar(Field const* fields, int count, QBAR_Callback callback) {
 template <typename Write> void ChangeResult(unsigned char subtype, short undoName, Write write) {
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s || s->m_flags.deleted || s->m_flags.subtype != subtype) return;
-    s->DrawAllWindows(4);
+    s->DrawAllWindows(kDrawEraseOutline);
     bool recorded = false;
     if (undo && undo->InitList(Text(undoName).c_str(), 1)) {
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -155,10 +156,10 @@ template <typename Write> void ChangeResult(unsigned char subtype, short undoNam
     }
     write(s);
     if (Regenerated(s)) {
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     } else {
         if (recorded) UNDO_UndoCmd(1);
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     }
 }
 
@@ -322,9 +323,9 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
             LINK_RemoveLinks(s, 0, 0);
             primuio::Discard(s);
         } else {
-            source->DrawAllWindows(4);
+            source->DrawAllWindows(kDrawEraseOutline);
             Record(source, s, t.undoName);
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
         }
         DeselectAll();
         // A changed prompt-bar choice goes on with the tool.

@@ -3,6 +3,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveutil.h"
@@ -121,7 +122,7 @@ void SolidPipeUIO() {
             if (!opened) proftool::Open(1017, 1);
             opened = true;
             proftool::RecordAdded(pipe);
-            pipe->DrawAllWindows(1);
+            pipe->DrawAllWindows(kDrawNormal);
             made = pipe;
         }
         if (opened) {

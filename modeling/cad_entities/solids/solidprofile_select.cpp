@@ -2,6 +2,7 @@
 // services the tools share around it.
 
 #include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/prof_builder.h"
@@ -238,7 +239,7 @@ short AskShowCurveGaps(kvoList* curves) {
         m->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         m->Color(RGB8{255, 0, 0});
         if (gSelect) gSelect->SelectOne(m, 0, 1, 0);
-        m->DrawAllWindows(1);
+        m->DrawAllWindows(kDrawNormal);
     }
     if (undo) undo->CloseList();
     return 0;

@@ -2,6 +2,7 @@
 // takes the solid's place in its history in one undo command.
 
 #include "modeling/cad_entities/solids/solidshelluio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
@@ -75,7 +76,7 @@ void MakeCore(SolidClass* solid, SolidClass* shell) {
     if (core->Regen() > 0 && core->data.Body) {
         SOLIDU_CopyFont(solid, core);
         core->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        core->DrawAllWindows(1);
+        core->DrawAllWindows(kDrawNormal);
     } else {
         Forget(core);
     }
@@ -92,10 +93,10 @@ SolidClass* MakeShell(SolidClass* solid) {
         SelectInfoStruct const& r = gSelect->records[i];
         if (r.pickCount > 0 && r.pickIds) shell->SetFaceProperties(r.pickIds[0], 0.0, 0);
     }
-    solid->DrawAllWindows(0);
+    solid->DrawAllWindows(kDrawErase);
     if (!thelist->Insert(shell)) {
         delete shell;
-        solid->DrawAllWindows(1);
+        solid->DrawAllWindows(kDrawNormal);
         return nullptr;
     }
     LINK_AddPCLink(solid, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE);
@@ -103,7 +104,7 @@ SolidClass* MakeShell(SolidClass* solid) {
     shell->m_flags.membership = 1;
     if (shell->Regen() <= 0 || !shell->data.Body) {
         Forget(shell);
-        solid->DrawAllWindows(1);
+        solid->DrawAllWindows(kDrawNormal);
         return nullptr;
     }
     shell->m_flags.membership = 0;
@@ -116,7 +117,7 @@ SolidClass* MakeShell(SolidClass* solid) {
         solid->m_flags.membership = 1;
     if (gKeepCore) MakeCore(solid, shell);
     if (undo) undo->CloseList();
-    shell->DrawAllWindows(1);
+    shell->DrawAllWindows(kDrawNormal);
     return shell;
 }
 
@@ -171,7 +172,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     if (mode != 0) return;
     auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != 230) return;
-    shell->DrawAllWindows(4);
+    shell->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* recorded = nullptr;
     if (undo) {
         UndoCmd* before = undo->TopUndoCmd();
@@ -182,10 +183,10 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     }
     shell->data.D1 = gShell;
     if (shell->Regen() > 0 && shell->data.Body) {
-        shell->DrawAllWindows(1);
+        shell->DrawAllWindows(kDrawNormal);
         return;
     }
     // Only the command just recorded is taken back, never an earlier one.
     if (recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
-    shell->DrawAllWindows(1);
+    shell->DrawAllWindows(kDrawNormal);
 }

@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_split.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -117,7 +118,7 @@ short SplitSolidWithSurface(SolidClass* solid, ASurfClass* surface, SurfClass* p
         DropBodies(pieces);
         return 0;
     }
-    solid->DrawAllWindows(0);
+    solid->DrawAllWindows(kDrawErase);
     solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
     if (!undo) solid->m_flags.membership = 1;
     split->m_flags.SetSubType(kSubSplit);
@@ -146,7 +147,7 @@ short SplitSolidWithSurface(SolidClass* solid, ASurfClass* surface, SurfClass* p
     split->m_flags.regenDue = 0;
     for (SolidClass* piece : made) {
         RegenSplitResult(piece);
-        piece->DrawAllWindows(1);
+        piece->DrawAllWindows(kDrawNormal);
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "modeling/acis/gei_stitch.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -68,7 +69,7 @@ void ShowOpenEdges(SolidClass* s) {
         c->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         c->Color(255, 0, 0);
         if (gSelect) gSelect->SelectOne(c, 0, 1, 1);
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
     }
     if (undo) undo->CloseList();
 }
@@ -122,11 +123,11 @@ void StitchPass() {
         if (undo) undo->CloseList();
         short resolution = 1;
         for (EntData* e : inputs) {
-            e->DrawAllWindows(4);
+            e->DrawAllWindows(kDrawEraseOutline);
             resolution = std::max(resolution, e->GetResolution());
         }
         s->SetResolution(static_cast<unsigned char>(resolution));
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         gSelect->DeSelect(1);
         return;
     }

@@ -4,6 +4,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -110,7 +111,7 @@ SolidClass* MakeSweep(Pass const& p) {
     if (p.profile->m_flags.type == ENT_ASURF) proftool::RecordAdded(p.profile);
     proftool::RecordAdded(s);
     proftool::Close();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     return s;
 }
 

@@ -3,6 +3,7 @@
 // shares with the thin extrusion.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
@@ -85,12 +86,12 @@ void SOLIDThickenUIO() {
             proftool::Open(1055, solidSource ? 0 : 1);
             if (solidSource) {
                 SOLIDU_PushDownLinksFonts(solidSource, thick);
-                source->DrawAllWindows(0);
+                source->DrawAllWindows(kDrawErase);
                 solidSource->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
             }
             proftool::RecordAdded(thick);
             proftool::Close();
-            thick->DrawAllWindows(1);
+            thick->DrawAllWindows(kDrawNormal);
             QBAR_Hilite(thick);
         } else {
             SYS_AlertDialog(3, SS_Text(5179).c_str(), SS_Text(5180).c_str());

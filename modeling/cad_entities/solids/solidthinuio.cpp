@@ -4,6 +4,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
@@ -51,7 +52,7 @@ SolidClass* Commit(SolidClass* thin) {
     if (!proftool::RegenNew(thin)) return nullptr;
     proftool::Open(1060, 1);
     proftool::RecordAdded(thin);
-    thin->DrawAllWindows(1);
+    thin->DrawAllWindows(kDrawNormal);
     proftool::Close();
     return thin;
 }

@@ -2,6 +2,7 @@
 // side its arrows show; Alt flips the side before the pick and a finished trim after it.
 
 #include "modeling/cad_entities/solids/solidtrimuio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -49,9 +50,9 @@ void GroupChain(EntData* group, kvoList* chained) {
 void SetArrows(EntData* e, Pt3D const* direction) {
     auto* c = dynamic_cast<CurveClass*>(e);
     if (!c) return;
-    if (c->QryTrimArrowsOn()) c->DrawAllWindows(0);
+    if (c->QryTrimArrowsOn()) c->DrawAllWindows(kDrawErase);
     c->SetTrimArrowsOn(direction ? 1 : 0, direction);
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
 }
 
 // Takes the trim arrows off the cutter; a modeler surface gets its direction display back as
@@ -70,7 +71,7 @@ void RemoveTrimArrows(EntData* cutter, bool surfaceShowedDirection) {
             cutter->m_flags.displayBits |= ENT_SHOW_DIRECTION;
         else
             cutter->m_flags.displayBits &= static_cast<unsigned char>(~ENT_SHOW_DIRECTION);
-        cutter->DrawAllWindows(1);
+        cutter->DrawAllWindows(kDrawNormal);
     } else if (cutter->m_flags.type != ENT_SURF && cutter->m_flags.type != ENT_SOLID) {
         MSGLOG_AddErrorMsg(
             "Cannot remove trim arrows 'static void _RemoveTrimArrows(EntData *cuttingObject)'",
@@ -112,12 +113,12 @@ void MakeTrim(SolidClass* solid, EntData* cutter, Pt3D const& at) {
     }
     if (undo) undo->InitList(Text(4601).c_str(), 1);
     SOLIDU_PushDownLinksFonts(solid, t);
-    solid->DrawAllWindows(0);
+    solid->DrawAllWindows(kDrawErase);
     solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
     if (!undo) solid->m_flags.membership = 1;
     t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (undo) undo->CloseList();
-    t->DrawAllWindows(1);
+    t->DrawAllWindows(kDrawNormal);
     // The bar edits the new trim, selected, so that Alt flips it.
     if (gSelect) gSelect->SelectOne(t, 1, 1, 1);
     QBAR_Hilite(t);
@@ -214,7 +215,7 @@ void DrawTrimDirection(EntData* cutter, Pt3D direction) {
     } else if (cutter->m_flags.type == ENT_ASURF) {
         // The side is the trim's own flip: the surface itself is never reversed.
         cutter->m_flags.displayBits |= ENT_SHOW_DIRECTION;
-        cutter->DrawAllWindows(1);
+        cutter->DrawAllWindows(kDrawNormal);
     }
 }
 
@@ -231,7 +232,7 @@ short TrimFlipOptionCallback(short key) {
     }
     auto* trim = dynamic_cast<SolidClass*>(e);
     if (!trim || trim->m_flags.subtype != kSubTrim) return 1;
-    trim->DrawAllWindows(4);
+    trim->DrawAllWindows(kDrawEraseOutline);
     bool recorded = false;
     if (undo) undo->InitList(Text(4606).c_str(), 1);
     trim->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -239,7 +240,7 @@ short TrimFlipOptionCallback(short key) {
     trim->data.S1 = previous ? 0 : 1;
     if (undo) recorded = undo->CloseList() != 0;
     if (trim->Regen()) {
-        trim->DrawAllWindows(1);
+        trim->DrawAllWindows(kDrawNormal);
         QBAR_Hilite(trim);
     } else if (recorded) {
         UNDO_UndoCmd(1);

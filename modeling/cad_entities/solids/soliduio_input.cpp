@@ -1,6 +1,7 @@
 // The solid tools' shared input: the three-point box drawn with the exclusive-or pen while it is
 // dragged, points cast onto a solid, the termination face pick and the feature position point.
 #include "modeling/cad_entities/solids/soliduio_input.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_projectpt.h"
@@ -422,7 +423,7 @@ void AddPointCenterLink(SolidClass* feature, EntData** created, long index) {
             delete p;
             return;
         }
-        p->DrawAllWindows(1);
+        p->DrawAllWindows(kDrawNormal);
         found = p;
         if (created) *created = p;
     }

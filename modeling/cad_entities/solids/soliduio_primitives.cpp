@@ -2,6 +2,7 @@
 // passes that make a solid per click (or per box), and quick-bar handlers that change the last
 // clicked solid or make a new one, each change one undo command taken back when it fails.
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/store/tooloptions.h"
@@ -136,7 +137,7 @@ SolidClass* Apply(short changeName, short createName, std::function<SolidClass*(
     UndoCmd* recorded = undo && undo->TopUndoCmd() != before ? undo->TopUndoCmd() : nullptr;
     write(s);
     if (Regenerated(s)) {
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         return s;
     }
     if (recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
@@ -156,7 +157,7 @@ bool Place(SolidClass* s, short undoName, void (*reload)(SolidClass*)) {
         return false;
     }
     thelist->Insert(s);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     if (reload) reload(s);
     QBAR_Hilite(s);
     RecordNew(s, undoName);
@@ -558,7 +559,7 @@ void SLABUIO_uio() {
                 delete slab;
             } else {
                 thelist->Insert(slab);
-                slab->DrawAllWindows(1);
+                slab->DrawAllWindows(kDrawNormal);
                 RecordNew(slab, 1138);
                 QBAR_Hilite(slab);
             }
@@ -780,7 +781,7 @@ void slabuio_QBCreate(char fields[][255], const unsigned char*, unsigned char, s
     if (live) return;
     auto* slab = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!slab) return;
-    slab->DrawAllWindows(4);
+    slab->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* before = undo ? undo->TopUndoCmd() : nullptr;
     if (undo) {
         undo->InitList(Text(1137).c_str(), 1);
@@ -791,7 +792,7 @@ void slabuio_QBCreate(char fields[][255], const unsigned char*, unsigned char, s
     slab->data.D1 = slabuio::gHeight;
     slab->data.D2 = slabuio::gDraftAngle;
     if (Regenerated(slab))
-        slab->DrawAllWindows(1);
+        slab->DrawAllWindows(kDrawNormal);
     else if (recorded && undo->TopUndoCmd() == recorded)
         UNDO_UndoCmd(1);
     SlabFields(slab->data.D1, slab->data.D2);

@@ -1,13 +1,14 @@
 // The quick bar of a selected solid and the one way solid callbacks change a solid.
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidchamferuio.h"
+#include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -86,7 +87,7 @@ void SOLIDUIO_Quickbar(EntData* ent) {
 short SOLIDUIO_ChangeSolid(SolidClass* solid, short undoName, void (*write)(SolidClass*, void*),
                            void* data) {
     if (!solid || !write) return 0;
-    solid->DrawAllWindows(4);
+    solid->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* recorded = nullptr;
     if (undo) {
         UndoCmd* before = undo->TopUndoCmd();
@@ -101,6 +102,6 @@ short SOLIDUIO_ChangeSolid(SolidClass* solid, short undoName, void (*write)(Soli
     if (ok && solid->m_flags.membership != 0) LINKUIO_RegenAll(0);
     // Only the command just recorded is taken back, never an earlier one when nothing was.
     if (!ok && recorded && undo->TopUndoCmd() == recorded) UNDO_UndoCmd(1);
-    solid->DrawAllWindows(1);
+    solid->DrawAllWindows(kDrawNormal);
     return ok;
 }

@@ -2,6 +2,7 @@
 // the measuring tool's point moves.
 
 #include "modeling/cad_entities/solids/solidutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_draw.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -112,9 +113,9 @@ short SOLIDU_ChangePt(SolidClass* s, short mode, long index, Pt3D p) {
     } else {
         s->m_pts[index] = s->m_pts[index] + p;
     }
-    target->DrawAllWindows(0);
+    target->DrawAllWindows(kDrawErase);
     target->Regen();
-    target->DrawAllWindows(1);
+    target->DrawAllWindows(kDrawNormal);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // sphere's own arc), surfaces linked to them so that they follow when a curve changes, gathered
 // under a group, all in one undo command; the quick bar rebuilds the last one made.
 #include "modeling/cad_entities/surfaces/surfprim_uio.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/globals/globals.h"
@@ -127,7 +128,7 @@ public:
         }
         for (ASurfClass* s : m_surfaces) {
             thelist->Insert(s);
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
             s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         }
         if (!groupName) return nullptr;
@@ -214,7 +215,7 @@ template <class Build> void Rebuild(Build build) {
     EntData* edited = QBAR_ModifyEnt(1);
     bool undone = false;
     if (edited && edited == gLast.result && gLast.cmd && undo && undo->TopUndoCmd() == gLast.cmd) {
-        edited->DrawAllWindows(4);
+        edited->DrawAllWindows(kDrawEraseOutline);
         // Kept for redo, so that a failed rebuild can put it back.
         UNDO_UndoCmd(0);
         undone = true;
@@ -423,7 +424,7 @@ short twoPtSphere(Pt3D const& centre, Pt3D const& onSphere) {
     p.Commit(nullptr, 0);
     thelist->Insert(s);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     s->SetName(SS_Text(3714).c_str());
     ShowInBar(&SphereFields, centre, onSphere);
     End(s);

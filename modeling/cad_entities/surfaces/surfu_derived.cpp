@@ -2,6 +2,7 @@
 // surface-grid import.
 
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_booleans.h"
@@ -548,7 +549,7 @@ short SURFU_RegenTrimSurf(ASurfClass* node) {
             used[size_t(index)] = true;
             continue;
         }
-        piece->DrawAllWindows(0);
+        piece->DrawAllWindows(kDrawErase);
         piece->m_flags.deleted = 2;
         LINK_SetChildDeletePending(piece, 0, 1);
         LINK_RemoveLinks(piece, 0, 0);
@@ -648,7 +649,7 @@ void SURFU_SliceMesh(Pt3D point, Pt3D normal, EntData* entity, kvoList* out) {
     if (count > 1 && pts) {
         auto* line = new LineClass(pts, count);
         line->m_flags.SetSubType(ENT_SUB_LINE_SEGMENTS);
-        line->DrawAllWindows(1);
+        line->DrawAllWindows(kDrawNormal);
         out->Add(line);
     }
     std::free(pts);

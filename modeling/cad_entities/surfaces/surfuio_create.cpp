@@ -2,6 +2,7 @@
 // edge curve), makes a surface of its construction kind linked to them in the order its
 // regeneration reads, and keeps it only when it regenerates, in one undo command.
 #include "modeling/cad_entities/surfaces/surfuio_create.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
@@ -119,7 +120,7 @@ EntData* PickedOrSurface(SelectInfoStruct const& r) {
 void Keep(ASurfClass* s, unsigned label, std::vector<EntData*> const& parents) {
     thelist->Insert(s);
     if (undo) undo->InitList(Text(label).c_str(), 1);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     for (EntData* p : parents)
         if (MadeHere(p) && !thelist->Find(p)) {
@@ -444,7 +445,7 @@ void BranchedSurfaceUIO() {
             if (s->Regen()) {
                 thelist->Insert(s);
                 if (undo) undo->InitList(Text(4812).c_str(), 1);
-                s->DrawAllWindows(1);
+                s->DrawAllWindows(kDrawNormal);
                 s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                 for (kvoList& g : groups)
                     AddExplodedEdges(&g);
@@ -581,11 +582,11 @@ void surfrev_QBCreate(char fields[][255], unsigned char const*, unsigned char, s
     if (undo) undo->InitList(Text(1429).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
-        s->DrawAllWindows(4);
+        s->DrawAllWindows(kDrawEraseOutline);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         s->m_constructDoubles[0] = gSORDegree;
         if (!s->Regen()) failed = true;
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     }
     // A failed rebuild takes the whole edit back, so the surfaces keep the angle they had.
     const bool recorded = undo && undo->CloseList() != 0;

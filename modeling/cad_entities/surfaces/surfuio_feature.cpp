@@ -1,6 +1,7 @@
 // The surface feature tools: each pass makes a surface of its kind from picked surfaces, solid
 // faces or edges, keeps it only when it regenerates, and the quick bar edits the surface made.
 #include "modeling/cad_entities/surfaces/surfuio_feature.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_derived_curves.h"
 #include "modeling/base/globals/globals.h"
@@ -55,13 +56,13 @@ template <class Write> void EditMade(unsigned label, short flag, Write write) {
     if (flag) return;
     ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1));
     if (!s || !Live(s)) return;
-    s->DrawAllWindows(4);
+    s->DrawAllWindows(kDrawEraseOutline);
     if (undo) undo->InitList(Text(label).c_str(), 1);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const bool recorded = undo && undo->CloseList() != 0;
     write(s);
     if (s->Regen())
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     else if (recorded)
         UNDO_UndoCmd(1);
 }
@@ -115,7 +116,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
             if (!opened && undo) undo->InitList(Text(1445).c_str(), 1);
             opened = true;
             s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-            s->DrawAllWindows(1);
+            s->DrawAllWindows(kDrawNormal);
         }
     }
     if (opened && undo) undo->CloseList();
@@ -174,11 +175,11 @@ void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char
     if (undo) undo->InitList(Text(1433).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
-        s->DrawAllWindows(4);
+        s->DrawAllWindows(kDrawEraseOutline);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         s->m_constructDoubles[0] = gOffsetRadius;
         if (!s->Regen()) failed = true;
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     }
     // A failed rebuild takes the whole edit back: the offsets keep their distance.
     const bool recorded = undo && undo->CloseList() != 0;
@@ -384,11 +385,11 @@ ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], 
         if (undo) undo->InitList(Text(1439).c_str(), 1);
         for (long i = 0; i < pieces.Qty(); ++i) {
             auto* e = static_cast<EntData*>(pieces.Data(i));
-            e->DrawAllWindows(1);
+            e->DrawAllWindows(kDrawNormal);
             e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         }
         for (EntData* parent : {first, second}) {
-            parent->DrawAllWindows(0);
+            parent->DrawAllWindows(kDrawErase);
             parent->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
         }
         if (undo) undo->CloseList();

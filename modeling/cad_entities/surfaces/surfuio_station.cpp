@@ -1,6 +1,7 @@
 // The plane-station tools: each station is an own-data surface of kind 10 through a point with a
 // normal, recorded in an undo command of its own; a degenerate normal is refused with a message.
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -70,7 +71,7 @@ SurfClass* SURFUIO_MakePlane(Pt3D const& base, Pt3D normal) {
     SurfClass* s = NewPlane(base, normal);
     thelist->Insert(s);
     s->Regen();
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     return s;
 }
 
@@ -136,7 +137,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
     auto* s = dynamic_cast<SurfClass*>(QBAR_ModifyEnt(1));
     if (s && (!s->IsPlane() || !Live(s))) s = nullptr;
     if (s) {
-        s->DrawAllWindows(4);
+        s->DrawAllWindows(kDrawEraseOutline);
         if (undo) undo->InitList(Text(1435).c_str(), 1);
         s->Undo(UNDO_PTS, UNDO_FLG_NONE);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -152,7 +153,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
     s->AssignPts(&p, 1);
     s->SetCtrlPts(1.0);
     if (s->Regen()) {
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
         QBAR_Hilite(s);
     } else if (recorded) {
         UNDO_UndoCmd(1);

@@ -1,6 +1,7 @@
 // The sweep and tube tools: each pass links its profiles and paths to a new surface in the order
 // its regeneration reads them, and keeps the surface only when it regenerates.
 #include "modeling/cad_entities/surfaces/surfuio_sweep.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/globals/globals.h"
@@ -154,7 +155,7 @@ void Swept2PtsUIO() {
             }
             if (!profiles.empty() && s->Regen()) {
                 thelist->Insert(s);
-                s->DrawAllWindows(1);
+                s->DrawAllWindows(kDrawNormal);
                 s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                 selSurfaces.Add(s);
                 QBLoadSweep(v.x, v.y, v.z);
@@ -192,12 +193,12 @@ void QBSweep2Pts(char fields[][255], unsigned char const*, unsigned char edited,
     if (undo) undo->InitList(Text(1432).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
-        s->DrawAllWindows(4);
+        s->DrawAllWindows(kDrawEraseOutline);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         s->m_constructDoubles[0] = gDistance;
         s->m_xAxis = dir;
         if (!s->Regen()) failed = true;
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     }
     Pt3D shown = dir;
     shown.scale(gDistance);
@@ -338,7 +339,7 @@ void SweepPathUIO() {
                     }
                     if (s->Regen()) {
                         thelist->Insert(s);
-                        s->DrawAllWindows(1);
+                        s->DrawAllWindows(kDrawNormal);
                         if (undo) undo->InitList(Text(1444).c_str(), 1);
                         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                         // The marker is made with the surface and goes with it on undo.
@@ -477,13 +478,13 @@ void surftube_QBCreate(char fields[][255], unsigned char const*, unsigned char, 
     if (flag) return;
     ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1));
     if (!s || !Live(s)) return;
-    s->DrawAllWindows(4);
+    s->DrawAllWindows(kDrawEraseOutline);
     if (undo) undo->InitList(Text(1434).c_str(), 1);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const bool recorded = undo && undo->CloseList() != 0;
     s->m_constructDoubles[0] = gTubeRadius;
     if (s->Regen())
-        s->DrawAllWindows(1);
+        s->DrawAllWindows(kDrawNormal);
     else if (recorded)
         UNDO_UndoCmd(1);
 }

@@ -2,6 +2,7 @@
 // (surfaces of the operation's kind, neither drawn nor picked) or are surfaces of their own
 // kind; inputs that a result replaces are hidden undoably. Each pass is one undo command.
 #include "modeling/cad_entities/surfaces/surfuio_utils.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_curve_constructions.h"
@@ -76,7 +77,7 @@ void Result(ASurfClass* node, EntData* e, short link) {
     if (undo) undo->RemoveEnt(e, UNDO_FLG_NONE);
     thelist->Insert(e);
     LINK_AddPCLink(node, e, link, 0, LINK_CLASS_NORMAL);
-    e->DrawAllWindows(1);
+    e->DrawAllWindows(kDrawNormal);
 }
 
 void Open(unsigned label) {
@@ -87,7 +88,7 @@ void Close() {
 }
 
 void Hide(EntData* e) {
-    e->DrawAllWindows(0);
+    e->DrawAllWindows(kDrawErase);
     e->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
 }
 
@@ -253,7 +254,7 @@ EntData* SURF_ImprintCurves(kvoList* curves, EntData* target, long faceId, Pt3D 
     Open(1449);
     Hide(target);
     made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    made->DrawAllWindows(1);
+    made->DrawAllWindows(kDrawNormal);
     Close();
     return made;
 }
@@ -413,7 +414,7 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers) {
                 LINK_AddPCLink(station, node, LINK_PLNCURVE_ISECT, 0, LINK_CLASS_NORMAL);
                 for (long k = 0; k < count && k < kMaxCutPoints; ++k) {
                     auto* p = new PointClass(points[k]);
-                    p->DrawAllWindows(1);
+                    p->DrawAllWindows(kDrawNormal);
                     thelist->Insert(p);
                     LINK_AddPCLink(node, p, LINK_PLNCURVE_ISECT, 0, LINK_CLASS_NORMAL);
                     p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -512,7 +513,7 @@ ASurfClass* SURF_Boolean2D(EntData* first, EntData* second, short mode) {
     Hide(first);
     Hide(second);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     Close();
     return s;
 }
@@ -576,7 +577,7 @@ ASurfClass* SURF_JoinSurfaces(kvoList* surfaces) {
     thelist->Insert(s);
     s->CalcDisplayPts(1, 0.0);
     s->CalcExtents(17);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     Open(1454);
     for (long i = 0; i < surfaces->Qty(); ++i) {
         auto* e = static_cast<EntData*>(surfaces->Data(i));
@@ -641,7 +642,7 @@ long SURF_Silhouettes(kvoList* objects, Pt3D from, Pt3D to) {
         GEI_GetSilhouette(static_cast<EntData*>(objects->Data(i)), from, to, curves);
         for (long k = 0; k < curves.Qty(); ++k) {
             auto* c = static_cast<EntData*>(curves.Data(k));
-            c->DrawAllWindows(1);
+            c->DrawAllWindows(kDrawNormal);
             thelist->Insert(c);
             c->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             ++made;
@@ -715,7 +716,7 @@ ASurfClass* SURF_TrimSurface(ASurfClass* surface, kvoList* cutters) {
     for (long i = 0; i < pieces.Qty(); ++i) {
         auto* piece = static_cast<EntData*>(pieces.Data(i));
         LINK_AddPCLink(node, piece, LINK_TRIM_SURF, 0, LINK_CLASS_NORMAL);
-        piece->DrawAllWindows(1);
+        piece->DrawAllWindows(kDrawNormal);
         piece->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     }
     Close();
@@ -734,9 +735,9 @@ long SURF_RebuildSurfaces(kvoList* surfaces) {
         result->m_flags.SetSubType(225);
         result->Regen();
         thelist->Insert(result);
-        old->DrawAllWindows(0);
+        old->DrawAllWindows(kDrawErase);
         ENTU_CopyLayerFonts(old, result);
-        result->DrawAllWindows(1);
+        result->DrawAllWindows(kDrawNormal);
         result->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         old->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
         ++made;
@@ -811,10 +812,10 @@ ASurfClass* SURF_Untrim(ASurfClass* surface) {
     s->m_flags.SetSubType(225);
     s->Regen();
     thelist->Insert(s);
-    surface->DrawAllWindows(0);
+    surface->DrawAllWindows(kDrawErase);
     ENTU_CopyLayerFonts(surface, s);
     Open(2512);
-    s->DrawAllWindows(1);
+    s->DrawAllWindows(kDrawNormal);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     surface->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     Close();

@@ -6,6 +6,7 @@
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -357,17 +358,17 @@ TEST_F(Repaint2D, ARubberBandComesAwayExactlyWhateverWasRepaintedUnderIt) {
          [&](LineClass* band) {
              SYS_InvalidRect(id, static_cast<short>(w / 3), 0, static_cast<short>(w), 40);
              passes();
-             band->DrawAllWindows(-2);
+             band->DrawAllWindows(kDrawXorOff);
              Pt3D to[2] = {Pt3D(2, 0.5, 0), Pt3D(9, 4, 0)};
              band->AssignPts(to, 2);
              band->Regen();
-             band->DrawAllWindows(2);
+             band->DrawAllWindows(kDrawXor);
              passes();
          }},
         {"an entity it crosses erased and its area updated",
          [&](LineClass*) {
              EntData* arc = thelist->GetFirst()->Next()->Next()->Data();
-             arc->DrawAllWindows(0);
+             arc->DrawAllWindows(kDrawErase);
              passes();
          }},
     };
@@ -376,10 +377,10 @@ TEST_F(Repaint2D, ARubberBandComesAwayExactlyWhateverWasRepaintedUnderIt) {
         auto* band = new LineClass(Pt3D(1, 1, 0), Pt3D(9, 5.5, 0));
         band->Color(0, 0, 0);
         band->Regen();
-        band->DrawAllWindows(2);
+        band->DrawAllWindows(kDrawXor);
         EXPECT_NE(inside(), clean) << "the band is shown";
         c.meanwhile(band);
-        band->DrawAllWindows(-2);
+        band->DrawAllWindows(kDrawXorOff);
         passes();
         EXPECT_EQ(inside(), clean);
         delete band;
@@ -387,7 +388,7 @@ TEST_F(Repaint2D, ARubberBandComesAwayExactlyWhateverWasRepaintedUnderIt) {
     // A band destroyed while shown is forgotten: a later repaint does not draw it.
     auto* left = new LineClass(Pt3D(1, 1, 0), Pt3D(9, 5.5, 0));
     left->Regen();
-    left->DrawAllWindows(2);
+    left->DrawAllWindows(kDrawXor);
     delete left;
     curDrawView->Change(1);
     EXPECT_EQ(inside(), clean);

@@ -1,5 +1,6 @@
 // Palette placement, flip and collapse, and the Window menu's commands with tiling.
 #include "modeling/display/window/winmenu.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
@@ -335,7 +336,7 @@ void menu_Window(short item) {
         globals->m_inputWinShown[kPalettesHiddenSlot - 1] = static_cast<unsigned char>(hidden);
         CheckWindowItem(kPalettesHiddenSlot, hidden);
         if (!hidden) {
-            WINDOW_DrawAllWindows(1);
+            WINDOW_DrawAllWindows(kDrawNormal);
             POPUP_Display(100, -1, -1, 5);
         } else {
             POPUP_Display(-1, -1, -1, 7);
@@ -406,7 +407,7 @@ void WINDOW_UpdateMenuItems(short item) {
     if (!chosen) return;
     WINDOW_SetCurrentWindow(chosen->id, 2);
     chosen->UpdateGlobalPtrs(1);
-    WINDOW_DrawAllWindows(1);
+    WINDOW_DrawAllWindows(kDrawNormal);
     CheckWindowItem(item, 1);
 }
 

@@ -1,6 +1,7 @@
 // Corner geometry: the corner of two curves and their extension to it, the pieces that survive a
 // split, fillet arcs of two and three curves, chamfers and corner trims.
 #include "modeling/misc/corner/corner.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_curve_constructions.h"
 #include "modeling/base/istring/istring.h"
@@ -163,7 +164,7 @@ double CheckForCornerDelete(CurveClass* piece, Pt3D const& pick) {
     double d = 0;
     const double t = SnappedParam(piece, pick, &d);
     if (t > 0 && t < 1)
-        piece->DrawAllWindows(1);
+        piece->DrawAllWindows(kDrawNormal);
     else
         piece->m_flags.deleted = 1;
     return d;
@@ -176,7 +177,7 @@ double CheckForTrimDelete(CurveClass* piece, Pt3D point) {
     if (t > 0 && t < 1)
         piece->m_flags.deleted = 1;
     else
-        piece->DrawAllWindows(1);
+        piece->DrawAllWindows(kDrawNormal);
     return d;
 }
 
@@ -188,7 +189,7 @@ void CheckForCornerTrim(CurveClass* pa, CurveClass* pb, Pt3D const& corner) {
     CurveClass* gone = db > da ? pa : pb;
     CurveClass* stays = gone == pa ? pb : pa;
     gone->m_flags.deleted = 1;
-    stays->DrawAllWindows(1);
+    stays->DrawAllWindows(kDrawNormal);
 }
 
 short AdjustAssociativity(CurveClass* c1, CurveClass* c2, CurveClass* arc, CurveClass* keep1,
@@ -215,7 +216,7 @@ short CornerTrim(CurveClass* c1, CurveClass* c2, Pt3D near, Pt3D picks[2]) {
             CheckForCornerDelete(p[i].a, picks[i]);
             CheckForCornerDelete(p[i].b, picks[i]);
         } else {
-            curves[i]->DrawAllWindows(1);
+            curves[i]->DrawAllWindows(kDrawNormal);
         }
     }
     CurveClass* keep1 = p[0].Kept();
@@ -260,7 +261,7 @@ LineClass* ChamferCurves(CurveClass* c1, CurveClass* c2, double length, double a
     }
     auto* line = new LineClass(a[0], a[1]);
     ENTU_CopyLayerFonts(c1, line);
-    line->DrawAllWindows(1);
+    line->DrawAllWindows(kDrawNormal);
     if (trim == 3) {
         Pieces p[2];
         for (int i = 0; i < 2; ++i) {
@@ -271,7 +272,7 @@ LineClass* ChamferCurves(CurveClass* c1, CurveClass* c2, double length, double a
         }
         for (CurveClass* c : curves) {
             c->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
-            c->DrawAllWindows(0);
+            c->DrawAllWindows(kDrawErase);
             c->m_flags.deleted = 2;
         }
         for (Pieces const& each : p) {
@@ -296,8 +297,8 @@ CurveClass* Fillet2Curves(CurveClass* c1, CurveClass* c2, double radius, Pt3D ne
                           short trim) {
     if (!c1 || !c2) return nullptr;
     if (radius == 0 || trim == 4) {
-        c1->DrawAllWindows(0);
-        c2->DrawAllWindows(0);
+        c1->DrawAllWindows(kDrawErase);
+        c2->DrawAllWindows(kDrawErase);
         CornerTrim(c1, c2, near, picks);
         return nullptr;
     }
@@ -309,11 +310,11 @@ CurveClass* Fillet2Curves(CurveClass* c1, CurveClass* c2, double radius, Pt3D ne
                           : CreateFilletArc(c1, c2, near, radius, picks);
     if (!arc) return nullptr;
     if (trim == 1) {
-        arc->DrawAllWindows(1);
+        arc->DrawAllWindows(kDrawNormal);
         return arc;
     }
-    c1->DrawAllWindows(0);
-    c2->DrawAllWindows(0);
+    c1->DrawAllWindows(kDrawErase);
+    c2->DrawAllWindows(kDrawErase);
     ExtendCurves(c1, c2, near, nullptr);
     Pt3D m, a, ta, b, tb;
     arc->CalcOnePoint(0, 0.5, &m, nullptr);
@@ -346,7 +347,7 @@ CurveClass* Fillet2Curves(CurveClass* c1, CurveClass* c2, double radius, Pt3D ne
     if (AdjustAssociativity(c1, c2, arc, keep[0], keep[1]))
         for (CurveClass* k : keep)
             if (k) k->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    arc->DrawAllWindows(1);
+    arc->DrawAllWindows(kDrawNormal);
     return arc;
 }
 
@@ -375,7 +376,7 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
             if (Dist(foot, s[1]) < 1e-4) middle = i;
         }
         for (int i = 0; i < 3; ++i) {
-            curves[i]->DrawAllWindows(0);
+            curves[i]->DrawAllWindows(kDrawErase);
             curves[i]->m_flags.deleted = 2;
         }
         for (int i = 0; i < 3; ++i) {
@@ -404,7 +405,7 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
             if (!stays) {
                 // No piece: the curve keeps its shape, as in a fillet of two curves.
                 curves[i]->m_flags.deleted = 0;
-                curves[i]->DrawAllWindows(1);
+                curves[i]->DrawAllWindows(kDrawNormal);
                 continue;
             }
             if (!thelist || !thelist->Insert(stays)) {
@@ -412,12 +413,12 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
                 continue;
             }
             ENTU_CopyLayerFonts(curves[i], stays);
-            stays->DrawAllWindows(1);
+            stays->DrawAllWindows(kDrawNormal);
             stays->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         }
     }
     if (thelist && thelist->Insert(arc)) {
-        arc->DrawAllWindows(1);
+        arc->DrawAllWindows(kDrawNormal);
         arc->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     } else {
         delete arc;

@@ -1,5 +1,6 @@
 // The corner palette and its loops: picking two coplanar curves, Fillet 2, Fillet 3, Chamfer,
 // Chamfer Ang and Corner Trim, the Option key for no trim and the quick bar's re-runs.
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/misc/corner/corner.h"
 
 #include "modeling/base/globals/globals.h"
@@ -98,7 +99,7 @@ void Finish(short kind, CurveClass* made) {
     if (!made || !thelist || !thelist->Insert(made)) return;
     // Undoing removes the new arc or line.
     made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    made->DrawAllWindows(1);
+    made->DrawAllWindows(kDrawNormal);
 }
 
 double SizeOf(short kind) {

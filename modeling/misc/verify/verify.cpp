@@ -1,5 +1,6 @@
 // The Verify menu's commands and menu state.
 #include "modeling/misc/verify/verify.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_booleans.h"
@@ -84,12 +85,12 @@ public:
     explicit Highlight(EntData* e) : m_e(e), m_colour(e->Color()) {
         m_e->m_flags.selected = 0;
         m_e->Color(0, 255, 0);
-        m_e->DrawAllWindows(1);
+        m_e->DrawAllWindows(kDrawNormal);
     }
     ~Highlight() {
         m_e->Color(m_colour);
         m_e->m_flags.selected = 1;
-        m_e->DrawAllWindows(1);
+        m_e->DrawAllWindows(kDrawNormal);
     }
     Highlight(Highlight const&) = delete;
     Highlight& operator=(Highlight const&) = delete;
@@ -154,7 +155,7 @@ void MovePoint(EntData* e, long index, Pt3D const& p) {
         SOLIDU_ChangePt(static_cast<SolidClass*>(e), 1, index, p);
         return;
     }
-    e->DrawAllWindows(0);
+    e->DrawAllWindows(kDrawErase);
     if (e->m_flags.type == ENT_MESH && !(e->m_pts && index < e->NumDefPts)) {
         auto* mesh = static_cast<MeshClass*>(e);
         if (index >= 0 && size_t(index) < mesh->m_vertices.size())
@@ -163,7 +164,7 @@ void MovePoint(EntData* e, long index, Pt3D const& p) {
         e->m_pts[index] = p;
     }
     VERIFY_EditChanges(e, 1);
-    e->DrawAllWindows(1);
+    e->DrawAllWindows(kDrawNormal);
 }
 
 double Dot(Pt3D const& a, Pt3D const& b) {
@@ -697,7 +698,7 @@ void verify_interference() {
                     continue;
                 }
                 kept->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-                kept->DrawAllWindows(1);
+                kept->DrawAllWindows(kDrawNormal);
             }
         }
         PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
@@ -731,10 +732,10 @@ void verify_normals() {
             e->m_flags.displayBits |= 4;
         } else {
             e->Undo(UNDO_FLAG, UNDO_FLG_NORMALS_OFF);
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
             e->m_flags.displayBits &= static_cast<unsigned char>(~4u);
         }
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     VERIFY_SetMenu();
@@ -747,13 +748,13 @@ void verify_curvature() {
         if (!ShowsCurves(e, false)) continue;
         if (e->m_flags.displayBits & 2) {
             e->Undo(UNDO_FLAG, UNDO_FLG_CURVATURE_OFF);
-            e->DrawAllWindows(0);
+            e->DrawAllWindows(kDrawErase);
             e->m_flags.displayBits &= static_cast<unsigned char>(~2u);
         } else {
             e->Undo(UNDO_FLAG, UNDO_FLG_CURVATURE_ON);
             e->m_flags.displayBits |= 2;
         }
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
     VERIFY_SetMenu();

@@ -1,6 +1,7 @@
 // The transform engine: moves or copies a list of entities by one matrix inside the caller's
 // undo command.
 #include "modeling/misc/xform/xform.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/misc/xform/xformfa.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
@@ -86,11 +87,11 @@ void TransformPickedPoints(EntData* e, Matrix4 const& m, short copy) {
             return;
         }
         if (gSelect) gSelect->DeSelectOne(e, 1, 1, 0);
-        c->DrawAllWindows(1);
+        c->DrawAllWindows(kDrawNormal);
         c->Undo(UNDO_REMOVE, static_cast<UndoFlagType>(kXFormAddFlags));
         return;
     }
-    e->DrawAllWindows(0);
+    e->DrawAllWindows(kDrawErase);
     if (m.Type() == MAT_TYPE_TRANSLATE) {
         e->Modify(1, m, nullptr);
     } else {
@@ -104,7 +105,7 @@ void TransformPickedPoints(EntData* e, Matrix4 const& m, short copy) {
         }
         e->Regen();
     }
-    e->DrawAllWindows(1);
+    e->DrawAllWindows(kDrawNormal);
 }
 
 // A modeler curve of the curve's B-spline form, regenerated; null when either step fails.
@@ -315,7 +316,7 @@ short TransformOneEnt(EntData* ent, Matrix4 const& m, short copy, short faMode,
         result = c;
     } else {
         const bool nonUniform = XFORM_NonUniformScale(m);
-        ent->DrawAllWindows(0);
+        ent->DrawAllWindows(kDrawErase);
         ent->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         EntData* out = ent;
         INST_GetNewInstance(ent, &out, Matrix4(), 1, 1, nonUniform ? 1 : 0);
@@ -342,7 +343,7 @@ short TransformOneEnt(EntData* ent, Matrix4 const& m, short copy, short faMode,
             result->Modify(2, mm, nullptr);
         }
     }
-    result->DrawAllWindows(1);
+    result->DrawAllWindows(kDrawNormal);
     // Instances and modeler-curve replacements recorded their own creation.
     if (copy) result->Undo(UNDO_REMOVE, static_cast<UndoFlagType>(kXFormAddFlags));
     return 1;

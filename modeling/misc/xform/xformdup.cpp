@@ -1,6 +1,7 @@
 // Duplicates of the transform palette (copies along a path, the linear array) and the align and
 // equal-spacing commands.
 #include "modeling/misc/xform/xformdup.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -85,7 +86,7 @@ EntData* CopyOne(EntData* e, Matrix4 const& m, bool assoc, bool replaceSelection
     SOLIDU_CopyPartData(e, c, kvoBitField{15});
     BOM_CopyAttributes(e, c, 1);
     if (gSelect) gSelect->SelectOne(c, replaceSelection ? 1 : 0, 1, 0);
-    c->DrawAllWindows(1);
+    c->DrawAllWindows(kDrawNormal);
     return c;
 }
 
@@ -522,7 +523,7 @@ short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& v) {
                 else
                     ok = 0;
                 first = false;
-                e->DrawAllWindows(0);
+                e->DrawAllWindows(kDrawErase);
                 e->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
             }
     }
@@ -730,7 +731,7 @@ short EntListEquallySpaced(short method) {
     kvoList done;
     for (long i = 1; i + 1 < ents.Qty(); ++i) {
         auto* e = static_cast<EntData*>(ents.Data(i));
-        e->DrawAllWindows(0);
+        e->DrawAllWindows(kDrawErase);
         e->Undo(UNDO_PTS, UNDO_FLG_NONE);
         Pt3D c, pc;
         Matrix4 m;
@@ -745,7 +746,7 @@ short EntListEquallySpaced(short method) {
         EntData* replacement = nullptr;
         TransformOneEnt(e, m, 0, 0, &replacement, nullptr);
         EntData* now = replacement ? replacement : e;
-        now->DrawAllWindows(1);
+        now->DrawAllWindows(kDrawNormal);
         done.Add(now);
         previous = now;
         moved = 1;
@@ -789,7 +790,7 @@ void XFORM_AlignSelection(short method, Pt3D const& point) {
         EntData* replacement = nullptr;
         TransformOneEnt(e, m, 0, 0, &replacement, nullptr);
         EntData* now = replacement ? replacement : e;
-        now->DrawAllWindows(1);
+        now->DrawAllWindows(kDrawNormal);
         done.Add(now);
     }
     RegenerateMoved(done);

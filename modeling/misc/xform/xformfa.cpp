@@ -1,6 +1,7 @@
 // Feature arrays of solid faces: reading the picked faces, the reference spheres of the transform
 // tools and the array solid that the modeler builds on the picked solid's history.
 #include "modeling/misc/xform/xformfa.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
@@ -54,10 +55,10 @@ void Keep(SolidClass* array) {
     EntData* parent = FaToolsData::pParentEnt;
     SOLIDU_PushDownLinksFonts(parent, array);
     array->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    parent->DrawAllWindows(0);
+    parent->DrawAllWindows(kDrawErase);
     parent->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     parent->m_flags.membership = 1;
-    array->DrawAllWindows(1);
+    array->DrawAllWindows(kDrawNormal);
 }
 
 void Drop(SolidClass* array) {
@@ -175,7 +176,7 @@ short _FA_Create(EntData* etalon) {
     if (LinkAndBuild(array)) {
         Keep(array);
         if (EntData* current = FaToolsData::pEtalon) {
-            current->DrawAllWindows(0);
+            current->DrawAllWindows(kDrawErase);
             current->m_flags.membership = 1;
         }
         return 1;
@@ -183,7 +184,7 @@ short _FA_Create(EntData* etalon) {
     Drop(array);
     for (EntData* r : refs) {
         r->m_flags.deleted = 2;
-        r->DrawAllWindows(0);
+        r->DrawAllWindows(kDrawErase);
     }
     // Everything the transform made goes again; the interrupt check stays out of it.
     if (globals) globals->m_interruptOn = 0;

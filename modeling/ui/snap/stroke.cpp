@@ -1,6 +1,7 @@
 // Mouse strokes: tracking, coding and the stroke commands.
 
 #include "modeling/ui/snap/stroke.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -80,7 +81,7 @@ void TogglePoints() {
     if (!SmartCursor) return;
     EntData* target = BodyOfCurve(SmartCursor->GetSnapEntity());
     if (!target) return;
-    target->DrawAllWindows(0);
+    target->DrawAllWindows(kDrawErase);
     const bool on = (target->m_flags.displayBits & ENT_SHOW_POINTS) == 0;
     if (undo) undo->InitList(ENTU_StringText(kShowPointsText).c_str(), 1);
     target->Undo(UNDO_FLAG, on ? UNDO_FLG_POINTS_ON : UNDO_FLG_POINTS_OFF);
@@ -89,7 +90,7 @@ void TogglePoints() {
     else
         target->m_flags.displayBits &= static_cast<unsigned char>(~ENT_SHOW_POINTS);
     if (undo) undo->CloseList();
-    target->DrawAllWindows(1);
+    target->DrawAllWindows(kDrawNormal);
     target->CalcExtents(17);
     SmartCursor->UpdateEntity(target);
 }

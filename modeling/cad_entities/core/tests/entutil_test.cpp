@@ -1,5 +1,6 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/testing/teststrings.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/misc/fonttable.h"
@@ -289,14 +290,14 @@ TEST_F(EntUtilTest, ShadedModesLeaveSolidsToTheShadedRepaint) {
     auto* solid = Add<CountedSolid>(ENT_SOLID, {Pt3D(0, 0, 0), Pt3D(10, 10, 10)});
     solid->CalcExtents(17);
     RenderOptions.renderMode = 5;
-    solid->DrawAllWindows(1);
+    solid->DrawAllWindows(kDrawNormal);
     EXPECT_EQ(solid->draws, 0) << "only its area is invalidated";
-    solid->DrawAllWindows(20);
+    solid->DrawAllWindows(kDrawInEveryMode);
     EXPECT_EQ(solid->draws, 1) << "mode 20 draws in every render mode";
     RenderOptions.renderMode = 1;
-    solid->DrawAllWindows(1);
+    solid->DrawAllWindows(kDrawNormal);
     EXPECT_EQ(solid->draws, 2);
-    solid->DrawAllWindows(0);
+    solid->DrawAllWindows(kDrawErase);
     EXPECT_EQ(solid->draws, 2) << "mode 0 erases";
 }
 
@@ -417,7 +418,7 @@ TEST_F(EntUtilTest, ARepaintRedrawsTheRubberBandsOnTheScreenOnly) {
     int drawn = 0;
     {
         BandEntity gone(&drawn);
-        gone.DrawAllWindows(2);
+        gone.DrawAllWindows(kDrawXor);
     }
     ENTU_RedrawRubberBands(3); // would touch the destroyed entity
     EXPECT_EQ(drawn, 1);

@@ -2,6 +2,7 @@
 // view maps model x, y one to one onto its pixels, clicks and drags posted as a user makes
 // them, and the drawing, the undo list, the quick bar and the screen read back.
 
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CurveTools, ALineStartsExactlyOnASnappedEnd) {
     auto* first = new LineClass(Pt3D(100, 200, 0), Pt3D(300.25, 200.5, 0));
     thelist->Insert(first);
     first->Regen();
-    first->DrawAllWindows(1);
+    first->DrawAllWindows(kDrawNormal);
     TClick(Pt3D(298, 198, 0));
     TClick(Pt3D(350, 300, 0));
     Run(line_popup, 0, LINE_uio);

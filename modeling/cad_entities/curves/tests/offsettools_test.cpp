@@ -6,6 +6,7 @@
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/spline.h"
@@ -39,7 +40,7 @@ protected:
             auto* l = new LineClass(c[i], c[(i + 1) % 4]);
             thelist->Insert(l);
             l->Regen();
-            l->DrawAllWindows(1);
+            l->DrawAllWindows(kDrawNormal);
             out.push_back(l);
         }
         return out;
@@ -142,7 +143,7 @@ TEST_F(OffsetTools, BezierSplinesFittedToCurvesAreOneUndoStep) {
     auto* line = new LineClass(Pt3D(100, 200, 0), Pt3D(300, 250, 0));
     thelist->Insert(line);
     line->Regen();
-    line->DrawAllWindows(1);
+    line->DrawAllWindows(kDrawNormal);
     TClick(Pt3D(200, 225, 0));
     Run(off_popup, 5, OFFSET_uio);
     EXPECT_FALSE(line->m_flags.deleted) << "the curve stays";
@@ -162,7 +163,7 @@ TEST_F(OffsetTools, APickedSurfaceEdgeOffsetsWithinTheSurfaceOrElseAsACurve) {
     auto* sheet = new ASurfClass();
     GEI_AssignBody(sheet, body, 0);
     thelist->Insert(sheet);
-    sheet->DrawAllWindows(1);
+    sheet->DrawAllWindows(kDrawNormal);
     ASSERT_FALSE(sheet->m_edgeCurves.empty());
     Cur0ffset = 20;
     struct Case {
@@ -264,7 +265,7 @@ protected:
             e = a;
         }
         thelist->Insert(e);
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
         return e;
     }
     static std::vector<CurveClass*> Shown(EntData* e, bool silhouettes) {

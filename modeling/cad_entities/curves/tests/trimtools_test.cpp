@@ -4,6 +4,7 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_surface_cuts.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/tests/curvetools_fixture.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
@@ -350,7 +351,7 @@ protected:
         GEI_AssignBody(sheet_, body, 0);
         thelist->Insert(sheet_);
         sheet_->Regen();
-        sheet_->DrawAllWindows(1);
+        sheet_->DrawAllWindows(kDrawNormal);
     }
     void TearDown() override {
         TRIM_SetSurfaceMaker(nullptr);

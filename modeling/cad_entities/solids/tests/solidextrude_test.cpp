@@ -1,6 +1,7 @@
 // The profile tool driver and the extrude family: extrusions made by the tool along the
 // profile's normal, refused vectors, the quick bar's edits and its extrusion of the selection,
 // the add-on and cut-out features, and the settings' metric defaults.
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 
 #include "modeling/acis/gei_measure.h"
@@ -140,7 +141,7 @@ TEST_F(ExtrudeTools, UpToAFaceStopsAtThePickedFaceOfTheSolid) {
     ASSERT_NE(ramp->data.Body, nullptr);
     thelist->Insert(ramp);
     ramp->CalcFacets();
-    ramp->DrawAllWindows(1);
+    ramp->DrawAllWindows(kDrawNormal);
     // A square in the plane x = 5, the selection the tool takes.
     const Pt3D c[4] = {{5, 45, 0}, {5, 55, 0}, {5, 55, 10}, {5, 45, 10}};
     for (int i = 0; i < 4; ++i) {
@@ -197,12 +198,12 @@ TEST_F(ExtrudeTools, AddOnAndCutOutHideTheirTargetInOneUndoStep) {
             new BlockClass(Pt3D(100, 10, 0), Pt3D(200, 110, 0), 50, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         thelist->Insert(block);
         block->CalcFacets();
-        block->DrawAllWindows(1);
+        block->DrawAllWindows(kDrawNormal);
         const Pt3D q[4] = {{300, 35, 10}, {300, 85, 10}, {320, 85, 40}, {320, 35, 40}};
         for (int i = 0; i < 4; ++i) {
             auto* l = new LineClass(q[i], q[(i + 1) % 4]);
             thelist->Insert(l);
-            l->DrawAllWindows(1);
+            l->DrawAllWindows(kDrawNormal);
         }
         Click(150, 60);
         ENTLIST_UpdateWindowExtents(1);
@@ -240,7 +241,7 @@ TEST_F(ExtrudeTools, ADraftNeedsAPlanarFace) {
     ASSERT_NE(ball->data.Body, nullptr);
     thelist->Insert(ball);
     ball->CalcFacets();
-    ball->DrawAllWindows(1);
+    ball->DrawAllWindows(kDrawNormal);
     ENTLIST_UpdateWindowExtents(1);
     const auto ambiguity = prefs->m_select->m_ambPopup;
     prefs->m_select->m_ambPopup = 0;

@@ -3,6 +3,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_planar_faces.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -82,7 +83,7 @@ protected:
         for (long i = 0; i < curves.Qty(); ++i)
             delete static_cast<LineClass*>(curves.Data(i));
         thelist->Insert(sheet);
-        sheet->DrawAllWindows(1);
+        sheet->DrawAllWindows(kDrawNormal);
         return sheet;
     }
     TestStrings strings_{{{1017, "New Pipe"},
@@ -255,7 +256,7 @@ TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
 TEST_F(SweepTools, ThickenOfOnePickedFaceStoresThatFace) {
     auto* block = new BlockClass(Pt3D(150, 150, 0), 100, 60, 40);
     thelist->Insert(block);
-    block->DrawAllWindows(1);
+    block->DrawAllWindows(kDrawNormal);
     gThickness = 3;
     // The block stands on its base centre; seen from the top, a window around its side x = 200
     // holds that side's edges only.

@@ -1,5 +1,6 @@
 // The sweep and tube tools: the tube's kind by its path and its typed diameter, the two-point
 // sweep bar's edit taken back when the sweep cannot be rebuilt, and the two-rail Option switch.
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/surfaces/surfuio_sweep.h"
 
 #include "modeling/base/kvolist.h"
@@ -28,7 +29,7 @@ protected:
     template <class T> T* Add(T* e) {
         thelist->Insert(e);
         e->Regen();
-        e->DrawAllWindows(1);
+        e->DrawAllWindows(kDrawNormal);
         return e;
     }
     static ASurfClass* Last() {

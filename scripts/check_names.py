@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Fails on numbers that have names: a literal draw mode in a DrawAllWindows call anywhere in the
+sources, and a bare menu id in the shell (app/) and the menu commands (modeling/ui/instream.cpp),
+where the names of modeling/ui/menuids.h are to be used.
+
+  check_names.py [ROOT]
+"""
+import os
+import re
+import sys
+
+DRAW_CALL = re.compile(r"DrawAllWindows\(\s*-?\d+\s*\)")
+MENU_CALLS = ("Perform_Option", "instream_options", "INSTREAM_HasCommand", "MENU_IsUnbuilt",
+              "POPUP_SetCurOption", "POPUP_GetPopup", "POPUP_Display", "EnableItem", "CheckItem",
+              "SetString", "SYS_MenuOfId", "Action", "COMMAND_Find")
+MENU_CONTEXTS = [
+    re.compile(r"\bcase\s+(\d+)\s*:"),
+    re.compile(r"\b\w*[Mm]enu\w*\s*(?:==|!=|=)\s*(\d+)\b"),
+    re.compile(r"\b(?:" + "|".join(MENU_CALLS) + r")\(\s*(\d+)\b"),
+]
+
+
+def menu_ids(root):
+    with open(os.path.join(root, "modeling", "ui", "menuids.h"), encoding="utf-8") as f:
+        values = {int(v) for v in re.findall(r"=\s*(\d+)\s*,", f.read())}
+    # Items run from 1; only the ids no item can be taken for are told apart from them.
+    return {v for v in values if v >= 100}
+
+
+def sources(root, folders):
+    for top in folders:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if not d.startswith((".", "build")))
+            for name in sorted(files):
+                if name.endswith((".cpp", ".h")):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def strip_comment(line):
+    return line.split("//", 1)[0]
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.abspath(argv[0]) if argv else os.path.dirname(here)
+    ids = menu_ids(root)
+    found = []
+    for path in sources(root, ("app", "modeling", "bench", "fuzz")):
+        shell = (path.startswith("app/") and "/tests/" not in path and "/journeys/" not in path) \
+            or path == "modeling/ui/instream.cpp"
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                code = strip_comment(line)
+                if DRAW_CALL.search(code):
+                    found.append(f"{path}:{number}: a literal draw mode: use its name "
+                                 "(modeling/cad_entities/core/drawmodes.h)")
+                if not shell:
+                    continue
+                for context in MENU_CONTEXTS:
+                    for m in context.finditer(code):
+                        if int(m.group(1)) in ids:
+                            found.append(f"{path}:{number}: menu id {m.group(1)}: use its name "
+                                         "(modeling/ui/menuids.h)")
+    for line in found:
+        print(line)
+    if not found:
+        print("names hold: no literal draw modes, no bare menu ids in the shell")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
