@@ -106,7 +106,12 @@ void Build(EntData* e, TriangleCache& c) {
     c.norms.reserve(size_t(total) * 9);
     for (long i = 0; i < list->NumFaces(); ++i) {
         c.faceStart.push_back(c.Count());
-        AppendFacets(c, list->FacePtrIndex(i), list->NumFacetsIndex(i), list->VertPtrIndex(i),
+        const FacetStruct* facets = list->FacePtrIndex(i);
+        bool quads = false;
+        for (long j = 0; j < list->NumFacetsIndex(i) && !quads; ++j)
+            quads = facets[j].vertex[3] != -1;
+        c.faceQuads.push_back(quads ? 1 : 0);
+        AppendFacets(c, facets, list->NumFacetsIndex(i), list->VertPtrIndex(i),
                      list->NumVertsIndex(i), list->NormPtrIndex(i), list->NumNormsIndex(i));
     }
     c.faceStart.push_back(c.Count());
@@ -140,15 +145,11 @@ short Cull() {
 }
 
 // One face of a solid from its cached corners [from, to): a quadrilateral is drawn as (2, 3, 0)
-// first, then (0, 1, 2), so the faces that hold one are drawn from a reordered copy.
+// first, then (0, 1, 2), so the faces that hold one are drawn from a reordered copy (the build
+// marks them, so a paint looks at no facet of the others).
 void DrawSolidFace(const TriangleCache& c, long from, long to, FaceListClass* list, long face,
                    short cull, EntData* e) {
-    const FacetStruct* facets = list->FacePtrIndex(face);
-    const long nf = list->NumFacetsIndex(face);
-    bool quads = false;
-    for (long j = 0; j < nf && !quads; ++j)
-        quads = facets[j].vertex[3] != -1;
-    if (!quads) {
+    if (size_t(face) >= c.faceQuads.size() || !c.faceQuads[size_t(face)]) {
         SYS_DrawFacetPtr((to - from) / 3, c.verts.data() + from, c.norms.data() + from, nullptr,
                          cull, e);
         return;
@@ -156,6 +157,8 @@ void DrawSolidFace(const TriangleCache& c, long from, long to, FaceListClass* li
     static std::vector<float> verts, norms;
     verts.clear();
     norms.clear();
+    const FacetStruct* facets = list->FacePtrIndex(face);
+    const long nf = list->NumFacetsIndex(face);
     const long nv = list->NumVertsIndex(face), nn = list->NumNormsIndex(face);
     auto copy = [&](long at) {
         verts.insert(verts.end(), c.verts.begin() + at, c.verts.begin() + at + 9);
