@@ -14,7 +14,17 @@
 
 namespace {
 
-using IgesTest = KernelTest;
+class IgesTest : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        // The translator registers its settings on its first reader and keeps them for the
+        // process's life: that reader is made here, out of the leak checker's count.
+        const UnwatchedLeaks first;
+        ENTITY_LIST none;
+        api_read_iges_faces("/nonexistent/first.igs", none);
+    }
+};
 
 // A bilinear patch over the unit square (one B-spline surface, entity 128), in IGES's fixed
 // columns.
