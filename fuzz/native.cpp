@@ -4,6 +4,8 @@
 // a failed read must leave the document as it was.
 // Input: byte 0 picks the form (bit 0), the open mode (bit 1) and whether the reader may read
 // versions of a template (bit 2); the rest is the file.
+// Built with QM_FUZZ_MODELER_RECORDS the reader has the hooks the shell installs, so plane
+// stations, section planes, sketch triads and modeler surfaces are read as themselves.
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
@@ -17,6 +19,11 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/preferences/prefs.h"
+#ifdef QM_FUZZ_MODELER_RECORDS
+#include "modeling/acis/gei_native.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/options.h"
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +43,11 @@ struct Environment {
         cp = &plane;
         NATIVE_SetEntityMaker(ENT_LINE, TestLine::Make);
         NATIVE_SetEntityMaker(ENT_POINT, TestPoint::Make);
+#ifdef QM_FUZZ_MODELER_RECORDS
+        GEI_SetShowErrorDialog(0);
+        api_start_modeller();
+        GEI_InstallNativeHooks();
+#endif
         path = "/tmp/qm-fuzz-native-" + std::to_string(getpid());
         copy = path + ".copy";
     }

@@ -11,7 +11,8 @@ for a in "$@"; do
     --fuzz) dir=build-fuzz
             args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
                   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-                  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address,undefined") ;;
+                  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+                  "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined") ;;
     --debug) dir=build-debug; args=(-DCMAKE_BUILD_TYPE=Debug) ;;
     *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
   esac

@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-20}
 # Same leak rules as the test suite: libraries that keep caches for the process's life.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
+# Undefined behaviour ends the run like a crash, so the input that caused it is kept.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}
 "$root/scripts/setup.sh"
 dir=$("$root/scripts/build.sh" --fuzz | tail -n 1)
 status=0

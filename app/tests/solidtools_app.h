@@ -24,6 +24,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -112,11 +113,20 @@ protected:
             << "the click at (" << h << ", " << v << ") lands on the window \"" << under->title
             << "\", not in the drawing";
     }
+    // The global pixel a click at a model point of the current view lands on: the pixel the
+    // view takes back to that point (its window position unrounded, then to the nearest pixel),
+    // which can lie a row below the pixel that shows the point.
+    void ClickPixelOf(Pt3D p, short* x, short* y) const {
+        double wx = 0, wy = 0;
+        curDrawView->ModToWin(p.x, p.y, p.z, &wx, &wy);
+        *x = static_cast<short>(std::lround(wx));
+        *y = static_cast<short>(std::lround(wy));
+        SYS_LocalToGlobal(globals->m_curWindow, x, y);
+    }
     // A click on a model point of the current view, with modifiers; posted at once.
     void PostClickAt(Pt3D p, unsigned short mods = 0) {
         short x = 0, y = 0;
-        curDrawView->ModToWin(p, &x, &y);
-        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        ClickPixelOf(p, &x, &y);
         ExpectOnDrawing(x, y);
         script.PostMove(x, y, mods);
         script.PostMouseDown(x, y, mods);
@@ -134,8 +144,7 @@ protected:
             const Pt3D p = c.where();
             PostClickAt(p, c.mods);
             short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+            ClickPixelOf(p, &x, &y);
             script.PostMove(x, y, c.held);
         }
     }

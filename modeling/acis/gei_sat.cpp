@@ -35,6 +35,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -266,7 +267,8 @@ void GEI_UnitScale(ENTITY_LIST* list) {
     if (!list) return;
     const double units = GEI_GetUnitScale();
     if (std::fabs(units - kUnitsMM) <= 0.0001) return;
-    const double factor = units > 0 ? units / kUnitsMM : 1.0 / kUnitsMM;
+    // Only -1 says the header gave no units; any other factor that is not positive is no scale.
+    const double factor = units == -1.0 ? 1.0 / kUnitsMM : units / kUnitsMM;
     if (!(factor > 0)) return;
     for (int i = 0; i < list->count(); ++i)
         api_apply_transf((*list)[i], scale_transf(factor));
@@ -274,12 +276,20 @@ void GEI_UnitScale(ENTITY_LIST* list) {
 
 short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surface,
                          ACurveClass** curve) {
-    (void)curve; // bodies of edges alone are not wrapped here
     if (!entity || !is_BODY(entity)) return 0;
     BODY* body = static_cast<BODY*>(entity);
     ENTITY_LIST faces;
     api_get_faces(body, faces);
-    if (faces.count() == 0) return 0;
+    if (faces.count() == 0) {
+        ENTITY_LIST edges;
+        api_get_edges(body, edges);
+        if (edges.count() == 0 || !curve) return 0;
+        auto* c = new ACurveClass;
+        GEI_AssignBody(c, body, 0);
+        c->Regen();
+        *curve = c;
+        return 1;
+    }
     if (GEI_ClosedBody(body, 0)) {
         if (!solid) return 0;
         auto* s = new SolidClass;

@@ -35,7 +35,8 @@ void GEI_UnitScale(ENTITY_LIST* list);
 short AddNewEntity(ENTITY* entity, short reid);
 
 // Wraps a body in a new entity not yet in the drawing: a closed body a solid (16), one with faces
-// a modeler surface (225). 1 with the matching output filled; 0 otherwise.
+// a modeler surface (225), one of edges alone a modeler curve. 1 with the matching output
+// filled; 0 otherwise.
 short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surface,
                          ACurveClass** curve);
 // Reads one body from a SAT text file and wraps it as GEI_GetEntFromBody does.

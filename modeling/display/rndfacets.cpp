@@ -23,6 +23,7 @@
 #include "modeling/preferences/prefs.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -60,23 +61,25 @@ void Append(TriangleCache& c, const DPt3D& v, const DPt3D& n) {
     c.norms.insert(c.norms.end(), {n.x, n.y, n.z});
 }
 
-// Appends the facets' triangles; a quadrilateral as (0, 1, 2) and (2, 3, 0), or for a solid
-// in its drawing order (2, 3, 0) then (0, 1, 2). Facets with a corner outside the arrays
-// are left out.
+bool Usable(const FacetStruct& f, long nv, long nn) {
+    const int corners = f.vertex[3] != -1 ? 4 : 3;
+    for (int k = 0; k < corners; ++k)
+        if (f.vertex[k] < 0 || f.vertex[k] >= nv || f.normal[k] < 0 || f.normal[k] >= nn)
+            return false;
+    return true;
+}
+
+// Appends the facets' triangles, a quadrilateral as (0, 1, 2) and (2, 3, 0). Facets with a
+// corner outside the arrays are left out.
 void AppendFacets(TriangleCache& c, const FacetStruct* facets, long nf, DPt3D* verts, long nv,
-                  DPt3D* norms, long nn, bool solidOrder) {
-    static const int kQuad[6] = {0, 1, 2, 2, 3, 0}, kSolidQuad[6] = {2, 3, 0, 0, 1, 2};
+                  DPt3D* norms, long nn) {
+    static const int kQuad[6] = {0, 1, 2, 2, 3, 0};
     static const int kTri[3] = {0, 1, 2};
     for (long i = 0; i < nf; ++i) {
         const FacetStruct& f = facets[i];
+        if (!Usable(f, nv, nn)) continue;
         const bool quad = f.vertex[3] != -1;
-        const int corners = quad ? 4 : 3;
-        bool good = true;
-        for (int k = 0; k < corners; ++k)
-            good = good && f.vertex[k] >= 0 && f.vertex[k] < nv && f.normal[k] >= 0 &&
-                   f.normal[k] < nn;
-        if (!good) continue;
-        const int* order = quad ? (solidOrder ? kSolidQuad : kQuad) : kTri;
+        const int* order = quad ? kQuad : kTri;
         for (int k = 0; k < (quad ? 6 : 3); ++k)
             Append(c, verts[f.vertex[order[k]]], Fixed(norms[f.normal[order[k]]]));
     }
@@ -89,8 +92,7 @@ void Build(EntData* e, TriangleCache& c) {
         c.verts.reserve(m->m_facets.size() * 9);
         c.norms.reserve(m->m_facets.size() * 9);
         AppendFacets(c, m->m_facets.data(), long(m->m_facets.size()), m->m_vertices.data(),
-                     long(m->m_vertices.size()), m->m_normals.data(), long(m->m_normals.size()),
-                     false);
+                     long(m->m_vertices.size()), m->m_normals.data(), long(m->m_normals.size()));
         c.source = m->m_facets.data();
         c.sourceSize = m->m_facets.size() ^ (m->m_vertices.size() << 24);
         return;
@@ -102,11 +104,15 @@ void Build(EntData* e, TriangleCache& c) {
         total += list->NumFacetsIndex(i);
     c.verts.reserve(size_t(total) * 9);
     c.norms.reserve(size_t(total) * 9);
-    const bool solid = e->m_flags.type == ENT_SOLID;
     for (long i = 0; i < list->NumFaces(); ++i) {
         c.faceStart.push_back(c.Count());
-        AppendFacets(c, list->FacePtrIndex(i), list->NumFacetsIndex(i), list->VertPtrIndex(i),
-                     list->NumVertsIndex(i), list->NormPtrIndex(i), list->NumNormsIndex(i), solid);
+        const FacetStruct* facets = list->FacePtrIndex(i);
+        bool quads = false;
+        for (long j = 0; j < list->NumFacetsIndex(i) && !quads; ++j)
+            quads = facets[j].vertex[3] != -1;
+        c.faceQuads.push_back(quads ? 1 : 0);
+        AppendFacets(c, facets, list->NumFacetsIndex(i), list->VertPtrIndex(i),
+                     list->NumVertsIndex(i), list->NormPtrIndex(i), list->NumNormsIndex(i));
     }
     c.faceStart.push_back(c.Count());
 }
@@ -138,6 +144,38 @@ short Cull() {
     return globals && globals->m_renderFlags ? 1 : 0;
 }
 
+// One face of a solid from its cached corners [from, to): a quadrilateral is drawn as (2, 3, 0)
+// first, then (0, 1, 2), so the faces that hold one are drawn from a reordered copy (the build
+// marks them, so a paint looks at no facet of the others).
+void DrawSolidFace(const TriangleCache& c, long from, long to, FaceListClass* list, long face,
+                   short cull, EntData* e) {
+    if (size_t(face) >= c.faceQuads.size() || !c.faceQuads[size_t(face)]) {
+        SYS_DrawFacetPtr((to - from) / 3, c.verts.data() + from, c.norms.data() + from, nullptr,
+                         cull, e);
+        return;
+    }
+    static std::vector<float> verts, norms;
+    verts.clear();
+    norms.clear();
+    const FacetStruct* facets = list->FacePtrIndex(face);
+    const long nf = list->NumFacetsIndex(face);
+    const long nv = list->NumVertsIndex(face), nn = list->NumNormsIndex(face);
+    auto copy = [&](long at) {
+        verts.insert(verts.end(), c.verts.begin() + at, c.verts.begin() + at + 9);
+        norms.insert(norms.end(), c.norms.begin() + at, c.norms.begin() + at + 9);
+    };
+    long at = from;
+    for (long j = 0; j < nf; ++j) {
+        if (!Usable(facets[j], nv, nn)) continue;
+        const bool quad = facets[j].vertex[3] != -1;
+        if (at + (quad ? 18 : 9) > to) break;
+        if (quad) copy(at + 9);
+        copy(at);
+        at += quad ? 18 : 9;
+    }
+    SYS_DrawFacetPtr(long(verts.size()) / 3, verts.data(), norms.data(), nullptr, cull, e);
+}
+
 // The solid's colour of a face: its own from the colour map, else the solid's pen colour.
 void FaceColour(SolidClass* s, long pos, RGB8 pen, short mode) {
     FaceListClass* list = s->GetFaceList();
@@ -162,8 +200,7 @@ long DrawCached(EntData* e, short mode) {
             const long from = c.faceStart[i], to = c.faceStart[i + 1];
             if (to <= from) continue;
             FaceColour(s, long(i), pen, mode);
-            SYS_DrawFacetPtr((to - from) / 3, c.verts.data() + from, c.norms.data() + from, nullptr,
-                             cull, e);
+            DrawSolidFace(c, from, to, s->GetFaceList(), long(i), cull, e);
         }
         s->Color(pen);
     } else if (c.Count() > 0) {

@@ -25,7 +25,7 @@ bool Printing() {
     return globals && globals->m_printing;
 }
 
-// Steps 1 and 2 of the pixel conversion: half-up rounding, then the 16-bit range, truncating.
+// The 16-bit range of a pixel, truncating towards zero.
 short ToShort(double v) {
     if (!(v == v)) return 0;
     if (v > 32735) return 32735;
@@ -36,6 +36,12 @@ short ToShort(double v) {
 short ClampDrawn(short v) {
     const short lim = Printing() ? 32700 : 16000;
     return std::clamp<short>(v, static_cast<short>(-lim), lim);
+}
+
+// The pixel at t (the distance plus half a pixel) from the window's left edge, or up from its
+// bottom edge: the sum taken first and truncated after (the view's bottom y lands on SMaxY - 1).
+short Place(short edge, bool minus, double t) {
+    return ToShort(minus ? edge - t : edge + t);
 }
 
 Pt3D Unit(Pt3D v) {
@@ -148,22 +154,9 @@ void ViewClass::ViewToMod(double x, double y, double z, double* mx, double* my, 
     if (mz) *mz = p.z;
 }
 
-// The distances from the left and bottom edges are rounded half up, then placed: so a pixel taken
-// back to the view and out again lands on itself in both directions.
-// Each coordinate is ToShort(edge + trunc(t)) (or edge - trunc(t)), worked in integers where t is
-// well inside their range: below 2^52 the truncation and the sum are exact in doubles too, above
-// it both clamp to the same end; NaN, infinities and the far range take the doubles.
 void ViewClass::ViewToWin(double x, double y, double, short* wx, short* wy) const {
-    auto place = [](short edge, bool minus, double t) -> short {
-        if (std::fabs(t) < 0x1p62) {
-            const long long n = static_cast<long long>(t);
-            const long long v = minus ? edge - n : edge + n;
-            return v > 32735 ? short(32735) : v < -32736 ? short(-32736) : static_cast<short>(v);
-        }
-        return ToShort(minus ? edge - std::trunc(t) : edge + std::trunc(t));
-    };
-    if (wx) *wx = ClampDrawn(place(SMinX, false, (x - viewMin.x) * xScale + 0.5));
-    if (wy) *wy = ClampDrawn(place(SMaxY, true, (y - viewMin.y) * yScale + 0.5));
+    if (wx) *wx = ClampDrawn(Place(SMinX, false, (x - viewMin.x) * xScale + 0.5));
+    if (wy) *wy = ClampDrawn(Place(SMaxY, true, (y - viewMin.y) * yScale + 0.5));
 }
 
 void ViewClass::ViewToWin(double x, double y, double, double* wx, double* wy) const {
@@ -184,10 +177,8 @@ void ViewClass::WinToView(short wx, short wy, double* x, double* y, double* z) c
 
 void ViewClass::ModToWin(Pt3D p, short* wx, short* wy) const {
     ModToView(1, &p, 0);
-    const double fx = SMinX + std::trunc((p.x - viewMin.x) * xScale + 0.5);
-    const double fy = SMaxY - std::trunc((p.y - viewMin.y) * yScale + 0.5);
-    if (wx) *wx = ToShort(fx);
-    if (wy) *wy = ToShort(fy);
+    if (wx) *wx = Place(SMinX, false, (p.x - viewMin.x) * xScale + 0.5);
+    if (wy) *wy = Place(SMaxY, true, (p.y - viewMin.y) * yScale + 0.5);
 }
 
 void ViewClass::ModToWin(double x, double y, double z, short* wx, short* wy) const {

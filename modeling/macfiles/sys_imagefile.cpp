@@ -48,6 +48,24 @@ bool BmpHeaderFits(const std::string& path, uintmax_t fileSize) {
     return uintmax_t(width) * uintmax_t(height) <= data * 128;
 }
 
+// A Targa file's header against the file's size (FreeImage reads past the end of a file whose
+// header names more than it holds): the image id and the colour map must be in the file, and
+// after them the pixels, uncompressed, or one byte at least for every 128 run-length coded.
+bool TgaHeaderFits(const std::string& path, uintmax_t fileSize) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[18] = {};
+    if (fileSize < 18 || !in.read(reinterpret_cast<char*>(h), 18)) return false;
+    const int64_t width = Le16(h + 12), height = Le16(h + 14);
+    const uintmax_t pixelBytes = (uintmax_t(h[16]) + 7) / 8;
+    if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels || pixelBytes == 0)
+        return false;
+    const uintmax_t colourMap = h[1] ? uintmax_t(Le16(h + 5)) * ((uintmax_t(h[7]) + 7) / 8) : 0;
+    const uintmax_t head = 18 + uintmax_t(h[0]) + colourMap;
+    if (head > fileSize) return false;
+    const uintmax_t data = fileSize - head, pixels = uintmax_t(width) * uintmax_t(height);
+    return h[2] >= 9 ? pixels <= data * 128 : pixels * pixelBytes <= data;
+}
+
 } // namespace
 
 short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
@@ -60,6 +78,16 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
+    if (format == FIF_TARGA && !TgaHeaderFits(path, size)) return 0;
+    // Where the format can give its size from the header alone, a size beyond the limit is
+    // refused before the pixels are allocated (a PNG header may name 40000 x 40000).
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        FIBITMAP* header = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS);
+        if (!header) return 0;
+        const int64_t w = FreeImage_GetWidth(header), h = FreeImage_GetHeight(header);
+        FreeImage_Unload(header);
+        if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) return 0;
+    }
     FIBITMAP* loaded = FreeImage_Load(format, path, 0);
     if (!loaded) return 0;
     const int64_t w = FreeImage_GetWidth(loaded), h = FreeImage_GetHeight(loaded);

@@ -57,5 +57,5 @@ const FileInfo& get_file_info() {
 }
 
 void set_restored_units(double mm) {
-    g_info.set_units(std::isfinite(mm) && mm > 0 ? mm : -1.0);
+    g_info.set_units(std::isfinite(mm) ? mm : -1.0);
 }

@@ -25,7 +25,8 @@ public:
     // The product that wrote the data ("" when unknown).
     const char* product_id() const { return product_id_.c_str(); }
     void set_product_id(const char* id) { product_id_ = id ? id : ""; }
-    // Millimetres per model unit; -1 when none is known (a restored file that gave none).
+    // Millimetres per model unit; -1 when none is known (a restored file that gave none). A
+    // restored header's value is kept as it was, also when it is not positive.
     double units() const { return units_; }
     void set_units(double mm) { units_ = mm; }
 

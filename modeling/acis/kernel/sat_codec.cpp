@@ -1511,7 +1511,8 @@ void Reader::attributes(ENTITY* owner, int record, bool double_sided) {
 void Reader::run(Restored& out) {
     const Header& h = d_.header();
     if (h.version < 400) fail(NOT_SUPPORTED, "SAT data older than version 4.0 cannot be read");
-    out.units = h.units > 0 ? h.units : -1;
+    out.units =
+        h.units; // as the header gave them: the importer judges a factor that is not positive
     out.used = d_.used();
     for (int i = 0; i < int(n_); ++i) {
         if (type(i) != "body") continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "modeling/acis/gei_native.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/gei_sat.h"
+#include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_edges.h"
@@ -28,6 +30,7 @@
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
@@ -713,18 +716,29 @@ TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
     struct Case {
         const char* name;
         double units;
+        const char* header; // the header's units as written over those saved, when given
         const char* end;
-        double volume;
+        double side, volume;
     };
+    const double big = 25.4 * 25.4 * 25.4;
     const Case cases[] = {
-        {"mm.sat", 1.0, "\r\n", 1.0 / (25.4 * 25.4 * 25.4)},
-        {"inch.sat", 25.4, "\n", 1.0},
-        {"cr.sat", 25.4, "\r", 1.0},
+        {"mm.sat", 1.0, nullptr, "\r\n", 1, 1.0 / big},
+        {"inch.sat", 25.4, nullptr, "\n", 1, 1.0},
+        {"cr.sat", 25.4, nullptr, "\r", 1, 1.0},
+        // Only "no units" (-1) reads as millimetres; a factor that is not positive is none.
+        {"none.sat", 25.4, "-1", "\n", 25.4, 1.0},
+        {"zero.sat", 25.4, "0", "\n", 25.4, big},
+        {"negative.sat", 25.4, "-5", "\n", 25.4, big},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewDocument();
-        FileNameSpec spec = write(c.name, gei_test::Block(1, 1, 1), c.units, c.end);
+        FileNameSpec spec = write(c.name, gei_test::Block(c.side, c.side, c.side), c.units, c.end);
+        if (c.header) {
+            std::string sat = Contents(Path(c.name));
+            sat.replace(sat.find('\n', sat.find('\n') + 1) + 1, 4, c.header);
+            Put(Path(c.name), sat);
+        }
         ASSERT_EQ(GEI_ReadSAT(spec, 0, 1, nullptr, 0), 1);
         const std::vector<EntData*> made = solids();
         ASSERT_EQ(made.size(), 1u);
@@ -781,6 +795,46 @@ TEST_F(FileDataTest, SatImportMakesSolidsSurfacesAndRefusesWires) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(Entities().size(), 1u);
     api_del_entity(back[0]);
+}
+
+// A body of edges alone becomes a modeler curve holding the body, straight or read from a file.
+TEST_F(FileDataTest, AWireBodyIsWrappedAsAModelerCurve) {
+    NewDocument();
+    const Pt3D corner[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_PtsToWire(corner, 3, 0, 0, wire), 1);
+    ENTITY_LIST one;
+    one.add(wire);
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(api_save_entity_list_sat(one, false, data).ok());
+    Put(Path("wire.sat"), std::string(data.begin(), data.end()));
+    FileNameSpec file(Path("wire.sat").c_str());
+
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "a body");
+        SolidClass* solid = nullptr;
+        ASurfClass* surface = nullptr;
+        ACurveClass* curve = nullptr;
+        const short got = fromFile ? GEI_ReadEntFromSAT(&file, &solid, &surface, &curve)
+                                   : GEI_GetEntFromBody(wire, &solid, &surface, &curve);
+        ASSERT_EQ(got, 1);
+        EXPECT_EQ(solid, nullptr);
+        EXPECT_EQ(surface, nullptr);
+        ASSERT_NE(curve, nullptr);
+        std::unique_ptr<ACurveClass> owned(curve);
+        EXPECT_EQ(curve->m_flags.type, ENT_ACURVE);
+        ASSERT_NE(GEI_GetEntity(curve), nullptr);
+        if (!fromFile) {
+            EXPECT_EQ(GEI_GetEntity(curve), wire);
+        }
+        // Regenerated: it has display points along its (first) edge.
+        Pt3D lo, hi;
+        curve->CalcExtents(1);
+        curve->GetExtents(1, &lo, &hi);
+        EXPECT_NEAR(lo.x, 0, 1e-9);
+        EXPECT_NEAR(hi.x, 1, 1e-9);
+    }
+    EXPECT_TRUE(Entities().empty()) << "nothing is inserted";
 }
 
 // File type 4: the drawing exported as SAT through its writer is recognised and inserted into

@@ -113,8 +113,10 @@ private:
 struct TriangleCache {
     std::vector<float> verts;
     std::vector<float> norms;
-    // Where each face's corners start in a solid's arrays (in floats), and one past the last.
+    // Where each face's corners start in a solid's arrays (in floats), and one past the last;
+    // and whether the face holds a quadrilateral (a solid draws those in an order of its own).
     std::vector<long> faceStart;
+    std::vector<unsigned char> faceQuads;
     // What a mesh's arrays were built from, so a changed mesh builds them again.
     const void* source = nullptr;
     size_t sourceSize = 0;
@@ -123,6 +125,7 @@ struct TriangleCache {
         verts = {};
         norms = {};
         faceStart = {};
+        faceQuads = {};
         source = nullptr;
         sourceSize = 0;
     }

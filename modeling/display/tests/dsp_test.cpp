@@ -25,7 +25,8 @@ namespace {
 
 using Seg = RecordingOutput::Segment;
 
-// A top view in which one model unit is one pixel: model (x, y) is pixel (x, 300 - y).
+// A top view in which one model unit is one pixel: model (x, y) is pixel (x, 299 - y), the
+// truncation of 300 - (y + 0.5).
 class Dsp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +67,9 @@ TEST_F(Dsp, ThinLinesAreClippedToTheView) {
         bool drawn;
     };
     const Case cases[] = {
-        {"inside", Pt3D(10, 10, 0), Pt3D(50, 10, 0), {{10, 290, 50, 290}}, true},
-        {"left end outside", Pt3D(-50, 100, 0), Pt3D(100, 100, 0), {{0, 200, 100, 200}}, true},
-        {"both ends outside", Pt3D(-10, 150, 0), Pt3D(500, 150, 0), {{0, 150, 400, 150}}, true},
+        {"inside", Pt3D(10, 10, 0), Pt3D(50, 10, 0), {{10, 289, 50, 289}}, true},
+        {"left end outside", Pt3D(-50, 100, 0), Pt3D(100, 100, 0), {{0, 199, 100, 199}}, true},
+        {"both ends outside", Pt3D(-10, 150, 0), Pt3D(500, 150, 0), {{0, 149, 400, 149}}, true},
         {"beyond one edge", Pt3D(-10, 10, 0), Pt3D(-5, 200, 0), {}, false},
         {"above the window", Pt3D(10, 400, 0), Pt3D(300, 301, 0), {}, false},
     };
@@ -207,10 +208,10 @@ TEST_F(Dsp, ABoxsExtentsWithNoViewAreThoseOfItsCorners) {
 TEST_F(Dsp, ThePenMovesToTheClippedStart) {
     Pt3D pts[3] = {Pt3D(10, 10, 0), Pt3D(-20, 10, 0), Pt3D(10, 40, 0)};
     DSP_DrawLine(3, pts, nullptr, 2);
-    // The second segment enters at x = 0: the pen jumps there instead of drawing from (0, 290).
+    // The second segment enters at x = 0: the pen jumps there instead of drawing from (0, 289).
     ASSERT_EQ(out.segments.size(), 2u);
-    EXPECT_EQ(out.segments[0], (Seg{10, 290, 0, 290}));
-    EXPECT_EQ(out.segments[1], (Seg{0, 270, 10, 260}));
+    EXPECT_EQ(out.segments[0], (Seg{10, 289, 0, 289}));
+    EXPECT_EQ(out.segments[1], (Seg{0, 269, 10, 259}));
     // And the caller's points now hold view coordinates.
     EXPECT_DOUBLE_EQ(pts[1].x, -20);
 }
@@ -227,18 +228,18 @@ TEST_F(Dsp, DashedLines) {
          {10, -5},
          Pt3D(0, 10, 0),
          Pt3D(40, 10, 0),
-         {{0, 290, 10, 290}, {15, 290, 25, 290}, {30, 290, 40, 290}}},
+         {{0, 289, 10, 289}, {15, 289, 25, 289}, {30, 289, 40, 289}}},
         {"shorter than the first dash",
          {10, -5},
          Pt3D(0, 10, 0),
          Pt3D(4, 10, 0),
-         {{0, 290, 4, 290}}},
+         {{0, 289, 4, 289}}},
         {"dot and gap",
          {0, -10},
          Pt3D(0, 10, 0),
          Pt3D(25, 10, 0),
-         {{0, 290, 0, 290}, {10, 290, 10, 290}, {20, 290, 20, 290}}},
-        {"too fine draws solid", {0.1, -0.1}, Pt3D(0, 10, 0), Pt3D(40, 10, 0), {{0, 290, 40, 290}}},
+         {{0, 289, 0, 289}, {10, 289, 10, 289}, {20, 289, 20, 289}}},
+        {"too fine draws solid", {0.1, -0.1}, Pt3D(0, 10, 0), Pt3D(40, 10, 0), {{0, 289, 40, 289}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +256,7 @@ TEST_F(Dsp, DashesFollowTheCornersOfAPolyline) {
     pen.SetLineStyle(Font({15, -5}));
     Pt3D pts[3] = {Pt3D(0, 10, 0), Pt3D(10, 10, 0), Pt3D(10, 30, 0)};
     DSP_DrawLine(3, pts, &pen, 2);
-    const std::vector<Seg> expected = {{0, 290, 10, 290}, {10, 290, 10, 285}, {10, 280, 10, 270}};
+    const std::vector<Seg> expected = {{0, 289, 10, 289}, {10, 289, 10, 284}, {10, 279, 10, 269}};
     EXPECT_EQ(out.segments, expected);
 }
 
@@ -268,7 +269,7 @@ TEST_F(Dsp, WidePensAreFilledStrips) {
     const RecordingOutput::Shape& s = out.shapes[0];
     EXPECT_EQ(s.kind, 'P');
     EXPECT_EQ(s.xs, (std::vector<short>{10, 10, 110, 110}));
-    EXPECT_EQ(s.ys, (std::vector<short>{205, 195, 195, 205}));
+    EXPECT_EQ(s.ys, (std::vector<short>{204, 194, 194, 204}));
     EXPECT_TRUE(out.segments.empty());
 
     out.Clear();
@@ -307,13 +308,13 @@ TEST_F(Dsp, ArrowheadsAtTheEnds) {
     const Case cases[] = {
         {"frame chevron",
          3,
-         {{100, 250, 90, 248}, {90, 248, 92, 250}, {92, 250, 90, 252}, {90, 252, 100, 250}},
+         {{100, 249, 90, 247}, {90, 247, 92, 249}, {92, 249, 90, 251}, {90, 251, 100, 249}},
          0},
         {"filled chevron",
          1,
-         {{100, 250, 90, 248}, {90, 248, 92, 250}, {92, 250, 90, 252}, {90, 252, 100, 250}},
+         {{100, 249, 90, 247}, {90, 247, 92, 249}, {92, 249, 90, 251}, {90, 251, 100, 249}},
          1},
-        {"slash right", 5, {{95, 255, 105, 245}, {100, 250, 100, 250}}, 0},
+        {"slash right", 5, {{95, 254, 105, 244}, {100, 249, 100, 249}}, 0},
         {"none", 4, {}, 0},
         {"unknown", 12, {}, 0},
     };
@@ -324,7 +325,7 @@ TEST_F(Dsp, ArrowheadsAtTheEnds) {
         pen.SetArrowEnd(c.kind).ShowArrowEnd(1).SetArrowLength(10).SetArrowWidth(4);
         Line(Pt3D(0, 50, 0), Pt3D(100, 50, 0), &pen);
         ASSERT_GE(out.segments.size(), 1u);
-        EXPECT_EQ(out.segments[0], (Seg{0, 250, 100, 250}));
+        EXPECT_EQ(out.segments[0], (Seg{0, 249, 100, 249}));
         EXPECT_EQ(std::vector<Seg>(out.segments.begin() + 1, out.segments.end()), c.arrow);
         EXPECT_EQ(out.shapes.size(), c.fills);
     }
@@ -370,7 +371,7 @@ TEST_F(Dsp, MarkersAndPoints) {
     DSP_DrawMarker(&p, 1);
     ASSERT_EQ(out.shapes.size(), 1u);
     EXPECT_EQ(out.shapes[0].xs, (std::vector<short>{97, 100, 103, 100}));
-    EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{200, 197, 200, 203}));
+    EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{199, 196, 199, 202}));
     out.Clear();
     Pt3D edge(0, 100, 0); // on the window's border: skipped
     DSP_DrawMarker(&edge, 1);
@@ -397,7 +398,7 @@ TEST_F(Dsp, NormalsAreAShaftAndAnOpenHead) {
     DSP_DrawNormal(Pt3D(10, 10, 0), Pt3D(1, 0, 0), 50, 1);
     EXPECT_TRUE(out.shapes.empty());
     EXPECT_EQ(out.segments.size(), 4u); // three head edges and the shaft
-    EXPECT_EQ(out.segments.back(), (Seg{10, 290, 60, 290}));
+    EXPECT_EQ(out.segments.back(), (Seg{10, 289, 60, 289}));
 }
 
 TEST_F(Dsp, DisplayLists) {
@@ -409,8 +410,8 @@ TEST_F(Dsp, DisplayLists) {
         list.push_back(DPt3D(static_cast<float>(i % 300), 100.0f + (i % 2), 0));
     DSP_DrawDisplayList(5, list.data(), static_cast<long>(list.size()));
     ASSERT_EQ(out.segments.size(), 2u + 4499u);
-    EXPECT_EQ(out.segments[0], (Seg{10, 290, 20, 290}));
-    EXPECT_EQ(out.segments[1], (Seg{10, 280, 20, 280}));
+    EXPECT_EQ(out.segments[0], (Seg{10, 289, 20, 289}));
+    EXPECT_EQ(out.segments[1], (Seg{10, 279, 20, 279}));
     for (size_t i = 3; i < out.segments.size(); ++i) {
         EXPECT_EQ(out.segments[i].x1, out.segments[i - 1].x2);
         EXPECT_EQ(out.segments[i].y1, out.segments[i - 1].y2);
@@ -451,7 +452,7 @@ TEST_F(Dsp, AxesAreAFifthOfTheViewLongWithTheirLetters) {
     view.SetWinLimits(0, 0, 400, 200);
     view.DrawAxis(1);
     // Z points at the viewer: its axis is a point at the origin; X and Y are 100 units (40 px).
-    const Seg z{200, 100, 200, 100}, x{200, 100, 240, 100}, y{200, 100, 200, 60};
+    const Seg z{200, 99, 200, 99}, x{200, 99, 240, 99}, y{200, 99, 200, 59};
     EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), z), out.segments.end());
     EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), x), out.segments.end());
     EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), y), out.segments.end());
@@ -499,7 +500,7 @@ protected:
     }
     // The four sides of a rectangle of model corners, as ClipAndDraw draws a closed polyline.
     static std::vector<Seg> Rect(short x1, short y1, short x2, short y2) {
-        auto px = [](short y) { return static_cast<short>(300 - y); };
+        auto px = [](short y) { return static_cast<short>(299 - y); };
         return {{x1, px(y1), x2, px(y1)},
                 {x2, px(y1), x2, px(y2)},
                 {x2, px(y2), x1, px(y2)},
@@ -533,7 +534,7 @@ TEST_F(PageBorder, TilesFrameMarkerAndMargins) {
     ASSERT_EQ(out.shapes.size(), 1u);
     EXPECT_EQ(out.shapes[0].kind, 'P');
     EXPECT_EQ(out.shapes[0].xs, (std::vector<short>{7, 10, 13, 10}));
-    EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{280, 277, 280, 283}));
+    EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{279, 276, 279, 282}));
 
     out.Clear();
     view.DrawBorder(2); // the frame keeps the tiles' colour
@@ -598,23 +599,25 @@ TEST_F(PageBorder, RowsAndColumnsKeepTheSlackAndReportRaisedCounts) {
 
 TEST_F(Dsp, CompassIsFourQuartersWithTheirLetters) {
     view.DrawCompass(1, 100, 100);
-    // r = 90 pixels: the tips at (100, 10), (190, 100), (100, 190) and (10, 100).
+    // r = 90 pixels: the centre, taken through the model, lands on row 99 and the tips at
+    // (100, 9), (190, 99), (100, 189) and (10, 99).
     ASSERT_EQ(out.shapes.size(), 4u);
     const short colours[4] = {3, 0, 2, 0};
     for (int q = 0; q < 4; ++q) {
         EXPECT_EQ(out.shapes[q].kind, 'P');
         EXPECT_EQ(out.shapes[q].xs[0], 100);
-        EXPECT_EQ(out.shapes[q].ys[0], 100);
+        EXPECT_EQ(out.shapes[q].ys[0], 99);
         EXPECT_EQ(out.shapes[q].colour.index, colours[q]);
     }
     EXPECT_EQ(out.shapes[0].xs[2], 100);
-    EXPECT_EQ(out.shapes[0].ys[2], 10);
+    EXPECT_EQ(out.shapes[0].ys[2], 9);
     EXPECT_EQ(out.shapes[1].xs[2], 190);
-    // N, E, S and W strokes: 3 + 6 + 5 + 4 segments; N starts 9 pixels right of its tip.
+    // N, E, S and W strokes: 3 + 6 + 5 + 4 segments; N starts 9 pixels right of its tip. The
+    // strokes go from the tip's pixel through the model too, so they land a row up again.
     ASSERT_EQ(out.segments.size(), 18u);
-    EXPECT_EQ(out.segments[0], (Seg{109, 0, 109, 10}));
+    EXPECT_EQ(out.segments[0], (Seg{109, 0, 109, 8}));
     // S at (+9, -7.5) truncates to (+9, -7).
-    EXPECT_EQ(out.segments[9], (Seg{109, 183, 105, 180}));
+    EXPECT_EQ(out.segments[9], (Seg{109, 181, 105, 178}));
 
     out.Clear();
     view.DrawCompass(1, 100, 250); // the south tip at y 340 is outside the window

@@ -194,6 +194,41 @@ TEST_F(FacetDisplay, CachedArraysSplitQuadsAndMendNormals) {
     EXPECT_EQ(count, 0) << "freed with the facets";
 }
 
+// Solids and surfaces alike cache a quadrilateral as (0, 1, 2) then (2, 3, 0).
+TEST_F(FacetDisplay, SolidsAndSurfacesCacheAQuadrilateralInOneOrder) {
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    auto fill = [&](FacetListHolder& h) {
+        h.Prepare(1, 4, 1, 4, false);
+        for (const auto& c : corners) {
+            h.AddVertex(1, c[0], c[1], 0);
+            h.AddNormal(1, 0, 0, 1);
+        }
+        const int32_t v[4] = {0, 1, 2, 3};
+        h.AddFacet(1, v, v);
+    };
+    SolidClass solid;
+    fill(solid.data.Facets);
+    ASurfClass surface;
+    fill(surface.m_facets);
+    const struct {
+        const char* name;
+        EntData* entity;
+    } cases[] = {{"solid", &solid}, {"surface", &surface}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Paint(c.entity, 3), 2);
+        long count = 0;
+        float* verts = nullptr;
+        GetCVA(c.entity, &count, &verts, nullptr);
+        ASSERT_EQ(count, 18);
+        const int order[6] = {0, 1, 2, 2, 3, 0};
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(verts[3 * k], corners[order[k]][0]) << k;
+            EXPECT_EQ(verts[3 * k + 1], corners[order[k]][1]) << k;
+        }
+    }
+}
+
 TEST_F(FacetDisplay, AMeshBuildsItsArraysAgainWhenItChanges) {
     MeshClass m;
     Pt3D grid[9];

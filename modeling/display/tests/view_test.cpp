@@ -75,16 +75,17 @@ TEST(ViewClass, PixelsAreRoundedAndClamped) {
         short wx = 0, wy = 0;
         v.ViewToWin(c.x, 0, 0, &wx, &wy);
         EXPECT_EQ(wx, c.viewToWin);
-        EXPECT_EQ(wy, 300);
+        EXPECT_EQ(wy, 299) << "300 - 0.5, truncated";
         v.ModToWin(Pt3D(c.x, 0, 0), &wx, &wy);
         EXPECT_EQ(wx, c.modToWin);
     }
     globals = nullptr;
 }
 
-// The pixel of a view point is the one the rounding in doubles gives: the half-up truncation
-// added to the window's edge, then the 16-bit range and the drawn range. Every input below, far,
-// negative, at halves, NaN and infinite, under several edges and scales.
+// The pixel of a view point is the one the rounding in doubles gives: the half-up distance
+// added to the window's edge (taken from it for y), the sum truncated towards zero in the 16-bit
+// range, then the drawn range. Every input below, far, negative, at halves, NaN and infinite,
+// under several edges and scales.
 TEST(ViewClass, PixelsAreThoseOfTheRoundingInDoubles) {
     auto toShort = [](double v) -> short {
         if (!(v == v)) return 0;
@@ -139,13 +140,48 @@ TEST(ViewClass, PixelsAreThoseOfTheRoundingInDoubles) {
                     v.viewMin = Pt3D(1.5, -2.5, -1000);
                     short wx = 0, wy = 0;
                     v.ViewToWin(x, x, 0, &wx, &wy);
-                    const double fx = edge + std::trunc((x - 1.5) * scale + 0.5);
-                    const double fy = edge - std::trunc((x + 2.5) * scale + 0.5);
+                    const double fx = edge + ((x - 1.5) * scale + 0.5);
+                    const double fy = edge - ((x + 2.5) * scale + 0.5);
                     EXPECT_EQ(wx, drawn(toShort(fx)));
                     EXPECT_EQ(wy, drawn(toShort(fy)));
                 }
     }
     globals = nullptr;
+}
+
+// The half-up distance is placed against the window's edge before the truncation: a y of 10.2
+// over a bottom row of 400 is trunc(400 - 10.7) = 389, not 400 - trunc(10.7).
+TEST(ViewClass, APixelIsTheEdgeAndTheDistanceTruncatedTogether) {
+    struct Case {
+        const char* name;
+        short left, bottom;
+        double x, y;
+        short wx, wy;
+    };
+    const Case cases[] = {
+        {"y above a row", 0, 400, -10.7, 10.2, -10, 389},
+        {"y on a row", 0, 400, 0, 10, 0, 389},
+        {"y on the half", 0, 400, 0, 9.5, 0, 390},
+        {"just below the top edge", 0, 400, 0, 400.2, 0, 0},
+        {"above the top edge", 0, 400, 0, 401, 0, -1},
+        {"left edge left of zero", -5, 400, 2.2, 0, -2, 399},
+        {"left of the left edge", 5, 400, -3.2, 0, 2, 399},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewClass v;
+        v.SetWinLimits(c.left, 0, 800, c.bottom);
+        v.viewMin = Pt3D(0, 0, -1000);
+        v.viewMax = Pt3D(800, 400, 1000);
+        short wx = 0, wy = 0;
+        v.ViewToWin(c.x, c.y, 0, &wx, &wy);
+        EXPECT_EQ(wx, c.wx);
+        EXPECT_EQ(wy, c.wy);
+        wx = wy = 0;
+        v.ModToWin(Pt3D(c.x, c.y, 0), &wx, &wy);
+        EXPECT_EQ(wx, c.wx);
+        EXPECT_EQ(wy, c.wy);
+    }
 }
 
 TEST(ViewClass, WindowAndViewRoundTrip) {

@@ -524,8 +524,12 @@ int nurbSurfIO(lkNurbSurf* s, io_buf* io) {
     const long long knotsV = (long long)head[3] + head[1];
     if (!writing(io)) {
         if (r < 0) return r;
+        // The points are held against what is left before they are multiplied by their size:
+        // two 32-bit counts make a product that their size would carry past 64 bits.
+        const int perPoint = rational ? 5 : 4;
         if (head[2] < 0 || head[3] < 0 || knotsU < 0 || knotsV < 0 ||
-            !ioCheckCount(io, points * (rational ? 5 : 4) + knotsU + knotsV, 1)) {
+            !ioCheckCount(io, points, perPoint) ||
+            !ioCheckCount(io, points * perPoint + knotsU + knotsV, 1)) {
             ioSetDamaged(io);
             return -1;
         }

@@ -3,12 +3,18 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/ui/btnface.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +48,51 @@ uint32_t ImagePixel(CGImageRef image, int x, int y) {
     cairo_surface_flush(s);
     return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
                                              y * cairo_image_surface_get_stride(s))[x];
+}
+
+uint32_t Crc32(const unsigned char* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// An image file is read into its own pixels; one whose header names more pixels than are
+// allowed is refused, with no pixels, before they are allocated (a header of 40000 x 40000).
+TEST(ImageFiles, AreReadAndOversizedHeadersRefused) {
+    const std::string path = ::testing::TempDir() + "imagefile-" + std::to_string(getpid());
+    const uint32_t argb[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                              0xFFFFFFFFu, 0xFF000000u, 0xFF102030u};
+    ASSERT_TRUE(SYS_WritePNG(path.c_str(), argb, 3, 2));
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(SYS_ReadImageFile(path.c_str(), &w, &h, &pixels), 1);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    ASSERT_EQ(pixels.size(), 6u);
+    EXPECT_EQ(pixels[0], 0x000000FFu) << "red in the lowest byte";
+    EXPECT_EQ(pixels[5], 0x00302010u);
+
+    // The same file with its header's size raised (and its check sum made good again).
+    std::ifstream in(path, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_EQ(png.compare(12, 4, "IHDR"), 0);
+    for (int at : {16, 20}) {
+        const unsigned char big[4] = {0x00, 0x00, 0x9C, 0x40}; // 40000
+        std::memcpy(&png[size_t(at)], big, 4);
+    }
+    const uint32_t crc = Crc32(reinterpret_cast<const unsigned char*>(png.data()) + 12, 17);
+    for (int k = 0; k < 4; ++k)
+        png[size_t(29 + k)] = static_cast<char>(crc >> (24 - 8 * k));
+    std::ofstream(path, std::ios::binary) << png;
+    pixels.assign(4, 1u);
+    EXPECT_EQ(SYS_ReadImageFile(path.c_str(), &w, &h, &pixels), 0);
+    EXPECT_TRUE(pixels.empty());
+    std::remove(path.c_str());
 }
 
 TEST(RunLength, PackingAndItsLimits) {

@@ -187,7 +187,8 @@ TEST_F(PickTest, ASelectedLineShowsFiveByFiveHandlesAtItsEnds) {
     for (int end : {100, 200})
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
-                const size_t at = size_t(300 + dy) * 400 + size_t(end + dx);
+                // The ends' y of 100 shows on row 299.
+                const size_t at = size_t(299 + dy) * 400 + size_t(end + dx);
                 const bool inside = std::abs(dx) <= 2 && std::abs(dy) <= 2;
                 EXPECT_EQ(clean[at] != drawn[at], inside) << end << " " << dx << "," << dy;
             }

@@ -264,18 +264,18 @@ EntData* XFORM_ScaleCheck(EntData* ent, Matrix4 const& m) {
     if (!ConvertsUnder(ent, m)) return ent;
     ACurveClass* curve = NurbsOf(ent);
     if (!curve) return ent;
-    const bool wasSelected = ent->m_flags.selected != 0;
     ent->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     ent->m_flags.deleted = 2;
     if (undo) undo->SaveReplaceLinks(ent, curve);
     LINK_ReplaceLinks(ent, curve);
-    if (gSelect && wasSelected) gSelect->DeSelectOne(ent, 1, 1, 0);
+    if (gSelect && ent->m_flags.selected) gSelect->DeSelectOne(ent, 1, 1, 0);
     if (!thelist || !thelist->Insert(curve)) {
         delete curve;
         return ent;
     }
     curve->Undo(UNDO_REMOVE, UNDO_ADD_REPLACEMENT);
-    if (gSelect && wasSelected) gSelect->SelectOne(curve, 0, 1, 0);
+    // The replacement is selected whether the original was or not.
+    if (gSelect) gSelect->SelectOne(curve, 0, 1, 0);
     return curve;
 }
 

@@ -2,6 +2,7 @@
 // their counts, volume, ids and colours in every version written; damaged data fails cleanly.
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -222,12 +223,15 @@ TEST_F(SatTest, EveryLineEndReadsAndTheHeaderGivesTheUnits) {
         EXPECT_NEAR(volume_of(back), volume_of(b), 1e-9 * volume_of(b));
         EXPECT_EQ(get_file_info().units(), 1.0);
     }
-    // A header without units gives none.
-    std::string none = sat;
-    const size_t units = none.find('\n', none.find('\n') + 1) + 1;
-    none.replace(units, 3, "-1");
-    ASSERT_NE(restore_one(bytes_of(none)), nullptr);
-    EXPECT_EQ(get_file_info().units(), -1.0);
+    // A header without units (-1) gives none; other units are told as the header gave them,
+    // also when they are not positive.
+    for (const char* units : {"-1", "0", "-5"}) {
+        SCOPED_TRACE(units);
+        std::string other = sat;
+        other.replace(sat.find('\n', sat.find('\n') + 1) + 1, 3, units);
+        ASSERT_NE(restore_one(bytes_of(other)), nullptr);
+        EXPECT_EQ(get_file_info().units(), std::atof(units));
+    }
 }
 
 TEST_F(SatTest, BodiesThatCannotBeMappedAreNamedAndTheRestReadsOn) {

@@ -230,12 +230,12 @@ TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
     ASSERT_NE(SCData::GetSCPoints(g->m_scData, 22, nullptr, &count), nullptr);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(g->m_scData->count, 17);
-    // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (21 pixels up from
-    // the bottom edge once the distance is rounded: row 379).
+    // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (row
+    // trunc(400 - 21) = 379); the bottom y of 10 is row trunc(400 - 10.5) = 389.
     EXPECT_EQ(g->BBox().winRect[0], 10);
     EXPECT_EQ(g->BBox().winRect[2], 21);
     EXPECT_EQ(g->BBox().winRect[1], 379);
-    EXPECT_EQ(g->BBox().winRect[3], 390);
+    EXPECT_EQ(g->BBox().winRect[3], 389);
     EXPECT_TRUE(g->CursorSelect(15, 385, 1));
 }
 

@@ -121,7 +121,7 @@ TEST_F(ListExtentsTest, WindowRectangleBorders) {
     EntData* e = Add(ENT_BASE, {Pt3D(10, 10, 0), Pt3D(20, 20, 0)});
     EXPECT_EQ(ObjInExtents(e, 15, 385), 1);
     EXPECT_EQ(ObjInExtents(e, 10, 385), 0) << "on the border";
-    EXPECT_EQ(ObjInExtents(e, 15, 380), 0);
+    EXPECT_EQ(ObjInExtents(e, 15, 379), 0) << "on the top border, y 20's row";
 }
 
 TEST_F(ListExtentsTest, StaleWindowExtentsAreRefreshed) {

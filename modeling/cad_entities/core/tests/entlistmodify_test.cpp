@@ -374,9 +374,9 @@ TEST_F(ModifyTest, ModifyExtentsGrowByFourPixels) {
     short rect[4];
     GetModifyExtents(&list, rect);
     EXPECT_EQ(rect[0], 96);
-    EXPECT_EQ(rect[1], 246);
+    EXPECT_EQ(rect[1], 245);
     EXPECT_EQ(rect[2], 204);
-    EXPECT_EQ(rect[3], 304);
+    EXPECT_EQ(rect[3], 303);
     e->m_flags.displayBits = ENT_SHOW_DIRECTION;
     GetModifyExtents(&list, rect);
     EXPECT_EQ(rect[2], 400) << "the whole window";

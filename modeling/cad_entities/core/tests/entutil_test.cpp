@@ -36,13 +36,13 @@ TEST_F(EntUtilTest, CursorSelectAllowsHalfTheTolerance) {
     e->CalcExtents(17);
     ASSERT_NE(e->m_extents, nullptr);
     EXPECT_EQ(e->m_extents->winRect[0], 100);
-    EXPECT_EQ(e->m_extents->winRect[1], 250);
+    EXPECT_EQ(e->m_extents->winRect[1], 249);
     EXPECT_EQ(e->m_extents->winRect[2], 200);
-    EXPECT_EQ(e->m_extents->winRect[3], 300);
+    EXPECT_EQ(e->m_extents->winRect[3], 299);
     EXPECT_TRUE(e->CursorSelect(98, 260, 5));
     EXPECT_FALSE(e->CursorSelect(97, 260, 5));
-    EXPECT_TRUE(e->CursorSelect(150, 302, 5));
-    EXPECT_FALSE(e->CursorSelect(150, 303, 5));
+    EXPECT_TRUE(e->CursorSelect(150, 301, 5));
+    EXPECT_FALSE(e->CursorSelect(150, 302, 5));
     EntData* empty = Add(ENT_BASE);
     EXPECT_FALSE(empty->CursorSelect(0, 0, 5)) << "an entity without geometry covers nothing";
 }
@@ -324,12 +324,12 @@ TEST_F(EntUtilTest, ErasingCoversThePenTheMarkersAndTextHeight) {
     text->m_flags.pen.SetWidth(3.5f);
     text->CalcExtents(17);
     EraseExtents(text);
-    // Window rectangle 100,250 - 150,300; pen margin 3; then 5 plus a fifth of the grown 56.
+    // Window rectangle 100,249 - 150,299; pen margin 3; then 5 plus a fifth of the grown 56.
     EXPECT_EQ(gArea.window, 7);
     EXPECT_EQ(gArea.rect[0], 100 - 3 - 16);
-    EXPECT_EQ(gArea.rect[1], 250 - 3 - 16);
+    EXPECT_EQ(gArea.rect[1], 249 - 3 - 16);
     EXPECT_EQ(gArea.rect[2], 150 + 3 + 16);
-    EXPECT_EQ(gArea.rect[3], 300 + 3 + 16);
+    EXPECT_EQ(gArea.rect[3], 299 + 3 + 16);
 
     EntData* shown = Add(ENT_BASE, {Pt3D(0, 400, 0), Pt3D(2, 398, 0)});
     shown->m_flags.displayBits = ENT_SHOW_POINTS;

@@ -88,8 +88,9 @@ protected:
         long off = 0;
         for (size_t i = 0; i < now.size(); ++i) {
             if (now[i] == clean_[i]) continue;
-            // Window pixel (x, y) shows model (x, 400 - y).
-            const Pt3D p(double(i % 400), 400.0 - double(i / 400), 0);
+            // Window pixel (x, y) shows model (x, 399 - y): trunc(400 - (y' + 0.5)) is y for
+            // y' = 399 - y.
+            const Pt3D p(double(i % 400), 399.0 - double(i / 400), 0);
             bool near = false;
             for (LineClass* l : lines) {
                 Pt3D foot;

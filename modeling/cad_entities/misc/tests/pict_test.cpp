@@ -80,10 +80,8 @@ TEST(PictLeastForm, DrawsIntoTheBoxOfItsPointsInTheView) {
     // The view maps model x, y onto window pixels one to one, y downwards.
     short x = 0, y = 0;
     view.ModToWin(0, 0, 0, &x, &y);
-    double mx0, my0, mz0, mx1, my1, mz1;
-    view.WinToMod(5, 6, &mx0, &my0, &mz0);
-    view.WinToMod(15, 12, &mx1, &my1, &mz1);
-    const Pt3D corners[2] = {Pt3D(mx0, my0, mz0), Pt3D(mx1, my1, mz1)};
+    // Corners that show at pixels (5, 6) and (15, 12): a whole y shows on row 399 - y.
+    const Pt3D corners[2] = {Pt3D(5, 393, 0), Pt3D(15, 387, 0)};
     plain.AssignPts(corners, 2);
     plain.Draw(1);
     EXPECT_EQ(PortPixel(world, 5, 6), 0x00C800u);

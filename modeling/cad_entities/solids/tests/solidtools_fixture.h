@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -42,13 +43,15 @@ protected:
         const Pt3D ref(-223.6 + shift, 0, -111.8);
         curview->MakeView(ref + Pt3D(-50, -100, 100), ref, Pt3D(0, 0, 1));
     }
-    // The screen point of a model point in the current view.
+    // The screen point a click at a model point lands on: the pixel the view takes back to
+    // that point (its window position unrounded, then to the nearest pixel), which can lie a
+    // row below the pixel that shows the point.
     Point Screen(Pt3D const& p) const {
-        short wx = 0, wy = 0;
-        curview->ModToWin(p, &wx, &wy);
+        double wx = 0, wy = 0;
+        curview->ModToWin(p.x, p.y, p.z, &wx, &wy);
         Point s;
-        s.h = static_cast<short>(kLeft + wx);
-        s.v = static_cast<short>(kTop + wy);
+        s.h = static_cast<short>(kLeft + std::lround(wx));
+        s.v = static_cast<short>(kTop + std::lround(wy));
         return s;
     }
     void MoveTo(Pt3D const& p, unsigned short mods = 0) {

@@ -495,6 +495,22 @@ TEST(LkObjects, CountsBeyondTheRecordAreDamage) {
         {"spline order", Bytes().header().I(-400).I(3).I(2).I(5).I(0).I(0).I(0).R(1), 1},
         {"nurbs", Bytes().header().I(2).I(2).I(100000).I(100000).I(0).I(0).I(0).R(1), 2},
         {"nurbs negative", Bytes().header().I(2).I(2).I(-3).I(2).I(0).I(0).I(0), 2},
+        // 2147418113 x 1718039348 rational points of five values make 2^64 + 4, and orders
+        // that leave two knots each way: eight values, which the record holds.
+        {"nurbs points wrapping 64 bits",
+         Bytes()
+             .header()
+             .I(2 - 2147418113)
+             .I(2 - 1718039348)
+             .I(2147418113)
+             .I(1718039348)
+             .I(0)
+             .I(0)
+             .I(1)
+             .V(1, 2, 3)
+             .V(4, 5, 6)
+             .V(7, 8, 9),
+         2},
         {"group members", Bytes().header().I(50000).R(1), 3},
     };
     for (const auto& c : cases) {

@@ -130,6 +130,29 @@ TEST_F(XFormTest, ANonUniformScaleTurnsACircleIntoAModelerCurveOnlyWhereItMust) 
     }
 }
 
+// The modeler curve that replaces a circle under a non-uniform scale is selected, also when
+// the circle was not: the caller goes on to scale what is selected.
+TEST_F(XFormTest, TheScaleChecksReplacementIsSelectedWhetherTheCircleWasOrNot) {
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        list_->FreeList(1);
+        undoList_.Clear();
+        auto* circle = Put(new CircleClass(Pt3D(0, 0, 0), 1.0));
+        ASSERT_TRUE(circle->Regen());
+        if (selected) Select(circle);
+        Matrix4 m = ScaleAbout(Pt3D(0, 0, 0), 2, 1, 1);
+        m.Scale(2);
+        undo->InitList("Scale", 1);
+        EntData* result = XFORM_ScaleCheck(circle, m);
+        undo->CloseList();
+        ASSERT_NE(result, circle);
+        EXPECT_EQ(result->m_flags.type, ENT_ACURVE);
+        EXPECT_NE(result->m_flags.selected, 0);
+        EXPECT_EQ(circle->m_flags.selected, 0);
+        EXPECT_EQ(circle->m_flags.deleted, 2);
+    }
+}
+
 TEST_F(XFormTest, ADeclinedLongMoveChangesNothingAndLeavesNoUndoEntry) {
     prefs->m_copying->m_confirmMove = 1;
     prefs->m_copying->m_movePercent = 100;

@@ -106,7 +106,8 @@ TEST_F(SnapDrawTest, TheGlyphsAreTheRowsOfTheTable) {
         const unsigned char* g = gPatsX + c.record * 10;
         for (int r = 0; r < 8; ++r)
             for (int col = 0; col < 8; ++col) {
-                const int x = 200 - g[0] + col, y = 200 - g[1] + r;
+                // Model (200, 200) shows at pixel (200, 199).
+                const int x = 200 - g[0] + col, y = 199 - g[1] + r;
                 const bool on = (g[2 + r] >> (7 - col)) & 1;
                 EXPECT_EQ(drawn[size_t(y) * 400 + x] != clean[size_t(y) * 400 + x], on)
                     << r << "," << col;

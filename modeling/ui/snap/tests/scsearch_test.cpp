@@ -39,7 +39,8 @@ protected:
         thelist->Insert(l);
         return l;
     }
-    // Searches at the pixel of model point (x, y).
+    // Searches at the pixel whose point in the model is (x, y) (row 400 - y); a model point of
+    // a whole y shows on row 399 - y.
     void Search(double x, double y, short buttons = 0) {
         short px = static_cast<short>(x), py = static_cast<short>(400 - y);
         SCData::ClearOldLocations();
@@ -55,9 +56,9 @@ TEST_F(SnapSearchTest, WithinTwoOfTheBestTheOneNearerTheEyeWins) {
         Pt3D a, b;
         double winnerZ;
     } cases[] = {
-        {"4 and 5 px: b nearer the eye", Pt3D(202, 200, 0), Pt3D(202, 201, 5), 5},
-        {"4 and 5 px: a nearer the eye", Pt3D(202, 200, 5), Pt3D(202, 201, 0), 5},
-        {"1 and 4 px: the nearer wins", Pt3D(201, 200, 0), Pt3D(202, 200, 5), 0},
+        {"4 and 5 px: b nearer the eye", Pt3D(202, 199, 0), Pt3D(202, 200, 5), 5},
+        {"4 and 5 px: a nearer the eye", Pt3D(202, 199, 5), Pt3D(202, 200, 0), 5},
+        {"1 and 4 px: the nearer wins", Pt3D(201, 199, 0), Pt3D(202, 199, 5), 0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +75,8 @@ TEST_F(SnapSearchTest, ThePickRadiusIsASquareWithItsEdgeOutside) {
     struct Case {
         Pt3D p;
         bool inside;
-    } cases[] = {{Pt3D(211, 200, 0), true}, {Pt3D(212, 200, 0), false}, {Pt3D(188, 200, 0), false},
-                 {Pt3D(211, 211, 0), true}, {Pt3D(200, 212, 0), false}, {Pt3D(200, 189, 0), true}};
+    } cases[] = {{Pt3D(211, 199, 0), true}, {Pt3D(212, 199, 0), false}, {Pt3D(188, 199, 0), false},
+                 {Pt3D(211, 210, 0), true}, {Pt3D(200, 211, 0), false}, {Pt3D(200, 188, 0), true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.p.x * 1000 + c.p.y);
         EXPECT_EQ(sc().PointInRegion(200, 200, c.p), c.inside ? 1 : 0);

@@ -53,7 +53,8 @@ TEST_F(SnapSeamTest, APointNearALineEndIsThatEndWithItsGlyphFollowingThePointer)
     unsigned char const* cross = gPatsX + 50;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
-            const size_t at = size_t(200 - 3 + r) * 400 + (300 - 3 + c);
+            // The end (300, 200) shows at pixel (300, 199).
+            const size_t at = size_t(199 - 3 + r) * 400 + (300 - 3 + c);
             EXPECT_EQ(shown[at] != clean[at], ((cross[2 + r] >> (7 - c)) & 1) != 0)
                 << r << "," << c;
         }

@@ -1,0 +1,58 @@
+// Random bytes as an IGES file for the IGES import (the trimmed-surface builder reads its own
+// files through it too): the import must neither crash nor hang, a refused file adds nothing,
+// and every face read is a modeler surface holding a body.
+// The leak checker does not look at the read itself: Open CASCADE's translator keeps what it
+// read of a file whose entity it faulted on (its signal conversion jumps past the owners), and
+// what the first reader registers.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/testing/unwatched_leaks.h"
+#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/files/iges/iges_read.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Start() {
+    static const bool on = [] {
+        globals = new GlobalClass();
+        GEI_SetShowErrorDialog(0);
+        return api_start_modeller().ok();
+    }();
+    (void)on;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Start();
+    static const std::string path = "/tmp/fuzz_iges-" + std::to_string(getpid()) + ".igs";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written) return 0;
+    kvoList read;
+    short made = 0;
+    {
+        const UnwatchedLeaks translator;
+        made = IGES_ReadList(FileNameSpec(path.c_str()), read);
+    }
+    std::remove(path.c_str());
+    if (!made && read.Qty() != 0) std::abort();
+    for (long i = 0; i < read.Qty(); ++i) {
+        auto* surface = static_cast<ASurfClass*>(read.Data(i));
+        if (!surface || !GEI_GetEntity(surface)) std::abort();
+        GEI_Delete(surface);
+        delete surface;
+    }
+    return 0;
+}
