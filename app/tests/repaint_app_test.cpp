@@ -106,17 +106,24 @@ TEST_F(RepaintApp, SelectingDeselectingDeletingUndoAndRedoShowAtOnce) {
         const char* after;
         bool line, handles;
     };
+    // Where the view shows the line's ends, taken once it is drawn.
+    short ends[4] = {300, 150, 600, 150};
     auto look = [&](Look const& l) {
-        Step([this, l] {
+        Step([this, l, &ends] {
             SCOPED_TRACE(l.after);
+            if (const auto lines = Lines(); !lines.empty()) {
+                Pixel(lines[0], 0, &ends[0], &ends[1]);
+                Pixel(lines[0], 1, &ends[2], &ends[3]);
+            }
             const Shot s = Shown();
             ASSERT_FALSE(s.Empty());
             if (l.line)
-                EXPECT_GT(s.Along(300, 150, 600, 150), 0.95) << "the line is shown";
+                EXPECT_GT(s.Along(ends[0], ends[1], ends[2], ends[3]), 0.95) << "the line is shown";
             else
-                EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "nothing is left of the line";
-            EXPECT_EQ(Handle(s, 300, 150), l.handles);
-            EXPECT_EQ(Handle(s, 600, 150), l.handles);
+                EXPECT_EQ(s.Along(ends[0], ends[1], ends[2], ends[3]), 0.0)
+                    << "nothing is left of the line";
+            EXPECT_EQ(Handle(s, ends[0], ends[1]), l.handles);
+            EXPECT_EQ(Handle(s, ends[2], ends[3]), l.handles);
         });
     };
     look({"drawing it: the quick bar's line is selected", true, true});
@@ -194,7 +201,9 @@ TEST_F(RepaintApp, AWindowSelectionShowsItsRectangleWhileDraggingAndLeavesNoTrac
             }
         ASSERT_EQ(Lines().size(), 1u);
         EXPECT_NE(Lines()[0]->m_flags.selected, 0) << "the window took the line";
-        EXPECT_TRUE(Handle(after, 350, 200)) << "and the screen shows it";
+        short hx, hy;
+        Pixel(Lines()[0], 0, &hx, &hy);
+        EXPECT_TRUE(Handle(after, hx, hy)) << "and the screen shows it";
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -203,10 +212,14 @@ TEST_F(RepaintApp, AWindowSelectionShowsItsRectangleWhileDraggingAndLeavesNoTrac
 // after the release and after undoing the move nothing stays behind.
 TEST_F(RepaintApp, ADraggedSelectionShowsWhereItGoesAndLeavesNothingBehind) {
     LineClass* line = nullptr;
+    // The row the view shows the line on, before and after the drag of 150 pixels down.
+    short row = 150;
     Step([&] {
         FreeSnaps();
         line = Line(Model(300, 150), Model(600, 150));
-        ClickLocal(450, 150);
+        short x;
+        Pixel(line, 0, &x, &row);
+        ClickLocal(450, row);
         Park();
     });
     Step([&] {
@@ -224,8 +237,9 @@ TEST_F(RepaintApp, ADraggedSelectionShowsWhereItGoesAndLeavesNothingBehind) {
     Step([&] {
         // The button is still held.
         const Shot s = Shown();
-        EXPECT_GT(s.Along(300, 300, 600, 300), 0.95) << "the line is shown where it goes";
-        EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "and no longer where it was";
+        EXPECT_GT(s.Along(300, row + 150, 600, row + 150), 0.95)
+            << "the line is shown where it goes";
+        EXPECT_EQ(s.Along(300, row, 600, row), 0.0) << "and no longer where it was";
         short x = 450, y = 300;
         SYS_LocalToGlobal(CurrentId(), &x, &y);
         script.PostMouseUp(x, y);
@@ -235,16 +249,16 @@ TEST_F(RepaintApp, ADraggedSelectionShowsWhereItGoesAndLeavesNothingBehind) {
         short x0, y0;
         Pixel(line, 0, &x0, &y0);
         EXPECT_EQ(x0, 300);
-        EXPECT_EQ(y0, 300) << "the line moved with the pointer";
+        EXPECT_EQ(y0, row + 150) << "the line moved with the pointer";
         const Shot s = Shown();
-        EXPECT_GT(s.Along(300, 300, 600, 300), 0.95);
-        EXPECT_EQ(s.Along(300, 150, 600, 150), 0.0) << "no ghost at the old place";
+        EXPECT_GT(s.Along(300, row + 150, 600, row + 150), 0.95);
+        EXPECT_EQ(s.Along(300, row, 600, row), 0.0) << "no ghost at the old place";
     });
     CommandKey('z');
     Step([&] {
         const Shot s = Shown();
-        EXPECT_GT(s.Along(300, 150, 600, 150), 0.95) << "undone: back at the old place";
-        EXPECT_EQ(s.Along(300, 300, 600, 300), 0.0);
+        EXPECT_GT(s.Along(300, row, 600, row), 0.95) << "undone: back at the old place";
+        EXPECT_EQ(s.Along(300, row + 150, 600, row + 150), 0.0);
     });
     EXPECT_EQ(Run(), 0);
 }
