@@ -6,8 +6,6 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
 
-short SYSMENU_OpenItemTop(short item);
-
 namespace {
 
 class LinuxMenus : public RunningApp {

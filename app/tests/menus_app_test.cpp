@@ -150,7 +150,12 @@ TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
         RecordCommands();
         PickFromMenu(script, 129, PositionOf(129, 14)); // Preferences
     });
+    Step([this] {
+        EXPECT_NE(SYSMENU_OpenItemTop(1), 0) << "the menu stays open for a choice";
+        script.PostKeyDown(27, 0x35);
+    });
     Step([] {
+        EXPECT_EQ(SYSMENU_OpenItemTop(1), 0) << "Esc closed it";
         EXPECT_TRUE(Ran().empty()) << "a disabled item is not chosen";
         globals->SetExecuteInstreamCmd(nullptr);
         WINDOW_SetFileChanged(0);

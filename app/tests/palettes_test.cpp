@@ -510,13 +510,15 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
             EXPECT_FALSE(row->checked);
             PickFromMenu(script, 138, position);
         });
-        Step([c, &windows] {
+        Step([this, c, &windows] {
             SCOPED_TRACE(c.item);
             const SysMenuItem* row = WindowRow(c.item);
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->checked, c.menuId != 0);
             if (c.menuId == 0) {
                 EXPECT_FALSE(globals->InputWinIsVisible(c.item));
+                EXPECT_NE(SYSMENU_OpenItemTop(1), 0) << "the pick left the menu open";
+                script.PostKeyDown(27, 0x35);
                 return;
             }
             PopUpClass* p = Palette(c.menuId);

@@ -324,8 +324,12 @@ protected:
     bool started = false;
 };
 
+// The global top of item n of the open menu; 0 when no menu is open.
+short SYSMENU_OpenItemTop(short item);
+
 // Picks item n (a position, separators counted) of a menu bar menu with the mouse: a press on
-// the title, a move onto the item and the release there.
+// the title, a move onto the item and the release there. A release on a disabled item picks
+// nothing and leaves the menu open, as a quick click does.
 inline void PickFromMenu(ScriptedEvents& script, short menuId, short position) {
     kvoMenu* menu = menuBar->Menu()->FindMenu(menuId);
     ASSERT_NE(menu, nullptr);

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
@@ -168,6 +169,13 @@ protected:
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (auto* s = dynamic_cast<SolidClass*>(el->Data()); s && s->data.FacetState != 1)
                 s->FreeFacets();
+        // The redraw mark tells whether the last repaint drew an entity (a consumed solid is
+        // not drawn): display state too, so it is masked. A repaint waiting for the event loop
+        // would run inside the save, whose progress window takes the pending updates: it runs
+        // first, and then every mark is set alike.
+        SYS_FlushDlgEvents(0);
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()) el->Data()->m_flags.redrawMark = 1;
         // The binary form: the session saves some thousand times.
         return SavedDrawing(root + "docs/session", 2).Text();
     }

@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_textcodec.h"
 
@@ -364,6 +365,12 @@ long Track(bool fromBar) {
             dry = 0;
             if (e.what == kEvtNull) follow(e.where);
             if (e.what == kEvtKeyDown && (e.message & 0xFF) == 27) break;
+            // The screen closed (or a quit asked) while a menu waits: the menus close and the
+            // quit still reaches the application.
+            if (e.what == kEvtHighLevel && e.message == kAEQuit) {
+                SYS_NoteQuitSignal();
+                break;
+            }
             if (e.what == kEvtMouseDown) {
                 // A click beside every menu only closes them.
                 pressed = onMenus(e.where);

@@ -6,6 +6,7 @@
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
 #include <filesystem>
@@ -215,7 +216,7 @@ TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
     } watch;
     SYS_SetEventSource(&watch);
 
-    enum class Then { clickItem, dragToItem, esc, clickBeside, clickDisabledThenItem };
+    enum class Then { clickItem, dragToItem, esc, clickBeside, clickDisabledThenItem, quit };
     struct Case {
         const char* name;
         bool fromBar;
@@ -228,11 +229,13 @@ TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
         {"pull-down, then a click beside it", true, Then::clickBeside, 0},
         {"pull-down, a disabled item is no choice", true, Then::clickDisabledThenItem, 4},
         {"pull-down, pressed and dragged", true, Then::dragToItem, 2},
+        {"pull-down, then the screen closes", true, Then::quit, 0},
         {"context, then a click on an item", false, Then::clickItem, 2},
         {"context, then Esc", false, Then::esc, 0},
         {"context, then a click beside it", false, Then::clickBeside, 0},
         {"context, a disabled item is no choice", false, Then::clickDisabledThenItem, 4},
         {"context, pressed and dragged", false, Then::dragToItem, 2},
+        {"context, then the screen closes", false, Then::quit, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +266,8 @@ TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
                                                                        : item(2);
             if (c.then == Then::esc) {
                 watch.PostKeyDown(27, 0x35);
+            } else if (c.then == Then::quit) {
+                watch.PostHighLevel(kAEQuit);
             } else {
                 watch.PostMouseDown(next.h, next.v);
                 watch.PostMouseUp(next.h, next.v);
@@ -288,6 +293,10 @@ TEST_F(Menus, AQuickClickLeavesEveryMenuOpenUntilTheNextClickOrEsc) {
             EXPECT_TRUE(watch.open[2]) << "open after the quick click's release";
         }
         EXPECT_EQ(SYSMENU_OpenItemTop(1), 0) << "closed at the end";
+        EventRecord request;
+        const bool quit = SYS_TakeRequestEvent(&request) && request.message == kAEQuit;
+        EXPECT_EQ(quit, c.then == Then::quit) << "the quit the menu met still reaches the program";
+        SYS_ResetRequests();
     }
     SYS_SetEventSource(nullptr);
 }
