@@ -295,7 +295,7 @@ bool Journey::HasIcon(const Shot& shot, const Rect& button) {
     }) >= 8;
 }
 
-Menu Journey::OpenMenu(int title) {
+Menu Journey::DropDown(int title) {
     Menu menu;
     menu.title = title;
     Shot before = X().Grab();
@@ -333,25 +333,17 @@ Menu Journey::OpenMenu(int title) {
     if (!Await("the menu " + std::to_string(title) + " to drop down", find, &shot)) return menu;
     X().WaitStill(menu.box, 300ms, kPatience, &shot);
     menu.shot = X().Grab();
+    return menu;
+}
+
+bool Journey::LearnRows(const Menu& menu) {
     const Rect& box = menu.box;
-    // Separators: rows drawn in one colour across the menu, other than its ground.
-    const uint32_t ground = menu.shot.At(box.x + 3, box.y + 3);
-    std::vector<int> lines;
-    for (int row = box.y + 1; row < box.Bottom() - 1; ++row) {
-        const uint32_t c = menu.shot.At(box.CentreX(), row);
-        bool line = c != ground;
-        for (int x = box.x + 12; x < box.Right() - 12 && line; ++x)
-            line = menu.shot.At(x, row) == c;
-        if (line) lines.push_back(row);
-    }
     // The row pitch, from the highlight of the first row with enabled (dark) text.
     int textRow = -1;
     for (int row = box.y + 2; row < box.Bottom() - 2 && textRow < 0; ++row)
         if (menu.shot.Count({box.x + 18, row, box.w - 22, 1}, Dark) > 0) textRow = row + 3;
-    if (textRow < 0) {
-        Fail("the menu shows no enabled item", menu.shot);
-        return menu;
-    }
+    if (textRow < 0) return false;
+    const Rect t = MenuTitles(menu.shot)[menu.title];
     MoveTo(box.x + 12, textRow);
     Rect band;
     // The highlight shows left of the check marks and separators, just inside the frame.
@@ -368,32 +360,69 @@ Menu Journey::OpenMenu(int title) {
                s.Count({edge.x, band.y, 1, band.h},
                        [&](uint32_t c) { return c == s.At(edge.x, band.y); }) == band.h;
     });
-    const int pitch = band.h;
     // Back to the title, so that no row stays highlighted.
     MoveTo(t.CentreX(), t.CentreY());
-    if (pitch < 12) return menu;
+    if (band.h < 12) return false;
+    // A label's text stands as far below its row's top as the highlighted row's does.
+    const int ink = FirstInkRow(menu, band.y, band.Bottom());
+    if (ink < 0) return false;
+    pitch_ = band.h;
+    textOffset_ = ink - band.y;
+    return true;
+}
+
+int Journey::FirstInkRow(const Menu& menu, int from, int to) {
+    const Rect labels{menu.box.x + 18, menu.box.y, menu.box.w - 22, menu.box.h};
+    for (int row = from; row < to; ++row)
+        if (menu.shot.Count({labels.x, row, labels.w, 1}, Ink) > 0) return row;
+    return -1;
+}
+
+Menu Journey::OpenMenu(int title) {
+    Menu menu = DropDown(title);
+    if (menu.box.Empty()) return menu;
+    if (pitch_ <= 0 && !LearnRows(menu)) {
+        // A menu whose items are all greyed highlights none under the pointer: the rows are
+        // measured on another menu, since every menu's rows are alike.
+        CloseMenu(menu);
+        for (int other = kAppMenu; other <= kHelp && pitch_ <= 0; ++other) {
+            if (other == title) continue;
+            const Menu m = DropDown(other);
+            if (m.box.Empty()) return m;
+            LearnRows(m);
+            CloseMenu(m);
+        }
+        if (pitch_ <= 0) {
+            Fail("no menu shows an enabled item", menu.shot);
+            return menu;
+        }
+        menu = DropDown(title);
+        if (menu.box.Empty()) return menu;
+    }
+    const Rect& box = menu.box;
+    // Separators: rows drawn in one colour across the menu, other than its ground.
+    const uint32_t ground = menu.shot.At(box.x + 3, box.y + 3);
+    std::vector<int> lines;
+    for (int row = box.y + 1; row < box.Bottom() - 1; ++row) {
+        const uint32_t c = menu.shot.At(box.CentreX(), row);
+        bool line = c != ground;
+        for (int x = box.x + 12; x < box.Right() - 12 && line; ++x)
+            line = menu.shot.At(x, row) == c;
+        if (line) lines.push_back(row);
+    }
     // Between two separators (or a separator and the frame) lie whole rows and a few pixels of
-    // the separators' own bands, less than a row. A label's text stands as far below its row's
-    // top as the highlighted row's does.
-    const Rect labels{box.x + 18, box.y, box.w - 22, box.h};
-    auto inkRow = [&](int from, int to) {
-        for (int row = from; row < to; ++row)
-            if (menu.shot.Count({labels.x, row, labels.w, 1}, Ink) > 0) return row;
-        return -1;
-    };
-    const int textOffset = inkRow(band.y, band.Bottom()) - band.y;
+    // the separators' own bands, less than a row.
     std::vector<int> edges{box.y};
     edges.insert(edges.end(), lines.begin(), lines.end());
     edges.push_back(box.Bottom() - 1);
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const int from = edges[i] + 1, length = edges[i + 1] - from;
-        const int n = length / pitch;
-        int first = from + (length - n * pitch) / 2;
-        const int text = inkRow(from, edges[i + 1]);
-        if (text >= 0 && textOffset >= 0)
-            first = from + ((text - textOffset - from) % pitch + pitch) % pitch;
+        const int n = length / pitch_;
+        int first = from + (length - n * pitch_) / 2;
+        const int text = FirstInkRow(menu, from, edges[i + 1]);
+        if (text >= 0) first = from + ((text - textOffset_ - from) % pitch_ + pitch_) % pitch_;
         for (int k = 0; k < n; ++k)
-            menu.rows.push_back({box.x + 1, first + k * pitch, box.w - 2, pitch});
+            menu.rows.push_back({box.x + 1, first + k * pitch_, box.w - 2, pitch_});
     }
     return menu;
 }

@@ -124,6 +124,13 @@ protected:
 
     // Menus.
     Menu OpenMenu(int title);
+    // Opens a menu by a click on its title and waits until its frame shows; no rows yet.
+    Menu DropDown(int title);
+    // Learns the rows' pitch and their labels' place from the highlight under the pointer on
+    // an open menu's first enabled row; false when the menu shows none.
+    bool LearnRows(const Menu& menu);
+    // The first row of pixels in [from, to) with ink where an open menu's labels stand; -1.
+    static int FirstInkRow(const Menu& menu, int from, int to);
     // Closes an open menu with Esc.
     void CloseMenu(const Menu& menu);
     // Picks the row'th item (0 first, separators not counted) of an open menu, or of the menu
@@ -175,6 +182,8 @@ private:
     int kept_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
     int restX_ = 0, restY_ = 0;
+    // Every menu's rows, as LearnRows measured them.
+    int pitch_ = 0, textOffset_ = 0;
     std::unique_ptr<XScreen> screen_;
     std::unique_ptr<ScratchDir> scratch_;
 };

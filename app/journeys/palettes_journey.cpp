@@ -38,10 +38,9 @@ TEST_P(PaletteRowJourney, TheRowOpensItsPaletteWithItsIconsChecksItselfAndCloses
     }
     Shot after = ChooseWindowRow(row);
     Rect where = ChangedWindow(before, after);
-    // A palette that was shown leaves the drawing's white behind when the row hides it; the
-    // next choice shows it again.
-    auto white = [](uint32_t c) { return c == 0xFFFFFF; };
-    const bool wasShown = !where.Empty() && after.Count(where, white) > before.Count(where, white);
+    // A palette that was shown leaves the plain ground behind it (the drawing's white or the
+    // desktop) when the row hides it, its icons and title gone; the next choice shows it again.
+    const bool wasShown = !where.Empty() && before.Count(where, Dark) > after.Count(where, Dark);
     if (wasShown) {
         const Shot hidden = after;
         after = ChooseWindowRow(row);
