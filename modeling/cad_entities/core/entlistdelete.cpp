@@ -135,6 +135,12 @@ void DeleteMarked(EntData* after, std::vector<EntData*> const& marked) {
         purged.insert(e);
     }
     if (undo) undo->ForgetEntities(purged);
+    // A survivor may still list a purged entity that did not list it back (undo restores one
+    // list at a time): it forgets it before the entity is freed.
+    if (!purged.empty())
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->m_links && !purged.count(e))
+                LINK_DropRecordsToAny(e, purged);
     // Links go without touching any entity's deleted mark: nothing marked, nothing to free.
     for (EntListElement* el = purged.empty() ? nullptr : Start(after); el;) {
         EntData* e = el->Data();

@@ -638,6 +638,23 @@ void LINK_RemovePCLink(EntData* a, EntData* b) {
     DropRecordsTo(b, a);
 }
 
+long LINK_DropRecordsToAny(EntData* owner, std::unordered_set<const EntData*> const& gone) {
+    long dropped = 0;
+    if (!owner) return 0;
+    SmartStruct** at = &owner->m_links;
+    while (*at) {
+        SmartStruct* r = *at;
+        if (!r->target || !gone.count(r->target)) {
+            at = &r->next;
+            continue;
+        }
+        *at = r->next;
+        LINK_FreeRecord(r);
+        ++dropped;
+    }
+    return dropped;
+}
+
 short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain) {
     if (!e || !e->m_links) return 1;
     Visited visited;

@@ -127,6 +127,13 @@ short INST_MakeInstance(EntData* src, EntData** inst, Matrix4 const& m, short li
         return 0;
     }
     const unsigned char cls = IsSolid(src) ? static_cast<unsigned char>(linkClass) : 1;
+    // An instance made in the drawing is undone with both ends of its link (a solid's own Undo
+    // saves no links): were only one end restored, the other would keep pointing at an entity
+    // that may be freed first.
+    if (insert && undo) {
+        undo->SaveLinks(src);
+        undo->SaveLinks(c);
+    }
     LINK_AddPCLink(src, c, LINK_COPY, 0, cls);
     if (SmartStruct* r = SourceRecord(c)) LINK_SetMatrix(r, m, 220);
     *inst = c;
