@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -184,9 +185,9 @@ bool Deferred(EntData* e) {
     case ENT_DIMEN:
         return true;
     case ENT_POINT:
-        return e->m_flags.subtype == 50 || e->m_flags.subtype == 51;
+        return e->m_flags.subtype == kPointNextLayer || e->m_flags.subtype == kPointPrevLayer;
     case ENT_LINE:
-        return e->m_flags.subtype == 3;
+        return e->m_flags.subtype == kLineConstruction;
     default:
         return false;
     }
@@ -407,7 +408,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
             if (!Live(e) || e->ClassType() != 1) continue;
-            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 3) continue;
+            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineConstruction) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);
         }

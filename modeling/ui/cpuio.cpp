@@ -497,7 +497,7 @@ short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal) {
         return q.solidPtNorm && q.solidPtNorm(e, face, u, v, &at, normal) ? 1 : 0;
     }
     if ((type >= 9 && type <= 13) || type == 16 || type == 17 ||
-        (type == 2 && e->m_flags.subtype == 10))
+        (type == 2 && e->m_flags.subtype == ENT_SUB_CLIPPLANE))
         return GEOMU_NormFromEntity(e, normal) ? 1 : 0;
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/featuretree.h"
@@ -537,7 +538,7 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         if (o->m_flags.type == ENT_SOLID) {
             kind.copyWithout = next;
             menu.AddItem(next++, Text(kStr5273_CopyWithoutHistory).c_str());
-            if (o->m_flags.subtype != 220) {
+            if (o->m_flags.subtype != kSolidInstance) {
                 kind.instance = next;
                 menu.AddItem(next++, Text(kStr4615_MakeInstance).c_str());
             }

@@ -9,10 +9,13 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
@@ -104,7 +107,9 @@ unsigned TypeStringId(short type, short subtype) {
     case 1:
         return 3616;
     case ENT_SURF:
-        return subtype == 10 ? 3864 : subtype == 73 ? 4962 : 3611;
+        return subtype == SurfClass::kPlane         ? 3864
+               : subtype == SurfClass::kSketchTriad ? 4962
+                                                    : 3611;
     case ENT_MESH:
         return 3622;
     case ENT_SOLID:
@@ -130,7 +135,7 @@ unsigned TypeStringId(short type, short subtype) {
             return 3643;
         }
     case ENT_LINE:
-        return subtype == 3 ? 5699 : 3617;
+        return subtype == kLineConstruction ? 5699 : 3617;
     case ENT_CIRCLE:
         switch (subtype) {
         case 4:
@@ -152,9 +157,11 @@ unsigned TypeStringId(short type, short subtype) {
     case ENT_ASURF:
         return 3612;
     case ENT_ACURVE:
-        return subtype == 10 ? 3637 : subtype == 20 ? 2171 : 3636;
+        return subtype == ACURVE_HELIX ? 3637 : subtype == ACURVE_NURBS ? 2171 : 3636;
     case ENT_BSPL:
-        return subtype == 2 || subtype == 4 ? 399 : subtype == 3 ? 2171 : 3630;
+        return subtype == kBSplBezierChain || subtype == kBSplHandles ? 399
+               : subtype == kBSplControlPoints                        ? 2171
+                                                                      : 3630;
     case ENT_GENERIC:
         return 3631;
     case ENT_SYMBOL:

@@ -130,8 +130,8 @@ short PointClass::Regen() {
         LINK_GetPLink(m_links, kPlaneHitsLink, 1, &curve);
         LINK_GetPLink(m_links, kPlaneHitsLink, 2, &plane);
         auto* c = dynamic_cast<CurveClass*>(curve);
-        if (c && curve->ClassType() == ENT_CLASS_CURVE && plane && plane->m_flags.subtype == 10 &&
-            plane->m_pts && plane->NumDefPts > 0) {
+        if (c && curve->ClassType() == ENT_CLASS_CURVE && plane &&
+            plane->m_flags.subtype == ENT_SUB_CLIPPLANE && plane->m_pts && plane->NumDefPts > 0) {
             // The plane's stored normal is its second point's direction from the first when it
             // has one, else the world z axis.
             Pt3D normal(0, 0, 1);

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/assembly.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
@@ -177,7 +178,7 @@ void Apply(EntData* e, Matrix4 const& m) {
 // it needs none); null when there is none.
 SolidClass* MovedEntity(SolidClass* a) {
     EntData* out = nullptr;
-    INST_GetNewInstance(a, &out, Matrix4(), 1, 1, a->m_flags.subtype != 220 ? 1 : 0);
+    INST_GetNewInstance(a, &out, Matrix4(), 1, 1, a->m_flags.subtype != kSolidInstance ? 1 : 0);
     if (out == a && undo) a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     // A new instance's body carries its parent's face ids only once regenerated, and the picked
     // faces are named by those ids.
@@ -515,7 +516,7 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
     if (fields && std::sscanf(fields[0], "%lf", &typed) == 1) gAssemblyOffset = typed;
     if (flag) return;
     auto* a = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (a && a->m_flags.subtype == 45) {
+    if (a && a->m_flags.subtype == kSolidAssembly) {
         if (undo) undo->InitList(SS_Text(3338).c_str(), 1);
         a->DrawAllWindows(kDrawEraseOutline);
         a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);

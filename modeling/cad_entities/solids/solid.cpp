@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 
@@ -397,7 +398,7 @@ short RunChain(SolidClass* s) {
 short TakeParentBody(SolidClass* s) {
     EntData* parent = nullptr;
     if (!LINK_GetFeatureParent(s, 1, &parent) || !parent) return 0;
-    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subtype == 205) {
+    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subtype == kSolidSplit) {
         EntData* before = nullptr;
         if (!LINK_GetFeatureParent(parent, 1, &before) || !before) return 0;
         parent = before;
@@ -461,7 +462,7 @@ short SolidClass::Regen() {
         }
         // The link engine stops at an entity that is still due: the byte goes first.
         m_flags.regenDue = 0;
-        if (m_flags.subtype != 205) LINK_SetRegenDue(0, this);
+        if (m_flags.subtype != kSolidSplit) LINK_SetRegenDue(0, this);
         data.DispState = 0;
         SetContainerRegenDue(this);
         AttachFeatureClues();

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -35,8 +36,6 @@
 #include <string>
 
 namespace {
-
-constexpr unsigned char kExtrude = 4, kCutOut = 218, kAddOn = 219, kSketch = 237;
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -60,13 +59,13 @@ bool IsGenerated(const EntData* profile) {
 }
 
 bool IsSketch(const EntData* e) {
-    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSketch;
+    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSketch;
 }
 
 bool IsExtrudeFamily(const EntData* e) {
     if (!e || e->m_flags.type != ENT_SOLID || e->m_flags.deleted) return false;
     const unsigned char s = e->m_flags.subtype;
-    return s == kExtrude || s == kAddOn || s == kCutOut;
+    return s == kSolidExtrude || s == kSolidAddOn || s == kSolidCutOut;
 }
 
 bool Planar(EntData* profile) {
@@ -344,7 +343,7 @@ void CreateSolidExtrudeVec(SolidClass** solid, long faceId, Pt3D vector) {
     *solid = new (std::nothrow) SolidClass();
     if (!*solid) return;
     SolidClass* s = *solid;
-    s->m_flags.SetSubType(kExtrude);
+    s->m_flags.SetSubType(kSolidExtrude);
     s->data.D1 = vector.length();
     s->data.D2 = gExtrudeDraftAngle;
     s->data.RefId1 = 0;
@@ -529,12 +528,13 @@ void SolidExtrudeVecUIO(short mode) {
 }
 
 void SolidAddOnUIO() {
-    FeatureLoop({true, kAddOn, LINK_SOLID_ADDON, &gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
+    FeatureLoop(
+        {true, kSolidAddOn, LINK_SOLID_ADDON, &gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
 }
 
 void SolidCutOutUIO() {
     FeatureLoop(
-        {false, kCutOut, LINK_SOLID_CUTOUT, &gCutOutDraftAngle, QBCutOut, 1051, 1052, 1050});
+        {false, kSolidCutOut, LINK_SOLID_CUTOUT, &gCutOutDraftAngle, QBCutOut, 1051, 1052, 1050});
 }
 
 void QBExtrusion(char fields[][255], unsigned char const*, unsigned char field, short flag) {
@@ -553,12 +553,12 @@ void SOLIDCRVUIO_Quickbar(EntData* e) {
     const double d1 = s->data.D1, d2 = s->data.D2;
     gDistance = d1;
     switch (s->m_flags.subtype) {
-    case kExtrude:
+    case kSolidExtrude:
         gExtrudeDraftAngle = d2;
         QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
         Activate(QBExtrusion, s->data.S2 == 1 || s->data.S2 == 4);
         break;
-    case kAddOn:
+    case kSolidAddOn:
         gAddOnDraftAngle = d2;
         QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
         Activate(QBAddOn, false);

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/dialogs/msgbox.h"
@@ -502,7 +503,7 @@ short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype) {
     s->data.S3 = gFeaturesInside;
     s->data.S4 = gGetTangents == 0 ? 1 : 0;
     s->data.RefId1 = SOLIDUIO_PickId(0);
-    if (subtype == 211) s->data.S2 = 22;
+    if (subtype == kSolidChamfer) s->data.S2 = 22;
     FeatureFinish how;
     how.copyFont = false;
     return SOLIDUIO_FinishFeature(s, parent, how);
@@ -690,14 +691,15 @@ short QBModifyFillet(SolidClass* solid, char const* undoName) {
         SolidStruct& d = s.data;
         d.D1 = gFilletRadius1;
         const unsigned char subtype = s.m_flags.subtype;
-        if (subtype != 235 && subtype != 211 && subtype != 222) return;
+        if (subtype != kSolidFillet && subtype != kSolidChamfer && subtype != kSolidVertexBlend)
+            return;
         for (long i = 0; i < s.MiscCount(); ++i) {
             SolidMiscClass* m = s.MiscAt(i);
             if (!m) continue;
             const long edge = m->Id;
             long f1 = 0, f2 = 0;
             short flag = 0;
-            if (subtype == 235 && (d.S1 == 4 || d.D3 != 0.0)) {
+            if (subtype == kSolidFillet && (d.S1 == 4 || d.D3 != 0.0)) {
                 d.D2 = gFilletRadius2;
                 double a = 0, b = 0;
                 BlendSolidClass::GetLinearEdgeProperties(s, edge, &f1, &f2, &a, &b, &flag);

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -130,10 +131,10 @@ void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
     } else {
         d.D2 = gDepth;
         d.D3 = gHoleDraftAngle;
-        if (k.subtype == 213) d.D4 = gCBRadius, d.D5 = gCBDepth;
-        if (k.subtype == 214) d.D4 = gCSRadius, d.D5 = gCSAngle;
+        if (k.subtype == kSolidCounterbore) d.D4 = gCBRadius, d.D5 = gCBDepth;
+        if (k.subtype == kSolidCountersink) d.D4 = gCSRadius, d.D5 = gCSAngle;
     }
-    if (k.boss || k.subtype != 212) d.D6 = u, d.D7 = v;
+    if (k.boss || k.subtype != kSolidHole) d.D6 = u, d.D7 = v;
     d.S1 = gHoleDirType;
 }
 
@@ -242,7 +243,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
     if (r.feature->Regen() > 0 && r.feature->data.Body) {
         ENTU_CopyLayerFonts(r.solid, r.feature);
         r.feature->DrawAllWindows(kDrawNormal);
-        if (k.subtype == 212) {
+        if (k.subtype == kSolidHole) {
             LoadHoleStatusLine(r.feature);
         }
         r.failed = false;
@@ -593,7 +594,7 @@ void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, s
     gHoleDraftAngle = v[3];
     if (mode != 0) return;
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != 215) return;
+    if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
     ChangeFeature(boss, 1182, 4, nullptr, [](SolidClass* s) {
         s->data.D1 = gHoleRadius;
         s->data.D2 = gHeight;

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
@@ -124,7 +125,7 @@ void solidu_QBLathe(char fields[][255], unsigned char const*, unsigned char, sho
     gLatheDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 1 || !ValidLatheInputs()) return;
+    if (!s || s->m_flags.subtype != kSolidLathe || !ValidLatheInputs()) return;
     struct Angles {
         double angle, draft;
     } angles{gLathe, gLatheDraftAngle};

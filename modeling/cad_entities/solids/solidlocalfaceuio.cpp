@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/display/dsp.h"
@@ -310,7 +311,7 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
         const Pt3D axis[2] = {points.GetPts(0), points.GetPts(1)};
         s->AssignPts(axis, 2);
         s->m_flags.SetSubType(t.subtype);
-        if (t.subtype == 51) {
+        if (t.subtype == kSolidTwist) {
             s->data.D1 = gTwistAng1;
             s->data.D2 = gTwistAng2;
         } else {

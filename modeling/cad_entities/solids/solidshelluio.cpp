@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
@@ -171,7 +172,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     gShell = x;
     if (mode != 0) return;
     auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != 230) return;
+    if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != kSolidShell) return;
     shell->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* recorded = nullptr;
     if (undo) {

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -236,7 +237,7 @@ void solidu_QBSweep(char fields[][255], unsigned char const*, unsigned char, sho
     gPathDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 3) return;
+    if (!s || s->m_flags.subtype != kSolidSweep) return;
     struct Angles {
         double twist, draft;
     } angles{gTwistAngle, gPathDraftAngle};

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
@@ -114,7 +115,7 @@ void QBThickenSurface(char fields[][255], unsigned char const*, unsigned char, s
     gThickness = v;
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 242) return;
+    if (!s || s->m_flags.subtype != kSolidThicken) return;
     SOLIDUIO_ChangeSolid(
         s, 1055, [](SolidClass* solid, void*) { solid->data.D1 = gThickness; }, nullptr);
 }

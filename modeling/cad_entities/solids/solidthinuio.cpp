@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -186,7 +187,7 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
     }
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (s && s->m_flags.subtype != 241) s = nullptr;
+    if (s && s->m_flags.subtype != kSolidThin) s = nullptr;
     if (s) {
         if (changed == 3) {
             vector.normalize();

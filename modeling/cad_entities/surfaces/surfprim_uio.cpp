@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -51,7 +52,7 @@ namespace {
 
 // The most sides a pyramid takes: the count is a 16-bit value in the drawing.
 constexpr double kMaxSides = 32767;
-constexpr unsigned kTooManySidesText = 97700;
+constexpr unsigned kTooManySidesText = kStr97700_PyramidHasAtMost;
 
 // What the last builder made and the undo command that made it: the quick bar takes back only
 // that command, never one made since.

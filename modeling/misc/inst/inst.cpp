@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
@@ -108,7 +109,7 @@ short INST_NeedInstance(EntData* ent, Matrix4* m) {
     if (INST_IsInstance(ent))
         return !(INST_GetInstanceMatType(ent) == MAT_TYPE_TRANSLATE && m &&
                  m->Type() == MAT_TYPE_TRANSLATE);
-    if (IsSolid(ent)) return ent->m_flags.subtype != 16;
+    if (IsSolid(ent)) return ent->m_flags.subtype != kSolidPlain;
     if (IsSurface(ent)) return LINK_CountLinks(ent, LINK_DIR_PARENT, LINK_ALL) > 0;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -287,7 +288,7 @@ void verify_distance() {
         double t = 0;
         if (!curve->ProjectPoint(0, p1, &p2, nullptr, &t) && (p2 - p1).length() == 0) return;
     } else if (ta == ENT_SURF || tb == ENT_SURF || ta == ENT_POLY) {
-        EntData* plane = ta == ENT_SURF && a->m_flags.subtype == 10 ? a : b;
+        EntData* plane = ta == ENT_SURF && a->m_flags.subtype == ENT_SUB_CLIPPLANE ? a : b;
         EntData* other = plane == a ? b : a;
         Pt3D o, n;
         // Only a plane surface has a normal to measure against.
@@ -584,7 +585,7 @@ constexpr CountRow kCountRows[] = {
     {2799, {ENT_SYMBOL}},
     {2800, {ENT_TEXT}},
 };
-constexpr unsigned kObjectCountsTitle = 2781;
+constexpr unsigned kObjectCountsTitle = kStr2781_ObjectCounts;
 
 } // namespace
 

@@ -54,36 +54,36 @@ struct SnapText {
 SnapText TextOf(short kind, double angle) {
     auto id = [](unsigned n, short bold) { return SnapText{SS_Text(n), bold}; };
     switch (kind) {
-    case 1:
+    case SNAP_MIDPOINT:
         return id(kStr3122_Midpoint, 1);
-    case 2:
+    case SNAP_ENDPOINT:
         return id(kStr3124_Endpoint, 1);
-    case 3:
+    case SNAP_ONENTITY:
         return id(kStr3129_On, 0);
-    case 4:
+    case SNAP_INTERSECTION:
         return id(kStr3121_Intersect, 1);
-    case 5:
+    case SNAP_FACE:
         return id(kStr3130_Face, 0);
-    case 6:
-    case 13:
+    case SNAP_TEXTONLY:
+    case SNAP_DEFPOINT:
         return id(kStr3120_Point, 1);
-    case 7:
+    case SNAP_INPUTPOINT:
         return id(kStr3128_InputPoint, 1);
-    case 8:
+    case SNAP_CENTER:
         return id(kStr3123_Center, 1);
-    case 9:
+    case SNAP_GRID:
         return id(kStr3126_Grid, 1);
-    case 10:
+    case SNAP_QUADRANT:
         return id(kStr3125_Quadrant, 1);
-    case 11:
+    case SNAP_TANGENT:
         return id(kStr3132_Tangent, 0);
-    case 12:
+    case SNAP_PERPENDICULAR:
         return id(kStr3133_Perpendicular, 0);
-    case 14:
+    case SNAP_PERCENT:
         return id(kStr3127_Percent, 1);
-    case 19:
+    case SNAP_ORIGIN:
         return id(kStr3119_Origin, 1);
-    case 20:
+    case SNAP_FACEEDGE:
         return id(kStr3131_Edge, 0);
     case kGuideNormalAxis:
         return id(kStr3142_AlongNormal, 0);
@@ -110,7 +110,8 @@ SnapText TextOf(short kind, double angle) {
 }
 
 bool HasOwnText(short kind) {
-    return (kind >= 1 && kind <= 14) || kind == 19 || kind == 20 || kind >= kGuideNormalAxis;
+    return (kind >= SNAP_MIDPOINT && kind <= SNAP_PERCENT) || kind == SNAP_ORIGIN ||
+           kind == SNAP_FACEEDGE || kind >= kGuideNormalAxis;
 }
 
 } // namespace
@@ -120,7 +121,7 @@ std::string SC_SnapText(short kind, double angle) {
 }
 
 void DrawPtPattern(Pt3D const& p, short kind) {
-    if (kind == 0) return;
+    if (kind == SNAP_NONE) return;
     short x, y;
     ToWin(p, &x, &y);
     if (!InsideView(x, y)) return;
