@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/solids/solidslots.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -180,11 +181,10 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
     }
     const Pt3D unit = Unit(vector);
-    gDistance = solid->data.D1 = length;
-    solid->data.D2 = draft;
-    solid->data.D5 = unit.x;
-    solid->data.D6 = unit.y;
-    solid->data.D7 = unit.z;
+    ExtrudeSlots slots(solid->data);
+    gDistance = slots.Length() = length;
+    slots.Draft() = draft;
+    slots.SetDirection(unit);
     short ok = solid->Regen() > 0 ? 1 : 0;
     if (ok) {
         // An inner step of a history: what follows it must follow too.
@@ -280,13 +280,12 @@ void FeatureLoop(AddOnOrCut const& tool) {
         LINK_AddPCLink(profile, s, tool.link, 0, LINK_CLASS_NORMAL);
         target->DrawAllWindows(kDrawErase);
         const Pt3D unit = Unit(vector);
-        s->data.D1 = vector.length();
-        s->data.D2 = *tool.draft;
-        s->data.D5 = unit.x;
-        s->data.D6 = unit.y;
-        s->data.D7 = unit.z;
-        if (tool.addOn) s->data.RefId1 = termFace;
-        s->data.S1 = 4;
+        ExtrudeSlots slots(s->data);
+        slots.Length() = vector.length();
+        slots.Draft() = *tool.draft;
+        slots.SetDirection(unit);
+        if (tool.addOn) slots.TerminationFace() = termFace;
+        slots.DirectionKind() = 4;
         if (!thelist || !thelist->Insert(s)) {
             target->DrawAllWindows(kDrawNormal);
             LINK_RemoveLinks(s, 0, 0);
@@ -306,10 +305,10 @@ void FeatureLoop(AddOnOrCut const& tool) {
             // The faces the feature made are drawn selected.
             s->SetSelectFaces();
             s->DrawAllWindows(kDrawNormal);
-            gDistance = s->data.D1;
-            *tool.draft = s->data.D2;
-            QBLoadExtrudeVec(s->data.D1 * unit.x, s->data.D1 * unit.y, s->data.D1 * unit.z,
-                             s->data.D2);
+            gDistance = slots.Length();
+            *tool.draft = slots.Draft();
+            QBLoadExtrudeVec(slots.Length() * unit.x, slots.Length() * unit.y,
+                             slots.Length() * unit.z, slots.Draft());
             last = s;
         } else {
             target->DrawAllWindows(kDrawNormal);
@@ -344,13 +343,11 @@ void CreateSolidExtrudeVec(SolidClass** solid, long faceId, Pt3D vector) {
     if (!*solid) return;
     SolidClass* s = *solid;
     s->m_flags.SetSubType(kSolidExtrude);
-    s->data.D1 = vector.length();
-    s->data.D2 = gExtrudeDraftAngle;
-    s->data.RefId1 = 0;
-    const Pt3D unit = Unit(vector);
-    s->data.D5 = unit.x;
-    s->data.D6 = unit.y;
-    s->data.D7 = unit.z;
+    ExtrudeSlots slots(s->data);
+    slots.Length() = vector.length();
+    slots.Draft() = gExtrudeDraftAngle;
+    slots.TerminationFace() = 0;
+    slots.SetDirection(Unit(vector));
 }
 
 void AutoExtrudeFromSelects(double draftAngle) {
@@ -366,7 +363,7 @@ void AutoExtrudeFromSelects(double draftAngle) {
         CleanUpProfile(profile);
         return;
     }
-    s->data.S1 = 1;
+    ExtrudeSlots(s->data).DirectionKind() = 1;
     LINK_AddPCLink(profile, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     if (!thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
@@ -453,14 +450,15 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         return nullptr;
     }
     if (!alongNormal) gDistance = direction.length();
-    s->data.S2 = mode;
-    s->data.D1 = gDistance;
-    s->data.S1 = 1;
+    ExtrudeSlots slots(s->data);
+    slots.Mode() = mode;
+    slots.Length() = gDistance;
+    slots.DirectionKind() = 1;
     LINK_AddPCLink(profile, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     if (term) {
         LINK_AddPCLink(term, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
         // The regeneration stops at the face only when it knows which one.
-        s->data.D3 = static_cast<double>(termFace);
+        slots.StopFace() = static_cast<double>(termFace);
     }
     if (!thelist || !thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
@@ -550,22 +548,24 @@ void QBCutOut(char fields[][255], unsigned char const*, unsigned char field, sho
 void SOLIDCRVUIO_Quickbar(EntData* e) {
     auto* s = dynamic_cast<SolidClass*>(e);
     if (!IsExtrudeFamily(s)) return;
-    const double d1 = s->data.D1, d2 = s->data.D2;
+    const ExtrudeSlots slots(s->data);
+    const double d1 = slots.Length(), d2 = slots.Draft();
+    const Pt3D along = slots.Direction();
     gDistance = d1;
     switch (s->m_flags.subtype) {
     case kSolidExtrude:
         gExtrudeDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
-        Activate(QBExtrusion, s->data.S2 == 1 || s->data.S2 == 4);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
+        Activate(QBExtrusion, slots.Mode() == 1 || slots.Mode() == 4);
         break;
     case kSolidAddOn:
         gAddOnDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBAddOn, false);
         break;
     default:
         gCutOutDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBCutOut, false);
         break;
     }

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidslots.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
@@ -122,20 +123,20 @@ const FeatureKind kCounterSink{214,  &QBLoadCounderSink, &soliduio_QBCounterSink
 const FeatureKind kBoss{215, &LoadBoss, &soliduio_QBBoss, 5827, 5794, 1166, true};
 
 void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
-    SolidStruct& d = f->data;
-    d.D1 = gHoleRadius;
+    const HoleSlots d(f->data);
+    d.Radius() = gHoleRadius;
     if (k.boss) {
-        d.D2 = gHeight;
-        d.D3 = gBossFilletRadius;
-        d.D4 = gHoleDraftAngle;
+        d.Depth() = gHeight;
+        d.BossFilletRadius() = gBossFilletRadius;
+        d.BossDraft() = gHoleDraftAngle;
     } else {
-        d.D2 = gDepth;
-        d.D3 = gHoleDraftAngle;
-        if (k.subtype == kSolidCounterbore) d.D4 = gCBRadius, d.D5 = gCBDepth;
-        if (k.subtype == kSolidCountersink) d.D4 = gCSRadius, d.D5 = gCSAngle;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
+        if (k.subtype == kSolidCounterbore) d.BoreRadius() = gCBRadius, d.BoreValue() = gCBDepth;
+        if (k.subtype == kSolidCountersink) d.BoreRadius() = gCSRadius, d.BoreValue() = gCSAngle;
     }
-    if (k.boss || k.subtype != kSolidHole) d.D6 = u, d.D7 = v;
-    d.S1 = gHoleDirType;
+    if (k.boss || k.subtype != kSolidHole) d.U() = u, d.V() = v;
+    d.DirectionKind() = gHoleDirType;
 }
 
 // One run of positions on one picked solid: the feature they make, the points made for them.
@@ -471,30 +472,33 @@ void SolidBossUIO() {
 void LoadHoleStatusLine(SolidClass* hole) {
     Pt3D at;
     if (hole && hole->m_pts && hole->NumDefPts > 0) at = hole->m_pts[0];
-    const Field f[6] = {{134, QB_POINT_X, at.x},
-                        {135, QB_POINT_Y, at.y},
-                        {136, QB_POINT_Z, at.z},
-                        {1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle}};
+    const Field f[6] = {
+        {134, QB_POINT_X, at.x},
+        {135, QB_POINT_Y, at.y},
+        {136, QB_POINT_Z, at.z},
+        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
     Load(f, 6);
 }
 
 void QBLoadCounterBore(SolidClass* hole) {
-    const Field f[5] = {{1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle},
-                        {1226, QB_LENGTH, hole ? hole->data.D5 : gCBDepth},
-                        {1225, QB_LENGTH, 2 * (hole ? hole->data.D4 : gCBRadius)}};
+    const Field f[5] = {
+        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {1226, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
+        {1225, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
     Load(f, 5);
 }
 
 void QBLoadCounderSink(SolidClass* hole) {
-    const Field f[5] = {{1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle},
-                        {1221, QB_LENGTH, 2 * (hole ? hole->data.D4 : gCSRadius)},
-                        {1222, QB_ANGLE, hole ? hole->data.D5 : gCSAngle}};
+    const Field f[5] = {
+        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {1221, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
+        {1222, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
     Load(f, 5);
 }
 
@@ -533,13 +537,14 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
         if (point && !point->m_pts) point = nullptr;
     }
     ChangeFeature(hole, 1179, 5, point, [&](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gDepth;
-        s->data.D3 = gHoleDraftAngle;
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
         if (!moving) return;
         s->AssignPts(&closest, 1);
-        s->data.D6 = u;
-        s->data.D7 = w;
+        d.U() = u;
+        d.V() = w;
         if (point) {
             point->DrawAllWindows(kDrawErase);
             point->m_pts[0] = closest;
@@ -567,11 +572,12 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
     SolidClass* hole = HoleShown();
     if (!hole) return;
     ChangeFeature(hole, undoText, 5, nullptr, [&](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gDepth;
-        s->data.D3 = gHoleDraftAngle;
-        s->data.D4 = d4;
-        s->data.D5 = d5;
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
+        d.BoreRadius() = d4;
+        d.BoreValue() = d5;
     });
 }
 
@@ -596,10 +602,11 @@ void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, s
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
     ChangeFeature(boss, 1182, 4, nullptr, [](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gHeight;
-        s->data.D3 = gBossFilletRadius;
-        s->data.D4 = gHoleDraftAngle;
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gHeight;
+        d.BossFilletRadius() = gBossFilletRadius;
+        d.BossDraft() = gHoleDraftAngle;
     });
 }
 
