@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -504,7 +505,10 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
+    l.cannotDeleteCurrent = [] {
+        SYS_AlertDialog(1, SS_Text(kStr574_CurrentViewCannotBe).c_str(),
+                        SS_Text(kStr575_DeleteView).c_str());
+    };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     l.viewChanged = [] {
         if (CurWindow() >= 0) WINDOW_DrawName(CurWindow());

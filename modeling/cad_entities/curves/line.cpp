@@ -7,6 +7,7 @@
 #include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -548,7 +549,7 @@ void LINE_DeleteContructions() {
             ent->m_flags.subtype != kLineConstruction)
             continue;
         if (!opened && undo) {
-            const char* name = SS ? SS->Str(317) : nullptr;
+            const char* name = SS ? SS->Str(kStr317_Line) : nullptr;
             undo->InitList(name ? name : "", 1);
             opened = true;
         }

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -211,7 +212,8 @@ void PointClass::Draw(short mode) {
                 POPUP_DrawButton(x1, y1, x2, y2, 0);
                 G2D_setcolor(0);
                 const bool next = sub == POINT_SUB_NEXT_LAYER;
-                const char* label = SS ? SS->Str(next ? 327 : 328) : nullptr;
+                const char* label =
+                    SS ? SS->Str(next ? kStr327_NextPoint : kStr328_Point) : nullptr;
                 G2D_writes(short(x - (next ? 14 : 25)), short(y + 5), label ? label : "");
             }
             return;

@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -90,7 +91,7 @@ bool TwoPoints(Pt3D* from, Pt3D* to) {
 }
 
 // The five fields' labels and types.
-constexpr short kLabels[5] = {150, 151, 152, 236, 1030};
+constexpr short kLabels[5] = {kStr150_DX, kStr151_DY, kStr152_DZ, kStr236_Length, kStr1030_Taper};
 constexpr unsigned char kTypes[5] = {QB_VECTOR_X, QB_VECTOR_Y, QB_VECTOR_Z, QB_LENGTH, QB_ANGLE};
 
 void LoadFields(double const values[5]) {
@@ -146,7 +147,8 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         draft = v[4] = 0;
         if (fields) std::snprintf(fields[4], 255, "%lf", 0.0);
         LoadFields(v);
-        SYS_AlertDialog(1, Text(4125).c_str(), Text(1038).c_str());
+        SYS_AlertDialog(1, Text(kStr4125_ExtrusionCannotBeMade).c_str(),
+                        Text(kStr1038_DraftAngle).c_str());
         return;
     }
     if (v[0] == 0 && v[1] == 0 && v[2] == 0) {
@@ -212,7 +214,7 @@ void ProtrudeOptionField() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = static_cast<unsigned char>(LastProtrudeSelect);
-    Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(1044).c_str());
+    Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -260,9 +262,9 @@ void FeatureLoop(AddOnOrCut const& tool) {
         if (tool.addOn) {
             ReadProtrudeType();
             if (gProtrudeType == 2) termFace = SOLID_GetTerminationFace(target, 2);
-            Prompt1(termFace ? 1047 : 1048);
+            Prompt1(termFace ? kStr1047_ClickTwoPointsFor : kStr1048_ClickTwoPointsFor);
         } else {
-            Prompt1(1053);
+            Prompt1(kStr1053_ClickTwoPointsFor);
         }
         Pt3D from, to;
         const bool got = TwoPoints(&from, &to);
@@ -377,7 +379,7 @@ void AutoExtrudeFromSelects(double draftAngle) {
     }
     kvoList sources;
     AddProfileLinks(profile, sources);
-    if (undo) undo->InitList(Text(1031).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1031_NewExtrusion).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsGenerated(profile)) profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     s->DrawAllWindows(kDrawNormal);
@@ -402,7 +404,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         if (hasNormal) direction = Unit(normal);
         direction = Pt3D(direction.x * gDistance, direction.y * gDistance, direction.z * gDistance);
     } else {
-        Prompt1(1036);
+        Prompt1(kStr1036_ClickStartAndEnd);
         Pt3D from, to;
         const bool got = TwoPoints(&from, &to);
         direction = to - from;
@@ -420,7 +422,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         ENTSEL_SetMask(upTo.typeMask, ENT_ASURF, 1);
         upTo.countWanted = 1;
         upTo.pickFlags = 4;
-        Prompt1(4747);
+        Prompt1(kStr4747_SelectSolidOrSurface);
         const short sel = gSelect ? gSelect->GetSelect(upTo, 1, false) : 0;
         if (sel && gSelect->count > 0) {
             SelectInfoStruct const& r = gSelect->records[0];
@@ -437,7 +439,8 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         const Pt3D unit = Unit(direction), n = Unit(normal);
         const double dot = unit.x * n.x + unit.y * n.y + unit.z * n.z;
         if (direction.length() < 1e-4 || (hasNormal && std::fabs(dot) < 1e-4)) {
-            SYS_AlertDialog(1, Text(4125).c_str(), Text(1).c_str());
+            SYS_AlertDialog(1, Text(kStr4125_ExtrusionCannotBeMade).c_str(),
+                            Text(kStr1_Extrude).c_str());
             CleanUpProfile(profile);
             DeselectAll();
             return nullptr;
@@ -471,7 +474,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         DeselectAll();
         return nullptr;
     }
-    if (undo) undo->InitList(Text(1031).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1031_NewExtrusion).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsSketch(profile))
         profile->DrawAllWindows(kDrawErase);
@@ -488,7 +491,9 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
 } // namespace
 
 void SolidExtrudeVecUIO(short mode) {
-    static constexpr unsigned kPrompts[5] = {0, 5217, 1035, 5218, 5219};
+    static constexpr unsigned kPrompts[5] = {
+        0, kStr5217_SelectProfileToExtrude, kStr1035_SelectProfileToExtrude,
+        kStr5218_SelectProfileToExtrude, kStr5219_SelectProfileToExtrude};
     if (mode < 1 || mode > 4) mode = 2;
     QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gExtrudeDraftAngle);
     QBAR_SetCurrentEdit(3);
@@ -508,7 +513,8 @@ void SolidExtrudeVecUIO(short mode) {
             EntData* first = gSelect->records[0].entity;
             if (first && (first->m_flags.type == ENT_SOLID || first->m_flags.type == ENT_ASURF) &&
                 GEI_GetFaceType(first, faceId, nullptr, nullptr, nullptr, nullptr, nullptr) > 1) {
-                SYS_AlertDialog(1, Text(2046).c_str(), Text(1038).c_str());
+                SYS_AlertDialog(1, Text(kStr2046_DraftNeedsPlanarFace).c_str(),
+                                Text(kStr1038_DraftAngle).c_str());
                 CleanUpProfile(profile);
                 DeselectAll();
                 built = false;
@@ -536,13 +542,13 @@ void SolidCutOutUIO() {
 }
 
 void QBExtrusion(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gExtrudeDraftAngle, 1034);
+    ExtrudeHandler(fields, field, flag, gExtrudeDraftAngle, kStr1034_ChangeExtrusion);
 }
 void QBAddOn(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gAddOnDraftAngle, 1033);
+    ExtrudeHandler(fields, field, flag, gAddOnDraftAngle, kStr1033_ChangeAddOn);
 }
 void QBCutOut(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gCutOutDraftAngle, 1032);
+    ExtrudeHandler(fields, field, flag, gCutOutDraftAngle, kStr1032_ChangeCutOut);
 }
 
 void SOLIDCRVUIO_Quickbar(EntData* e) {

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -107,10 +108,10 @@ struct FeatureKind {
 };
 
 void LoadBoss(SolidClass*) {
-    const Field f[4] = {{1139, QB_LENGTH, gHeight},
-                        {378, QB_LENGTH, 2 * gHoleRadius},
-                        {1233, QB_LENGTH, gBossFilletRadius},
-                        {1030, QB_ANGLE, gHoleDraftAngle}};
+    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, gHeight},
+                        {kStr378_Diameter, QB_LENGTH, 2 * gHoleRadius},
+                        {kStr1233_FilletRadius, QB_LENGTH, gBossFilletRadius},
+                        {kStr1030_Taper, QB_ANGLE, gHoleDraftAngle}};
     Load(f, 4);
 }
 
@@ -381,7 +382,8 @@ short SetHoleBossAxis(SolidClass* feature, short flag, short kind) {
         feature->data.YAxis = Pt3D(0, 0, 1);
         return 1;
     case 4: {
-        PROMPT_Message(1, 0, Text(flag ? 3062 : 3063).c_str());
+        PROMPT_Message(
+            1, 0, Text(flag ? kStr3062_ClickFirstAndSecond : kStr3063_ClickTwoPointsFor).c_str());
         for (;;) {
             EVT_DAClass points(2, 2);
             points.GetModelPoints(1);
@@ -404,11 +406,13 @@ void SetPrompts() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = LastHoleSelect;
-    Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(1229).c_str());
-    Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(1230).c_str());
-    Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(1231).c_str());
-    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "", Text(97202).c_str());
-    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "", Text(5853).c_str());
+    Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(kStr1229_SimpleHole).c_str());
+    Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(kStr1230_CounterboredHole).c_str());
+    Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(kStr1231_CountersunkHole).c_str());
+    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "",
+                Text(kStr97202_ThroughType).c_str());
+    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "",
+                Text(kStr5853_DirectionOfHole).c_str());
     Prompt->selected = LastHoleSelect;
     Prompt->Close();
     Prompt->Draw();
@@ -461,7 +465,8 @@ void SolidBossUIO() {
     if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "", Text(3064).c_str());
+        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "",
+                    Text(kStr3064_DirectionOfBoss).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -473,32 +478,34 @@ void LoadHoleStatusLine(SolidClass* hole) {
     Pt3D at;
     if (hole && hole->m_pts && hole->NumDefPts > 0) at = hole->m_pts[0];
     const Field f[6] = {
-        {134, QB_POINT_X, at.x},
-        {135, QB_POINT_Y, at.y},
-        {136, QB_POINT_Z, at.z},
-        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
+        {kStr134_X, QB_POINT_X, at.x},
+        {kStr135_Y, QB_POINT_Y, at.y},
+        {kStr136_Z, QB_POINT_Z, at.z},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
     Load(f, 6);
 }
 
 void QBLoadCounterBore(SolidClass* hole) {
     const Field f[5] = {
-        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
-        {1226, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
-        {1225, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
+        {kStr1225_BoreDiameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
     Load(f, 5);
 }
 
 void QBLoadCounderSink(SolidClass* hole) {
     const Field f[5] = {
-        {1218, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {378, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {1030, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
-        {1221, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
-        {1222, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1221_CountersinkDiameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
+        {kStr1222_CountersinkAngle, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
     Load(f, 5);
 }
 
@@ -529,14 +536,15 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
                            face == hole->data.RefId1 &&
                            GEI_SolidPtNorm(on, face, u, w, &at, &normal) && normal.normalize();
         if (!found || ((typed - closest) ^ normal).length() > 1e-4) {
-            SYS_AlertDialog(1, Text(1216).c_str(), Text(1217).c_str());
+            SYS_AlertDialog(1, Text(kStr1216_PositionDoesNotLie).c_str(),
+                            Text(kStr1217_HolePosition).c_str());
             return;
         }
         // The hole follows its position point: the first one moves to the typed place.
         LINK_GetPLink(hole->m_links, LINK_HOLE_CENTER, 1, &point);
         if (point && !point->m_pts) point = nullptr;
     }
-    ChangeFeature(hole, 1179, 5, point, [&](SolidClass* s) {
+    ChangeFeature(hole, kStr1179_ChangeHole, 5, point, [&](SolidClass* s) {
         const HoleSlots d(s->data);
         d.Radius() = gHoleRadius;
         d.Depth() = gDepth;
@@ -584,11 +592,13 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
 } // namespace
 
 void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, 1181, gCBDepth, false, gCBRadius, true, gCBRadius, gCBDepth);
+    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, gCBDepth, false, gCBRadius, true,
+                   gCBRadius, gCBDepth);
 }
 
 void soliduio_QBCounterSink(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, 1180, gCSRadius, true, gCSAngle, false, gCSRadius, gCSAngle);
+    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, gCSRadius, true, gCSAngle, false,
+                   gCSRadius, gCSAngle);
 }
 
 void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, short mode) {
@@ -601,7 +611,7 @@ void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, s
     if (mode != 0) return;
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
-    ChangeFeature(boss, 1182, 4, nullptr, [](SolidClass* s) {
+    ChangeFeature(boss, kStr1182_ChangeBoss, 4, nullptr, [](SolidClass* s) {
         const HoleSlots d(s->data);
         d.Radius() = gHoleRadius;
         d.Depth() = gHeight;

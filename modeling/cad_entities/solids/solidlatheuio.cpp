@@ -1,6 +1,7 @@
 // The lathe tool: a profile turned about a picked line into a solid of revolution (subtype 1)
 // by the remembered angle and draft, and its quick bar of the two angles.
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -58,7 +59,8 @@ SolidClass* MakeLathe(EntData* profile, long faceId, EntData* axis) {
 short ValidLatheInputs() {
     // Only a full turn cannot taper.
     if (gLathe == 360.0 && gLatheDraftAngle != 0.0) {
-        SYS_AlertDialog(1, SS_Text(1037).c_str(), SS_Text(1038).c_str());
+        SYS_AlertDialog(1, SS_Text(kStr1037_FullTurnCannotHave).c_str(),
+                        SS_Text(kStr1038_DraftAngle).c_str());
         return 0;
     }
     return 1;
@@ -130,7 +132,7 @@ void solidu_QBLathe(char fields[][255], unsigned char const*, unsigned char, sho
         double angle, draft;
     } angles{gLathe, gLatheDraftAngle};
     if (SOLIDUIO_ChangeSolid(
-            s, 1039,
+            s, kStr1039_ChangeLathe,
             [](SolidClass* t, void* d) {
                 t->data.D1 = static_cast<Angles*>(d)->angle;
                 t->data.D2 = static_cast<Angles*>(d)->draft;

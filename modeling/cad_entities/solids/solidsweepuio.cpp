@@ -2,6 +2,7 @@
 // a clicked origin or the path's start, over the whole path, guided by a solid or surface, or
 // between two points of it; and its quick bar of the twist and draft angles.
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -190,8 +191,10 @@ void SolidExtrudePathUIO() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastStyleSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastStyleSelect, 60, "", SS_Text(1044).c_str());
-        Prompt->Add(kPromptOption, 1, 1, LastTermSelect, 63, "", SS_Text(1044).c_str());
+        Prompt->Add(kPromptOption, 0, 1, LastStyleSelect, 60, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
+        Prompt->Add(kPromptOption, 1, 1, LastTermSelect, 63, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -242,7 +245,7 @@ void solidu_QBSweep(char fields[][255], unsigned char const*, unsigned char, sho
         double twist, draft;
     } angles{gTwistAngle, gPathDraftAngle};
     if (SOLIDUIO_ChangeSolid(
-            s, 1022,
+            s, kStr1022_ChangeSweep,
             [](SolidClass* t, void* d) {
                 t->data.D1 = static_cast<Angles*>(d)->twist;
                 t->data.D2 = static_cast<Angles*>(d)->draft;

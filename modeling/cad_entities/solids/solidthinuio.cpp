@@ -3,6 +3,7 @@
 // extrudes the selection at once, and the Option key's side cycle.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -200,7 +201,7 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
             double length, wall;
         } values{vector, gDistance, gThinOffset};
         if (SOLIDUIO_ChangeSolid(
-                s, 1057,
+                s, kStr1057_ChangeThinExtrusion,
                 [](SolidClass* t, void* d) {
                     auto const& w = *static_cast<Values*>(d);
                     t->data.D1 = w.length;

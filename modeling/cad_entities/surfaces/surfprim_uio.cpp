@@ -426,7 +426,7 @@ short twoPtSphere(Pt3D const& centre, Pt3D const& onSphere) {
     thelist->Insert(s);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     s->DrawAllWindows(kDrawNormal);
-    s->SetName(SS_Text(3714).c_str());
+    s->SetName(SS_Text(kStr3714_SurfaceSphere).c_str());
     ShowInBar(&SphereFields, centre, onSphere);
     End(s);
     return 1;
@@ -578,7 +578,7 @@ void surfpyramid_QBCreate(char fields[][255], unsigned char const* types, unsign
     if (Tiny(v[6]) || v[7] < 3) return;
     if (v[7] >= kMaxSides + 1) {
         // A count past 16 bits would wrap into a different pyramid.
-        SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(1576).c_str());
+        SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(kStr1576_Surfaces).c_str());
         return;
     }
     gNumSides = static_cast<short>(v[7]);
