@@ -12,6 +12,7 @@
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -260,7 +261,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     }
 
     // The hidden line font goes by the name of string 4155.
-    LFM_HiddenFontName() = SS_Text(4155);
+    LFM_HiddenFontName() = SS_Text(kStr4155_HIDDEN);
     LFM_SetFontIds();
 
     // The toolkit draws message boxes from here on.

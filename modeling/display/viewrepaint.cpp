@@ -3,11 +3,13 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -184,9 +186,9 @@ bool Deferred(EntData* e) {
     case ENT_DIMEN:
         return true;
     case ENT_POINT:
-        return e->m_flags.subtype == 50 || e->m_flags.subtype == 51;
+        return e->m_flags.subtype == kPointNextLayer || e->m_flags.subtype == kPointPrevLayer;
     case ENT_LINE:
-        return e->m_flags.subtype == 3;
+        return e->m_flags.subtype == kLineConstruction;
     default:
         return false;
     }
@@ -407,7 +409,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
             if (!Live(e) || e->ClassType() != 1) continue;
-            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 3) continue;
+            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineConstruction) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);
         }
@@ -503,7 +505,10 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
+    l.cannotDeleteCurrent = [] {
+        SYS_AlertDialog(1, SS_Text(kStr574_CurrentViewCannotBe).c_str(),
+                        SS_Text(kStr575_DeleteView).c_str());
+    };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     l.viewChanged = [] {
         if (CurWindow() >= 0) WINDOW_DrawName(CurWindow());

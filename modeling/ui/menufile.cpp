@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/drawsizedlg.h"
@@ -64,8 +65,9 @@ void OpenRecent(std::size_t n) {
         FILE_ReadExplicit(file, 1, 103);
         return;
     }
-    const std::string text = Text(866) + "\n\n" + Text(867);
-    if (SYS_AlertDialog(2, text.c_str(), Text(812).c_str()))
+    const std::string text =
+        Text(kStr866_FileCannotBeFound) + "\n\n" + Text(kStr867_RemoveItFromList);
+    if (SYS_AlertDialog(2, text.c_str(), Text(kStr812_FileNotFound).c_str()))
         prefs->m_filing->m_recentFiles.erase(prefs->m_filing->m_recentFiles.begin() +
                                              static_cast<long>(n));
 }
@@ -153,7 +155,10 @@ void PrintDrawing() {
 
 short CheckFileIsResolved() {
     if (!LINK_UpdateNeeded(nullptr)) return 1;
-    return SYS_AlertDialog(2, Text(3240).c_str(), Text(3241).c_str()) ? 1 : 0;
+    return SYS_AlertDialog(2, Text(kStr3240_SomeLinksNeedUpdating).c_str(),
+                           Text(kStr3241_Links).c_str())
+               ? 1
+               : 0;
 }
 
 void LoadStartupFile() {

@@ -2,6 +2,7 @@
 
 #include "modeling/base/blockpool.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -17,7 +18,7 @@ EntListClass* thelist = nullptr;
 namespace {
 
 constexpr char kSourceName[] = "modeling/cad_entities/core/entlist";
-constexpr unsigned kNothingSelected = 696;
+constexpr unsigned kNothingSelected = kStr696_SelectObjectsToMeasure;
 
 bool Live(EntData const* e) {
     return e && e->m_flags.deleted == 0;

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr unsigned kCutName = 901;
-constexpr unsigned kDependantsText = 904;
-constexpr unsigned kDependantsTitle = 905;
+constexpr unsigned kCutName = kStr901_Cut;
+constexpr unsigned kDependantsText = kStr904_OtherObjectsDependOn;
+constexpr unsigned kDependantsTitle = kStr905_Delete;
 constexpr unsigned char kSubHistoryContainer = 53;
 constexpr unsigned char kSubSplitPiece = 204;
 constexpr unsigned char kSubProfileSurface = 36;
