@@ -5,8 +5,10 @@
 #include "app/tests/running_app.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/display/view.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -109,6 +112,8 @@ TEST_F(PolygonApp, TwoClicksMakeARectangleThatShowsAndCtrlZTakesBack) {
         EXPECT_NEAR(p->m_length, b.x - a.x, 1e-9);
         EXPECT_NEAR(p->m_width, b.y - a.y, 1e-9);
         EXPECT_EQ(p->m_fillPattern, 0) << "drawn rectangles are not filled";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(644));
         EXPECT_TRUE(Live(ENT_LINE).empty());
         // The outline is on the screen: the pixels on its four sides changed, none far off.
         const std::vector<uint32_t> shot = DrawingPixels(&w);
@@ -284,6 +289,7 @@ TEST_F(PolygonApp, EveryKindKeepsItsDataThroughBinaryAndTextFiles) {
             p->AssignPts(pts.data(), long(pts.size()));
             thelist->Insert(p);
             p->Regen();
+            EXPECT_GE(p->m_numDPts, 4) << "an outline for kind " << int(subtype);
             saved.push_back(
                 {subtype, std::vector<Pt3D>(p->m_pts, p->m_pts + p->NumDefPts), p->Info()});
         }
@@ -311,6 +317,53 @@ TEST_F(PolygonApp, EveryKindKeepsItsDataThroughBinaryAndTextFiles) {
                 EXPECT_EQ(a.fillColor, b.fillColor);
             }
         }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The modeler's wire of a rounded, circular or conic polygon is made of its exact curves.
+TEST_F(PolygonApp, RoundedCircularAndConicPolygonsGiveTheirExactCurves) {
+    Step([&] {
+        struct Case {
+            unsigned char subtype;
+            double shape, radius;
+            short count;
+            std::vector<int> types;
+        };
+        const Case cases[] = {
+            {POLY_ROUNDED_RECT, 0, 0.5, 8, {ENT_LINE, ENT_CIRCLE}},
+            {POLY_CIRCLE_RECT, 0, 0, 1, {ENT_CIRCLE}},
+            {POLY_CONIC_RECT, 0.4, 0, 4, {ENT_CONIC}},
+            {POLY_RECT_2PT, 0, 0, 0, {}},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(int(c.subtype));
+            PolyClass p;
+            p.m_flags.SetSubType(c.subtype);
+            p.m_shapeParam = c.shape;
+            p.m_cornerRadius = c.radius;
+            const Pt3D pts[2] = {{0, 0, 0}, {4, 2, 0}};
+            p.AssignPts(pts, 2);
+            p.Regen();
+            EntData* curves[8] = {};
+            ASSERT_EQ(POLY_GetCurveDef(&p, curves), c.count);
+            for (short i = 0; i < c.count; ++i) {
+                ASSERT_NE(curves[i], nullptr) << i;
+                EXPECT_EQ(curves[i]->m_flags.type, c.types[size_t(i) % c.types.size()]) << i;
+            }
+        }
+        // The inscribed circle touches the long sides: radius 1 about the middle.
+        PolyClass circle;
+        circle.m_flags.SetSubType(POLY_CIRCLE_RECT);
+        const Pt3D pts[2] = {{0, 0, 0}, {4, 2, 0}};
+        circle.AssignPts(pts, 2);
+        circle.Regen();
+        EntData* one[1] = {};
+        ASSERT_EQ(POLY_GetCurveDef(&circle, one), 1);
+        auto* c = static_cast<CircleClass*>(one[0]);
+        EXPECT_NEAR(c->Radius(), 1.0, 1e-9);
+        EXPECT_NEAR((c->Center() - Pt3D(2, 1, 0)).length(), 0, 1e-9);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -125,6 +125,18 @@ long CalcDisplayInOutPolygons(PolyClass* poly, Pt3D* out);
 // A new copy of the outline projected into the polygon's plane (normal null: the polygon's);
 // the caller frees it with SafeFree. 1, or 0 when it cannot be allocated.
 short POLY_GetOutline(PolyClass* poly, Pt3D const* normal, long* count, Pt3D** points);
+// The exact curves of a rounded rectangle (8: sides and corner arcs), an inscribed circle (1) or
+// a conic ellipse (4), each inserted into the current drawing, into curves; 0 for the other kinds,
+// a null polygon or a circle that cannot be made. A failed arc or conic leaves a null entry.
+short POLY_GetCurveDef(PolyClass* poly, EntData** curves);
+// One side from a towards b with its rounded corner at b (radius r, none when r <= 0), and one
+// conic corner arc from a to b about apex; both 1.
+class LineClass;
+class CircleClass;
+class ConicClass;
+short GetLineArcCurve(Pt3D const& a, Pt3D const& b, Pt3D const& c, double radius, LineClass** line,
+                      CircleClass** arc);
+short GetConCurve(Pt3D const& a, Pt3D const& b, Pt3D const& apex, double rho, ConicClass** conic);
 // Rebuilds a from-curves polygon's defining points from its parent curves; false without
 // parents or memory.
 bool RegenPolyCurves(PolyClass* poly);

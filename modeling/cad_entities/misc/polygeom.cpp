@@ -3,11 +3,14 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circleconstruct.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
@@ -127,8 +130,14 @@ long ConicOutline(PolyClass* poly, Pt3D* out) {
             conic->AssignPts(four, 4);
         }
         conic->Regen();
-        for (long i = 0; conic->m_dpts && i < conic->m_numDPts; ++i)
-            gathered.push_back(Pt3D(conic->m_dpts[i]));
+        // The polygon's point count along each corner arc.
+        const long k = std::max<long>(2, poly->GetResolution());
+        for (long i = 0; i < k; ++i) {
+            Pt3D p;
+            conic->CalcOnePoint(1, static_cast<double>(i) / static_cast<double>(k - 1), &p,
+                                nullptr);
+            gathered.push_back(p);
+        }
     }
     delete conic;
     if (gathered.empty()) return 0;
@@ -299,6 +308,78 @@ short POLY_GetOutline(PolyClass* poly, Pt3D const* normal, long* count, Pt3D** p
     *points = pts;
     *count = n;
     return 1;
+}
+
+// ---- Exact curves
+
+short GetLineArcCurve(Pt3D const& a, Pt3D const& b, Pt3D const& c, double radius, LineClass** line,
+                      CircleClass** arc) {
+    const Pt3D u = (b - a) * radius;
+    Pt3D ends[2] = {a + u, b - u};
+    *line = LINE_Create(ends, 2);
+    *arc = nullptr;
+    if (radius <= 0) return 1;
+    const Pt3D v = (c - b) * radius;
+    const Pt3D n = (u ^ v).normal();
+    Pt3D two[2] = {b - u + v, b - u};
+    CircleClass* made = CIRCLE_Create2PtAngle(two, n, u.normal(), 90, 2);
+    if (made && thelist) thelist->Insert(made);
+    *arc = made;
+    return 1;
+}
+
+short GetConCurve(Pt3D const& a, Pt3D const& b, Pt3D const& apex, double rho, ConicClass** conic) {
+    const Pt3D four[4] = {a, b, apex, CONIC_CalcShoulder(rho, a, b, apex)};
+    *conic = CONIC_Create4Pt(four);
+    if (*conic && thelist) thelist->Insert(*conic);
+    return 1;
+}
+
+short POLY_GetCurveDef(PolyClass* poly, EntData** curves) {
+    if (!poly || !curves) return 0;
+    Pt3D c[5];
+    switch (poly->m_flags.subtype) {
+    case POLY_ROUNDED_RECT: {
+        CalcCornerPoints(poly, c);
+        const double r = poly->m_cornerRadius;
+        for (int k = 0; k < 4; ++k) {
+            LineClass* line = nullptr;
+            CircleClass* arc = nullptr;
+            GetLineArcCurve(c[k], c[(k + 1) % 4], c[(k + 2) % 4], r, &line, &arc);
+            curves[2 * k] = line;
+            curves[2 * k + 1] = arc;
+        }
+        return 8;
+    }
+    case POLY_CIRCLE_RECT: {
+        CalcCornerPoints(poly, c);
+        const Pt3D centre = Mid(c[0], c[2]);
+        Pt3D two[2] = {centre, centre + poly->m_xAxis * poly->m_cornerRadius};
+        CircleClass* circle = CIRCLE_CreateCenterPtOn(two);
+        if (!circle) return 0;
+        Pt3D axes[3] = {poly->m_xAxis, poly->m_yAxis, poly->m_yAxis ^ poly->m_xAxis};
+        circle->SetAxis(axes);
+        circle->Regen();
+        if (thelist) thelist->Insert(circle);
+        curves[0] = circle;
+        return 1;
+    }
+    case POLY_CONIC_RECT: {
+        CalcCornerPoints(poly, c);
+        const Pt3D m01 = Mid(c[0], c[1]), m12 = Mid(c[1], c[2]), m23 = Mid(c[2], c[3]),
+                   m30 = Mid(c[3], c[0]);
+        const Pt3D arcs[4][3] = {
+            {m01, m12, c[1]}, {m12, m23, c[2]}, {m23, m30, c[3]}, {m30, m01, c[0]}};
+        for (int k = 0; k < 4; ++k) {
+            ConicClass* conic = nullptr;
+            GetConCurve(arcs[k][0], arcs[k][1], arcs[k][2], poly->m_shapeParam, &conic);
+            curves[k] = conic;
+        }
+        return 4;
+    }
+    default:
+        return 0;
+    }
 }
 
 // ---- From curves
