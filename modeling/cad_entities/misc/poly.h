@@ -6,6 +6,7 @@
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/pen.h"
+#include "modeling/misc/entsel.h"
 
 #include <cstdint>
 
@@ -57,6 +58,13 @@ public:
     short Modify(short mode, Matrix4 m, Pt3D* pt) override;
     EntData* Copy(Matrix4 const& m) override;
     using EntData::Copy;
+    // Picked by its outline; without one (a kind that has none), by its defining points and the
+    // segments between them, as it is then drawn.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override {
+        if (m_dpts && m_numDPts > 0) return EntData::EntSelect(request, box, hit);
+        if (short h = ENTSEL_CheckDefPtInBox(this, request, box, hit)) return h;
+        return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
+    }
     short Regen() override;
     void Draw(short mode) override;
     short RemoveLinks(short saveUndo, short makePlain) override;
