@@ -1,5 +1,6 @@
 // The polygon entity: outlines by kind, signed extents, its record in both stream forms, undo's
-// range check, the chain of parent curves, transforms, copies and the link removal.
+// range check, the chain of parent curves, transforms, copies and the link removal; regular
+// polygons and stars against an independent drafting library when it is installed.
 #include "modeling/cad_entities/misc/poly.h"
 
 #include "modeling/base/kvolist.h"
@@ -422,6 +423,54 @@ TEST(PolygonChain, LinesChainIntoAClosedOutline) {
     EXPECT_EQ(lone->Regen(), 0);
     for (auto& s : sides)
         LINK_RemovePCLink(s.get(), p.get());
+}
+
+// The vertices an independent drafting library gives for regular polygons and stars, one line
+// of "x y" per vertex and an empty line after each shape; empty when it is not installed.
+std::vector<std::vector<Pt3D>> OracleShapes(std::string const& script) {
+    std::vector<std::vector<Pt3D>> shapes;
+    const std::string command = "/usr/bin/python3 -c '" + script + "' 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return shapes;
+    char line[256];
+    std::vector<Pt3D> shape;
+    while (std::fgets(line, sizeof line, pipe)) {
+        double x = 0, y = 0;
+        if (std::sscanf(line, "%lf %lf", &x, &y) == 2) {
+            shape.emplace_back(x, y, 0);
+        } else {
+            shapes.push_back(shape);
+            shape.clear();
+        }
+    }
+    pclose(pipe);
+    return shapes;
+}
+
+TEST(PolygonOracle, RegularPolygonsAndStarsMatchAnIndependentLibrary) {
+    const std::vector<int> sides = {3, 4, 5, 6, 7, 12, 50, 100};
+    const std::vector<int> points = {3, 5, 8, 17, 50};
+    std::string script = "from ezdxf.render import forms\n";
+    for (int n : sides)
+        script += "[print(v.x, v.y) for v in forms.ngon(" + std::to_string(n) +
+                  ", radius=2.5)]; print()\n";
+    for (int n : points)
+        script += "[print(v.x, v.y) for v in forms.star(" + std::to_string(n) +
+                  ", 2.5, 0.75)]; print()\n";
+    const std::vector<std::vector<Pt3D>> oracle = OracleShapes(script);
+    if (oracle.size() != sides.size() + points.size())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (size_t k = 0; k < oracle.size(); ++k) {
+        const bool star = k >= sides.size();
+        const int n = star ? points[k - sides.size()] : sides[k];
+        SCOPED_TRACE((star ? "star " : "polygon ") + std::to_string(n));
+        auto p = star ? Make(POLY_STAR, {{0, 0, 0}, {2.5, 0, 0}, {0.75, 0, 0}}, n)
+                      : Make(POLY_INSCRIBED, {{0, 0, 0}, {2.5, 0, 0}}, n);
+        std::vector<Pt3D> got = Outline(*p);
+        ASSERT_FALSE(got.empty());
+        got.pop_back(); // the closing repeat
+        ExpectPoints(got, oracle[k], 1e-9);
+    }
 }
 
 } // namespace
