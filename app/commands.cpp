@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
@@ -41,6 +42,8 @@ void Remember(short menuId, short item) {
 // The tools palette's item 12 and item 9: the transform and corner tools.
 constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
+// The tools palette's item 5: the polygon tools.
+constexpr short kPolygonTool = 5;
 // The environment map's settings, a one-time change among the surface analyses.
 constexpr short kEnvironmentMapAnalysis = 8;
 // The shortcut-only commands: horizontal and vertical construction lines.
@@ -65,6 +68,10 @@ bool Tools(short item) {
     }
     if (item == kCornerTool) {
         CORNER_uio();
+        return true;
+    }
+    if (item == kPolygonTool) {
+        POLY_uio();
         return true;
     }
     // The tools palette's first tool is the select tool.

@@ -10,6 +10,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
@@ -19,6 +20,8 @@
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/polyview.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -31,12 +34,14 @@
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/surfanal.h"
+#include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -81,6 +86,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -100,6 +106,20 @@ constexpr int kIdlePolls = 2000;
 // message goes that cannot go to the log.
 int gConsoleOut = -1;
 int gConsoleErr = -1;
+
+// Polygons read from drawings as themselves, and filled in the views.
+void InstallPolygons() {
+    NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
+    PolyViewHooks hooks;
+    hooks.toWindow = [](Pt3D const& p, short* x, short* y) {
+        if (curview) curview->ModToWin(p, x, y);
+    };
+    hooks.viewWidth = []() { return curview ? curview->viewMax.x - curview->viewMin.x : 0.0; };
+    hooks.drawNormal = [](Pt3D const& at, Pt3D const& direction, double length) {
+        DSP_DrawNormal(at, direction, length, 1);
+    };
+    POLY_SetViewHooks(hooks);
+}
 
 void RedirectStreams() {
     if (SHELL_keepConsole) return;
@@ -325,6 +345,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     }
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
+    InstallPolygons();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     JOURNAL_InstallHooks();
 
