@@ -484,6 +484,7 @@ void VIEW_InstallServices() {
     s.dynamicView = VIEW_GetDynamicView;
     s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
+    VIEW_InstallWheelHook();
 
     ViewListServices l;
     l.checkStandard = [](unsigned char id) {

@@ -5,8 +5,8 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"

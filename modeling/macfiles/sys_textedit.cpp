@@ -3,7 +3,6 @@
 
 #include "modeling/macfiles/sys_textedit.h"
 
-#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/display/window/kvowindowclass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_appstate.h"
@@ -13,6 +12,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_textcodec.h"
+#include "modeling/macfiles/sys_textfont.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 

@@ -8,8 +8,8 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
 
 #include <algorithm>
@@ -152,8 +152,8 @@ short SYS_SetCurrentWindow(short id, short mode) {
     if (!w) return 0;
     WM_SetPort(w);
     const SysAppStateRefs* state = SYS_AppState();
-    if (state && id == *state->curWindow && prefs && prefs->m_color) {
-        const RGB8 back = prefs->m_color->GetBackground();
+    RGB8 back;
+    if (state && id == *state->curWindow && SYS_PrefsBackground(&back, nullptr, nullptr)) {
         w->backColor[0] = static_cast<unsigned short>(back.red * 65535 / 255);
         w->backColor[1] = static_cast<unsigned short>(back.green * 65535 / 255);
         w->backColor[2] = static_cast<unsigned short>(back.blue * 65535 / 255);

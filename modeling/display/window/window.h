@@ -4,13 +4,9 @@
 // platform slot, never the table slot, which closing compacts).
 
 #include "modeling/display/window/kvowindowclass.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_windows.h"
-
-// Non-zero after the user picked another tool, command or option; every tool loop ends then.
-inline short NewOption = 0;
-// Set while quitting; the main loop ends when it stays set.
-inline short Quitting = 0;
 // The window ids of the status and the prompt window, -1 when none.
 inline short StatusWindowId = -1;
 inline short PromptWindowId = -1;
@@ -52,9 +48,7 @@ void WINDOW_DrawAllWindows(short includeDrawings);
 // Makes the window the drawing port (mode 2 and 3 also show, raise and highlight it, 4 hides,
 // 5 selects, 6 highlights); nothing for -1 or while printing.
 inline void WINDOW_SetCurrentWindow(short id, short mode) {
-    const SysAppStateRefs* state = SYS_AppState();
-    if (id == -1 || (state && *state->printing)) return;
-    SYS_SetCurrentWindow(id, mode);
+    SYS_SelectCurrentWindow(id, mode);
 }
 // The application went to the background or came back: the pending tool ends.
 inline void WINDOW_Suspend() {
