@@ -1,6 +1,6 @@
 #include "modeling/macfiles/sys_getevent.h"
 
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -42,14 +43,14 @@ void TrackModifier(int32_t* word, bool held, unsigned now) {
 
 void SuspendResume(const EventRecord& e, const SysAppStateRefs* state) {
     if (!(e.message & kOSSuspendResume) || !state) return;
-    WINDOW_SetCurrentWindow(*state->curWindow, 0);
+    SYS_SelectCurrentWindow(*state->curWindow, 0);
     if (e.message & kOSResume) {
-        WINDOW_Resume();
+        NewOption = 1; // the pending tool ends
         if (SYS_ClipboardHoldsPicture() && g_menuBar.enableItem) g_menuBar.enableItem(130, 7, 1);
         g.suspended = false;
         TEFromScrap();
     } else {
-        WINDOW_Suspend();
+        NewOption = 1;
         g.suspended = true;
         TEToScrap();
     }

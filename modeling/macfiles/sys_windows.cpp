@@ -1,7 +1,5 @@
 #include "modeling/macfiles/sys_windows.h"
 
-#include "modeling/display/view.h"
-#include "modeling/display/window/kvowindowclass.h"
 #include "modeling/macfiles/cfstrclass.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
@@ -9,6 +7,8 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
+#include "modeling/macfiles/sys_scrollhook.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/kvorect.h"
 
@@ -402,7 +402,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
     do {
         if (c && part) {
             const short dir = c->title.empty() ? 0 : c->title[0] == 'V' ? 1 : 0;
-            ViewClass* view = kind == 1 ? curDrawView : nullptr;
+            auto scroll = kind == 1 ? SYS_viewScrollHook : nullptr;
             if (part == kCtlThumb) {
                 c->hilite = kCtlThumb;
                 while (source && source->StillDown()) {
@@ -416,7 +416,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
                 }
                 c->hilite = 0;
                 WM_DrawControls(w);
-                if (view) view->Scroll(dir, c->value / 100.0);
+                if (scroll) scroll(dir, c->value / 100.0);
             } else {
                 c->hilite = part;
                 WM_DrawControls(w);
@@ -425,7 +425,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
                                       : part == kCtlDown   ? -202
                                       : part == kCtlPageUp ? 200
                                                            : -200;
-                if (view) view->Scroll(dir, amount);
+                if (scroll) scroll(dir, amount);
                 c->hilite = 0;
                 WM_DrawControls(w);
             }

@@ -7,9 +7,6 @@
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_windows.h"
-// The window ids of the status and the prompt window, -1 when none.
-inline short StatusWindowId = -1;
-inline short PromptWindowId = -1;
 
 // The table holds at most this many windows.
 inline constexpr short kWindowTableSize = 100;
@@ -62,10 +59,9 @@ inline void WINDOW_Resume() {
 inline void (*WINDOW_drawPopupsHook)() = nullptr;
 inline short (*WINDOW_selectPopupsHook)(short id, short x, short y) = nullptr;
 
-// The palette windows' flip-and-collapse pop-up (Control-drag on a title strip; the chosen item,
-// -1 for an unknown window) and the collapsing of floating windows: the palette layer stands
-// above this table and installs them at start-up; nothing happens before.
-inline short (*WINDOW_paletteFlipHook)(short id, short h, short v) = nullptr;
+// The palette windows' flip-and-collapse pop-up (WINDOW_paletteFlipHook, sys_windowobject.h)
+// and the collapsing of floating windows: the palette layer stands above this table and
+// installs them at start-up; nothing happens before.
 inline void (*WINDOW_checkCollapseHook)(short id) = nullptr;
 inline short WINDOW_DoFlip(short id, short h, short v) {
     return WINDOW_paletteFlipHook ? WINDOW_paletteFlipHook(id, h, v) : -1;
