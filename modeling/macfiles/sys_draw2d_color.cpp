@@ -5,7 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/rgbtable.h"
+#include "modeling/macfiles/sys_colourtable.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -55,7 +55,8 @@ void SetForeColor(RGB8 const& c) {
 }
 
 RGB8 TableColour(short index) {
-    if (rgbTable) return rgbTable->IndexToRGB(index, nullptr);
+    RGB8 c;
+    if (SYS_tableColourHook && SYS_tableColourHook(index, &c)) return c;
     return index == 1 ? kWhite : kBlack; // the built-ins before the table exists
 }
 
