@@ -33,6 +33,7 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
@@ -50,6 +51,7 @@
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_journalmovie.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_requests.h"
@@ -316,6 +318,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     VIEW_InstallServices();
     // What an edit erases from a drawing window is repainted by the window's next update.
     ENTU_SetInvalidRectProc(&SYS_InvalidRect);
+    // Recording a journal movie asks for its options through the utility dialog.
+    JOURN_SetMovieOptionsProc(&DLG_AskMovieOptions);
     // A drag with Command held is a stroke.
     globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 
@@ -423,6 +427,7 @@ int SHELL_ShutDown() {
     PREFS_CleanUp();
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);
+    JOURN_SetMovieOptionsProc(nullptr);
     ENTSEL_Shutdown();
     delete globals;
     globals = nullptr;

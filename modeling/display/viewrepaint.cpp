@@ -29,6 +29,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_scrollhook.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
@@ -486,6 +487,10 @@ void VIEW_InstallServices() {
     s.dynamicView = VIEW_GetDynamicView;
     s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
+    VIEW_InstallWheelHook();
+    SYS_viewScrollHook = [](short vertical, double code) {
+        if (curDrawView) curDrawView->Scroll(vertical, code);
+    };
 
     ViewListServices l;
     l.checkStandard = [](unsigned char id) {

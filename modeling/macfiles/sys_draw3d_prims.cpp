@@ -4,9 +4,9 @@
 #include "modeling/macfiles/sys_draw3d.h"
 
 #include "modeling/macfiles/sys_draw3d_state.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/v3.h"
-#include "modeling/preferences/prefs.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -214,8 +214,8 @@ short SYS_DrawFacetPtr(const FacetStruct* facets, long facetCount, DPt3D* vertic
     }
     if (facetCount <= 0 || !facets || !vertices || !normals) return 0;
     if (mode == 7) {
-        const RGB8 back =
-            prefs && prefs->m_color ? prefs->m_color->m_background : RGB8(255, 255, 255);
+        RGB8 back(255, 255, 255);
+        SYS_PrefsBackground(&back, nullptr, nullptr);
         sys3d::Color(back, s.alpha);
     }
     const bool flip = normalMode == 3;

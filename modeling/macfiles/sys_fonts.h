@@ -3,8 +3,8 @@
 // numbers by family name, the metrics of the current port's font, and text turned into glyph
 // outlines of straight and quadratic segments for filled and extruded text.
 
-#include "modeling/cad_entities/misc/fonttable.h"
-#include "modeling/cad_entities/misc/textdata.h"
+#include "modeling/macfiles/sys_fonttable.h"
+#include "modeling/macfiles/sys_textfont.h"
 
 // The font number of "Geneva", the prompt line's font.
 extern short gPromptFont;

@@ -3,8 +3,8 @@
 // include.
 
 #include "modeling/base/filemgr/filenamespec.h"
-#include "modeling/dialogs/msgbox.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_draw2d.h"

@@ -5,7 +5,7 @@
 
 #include "modeling/base/filemgr/filenamespec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_launch.h"
 

@@ -1,5 +1,7 @@
 #include "modeling/preferences/prefs.h"
 
+#include "modeling/macfiles/sys_prefsreaders.h"
+
 #include <algorithm>
 
 UserPrefs* prefs = nullptr;
@@ -29,7 +31,23 @@ UserPrefs::UserPrefs()
     : m_color(new kvoColorPrefsGroup), m_filing(new kvoFilePrefsGroup),
       m_general(new kvoGeneralPrefsGroup), m_local(new kvoLocalPrefsGroup),
       m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup),
-      m_units(new kvoUnitPrefsGroup), m_grid(new kvoGridPrefsGroup) {}
+      m_units(new kvoUnitPrefsGroup), m_grid(new kvoGridPrefsGroup) {
+    // The platform reads the background and the current document through the global, so
+    // preferences made by tests as well as by PREFS_Init are seen.
+    SysPrefsReaders readers;
+    readers.exist = [] { return prefs != nullptr; };
+    readers.background = [](RGB8* back, RGB8* back2, bool* gradient) {
+        if (!prefs || !prefs->m_color) return false;
+        if (back) *back = prefs->m_color->m_background;
+        if (back2) *back2 = prefs->m_color->m_background2;
+        if (gradient) *gradient = prefs->m_color->IsGradientEnabled() != 0;
+        return true;
+    };
+    readers.currentFile = []() -> const FileNameSpec* {
+        return prefs && prefs->m_filing ? &prefs->m_filing->m_curFile : nullptr;
+    };
+    SYS_SetPrefsReaders(readers);
+}
 
 UserPrefs::~UserPrefs() {
     delete m_grid;

@@ -499,6 +499,7 @@ void buildMenuBar(kvoMenuBar* bar) {
 
 void MENUBAR_BuildMenus() {
     if (menuBar || menuBarSmall) return;
+    MENUBAR_InstallPlatformHooks();
     menuBar = new kvoMenuBar(1);
     // Items added later (user views, recent files) run through the command table too.
     menuBar->SetAppendCallback(menu_action);

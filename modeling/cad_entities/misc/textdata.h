@@ -1,15 +1,11 @@
 #pragma once
 // LEAST FORM of the text settings record and the font services of the text module, until text
-// entities are built: a font id names a family through a small fixed table.
+// entities are built: a font id names a family through a small fixed table. The record itself,
+// by which the platform draws text, is declared with the platform's fonts (sys_textfont.h).
 
-#include <cmath>
+#include "modeling/macfiles/sys_textfont.h"
+
 #include <cstring>
-
-// Pixels of a text height (72 per drawing unit, at least 1).
-inline short TEXT_GetPixelHeight(float height) {
-    double px = std::round(std::fabs(double(height)) * 72.0);
-    return static_cast<short>(px < 1.0 ? 1.0 : (px > 32767.0 ? 32767.0 : px));
-}
 
 inline const char* const* TEXT_FamilyTable() {
     static const char* const names[] = {"Times", "Helvetica", "Courier New", nullptr};
@@ -33,30 +29,3 @@ inline short TEXT_GetFontID(const char* familyName) {
         if (std::strcmp(TEXT_FamilyTable()[i], familyName) == 0) return i;
     return 0;
 }
-
-class TextData {
-public:
-    short pixelSize = 12;
-    short fontId = 0;
-    unsigned char style = 0;
-    float height = 5.0f;
-
-    void SetTextType(short id) { fontId = id; }
-    short GetTextType() const { return fontId; }
-    void SetStyle(unsigned char s) { style = s; }
-    unsigned char GetStyle() const { return style; }
-    // height = |h| / scale (a scale of 0 counts as 1); the pixel size follows.
-    void SetHeight(float h, float scale) {
-        height = std::fabs(h) / (std::fabs(scale) > 1e-6f ? scale : 1.0f);
-        pixelSize = TEXT_GetPixelHeight(height);
-    }
-    void SetHeight(double h, double scale) {
-        SetHeight(static_cast<float>(h), static_cast<float>(scale));
-    }
-    // scale x height, also stored into out.
-    float GetHeight(float* out, float scale) const {
-        float h = scale * height;
-        if (out) *out = h;
-        return h;
-    }
-};

@@ -42,11 +42,13 @@ protected:
             *f = FileNameSpec(scratch.Path().c_str(), "session.mov");
             return short(1);
         };
+        JOURN_SetMovieOptionsProc(&DLG_AskMovieOptions);
         RecordingWindow* w = Make(kWinDrawing, 20, 40, 219, 189);
         fields.curWindow = w->id;
     }
     void TearDown() override {
         JOURN_MovieCleanup();
+        JOURN_SetMovieOptionsProc(nullptr);
         DLG_QTMovOptsResponderSlot() = nullptr;
         QTMOV_CompressionResponder() = nullptr;
         SYS_FileDialogResponder() = {};

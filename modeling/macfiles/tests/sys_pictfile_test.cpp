@@ -13,6 +13,7 @@
 #include <FreeImage.h>
 #include <cairo.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
