@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/prefsdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lights.h"
@@ -36,6 +37,7 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/surfanal.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -274,6 +276,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     gQBar = new QuickBarClass;
     SYS_SetQuickBar(gQBar);
     if (menuBar) menuBar->SetMenuBar(1);
+    // The preferences dialog and its pages, the standard views that follow the view
+    // convention, and the last tool options and recent files kept from run to run.
+    PREFSDLG_Install();
+    PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
+    PREFS_KeepSessionState(true);
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -386,6 +393,8 @@ void SHELL_MainLoop() {
 }
 
 int SHELL_ShutDown() {
+    // The main loop ends on a quit request; the groups hear of it before the windows go.
+    PREFS_Quitting();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;
@@ -399,6 +408,7 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
+    PREFS_ViewDefsChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);
     ENTSEL_Shutdown();

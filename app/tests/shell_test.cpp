@@ -2,6 +2,7 @@
 // the questions before quitting, the numbering and placement of new drawings, the two menu bars,
 // files named on the command line, and a missing installation.
 #include "app/tests/running_app.h"
+#include "modeling/base/iniutils/iniutils.h"
 
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -11,6 +12,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
@@ -342,12 +344,44 @@ TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
 
         fs::remove(root + "docs/gone.vq3");
         recent.insert(recent.begin(), root + "docs/gone.vq3");
+        // The list kept from the drawings' first run may hold more entries behind these two.
+        const std::size_t listed = recent.size();
         answers = {0, 1}; // keep it the first time, drop it the second
         instream_options(129, 24);
-        EXPECT_EQ(recent.size(), 2u);
+        EXPECT_EQ(recent.size(), listed);
         instream_options(129, 24);
-        EXPECT_EQ(recent.size(), 1u);
+        EXPECT_EQ(recent.size(), listed - 1);
+        EXPECT_EQ(recent[0], root + "docs/../docs/a.vq3");
         EXPECT_EQ(boxes.size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, RecentFilesAreWrittenAsTheyComeAndListedAgainAtTheNextStart) {
+    MakeDrawings({"one.vq3", "two.vq3", "three.vq3"});
+    const std::string user = root + "user/Environ/vq3Prefs.ini";
+    // Written by each save as it happened, not at shut-down only.
+    std::vector<std::string> written;
+    {
+        const IniFile ini(user, false);
+        for (int n = 1; n <= 4; ++n) {
+            char key[16], name[64] = {};
+            std::snprintf(key, sizeof key, "FileName%02d", n);
+            ini.GetStr("RecentFiles", key, "", name, sizeof name);
+            written.emplace_back(name);
+        }
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"three.vq3", "two.vq3", "one.vq3", ""}));
+    onStarted = [this] {
+        EXPECT_EQ(prefs->m_filing->m_recentFiles,
+                  (std::vector<std::string>{root + "docs/three.vq3", root + "docs/two.vq3",
+                                            root + "docs/one.vq3"}));
+    };
+    Step([this] {
+        // Picking the second entry opens that drawing.
+        instream_options(kFileMenu, 25);
+        EXPECT_EQ(Title(CurrentId()), "two.vq3--Top");
+        EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), root + "docs/two.vq3");
     });
     EXPECT_EQ(Run(), 0);
 }
