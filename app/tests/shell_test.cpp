@@ -12,10 +12,10 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/menuids.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -377,11 +377,26 @@ TEST_F(Shell, RecentFilesAreWrittenAsTheyComeAndListedAgainAtTheNextStart) {
                   (std::vector<std::string>{root + "docs/three.vq3", root + "docs/two.vq3",
                                             root + "docs/one.vq3"}));
     };
-    Step([this] {
-        // Picking the second entry opens that drawing.
-        instream_options(kFileMenu, 25);
+    int last = 0;
+    Step([&] {
+        // The File menu ends with a separator and the entries, newest first.
+        const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
+        ASSERT_NE(file, nullptr);
+        last = static_cast<int>(file->items.size());
+        ASSERT_GE(last, 4);
+        std::vector<std::string> labels;
+        for (int p = last - 3; p < last; ++p)
+            labels.push_back(file->items[static_cast<size_t>(p)].text);
+        EXPECT_EQ(labels, (std::vector<std::string>{"1 three.vq3", "2 two.vq3", "3 one.vq3"}));
+        EXPECT_TRUE(file->items[static_cast<size_t>(last - 4)].separator);
+        // Picking the second entry with the mouse opens that drawing.
+        PickFromMenu(script, kFileMenu, static_cast<short>(last - 1));
+    });
+    Step([&] {
         EXPECT_EQ(Title(CurrentId()), "two.vq3--Top");
         EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), root + "docs/two.vq3");
+        const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
+        EXPECT_EQ(file->items[static_cast<size_t>(last - 3)].text, "1 two.vq3");
     });
     EXPECT_EQ(Run(), 0);
 }

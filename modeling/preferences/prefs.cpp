@@ -77,6 +77,14 @@ void kvoFilePrefsGroup::FileListPushEntry(FileNameSpec const& file) {
     _FileListWritePrefs();
 }
 
+namespace {
+
+void RecentFilesChanged() {
+    if (auto& slot = PREFS_RecentFilesChangedSlot()) slot();
+}
+
+} // namespace
+
 short kvoFilePrefsGroup::FileListDeleteEntry(std::size_t index) {
     if (index >= m_recentFiles.size()) return 0;
     m_recentFiles.erase(m_recentFiles.begin() + static_cast<long>(index));
@@ -112,8 +120,9 @@ void kvoFilePrefsGroup::_FileListReadPrefs(bool list) {
     const kvoPrefsReader ini(user.c_str(), factory.c_str());
     // More entries than the list has slots would run past its end.
     m_menuMaxFiles = std::min(ini.GetUINT32(kFiling, "MenuMaxFiles", 5), kMaxRecentFiles);
+    m_showPath = ini.GetBool(kFiling, "ShowPath", false) ? 1 : 0;
     m_recentFiles.clear();
-    if (!list || !ini.User()) return;
+    if (!list || !ini.User()) return RecentFilesChanged();
     for (uint32_t n = 1; n <= m_menuMaxFiles; ++n) {
         char folder[kFileNameSpecText] = {}, name[kFileNameSpecText] = {};
         ini.User()->GetStr(kRecentFiles, RecentKey("FilePath", n).c_str(), "", folder,
@@ -125,9 +134,11 @@ void kvoFilePrefsGroup::_FileListReadPrefs(bool list) {
         // An entry that names no file (a damaged line) is left out.
         if (file.name[0] && file.FullName(full, sizeof full)) m_recentFiles.emplace_back(full);
     }
+    RecentFilesChanged();
 }
 
 void kvoFilePrefsGroup::_FileListWritePrefs() const {
+    RecentFilesChanged();
     if (!g_keepSessionState) return;
     const std::string user = FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni);
     if (user.empty()) return;
@@ -432,6 +443,11 @@ short UserPrefs::EditDlg() {
 
 std::function<short(UserPrefs&)>& PREFS_EditDlgSlot() {
     static std::function<short(UserPrefs&)> slot;
+    return slot;
+}
+
+std::function<void()>& PREFS_RecentFilesChangedSlot() {
+    static std::function<void()> slot;
     return slot;
 }
 

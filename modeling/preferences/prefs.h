@@ -145,6 +145,7 @@ struct kvoFilePrefsGroup {
     FileNameSpec m_curFile;
     // "MenuMaxFiles": how many recent files are kept and shown, 0 to 20.
     uint32_t m_menuMaxFiles = 5;
+    short m_showPath = 0; // "ShowPath": the File menu's entries show their folders
     // The recent-files list, most recent first, as full paths; at most m_menuMaxFiles.
     std::vector<std::string> m_recentFiles;
 
@@ -249,6 +250,8 @@ extern UserPrefs* prefs;
 
 // The dialog layer runs the preferences dialog through this slot (EditDlg answers 0 without it).
 std::function<short(UserPrefs&)>& PREFS_EditDlgSlot();
+// Told whenever the recent-files list changed, so that the File menu lists it.
+std::function<void()>& PREFS_RecentFilesChangedSlot();
 // Told when "AerospaceViewDefs" was written, so that the standard views follow the convention.
 std::function<void(short aerospace)>& PREFS_ViewDefsChangedSlot();
 // Whether the last tool options and the recent files are kept in the user's files from run to
