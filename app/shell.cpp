@@ -33,6 +33,7 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -43,6 +44,7 @@
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -214,6 +216,28 @@ void OpenDocuments(const std::vector<std::string>& files) {
 
 // The input loop of a tool family that is not built yet, and the idle dispatcher while no
 // drawing is open: events are read until another command is chosen.
+// The recent files at the end of the File menu of both bars: a separator (item 23), then entry n
+// as item 23 + n, labelled with its number and its name (with its folder when asked for).
+void LoadRecentFilesMenu() {
+    if (!prefs || !prefs->m_filing) return;
+    const kvoFilePrefsGroup& filing = *prefs->m_filing;
+    for (kvoMenuBar* bar : {menuBar, menuBarSmall}) {
+        kvoMenu* file = bar && bar->Menu() ? bar->Menu()->FindMenu(kFileMenu) : nullptr;
+        kvoMenuItem* quit = file ? file->FindItem(kFileMenu * 256 + 22) : nullptr;
+        if (!quit) continue;
+        bar->DeleteToEnd(kFileMenu, static_cast<unsigned>(file->IndexOf(quit) + 1));
+        if (filing.m_recentFiles.empty()) continue;
+        file->AddItem(new kvoSeparatorItem);
+        long n = 0;
+        for (const std::string& path : filing.m_recentFiles) {
+            const FileNameSpec entry(path.c_str());
+            const std::string label =
+                std::to_string(++n) + " " + (filing.m_showPath ? entry.path : "") + entry.name;
+            bar->AppendItem(kFileMenu, label.c_str(), kFileMenu * 256 + 23 + n);
+        }
+    }
+}
+
 void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
@@ -297,6 +321,12 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     gQBar = new QuickBarClass;
     SYS_SetQuickBar(gQBar);
     if (menuBar) menuBar->SetMenuBar(1);
+    // The preferences dialog and its pages, the standard views that follow the view
+    // convention, and the last tool options and recent files kept from run to run.
+    PREFSDLG_Install();
+    PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
+    PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
+    PREFS_KeepSessionState(true);
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -412,6 +442,8 @@ void SHELL_MainLoop() {
 }
 
 int SHELL_ShutDown() {
+    // The main loop ends on a quit request; the groups hear of it before the windows go.
+    PREFS_Quitting();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;
@@ -425,6 +457,8 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
+    PREFS_ViewDefsChangedSlot() = nullptr;
+    PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);
     JOURN_SetMovieOptionsProc(nullptr);

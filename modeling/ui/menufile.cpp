@@ -68,8 +68,7 @@ void OpenRecent(std::size_t n) {
     const std::string text =
         Text(kStr866_FileCannotBeFound) + "\n\n" + Text(kStr867_RemoveItFromList);
     if (SYS_AlertDialog(2, text.c_str(), Text(kStr812_FileNotFound).c_str()))
-        prefs->m_filing->m_recentFiles.erase(prefs->m_filing->m_recentFiles.begin() +
-                                             static_cast<long>(n));
+        prefs->m_filing->FileListDeleteEntry(n);
 }
 
 // An accepted page setup turns the current drawing's page settings with the paper.
@@ -176,8 +175,9 @@ void LoadStartupFile() {
     if (prefs && prefs->m_filing) {
         prefs->m_filing->SetCurrentFile(name);
         // Reading put the start-up drawing at the top of the recent files; only that entry goes.
-        std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
-        if (!recent.empty() && SameFile(recent.front(), path)) recent.erase(recent.begin());
+        const std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
+        if (!recent.empty() && SameFile(recent.front(), path))
+            prefs->m_filing->FileListDeleteEntry(0);
     }
     WINDOW_SetFileChanged(0);
     WINDOW_DrawName(window->id);
@@ -216,6 +216,9 @@ void menu_File(short item) {
         break;
     case 10:
         FILE_Export();
+        break;
+    case 14:
+        if (prefs) prefs->EditDlg();
         break;
     case 15:
         KB_Manager();
@@ -256,6 +259,7 @@ bool menu_FileHas(short item) {
     case 7:
     case 9:
     case 10:
+    case 14:
     case 15:
     case 17:
     case 18:
