@@ -4,8 +4,10 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -262,6 +264,22 @@ void RepaintOtherGeometry() {
     }
 }
 
+// The 3D picture holds no 2D marks: a selected curve is drawn again over it as the 2D path draws
+// it (highlighted, with its handles), and every other selected entity gets its handles, so that
+// the screen shows the selection as every other repaint does and deselecting takes it away.
+void RepaintSelectionOver3D() {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected || Deferred(e) || e->m_flags.type == ENT_GROUP ||
+            e->m_flags.type == ENT_AUXVIEW)
+            continue;
+        if (e->ClassType() == 1)
+            e->Draw(kDrawNormal);
+        else
+            ENTU_DrawSelectionMarks(e);
+    }
+}
+
 void Repaint3D(ViewClass* view, short mode, short setWindow) {
     const short cull = globals->m_renderFlags;
     const short id = CurWindow();
@@ -291,6 +309,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
+        RepaintSelectionOver3D();
     }
     ENTLIST_RedrawFeedback();
     G2D_setcolor(0);
