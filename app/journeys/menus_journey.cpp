@@ -60,10 +60,8 @@ std::string TitleName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuTextJourney,
                          ::testing::Values(kAppMenu, kFile, kEdit, kLayout, kView, kPlanes, kPen,
-                                           kText, kDimension, kVerify, kHelp),
+                                           kText, kDimension, kVerify, kWindow, kHelp),
                          TitleName);
-// Disabled until the Window menu's blank rows have their texts.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Menus, MenuTextJourney, ::testing::Values(kWindow), TitleName);
 
 // Items whose work is not built yet: each is greyed, or choosing it shows what it opens.
 // Disabled until the items that do nothing (About, Preferences, ...) are greyed or built.

@@ -60,7 +60,9 @@ TEST_F(SolidsJourney, DISABLED_ABlockLessACylinderFromTheSolidsPaletteRendersSha
     const Shot start = AtRest();
     Choose(kWindow, kSolidsRow);
     const Shot shown = AtRest();
-    const Rect palette = start.Changed(shown, DrawingArea(start));
+    // The palette opens in the palettes' column, clear of the drawing: looked for everywhere
+    // between the menu bar and the strips below the drawing.
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(start).y - 22});
     ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
     solids = PaletteButtons(shown, palette);
     ASSERT_GT(solids.size(), static_cast<std::size_t>(kUtils));

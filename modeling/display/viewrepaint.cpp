@@ -194,6 +194,11 @@ bool Deferred(EntData* e) {
     }
 }
 
+// A selected curve is drawn over the 3D picture, as the 2D path draws it, and not in it.
+bool SelectedCurve(EntData* e) {
+    return e->m_flags.selected && e->ClassType() == 1;
+}
+
 bool Faceted(EntData* e) {
     const int32_t t = e->m_flags.type;
     return t == ENT_SOLID || t == ENT_ASURF || t == ENT_MESH;
@@ -245,6 +250,7 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             result = 1;
             continue;
         }
+        if (SelectedCurve(e)) continue;
         // Transparent entities belong to the transparent pass.
         const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
@@ -273,7 +279,7 @@ void RepaintSelectionOver3D() {
         if (!Live(e) || !e->m_flags.selected || Deferred(e) || e->m_flags.type == ENT_GROUP ||
             e->m_flags.type == ENT_AUXVIEW)
             continue;
-        if (e->ClassType() == 1)
+        if (SelectedCurve(e))
             e->Draw(kDrawNormal);
         else
             ENTU_DrawSelectionMarks(e);
@@ -425,7 +431,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         SYS_ZBuffer(0);
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
-            if (!Live(e) || e->ClassType() != 1) continue;
+            if (!Live(e) || e->ClassType() != 1 || SelectedCurve(e)) continue;
             if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 3) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);

@@ -483,9 +483,8 @@ void End3DDraw() {
     const Framebuffer& fb = it->second;
     const int W = fb.width;
     const int H = fb.height;
-    // The rectangle shown: the window clip, else the content less the scroll bars, whose edges
-    // the picture would cover.
-    int x1 = 0, y1 = 0, x2 = W - kWMScrollBarWidth, y2 = H - kWMScrollBarWidth;
+    // The rectangle shown: the window clip, else the content less the scroll-bar bands.
+    int x1 = 0, y1 = 0, x2 = W - 15, y2 = H - 15;
     if (f.useClip) {
         x1 = f.clip[0];
         y1 = f.clip[1];

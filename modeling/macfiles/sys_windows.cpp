@@ -96,10 +96,10 @@ short SYS_CreateWindow(kvoWindowClass* w) {
         const short height = SYS_RectHeight(win->content);
         SysControl h;
         h.title = "HSCROLL";
-        h.bounds = SYS_MakeRect(0, height - kWMScrollBarWidth, width - kWMScrollBarWidth, height);
+        h.bounds = SYS_MakeRect(0, height - 16, width - 16, height);
         SysControl v;
         v.title = "VSCROLL";
-        v.bounds = SYS_MakeRect(width - kWMScrollBarWidth, 0, width, height - kWMScrollBarWidth);
+        v.bounds = SYS_MakeRect(width - 16, 0, width, height - 16);
         win->controls.push_back(h);
         win->controls.push_back(v);
         WM_DrawControls(win);
@@ -227,8 +227,8 @@ void SYS_GetWindowRect(short id, kvoRect& r) {
     r.bottom = w->content.bottom;
     kvoWindowClass* object = SYS_GetWindowClass(w);
     if (object && object->kind == 1) {
-        r.right = static_cast<short>(r.right - kWMScrollBarWidth);
-        r.bottom = static_cast<short>(r.bottom - kWMScrollBarWidth);
+        r.right = static_cast<short>(r.right - 16);
+        r.bottom = static_cast<short>(r.bottom - 16);
         return;
     }
     r.right = static_cast<short>(r.right + 7);
@@ -275,10 +275,9 @@ void SYS_2DWinClip(short id, short x1, short y1, short x2, short y2) {
     if (x1 == -1) {
         Rect all = MacGetWinBounds(w);
         const SysAppStateRefs* state = SYS_AppState();
-        // Drawing never reaches the scroll bars, whose edges a full repaint would wipe.
         if (state && id == *state->curWindow) {
-            all.right = static_cast<short>(all.right - kWMScrollBarWidth);
-            all.bottom = static_cast<short>(all.bottom - kWMScrollBarWidth);
+            all.right = static_cast<short>(all.right - 15);
+            all.bottom = static_cast<short>(all.bottom - 15);
         }
         w->clip = all;
         return;

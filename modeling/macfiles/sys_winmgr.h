@@ -28,9 +28,6 @@ inline constexpr short kPartGoAway = 6;
 inline constexpr short kPartZoomIn = 7;
 inline constexpr short kPartZoomOut = 8;
 
-// A drawing window's scroll bars, their frame lines included, along its right and bottom edges.
-inline constexpr short kWMScrollBarWidth = 16;
-
 // Colours of the window system (0xRRGGBB).
 inline constexpr uint32_t kWMDesktop = 0x506478;
 inline constexpr uint32_t kWMOutline = 0x202020;
