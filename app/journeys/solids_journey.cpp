@@ -36,8 +36,9 @@ protected:
             X().MoveInSteps(b.CentreX(), b.CentreY(), flyout[tool].CentreX(),
                             flyout[tool].CentreY());
         X().Release();
-        Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
+        // The pointer's own marks go with it to its resting place, clear of the fly-out's place.
         Rest();
+        Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
     }
 
     std::vector<Rect> solids;
