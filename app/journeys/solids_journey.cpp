@@ -25,11 +25,14 @@ protected:
         const Rect b = solids[family];
         X().Move(b.CentreX(), b.CentreY());
         X().Press();
+        // The fly-out opens at the pointer, over the held button's right half; it is gone when
+        // the screen beside the button (whose icon becomes the tool chosen) is as it was.
         const Rect beside{b.Right() + 2, b.y - 30, 600, b.h + 60};
+        const Rect flyArea{b.CentreX() + 1, beside.y, beside.Right() - b.CentreX() - 1, beside.h};
         std::vector<Rect> flyout;
         const bool shown =
             Await("the fly-out of Solids family " + std::to_string(family), [&](const Shot& s) {
-                flyout = PaletteButtons(s, beside);
+                flyout = PaletteButtons(s, flyArea);
                 return static_cast<int>(flyout.size()) > tool;
             });
         if (shown)
@@ -55,8 +58,7 @@ int Shades(const Shot& s, const Rect& r) {
     return static_cast<int>(seen.size());
 }
 
-// Disabled until the Window menu opens the Solids palette, with its icons and its fly-outs.
-TEST_F(SolidsJourney, DISABLED_ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
+TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     Launch();
     const Shot start = AtRest();
     Choose(kWindow, kSolidsRow);
