@@ -5,8 +5,10 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
@@ -195,6 +197,11 @@ bool Deferred(EntData* e) {
     }
 }
 
+// A selected curve is drawn over the 3D picture, as the 2D path draws it, and not in it.
+bool SelectedCurve(EntData* e) {
+    return e->m_flags.selected && e->ClassType() == 1;
+}
+
 bool Faceted(EntData* e) {
     const int32_t t = e->m_flags.type;
     return t == ENT_SOLID || t == ENT_ASURF || t == ENT_MESH;
@@ -246,6 +253,7 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             result = 1;
             continue;
         }
+        if (SelectedCurve(e)) continue;
         // Transparent entities belong to the transparent pass.
         const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
@@ -262,6 +270,22 @@ void RepaintOtherGeometry() {
         if (!Live(e)) continue;
         e->m_flags.redrawMark = 1;
         if (Deferred(e) || e->m_flags.type == ENT_GROUP) e->Draw(1);
+    }
+}
+
+// The 3D picture holds no 2D marks: a selected curve is drawn again over it as the 2D path draws
+// it (highlighted, with its handles), and every other selected entity gets its handles, so that
+// the screen shows the selection as every other repaint does and deselecting takes it away.
+void RepaintSelectionOver3D() {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected || Deferred(e) || e->m_flags.type == ENT_GROUP ||
+            e->m_flags.type == ENT_AUXVIEW)
+            continue;
+        if (SelectedCurve(e))
+            e->Draw(kDrawNormal);
+        else
+            ENTU_DrawSelectionMarks(e);
     }
 }
 
@@ -294,6 +318,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
+        RepaintSelectionOver3D();
     }
     ENTLIST_RedrawFeedback();
     G2D_setcolor(0);
@@ -409,7 +434,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         SYS_ZBuffer(0);
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
-            if (!Live(e) || e->ClassType() != 1) continue;
+            if (!Live(e) || e->ClassType() != 1 || SelectedCurve(e)) continue;
             if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineConstruction) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);

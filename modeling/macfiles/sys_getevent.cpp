@@ -3,6 +3,7 @@
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_dlgcollapse.h"
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr short kNotHandled = -9874;
+
+// The window of the modal dialog on top, when one is shown.
+WindowRef ModalDialogWindow() {
+    const short top = SYS_ModalTop();
+    ControlClass* d = top < 0 ? nullptr : SYS_ControlRecord(SYS_ModalSlot(top));
+    return d && d->kind == kCtlDialog && WM_IsWindow(d->window) && d->window->visible ? d->window
+                                                                                      : nullptr;
+}
 
 struct PollState {
     short buttonHit = 0;
@@ -250,6 +259,13 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     } else if (WM_FindWindow(rec.where, &window) == kPartMenuBar && modal) {
         swallowed = true;
     }
+    // Keys go to the modal dialog, wherever the pointer rests.
+    const bool typed = rec.what == kEvtKeyDown || rec.what == kEvtAutoKey;
+    if (modal && typed)
+        if (WindowRef top = ModalDialogWindow()) {
+            window = top;
+            swallowed = false;
+        }
 
     kvoWindowClass* object = nullptr;
     if (window) {

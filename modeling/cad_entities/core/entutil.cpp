@@ -389,6 +389,13 @@ void EntData::Draw(short mode) {
     if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, dm);
 }
 
+void ENTU_DrawSelectionMarks(EntData* ent) {
+    if (!ent || !ent->m_flags.selected) return;
+    if (!PREFS_DisplayPrefs().m_selectByColor && ent->m_flags.groupKind == 0)
+        ENTSEL_DrawEnds(ent, kDrawHighlight);
+    if (ent->m_numSelectPIds > 0) ENTU_DrawSelectMarkers(ent, kDrawHighlight);
+}
+
 // ---- drawing helpers ----
 
 void ENTU_RedrawRubberBands(short window) {
