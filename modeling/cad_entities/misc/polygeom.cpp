@@ -51,12 +51,19 @@ void StoreDisplay(PolyClass* poly, Pt3D const* pts, long n) {
     poly->AssignDPts(pts, 1, n);
 }
 
+// The count of sides or points a polygon's shape parameter names; 0 for one no outline can
+// have (a damaged record may hold any value, NaN included).
+long CountOf(double shapeParam) {
+    if (!std::isfinite(shapeParam) || shapeParam < 0 || shapeParam > 1e6) return 0;
+    return static_cast<long>(shapeParam);
+}
+
 long RegularOutline(PolyClass* poly, Pt3D* out) {
     return CalcDisplayInOutPolygons(poly, out);
 }
 
 long StarOutline(PolyClass* poly, Pt3D* out) {
-    const long n = static_cast<long>(poly->m_shapeParam);
+    const long n = CountOf(poly->m_shapeParam);
     const long m = 2 * n;
     if (m <= 5 || m > 100 || !poly->m_pts || poly->NumDefPts < 3) return 0;
     const Pt3D o = poly->m_pts[0], a = poly->m_pts[1], b = poly->m_pts[2];
@@ -192,7 +199,7 @@ void CalcOneRoundedRect(short corner, short count, Pt3D const& normal, double ra
 }
 
 long CalcDisplayInOutPolygons(PolyClass* poly, Pt3D* out) {
-    const long n = static_cast<long>(poly->m_shapeParam);
+    const long n = CountOf(poly->m_shapeParam);
     if (n < 3 || n > 100 || !poly->m_pts || poly->NumDefPts < 2) return 0;
     const Pt3D o = poly->m_pts[0], p = poly->m_pts[1];
     const Pt3D axis = poly->m_xAxis ^ poly->m_yAxis;

@@ -223,6 +223,16 @@ TEST(PolygonOutline, TheStarRewritesItsInnerPointUnlessItIsFree) {
     EXPECT_NEAR(free->m_pts[2].y, 0.7, 1e-12);
 }
 
+// A damaged record may hold any count of sides or points: one no outline can have gives none.
+TEST(PolygonOutline, ACountNoOutlineCanHaveGivesNone) {
+    for (unsigned char subtype : {POLY_INSCRIBED, POLY_STAR})
+        for (double shape : {std::nan(""), HUGE_VAL, -HUGE_VAL, -7.0, 1e300, 2.0}) {
+            SCOPED_TRACE(std::to_string(subtype) + " " + std::to_string(shape));
+            auto p = Make(subtype, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, shape);
+            EXPECT_TRUE(Outline(*p).empty());
+        }
+}
+
 TEST(PolygonOutline, RoundedCirclePolygonsHaveTheirPointCounts) {
     auto rounded = Make(POLY_ROUNDED_RECT, {{0, 0, 0}, {4, 2, 0}});
     rounded->m_cornerRadius = 0.5;
