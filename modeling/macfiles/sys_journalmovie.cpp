@@ -1,7 +1,7 @@
 // Journal movies over the movie service and the frame timer.
 #include "modeling/macfiles/sys_journalmovie.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_filedialogs.h"

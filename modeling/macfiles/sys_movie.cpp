@@ -1,7 +1,7 @@
 // Movies over FFmpeg (libavformat, libavcodec, libswscale); the only file that speaks them.
 #include "modeling/macfiles/sys_movie.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_alert.h"

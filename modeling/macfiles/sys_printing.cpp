@@ -1,7 +1,7 @@
 // The printing session's state and brackets over one print job.
 #include "modeling/macfiles/sys_printing.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_beep.h"

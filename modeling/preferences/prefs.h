@@ -4,7 +4,7 @@
 // installation's "vq3FactoryPrefs.ini" behind it and write changed keys back; the groups of
 // topics not built yet hold their built-in defaults (marked LEAST FORM).
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/preferences/prefsgroup.h"

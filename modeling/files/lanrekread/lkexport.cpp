@@ -3,7 +3,7 @@
 
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_spline_faces.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"

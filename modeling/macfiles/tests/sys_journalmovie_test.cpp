@@ -2,7 +2,7 @@
 // options dialog that starts nothing when cancelled.
 
 #include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_filedialogs.h"

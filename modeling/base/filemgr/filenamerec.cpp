@@ -1,4 +1,4 @@
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
