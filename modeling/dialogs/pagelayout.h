@@ -1,22 +1,28 @@
 #pragma once
-// LEAST FORM of the page layout, until printing is built: the printer's page metrics (never
-// read from a printer here, so all 0 and every page calculation fails until someone sets them)
-// and the page pitch, page count and margin calculations over them and the current page
-// properties.
+// LEAST FORM of the page layout, until the page layout is built: the page pitch, page count and
+// margin calculations over the printing session's page (its resolution, sheet and printable
+// area, in printer dots) and the current page properties. Without a page every calculation
+// fails.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/dialogs/drawsize.h"
+#include "modeling/macfiles/sys_printing.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-// The printer's resolution, the sheet and its printable area, in printer dots; a resolution of
-// 0 means nothing is known about the printer.
-inline int32_t DRAWSIZE_XDotsPerInch = 0, DRAWSIZE_YDotsPerInch = 0;
-inline int32_t DRAWSIZE_PhysicalTop = 0, DRAWSIZE_PhysicalBottom = 0, DRAWSIZE_PhysicalLeft = 0,
-               DRAWSIZE_PhysicalRight = 0;
-inline int32_t DRAWSIZE_UsableTop = 0, DRAWSIZE_UsableBottom = 0, DRAWSIZE_UsableLeft = 0,
-               DRAWSIZE_UsableRight = 0;
+// The session page's resolution, sheet and printable area; false when there is no page.
+struct DrawSizePrinter {
+    int xdpi = 0, ydpi = 0;
+    int top = 0, bottom = 0, left = 0, right = 0; // printable area
+    int sheetTop = 0, sheetBottom = 0, sheetLeft = 0, sheetRight = 0;
+};
+inline bool DRAWSIZE_Printer(DrawSizePrinter& p) {
+    return SYS_PrnQryDotsPerInch(0, p.xdpi, p.ydpi) &&
+           SYS_PrnQryUsablePage(0, p.top, p.bottom, p.left, p.right) &&
+           SYS_PrnQryPhysicalPage(0, p.sheetTop, p.sheetBottom, p.sheetLeft, p.sheetRight) &&
+           p.xdpi > 0 && p.ydpi > 0 && p.right > p.left && p.bottom > p.top;
+}
 
 inline DrawSizeProps const* DRAWSIZE_CurrentPage() {
     return globals ? globals->m_pageProps : nullptr;
@@ -29,13 +35,10 @@ inline short DRAWSIZE_CalcPageHtWd(double& height, double& width, double overlap
     DrawSizeProps const* p = DRAWSIZE_CurrentPage();
     if (overlap < 0) overlap = p ? p->overlap : 0.0;
     if (scale <= 0) scale = p ? p->scale : 1.0;
-    if (scale <= 0 || DRAWSIZE_XDotsPerInch == 0 || DRAWSIZE_YDotsPerInch == 0) return 0;
-    height = ((DRAWSIZE_UsableBottom - DRAWSIZE_UsableTop + 1) / double(DRAWSIZE_YDotsPerInch) -
-              overlap) /
-             scale;
-    width = ((DRAWSIZE_UsableRight - DRAWSIZE_UsableLeft + 1) / double(DRAWSIZE_XDotsPerInch) -
-             overlap) /
-            scale;
+    DrawSizePrinter printer;
+    if (scale <= 0 || !DRAWSIZE_Printer(printer)) return 0;
+    height = ((printer.bottom - printer.top) / double(printer.ydpi) - overlap) / scale;
+    width = ((printer.right - printer.left) / double(printer.xdpi) - overlap) / scale;
     return height > 0 && width > 0 ? 1 : 0;
 }
 
@@ -79,11 +82,12 @@ inline short DRAWSIZE_CalcPageMargins(double& top, double& left, double& bottom,
                                       double scale) {
     DrawSizeProps const* p = DRAWSIZE_CurrentPage();
     if (scale <= 0) scale = p ? p->scale : 1.0;
-    if (scale <= 0 || DRAWSIZE_XDotsPerInch == 0 || DRAWSIZE_YDotsPerInch == 0) return 0;
-    const double x = DRAWSIZE_XDotsPerInch, y = DRAWSIZE_YDotsPerInch;
-    top = std::abs(DRAWSIZE_UsableTop - DRAWSIZE_PhysicalTop) / y / scale;
-    bottom = std::abs(DRAWSIZE_UsableBottom - DRAWSIZE_PhysicalBottom) / y / scale;
-    left = std::abs(DRAWSIZE_UsableLeft - DRAWSIZE_PhysicalLeft) / x / scale;
-    right = std::abs(DRAWSIZE_UsableRight - DRAWSIZE_PhysicalRight) / x / scale;
+    DrawSizePrinter printer;
+    if (scale <= 0 || !DRAWSIZE_Printer(printer)) return 0;
+    const double x = printer.xdpi, y = printer.ydpi;
+    top = std::abs(printer.top - printer.sheetTop) / y / scale;
+    bottom = std::abs(printer.bottom - printer.sheetBottom) / y / scale;
+    left = std::abs(printer.left - printer.sheetLeft) / x / scale;
+    right = std::abs(printer.right - printer.sheetRight) / x / scale;
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_printing.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3view.h"
 
@@ -485,18 +486,24 @@ protected:
         g.m_pageProps = &page;
     }
     void TearDown() override {
-        Printer(0);
+        Printer(false);
         g.m_pageProps = nullptr;
         Dsp::TearDown();
     }
-    static void Printer(int dpi) {
-        DRAWSIZE_XDotsPerInch = DRAWSIZE_YDotsPerInch = dpi;
-        DRAWSIZE_UsableTop = DRAWSIZE_UsableLeft = 0;
-        DRAWSIZE_UsableRight = dpi ? 50 * dpi - 1 : 0;
-        DRAWSIZE_UsableBottom = dpi ? 30 * dpi - 1 : 0;
-        DRAWSIZE_PhysicalTop = DRAWSIZE_PhysicalLeft = -dpi;
-        DRAWSIZE_PhysicalRight = DRAWSIZE_UsableRight + dpi;
-        DRAWSIZE_PhysicalBottom = DRAWSIZE_UsableBottom + 2 * dpi;
+    // The printing session's page: 50 x 30 printable inches with margins of an inch, two below.
+    static void Printer(bool on) {
+        SYS_ResetPrinting();
+        if (!on) return;
+        SYS_PrintDialogResponder().pageSetup = [](SysPageFormat& f, const SysPrintDestination&) {
+            f.orientation = kSysPortrait;
+            f.paper.width = 52 * 72;
+            f.paper.height = 33 * 72;
+            f.paper.left = f.paper.top = f.paper.right = 72;
+            f.paper.bottom = 144;
+            return short(1);
+        };
+        SYS_SetUpPage(0);
+        SYS_PrintDialogResponder() = {};
     }
     // The four sides of a rectangle of model corners, as ClipAndDraw draws a closed polyline.
     static std::vector<Seg> Rect(short x1, short y1, short x2, short y2) {
@@ -515,7 +522,7 @@ protected:
 };
 
 TEST_F(PageBorder, TilesFrameMarkerAndMargins) {
-    Printer(72);
+    Printer(true);
     view.DrawBorder(1);
     // 2 columns of 50 and 3 rows of 30 cover the 100 x 90 page: six tiles, then the page
     // frame and the margin frame.
@@ -545,7 +552,7 @@ TEST_F(PageBorder, WithoutPrinterOrPageOnlyWhatIsKnownIsDrawn) {
     view.DrawBorder(1); // no printer: no tiles and no margins, the frame still
     EXPECT_EQ(out.segments, Rect(10, 20, 110, 110));
     EXPECT_EQ(out.shapes.size(), 1u);
-    Printer(72);
+    Printer(true);
     struct Case {
         const char* name;
         bool printing, auxView, page;
@@ -567,7 +574,7 @@ TEST_F(PageBorder, WithoutPrinterOrPageOnlyWhatIsKnownIsDrawn) {
 }
 
 TEST_F(PageBorder, RowsAndColumnsKeepTheSlackAndReportRaisedCounts) {
-    Printer(72);
+    Printer(true);
     page.overlap = 0;
     struct Case {
         const char* name;
