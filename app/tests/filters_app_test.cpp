@@ -70,6 +70,24 @@ protected:
             if (row.text == label) return true;
         return false;
     }
+    // The open dialog's window as the screen shows it.
+    template <class D> static std::vector<uint32_t> DialogShot(int* w, int* h) {
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        D* d = Open<D>();
+        const ControlClass* r = d ? SYS_ControlRecord(d->GetSysObj()) : nullptr;
+        if (!r || !r->window || !SYS_Backend() || !SYS_Backend()->ReadScreen(&screen, &sw, &sh))
+            return out;
+        const WindowRef win = r->window;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        return out;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -95,6 +113,13 @@ TEST_F(FiltersApp, ExportListsTheWrittenFormatsAndWritesVrml2OfABlockInMillimetr
         ASSERT_TRUE(d->Choose("*.WRL"));
     });
     Step([&] { Click<kvoImportExportDlgC>(1401); });
+    Step([&] {
+        // What the user sees: the list, the VRML page with Version 2.0, the line ends.
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = DialogShot<kvoImportExportDlgC>(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectGoldenImage(pixels, w, h, "export_vrml_page.png");
+    });
     Step([&] {
         SaveAs(wrl);
         Click<kvoImportExportDlgC>(kvoIdOK);

@@ -22,6 +22,14 @@ std::string FullPath(const FileNameSpec& file) {
     return std::string(file.path) + file.name;
 }
 
+// Selects the row of the label by its index: the row alone, and that exact label.
+bool SelectRow(kvoListControl* list, const std::vector<std::string>& rows, const char* label) {
+    if (!list || !label) return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == label) return list->SetCurItem(unsigned(i)) != 0;
+    return false;
+}
+
 bool IsIges(const kvoFileFilterC* filter) {
     return filter && const_cast<kvoFileFilterC*>(filter)->GetFileType() == 6;
 }
@@ -90,6 +98,7 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned import, uns
     for (auto const& f : m_filters)
         if (f->QueryTagLine(direction)) {
             m_list->AddItem(f->QueryTagLine(direction), 0);
+            m_rows.emplace_back(f->QueryTagLine(direction));
             f->Activate(direction);
             f->Deactivate();
         }
@@ -107,7 +116,7 @@ kvoImportExportDlgC::~kvoImportExportDlgC() {
 }
 
 bool kvoImportExportDlgC::Choose(const char* tagLine) {
-    if (!tagLine || !m_list->SetCurItem(tagLine)) return false;
+    if (!SelectRow(m_list, m_rows, tagLine)) return false;
     ChooseFromList();
     return m_current != nullptr;
 }
@@ -204,8 +213,14 @@ kvoConvertFilesDlgC::kvoConvertFilesDlgC(unsigned a, unsigned b)
                                      kvoRect(355, 236, 440, 258)));
     add_all_filters(m_page.get());
     for (auto const& f : m_filters) {
-        if (const char* tag = f->QueryTagLine(1)) m_inputs->AddItem(tag, 0);
-        if (const char* tag = f->QueryTagLine(0)) m_outputs->AddItem(tag, 0);
+        if (const char* tag = f->QueryTagLine(1)) {
+            m_inputs->AddItem(tag, 0);
+            m_inputRows.emplace_back(tag);
+        }
+        if (const char* tag = f->QueryTagLine(0)) {
+            m_outputs->AddItem(tag, 0);
+            m_outputRows.emplace_back(tag);
+        }
     }
     if (!m_filters.empty()) {
         ChooseInput(m_filters.front()->TagLine());
@@ -236,7 +251,7 @@ bool kvoConvertFilesDlgC::ChooseInput(const char* tagLine) {
     if (!next) return false;
     if (m_input && m_input != next) m_input->Deactivate();
     m_input = next;
-    m_inputs->SetCurItem(tagLine);
+    SelectRow(m_inputs, m_inputRows, tagLine);
     m_input->Activate(1);
     return true;
 }
@@ -246,7 +261,7 @@ bool kvoConvertFilesDlgC::ChooseOutput(const char* tagLine) {
     if (!next) return false;
     if (m_output && m_output != next) m_output->Deactivate();
     m_output = next;
-    m_outputs->SetCurItem(tagLine);
+    SelectRow(m_outputs, m_outputRows, tagLine);
     m_output->Activate(0);
     return true;
 }

@@ -92,6 +92,7 @@ private:
     kvoDropDownControl* m_lineEnds = nullptr;
     kvoTextControl* m_noOptions = nullptr;
     kvoFileFilterC* m_current = nullptr;
+    std::vector<std::string> m_rows; // the list's labels in order
 };
 
 // The batch-convert dialog in its least form: one file read through an input filter and
@@ -118,4 +119,5 @@ private:
     kvoListControl* m_outputs = nullptr;
     kvoFileFilterC* m_input = nullptr;
     kvoFileFilterC* m_output = nullptr;
+    std::vector<std::string> m_inputRows, m_outputRows;
 };
