@@ -271,7 +271,13 @@ TEST_F(FiltersApp, ConvertFilesWritesTheChosenOlderVersionAndResetsTheFlavour) {
     Step([&] {
         auto* pw = Open<kvoConvertFilesDlgC>();
         EXPECT_EQ(pw, nullptr);
-        EXPECT_TRUE(std::filesystem::exists(target));
+        // Flavour 2 alone has the old magic, version 9.07 and master version 1.
+        const std::string b = Read(target);
+        ASSERT_GT(b.size(), 128u) << "the converted file";
+        EXPECT_EQ(b.substr(0, 8), "TARVEXLD");
+        EXPECT_STREQ(b.substr(15, 8).c_str(), "9.07");
+        EXPECT_EQ((static_cast<unsigned char>(b[126]) << 8) | static_cast<unsigned char>(b[127]),
+                  1);
         EXPECT_EQ(FILE_GetExportFlavor(), 10) << "the next save writes the current version";
         answers.push_back(2);
         answers.push_back(2);

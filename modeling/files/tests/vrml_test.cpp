@@ -2,6 +2,7 @@
 // versions, lights, colours and the failures that keep the old file.
 
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/light.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -218,6 +219,23 @@ TEST_F(Vrml, TheIdeasEntryExportsVersion2WhateverIsStored) {
         const bool v2 = Read(Path("f.wrl")).rfind("#VRML V2.0", 0) == 0;
         EXPECT_EQ(v2, std::string(tag) != "*.WRL");
     }
+}
+
+TEST_F(Vrml, TheDialogRewritesLineEndsOnlyInAFileItsExportWrote) {
+    AddFacet({Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)});
+    kvoImportExportDlgC export_(nullptr, 0, 0, 0);
+    ASSERT_TRUE(export_.Choose("*.WRL"));
+    const std::string path = Path("dialog.wrl");
+    ASSERT_TRUE(export_.ExportToFile(path.c_str()));
+    const std::string written = Read(path);
+    EXPECT_NE(written.find("#VRML V1.0 ascii\r\n"), std::string::npos) << "CR LF by default";
+    EXPECT_EQ(written.find("\n#"), written.find("\r\n#") + 1) << "no bare line feed";
+
+    WriteBytes(path, "an older file\n");
+    FILE_ReplacingWriteProbe() = [](size_t) { return false; };
+    EXPECT_FALSE(export_.ExportToFile(path.c_str()));
+    FILE_ReplacingWriteProbe() = nullptr;
+    EXPECT_EQ(Read(path), "an older file\n") << "a failed export rewrites nothing";
 }
 
 #ifdef QM_VRML_ORACLE
