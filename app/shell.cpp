@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
@@ -324,6 +325,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The preferences dialog and its pages, the standard views that follow the view
     // convention, and the last tool options and recent files kept from run to run.
     PREFSDLG_Install();
+    // File > Import, Export and Convert Files.
+    DLG_InstallFilesDialogs();
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);

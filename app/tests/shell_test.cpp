@@ -6,6 +6,7 @@
 
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -232,6 +233,8 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
         };
         ASSERT_EQ(commands.size(), 1u);
         EXPECT_EQ(commands[0], (std::pair<short, short>{132, 5})) << "Command-1 is the top view";
+        // Convert Files opens its modal dialog: answered here as cancelled.
+        DLG_ImportExportResponderSlot() = [](short) { return short(0); };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             commands.clear();
@@ -253,6 +256,7 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
         EXPECT_EQ(view->SubmenuAt(18)->Cmd(), 140u * 256);
         EXPECT_EQ(menuBar->Menu()->FindItem(129 * 256 + 7)->IsEnabled(), 0) << "Revert";
         globals->SetExecuteInstreamCmd(nullptr);
+        DLG_InstallFilesDialogs();
     });
     EXPECT_EQ(Run(), 0);
 }

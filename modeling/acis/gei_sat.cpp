@@ -527,7 +527,7 @@ void GEI_InstallSATFileType() {
         const std::string path = full_path(file);
         // Written into a file of its own beside the target, renamed over it when whole.
         std::FILE* f = std::tmpfile();
-        if (!f) return;
+        if (!f) return short(0);
         unsigned major = 0, minor = 0;
         GEI_GetGEVersion(&major, &minor);
         const short wrote = GEI_WriteSAT(FILEIO_Handle(f), 1, 1, kind == 3 ? 3 : 4, major, minor,
@@ -539,8 +539,11 @@ void GEI_InstallSATFileType() {
             data.insert(data.end(), buffer, buffer + n);
         std::fclose(f);
         std::string why;
-        if (wrote && !write_replacing(path, data, why))
+        if (wrote && !write_replacing(path, data, why)) {
             ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+            return short(0);
+        }
+        return short(wrote ? 1 : 0);
     });
     FILE_SetFormatRecogniser(4, [](FileNameSpec const& file) {
         std::FILE* f = std::fopen(full_path(file).c_str(), "rb");

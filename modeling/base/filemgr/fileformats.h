@@ -12,8 +12,9 @@ class FileNameSpec;
 
 // Reads the file into the current drawing; non-zero when it was read.
 using FILE_FormatReader = std::function<short(FileNameSpec& file)>;
-// Writes the drawing (kind 3: the selection) into the file.
-using FILE_FormatWriter = std::function<void(FileNameSpec& file, short kind)>;
+// Writes the drawing (kind 3: the selection) into the file; 1 written, 0 not (the writer has
+// told the user why).
+using FILE_FormatWriter = std::function<short(FileNameSpec& file, short kind)>;
 // Whether the file is one of the type's files.
 using FILE_FormatRecogniser = std::function<bool(FileNameSpec const& file)>;
 

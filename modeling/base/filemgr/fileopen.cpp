@@ -550,18 +550,15 @@ short FILE_InsertViduridaPart() {
 }
 
 short FILE_Import() {
-    kvoImportExportDlgC dialog(nullptr, 1, 0, 0);
-    return dialog.Manage();
+    return DLG_RunFilesDialog(1);
 }
 
 short FILE_Export() {
-    kvoImportExportDlgC dialog(nullptr, 0, 0, 0);
-    return dialog.Manage();
+    return DLG_RunFilesDialog(0);
 }
 
 short FILE_Convert() {
-    kvoConvertFilesDlgC dialog(0, 0);
-    return dialog.Manage();
+    return DLG_RunFilesDialog(2);
 }
 
 short FILE_FWrite(long stream, long length, char* bytes) {

@@ -385,7 +385,7 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
                                __FILE__, __LINE__);
             result = 0;
         } else {
-            writer(file, kind);
+            result = writer(file, kind) ? 1 : 0;
             if (type == 12 && curDrawView) curDrawView->Change(1);
         }
     }

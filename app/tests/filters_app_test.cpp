@@ -1,0 +1,288 @@
+// File > Import, File > Export and File > Convert Files in the running application: the export
+// list, a VRML export of a block in a millimetre drawing, the framed panel mesh file, and a
+// native drawing imported as one undo step.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_native.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+class FiltersApp : public RunningApp {
+protected:
+    template <class D> static D* Open() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
+        return nullptr;
+    }
+    static short PositionOf(short menuId, short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
+        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
+    }
+    void FileMenu(short item) {
+        Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
+    }
+    // A click on a control of the open dialog.
+    template <class D> void Click(unsigned id) {
+        D* d = Open<D>();
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = static_cast<short>((r.left + r.right) / 2);
+        const short y = static_cast<short>((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    void SaveAs(std::string path) {
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    }
+    // Whether the list shows a row of the label.
+    static bool Listed(kvoImportExportDlgC* d, const char* label) {
+        kvoControl* list = d->FindCtl(kvoImportExportDlgC::kList);
+        const ControlClass* r = list ? SYS_ControlRecord(list->GetSysObj()) : nullptr;
+        if (!r) return false;
+        for (const SysListRow& row : r->rows)
+            if (row.text == label) return true;
+        return false;
+    }
+    // The open dialog's window as the screen shows it.
+    template <class D> static std::vector<uint32_t> DialogShot(int* w, int* h) {
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        D* d = Open<D>();
+        const ControlClass* r = d ? SYS_ControlRecord(d->GetSysObj()) : nullptr;
+        if (!r || !r->window || !SYS_Backend() || !SYS_Backend()->ReadScreen(&screen, &sw, &sh))
+            return out;
+        const WindowRef win = r->window;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        return out;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(FiltersApp, ExportListsTheWrittenFormatsAndWritesVrml2OfABlockInMillimetres) {
+    script.waitForSteps = true;
+    const std::string wrl = root + "docs/block.wrl";
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        thelist->Insert(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr) << "File > Export opens the dialog";
+        for (const char* label : {"*.VQ2, *.VQ3, *.VQM", "*.WRL", "*.QM", "*.RAW"})
+            EXPECT_TRUE(Listed(d, label)) << label;
+        EXPECT_FALSE(Listed(d, "*.DAT")) << "no import-only label";
+        ASSERT_TRUE(d->Choose("*.WRL"));
+    });
+    Step([&] { Click<kvoImportExportDlgC>(1401); });
+    Step([&] {
+        // What the user sees: the list, the VRML page with Version 2.0, the line ends.
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = DialogShot<kvoImportExportDlgC>(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectGoldenImage(pixels, w, h, "export_vrml_page.png");
+    });
+    Step([&] {
+        SaveAs(wrl);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoImportExportDlgC>(), nullptr) << "OK closes the dialog";
+        const std::string text = Read(wrl);
+        ASSERT_EQ(text.rfind("#VRML V2.0 utf8", 0), 0u)
+            << "[" << text.substr(0, 200) << "]" << boxes.size()
+            << (boxes.empty() ? "" : boxes[0].text);
+        size_t shapes = 0;
+        for (size_t at = text.find("geometry IndexedFaceSet"); at != std::string::npos;
+             at = text.find("geometry IndexedFaceSet", at + 1))
+            ++shapes;
+        EXPECT_EQ(shapes, 1u);
+        // The extent of the points: the block's sides in millimetres.
+        const size_t from = text.find('[', text.find("coord Coordinate")) + 1;
+        const size_t to = text.find("]", from);
+        std::istringstream points(text.substr(from, to - from));
+        double lo[3], hi[3];
+        std::fill(lo, lo + 3, std::numeric_limits<double>::max());
+        std::fill(hi, hi + 3, -std::numeric_limits<double>::max());
+        std::string token;
+        int axis = 0;
+        while (points >> token) {
+            if (!token.empty() && token.back() == ',') token.pop_back();
+            const double v = std::stod(token);
+            lo[axis] = std::min(lo[axis], v);
+            hi[axis] = std::max(hi[axis], v);
+            axis = (axis + 1) % 3;
+        }
+        EXPECT_NEAR(hi[0] - lo[0], 50.8, 1e-3);
+        EXPECT_NEAR(hi[1] - lo[1], 76.2, 1e-3);
+        EXPECT_NEAR(hi[2] - lo[2], 101.6, 1e-3);
+        // VRML text is written with the default CR LF line ends.
+        EXPECT_NE(text.find("#VRML V2.0 utf8\r\n"), std::string::npos);
+        prefs->m_units->m_unitType = 1;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FiltersApp, FramedPanelMeshFileMatchesTheFixture) {
+    script.waitForSteps = true;
+    const std::string qm = root + "docs/wing.qm";
+    Step([&] {
+        auto* mesh = new MeshClass();
+        mesh->m_flags.subtype = MESH_CURVES_LENGTH;
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 10; ++k)
+                mesh->m_vertices.push_back(DPt3D(k * 0.5f, j * 2.0f, -0.25f * k));
+        thelist->Insert(mesh);
+        for (int c = 0; c < 3; ++c) {
+            LineClass* line = Line(Pt3D(c, 0, 0), Pt3D(c, 1, 0));
+            LINK_AddPCLink(line, mesh, LINK_CMESH, 0, LINK_CLASS_NORMAL);
+        }
+        mesh->SetName("Wing");
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.QM"));
+    });
+    Step([&] { Click<kvoImportExportDlgC>(1701); });
+    Step([&] { Click<kvoImportExportDlgC>(1703); });
+    Step([&] {
+        SaveAs(qm);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        std::string expected = Read(std::string(QM_APP_TEST_DIR) +
+                                    "/../../modeling/files/tests/data/three_sections.qm");
+        ASSERT_FALSE(expected.empty());
+        // Written through the dialog: the chosen CR LF line ends.
+        std::string crlf;
+        for (char c : expected)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(Read(qm), crlf);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FiltersApp, ImportOfANativeDrawingIsOneUndoStep) {
+    script.waitForSteps = true;
+    const std::string fixture = root + "docs/fixture.vq3";
+    long before = 0;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+        ASSERT_EQ(NATIVE_SaveDrawing(fixture.c_str(), 2, 0), 1);
+        Line(Pt3D(5, 5, 0), Pt3D(6, 6, 0));
+        before = Entities();
+        if (undo) undo->ClearUndo();
+        SYS_FileDialogResponder().openFile = [fixture](FileNameSpec* f, short) {
+            *f = FileNameSpec(fixture.c_str());
+            return short(1);
+        };
+    });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
+        ASSERT_NE(d->Current(), nullptr);
+        EXPECT_STREQ(d->Current()->TagLine(), "*.VQ2, *.VQ3, *.VQM");
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Entities(), before + 2) << "read into the current drawing";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    CommandKey('z');
+    Step([&] {
+        long live = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted) ++live;
+        EXPECT_EQ(live, before) << "undo removes exactly the imported entities";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FiltersApp, ConvertFilesWritesTheChosenOlderVersionAndResetsTheFlavour) {
+    script.waitForSteps = true;
+    const std::string source = root + "docs/source.vq3";
+    const std::string target = root + "docs/old.pw";
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        ASSERT_EQ(NATIVE_SaveDrawing(source.c_str(), 2, 0), 1);
+        SYS_FileDialogResponder().openFile = [source](FileNameSpec* f, short) {
+            *f = FileNameSpec(source.c_str());
+            return short(1);
+        };
+        SaveAs(target);
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr) << "File > Convert Files opens the dialog";
+        ASSERT_TRUE(d->ChooseInput("*.FN"));
+        ASSERT_TRUE(d->ChooseOutput("*.PW"));
+        auto* versions = static_cast<kvoDropDownControl*>(d->FindCtl(5901));
+        ASSERT_NE(versions, nullptr);
+        versions->SetCurItem(2u);
+        Click<kvoConvertFilesDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        auto* pw = Open<kvoConvertFilesDlgC>();
+        EXPECT_EQ(pw, nullptr);
+        // Flavour 2 alone has the old magic, version 9.07 and master version 1.
+        const std::string b = Read(target);
+        ASSERT_GT(b.size(), 128u) << "the converted file";
+        EXPECT_EQ(b.substr(0, 8), "TARVEXLD");
+        EXPECT_STREQ(b.substr(15, 8).c_str(), "9.07");
+        EXPECT_EQ((static_cast<unsigned char>(b[126]) << 8) | static_cast<unsigned char>(b[127]),
+                  1);
+        EXPECT_EQ(FILE_GetExportFlavor(), 10) << "the next save writes the current version";
+        answers.push_back(2);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

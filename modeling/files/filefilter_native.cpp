@@ -1,0 +1,233 @@
+// The native, older-version and legacy 3D filters.
+
+#include "modeling/files/filefilter_native.h"
+
+#include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/files/lanrekread/lkexport.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_memory.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/kvoevent.h"
+
+std::function<int(const FileNameSpec&, const lkImportOptions*)>& FILTER_LegacyReader() {
+    static std::function<int(const FileNameSpec&, const lkImportOptions*)> reader =
+        [](const FileNameSpec& file, const lkImportOptions* options) {
+            return LANREK_Read(file, options);
+        };
+    return reader;
+}
+
+kvoFlavorFilterC::kvoFlavorFilterC(kvoIOFilesDlgC* dialog, short type, const char* tagLine,
+                                   const char* postFix, int layout, kvoCtlPage* page,
+                                   unsigned dropDownId, std::initializer_list<const char*> items)
+    : kvoFileFilterC(dialog, type, tagLine, postFix, 1, 1, 0), _pPage(page), _layout(layout),
+      m_dropDownId(dropDownId), m_items(items) {}
+
+short kvoFlavorFilterC::Export(FileNameSpec& file) {
+    // The flavour is the native writer's process-wide switch: set just before, reset just after.
+    FILE_SetExportFlavor(FlavorOf(FlavorIndex));
+    const short result = kvoFileFilterC::Export(file);
+    FILE_SetExportFlavor(10);
+    return result;
+}
+
+short kvoFlavorFilterC::Activate(short importMode) {
+    kvoFileFilterC::Activate(importMode);
+    if (!_pDlg || _importMode != 0 || !_pPage) return 0;
+    if (!m_group) {
+        m_group = static_cast<kvoGroupControl*>(
+            AddToPage(_pPage,
+                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(791).c_str(),
+                                          kvoRect(157, 21, 280, 64)),
+                      _layout));
+        m_versions = static_cast<kvoDropDownControl*>(AddToPage(
+            _pPage,
+            new kvoDropDownControl(_pDlg, m_dropDownId, 0x10000000u, kvoRect(162, 37, 275, 189)),
+            _layout));
+        for (const char* item : m_items)
+            m_versions->AddItem(item, 0);
+        RestoreSettings();
+    }
+    m_group->Show(1);
+    m_versions->SetCurItem(unsigned(FlavorIndex));
+    m_versions->Show(1);
+    return 1;
+}
+
+short kvoFlavorFilterC::Deactivate() {
+    if (!_pDlg || _importMode != 0) return 0;
+    if (m_group) m_group->Show(0);
+    if (m_versions) m_versions->Show(0);
+    return 1;
+}
+
+void kvoFlavorFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
+    if (!_pDlg || _importMode != 0 || !m_versions) return;
+    if (controlId != kFilterOKId || unsigned(event.Reason()) != kFilterPushReason) return;
+    unsigned index = 0;
+    char text[64];
+    if (m_versions->GetCurItem(&index, text, sizeof text)) FlavorIndex = int32_t(index);
+}
+
+void kvoFlavorFilterC::SaveSettings() {
+    if (!_pDlg || _importMode != 0) return;
+    IniFile ini(SettingsFile(), true);
+    ini.PutUINT32(_pSection, "FlavorExport", uint32_t(FlavorIndex));
+}
+
+void kvoFlavorFilterC::RestoreSettings() {
+    if (!_pDlg || _importMode != 0) return;
+    IniFile ini(SettingsFile(), false);
+    FlavorIndex = int32_t(ini.GetUINT32(_pSection, "FlavorExport", 0));
+}
+
+kvoFennicFilterC::kvoFennicFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
+                                   const char* tagLine)
+    : kvoFlavorFilterC(dialog, 1, tagLine, "vq3", layout, page, 101, {"v4"}) {}
+
+short kvoFennicFilterC::FlavorOf(long index) const {
+    return index == 1 ? 5 : 10;
+}
+
+kvoPWFilterC::kvoPWFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
+                           const char* tagLine)
+    : kvoFlavorFilterC(dialog, 59, tagLine, "pw", layout, page, 5901,
+                       {"VA 2000 VE1", "VU 2000", "ZE 99 ZA1", "ZU 99", "ZA 98"}) {}
+
+short kvoPWFilterC::FlavorOf(long index) const {
+    return index >= 0 && index <= 4 ? short(4 - index) : 10;
+}
+
+kvoLNRFilterC::kvoLNRFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
+                             const char* tagLine)
+    : kvoFileFilterC(dialog, 57, tagLine, "ln6", 1, 1, 0), _pPage(page), _layout(layout) {}
+
+lkImportOptions kvoLNRFilterC::Options() const {
+    lkImportOptions options;
+    options.createLayers = CreateLayers ? 1 : 0;
+    if (CreateLayers) {
+        options.keepEmptyLayers = KeepEmptyLayers ? 1 : 0;
+        options.displayAllLayers = DisplayAllLayers ? 1 : 0;
+    }
+    options.autoHeal = AutoHeal ? 1 : 0;
+    options.doAFR = AutoFeatRec ? 1 : 0;
+    return options;
+}
+
+short kvoLNRFilterC::Import(FileNameSpec* file) {
+    FileNameSpec record;
+    if (file) {
+        record = *file;
+    } else if (!SYS_OpenFile(&record, 16)) {
+        return 0;
+    }
+    SYS_CompactMem();
+    FILTER_ImportFrame frame(record, _useSelection);
+    const lkImportOptions options = Options();
+    const int read = FILTER_LegacyReader()(record, &options);
+    SYS_CompactMem();
+    frame.Finish(read ? 1 : 0);
+    return read ? 1 : 0;
+}
+
+short kvoLNRFilterC::Export(FileNameSpec& file) {
+    const short mode = _useSelection ? 3 : 2;
+    FILE_SetSelection(mode, 1);
+    const int result = LANREK_Write(file, mode, 0);
+    FILE_SetSelection(mode, 0);
+    return result ? 1 : 0;
+}
+
+short kvoLNRFilterC::Activate(short importMode) {
+    kvoFileFilterC::Activate(importMode);
+    if (!_pDlg || _importMode != 1 || !_pPage) return 0;
+    if (!m_group) {
+        m_group = static_cast<kvoGroupControl*>(
+            AddToPage(_pPage,
+                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(792).c_str(),
+                                          kvoRect(156, 21, 281, 98)),
+                      _layout));
+        const unsigned captions[5] = {772, 773, 774, 785, 775};
+        const unsigned flags[5] = {0x10000000u, 0x10000000u, 0x10000000u, 0, 0};
+        const kvoRect rects[5] = {kvoRect(162, 38, 277, 51), kvoRect(162, 57, 277, 70),
+                                  kvoRect(162, 76, 277, 89), kvoRect(163, 108, 280, 124),
+                                  kvoRect(163, 128, 280, 144)};
+        for (int i = 0; i < 5; ++i)
+            m_checks[i] = static_cast<kvoCheckBtnControl*>(
+                AddToPage(_pPage,
+                          new kvoCheckBtnControl(_pDlg, kCreateLayers + unsigned(i), flags[i],
+                                                 SS_Text(captions[i]).c_str(), rects[i], nullptr),
+                          _layout));
+        RestoreSettings();
+    }
+    for (auto* c : m_checks)
+        if (!c) return 1;
+    m_group->Show(1);
+    m_checks[0]->Show(1);
+    m_checks[0]->SetChecked(CreateLayers ? 1 : 0);
+    m_checks[1]->Show(1);
+    m_checks[1]->SetChecked(KeepEmptyLayers ? 1 : 0);
+    m_checks[2]->Show(1);
+    m_checks[2]->SetChecked(DisplayAllLayers ? 1 : 0);
+    m_checks[1]->Enable(CreateLayers ? 1 : 0);
+    m_checks[2]->Enable(CreateLayers ? 1 : 0);
+    m_checks[3]->SetChecked(AutoHeal ? 1 : 0);
+    m_checks[3]->Show(1);
+    // Feature recognition is not offered: its box stays unchecked, disabled and hidden.
+    m_checks[4]->SetChecked(0);
+    m_checks[4]->Enable(0);
+    m_checks[4]->Show(0);
+    return 1;
+}
+
+short kvoLNRFilterC::Deactivate() {
+    if (!_pDlg || _importMode != 1) return 0;
+    if (m_group) m_group->Show(0);
+    for (auto* c : m_checks)
+        if (c) c->Show(0);
+    return 1;
+}
+
+void kvoLNRFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
+    if (!_pDlg || _importMode != 1 || !m_checks[4]) return;
+    const unsigned reason = unsigned(event.Reason());
+    if (controlId == kCreateLayers && reason == kFilterCheckReason) {
+        const short on = m_checks[0]->IsChecked() ? 1 : 0;
+        m_checks[1]->Enable(on);
+        m_checks[2]->Enable(on);
+        event.SetHandled();
+    } else if (controlId == kAutoHeal && reason == kFilterCheckReason) {
+        m_checks[4]->Enable(m_checks[3]->IsChecked() ? 1 : 0);
+    } else if (controlId == kFilterOKId && reason == kFilterPushReason) {
+        short* options[5] = {&CreateLayers, &KeepEmptyLayers, &DisplayAllLayers, &AutoHeal,
+                             &AutoFeatRec};
+        for (int i = 0; i < 5; ++i)
+            *options[i] = m_checks[i]->IsChecked() ? 1 : 0;
+    }
+}
+
+void kvoLNRFilterC::SaveSettings() {
+    if (!_pDlg || _importMode != 1) return;
+    IniFile ini(SettingsFile(), true);
+    ini.PutINT16(_pSection, "CreateLayers", CreateLayers ? 1 : 0);
+    ini.PutINT16(_pSection, "KeepEmptyLayers", KeepEmptyLayers ? 1 : 0);
+    ini.PutINT16(_pSection, "DisplayAllLayers", DisplayAllLayers ? 1 : 0);
+    ini.PutINT16(_pSection, "AutoHeal", AutoHeal ? 1 : 0);
+    ini.PutINT16(_pSection, "AutoFeatRec", AutoFeatRec ? 1 : 0);
+}
+
+void kvoLNRFilterC::RestoreSettings() {
+    if (!_pDlg || _importMode != 1) return;
+    IniFile ini(SettingsFile(), false);
+    CreateLayers = ini.GetINT16(_pSection, "CreateLayers", 1) ? 1 : 0;
+    KeepEmptyLayers = ini.GetINT16(_pSection, "KeepEmptyLayers", 0) ? 1 : 0;
+    DisplayAllLayers = ini.GetINT16(_pSection, "DisplayAllLayers", 1) ? 1 : 0;
+    AutoHeal = ini.GetINT16(_pSection, "AutoHeal", 1) ? 1 : 0;
+    AutoFeatRec = ini.GetINT16(_pSection, "AutoFeatRec", 1) ? 1 : 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// An output file that replaces its target only when whole: the bytes go to a unique file beside
+// the target, every write is checked, and Commit flushes, syncs and renames it over the target.
+// A file never committed is removed, so a failed export leaves the old target as it was.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+class FILE_ReplacingFile {
+public:
+    explicit FILE_ReplacingFile(std::string target);
+    ~FILE_ReplacingFile();
+    FILE_ReplacingFile(const FILE_ReplacingFile&) = delete;
+    FILE_ReplacingFile& operator=(const FILE_ReplacingFile&) = delete;
+
+    // Whether the file beside the target could be made and no write has failed yet.
+    bool Good() const { return m_file && !m_failed; }
+    bool Write(const void* bytes, size_t n);
+    bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    bool Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Flushes, syncs and renames over the target; false (the target untouched) on any failure.
+    bool Commit();
+    const std::string& Target() const { return m_target; }
+    const std::string& Temporary() const { return m_temp; }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+};
+
+// Test seam: when set, each write asks it first and fails when it answers false.
+std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe();

@@ -1,0 +1,90 @@
+// The replacing output file: the target changes only on a whole, committed write.
+
+#include "modeling/files/replacefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacingFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qm_replace_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        target = (dir / "out.txt").string();
+        std::ofstream(target) << "old contents";
+    }
+    void TearDown() override {
+        FILE_ReplacingWriteProbe() = nullptr;
+        fs::remove_all(dir);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t Files() const {
+        return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    fs::path dir;
+    std::string target;
+};
+
+TEST_F(ReplacingFile, CommitReplacesTheTargetAndLeavesNoTemporary) {
+    {
+        FILE_ReplacingFile out(target);
+        ASSERT_TRUE(out.Good());
+        EXPECT_NE(out.Temporary(), target);
+        EXPECT_EQ(fs::path(out.Temporary()).parent_path(), dir) << "made beside the target";
+        EXPECT_TRUE(out.Printf("%d %s\n", 42, "new"));
+        EXPECT_EQ(Read(target), "old contents") << "nothing reaches the target before Commit";
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Read(target), "42 new\n");
+    EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
+    struct Case {
+        const char* what;
+        bool commit;
+        int failAtWrite; // 0: no failing write
+    };
+    for (const Case c : {Case{"never committed", false, 0}, Case{"first write fails", true, 1},
+                         Case{"a later write fails", true, 3}}) {
+        SCOPED_TRACE(c.what);
+        int writes = 0;
+        FILE_ReplacingWriteProbe() = [&](size_t) { return ++writes != c.failAtWrite; };
+        {
+            FILE_ReplacingFile out(target);
+            ASSERT_TRUE(out.Good());
+            for (int i = 0; i < 5; ++i)
+                out.Write(std::string("line\n"));
+            if (c.failAtWrite) EXPECT_FALSE(out.Good());
+            if (c.commit) EXPECT_FALSE(out.Commit());
+        }
+        FILE_ReplacingWriteProbe() = nullptr;
+        EXPECT_EQ(Read(target), "old contents");
+        EXPECT_EQ(Files(), 1u);
+    }
+}
+
+TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
+    FILE_ReplacingFile out((dir / "missing" / "out.txt").string());
+    EXPECT_FALSE(out.Good());
+    EXPECT_FALSE(out.Write(std::string("x")));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(Files(), 1u);
+}
+
+} // namespace
