@@ -1,62 +1,89 @@
 #pragma once
-// LEAST FORM of the text settings record and the font services of the text module, until text
-// entities are built: a font id names a family through a small fixed table.
+// The text attribute record: font id, style, height and angle of a text, with its pixel height in
+// the current view. The platform layer draws, measures and outlines text from this record, so it
+// stays a plain header; the pixel height reaches the view through a hook the text module installs.
+
+#include "modeling/cad_entities/misc/fonttable.h"
 
 #include <cmath>
-#include <cstring>
 
-// Pixels of a text height (72 per drawing unit, at least 1).
+// The font id of the built-in stroke font "Plotter".
+inline constexpr short kStrokeFontId = 32000;
+// Style bits.
+inline constexpr unsigned char kTextBold = 1, kTextItalic = 2, kTextUnderline = 4, kTextOutline = 8,
+                               kTextShadow = 16;
+
+// The pixel height of a drawing height in the current view; installed with the views. Without it
+// (no view) a height is 12 pixels.
+inline short (*TEXT_PixelHeightProc)(float height) = nullptr;
 inline short TEXT_GetPixelHeight(float height) {
-    double px = std::round(std::fabs(double(height)) * 72.0);
-    return static_cast<short>(px < 1.0 ? 1.0 : (px > 32767.0 ? 32767.0 : px));
+    return TEXT_PixelHeightProc ? TEXT_PixelHeightProc(height) : short(12);
 }
 
-inline const char* const* TEXT_FamilyTable() {
-    static const char* const names[] = {"Times", "Helvetica", "Courier New", nullptr};
-    return names;
-}
-
-// The family name of a font id into buffer (at most length bytes, terminated); "UNDEFINED"
-// when no font has that id.
-inline void TEXT_GetFamilyName(short fontId, char* buffer, unsigned length) {
-    if (!buffer || length == 0) return;
-    const char* name = "UNDEFINED";
-    if (fontId >= 0 && fontId < 3) name = TEXT_FamilyTable()[fontId];
-    std::strncpy(buffer, name, length - 1);
-    buffer[length - 1] = '\0';
-}
-
-// The font id of a family name; 0 when there is none of that name.
-inline short TEXT_GetFontID(const char* familyName) {
-    if (!familyName) return 0;
-    for (short i = 0; TEXT_FamilyTable()[i]; ++i)
-        if (std::strcmp(TEXT_FamilyTable()[i], familyName) == 0) return i;
-    return 0;
+// An angle in degrees brought into 0 to 360 (0 and 360 both stay as they are).
+inline float TEXT_NormalAngle(float a) {
+    if (!std::isfinite(a)) return 0.0f;
+    // Huge angles would take forever one turn at a time.
+    if (std::fabs(a) > 1e6f) a = std::fmod(a, 360.0f);
+    while (a < 0.0f)
+        a += 360.0f;
+    while (a > 360.0f)
+        a -= 360.0f;
+    return a;
 }
 
 class TextData {
 public:
-    short pixelSize = 12;
+    short pixelSize = 0;
     short fontId = 0;
     unsigned char style = 0;
-    float height = 5.0f;
+    float height = 0.25f;
+    float angle = 0.0f;
 
+    TextData() = default;
+    TextData(short type, unsigned char s, float h, float a)
+        : fontId(type), style(s), height(h), angle(a) {}
+
+    short GetSize() {
+        pixelSize = TEXT_GetPixelHeight(height);
+        return pixelSize;
+    }
     void SetTextType(short id) { fontId = id; }
     short GetTextType() const { return fontId; }
     void SetStyle(unsigned char s) { style = s; }
     unsigned char GetStyle() const { return style; }
-    // height = |h| / scale (a scale of 0 counts as 1); the pixel size follows.
-    void SetHeight(float h, float scale) {
-        height = std::fabs(h) / (std::fabs(scale) > 1e-6f ? scale : 1.0f);
-        pixelSize = TEXT_GetPixelHeight(height);
+    // height = |h| / base scale; the pixel height follows and is returned.
+    short SetHeight(float h, float baseScale) {
+        const float s = std::fabs(baseScale) > 1e-12f ? baseScale : 1.0f;
+        height = std::fabs(h) / s;
+        return GetSize();
     }
-    void SetHeight(double h, double scale) {
-        SetHeight(static_cast<float>(h), static_cast<float>(scale));
+    short SetHeight(double h, double baseScale) {
+        return SetHeight(static_cast<float>(h), static_cast<float>(baseScale));
     }
-    // scale x height, also stored into out.
-    float GetHeight(float* out, float scale) const {
-        float h = scale * height;
+    float GetHeight(float* out, float baseScale) const {
+        const float h = baseScale * height;
         if (out) *out = h;
         return h;
+    }
+    double GetHeight(double* out, double baseScale) const {
+        const double h = baseScale * double(height);
+        if (out) *out = h;
+        return h;
+    }
+    // Points: 72 to the drawing unit.
+    short SetHeightPts(float p, float baseScale) {
+        return SetHeight(std::fabs(p) / 72.0f, baseScale);
+    }
+    float GetHeightPts(float* out, float baseScale) const {
+        const float p = baseScale * height * 72.0f;
+        if (out) *out = p;
+        return p;
+    }
+    void SetAngle(float a) { angle = TEXT_NormalAngle(a); }
+    void SetAngle(double a) { SetAngle(static_cast<float>(a)); }
+    float GetAngle(float* out) const {
+        if (out) *out = angle;
+        return angle;
     }
 };
