@@ -446,7 +446,8 @@ void TextClass::ModifyAngle(float a) {
 }
 
 bool TextClass::IsTrueType() const {
-    for (short i = 1; i < gFontTable.Qty(); ++i)
+    // Entry 0, the system font, is never an outline family in a table the platform fills.
+    for (short i = 0; i < gFontTable.Qty(); ++i)
         if (gFontTable[i].fontId == m_font) return gFontTable[i].trueType != 0;
     return false;
 }
@@ -1118,5 +1119,6 @@ short TextClass::EntSelect(SelectStruct const& request, double* box, SelectInfoS
     NumDefPts = n;
     if (h) return h;
     if (TEXT_ViewHooks().select) return TEXT_ViewHooks().select(this, request, box, hit);
-    return 0;
+    // Without the view side: the segments between the defining points.
+    return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
 }
