@@ -32,6 +32,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
@@ -110,8 +111,9 @@ std::vector<TextClass*> SelectedTexts() {
 
 // A new text from the tools: inserted, regenerated, drawn and recorded as one undo command.
 void AddText(TextClass* t, short label) {
-    thelist->Insert(t);
+    // Regenerated first, so that the drawing's extents (and the scroll bars) take it in.
     t->Regen();
+    thelist->Insert(t);
     t->DrawAllWindows(kDrawNormal);
     if (undo) {
         undo->InitList(Text(label).c_str(), 1);
@@ -437,11 +439,31 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
     }
     short key = 0;
     auto redraw = [&](bool erase) { DrawLine(x, y, line, erase); };
+    // The area of the typed line, from 3 pixels left of its start to past its end and down to
+    // its descenders: filled with the background, since glyphs drawn again in the background
+    // colour leave their smoothed edges.
+    auto area = [&](short* r) {
+        short h = 0;
+        SelectFont(font);
+        const short w = G2D_getstrwidth(line, &h);
+        r[0] = short(std::max(1, x - 3));
+        r[1] = short(std::max(1, y - h - 3));
+        r[2] = short(x + short(std::trunc(1.1 * w)) + 3);
+        r[3] = short(y + h / 2 + 3);
+    };
+    auto erase = [&]() {
+        short r[4];
+        area(r);
+        if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
+        G2D_rect(1, r[0], r[1], r[2], r[3], 0);
+    };
     while (!NewOption) {
         short px = 0, py = 0, button = 0, win = -1;
         char c = '~';
         SYS_GetEvent(&px, &py, &c, &button, &win, 0);
         if (NewOption) break;
+        // The readouts follow the pointer over the drawing while typing.
+        if (win == window) PROMPT_UpdateLocation(1, px, py);
         if (button) {
             if (win == window || win < 0) {
                 // A click in the drawing ends the line; the next text is placed by a click.
@@ -468,7 +490,7 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
         }
         if (k == 8) {
             SelectFont(font);
-            redraw(true);
+            erase();
             if (n) line[--n] = '\0';
             redraw(false);
             continue;
@@ -483,15 +505,10 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
     }
     if (buf) std::memcpy(buf, line, n + 1);
     if (mode == 4 && n > 0) {
-        short h = 0;
-        SelectFont(font);
-        const short w = G2D_getstrwidth(line, &h);
-        const short left = short(std::max(1, x - 3));
-        const short right = short(x + short(std::trunc(1.1 * w)) + 3);
-        // Below the baseline as far as the descenders reach.
-        const short top = short(std::max(1, y - h - 3)), bottom = short(y + h / 2 + 3);
-        redraw(true);
-        SYS_InvalidRect(window, left, top, right, bottom);
+        short r[4];
+        area(r);
+        erase();
+        SYS_InvalidRect(window, r[0], r[1], r[2], r[3]);
     }
     return key;
 }

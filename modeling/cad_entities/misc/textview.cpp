@@ -136,7 +136,8 @@ void DrawScreenText(TextClass* t, short mode) {
 
 void DrawTextBody(TextClass* t, short mode) {
     bool contours = !t->GetHorizontal() || t->IsStroke();
-    if (contours && !t->IsStroke() && t->m_angle == 0.0f && t->m_contours && curview) {
+    // Facing the screen upright: screen text, whether or not its contours are built yet.
+    if (contours && !t->IsStroke() && t->m_angle == 0.0f && curview) {
         Pt3D x, y;
         ScreenAxes(&x, &y);
         Pt3D n = t->m_normal, xa = t->m_xAxis;
