@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
@@ -44,6 +45,8 @@ constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
 // The tools palette's item 7: the text tool.
 constexpr short kTextTool = 7;
+// The tools palette's item 5: the polygon tools.
+constexpr short kPolygonTool = 5;
 // The environment map's settings, a one-time change among the surface analyses.
 constexpr short kEnvironmentMapAnalysis = 8;
 // The shortcut-only commands: horizontal and vertical construction lines.
@@ -72,6 +75,10 @@ bool Tools(short item) {
     }
     if (item == kTextTool) {
         TEXT_uio();
+        return true;
+    }
+    if (item == kPolygonTool) {
+        POLY_uio();
         return true;
     }
     // The tools palette's first tool is the select tool.

@@ -11,14 +11,18 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/polyview.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -30,13 +34,18 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/prefsdlg.h"
+#include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/surfanal.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
@@ -45,6 +54,7 @@
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_journalmovie.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_requests.h"
@@ -81,6 +91,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -100,6 +111,20 @@ constexpr int kIdlePolls = 2000;
 // message goes that cannot go to the log.
 int gConsoleOut = -1;
 int gConsoleErr = -1;
+
+// Polygons read from drawings as themselves, and filled in the views.
+void InstallPolygons() {
+    NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
+    PolyViewHooks hooks;
+    hooks.toWindow = [](Pt3D const& p, short* x, short* y) {
+        if (curview) curview->ModToWin(p, x, y);
+    };
+    hooks.viewWidth = []() { return curview ? curview->viewMax.x - curview->viewMin.x : 0.0; };
+    hooks.drawNormal = [](Pt3D const& at, Pt3D const& direction, double length) {
+        DSP_DrawNormal(at, direction, length, 1);
+    };
+    POLY_SetViewHooks(hooks);
+}
 
 void RedirectStreams() {
     if (SHELL_keepConsole) return;
@@ -192,6 +217,28 @@ void OpenDocuments(const std::vector<std::string>& files) {
 
 // The input loop of a tool family that is not built yet, and the idle dispatcher while no
 // drawing is open: events are read until another command is chosen.
+// The recent files at the end of the File menu of both bars: a separator (item 23), then entry n
+// as item 23 + n, labelled with its number and its name (with its folder when asked for).
+void LoadRecentFilesMenu() {
+    if (!prefs || !prefs->m_filing) return;
+    const kvoFilePrefsGroup& filing = *prefs->m_filing;
+    for (kvoMenuBar* bar : {menuBar, menuBarSmall}) {
+        kvoMenu* file = bar && bar->Menu() ? bar->Menu()->FindMenu(kFileMenu) : nullptr;
+        kvoMenuItem* quit = file ? file->FindItem(kFileMenu * 256 + 22) : nullptr;
+        if (!quit) continue;
+        bar->DeleteToEnd(kFileMenu, static_cast<unsigned>(file->IndexOf(quit) + 1));
+        if (filing.m_recentFiles.empty()) continue;
+        file->AddItem(new kvoSeparatorItem);
+        long n = 0;
+        for (const std::string& path : filing.m_recentFiles) {
+            const FileNameSpec entry(path.c_str());
+            const std::string label =
+                std::to_string(++n) + " " + (filing.m_showPath ? entry.path : "") + entry.name;
+            bar->AppendItem(kFileMenu, label.c_str(), kFileMenu * 256 + 23 + n);
+        }
+    }
+}
+
 void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
@@ -261,7 +308,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     }
 
     // The hidden line font goes by the name of string 4155.
-    LFM_HiddenFontName() = SS_Text(4155);
+    LFM_HiddenFontName() = SS_Text(kStr4155_HIDDEN);
     LFM_SetFontIds();
 
     // The toolkit draws message boxes from here on.
@@ -275,6 +322,12 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     gQBar = new QuickBarClass;
     SYS_SetQuickBar(gQBar);
     if (menuBar) menuBar->SetMenuBar(1);
+    // The preferences dialog and its pages, the standard views that follow the view
+    // convention, and the last tool options and recent files kept from run to run.
+    PREFSDLG_Install();
+    PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
+    PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
+    PREFS_KeepSessionState(true);
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -298,6 +351,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     TEXT_Install();
     // What an edit erases from a drawing window is repainted by the window's next update.
     ENTU_SetInvalidRectProc(&SYS_InvalidRect);
+    // Recording a journal movie asks for its options through the utility dialog.
+    JOURN_SetMovieOptionsProc(&DLG_AskMovieOptions);
     // A drag with Command held is a stroke.
     globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 
@@ -327,6 +382,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     }
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
+    InstallPolygons();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     JOURNAL_InstallHooks();
 
@@ -389,6 +445,8 @@ void SHELL_MainLoop() {
 }
 
 int SHELL_ShutDown() {
+    // The main loop ends on a quit request; the groups hear of it before the windows go.
+    PREFS_Quitting();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;
@@ -402,8 +460,11 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
+    PREFS_ViewDefsChangedSlot() = nullptr;
+    PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);
+    JOURN_SetMovieOptionsProc(nullptr);
     ENTSEL_Shutdown();
     delete globals;
     globals = nullptr;

@@ -48,6 +48,17 @@ bool IntegerValue(std::string text, unsigned long& value) {
     return true;
 }
 
+// The id of a string id's generated name: kStr<id> or kStr<id>_<words>.
+bool NamedId(const std::string& word, unsigned long& id) {
+    if (word.compare(0, 4, "kStr") != 0) return false;
+    size_t end = 4;
+    while (end < word.size() && std::isdigit(static_cast<unsigned char>(word[end])))
+        ++end;
+    if (end == 4 || (end < word.size() && word[end] != '_')) return false;
+    id = std::strtoul(word.c_str() + 4, nullptr, 10);
+    return id > 0;
+}
+
 // C++ tokens without comments and preprocessor lines; string and character literals are one
 // token each, so their contents never count.
 std::vector<Token> Tokenize(const std::string& s) {
@@ -143,6 +154,15 @@ std::vector<Token> Tokenize(const std::string& s) {
                 } else {
                     quoted(s[i]);
                 }
+                continue;
+            }
+            // A generated name (kStr1702_New, stringids.h) stands for its id wherever a
+            // literal would.
+            if (unsigned long id = 0; NamedId(word, id)) {
+                Token t{Kind::Number, std::move(word), line};
+                t.integer = true;
+                t.value = id;
+                out.push_back(std::move(t));
                 continue;
             }
             out.push_back(Token{Kind::Ident, std::move(word), line});

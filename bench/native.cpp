@@ -1,7 +1,7 @@
 // Writing and reading a drawing of lines, arcs and B-splines as a native file in each form, each
 // against a plain read() of the same file's bytes in the same run. The first argument is the
 // form (0 binary, 1 text), the second the number of entities.
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/globals/globals.h"

@@ -6,7 +6,7 @@
 
 #include "modeling/acis/gei_filedata.h"
 #include "modeling/acis/gei_native.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/globals/globals.h"

@@ -8,7 +8,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/testing/unwatched_leaks.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"

@@ -6,7 +6,7 @@
 // versions of a template (bit 2); the rest is the file.
 // Built with QM_FUZZ_MODELER_RECORDS the reader has the hooks the shell installs, so plane
 // stations, section planes, sketch triads and modeler surfaces are read as themselves.
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/filemgr/tests/native_test_entities.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails on numbers that have names: a literal draw mode in a DrawAllWindows call anywhere in the
-sources, and a bare menu id in the shell (app/) and the menu commands (modeling/ui/instream.cpp),
-where the names of modeling/ui/menuids.h are to be used.
+sources, a bare menu id in the shell (app/) and the menu commands (modeling/ui/instream.cpp),
+where the names of modeling/ui/menuids.h are to be used, and a subtype compared with a literal
+(`subtype == 237`) outside the few files whose entity kinds have no named subtypes yet.
 
   check_names.py [ROOT]
 """
@@ -13,6 +14,20 @@ DRAW_CALL = re.compile(r"DrawAllWindows\(\s*-?\d+\s*\)")
 MENU_CALLS = ("Perform_Option", "instream_options", "INSTREAM_HasCommand", "MENU_IsUnbuilt",
               "POPUP_SetCurOption", "POPUP_GetPopup", "POPUP_Display", "EnableItem", "CheckItem",
               "SetString", "SYS_MenuOfId", "Action", "COMMAND_Find")
+SUBTYPE_COMPARISON = re.compile(r"\bsubtype\s*(?:==|!=)\s*\d+\b")
+# Files that still compare subtypes of kinds without an enumeration (polygons, lights,
+# symbols, dimensions); a file leaves this list when its kind is named, and none joins it.
+UNNAMED_SUBTYPES = {
+    "modeling/acis/gei_shadow_edges.cpp",
+    "modeling/cad_entities/core/pwentlist.cpp",
+    "modeling/cad_entities/core/pwgeom.cpp",
+    "modeling/cad_entities/core/pwsymbols.cpp",
+    "modeling/cad_entities/solids/solidu_other.cpp",
+    "modeling/files/lanrekread/lkexport.cpp",
+    "modeling/files/lanrekread/lkimport.cpp",
+    "modeling/misc/entseltool.cpp",
+    "modeling/ui/snap/sccache.cpp",
+}
 MENU_CONTEXTS = [
     re.compile(r"\bcase\s+(\d+)\s*:"),
     re.compile(r"\b\w*[Mm]enu\w*\s*(?:==|!=|=)\s*(\d+)\b"),
@@ -48,12 +63,17 @@ def main(argv):
     for path in sources(root, ("app", "modeling", "bench", "fuzz")):
         shell = (path.startswith("app/") and "/tests/" not in path and "/journeys/" not in path) \
             or path == "modeling/ui/instream.cpp"
+        test = any(part in path for part in ("/tests/", "/testing/", "/journeys/"))
+        subtypes = not test and path not in UNNAMED_SUBTYPES
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 code = strip_comment(line)
                 if DRAW_CALL.search(code):
                     found.append(f"{path}:{number}: a literal draw mode: use its name "
                                  "(modeling/cad_entities/core/drawmodes.h)")
+                if subtypes and SUBTYPE_COMPARISON.search(code):
+                    found.append(f"{path}:{number}: a literal subtype: use its name (solidsubtypes.h, "
+                                 "curvesubtypes.h, surfsubtypes.h next to the entity)")
                 if not shell:
                     continue
                 for context in MENU_CONTEXTS:
@@ -64,7 +84,7 @@ def main(argv):
     for line in found:
         print(line)
     if not found:
-        print("names hold: no literal draw modes, no bare menu ids in the shell")
+        print("names hold: no literal draw modes or subtypes, no bare menu ids in the shell")
     return 1 if found else 0
 
 

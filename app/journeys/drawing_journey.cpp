@@ -49,8 +49,7 @@ double CircleNear(const Shot& s, int x, int y, int r, int slack) {
     return best;
 }
 
-// Disabled until the drawing window repaints after selecting, deleting, undoing and redoing.
-TEST_F(DrawingJourney, DISABLED_ALineDrawnSelectedDeletedUndoneAndRedoneShowsEachStepAtOnce) {
+TEST_F(DrawingJourney, ALineDrawnSelectedDeletedUndoneAndRedoneShowsEachStepAtOnce) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const Segment line = DrawLine(canvas.x + 80, canvas.y + 80, 324, 162);
@@ -83,8 +82,7 @@ TEST_F(DrawingJourney, DISABLED_ALineDrawnSelectedDeletedUndoneAndRedoneShowsEac
     ExpectRedrawChangesNothing("redoing the deletion");
 }
 
-// Disabled until a window selection draws its rectangle while it is dragged.
-TEST_F(DrawingJourney, DISABLED_AWindowSelectionShowsItsRectangleWhileDraggedAndLeavesNoTrace) {
+TEST_F(DrawingJourney, AWindowSelectionShowsItsRectangleWhileDraggedAndLeavesNoTrace) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     PickTool(kSelectTool);
@@ -111,8 +109,7 @@ TEST_F(DrawingJourney, DISABLED_AWindowSelectionShowsItsRectangleWhileDraggedAnd
     EXPECT_TRUE(shown);
 }
 
-// Disabled until a dragged selection shows its preview and is repainted where it lands.
-TEST_F(DrawingJourney, DISABLED_ASelectedCircleDraggedShowsItsPreviewAndLandsWithNoGhost) {
+TEST_F(DrawingJourney, ASelectedCircleDraggedShowsItsPreviewAndLandsWithNoGhost) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const Circle c = DrawCircle(canvas.x + 150, canvas.y + 150, 90);

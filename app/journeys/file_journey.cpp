@@ -77,8 +77,7 @@ TEST_F(FileJourney, ADrawingSavedQuitAndOpenedFromTheCommandLineShowsAsItWas) {
     }
 }
 
-// Disabled until a damaged drawing is told in an alert and opens as an untitled document.
-TEST_F(FileJourney, DISABLED_AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItHolds) {
+TEST_F(FileJourney, AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItHolds) {
     Launch();
     Shot title;
     const std::string whole = DrawAndSave("whole", &title);

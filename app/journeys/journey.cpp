@@ -57,6 +57,22 @@ Rect StripAround(const Shot& shot, int x0, int x1, int y) {
     return {x0, top, x1 - x0, bottom - top + 1};
 }
 
+// Buttons side by side in a row share one dark bottom edge: it is cut after each button's dark
+// right edge, which rises from it.
+std::vector<std::pair<int, int>> SplitAtRightEdges(const Shot& shot, int x0, int x1, int y) {
+    std::vector<std::pair<int, int>> parts;
+    int start = x0;
+    for (int x = x0 + 11; x < x1 - 1; ++x)
+        if (shot.At(x, y - 3) == kBevelDark && shot.At(x, y - 8) == kBevelDark &&
+            shot.At(x + 1, y - 3) != kBevelDark) {
+            parts.push_back({start, x + 1});
+            start = x + 1;
+            x += 11;
+        }
+    parts.push_back({start, x1});
+    return parts;
+}
+
 } // namespace
 
 void Journey::SetUp() {
@@ -263,24 +279,25 @@ std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const
     std::vector<Rect> buttons;
     const Rect a = r.Intersect(shot.Area());
     for (int y = a.y; y < a.Bottom(); ++y)
-        for (auto [x0, x1] : shot.Runs(y, kBevelDark, 12)) {
-            if (x0 < a.x || x1 > a.Right()) continue;
-            // The dark bottom edge of a button. Above it the button's face and icon, up to its
-            // light top edge, or, pressed, to the edge of the button above or the ground.
-            int top = y - 1;
-            auto edge = [&](int row) {
-                const uint32_t c = shot.At(x0 + 2, row);
-                if (c != kWhite && c != kBevelDark && c != kPaletteGround) return false;
-                for (int x = x0 + 2; x < x1 - 2; ++x)
-                    if (shot.At(x, row) != c) return false;
-                return true;
-            };
-            while (top > y - 70 && !edge(top))
-                --top;
-            const int h = y - top;
-            if (h < 12 || h > 64) continue;
-            buttons.push_back({x0, top, x1 - x0, h + 1});
-        }
+        for (auto [runStart, runEnd] : shot.Runs(y, kBevelDark, 12))
+            for (auto [x0, x1] : SplitAtRightEdges(shot, runStart, runEnd, y)) {
+                if (x0 < a.x || x1 > a.Right()) continue;
+                // The dark bottom edge of a button. Above it the button's face and icon, up to its
+                // light top edge, or, pressed, to the edge of the button above or the ground.
+                int top = y - 1;
+                auto edge = [&](int row) {
+                    const uint32_t c = shot.At(x0 + 2, row);
+                    if (c != kWhite && c != kBevelDark && c != kPaletteGround) return false;
+                    for (int x = x0 + 2; x < x1 - 2; ++x)
+                        if (shot.At(x, row) != c) return false;
+                    return true;
+                };
+                while (top > y - 70 && !edge(top))
+                    --top;
+                const int h = y - top;
+                if (h < 12 || h > 64) continue;
+                buttons.push_back({x0, top, x1 - x0, h + 1});
+            }
     return buttons;
 }
 
@@ -620,6 +637,9 @@ bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy) {
 }
 
 void Journey::ExpectRedrawChangesNothing(const std::string& step) {
+    // The pointer's own marks (the snap feedback where it rests) are not the drawing: they are
+    // brought to the state the moves after the redraw leave them in.
+    Barrier();
     const Shot before = Settled();
     Key("ctrl+r");
     Barrier();

@@ -60,14 +60,11 @@ std::string TitleName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuTextJourney,
                          ::testing::Values(kAppMenu, kFile, kEdit, kLayout, kView, kPlanes, kPen,
-                                           kText, kDimension, kVerify, kHelp),
+                                           kText, kDimension, kVerify, kWindow, kHelp),
                          TitleName);
-// Disabled until the Window menu's blank rows have their texts.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Menus, MenuTextJourney, ::testing::Values(kWindow), TitleName);
 
 // Items whose work is not built yet: each is greyed, or choosing it shows what it opens.
-// Disabled until the items that do nothing (About, Preferences, ...) are greyed or built.
-TEST_F(MenusJourney, DISABLED_AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpens) {
+TEST_F(MenusJourney, AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpens) {
     struct Case {
         const char* name;
         int title;
@@ -102,15 +99,16 @@ TEST_F(MenusJourney, DISABLED_AnItemThatCannotActYetIsGreyedAndAnEnabledOneShows
             Fail(std::string(c.name) + " showed nothing that stayed", shown);
             continue;
         }
-        // Whatever opened closes again with Esc, the way dialogs are left.
+        // Whatever opened closes again with Esc, the way dialogs are left; the screen is looked
+        // at with the pointer back at rest, where its own marks stand as they stood before.
         Key("Escape");
-        Await(std::string(c.name) + "'s window to close with Esc",
-              [&](const Shot& s) { return s.SameAs(before, below); });
+        const Shot closed = AtRest();
+        if (!closed.SameAs(before, below))
+            Fail(std::string(c.name) + "'s window did not close with Esc", closed);
     }
 }
 
-// Disabled until Layout > Layers and Window > Quillmark Explorer stop sharing Ctrl+L.
-TEST_F(MenusJourney, DISABLED_NoTwoItemsShareAShortcut) {
+TEST_F(MenusJourney, NoTwoItemsShareAShortcut) {
     Launch();
     // Each shortcut by its width and its pixels, and where it was first seen.
     std::map<std::pair<int, std::vector<bool>>, std::string> seen;
@@ -129,7 +127,9 @@ TEST_F(MenusJourney, DISABLED_NoTwoItemsShareAShortcut) {
         }
         CloseMenu(menu);
     }
-    EXPECT_GT(seen.size(), 20u) << "the menus' shortcuts were not found";
+    // Only enabled items' shortcuts are told apart (a greyed one is too light to read): those of
+    // File, Edit and View at the start, Undo and Redo greyed with nothing to undo.
+    EXPECT_GE(seen.size(), 15u) << "the menus' shortcuts were not found";
 }
 
 } // namespace

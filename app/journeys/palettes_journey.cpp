@@ -84,15 +84,10 @@ std::string RowName(const ::testing::TestParamInfo<int>& info) {
     return kNames[info.param];
 }
 
-// The tools, views and show/hide palettes.
-INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 4, 7), RowName);
-// Disabled until the mesh and surface palettes have icons, the Solids and assembly rows open
-// their palettes, and the sheet tools row is greyed or opens its palette.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Rows, PaletteRowJourney, ::testing::Values(1, 2, 3, 5, 6),
+INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
                          RowName);
 
-// Disabled until a held palette tool opens its fly-out under X.
-TEST_F(PalettesJourney, DISABLED_PressingAndHoldingAToolOpensItsFlyOut) {
+TEST_F(PalettesJourney, PressingAndHoldingAToolOpensItsFlyOut) {
     Launch();
     const Shot before = Settled();
     const std::vector<Rect> tools = ToolButtons(before);
@@ -116,8 +111,7 @@ TEST_F(PalettesJourney, DISABLED_PressingAndHoldingAToolOpensItsFlyOut) {
               [&](const Shot& s) { return s.SameAs(before, beside); });
 }
 
-// Disabled until palettes stay above the drawing window.
-TEST_F(PalettesJourney, DISABLED_AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
+TEST_F(PalettesJourney, AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
     Launch();
     // The views palette opens over the drawing window, beside the tools and the trackball.
     const Shot start = Settled();

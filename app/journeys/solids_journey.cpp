@@ -25,19 +25,23 @@ protected:
         const Rect b = solids[family];
         X().Move(b.CentreX(), b.CentreY());
         X().Press();
+        // The fly-out opens at the pointer, over the held button's right half; it is gone when
+        // the screen beside the button (whose icon becomes the tool chosen) is as it was.
         const Rect beside{b.Right() + 2, b.y - 30, 600, b.h + 60};
+        const Rect flyArea{b.CentreX() + 1, beside.y, beside.Right() - b.CentreX() - 1, beside.h};
         std::vector<Rect> flyout;
         const bool shown =
             Await("the fly-out of Solids family " + std::to_string(family), [&](const Shot& s) {
-                flyout = PaletteButtons(s, beside);
+                flyout = PaletteButtons(s, flyArea);
                 return static_cast<int>(flyout.size()) > tool;
             });
         if (shown)
             X().MoveInSteps(b.CentreX(), b.CentreY(), flyout[tool].CentreX(),
                             flyout[tool].CentreY());
         X().Release();
-        Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
+        // The pointer's own marks go with it to its resting place, clear of the fly-out's place.
         Rest();
+        Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
     }
 
     std::vector<Rect> solids;
@@ -54,13 +58,14 @@ int Shades(const Shot& s, const Rect& r) {
     return static_cast<int>(seen.size());
 }
 
-// Disabled until the Window menu opens the Solids palette, with its icons and its fly-outs.
-TEST_F(SolidsJourney, DISABLED_ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
+TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     Launch();
     const Shot start = AtRest();
     Choose(kWindow, kSolidsRow);
     const Shot shown = AtRest();
-    const Rect palette = start.Changed(shown, DrawingArea(start));
+    // The palette opens in the palettes' column, clear of the drawing: looked for everywhere
+    // between the menu bar and the strips below the drawing.
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(start).y - 22});
     ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
     solids = PaletteButtons(shown, palette);
     ASSERT_GT(solids.size(), static_cast<std::size_t>(kUtils));

@@ -148,7 +148,7 @@ TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
         EXPECT_FALSE(EditItem(PositionOf(130, 13)).enabled) << "Change Direction";
         EXPECT_TRUE(EditItem(PositionOf(130, 4)).enabled) << "Cut";
         RecordCommands();
-        PickFromMenu(script, 129, PositionOf(129, 14)); // Preferences
+        PickFromMenu(script, 129, PositionOf(129, 9)); // Import
     });
     Step([this] {
         EXPECT_NE(SYSMENU_OpenItemTop(1), 0) << "the menu stays open for a choice";

@@ -148,6 +148,51 @@ TEST_F(RepaintApp, SelectingDeselectingDeletingUndoAndRedoShowAtOnce) {
     EXPECT_EQ(Run(), 0);
 }
 
+// View > Redraw (Command-R) paints what the screen already showed: the selection's highlight and
+// handles, and the scroll bars' edges, after a line is drawn, selected and deselected.
+TEST_F(RepaintApp, RedrawShowsWhatTheScreenShowedBeforeIt) {
+    Shot before;
+    auto redrawn = [&](const char* after) {
+        Step([&] { before = Shown(); });
+        CommandKey('r');
+        Step([&, after] {
+            SCOPED_TRACE(after);
+            const Shot s = Shown();
+            ASSERT_FALSE(s.Empty());
+            ASSERT_EQ(s.w, before.w);
+            int changed = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    if (s.At(x, y) != before.At(x, y) && changed++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(changed, 0) << "first at " << firstX << "," << firstY << std::hex << " "
+                                  << before.At(firstX, firstY) << " -> " << s.At(firstX, firstY);
+        });
+    };
+    PickTool(1);
+    Step([&] {
+        FreeSnaps();
+        ClickLocal(300, 150);
+        ClickLocal(600, 150);
+        Park();
+    });
+    redrawn("drawing a line, which stays selected");
+    PickTool(0);
+    Step([&] {
+        ClickLocal(450, 400);
+        Park();
+    });
+    redrawn("a click on empty space");
+    Step([&] {
+        ClickLocal(450, 150);
+        Park();
+    });
+    redrawn("a click on the line");
+    EXPECT_EQ(Run(), 0);
+}
+
 // The marquee is on the screen while the button is held and leaves the pixels as they were; the
 // selection it made shows after the release.
 TEST_F(RepaintApp, AWindowSelectionShowsItsRectangleWhileDraggingAndLeavesNoTrace) {

@@ -2,6 +2,7 @@
 // the questions before quitting, the numbering and placement of new drawings, the two menu bars,
 // files named on the command line, and a missing installation.
 #include "app/tests/running_app.h"
+#include "modeling/base/iniutils/iniutils.h"
 
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -14,6 +15,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -342,12 +344,59 @@ TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
 
         fs::remove(root + "docs/gone.vq3");
         recent.insert(recent.begin(), root + "docs/gone.vq3");
+        // The list kept from the drawings' first run may hold more entries behind these two.
+        const std::size_t listed = recent.size();
         answers = {0, 1}; // keep it the first time, drop it the second
         instream_options(129, 24);
-        EXPECT_EQ(recent.size(), 2u);
+        EXPECT_EQ(recent.size(), listed);
         instream_options(129, 24);
-        EXPECT_EQ(recent.size(), 1u);
+        EXPECT_EQ(recent.size(), listed - 1);
+        EXPECT_EQ(recent[0], root + "docs/../docs/a.vq3");
         EXPECT_EQ(boxes.size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Shell, RecentFilesAreWrittenAsTheyComeAndListedAgainAtTheNextStart) {
+    MakeDrawings({"one.vq3", "two.vq3", "three.vq3"});
+    const std::string user = root + "user/Environ/vq3Prefs.ini";
+    // Written by each save as it happened, not at shut-down only.
+    std::vector<std::string> written;
+    {
+        const IniFile ini(user, false);
+        for (int n = 1; n <= 4; ++n) {
+            char key[16], name[64] = {};
+            std::snprintf(key, sizeof key, "FileName%02d", n);
+            ini.GetStr("RecentFiles", key, "", name, sizeof name);
+            written.emplace_back(name);
+        }
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"three.vq3", "two.vq3", "one.vq3", ""}));
+    onStarted = [this] {
+        EXPECT_EQ(prefs->m_filing->m_recentFiles,
+                  (std::vector<std::string>{root + "docs/three.vq3", root + "docs/two.vq3",
+                                            root + "docs/one.vq3"}));
+    };
+    int last = 0;
+    Step([&] {
+        // The File menu ends with a separator and the entries, newest first.
+        const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
+        ASSERT_NE(file, nullptr);
+        last = static_cast<int>(file->items.size());
+        ASSERT_GE(last, 4);
+        std::vector<std::string> labels;
+        for (int p = last - 3; p < last; ++p)
+            labels.push_back(file->items[static_cast<size_t>(p)].text);
+        EXPECT_EQ(labels, (std::vector<std::string>{"1 three.vq3", "2 two.vq3", "3 one.vq3"}));
+        EXPECT_TRUE(file->items[static_cast<size_t>(last - 4)].separator);
+        // Picking the second entry with the mouse opens that drawing.
+        PickFromMenu(script, kFileMenu, static_cast<short>(last - 1));
+    });
+    Step([&] {
+        EXPECT_EQ(Title(CurrentId()), "two.vq3--Top");
+        EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), root + "docs/two.vq3");
+        const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
+        EXPECT_EQ(file->items[static_cast<size_t>(last - 3)].text, "1 two.vq3");
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -77,6 +77,14 @@ TEST(StringRefs, EveryFormOfAnIdHandedToAFetcherIsFound) {
                         "inline std::string Say(unsigned id) { return SS_Text(id); }"},
           {"b.cpp", "void g() { CURVETOOL_Text(404); GEI_String(14); Say(15); }"}},
          {14, 15, 404}},
+        {"generated names, handed on, in constants and in tables",
+         {{"a.cpp",
+           "constexpr unsigned kTitle = kStr809_Error;\n"
+           "struct Row { short item; unsigned label; };\n"
+           "constexpr Row kRows[] = {{1, kStr1702_New}};\n"
+           "void f(bool b) { SS_Text(kStr598_NoDrawingIsOpen); SS_Text(kTitle);\n"
+           "  SS_Text(b ? kStr25 : kStr49_); for (const Row& r : kRows) SS_Text(r.label); }"}},
+         {25, 49, 598, 809, 1702}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +111,8 @@ TEST(StringRefs, LookAlikesAreNotIds) {
         {"a variable that is not constant",
          {{"a.cpp", "unsigned kTitle = 809;\nvoid f() { SS_Text(kTitle); }"}}},
         {"zero, which names no text", {{"a.cpp", "void f() { SS_Text(0); }"}}},
+        {"names that only begin like a string id's",
+         {{"a.cpp", "void f() { SS_Text(kStrength); SS_Text(kStr12a); SS_Text(kStr_7); }"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "app/tests/saved_drawing.h"
 
 #include "kxbase/sanitizer.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
@@ -31,6 +32,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -183,6 +185,24 @@ protected:
     std::mt19937 rng{GetParam()};
 };
 
+// Every link record points at an entity of the drawing: one pointing elsewhere points at an
+// entity that was freed, or soon will be.
+::testing::AssertionResult LinksStayInTheDrawing() {
+    std::unordered_map<const EntData*, int> listed; // entity: its place in the list
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        listed.emplace(el->Data(), int(listed.size()));
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+            if (r->target && !listed.count(r->target))
+                return ::testing::AssertionFailure()
+                       << "entity " << listed[e] << " (type " << int(e->m_flags.type) << " subtype "
+                       << int(e->m_flags.subtype) << ") links kind " << int(r->kind)
+                       << " to an entity outside the drawing";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A save as the session keeps it: its hash, and its text while it is one of the last few. The
 // session saves only where a later check looks: before a short run of undo and redo, and before
 // a boolean, which redo cannot pass.
@@ -231,6 +251,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
             const long before = undo->UndoCount();
             const char* name = Command(kind);
             gSelect->DeSelect(0);
+            ASSERT_TRUE(LinksStayInTheDrawing()) << "after " << i << " " << name;
             const size_t k = size_t(runs[size_t(i)]);
             if (undo->UndoCount() == before + 1) { // refused or declined: nothing made
                 bool soon = false;
@@ -244,6 +265,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
             const size_t top = session.size() - 1;
             for (size_t j = 1; j <= n; ++j) {
                 UNDO_UndoCmd(0);
+                ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << session[top - j + 1].command;
                 ASSERT_TRUE(Matches(Saved(), session[top - j]))
                     << "undo of " << session[top - j + 1].command;
             }
@@ -251,6 +273,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
             while (!undo->RedoStackIsEmpty()) {
                 UNDO_RedoCmd(0);
                 ++at;
+                ASSERT_TRUE(LinksStayInTheDrawing()) << "redo of " << session[at].command;
                 ASSERT_TRUE(Matches(Saved(), session[at])) << "redo of " << session[at].command;
             }
             // What was undone and could not be redone has left the session.
@@ -259,8 +282,11 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
         ASSERT_EQ(undo->UndoCount(), long(session.size()) - 1);
         const std::string end = Saved();
 
-        while (!undo->UndoStackIsEmpty())
+        while (!undo->UndoStackIsEmpty()) {
+            const std::string undone = undo->TopUndoCmd()->Name();
             UNDO_UndoCmd(0);
+            ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << undone;
+        }
         EXPECT_TRUE(SameDrawing(Saved(), start)) << "undone completely";
         // Redo reaches the state before the oldest command that cannot be redone.
         size_t reach = 0;
@@ -270,6 +296,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
         while (!undo->RedoStackIsEmpty()) {
             UNDO_RedoCmd(0);
             ++redone;
+            ASSERT_TRUE(LinksStayInTheDrawing()) << "redo " << redone;
         }
         EXPECT_EQ(redone, long(reach));
         const std::string back = Saved();
@@ -278,6 +305,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
         else
             EXPECT_TRUE(session[reach].saved && Matches(back, session[reach]))
                 << "redone up to " << session[reach].command << " of " << session.size() - 1;
+        ASSERT_TRUE(LinksStayInTheDrawing()) << "at the end";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_listed.h"
+#include "modeling/acis/gei_phl_list.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_local.h"
 #include "modeling/acis/kernel/api_query.h"
@@ -120,16 +121,6 @@ short AFR_FindCylinder(FACE* face, SPAposition& axisStart, SPAposition& axisEnd,
     axisEnd = info.origin + info.axis;
     radius = info.radius1;
     return 1;
-}
-
-short IsClosedHole(FACE* face) {
-    for (ENTITY* e : GEI_Listed(api_get_edges, face)) {
-        EDGE* edge = static_cast<EDGE*>(e);
-        const curve* c = edge->geometry();
-        if (c && c->type() == ellipse_type && edge->end_param() - edge->start_param() > 6.28318)
-            return 1;
-    }
-    return 0;
 }
 
 short EdgeIsTangentLine(EDGE* edge) {

@@ -15,8 +15,6 @@ class SolidClass;
 short GEI_BuildAFRInfo(SolidClass* solid);
 // 1 when the face lies on a cylinder, with its axis and radius.
 short AFR_FindCylinder(FACE* face, SPAposition& axisStart, SPAposition& axisEnd, double& radius);
-// 1 when one of the face's edges is a full circle or ellipse.
-short IsClosedHole(FACE* face);
 // 1 when the edge's two faces meet tangentially at its start.
 short EdgeIsTangentLine(EDGE* edge);
 // The first face with exactly two tangent edges (with `more`, or more than two); null.

@@ -15,6 +15,7 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ short GetArrayFeature(SolidClass* source, BODY** tool, short* unite) {
     if (!source || !tool) return 0;
     *tool = nullptr;
     short kind = 0;
-    if (source->m_flags.subtype == 200) kind = LINK_SOLID_UNION;
-    if (source->m_flags.subtype == 201) kind = LINK_SOLID_SUBTRACT;
+    if (source->m_flags.subtype == kSolidUnion) kind = LINK_SOLID_UNION;
+    if (source->m_flags.subtype == kSolidSubtract) kind = LINK_SOLID_SUBTRACT;
     if (!kind) return 0;
     EntData* toolEntity = nullptr;
     if (!LINK_GetPLink(source->m_links, kind, 2, &toolEntity) || !toolEntity) return 0;

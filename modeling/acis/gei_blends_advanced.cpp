@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
@@ -170,7 +171,7 @@ outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale) {
                                             radii.data(), law);
     }
     if (!result.ok()) return result;
-    result = api_set_abh_blends(list, *law, &path, blend->m_flags.subtype == 211);
+    result = api_set_abh_blends(list, *law, &path, blend->m_flags.subtype == kSolidChamfer);
     if (result.ok()) result = api_blend_graph(static_cast<EDGE*>(list[0]), list);
     if (result.ok()) result = api_fix_blends(list);
     if (result.ok() && scale != 1.0) result = api_apply_transf(*body, scale_transf(1.0 / scale));

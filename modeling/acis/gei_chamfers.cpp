@@ -29,6 +29,7 @@
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 
 namespace {
 
@@ -325,8 +326,8 @@ int GEI_CreateChamfer(SolidClass* c) {
     EntData* parent = BlendParent(c);
     if (!parent) return 0;
     // The equal-distance chamfer copies the parent's body only when it needs to.
-    const bool equalKind = c->m_flags.subtype == 211 && c->data.S2 != 51 && c->data.S2 != 21 &&
-                           c->data.S2 != 22 && c->data.S2 != 20;
+    const bool equalKind = c->m_flags.subtype == kSolidChamfer && c->data.S2 != 51 &&
+                           c->data.S2 != 21 && c->data.S2 != 22 && c->data.S2 != 20;
     BODY* own = static_cast<BODY*>(GEI_GetEntity(parent));
     if (!own || !is_BODY(own)) return 0;
     BODY* a = equalKind ? nullptr : parent_copy(parent);

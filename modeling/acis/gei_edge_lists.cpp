@@ -18,6 +18,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 
 EntData* BlendParent(SolidClass* solid) {
     EntData* parent = nullptr;
@@ -82,7 +83,7 @@ short AddRecordEdges(BODY* body, const SolidMiscClass& record, short chain, ENTI
 
 short BuildEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value) {
     if (!solid || !body) return 0;
-    const bool faceForm = solid->data.S1 != 0 && solid->m_flags.subtype == 211;
+    const bool faceForm = solid->data.S1 != 0 && solid->m_flags.subtype == kSolidChamfer;
     for (const SolidMiscClass& r : gei_profile::MiscRecords(solid)) {
         value = r.V1;
         if (faceForm) {

@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -37,7 +38,7 @@ using gei_profile::Param;
 
 constexpr double kDegrees = 0.017453292519943295;
 constexpr double kPi = 3.14159265358979323846;
-constexpr unsigned kInstanceName = 5476;
+constexpr unsigned kInstanceName = kStr5476_Instance;
 constexpr unsigned char kInstanceSubtype = 248;
 constexpr short kLinkInstances = 124;
 

@@ -29,6 +29,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/solids/hole.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 
 namespace {
 
@@ -217,11 +218,12 @@ int GEI_MakeHoleBody(BODY* body, SolidClass* hole, BODY** tool) {
     const unsigned char subtype = hole->m_flags.subtype;
     const double boreRadius = HoleClass::BoreDiameter(hole) / 2;
     double capRadius = radius;
-    if (subtype == 213 || subtype == 214) {
+    if (subtype == kSolidCounterbore || subtype == kSolidCountersink) {
         const double value = HoleClass::BoreValue(hole);
-        const double counter =
-            subtype == 213 ? value : (boreRadius - radius) * std::tan(value * kDegrees);
-        const double topRadius = subtype == 213 ? boreRadius : radius;
+        const double counter = subtype == kSolidCounterbore
+                                   ? value
+                                   : (boreRadius - radius) * std::tan(value * kDegrees);
+        const double topRadius = subtype == kSolidCounterbore ? boreRadius : radius;
         BODY* bore = nullptr;
         r = cylinder(p, along(p, d.neg(), counter), boreRadius, topRadius, bore);
         if (r.ok()) r = api_unite(bore, made);

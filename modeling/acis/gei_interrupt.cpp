@@ -4,6 +4,7 @@
 #include "modeling/acis/gei_strings.h"
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/ui/prompt.h"
 
@@ -13,8 +14,8 @@ constexpr long kCheckEvery = 75;
 constexpr char kEscape = 27;
 constexpr short kCancelled = 333;
 constexpr short kItemStopsWithoutAsking = 8;
-constexpr unsigned kStrStopQuestion = 14;
-constexpr unsigned kStrStopTitle = 15;
+constexpr unsigned kStrStopQuestion = kStr14_StopOperationInProgress;
+constexpr unsigned kStrStopTitle = kStr15_Stop;
 
 GEI_SessionHooks g_hooks;
 

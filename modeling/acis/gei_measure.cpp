@@ -21,13 +21,14 @@
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/math/geomu_entity.h"
 
 namespace {
 
-constexpr unsigned kStrProblem = 25; // the word ahead of a finding's text
+constexpr unsigned kStrProblem = kStr25_Warning; // the word ahead of a finding's text
 
 std::vector<FACE*> faces_of(ENTITY* object) {
     std::vector<FACE*> out;

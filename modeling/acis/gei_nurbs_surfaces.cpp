@@ -17,6 +17,7 @@
 #include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // "The NURBS data are damaged" (the reason follows).
-constexpr unsigned kBadNurbsText = 96400;
+constexpr unsigned kBadNurbsText = kStr96400_NURBSDataAreDamaged;
 constexpr int kMaxDegree = 25;
 constexpr long kMaxPoints = 10000000L;
 // Beyond these the modeler's arithmetic overflows: such values come only from damaged data.

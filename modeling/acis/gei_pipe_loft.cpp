@@ -28,6 +28,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/math/geomu.h"
 
 namespace {
@@ -194,7 +195,7 @@ short ClosedSection(EntData* profile) {
     if (!profile) return 0;
     const short type = profile->m_flags.type;
     if (type == ENT_POLY || type == ENT_GROUP) return 1;
-    if (type == ENT_SOLID && profile->m_flags.subtype == 237) return 1;
+    if (type == ENT_SOLID && profile->m_flags.subtype == kSolidSketch) return 1;
     auto* curve = dynamic_cast<CurveClass*>(profile);
     if (!curve) return 0;
     const Pt3D a = curve->CalcOnePoint(0.0), b = curve->CalcOnePoint(1.0);

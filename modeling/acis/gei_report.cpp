@@ -8,14 +8,15 @@
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
 
 namespace {
 
 constexpr size_t kMessageSize = 255; // the alert's buffer, terminator included
-constexpr unsigned kStrTitle = 1;
-constexpr unsigned kStrFeature = 5000;
+constexpr unsigned kStrTitle = kStr1_Extrude;
+constexpr unsigned kStrFeature = kStr5000_MadeByFeature;
 
 std::string name_of(EntData* e) {
     char buf[256] = {0};

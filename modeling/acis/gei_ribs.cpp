@@ -25,6 +25,7 @@
 #include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/kernel/face_type.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr int kEdgeTable = 200;
-constexpr unsigned kStrCannotExtend = 5342;
+constexpr unsigned kStrCannotExtend = kStr5342_CurveCouldNotBe;
 constexpr short kLinkLipReference = 72;
 
 Pt3D Scaled(const Pt3D& v, double s) {

@@ -31,7 +31,7 @@
 #include "modeling/acis/kernel/file_info.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/filemgr/fileformats.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"

@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -32,8 +33,8 @@
 namespace {
 
 constexpr short kLinkSolidFaces = 63;
-constexpr unsigned kBadHealMessage = 5001;
-constexpr unsigned kBadHealTitle = 1325;
+constexpr unsigned kBadHealMessage = kStr5001_HealedBodyIsNot;
+constexpr unsigned kBadHealTitle = kStr1325_Stitch;
 constexpr int kMaxSheetSources = 24;
 
 bool Interrupted() {

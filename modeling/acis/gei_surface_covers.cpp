@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -28,7 +29,7 @@ namespace {
 
 using namespace gei_surface;
 
-constexpr unsigned kNoAreaText = 5269;
+constexpr unsigned kNoAreaText = kStr5269_CurvesEncloseNoArea;
 constexpr double kNoArea = 1e-12;
 constexpr int kCapSlots = 10;
 constexpr int kMaxCoverEdges = 20;

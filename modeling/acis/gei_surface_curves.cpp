@@ -26,6 +26,7 @@
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/spa_transf.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -45,8 +46,8 @@ using namespace gei_surface;
 constexpr long kMaxRuled = 100;
 constexpr long kMaxSweepEdges = 200;
 constexpr int kMaxAxisHits = 10;
-constexpr unsigned kCrossesAxisText = 39;
-constexpr unsigned kCrossesAxisTitle = 40;
+constexpr unsigned kCrossesAxisText = kStr39_ProfileCrossesAxisOf;
+constexpr unsigned kCrossesAxisTitle = kStr40_Revolve;
 constexpr int kDraftSamples = 33;
 
 double Value(const ASurfClass* s, int i) {

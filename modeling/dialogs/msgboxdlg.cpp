@@ -4,6 +4,7 @@
 
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrlslider.h"
 
@@ -77,8 +78,10 @@ kvoMessageBoxDlgC::kvoMessageBoxDlgC(kvoDialog* parent, const char* message, con
         second.OffsetBy(shift, 0);
     }
     const bool yesNo = (code & 0x7F) == 4;
+    // A lone OK is also what Escape presses: an alert is left with either key.
+    const unsigned escape = two ? 0u : unsigned{kSysPushBtnEscape};
     AddControl(new kvoPushBtnControl(this, kvoIdOK,
-                                     secondDefault && two ? 0u : unsigned{kvoFlagModal},
+                                     (secondDefault && two ? 0u : unsigned{kvoFlagModal}) | escape,
                                      ENTU_StringText(yesNo ? 2380 : 128).c_str(), first));
     if (two)
         AddControl(new kvoPushBtnControl(this, kvoIdCancel,

@@ -25,3 +25,11 @@ public:
 private:
     short m_option;
 };
+
+// The dialog as the journal movies ask for it (JOURN_SetMovieOptionsProc, installed at start-up).
+inline short DLG_AskMovieOptions(short* recordOption) {
+    kvoQTMovOptsDlgC dialog(*recordOption);
+    if (!dialog.Manage()) return 0;
+    *recordOption = dialog.RecordOption();
+    return 1;
+}

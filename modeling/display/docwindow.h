@@ -5,7 +5,7 @@
 // current-document globals (thelist, undo, layerlist, varList, curview, curDrawView, cp, the
 // preferences' current file and WINDOW_fileChangedState).
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/window/drawsettings.h"

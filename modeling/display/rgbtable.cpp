@@ -3,6 +3,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
+#include "modeling/macfiles/sys_colourtable.h"
 
 #include <cctype>
 #include <cmath>
@@ -79,6 +80,12 @@ const char* RGB_FmtStr(RGB8 const& c, char* buffer, unsigned length, const char*
 }
 
 RGBTableClass::RGBTableClass() {
+    // The 2D layer reads the run's table through the global, whichever table it points to.
+    SYS_tableColourHook = [](short index, RGB8* colour) {
+        if (!rgbTable) return false;
+        *colour = rgbTable->IndexToRGB(index, nullptr);
+        return true;
+    };
     for (RGB_ENTRYtag& e : entries)
         e = RGB_ENTRYtag{};
     for (int32_t i = 0; i < kListed; ++i) {

@@ -6,6 +6,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/mathu.h"
 
@@ -337,4 +338,27 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     eye = v->refPt - Pt3D(dir.x * m, dir.y * m, dir.z * m);
     nearD = 0.01;
     farD = m - zmin;
+}
+
+void VIEW_InstallWheelHook() {
+    SYS_viewWheelHook = [](short action) {
+        if (!curDrawView) return false;
+        switch (action) {
+        case kViewWheelScrollUp:
+            curDrawView->Scroll(1, -202);
+            break;
+        case kViewWheelScrollDown:
+            curDrawView->Scroll(1, 202);
+            break;
+        case kViewWheelZoomIn:
+            curDrawView->Scale(3, 0.8);
+            break;
+        case kViewWheelZoomOut:
+            curDrawView->ZoomCursor(-1, -1, 1.25);
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
 }

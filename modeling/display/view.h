@@ -223,5 +223,9 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
 extern ViewClass* curview;
 extern ViewClass* curDrawView;
 
+// Gives the platform's event poll the wheel on the current drawing view (SYS_viewWheelHook):
+// Shift scrolls by 202, the wheel away zooms in by 0.8, toward zooms out by 1.25 at the pointer.
+void VIEW_InstallWheelHook();
+
 // The last ratio or scale typed by the user.
 extern double ratio;

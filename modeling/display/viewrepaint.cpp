@@ -3,11 +3,15 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -27,6 +31,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_scrollhook.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
@@ -184,12 +189,17 @@ bool Deferred(EntData* e) {
     case ENT_DIMEN:
         return true;
     case ENT_POINT:
-        return e->m_flags.subtype == 50 || e->m_flags.subtype == 51;
+        return e->m_flags.subtype == kPointNextLayer || e->m_flags.subtype == kPointPrevLayer;
     case ENT_LINE:
-        return e->m_flags.subtype == 3;
+        return e->m_flags.subtype == kLineConstruction;
     default:
         return false;
     }
+}
+
+// A selected curve is drawn over the 3D picture, as the 2D path draws it, and not in it.
+bool SelectedCurve(EntData* e) {
+    return e->m_flags.selected && e->ClassType() == 1;
 }
 
 bool Faceted(EntData* e) {
@@ -243,6 +253,7 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             result = 1;
             continue;
         }
+        if (SelectedCurve(e)) continue;
         // Transparent entities belong to the transparent pass.
         const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
@@ -259,6 +270,22 @@ void RepaintOtherGeometry() {
         if (!Live(e)) continue;
         e->m_flags.redrawMark = 1;
         if (Deferred(e) || e->m_flags.type == ENT_GROUP) e->Draw(1);
+    }
+}
+
+// The 3D picture holds no 2D marks: a selected curve is drawn again over it as the 2D path draws
+// it (highlighted, with its handles), and every other selected entity gets its handles, so that
+// the screen shows the selection as every other repaint does and deselecting takes it away.
+void RepaintSelectionOver3D() {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Live(e) || !e->m_flags.selected || Deferred(e) || e->m_flags.type == ENT_GROUP ||
+            e->m_flags.type == ENT_AUXVIEW)
+            continue;
+        if (SelectedCurve(e))
+            e->Draw(kDrawNormal);
+        else
+            ENTU_DrawSelectionMarks(e);
     }
 }
 
@@ -291,6 +318,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
+        RepaintSelectionOver3D();
     }
     ENTLIST_RedrawFeedback();
     G2D_setcolor(0);
@@ -406,8 +434,8 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         SYS_ZBuffer(0);
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
-            if (!Live(e) || e->ClassType() != 1) continue;
-            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 3) continue;
+            if (!Live(e) || e->ClassType() != 1 || SelectedCurve(e)) continue;
+            if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineConstruction) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);
         }
@@ -484,6 +512,10 @@ void VIEW_InstallServices() {
     s.dynamicView = VIEW_GetDynamicView;
     s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
+    VIEW_InstallWheelHook();
+    SYS_viewScrollHook = [](short vertical, double code) {
+        if (curDrawView) curDrawView->Scroll(vertical, code);
+    };
 
     ViewListServices l;
     l.checkStandard = [](unsigned char id) {
@@ -503,7 +535,10 @@ void VIEW_InstallServices() {
         menuBar->EnableItem(132, 18, !names.empty());
         menuBar->EnableItem(132, 19, !names.empty());
     };
-    l.cannotDeleteCurrent = [] { SYS_AlertDialog(1, SS_Text(574).c_str(), SS_Text(575).c_str()); };
+    l.cannotDeleteCurrent = [] {
+        SYS_AlertDialog(1, SS_Text(kStr574_CurrentViewCannotBe).c_str(),
+                        SS_Text(kStr575_DeleteView).c_str());
+    };
     l.fileChanged = [] { WINDOW_SetFileChanged(1); };
     l.viewChanged = [] {
         if (CurWindow() >= 0) WINDOW_DrawName(CurWindow());

@@ -399,6 +399,7 @@ uint32_t SYS_CreatePushBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, 
         if (d->defaultBtnId == -1) c->defaultRing = true;
         d->defaultBtnId = static_cast<short>(id);
     }
+    if (flags & kSysPushBtnEscape) d->cancelBtnId = static_cast<short>(id);
     if (flags & 0x4) {
         c->extra1 = -1;
         c->hidden = true;

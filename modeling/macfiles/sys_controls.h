@@ -48,6 +48,7 @@ public:
     short enabled = 1;
     short pictId = 0;
     short defaultBtnId = -1;
+    short cancelBtnId = -1;         // the push button Escape presses
     std::vector<uint32_t> tabTable; // tab set: 30 per-tab records (0 = none)
     uint32_t flagsOrMenu = 0;       // dialog: creation flags; drop-down: its menu
 
@@ -109,6 +110,8 @@ uint32_t SYS_CreateRadioBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds,
                             uint32_t ignored);
 uint32_t SYS_CreateCheckBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
                             uint32_t ignored);
+// A push button that Escape (or Command-period) presses, as a flag of SYS_CreatePushBtn.
+inline constexpr uint32_t kSysPushBtnEscape = 0x20;
 uint32_t SYS_CreatePushBtn(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,
                            uint32_t flags);
 uint32_t SYS_CreateGroup(uint32_t dialog, uint32_t id, const kvoRect& bounds, const char* title,

@@ -1,10 +1,10 @@
 // Drawing the native controls of dialogs into their windows with Cairo and the layer's glyphs,
 // and the geometry that drawing and hit-testing share (parts of sliders, lists and tabs).
 
-#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_textfont.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -577,14 +577,15 @@ short HandleKeyDownControl(ControlClass* d, const EventRecord& ev, ControlClass*
         }
         return 1;
     }
-    if (ch == 13 || ch == 3) {
-        if (d->defaultBtnId != -1) {
-            SysToolkitControl* btn =
-                FastFindControl(d->handle, static_cast<uint32_t>(d->defaultBtnId));
+    const bool escape = ch == 27 || ((ev.modifiers & kModCmd) && ch == '.');
+    const short pressed = escape ? d->cancelBtnId : (ch == 13 || ch == 3) ? d->defaultBtnId : -1;
+    if (escape || ch == 13 || ch == 3) {
+        if (pressed != -1) {
+            SysToolkitControl* btn = FastFindControl(d->handle, static_cast<uint32_t>(pressed));
             if (btn && btn->GetType() == kCtlPushBtn) {
                 SysToolkitEvent e =
                     Make(SysEventClass::PushBtn, 5, kEvPushClick, btn->GetSysObj(), btn);
-                SYSDLG_Send(d, static_cast<uint32_t>(d->defaultBtnId), e);
+                SYSDLG_Send(d, static_cast<uint32_t>(pressed), e);
                 return 1;
             }
         }
@@ -704,7 +705,7 @@ public:
             const unsigned char ch = static_cast<unsigned char>(ev.message & 0xFF);
             if (focus)
                 result = HandleKeyDownControl(d, ev, focus);
-            else if (ch == 13 || ch == 3)
+            else if (ch == 13 || ch == 3 || (ch == 27 && d->cancelBtnId != -1))
                 result = HandleKeyDownControl(d, ev, under);
             else
                 result = SendCanvasKey(d, ev);

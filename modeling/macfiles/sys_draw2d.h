@@ -7,11 +7,11 @@
 // Without a current port the calls draw nothing. While the application state's 3D-drawing flag
 // is set the colour calls go to the 3D layer and most shapes are skipped.
 
-#include "modeling/cad_entities/core/pen.h"
-#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_port.h"
 #include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_rgb.h"
+#include "modeling/macfiles/sys_textfont.h"
 #include "modeling/macfiles/sys_types.h"
 #include "modeling/ui/kvorect.h"
 

@@ -5,11 +5,11 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/rgbtable.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_colourtable.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_windows.h"
 
 #include <cstring>
 
@@ -55,7 +55,8 @@ void SetForeColor(RGB8 const& c) {
 }
 
 RGB8 TableColour(short index) {
-    if (rgbTable) return rgbTable->IndexToRGB(index, nullptr);
+    RGB8 c;
+    if (SYS_tableColourHook && SYS_tableColourHook(index, &c)) return c;
     return index == 1 ? kWhite : kBlack; // the built-ins before the table exists
 }
 
@@ -114,7 +115,7 @@ RGB8* G2D_GetShadeColor(short n, RGB8* out) {
 
 void G2D_SetBackGroundColor(short windowId, RGB8 const& colour) {
     SysWindow* previous = sys2d::Port();
-    WINDOW_SetCurrentWindow(windowId, 0);
+    SYS_SelectCurrentWindow(windowId, 0);
     if (SysWindow* port = sys2d::Port()) {
         port->backColor[0] = static_cast<unsigned short>(colour.red * 65535 / 255);
         port->backColor[1] = static_cast<unsigned short>(colour.green * 65535 / 255);

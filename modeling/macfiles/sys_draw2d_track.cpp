@@ -1,7 +1,6 @@
 // Interaction in the 2D layer: the marching-ants marquee, snap glyphs and the tear-off outline
 // of palettes.
 
-#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
@@ -143,7 +142,7 @@ void G2D_tearoff(short paletteId, short* x, short* y, short width, short height)
         *y = outline->content.top;
         WM_DisposeWindow(outline);
     }
-    if (const SysAppStateRefs* s = SYS_AppState()) WINDOW_SetCurrentWindow(*s->curWindow, 0);
+    if (const SysAppStateRefs* s = SYS_AppState()) SYS_SelectCurrentWindow(*s->curWindow, 0);
     if (gTearOffSnap) gTearOffSnap(paletteId, x, y, width, height);
     *x = static_cast<short>(*x + gMacTitleHeight);
     SYS_SetButtonHit(0);

@@ -10,8 +10,8 @@
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw3d_state.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -447,12 +447,12 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
 
     // The background.
     if (!view.ownedByDrawingView) {
-        const kvoColorPrefsGroup* colours = prefs ? prefs->m_color : nullptr;
-        const RGB8 back = colours ? colours->m_background : RGB8(255, 255, 255);
+        RGB8 back(255, 255, 255), back2;
+        bool gradient = false;
+        const bool colours = SYS_PrefsBackground(&back, &back2, &gradient);
         glClearColor(back.red / 255.0f, back.green / 255.0f, back.blue / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (colours && colours->IsGradientEnabled())
-            DrawGradientBackground(colours->m_background, colours->m_background2);
+        if (colours && gradient) DrawGradientBackground(back, back2);
     }
 
     // Points, lines, anti-aliasing and clip planes start afresh.

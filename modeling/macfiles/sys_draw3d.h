@@ -4,7 +4,7 @@
 // depth, clip planes), the lights, and the primitives and markers drawn inside a frame. Calls
 // marked (needs 3D) do nothing and answer 0 while GL is not available.
 
-#include "modeling/cad_entities/core/pen.h"
+#include "modeling/macfiles/sys_rgb.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 

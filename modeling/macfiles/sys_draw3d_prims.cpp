@@ -4,9 +4,9 @@
 #include "modeling/macfiles/sys_draw3d.h"
 
 #include "modeling/macfiles/sys_draw3d_state.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/v3.h"
-#include "modeling/preferences/prefs.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -86,6 +86,28 @@ template <typename P> short DrawStrip(const P* points, long count, GLenum type) 
         glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
         glUnlockArraysEXT();
         glDisableClientState(GL_VERTEX_ARRAY);
+        // GL leaves out a strip's last pixel, which the 2D path's lines paint: an open strip
+        // gets it as a point of the line's width, at that pixel's centre (a vertex stands on
+        // a pixel's corner), so that both paths show the same line.
+        const P& first = points[0];
+        const P& last = points[count - 1];
+        GLdouble model[16], projection[16], wx = 0, wy = 0, wz = 0, px = 0, py = 0, pz = 0;
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if ((first.x != last.x || first.y != last.y || first.z != last.z) &&
+            gluProject(last.x, last.y, last.z, model, projection, viewport, &wx, &wy, &wz) &&
+            gluUnProject(wx + 0.5, wy - 0.5, wz, model, projection, viewport, &px, &py, &pz)) {
+            GLfloat width = 1, size = 1;
+            glGetFloatv(GL_LINE_WIDTH, &width);
+            glGetFloatv(GL_POINT_SIZE, &size);
+            glPointSize(width);
+            glBegin(GL_POINTS);
+            glVertex3d(px, py, pz);
+            glEnd();
+            glPointSize(size);
+        }
     }
     SetAntiAlias(0);
     return 1;
@@ -214,8 +236,8 @@ short SYS_DrawFacetPtr(const FacetStruct* facets, long facetCount, DPt3D* vertic
     }
     if (facetCount <= 0 || !facets || !vertices || !normals) return 0;
     if (mode == 7) {
-        const RGB8 back =
-            prefs && prefs->m_color ? prefs->m_color->m_background : RGB8(255, 255, 255);
+        RGB8 back(255, 255, 255);
+        SYS_PrefsBackground(&back, nullptr, nullptr);
         sys3d::Color(back, s.alpha);
     }
     const bool flip = normalMode == 3;

@@ -1,7 +1,7 @@
 #pragma once
 // The module state that the 3D frame and the 3D primitives share (inside the layer only).
 
-#include "modeling/cad_entities/core/pen.h"
+#include "modeling/macfiles/sys_rgb.h"
 #include "modeling/math/pt3d.h"
 
 namespace sys3d {

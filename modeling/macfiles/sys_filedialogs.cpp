@@ -3,9 +3,9 @@
 
 #include "modeling/macfiles/sys_filedialogs.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
@@ -160,7 +160,10 @@ public:
             K(width - 106, bottom, width - 17, static_cast<short>(bottom + 21)), confirm, 0x1);
         Add(kCtlPushBtn, kFileDlgCancel,
             K(width - 206, bottom, width - 117, static_cast<short>(bottom + 21)), "Cancel");
-        if (ControlClass* d = SYS_ControlRecord(m_self.handle)) d->defaultBtnId = kFileDlgConfirm;
+        if (ControlClass* d = SYS_ControlRecord(m_self.handle)) {
+            d->defaultBtnId = kFileDlgConfirm;
+            d->cancelBtnId = kFileDlgCancel;
+        }
         if (mode == Mode::Save) {
             const uint32_t edit = Handle(kFileDlgName);
             SYS_SetFocus(edit, 1);

@@ -3,8 +3,8 @@
 // numbers by family name, the metrics of the current port's font, and text turned into glyph
 // outlines of straight and quadratic segments for filled and extruded text.
 
-#include "modeling/cad_entities/misc/fonttable.h"
-#include "modeling/cad_entities/misc/textdata.h"
+#include "modeling/macfiles/sys_fonttable.h"
+#include "modeling/macfiles/sys_textfont.h"
 
 // The font number of "Geneva", the prompt line's font.
 extern short gPromptFont;
@@ -17,7 +17,8 @@ short SYS_InitFonts();
 // The platform's number for a family name; when it has none, the number of the last table
 // entry whose stored name contains name (so "<O" names are found); 0 when nothing matches.
 short SYS_GetFontNumber(const char* name);
-// The default outline font: the number of "Helvetica".
+// The default outline font: the number of the installed family "Helvetica" draws with (the
+// alias's own number when there is none).
 short SYS_GetTrueTypeFont();
 // Ascent and descent in pixels of the current port's font (0 without a port).
 void SYS_CurFontInfo(short* ascent, short* descent);

@@ -77,7 +77,10 @@ public:
             confirm, 0x1);
         Add(kCtlPushBtn, kSysFormCancel, SysFormRect(width - 206, bottom, width - 117, bottom + 21),
             "Cancel");
-        if (ControlClass* d = SYS_ControlRecord(m_self.handle)) d->defaultBtnId = kSysFormConfirm;
+        if (ControlClass* d = SYS_ControlRecord(m_self.handle)) {
+            d->defaultBtnId = kSysFormConfirm;
+            d->cancelBtnId = kSysFormCancel;
+        }
     }
     ~SysFormDialog() override {
         if (m_self.handle) SYS_DestroyDialog(m_self.handle);

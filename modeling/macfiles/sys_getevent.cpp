@@ -1,23 +1,31 @@
 #include "modeling/macfiles/sys_getevent.h"
 
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_dlgcollapse.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/ui/dlgcollapse.h"
-#include "modeling/ui/menubar.h"
 
 namespace {
 
 constexpr short kNotHandled = -9874;
+
+// The window of the modal dialog on top, when one is shown.
+WindowRef ModalDialogWindow() {
+    const short top = SYS_ModalTop();
+    ControlClass* d = top < 0 ? nullptr : SYS_ControlRecord(SYS_ModalSlot(top));
+    return d && d->kind == kCtlDialog && WM_IsWindow(d->window) && d->window->visible ? d->window
+                                                                                      : nullptr;
+}
 
 struct PollState {
     short buttonHit = 0;
@@ -32,6 +40,8 @@ struct PollState {
     bool rested = true; // the pointer's rest since its last move was reported
 } g;
 
+SysMenuBarHooks g_menuBar;
+
 void TrackModifier(int32_t* word, bool held, unsigned now) {
     if (held) {
         if (*word == 0) *word = static_cast<int32_t>(now);
@@ -42,14 +52,14 @@ void TrackModifier(int32_t* word, bool held, unsigned now) {
 
 void SuspendResume(const EventRecord& e, const SysAppStateRefs* state) {
     if (!(e.message & kOSSuspendResume) || !state) return;
-    WINDOW_SetCurrentWindow(*state->curWindow, 0);
+    SYS_SelectCurrentWindow(*state->curWindow, 0);
     if (e.message & kOSResume) {
-        WINDOW_Resume();
-        if (SYS_ClipboardHoldsPicture() && menuBar) menuBar->EnableItem(130, 7, 1);
+        NewOption = 1; // the pending tool ends
+        if (SYS_ClipboardHoldsPicture() && g_menuBar.enableItem) g_menuBar.enableItem(130, 7, 1);
         g.suspended = false;
         TEFromScrap();
     } else {
-        WINDOW_Suspend();
+        NewOption = 1;
         g.suspended = true;
         TEToScrap();
     }
@@ -249,6 +259,13 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     } else if (WM_FindWindow(rec.where, &window) == kPartMenuBar && modal) {
         swallowed = true;
     }
+    // Keys go to the modal dialog, wherever the pointer rests.
+    const bool typed = rec.what == kEvtKeyDown || rec.what == kEvtAutoKey;
+    if (modal && typed)
+        if (WindowRef top = ModalDialogWindow()) {
+            window = top;
+            swallowed = false;
+        }
 
     kvoWindowClass* object = nullptr;
     if (window) {
@@ -390,6 +407,10 @@ short SYS_ButtonHit() {
     return button;
 }
 
+void SYS_SetMenuBarHooks(const SysMenuBarHooks& hooks) {
+    g_menuBar = hooks;
+}
+
 void SYS_doMenuCommand(long menuResult, char ch) {
     short menu = static_cast<short>(menuResult >> 16);
     short item = static_cast<short>(menuResult & 0xFFFF);
@@ -397,12 +418,7 @@ void SYS_doMenuCommand(long menuResult, char ch) {
         menu = 130;
         item = 10;
     }
-    if (menu > 0 && item > 0) {
-        if (menuBar && menuBar->Active())
-            menuBar->Action(menu, item);
-        else if (menuBarSmall && menuBarSmall->Active())
-            menuBarSmall->Action(menu, item);
-    }
+    if (menu > 0 && item > 0 && g_menuBar.action) g_menuBar.action(menu, item);
     SYS_CheckDeskAssesories(menu != 0 ? menu : static_cast<short>(static_cast<unsigned char>(ch)),
                             item);
     SYS_HiliteMenu(0);
@@ -438,18 +454,16 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
         return 0;
     }
     (void)w;
-    if (!curDrawView) return kNotHandled;
+    if (!SYS_viewWheelHook || !SYS_viewWheelHook(kViewWheelAsk)) return kNotHandled;
     const unsigned short keys = wheel.modifiers & (kModCmd | kModShift | kModOption | kModControl);
     if (keys == kModShift)
-        curDrawView->Scroll(1, direction > 0 ? -202 : 202);
+        SYS_viewWheelHook(direction > 0 ? kViewWheelScrollUp : kViewWheelScrollDown);
     else if (keys == kModOption) {
         if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 1 : 0);
     } else if (keys == kModControl) {
         if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 2 : 3);
-    } else if (direction > 0)
-        curDrawView->Scale(3, 0.8);
-    else
-        curDrawView->ZoomCursor(-1, -1, 1.25);
+    } else
+        SYS_viewWheelHook(direction > 0 ? kViewWheelZoomIn : kViewWheelZoomOut);
     return 0;
 }
 

@@ -21,6 +21,14 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks);
 short SYS_ButtonHit();
 // Executes a menu pick (menu id << 16 | item); ch is the typed character of a shortcut.
 void SYS_doMenuCommand(long menuResult, char ch);
+// The menu bars' side of the poll, which the toolkit installs (MENUBAR_InstallPlatformHooks):
+// running a picked item on the active bar, and enabling an item of the main bar (Paste, when the
+// program resumes with a picture on the clipboard). A null hook does nothing.
+struct SysMenuBarHooks {
+    void (*action)(short menuId, short item) = nullptr;
+    void (*enableItem)(short menuId, short item, short on) = nullptr;
+};
+void SYS_SetMenuBarHooks(const SysMenuBarHooks& hooks);
 // Repaints the system window named by an update event.
 void HandleUpdateEvent(EventRecord record, short winId);
 // Gives the window the wheel handler.
@@ -28,6 +36,17 @@ void SYSInstallEventHandler(WindowRef w);
 // The screen roll of the trackball, which Option and Control with the wheel run; installed by
 // the trackball, null while there is none.
 inline short (*SYS_dynamicRollHook)(short how) = nullptr;
+// The current drawing view's side of the wheel, installed by the views (VIEW_InstallWheelHook):
+// kViewWheelAsk answers whether there is a current view (without one the wheel is not
+// handled); the others scroll it up or down, zoom it in, or zoom it out about the pointer.
+enum : short {
+    kViewWheelAsk = 0,
+    kViewWheelScrollUp = 1,
+    kViewWheelScrollDown = 2,
+    kViewWheelZoomIn = 3,
+    kViewWheelZoomOut = 4
+};
+inline bool (*SYS_viewWheelHook)(short action) = nullptr;
 // The wheel handler: 0 handled, -9874 not handled.
 short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
 

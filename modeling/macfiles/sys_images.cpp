@@ -1,7 +1,7 @@
 #include "modeling/macfiles/sys_images.h"
 
 #include "modeling/base/safemalloc.h"
-#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_offscreen.h"
 #include "modeling/macfiles/sys_winmgr.h"
 

@@ -3,10 +3,9 @@
 
 #include "modeling/macfiles/sys_journal.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -16,6 +15,7 @@
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 

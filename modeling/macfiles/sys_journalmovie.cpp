@@ -1,9 +1,8 @@
 // Journal movies over the movie service and the frame timer.
 #include "modeling/macfiles/sys_journalmovie.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
-#include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/display/window/window.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -24,6 +23,8 @@ struct MovieState {
     long frames = 0;
     bool recording = false;
 };
+
+JOURN_MovieOptionsProc g_movieOptions = nullptr;
 
 MovieState& M() {
     static MovieState m;
@@ -53,13 +54,17 @@ unsigned JOURN_MovieFramePeriod(long fps) {
     return static_cast<unsigned>(std::lround(60.0 / static_cast<double>(fps)));
 }
 
+void JOURN_SetMovieOptionsProc(JOURN_MovieOptionsProc proc) {
+    g_movieOptions = proc;
+}
+
 short JOURN_QTStart() {
     MovieState& m = M();
     if (m.recording) return 0;
     if (!m.timer) m.timer = std::make_unique<QTFrameTimer>();
-    kvoQTMovOptsDlgC options(m.option);
-    if (!options.Manage()) return 0;
-    m.option = options.RecordOption();
+    short option = m.option;
+    if (!g_movieOptions || !g_movieOptions(&option)) return 0;
+    m.option = option;
     const SysAppStateRefs* st = SYS_AppState();
     const short id = st && st->curWindow ? *st->curWindow : -1;
     long width = 0, height = 0;
@@ -102,9 +107,10 @@ short JOURN_QTStop() {
 void PlayOneMovie(const char* name, const char* folder) {
     if (!name || !*name) return;
     FileNameSpec spec(folder ? folder : "", name);
-    WINDOW_Suspend();
+    // As when the program goes to the background and comes back: the pending tool ends.
+    NewOption = 1;
     QTMOV_PlayMovie(spec);
-    WINDOW_Resume();
+    NewOption = 1;
 }
 
 void JOURN_QTPlay() {

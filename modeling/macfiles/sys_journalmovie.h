@@ -15,6 +15,11 @@ public:
 // The frame timer's period for a rate: 60 ticks divided by the frames a second, rounded; rates
 // below 1 take 1.
 unsigned JOURN_MovieFramePeriod(long fps);
+// The movie options dialog, which the shell installs at start-up: fills the record option (1
+// the drawing window with its frame, 2 its content, 3 the screen); 1 confirmed, 0 cancelled.
+// Without one, starting a movie is cancelled.
+using JOURN_MovieOptionsProc = short (*)(short* recordOption);
+void JOURN_SetMovieOptionsProc(JOURN_MovieOptionsProc proc);
 // Asks for the movie options and starts recording; 1 recording.
 short JOURN_QTStart();
 // Stops recording and writes the movie; 1 written.

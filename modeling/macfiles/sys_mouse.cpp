@@ -1,6 +1,6 @@
 #include "modeling/macfiles/sys_mouse.h"
 
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/kvorect.h"
@@ -156,10 +157,10 @@ void Handle_MouseDown(EventRecord& e, short, short* winId) {
                 WM_SetPort(win);
             }
         } else if (w) {
-            WINDOW_DoFlip(w->id, e.where.h, e.where.v);
+            if (WINDOW_paletteFlipHook) WINDOW_paletteFlipHook(w->id, e.where.h, e.where.v);
         }
         SYS_SetButtonHit(0);
-        WINDOW_SetCurrentWindow(CurWindow(), 0);
+        SYS_SelectCurrentWindow(CurWindow(), 0);
         break;
     case kPartGrow:
         HandleGrowWindow(win, e, w);

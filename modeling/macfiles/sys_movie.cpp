@@ -1,10 +1,10 @@
 // Movies over FFmpeg (libavformat, libavcodec, libswscale); the only file that speaks them.
 #include "modeling/macfiles/sys_movie.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -12,9 +12,9 @@
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_formdialog.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -397,7 +397,7 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     if (ok) {
         // The three texts, the description before the data and the media's time scale.
         av_dict_set(&r.format->metadata, "comment", "Created by Quillmark", 0);
-        if (prefs) {
+        if (SYS_PrefsExist()) {
             const std::string user = UserName();
             av_dict_set(&r.format->metadata, "title", user.c_str(), 0);
             av_dict_set(&r.format->metadata, "copyright",

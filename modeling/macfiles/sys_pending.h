@@ -2,9 +2,9 @@
 // The platform services that the event core, the start-up and the file commands call, in one
 // include.
 
-#include "modeling/base/filemgr/filenamespec.h"
-#include "modeling/dialogs/msgbox.h"
-#include "modeling/display/window/window.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_draw2d.h"

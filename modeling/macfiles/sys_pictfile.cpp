@@ -2,7 +2,7 @@
 // reader, and the drawing's picture for them.
 #include "modeling/macfiles/sys_pictfile.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"

@@ -5,7 +5,7 @@
 #include "modeling/macfiles/sys_formdialog.h"
 
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_eventsource.h"

@@ -1,13 +1,14 @@
 // The printing session's state and brackets over one print job.
 #include "modeling/macfiles/sys_printing.h"
 
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_printdialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
 
 #include <cairo.h>
 
@@ -42,16 +43,18 @@ void ReportPrintError(const std::string& what) {
 }
 
 std::string CurrentDocumentPath() {
-    if (!prefs || !prefs->m_filing) return std::string();
-    const FileNameSpec& f = prefs->m_filing->m_curFile;
+    const FileNameSpec* current = SYS_PrefsCurrentFile();
+    if (!current) return std::string();
+    const FileNameSpec& f = *current;
     char full[2 * kFileNameSpecText] = {};
     if (f.untitled || !f.name[0] || !f.FullName(full, sizeof full)) return std::string();
     return full;
 }
 
 std::string CurrentDocumentName() {
-    if (!prefs || !prefs->m_filing) return "Untitled";
-    return prefs->m_filing->m_curFile.Name();
+    const FileNameSpec* current = SYS_PrefsCurrentFile();
+    if (!current) return "Untitled";
+    return current->Name();
 }
 
 // The PDF file's name when none was chosen: the document's with ".pdf", beside it.

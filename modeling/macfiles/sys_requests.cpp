@@ -3,9 +3,9 @@
 
 #include "modeling/macfiles/sys_requests.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_launch.h"
 

@@ -3,10 +3,9 @@
 
 #include "modeling/macfiles/sys_resdialogs.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/dialogs/msgbox.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_deletelayer.h"
@@ -17,7 +16,7 @@
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
-#include "modeling/ui/expeval/expeval.h"
+#include "modeling/macfiles/sys_windows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+SYS_NumberReader g_numberReader = nullptr;
 
 enum class Kind { Button, Radio, Check, Static, Edit };
 
@@ -371,7 +372,7 @@ short SYS_disposedialog(uint32_t dialog, short) {
     SYS_DestroyDialog(dialog);
     SYS_SetButtonHit(0);
     const SysAppStateRefs* state = SYS_AppState();
-    WINDOW_SetCurrentWindow(state && state->curWindow ? *state->curWindow : -1, 0);
+    SYS_SelectCurrentWindow(state && state->curWindow ? *state->curWindow : -1, 0);
     return 1;
 }
 
@@ -532,6 +533,10 @@ short SYS_SetDialogItem(uint32_t dialog, short item, short kind, long longValue,
     return 1;
 }
 
+void SYS_SetNumberReader(SYS_NumberReader reader) {
+    g_numberReader = reader;
+}
+
 short SYS_GetDialogItem(uint32_t dialog, short item, short kind, short* outShort, double* outReal,
                         char* outText) {
     ControlClass* c = SYS_ControlRecord(SYS_DialogItemHandle(dialog, item));
@@ -549,8 +554,7 @@ short SYS_GetDialogItem(uint32_t dialog, short item, short kind, short* outShort
     }
     case kItemReal: {
         double v = 0;
-        const char* rest = nullptr;
-        if (EXPEVAL_Expression(text.c_str(), &rest, &v, false) && rest && *rest == 0) {
+        if (g_numberReader && g_numberReader(text.c_str(), &v)) {
         } else if (std::sscanf(text.c_str(), "%lf", &v) != 1) {
             v = 0;
         }

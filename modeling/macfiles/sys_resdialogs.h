@@ -21,6 +21,12 @@ inline constexpr short kItemControlTitle = 10;
 // An event filter of the modal loop: non-zero when it took the event, with the item hit.
 using SysModalFilter = short (*)(uint32_t dialog, EventRecord* e, short* item);
 
+// Reads a typed number of a real-valued item: true when the whole text is an expression, with
+// its value. The toolkit installs the expression evaluator when it starts (DLGC_Init); without
+// a reader, or when it fails, the number that begins the text is read.
+using SYS_NumberReader = bool (*)(const char* text, double* value);
+void SYS_SetNumberReader(SYS_NumberReader reader);
+
 // Opens dialog resource resId (0 when it has none); a positive item shows it at once; item |item|
 // becomes the default button. *out is set to -1.
 uint32_t SYS_getnewdialog(short resId, short item, short* out);

@@ -3,9 +3,7 @@
 
 #include "modeling/macfiles/sys_textedit.h"
 
-#include "modeling/cad_entities/misc/textdata.h"
-#include "modeling/display/window/kvowindowclass.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -13,6 +11,8 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_textcodec.h"
+#include "modeling/macfiles/sys_textfont.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -165,7 +165,7 @@ SysWindow* StatusWindow() {
 void BackToDrawingWindow() {
     const SysAppStateRefs* s = SYS_AppState();
     const short id = s && s->curWindow ? *s->curWindow : -1;
-    WINDOW_SetCurrentWindow(id, 0);
+    SYS_SelectCurrentWindow(id, 0);
 }
 
 void FillLocal(cairo_t* cr, const Rect& r, double red, double green, double blue) {

@@ -1,15 +1,15 @@
 #include "modeling/macfiles/sys_windows.h"
 
-#include "modeling/display/view.h"
-#include "modeling/display/window/kvowindowclass.h"
 #include "modeling/macfiles/cfstrclass.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
+#include "modeling/macfiles/sys_scrollhook.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
 
 #include <algorithm>
@@ -152,8 +152,8 @@ short SYS_SetCurrentWindow(short id, short mode) {
     if (!w) return 0;
     WM_SetPort(w);
     const SysAppStateRefs* state = SYS_AppState();
-    if (state && id == *state->curWindow && prefs && prefs->m_color) {
-        const RGB8 back = prefs->m_color->GetBackground();
+    RGB8 back;
+    if (state && id == *state->curWindow && SYS_PrefsBackground(&back, nullptr, nullptr)) {
         w->backColor[0] = static_cast<unsigned short>(back.red * 65535 / 255);
         w->backColor[1] = static_cast<unsigned short>(back.green * 65535 / 255);
         w->backColor[2] = static_cast<unsigned short>(back.blue * 65535 / 255);
@@ -402,7 +402,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
     do {
         if (c && part) {
             const short dir = c->title.empty() ? 0 : c->title[0] == 'V' ? 1 : 0;
-            ViewClass* view = kind == 1 ? curDrawView : nullptr;
+            auto scroll = kind == 1 ? SYS_viewScrollHook : nullptr;
             if (part == kCtlThumb) {
                 c->hilite = kCtlThumb;
                 while (source && source->StillDown()) {
@@ -416,7 +416,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
                 }
                 c->hilite = 0;
                 WM_DrawControls(w);
-                if (view) view->Scroll(dir, c->value / 100.0);
+                if (scroll) scroll(dir, c->value / 100.0);
             } else {
                 c->hilite = part;
                 WM_DrawControls(w);
@@ -425,7 +425,7 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
                                       : part == kCtlDown   ? -202
                                       : part == kCtlPageUp ? 200
                                                            : -200;
-                if (view) view->Scroll(dir, amount);
+                if (scroll) scroll(dir, amount);
                 c->hilite = 0;
                 WM_DrawControls(w);
             }

@@ -5,6 +5,7 @@
 // and the scroll bars of drawing windows with their mouse tracking. An id outside 0-99 or an
 // empty slot makes an operation do nothing (results 0, outputs left as they are unless stated).
 
+#include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_types.h"
 
 class kvoWindowClass;
@@ -34,6 +35,13 @@ WindowRef SYS_WindowFromRef(long ref);
 // Makes the window the current port; mode 2 or 3 also shows, raises and highlights it, 4 hides
 // it, 5 selects it, 6 highlights it. 1 done (also, changing nothing, while printing), 0 bad id.
 short SYS_SetCurrentWindow(short id, short mode);
+// The same for the program's windows: nothing for -1 or while the application-wide state prints
+// (WINDOW_SetCurrentWindow).
+inline void SYS_SelectCurrentWindow(short id, short mode) {
+    const SysAppStateRefs* state = SYS_AppState();
+    if (id == -1 || (state && *state->printing)) return;
+    SYS_SetCurrentWindow(id, mode);
+}
 void SYS_movewindow(short id, short x, short y, short flag);
 void SYS_setwinsize(short id, short width, short height);
 // The title, from UTF-8 (Mac Roman when it is not UTF-8).

@@ -2,6 +2,7 @@
 // queries and the change notification.
 
 #include "modeling/misc/entsel.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -33,8 +34,8 @@ SelectStruct LastSelect;
 
 namespace {
 
-constexpr unsigned kGrowingList = 910;
-constexpr unsigned kSelectAllRefused = 911;
+constexpr unsigned kGrowingList = kStr910_EnlargingSelectionList;
+constexpr unsigned kSelectAllRefused = kStr911_SelectAllIsNot;
 constexpr int32_t kRecordIds = 10;
 
 int32_t* NewIds(long n) {

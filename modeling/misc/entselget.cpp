@@ -2,7 +2,9 @@
 // ambiguous-pick dialog, shift-extend, the curves nearest a point, chains and the expansion of
 // sub-object records.
 
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/misc/entsel.h"
 
 #include "modeling/base/globals/globals.h"
@@ -35,8 +37,8 @@
 
 namespace {
 
-constexpr unsigned kShiftExtendPrompt = 891;
-constexpr unsigned kShiftHint = 912;
+constexpr unsigned kShiftExtendPrompt = kStr891_ClickOrDragTo;
+constexpr unsigned kShiftHint = kStr912_ShiftExtendsSelection;
 
 kvoSelectPrefsGroup const& SelectPrefs() {
     static const kvoSelectPrefsGroup defaults;
@@ -190,7 +192,7 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
             EntData* solid = nullptr;
             for (long n = 1; LINK_GetCLink(c.entity->m_links, 115, n, &solid); ++n) {
                 if (!solid || solid->m_flags.deleted || solid->m_flags.type != ENT_SOLID ||
-                    solid->m_flags.subtype != 237)
+                    solid->m_flags.subtype != kSolidSketch)
                     continue;
                 SelectInfoStruct& add = s.candidates[s.candidateCount++];
                 InitDefaultInfo(&add);

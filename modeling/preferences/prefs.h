@@ -1,13 +1,16 @@
 #pragma once
-// The preference values that the core services and the drawing database read, with their
-// built-in defaults, reached through the global prefs (null until PREFS_Init). In this form the
-// values are plain data: nothing reads or writes the preference files yet.
+// The preferences: one object (prefs, null outside PREFS_Init to PREFS_CleanUp) owning a group
+// per topic. The built groups read their keys from the user's "vq3Prefs.ini" with the
+// installation's "vq3FactoryPrefs.ini" behind it and write changed keys back; the groups of
+// topics not built yet hold their built-in defaults (marked LEAST FORM).
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/preferences/prefsgroup.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,33 +37,72 @@ struct kvoColorPrefsGroup {
     PictClass* GetBackgroundImage() const { return nullptr; }
 };
 
-// Section "Units".
-struct kvoUnitPrefsGroup {
+// Section "Units": the unit lengths are shown and typed in, the decimal places of shown numbers
+// and whether angles show as decimal numbers.
+class kvoUnitPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 11;
+    static constexpr short kMaxDecimalDigits = 8;
+    kvoUnitPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+    short IsMetric() const;
+    short QryDisplayDecimalAngles() const { return m_decimalAngles; }
+
     short m_unitType = 1;      // "UnitType": unit id of lengths shown and typed (1 inches)
     short m_decimalDigits = 3; // "DisplayDecimalDigits": decimal places of shown numbers
     short m_decimalAngles = 0; // "DisplayDecimalAngles": angles as decimal numbers, not DMS
-
-    short QryDisplayDecimalAngles() const { return m_decimalAngles; }
+    short m_storedUnitType = 1, m_storedDecimalDigits = 3, m_storedDecimalAngles = 0;
 };
 
-// Section "Localization".
-struct kvoLocalPrefsGroup {
+// Section "Localization": the decimal comma; the language lives in "Strings.ini" and is taken
+// at the next start.
+class kvoLocalPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 18;
+    kvoLocalPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+
     short m_commaAsDecimal = 0; // "CommaAsDecimal": a comma as the decimal separator
+    short m_storedCommaAsDecimal = 0;
+    std::string m_language, m_storedLanguage; // "Language" of section "IString"
+    std::vector<std::string> m_languages;     // the installed languages, sorted
 };
 
-// Section "General".
-struct kvoGeneralPrefsGroup {
-    short m_autoRegen = 1;           // "AutoRegen": regenerate dependants at once
-    short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
-    double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
-    short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+// Section "General": the program-wide switches of the user interface.
+class kvoGeneralPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 14;
+    kvoGeneralPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+    // Whether the axis and the triad are shown now, with their menu check marks.
+    void ShowAxis(short on);
+    void ShowTriad(short on);
+
+    // The switches, in the order they are written.
+    short m_showToolTips = 1;        // "ToolTips": palettes and controls show tips
     short m_shortCutKeys = 1;        // "ShortCutKeys": typed keys run their shortcuts
-    short m_showToolTips = 1;        // "ShowToolTips": palettes and controls show tips
-    short m_showAxis = 0;            // the world axes are drawn in every view
-    short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
-    short m_axisShown = 1;           // the axis is drawn and snapped to now
-    short m_aerospaceViewDefs = 0;   // "AerospaceViewDefs": front and side planes swap
     short m_toolCursors = 1;         // "ToolCursors": tools show their own cursors
+    short m_autoRegen = 1;           // "AutoRegen": regenerate dependants at once
+    short m_saveDlgPos = 1;          // "SaveDlgPos": dialogs remember where they were put
+    short m_savePalletPos = 1;       // "SavePalletPos": the layout is saved at quit
+    short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
+    short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
+    short m_triadOnStartup = 1;      // "TriadOnStartup"
+    short m_aerospaceViewDefs = 0;   // "AerospaceViewDefs": front and side planes swap
+    double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
+    short m_showAxis = 0;            // the world axes are drawn in every view
+    short m_axisShown = 1;           // the axis is drawn and snapped to now
+    short m_triadShown = 1;          // the triad is shown now
+
+    // The values last read or written, in the order above.
+    short m_stored[10] = {};
+    double m_storedNudge = 0.0;
 };
 
 // Section "Grid". LEAST FORM until the preferences subsystem is built: the work plane's grid
@@ -84,8 +126,11 @@ struct kvoGridPrefsGroup {
     }
 };
 
-// Section "Filing".
+// Section "Filing". LEAST FORM until the file preferences are built: the built-in defaults of
+// the file switches. The recent-files list is kept in section "RecentFiles" of the user file,
+// written after every change so that a crash loses none of it.
 struct kvoFilePrefsGroup {
+    static constexpr uint32_t kMaxRecentFiles = 20;
     short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
     short m_acisCheckOnOpen = 0; // "AcisCheckOnOpen": check modeler bodies as drawings open
     short m_saveWithSATFile = 0; // "SaveWithSATFile": binary drawings start with SAT text
@@ -98,7 +143,10 @@ struct kvoFilePrefsGroup {
     short m_maxTmpFiles = 5;     // "MaxTmpFiles": numbered backup copies, 1 to 10
     // The current drawing's file record (the current file); every drawing window holds its own.
     FileNameSpec m_curFile;
-    // The recent-files list, most recent first, as full paths. LEAST FORM: kept for the run only.
+    // "MenuMaxFiles": how many recent files are kept and shown, 0 to 20.
+    uint32_t m_menuMaxFiles = 5;
+    short m_showPath = 0; // "ShowPath": the File menu's entries show their folders
+    // The recent-files list, most recent first, as full paths; at most m_menuMaxFiles.
     std::vector<std::string> m_recentFiles;
 
     // reset 0 counts one change less (not below 0); non-zero resets the count to 0.
@@ -108,6 +156,14 @@ struct kvoFilePrefsGroup {
     // Pushes a file onto the top of the recent-files list; an entry of the same path moves
     // there. A record without a name or whose full path cannot be formed is not listed.
     void FileListPushEntry(FileNameSpec const& file);
+    // Removes entry index; 0 when there is none.
+    short FileListDeleteEntry(std::size_t index);
+    // A new list size (at most 20; 0 and nothing changed for more); the list is cut to it.
+    short FileListSetUserMax(uint32_t count);
+    // Reads "MenuMaxFiles" by the lookup rule and, with list, the list from the user file.
+    void _FileListReadPrefs(bool list);
+    // Writes the list into the user file (only while the session state is kept).
+    void _FileListWritePrefs() const;
 };
 
 // Section "Copying".
@@ -142,12 +198,38 @@ struct PrefsStruct {
     double ModelStartScale = 1.0; // the scale with which views are made and homed
 };
 
+// LEAST FORM of a group whose topic is not built yet: it has its place in the group list (and so
+// a page in the dialog and a version key) but no keys of its own.
+class kvoLeastFormPrefsGroup : public kvoPrefsGroup {
+public:
+    kvoLeastFormPrefsGroup(unsigned short groupId, const char* section, const char* displayName);
+    short SaveSettings() override;
+
+private:
+    const char* m_section;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
     ~UserPrefs();
     UserPrefs(const UserPrefs&) = delete;
     UserPrefs& operator=(const UserPrefs&) = delete;
+
+    // The "Misc" keys from one file, then the second reading phase; with an ini-file id other
+    // than 0 (the factory reset) every listed group reads that file and writes all its keys.
+    short ReadPrefs(short folderId, short iniFileId);
+    // Visits the listed groups: Pre with their count, Item with each until one returns 0, Post.
+    template <class Iter> short IterPrefsGroup(Iter& iterator, void* data) {
+        if (iterator.Pre(static_cast<long>(m_groups.size()), data))
+            for (kvoPrefsGroup* g : m_groups)
+                if (!iterator.Item(g, data)) break;
+        return iterator.Post(data);
+    }
+    const std::vector<kvoPrefsGroup*>& Groups() const { return m_groups; }
+    short Quitting();
+    // Opens the preferences dialog; 1 after OK.
+    short EditDlg();
 
     kvoColorPrefsGroup* m_color; // the first group
     kvoFilePrefsGroup* m_filing;
@@ -159,17 +241,33 @@ public:
     kvoGridPrefsGroup* m_grid;
     PrefsStruct m_prefs;
     kvoUserRecord m_user;
+
+private:
+    std::vector<kvoPrefsGroup*> m_groups; // the listed groups, in listing order
 };
 
 extern UserPrefs* prefs;
+
+// The dialog layer runs the preferences dialog through this slot (EditDlg answers 0 without it).
+std::function<short(UserPrefs&)>& PREFS_EditDlgSlot();
+// Told whenever the recent-files list changed, so that the File menu lists it.
+std::function<void()>& PREFS_RecentFilesChangedSlot();
+// Told when "AerospaceViewDefs" was written, so that the standard views follow the convention.
+std::function<void(short aerospace)>& PREFS_ViewDefsChangedSlot();
+// Whether the last tool options and the recent files are kept in the user's files from run to
+// run. The shell turns it on; tests of the libraries leave it off, so that one test run leaves
+// nothing behind for the next.
+void PREFS_KeepSessionState(bool on);
 
 // The selection colour of the select preferences (its default before they exist).
 inline RGB8 PREFS_SelectColor() {
     return prefs && prefs->m_select ? prefs->m_select->m_selectColor : RGB8{255, 0, 0};
 }
 
-// Start-up: creates the preferences with their defaults and sets prefs; returns 1.
+// Start-up: creates the preferences, which read their files, and sets prefs; returns 1.
 short PREFS_Init();
+// A quit request, before the windows close: tells the groups.
+void PREFS_Quitting();
 // Shut-down: destroys the preferences and sets prefs to null.
 void PREFS_CleanUp();
 

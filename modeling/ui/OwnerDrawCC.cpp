@@ -4,6 +4,7 @@
 #include "modeling/ui/OwnerDrawCC.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -462,7 +463,7 @@ short kvoOwnerDrawControl::BeginInPlaceEdit(short delayed) {
     if (!m_ipeField && m_dialog) {
         m_ipeField = new kvoIPEditControl(m_dialog, this, SubId(1002));
         m_dialog->AddControl(m_ipeField);
-        const std::string tip = SS_Text(4761);
+        const std::string tip = SS_Text(kStr4761_TypeNewNameReturn);
         m_ipeField->SetToolTipTxt(tip.c_str(), 0);
         m_ipeField->Show(0);
     }

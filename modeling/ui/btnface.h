@@ -3,9 +3,9 @@
 // current port with the 2D drawing calls. Header-only: the platform's own button drawing uses
 // them without linking the toolkit.
 
-#include "modeling/cad_entities/core/pen.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_rgb.h"
 #include "modeling/ui/kvorect.h"
 
 namespace btnface_detail {

@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/units.h"
@@ -110,7 +111,7 @@ void RedrawCurrent() {
 short StoreDynamic(Frame f) {
     const Pt3D n = f.x ^ f.y;
     if (n.length() < 0.0001) {
-        Alert(859, 860);
+        Alert(kStr859_WorkPlaneCannotBe, kStr860_WorkPlane);
         return 0;
     }
     CPClass* dynamic = cp_FindDynWorkPln(1);
@@ -161,7 +162,7 @@ void SaveNamedPlane() {
     const char* proposal = CP_MakeWorkPlaneName();
     if (!proposal) {
         // Without a free default name the plane cannot be proposed: nothing is overwritten.
-        Alert(4670, 5117);
+        Alert(kStr4670_AllDefaultPlaneNames, kStr5117_WorkPlane);
         CPUIO_UpdateMenu(nullptr);
         return;
     }
@@ -176,7 +177,7 @@ void SaveNamedPlane() {
         if (!name[0]) {
             const char* fresh = CP_MakeWorkPlaneName();
             if (!fresh) {
-                Alert(4670, 5117);
+                Alert(kStr4670_AllDefaultPlaneNames, kStr5117_WorkPlane);
                 continue;
             }
             std::strncpy(name, fresh, sizeof name - 1);
@@ -184,7 +185,7 @@ void SaveNamedPlane() {
         if (!NamedPlaneExists(name, nullptr)) break;
         char text[512];
         std::snprintf(text, sizeof text, "The name \"%s\" already exists!\nTry Again!", name);
-        DLG_MessageBox(text, SS_Text(5117).c_str(), 1);
+        DLG_MessageBox(text, SS_Text(kStr5117_WorkPlane).c_str(), 1);
     }
     // The frame the dialog gave becomes the current plane's before it is saved under the name.
     CPClass::Block block = cp->SaveData();
@@ -193,7 +194,7 @@ void SaveNamedPlane() {
     block.data.normal = f.n;
     block.data.origin = f.o;
     cp->CopyData(block);
-    const bool opened = undo && undo->InitList(UndoName(4548).c_str(), 1);
+    const bool opened = undo && undo->InitList(UndoName(kStr4548_NewNamedPlane).c_str(), 1);
     CPClass* plane = cp_FindAnyWorkPln(name, CP_KIND_NAMED, 0, 1);
     if (plane) {
         cp->SetName(name);
@@ -209,13 +210,13 @@ void SaveNamedPlane() {
 // Sub-menu 14: asks, then deletes the plane as one undoable command (pending until the command
 // can no longer be undone) and makes another plane current.
 void DeletePlane(CPClass* plane) {
-    std::string text =
-        SS_Text(5115) + "\r" + SS_Text(5116) + " \"" + (plane->m_name ? plane->m_name : "") + "\"";
-    if (!DLG_MessageBox(text.c_str(), SS_Text(5114).c_str(), 2)) {
+    std::string text = SS_Text(kStr5115_DoYouWantTo) + "\r" + SS_Text(kStr5116_WorkPlane) + " \"" +
+                       (plane->m_name ? plane->m_name : "") + "\"";
+    if (!DLG_MessageBox(text.c_str(), SS_Text(kStr5114_DeleteWorkPlane).c_str(), 2)) {
         CP_SetWorkPlane(plane, 1);
         return;
     }
-    if (undo && undo->InitList(SS_Text(5114).c_str(), 1)) {
+    if (undo && undo->InitList(SS_Text(kStr5114_DeleteWorkPlane).c_str(), 1)) {
         plane->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
         undo->CloseList();
     } else {
@@ -264,14 +265,14 @@ void EditPlane(CPClass* plane) {
         if (dynamic || !name[0] || !NamedPlaneExists(name, plane)) break;
         char text[512];
         std::snprintf(text, sizeof text, "The name \"%s\" already exists!\nTry Again!", name);
-        DLG_MessageBox(text, SS_Text(5117).c_str(), 1);
+        DLG_MessageBox(text, SS_Text(kStr5117_WorkPlane).c_str(), 1);
         std::strncpy(name, plane->m_name ? plane->m_name : "", sizeof name - 1);
     }
     if ((f.x ^ f.y).length() < 0.0001) {
-        Alert(859, 860);
+        Alert(kStr859_WorkPlaneCannotBe, kStr860_WorkPlane);
         return;
     }
-    const bool opened = undo && undo->InitList(SS_Text(5220).c_str(), 1);
+    const bool opened = undo && undo->InitList(SS_Text(kStr5220_EditWorkPlane).c_str(), 1);
     PlaneRecord before;
     before.block = plane->SaveData();
     if (plane->m_name) std::strncpy(before.name, plane->m_name, sizeof before.name - 1);
@@ -321,7 +322,7 @@ bool DefineFrame(short cmd, Frame& f, short* result) {
         }
         break;
     case 6: {
-        PromptScope prompt(SS_Text(855).c_str());
+        PromptScope prompt(SS_Text(kStr855_WorkPlanePickThree).c_str());
         EVT_DAClass acc(3, 3);
         acc.GetModelPoints(1);
         if (NewOption || acc.count < 3) {
@@ -342,13 +343,16 @@ bool DefineFrame(short cmd, Frame& f, short* result) {
     }
     case 7:
     case 13:
-        if (!CPFromObjects(&f.x, &f.y, &f.n, &f.o, SS_Text(cmd == 7 ? 854 : 5313).c_str())) {
+        if (!CPFromObjects(
+                &f.x, &f.y, &f.n, &f.o,
+                SS_Text(cmd == 7 ? kStr854_WorkPlanePickObject : kStr5313_WorkPlanePickObject)
+                    .c_str())) {
             *result = 0;
             return false;
         }
         break;
     case 8: {
-        PromptScope prompt(SS_Text(856).c_str());
+        PromptScope prompt(SS_Text(kStr856_WorkPlanePickNew).c_str());
         EVT_DAClass acc(1, 1);
         acc.GetModelPoints(1);
         if (!NewOption && acc.count >= 1) f.o = acc.GetPts(0);
@@ -356,7 +360,7 @@ bool DefineFrame(short cmd, Frame& f, short* result) {
     }
     case 9: {
         double value = 0;
-        if (Calc(SS_Text(244).c_str(), -1e9, 1e9, &value)) {
+        if (Calc(SS_Text(kStr244_OffsetPlaneAlongIts).c_str(), -1e9, 1e9, &value)) {
             const double inches = UNIT_ConvertFrom(value, -1);
             f.o = f.o + Scaled(f.n.normal(), inches);
         }
@@ -493,7 +497,7 @@ short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal) {
         return q.solidPtNorm && q.solidPtNorm(e, face, u, v, &at, normal) ? 1 : 0;
     }
     if ((type >= 9 && type <= 13) || type == 16 || type == 17 ||
-        (type == 2 && e->m_flags.subtype == 10))
+        (type == 2 && e->m_flags.subtype == ENT_SUB_CLIPPLANE))
         return GEOMU_NormFromEntity(e, normal) ? 1 : 0;
     return 0;
 }
@@ -615,7 +619,7 @@ short CPFromSolidFace(SolidClass* solid, double& u, double& v) {
     }
     if (NewOption) return -1;
     if ((f.x ^ f.y).length() < 0.0001) {
-        Alert(859, 860);
+        Alert(kStr859_WorkPlaneCannotBe, kStr860_WorkPlane);
         return -1;
     }
     StoreDynamic(f);

@@ -13,7 +13,8 @@ kvoPushBtnControl::kvoPushBtnControl(kvoDialog* dialog, unsigned id, unsigned fl
                                      const char* caption, const kvoRect& rect)
     : kvoControl(dialog, kvoTypePushBtn, id, flags & ~0x6u) {
     if (dialog)
-        m_sysObj = SYS_CreatePushBtn(dialog->GetSysObj(), id, rect, caption ? caption : "", flags);
+        m_sysObj = SYS_CreatePushBtn(dialog->GetSysObj(), id, rect, caption ? caption : "",
+                                     id == kvoIdCancel ? flags | kSysPushBtnEscape : flags);
 }
 
 kvoDrawnBtnControl::kvoDrawnBtnControl(kvoDialog* dialog, unsigned id, unsigned flags,

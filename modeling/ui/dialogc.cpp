@@ -10,8 +10,10 @@
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
@@ -707,6 +709,8 @@ void DLGC_Init() {
     done = true;
     DLGC_CollapseDialogsSlot() = &CollapseHook;
     DLG_MessageBoxRunnerSlot() = &DLG_RunMessageBox;
+    MENUBAR_InstallPlatformHooks();
+    SYS_SetNumberReader(&EXPEVAL_ReadWholeNumber);
     SYS_ToolkitHooks().drawButtonEx = [](const kvoRect& r, short bits) {
         POPUP_DrawButtonEx(r, static_cast<unsigned short>(bits));
     };

@@ -1,17 +1,5 @@
 #pragma once
-// Collapsing the dialogs that roll up when the pointer goes into a drawing. The platform calls
-// it without linking the toolkit: the toolkit installs the collapse when it starts (DLGC_Init);
-// before that there are no dialogs to collapse.
+// Collapsing the dialogs that roll up when the pointer goes into a drawing: the slot lives in
+// the platform layer (sys_dlgcollapse.h), which calls it; the toolkit fills it (DLGC_Init).
 
-class kvoDialog;
-
-using DLGC_CollapseFn = void (*)(const kvoDialog* except);
-inline DLGC_CollapseFn& DLGC_CollapseDialogsSlot() {
-    static DLGC_CollapseFn collapse = nullptr;
-    return collapse;
-}
-
-// Collapses every dialog except one (null: all), last to first.
-inline void DLGC_CollapseDialogs(const kvoDialog* except) {
-    if (DLGC_CollapseFn collapse = DLGC_CollapseDialogsSlot()) collapse(except);
-}
+#include "modeling/macfiles/sys_dlgcollapse.h"

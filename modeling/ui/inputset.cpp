@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/display/window/window.h"
@@ -156,7 +157,7 @@ void kvoInputSet::SetPrompt(const char* text) {
     }
     char line[256] = {};
     if (text) {
-        const std::string lead = SS_Text(5188);
+        const std::string lead = SS_Text(kStr5188_PickInDrawing);
         std::snprintf(line, sizeof line, "%s %s", lead.c_str(), text);
     }
     PROMPT_Message(4, 0, line);
@@ -427,7 +428,7 @@ kvoInputSetAngle3Pt::kvoInputSetAngle3Pt(kvoDialog* dialog, short enabled, unsig
                                          unsigned otherEdit)
     : kvoInputSetAngle(dialog, enabled, indicatorId, aLabel, aEdit, otherLabel, otherEdit,
                        nullptr) {
-    const std::string text = SS_Text(5193);
+    const std::string text = SS_Text(kStr5193_ThreePointsForAngle);
     SetPrompt(text.c_str());
 }
 

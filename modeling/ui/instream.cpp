@@ -12,6 +12,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_journalmovie.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/commandtable.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/tball.h"
@@ -67,6 +68,10 @@ void ViewMenu(short item) {
     if (!curDrawView || !ViewHas(item)) return;
     if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
         curDrawView->Change(item == 1 ? 1000 : item);
+    // The picture reaches into the scroll bars' edges: they are drawn again over it, as the
+    // window's own update draws them.
+    if (item == 1 && globals && globals->m_curWindow >= 0)
+        SYS_DrawControls(globals->m_curWindow, 0);
     else if (item >= 3 && item <= 10)
         VIEW_Change(item);
     else if (item == 17)

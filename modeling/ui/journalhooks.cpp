@@ -1,7 +1,7 @@
 // The event journal's hooks into the drawing, the views and the preferences.
 #include "modeling/ui/journalhooks.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"

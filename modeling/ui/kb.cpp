@@ -8,6 +8,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/dialogs/msgbox.h"
@@ -390,17 +391,19 @@ short KB_UniqueKey(char key, short ask, short reassign) {
         if (e.key != static_cast<unsigned char>(key)) continue;
         char keyName[4];
         KB_CharToName(key, keyName);
-        const std::string title = SS_Text(4166);
+        const std::string title = SS_Text(kStr4166_KeyboardShortcuts);
         char text[400];
         if (ask && reassign) {
-            std::snprintf(text, sizeof text, "'%s' %s '%s'%c %s", keyName, SS_Text(4167).c_str(),
-                          e.name, 13, SS_Text(4168).c_str());
+            std::snprintf(text, sizeof text, "'%s' %s '%s'%c %s", keyName,
+                          SS_Text(kStr4167_KeyIsUsedBy).c_str(), e.name, 13,
+                          SS_Text(kStr4168_GiveItToThis).c_str());
             if (!SYS_AlertDialog(2, text, title.c_str())) return 0;
             e.key = 0;
             return 1;
         }
         if (ask) {
-            std::snprintf(text, sizeof text, "%s '%s'", SS_Text(4167).c_str(), e.name);
+            std::snprintf(text, sizeof text, "%s '%s'", SS_Text(kStr4167_KeyIsUsedBy).c_str(),
+                          e.name);
             SYS_AlertDialog(1, text, title.c_str());
             return 0;
         }
@@ -638,8 +641,10 @@ short KB_Print(short all) {
 
     char keySet[64] = {};
     KB_GetKeySetName(keySet, sizeof keySet);
-    const std::string title = SS_Text(4172), keySetWord = SS_Text(4173),
-                      which = SS_Text(all ? 4174 : 4175), pageWord = SS_Text(2994);
+    const std::string title = SS_Text(kStr4172_KeyboardShortcuts),
+                      keySetWord = SS_Text(kStr4173_KeySet),
+                      which = SS_Text(all ? kStr4174_AllCommands : kStr4175_CommandsWithKeys),
+                      pageWord = SS_Text(kStr2994_Page);
 
     if (globals) globals->m_printing = 1;
     short begun = 1;

@@ -2,6 +2,7 @@
 
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/misc/xform/xformdup.h"
@@ -78,7 +79,7 @@ template <std::size_t N> void AddRows(kvoMenu* menu, unsigned menuId, const Row 
 }
 
 kvoMenu* FileMenu(bool small) {
-    kvoMenu* file = NewMenu(129, 1701, 1);
+    kvoMenu* file = NewMenu(129, kStr1701_File, 1);
     if (small)
         AddRows(file, 129, kSmallFileRows);
     else
@@ -88,25 +89,25 @@ kvoMenu* FileMenu(bool small) {
 }
 
 kvoMenu* ViewMenu() {
-    kvoMenu* view = NewMenu(132, 1754, 1);
+    kvoMenu* view = NewMenu(132, kStr1754_View, 1);
     AddRows(view, 132, kViewRowsBefore);
-    view->AddItem(NewMenu(140, 1863, 0));
-    view->AddItem(NewMenu(148, 1861, 0));
+    view->AddItem(NewMenu(140, kStr1863_ShowView, 0));
+    view->AddItem(NewMenu(148, kStr1861_DeleteView, 0));
     AddRows(view, 132, kViewRowsAfter);
     // The ambient light's settings.
-    AddItem(view, 132, 60, Label(3163), 0);
+    AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);
     // The surface analysis, until its own menu comes.
-    kvoMenu* analysis = NewMenu(204, 3150, 0);
-    AddItem(analysis, 204, 8, Label(3552), 0);
-    AddItem(analysis, 204, 6, Label(4646), 0);
-    AddItem(analysis, 204, 7, Label(5720), 0);
-    AddItem(analysis, 204, 5, Label(3550), 0);
-    AddItem(analysis, 204, 1, Label(3154), 0);
+    kvoMenu* analysis = NewMenu(204, kStr3150_SurfaceAnalysis, 0);
+    AddItem(analysis, 204, 8, Label(kStr3552_EnvironmentMap), 0);
+    AddItem(analysis, 204, 6, Label(kStr4646_CurvatureSettings), 0);
+    AddItem(analysis, 204, 7, Label(kStr5720_DraftAngle), 0);
+    AddItem(analysis, 204, 5, Label(kStr3550_NormalZebraStripes), 0);
+    AddItem(analysis, 204, 1, Label(kStr3154_ZebraStripes), 0);
     view->AddItem(analysis);
     // The arcball and the automatic spin, reachable here until the view tool palette comes.
     view->AddSeparatorItem();
-    AddItem(view, 132, 67, Label(596), 0);
-    AddItem(view, 132, 68, Label(599), 0);
+    AddItem(view, 132, 67, Label(kStr596_DynRotate), 0);
+    AddItem(view, 132, 68, Label(kStr599_AutoSpin), 0);
     view->SetEnabled(18, 0);
     view->SetEnabled(19, 0);
     view->SetEnabled(20, 1);
@@ -126,7 +127,7 @@ short menu_action(unsigned menuId, unsigned item) {
 }
 
 kvoMenu* mbar_Edit() {
-    kvoMenu* edit = NewMenu(130, 1718, 1);
+    kvoMenu* edit = NewMenu(130, kStr1718_Edit, 1);
     AddRows(edit, 130, kEditRows);
     edit->FindItem(130 * 256 + 11)->SetChecked(1);
     edit->FindItem(130 * 256 + 21)->SetEnabled(0);
@@ -135,20 +136,20 @@ kvoMenu* mbar_Edit() {
 }
 
 kvoMenu* mbar_Layout() {
-    kvoMenu* layout = NewMenu(131, 1735, 1);
-    AddItem(layout, 131, 1, Label(1739), '7');
-    AddItem(layout, 131, 2, Label(1740), '0');
-    AddItem(layout, 131, 3, Label(1741), '9');
+    kvoMenu* layout = NewMenu(131, kStr1735_Layout, 1);
+    AddItem(layout, 131, 1, Label(kStr1739_IsolateLayer), '7');
+    AddItem(layout, 131, 2, Label(kStr1740_NextLayer), '0');
+    AddItem(layout, 131, 3, Label(kStr1741_PreviousLayer), '9');
     AddItem(layout, 131, 4, "Layers", 'L');
     layout->AddSeparatorItem();
-    kvoMenu* group = NewMenu(141, 1855, 0);
+    kvoMenu* group = NewMenu(141, kStr1855_Group, 0);
     AddRows(group, 141, kGroupRows);
     layout->AddItem(group);
-    kvoMenu* order = NewMenu(183, 1849, 0);
+    kvoMenu* order = NewMenu(183, kStr1849_Arrange, 0);
     AddRows(order, 183, kOrderRows);
     layout->AddItem(order);
     // Align (182): the item number is the align method, each pick one command.
-    kvoMenu* align = NewMenu(182, 1839, 0);
+    kvoMenu* align = NewMenu(182, kStr1839_Align, 0);
     for (short method = 1; method <= 9; ++method)
         align->AddItem(new kvoMenuItem(
             Label(1839u + unsigned(method)).c_str(), 182 * 256 + unsigned(method), 0, 0,
@@ -159,16 +160,16 @@ kvoMenu* mbar_Layout() {
             182, unsigned(method)));
     layout->AddItem(align);
     layout->AddSeparatorItem();
-    AddItem(layout, 131, 13, Label(1822), 0);
+    AddItem(layout, 131, 13, Label(kStr1822_DrawingSetUpWizard), 0);
     return layout;
 }
 
 kvoMenu* mbar_Planes() {
-    kvoMenu* planes = NewMenu(133, 1771, 1);
+    kvoMenu* planes = NewMenu(133, kStr1771_Planes, 1);
     AddRows(planes, 133, kPlanesRowsBefore);
-    planes->AddItem(NewMenu(12, 4549, 0));
-    planes->AddItem(NewMenu(13, 4550, 0));
-    planes->AddItem(NewMenu(14, 4665, 0));
+    planes->AddItem(NewMenu(12, kStr4549_NamedPlanes, 0));
+    planes->AddItem(NewMenu(13, kStr4550_EditNamedPlane, 0));
+    planes->AddItem(NewMenu(14, kStr4665_DeleteNamedPlane, 0));
     AddRows(planes, 133, kPlanesRowsAfter);
     return planes;
 }
@@ -204,10 +205,10 @@ void AddPictures(kvoMenu* menu, unsigned menuId, short first, short last, unsign
 } // namespace
 
 kvoMenu* mbar_Styles() {
-    kvoMenu* styles = NewMenu(187, 5202, 0);
-    AddItem(styles, 187, 1, Label(3594), 0);
-    styles->AddItem(NewMenu(207, 5200, 0));
-    styles->AddItem(NewMenu(208, 5201, 0));
+    kvoMenu* styles = NewMenu(187, kStr5202_LineStyles, 0);
+    AddItem(styles, 187, 1, Label(kStr3594_PenStyles), 0);
+    styles->AddItem(NewMenu(207, kStr5200_DeleteStyle, 0));
+    styles->AddItem(NewMenu(208, kStr5201_ModifyStyle, 0));
     styles->SetEnabled(2, 0);
     styles->SetEnabled(3, 0);
     styles->AddSeparatorItem();
@@ -217,89 +218,89 @@ kvoMenu* mbar_Styles() {
 }
 
 kvoMenu* mbar_Color() {
-    kvoMenu* color = NewMenu(188, 1911, 0);
+    kvoMenu* color = NewMenu(188, kStr1911_Colors, 0);
     AddRows(color, 188, kColorRows);
     return color;
 }
 
 kvoMenu* mbar_Weight() {
-    kvoMenu* weight = NewMenu(189, 1896, 0);
+    kvoMenu* weight = NewMenu(189, kStr1896_Weights, 0);
     AddRows(weight, 189, kWeightRows);
     return weight;
 }
 
 kvoMenu* mbar_Pattern() {
-    kvoMenu* pattern = NewMenu(190, 1882, 0);
+    kvoMenu* pattern = NewMenu(190, kStr1882_LinePatterns, 0);
     AddRange(pattern, 190, 1, 11, 1883);
     pattern->AddSeparatorItem();
-    AddItem(pattern, 190, 13, Label(1894), 0);
+    AddItem(pattern, 190, 13, Label(kStr1894_LineFonts), 0);
     return pattern;
 }
 
 kvoMenu* mbar_Arrowheads() {
-    kvoMenu* arrows = NewMenu(191, 1880, 0);
+    kvoMenu* arrows = NewMenu(191, kStr1880_Arrowheads, 0);
     AddPictures(arrows, 191, 1, 11, 300);
     return arrows;
 }
 
 kvoMenu* mbar_FillPattern() {
-    kvoMenu* fill = NewMenu(147, 1876, 0);
-    AddItem(fill, 147, 1, Label(1877), 0);
+    kvoMenu* fill = NewMenu(147, kStr1876_FillPatterns, 0);
+    AddItem(fill, 147, 1, Label(kStr1877_None), 0);
     AddPictures(fill, 147, 2, 9, 401);
     fill->AddSeparatorItem();
-    AddItem(fill, 147, 11, Label(1878), 0);
+    AddItem(fill, 147, 11, Label(kStr1878_PatternPalette), 0);
     return fill;
 }
 
 kvoMenu* mbar_Pen() {
-    kvoMenu* pen = NewMenu(134, 1784, 1);
+    kvoMenu* pen = NewMenu(134, kStr1784_Pen, 1);
     pen->AddItem(mbar_Styles());
     pen->AddItem(mbar_Color());
     pen->AddItem(mbar_Weight());
     pen->AddItem(mbar_Pattern());
     pen->AddSeparatorItem();
     pen->AddItem(mbar_Arrowheads());
-    AddItem(pen, 134, 6, Label(1785), 0);
-    AddItem(pen, 134, 7, Label(1786), 0);
-    AddItem(pen, 134, 8, Label(1787), 0);
+    AddItem(pen, 134, 6, Label(kStr1785_ArrowAtStart), 0);
+    AddItem(pen, 134, 7, Label(kStr1786_ArrowAtEnd), 0);
+    AddItem(pen, 134, 8, Label(kStr1787_ArrowSize), 0);
     pen->AddSeparatorItem();
     pen->AddItem(mbar_FillPattern());
-    kvoMenu* fillColor = NewMenu(192, 1865, 0);
+    kvoMenu* fillColor = NewMenu(192, kStr1865_FillColors, 0);
     AddRows(fillColor, 192, kFillColorRows);
     pen->AddItem(fillColor);
     // The hatch items go to the cross-hatch dialog's own operation, not the command table.
-    pen->AddItem(
-        new kvoMenuItem(Label(3158).c_str(), 134 * 256 + 12, 0, 0, XHATCHDLG_MenuAction, 0, 0));
-    pen->AddItem(
-        new kvoMenuItem(Label(3159).c_str(), 134 * 256 + 13, 0, 0, XHATCHDLG_MenuAction, 1, 0));
+    pen->AddItem(new kvoMenuItem(Label(kStr3158_CrossHatch).c_str(), 134 * 256 + 12, 0, 0,
+                                 XHATCHDLG_MenuAction, 0, 0));
+    pen->AddItem(new kvoMenuItem(Label(kStr3159_HatchSelection).c_str(), 134 * 256 + 13, 0, 0,
+                                 XHATCHDLG_MenuAction, 1, 0));
     return pen;
 }
 
 // ---- Text and Dimension menus
 
 kvoMenu* mbar_Font(unsigned menuId) {
-    return NewMenu(menuId, 1945, 0);
+    return NewMenu(menuId, kStr1945_Font, 0);
 }
 
 kvoMenu* mbar_Text() {
-    kvoMenu* text = NewMenu(135, 1789, 1);
+    kvoMenu* text = NewMenu(135, kStr1789_Text, 1);
     text->AddItem(mbar_Font(144));
-    kvoMenu* sizes = NewMenu(156, 1928, 0);
+    kvoMenu* sizes = NewMenu(156, kStr1928_Size, 0);
     AddRange(sizes, 156, 1, 9, 1929);
     sizes->AddSeparatorItem();
     AddRange(sizes, 156, 11, 15, 1938);
     sizes->AddSeparatorItem();
-    AddItem(sizes, 156, 17, Label(1943), 0);
+    AddItem(sizes, 156, 17, Label(kStr1943_OtherSize), 0);
     text->AddItem(sizes);
-    kvoMenu* styles = NewMenu(146, 1922, 0);
+    kvoMenu* styles = NewMenu(146, kStr1922_Style, 0);
     AddRange(styles, 146, 1, 4, 1923);
     text->AddItem(styles);
     text->AddSeparatorItem();
     AddRange(text, 135, 5, 7, 1790);
     text->AddSeparatorItem();
-    AddItem(text, 135, 9, Label(2136), 0);
-    AddItem(text, 135, 10, Label(288), 0);
-    AddItem(text, 135, 11, Label(2137), 0);
+    AddItem(text, 135, 9, Label(kStr2136_Left), 0);
+    AddItem(text, 135, 10, Label(kStr288_Center), 0);
+    AddItem(text, 135, 11, Label(kStr2137_Right), 0);
     return text;
 }
 
@@ -308,11 +309,11 @@ void MBAR_SetLinear(kvoMenu* menu, short fractional) {
     static const char* const kDashed[] = {"1-2", "1-4", "1-8", "1-16", "1-32", "1-64"};
     static const char* const kSlashed[] = {"1/2", "1/4", "1/8", "1/16", "1/32", "1/64"};
     if (fractional) {
-        AddItem(menu, 176, 1, Label(3270), 0);
+        AddItem(menu, 176, 1, Label(kStr3270_WholeUnits), 0);
         for (short i = 0; i < 6; ++i)
             AddItem(menu, 176, static_cast<short>(2 + i), kDashed[i], 0);
         if (menuBar) {
-            menuBar->SetString(176, 1, Label(3270).c_str());
+            menuBar->SetString(176, 1, Label(kStr3270_WholeUnits).c_str());
             for (short i = 0; i < 6; ++i)
                 menuBar->SetString(176, static_cast<short>(2 + i), kSlashed[i]);
         }
@@ -321,7 +322,10 @@ void MBAR_SetLinear(kvoMenu* menu, short fractional) {
         AddItem(menu, 176, 7, ".xxxxxx", 0);
     }
     menu->AddSeparatorItem();
-    static const unsigned kFormats[] = {2030, 2031, 2032, 5260, 2033, 2034, 2035, 2036};
+    static const unsigned kFormats[] = {kStr2030_Decimal,          kStr2031_FeetAndInches,
+                                        kStr2032_FractionalInches, kStr5260_Architectural,
+                                        kStr2033_Engineering,      kStr2034_Millimeters,
+                                        kStr2035_Centimeters,      kStr2036_Meters};
     for (short i = 0; i < 8; ++i)
         AddItem(menu, 176, static_cast<short>(9 + i), Label(kFormats[i]), 0);
 }
@@ -331,20 +335,20 @@ void MBAR_SetLinearTol(kvoMenu* menu) {
 }
 
 kvoMenu* mbar_DimLinear() {
-    kvoMenu* linear = NewMenu(176, 2023, 0);
+    kvoMenu* linear = NewMenu(176, kStr2023_LinearPrecision, 0);
     MBAR_SetLinear(linear, 0);
     return linear;
 }
 
 kvoMenu* mbar_DimLinearTol() {
-    kvoMenu* tol = NewMenu(177, 3161, 0);
+    kvoMenu* tol = NewMenu(177, kStr3161_TolerancePrecision, 0);
     MBAR_SetLinearTol(tol);
     return tol;
 }
 
 kvoMenu* mbar_DimAngular() {
-    kvoMenu* angular = NewMenu(195, 2008, 0);
-    AddItem(angular, 195, 1, Label(2009), 0);
+    kvoMenu* angular = NewMenu(195, kStr2008_AngularFormat, 0);
+    AddItem(angular, 195, 1, Label(kStr2009_DecimalDegrees), 0);
     // The degree sign is the one byte of the platform's character set.
     char dm[] = "xxDxx'";
     char dms[] = "xxDxx'xx\"";
@@ -356,59 +360,61 @@ kvoMenu* mbar_DimAngular() {
 }
 
 kvoMenu* mbar_DimText() {
-    kvoMenu* placement = NewMenu(174, 2002, 0);
+    kvoMenu* placement = NewMenu(174, kStr2002_TextPlacement, 0);
     AddRange(placement, 174, 1, 4, 2003);
     return placement;
 }
 
 kvoMenu* mbar_DimSize() {
-    kvoMenu* size = NewMenu(179, 1985, 0);
+    kvoMenu* size = NewMenu(179, kStr1985_TextSize, 0);
     AddRange(size, 179, 1, 9, 1986);
     size->AddSeparatorItem();
     AddRange(size, 179, 11, 15, 1995);
     size->AddSeparatorItem();
-    AddItem(size, 179, 17, Label(2000), 0);
+    AddItem(size, 179, 17, Label(kStr2000_OtherSize), 0);
     return size;
 }
 
 kvoMenu* mbar_DimStandards() {
-    kvoMenu* standards = NewMenu(184, 2063, 0);
-    static const unsigned kLabels[] = {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101};
+    kvoMenu* standards = NewMenu(184, kStr2063_Standards, 0);
+    static const unsigned kLabels[] = {kStr2064_ANSI,       kStr2065_ISO,   kStr2067_DIN,
+                                       kStr2068_JIS,        kStr2069_BSI,   kStr2071_Architectural,
+                                       kStr2072_Mechanical, kStr2073_Civil, kStr5101_Custom};
     for (short i = 0; i < 9; ++i)
         AddItem(standards, 184, static_cast<short>(i + 1), Label(kLabels[i]), 0);
     return standards;
 }
 
 kvoMenu* mbar_DimColor() {
-    kvoMenu* color = NewMenu(175, 1968, 0);
+    kvoMenu* color = NewMenu(175, kStr1968_Color, 0);
     AddRange(color, 175, 1, 8, 1969);
     color->AddSeparatorItem();
-    AddItem(color, 175, 10, Label(1977), 0);
+    AddItem(color, 175, 10, Label(kStr1977_OtherColor), 0);
     return color;
 }
 
 kvoMenu* mbar_DimWeight() {
-    kvoMenu* weight = NewMenu(185, 1953, 0);
+    kvoMenu* weight = NewMenu(185, kStr1953_Weight, 0);
     AddRange(weight, 185, 1, 8, 1954);
     weight->AddSeparatorItem();
     AddRange(weight, 185, 10, 13, 1962);
     weight->AddSeparatorItem();
-    AddItem(weight, 185, 15, Label(1966), 0);
+    AddItem(weight, 185, 15, Label(kStr1966_OtherWeight), 0);
     return weight;
 }
 
 kvoMenu* mbar_DimLayer() {
-    kvoMenu* layer = NewMenu(186, 5693, 0);
-    AddItem(layer, 186, 1, Label(4787), 0);
+    kvoMenu* layer = NewMenu(186, kStr5693_Layer, 0);
+    AddItem(layer, 186, 1, Label(kStr4787_Style7), 0);
     if (kvoMenuItem* first = layer->ItemAt(1)) first->SetChecked(1);
     layer->AddSeparatorItem();
-    AddItem(layer, 186, 3, Label(5694), 0);
+    AddItem(layer, 186, 3, Label(kStr5694_ChooseLayer), 0);
     return layer;
 }
 
 kvoMenu* mbar_Dimension() {
-    kvoMenu* dim = NewMenu(136, 1794, 1);
-    AddItem(dim, 136, 1, Label(1796), 0);
+    kvoMenu* dim = NewMenu(136, kStr1794_Dimension, 1);
+    AddItem(dim, 136, 1, Label(kStr1796_DimensionStandards), 0);
     dim->AddSeparatorItem();
     dim->AddItem(mbar_DimLinear());
     dim->AddItem(mbar_DimLinearTol());
@@ -417,7 +423,7 @@ kvoMenu* mbar_Dimension() {
     dim->AddItem(mbar_DimText());
     dim->AddItem(mbar_Font(178));
     dim->AddItem(mbar_DimSize());
-    kvoMenu* style = NewMenu(180, 1979, 0);
+    kvoMenu* style = NewMenu(180, kStr1979_TextStyle, 0);
     AddRange(style, 180, 1, 4, 1980);
     dim->AddItem(style);
     dim->AddItem(mbar_DimStandards());
@@ -426,13 +432,13 @@ kvoMenu* mbar_Dimension() {
     dim->AddItem(mbar_DimWeight());
     dim->AddItem(mbar_DimLayer());
     dim->AddSeparatorItem();
-    kvoMenu* arrows = NewMenu(163, 1951, 0);
+    kvoMenu* arrows = NewMenu(163, kStr1951_Arrowheads, 0);
     AddPictures(arrows, 163, 1, 11, 300);
     dim->AddItem(arrows);
-    AddItem(dim, 136, 17, Label(1798), 0);
-    kvoMenu* witness = NewMenu(181, 1947, 0);
-    AddItem(witness, 181, 1, Label(1948), 0);
-    AddItem(witness, 181, 2, Label(1949), 0);
+    AddItem(dim, 136, 17, Label(kStr1798_ArrowSize), 0);
+    kvoMenu* witness = NewMenu(181, kStr1947_WitnessLines, 0);
+    AddItem(witness, 181, 1, Label(kStr1948_WitnessLineAtStart), 0);
+    AddItem(witness, 181, 2, Label(kStr1949_WitnessLineAtEnd), 0);
     dim->AddItem(witness);
     return dim;
 }
@@ -440,7 +446,7 @@ kvoMenu* mbar_Verify() {
     return HELP_VerifyMenu();
 }
 kvoMenu* mbar_Window() {
-    kvoMenu* window = NewMenu(138, 1813, 1);
+    kvoMenu* window = NewMenu(138, kStr1813_Window, 1);
     // The palette and tool-window rows are numbered by the slot they show.
     constexpr Row kWindowRows[] = {
         {kToolsSlot, 1814, 0},     {kMeshSlot, 1399, 0},
@@ -451,8 +457,8 @@ kvoMenu* mbar_Window() {
     };
     AddRows(window, 138, kWindowRows);
     // Checked while the render library window is shown; choosing it does nothing.
-    window->AddItem(
-        new kvoMenuItem(Label(3164).c_str(), 138 * 256 + kRenderLibrarySlot, 0, 0, nullptr, 0, 0));
+    window->AddItem(new kvoMenuItem(Label(kStr3164_RenderLibrary).c_str(),
+                                    138 * 256 + kRenderLibrarySlot, 0, 0, nullptr, 0, 0));
     // Ctrl+L is the Layout menu's Layers: two items never share a key.
     AddItem(window, 138, kExplorerSlot, "Quillmark Explorer", 0);
     constexpr Row kWindowRows2[] = {
@@ -493,6 +499,7 @@ void buildMenuBar(kvoMenuBar* bar) {
 
 void MENUBAR_BuildMenus() {
     if (menuBar || menuBarSmall) return;
+    MENUBAR_InstallPlatformHooks();
     menuBar = new kvoMenuBar(1);
     // Items added later (user views, recent files) run through the command table too.
     menuBar->SetAppendCallback(menu_action);

@@ -5,6 +5,7 @@
 // the platform layer and the lower libraries call the bars without linking the toolkit.
 
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/popup.h"
@@ -447,6 +448,22 @@ private:
 // The full menu bar and the bar shown without a drawing; null until built.
 inline kvoMenuBar* menuBar = nullptr;
 inline kvoMenuBar* menuBarSmall = nullptr;
+
+// Lets the platform's event poll run picks on the active bar and enable items of the main bar;
+// the toolkit calls it when it starts (DLGC_Init), and tests that set the bars themselves.
+inline void MENUBAR_InstallPlatformHooks() {
+    SysMenuBarHooks hooks;
+    hooks.action = [](short menuId, short item) {
+        if (menuBar && menuBar->Active())
+            menuBar->Action(menuId, item);
+        else if (menuBarSmall && menuBarSmall->Active())
+            menuBarSmall->Action(menuId, item);
+    };
+    hooks.enableItem = [](short menuId, short item, short on) {
+        if (menuBar) menuBar->EnableItem(menuId, item, on);
+    };
+    SYS_SetMenuBarHooks(hooks);
+}
 
 // A context menu built on the fly and shown at the mouse.
 class kvoPopupMenu {

@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/drawsizedlg.h"
@@ -64,10 +65,10 @@ void OpenRecent(std::size_t n) {
         FILE_ReadExplicit(file, 1, 103);
         return;
     }
-    const std::string text = Text(866) + "\n\n" + Text(867);
-    if (SYS_AlertDialog(2, text.c_str(), Text(812).c_str()))
-        prefs->m_filing->m_recentFiles.erase(prefs->m_filing->m_recentFiles.begin() +
-                                             static_cast<long>(n));
+    const std::string text =
+        Text(kStr866_FileCannotBeFound) + "\n\n" + Text(kStr867_RemoveItFromList);
+    if (SYS_AlertDialog(2, text.c_str(), Text(kStr812_FileNotFound).c_str()))
+        prefs->m_filing->FileListDeleteEntry(n);
 }
 
 // An accepted page setup turns the current drawing's page settings with the paper.
@@ -153,7 +154,10 @@ void PrintDrawing() {
 
 short CheckFileIsResolved() {
     if (!LINK_UpdateNeeded(nullptr)) return 1;
-    return SYS_AlertDialog(2, Text(3240).c_str(), Text(3241).c_str()) ? 1 : 0;
+    return SYS_AlertDialog(2, Text(kStr3240_SomeLinksNeedUpdating).c_str(),
+                           Text(kStr3241_Links).c_str())
+               ? 1
+               : 0;
 }
 
 void LoadStartupFile() {
@@ -171,8 +175,9 @@ void LoadStartupFile() {
     if (prefs && prefs->m_filing) {
         prefs->m_filing->SetCurrentFile(name);
         // Reading put the start-up drawing at the top of the recent files; only that entry goes.
-        std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
-        if (!recent.empty() && SameFile(recent.front(), path)) recent.erase(recent.begin());
+        const std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
+        if (!recent.empty() && SameFile(recent.front(), path))
+            prefs->m_filing->FileListDeleteEntry(0);
     }
     WINDOW_SetFileChanged(0);
     WINDOW_DrawName(window->id);
@@ -211,6 +216,9 @@ void menu_File(short item) {
         break;
     case 10:
         FILE_Export();
+        break;
+    case 14:
+        if (prefs) prefs->EditDlg();
         break;
     case 15:
         KB_Manager();
@@ -251,6 +259,7 @@ bool menu_FileHas(short item) {
     case 7:
     case 9:
     case 10:
+    case 14:
     case 15:
     case 17:
     case 18:

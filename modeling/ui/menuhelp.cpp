@@ -9,6 +9,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/ticket/ticket.h"
 #include "modeling/dialogs/msgbox.h"
@@ -229,29 +230,48 @@ void menu_Help(short item) {
         SYS_GetSystemInformation(ticket);
         Get_UserProductInformation(ticket);
         if (ticket.m_userName.empty() || ticket.m_company.empty())
-            DLG_MessageBox(SS_Text(5749).c_str(), SS_Text(25).c_str(), 1);
+            DLG_MessageBox(SS_Text(kStr5749_PleaseEnterYourName).c_str(),
+                           SS_Text(kStr25_Warning).c_str(), 1);
         BuildEmailTicket(ticket);
     }
 }
 
 kvoMenu* HELP_VerifyMenu() {
-    kvoMenu* verify = new kvoMenu(SS_Text(1800).c_str(), 137 * 256, 1);
+    kvoMenu* verify = new kvoMenu(SS_Text(kStr1800_Verify).c_str(), 137 * 256, 1);
     struct Row {
         short item;
         unsigned label;
     };
-    static const Row rows[] = {{1, 1801},  {2, 1802},  {3, 1803},  {4, 1804},  {0, 0},
-                               {6, 1805},  {7, 1806},  {8, 1807},  {9, 1808},  {10, 3155},
-                               {0, 0},     {12, 3475}, {13, 3474}, {14, 4406}, {0, 0},
-                               {16, 1811}, {17, 1812}, {0, 0}};
+    static const Row rows[] = {{1, kStr1801_PointCoordinates},
+                               {2, kStr1802_Angle},
+                               {3, kStr1803_Distance},
+                               {4, kStr1804_MinimumDistance},
+                               {0, 0},
+                               {6, 1805},
+                               {7, 1806},
+                               {8, 1807},
+                               {9, 1808},
+                               {10, 3155},
+                               {0, 0},
+                               {12, 3475},
+                               {13, 3474},
+                               {14, 4406},
+                               {0, 0},
+                               {16, 1811},
+                               {17, 1812},
+                               {0, 0}};
     for (const Row& r : rows) {
         if (r.item)
             AddItem(verify, 137, r.item, SS_Text(r.label));
         else
             verify->AddSeparatorItem();
     }
-    kvoMenu* analysis = new kvoMenu(SS_Text(3150).c_str(), 204 * 256, 0);
-    static const Row sub[] = {{8, 5519}, {6, 4646}, {7, 5720}, {5, 3153}, {1, 3154}};
+    kvoMenu* analysis = new kvoMenu(SS_Text(kStr3150_SurfaceAnalysis).c_str(), 204 * 256, 0);
+    static const Row sub[] = {{8, kStr5519_Curvature},
+                              {6, kStr4646_CurvatureSettings},
+                              {7, kStr5720_DraftAngle},
+                              {5, kStr3153_Normals},
+                              {1, kStr3154_ZebraStripes}};
     for (const Row& r : sub)
         AddItem(analysis, 204, r.item, SS_Text(r.label));
     verify->AddItem(analysis);
@@ -259,7 +279,7 @@ kvoMenu* HELP_VerifyMenu() {
 }
 
 kvoMenu* HELP_HelpMenu() {
-    kvoMenu* help = new kvoMenu(SS_Text(1834).c_str(), 142 * 256, 1);
+    kvoMenu* help = new kvoMenu(SS_Text(kStr1834_Help).c_str(), 142 * 256, 1);
     IniFile file(HelpIniPath(), false);
     short n = 0;
     for (const std::string& name : HELP_MenuEntries(file)) {
@@ -272,7 +292,7 @@ kvoMenu* HELP_HelpMenu() {
         AddItem(help, 142, ++n, label);
     }
     help->AddSeparatorItem();
-    AddItem(help, 142, 128, SS_Text(1837));
+    AddItem(help, 142, 128, SS_Text(kStr1837_AboutQuillmark));
     return help;
 }
 
@@ -358,7 +378,7 @@ bool SYS_PrnWindow(short mode) {
         if (mode == 0) {
             toWhite = true;
         } else if (mode == -1) {
-            const short answer = SYS_UseBkgColor(SS_Text(861).c_str());
+            const short answer = SYS_UseBkgColor(SS_Text(kStr861_BackgroundIsNotWhite).c_str());
             if (answer == 4) return false;
             toWhite = answer == 2;
         }

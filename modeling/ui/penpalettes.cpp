@@ -2,6 +2,7 @@
 // selection or becomes the default, and which let the user redefine and rename user colours.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/dialogs/msgbox.h"
@@ -143,7 +144,9 @@ void pen_ColorCustomDisplay(PopUpClass* p) {
     bool fromSelection = false;
     const RGB8 colour = ControllingColor(p, &fromSelection);
     const bool pen = p->GetMenuID() == kPenColorPalette;
-    const unsigned title = pen ? (fromSelection ? 3540 : 3539) : (fromSelection ? 3542 : 3541);
+    const unsigned title =
+        pen ? (fromSelection ? kStr3540_SelectionPenColor : kStr3539_DefaultPenColor)
+            : (fromSelection ? kStr3542_SelectionFillColor : kStr3541_DefaultFillColor);
     p->SetCurSel(ItemOfColor(p, colour));
     FrameItem(p, p->GetCurSel(), kBlack, 0);
     pen_UpdateCurColorStatus(p, p->GetCurSel(), colour);
@@ -179,7 +182,7 @@ void pen_ColorCustomExit(PopUpClass* p) {
 void ModifyColor(PopUpClass* p) {
     const short item = p->GetCurSel();
     if (item >= 0 && item <= kLastFixedEntry) {
-        Alert(943, 944);
+        Alert(kStr943_FixedColoursCannotBe, kStr944_RedefineColor);
         return;
     }
     RGB8 colour = item >= 0 ? Entry(item) : ControllingColor(p, nullptr);
@@ -195,7 +198,7 @@ void ModifyColor(PopUpClass* p) {
                 MakeCurrent(p);
             }
         } else if (found != item) {
-            ClashAlert(4998, found, 944);
+            ClashAlert(kStr4998_AnotherColourHasThis, found, kStr944_RedefineColor);
         }
     }
     WaitForRelease();
@@ -204,17 +207,17 @@ void ModifyColor(PopUpClass* p) {
 void RenameColor(PopUpClass* p) {
     const short item = p->GetCurSel();
     if (item < 0) {
-        Alert(5341, 946);
+        Alert(kStr5341_ColourIsNotAmong, kStr946_RenameColor);
         return;
     }
     if (item <= kLastFixedEntry) {
-        Alert(945, 946);
+        Alert(kStr945_FixedColoursCannotBe, kStr946_RenameColor);
         return;
     }
     if (!rgbTable) return;
     char label[256] = {};
     std::snprintf(label, sizeof label, "%s", rgbTable->entries[item].name);
-    if (!SYS_LabelDialog(SS_Text(947).c_str(), label, 0)) return;
+    if (!SYS_LabelDialog(SS_Text(kStr947_NewNameOfColour).c_str(), label, 0)) return;
     // An empty name would mark the entry free and lose its colour.
     if (!label[0]) return;
     const int32_t found = rgbTable->NameToIndex(label, -1);
@@ -223,7 +226,7 @@ void RenameColor(PopUpClass* p) {
                       label);
         rgbTable->WriteTableToFile();
     } else if (found != item) {
-        ClashAlert(4997, found, 946);
+        ClashAlert(kStr4997_AnotherColourHasThis, found, kStr946_RenameColor);
     }
 }
 
@@ -306,7 +309,9 @@ void pen_PatternCustomDisplay(PopUpClass* p) {
     short fromDefault = 1;
     GetControllingFillData(nullptr, &pattern, &fromDefault, nullptr);
     p->SetCurSel(pattern < p->GetNumItems() ? static_cast<short>(pattern) : short(-1));
-    SYS_SetWinName(p->GetWindowID(), SS_Text(fromDefault ? 3981 : 3982).c_str());
+    SYS_SetWinName(
+        p->GetWindowID(),
+        SS_Text(fromDefault ? kStr3981_DefaultFillPattern : kStr3982_SelectionFillPattern).c_str());
     FrameItem(p, p->GetCurSel(), Entry(2), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -184,7 +185,8 @@ void ArrowToggle(short start) {
         else
             e->m_flags.pen.ShowArrowEnd(on);
     };
-    if (FindFirstSelectedArrowEnt(1) && ApplyToSelection(start ? 932 : 933, IsCurve, change))
+    if (FindFirstSelectedArrowEnt(1) &&
+        ApplyToSelection(start ? kStr932_StartArrowhead : kStr933_EndArrowhead, IsCurve, change))
         return;
     pwLineFont& pen = DefaultPen();
     if (start)
@@ -199,13 +201,14 @@ void SetColor(const RGB8& c) {
     bool warned = false;
     auto change = [&](EntData* e) {
         if (!warned && layerlist && layerlist->IsUseColor(e->LayerId())) {
-            SYS_AlertDialog(1, SS_Text(935).c_str(), SS_Text(936).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr935_LayerOfThisObject).c_str(),
+                            SS_Text(kStr936_LayerColor).c_str());
             warned = true;
         }
         e->m_flags.pen.SetRGB(c);
     };
     if (ENTSEL_GetFlagCount(0) && ApplyToSelection(
-                                      937, [](EntData*) { return true; }, change, true))
+                                      kStr937_Color, [](EntData*) { return true; }, change, true))
         return;
     if (globals) globals->LineColor(c);
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartColor, 0);
@@ -214,7 +217,8 @@ void SetColor(const RGB8& c) {
 
 void SetWidth(float w) {
     if (FindFirstSelectedWeightEnt() &&
-        ApplyToSelection(938, IsWeightEnt, [&](EntData* e) { e->m_flags.pen.SetWidth(w); }))
+        ApplyToSelection(kStr938_Weight, IsWeightEnt,
+                         [&](EntData* e) { e->m_flags.pen.SetWidth(w); }))
         return;
     DefaultPen().SetWidth(w);
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartWeight, 0);
@@ -224,7 +228,7 @@ void SetWidth(float w) {
 void SetLineStyle(unsigned char style) {
     if (FindFirstSelectedArrowEnt(0) &&
         ApplyToSelection(
-            939, [](EntData*) { return true; },
+            kStr939_Pattern, [](EntData*) { return true; },
             [&](EntData* e) { e->m_flags.pen.SetLineStyle(style); }))
         return;
     DefaultPen().SetLineStyle(style);
@@ -237,7 +241,8 @@ void SetArrowKind(unsigned char kind) {
         e->m_flags.pen.SetArrowStart(kind);
         e->m_flags.pen.SetArrowEnd(kind);
     };
-    if (FindFirstSelectedArrowEnt(1) && ApplyToSelection(940, IsCurve, change)) return;
+    if (FindFirstSelectedArrowEnt(1) && ApplyToSelection(kStr940_ArrowheadStyle, IsCurve, change))
+        return;
     DefaultPen().SetArrowStart(kind);
     DefaultPen().SetArrowEnd(kind);
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartArrowKind, 0);
@@ -249,9 +254,9 @@ bool IsPoly(EntData* e) {
 }
 
 void SetFillPattern(unsigned char pattern) {
-    if (FindFirstSelectedFillEnt() && ApplyToSelection(942, IsPoly, [&](EntData* e) {
-            static_cast<PolyClass*>(e)->m_fillPattern = pattern;
-        }))
+    if (FindFirstSelectedFillEnt() &&
+        ApplyToSelection(kStr942_FillPattern, IsPoly,
+                         [&](EntData* e) { static_cast<PolyClass*>(e)->m_fillPattern = pattern; }))
         return;
     POLY_SetFillPattern(pattern);
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartFillPattern, 0);
@@ -259,7 +264,7 @@ void SetFillPattern(unsigned char pattern) {
 }
 
 void SetFillColor(const RGB8& c) {
-    if (FindFirstSelectedFillEnt() && ApplyToSelection(941, IsPoly, [&](EntData* e) {
+    if (FindFirstSelectedFillEnt() && ApplyToSelection(kStr941_FillColor, IsPoly, [&](EntData* e) {
             static_cast<PolyClass*>(e)->m_fillColor = c;
         }))
         return;
@@ -271,7 +276,7 @@ void SetFillColor(const RGB8& c) {
 void SetPenStyle(unsigned char style) {
     auto change = [&](EntData* e) { e->m_flags.pen.SetPenStyle(e, style); };
     if (ENTSEL_GetFlagCount(0) && ApplyToSelection(
-                                      5168, [](EntData*) { return true; }, change))
+                                      kStr5168_PenStyle, [](EntData*) { return true; }, change))
         return;
     DefaultPen().SetPenStyle(nullptr, style);
     SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
@@ -302,7 +307,9 @@ void WeightDialog() {
     float w = first ? first->m_flags.pen.GetWidth() : DefaultPen().GetWidth();
     char symbol[32] = {};
     UNIT_GetSymbol(-1, 1, symbol, sizeof symbol, 1);
-    if (DLG_FontSize(&w, symbol, SS_Text(first ? 3537 : 3538).c_str())) SetWidth(w);
+    if (DLG_FontSize(&w, symbol,
+                     SS_Text(first ? kStr3537_WeightOfSelection : kStr3538_DefaultWeight).c_str()))
+        SetWidth(w);
 }
 
 // The arrowhead size dialog: the first selected curve's sizes at its base scale, marked mixed
@@ -315,7 +322,7 @@ void ArrowSizeDialog() {
         length = static_cast<float>(curve->m_flags.pen.GetArrowLength() * scale);
         width = static_cast<float>(curve->m_flags.pen.GetArrowWidth() * scale);
     }
-    if (!DLG_ArrowSize(&length, &width, SS_Text(3543).c_str())) return;
+    if (!DLG_ArrowSize(&length, &width, SS_Text(kStr3543_ArrowheadSize).c_str())) return;
     if (curve) {
         auto change = [&](EntData* e) {
             const double scale = ENTU_GetBaseScale(e, nullptr);
@@ -323,7 +330,7 @@ void ArrowSizeDialog() {
             e->m_flags.pen.SetArrowLength(static_cast<float>(length / k));
             e->m_flags.pen.SetArrowWidth(static_cast<float>(width / k));
         };
-        ApplyToSelection(934, IsCurve, change);
+        ApplyToSelection(kStr934_ArrowheadSize, IsCurve, change);
         return;
     }
     DefaultPen().SetArrowLength(length);

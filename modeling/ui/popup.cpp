@@ -5,6 +5,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/viewpalettes.h"
@@ -435,7 +436,7 @@ void PopUpClass::DrawOneItem(short selected, short item) {
         auto rowText = [&](short i) {
             std::string text = m_text[i];
             if (m_ptype[i] == 2) {
-                text += SS_Text(m_value[i] == 1 ? 1613 : 1614);
+                text += SS_Text(m_value[i] == 1 ? kStr1613_On : kStr1614_Off);
             } else if (m_ptype[i] == 3 || m_ptype[i] == -3) {
                 char number[32];
                 std::snprintf(number, sizeof number, "%7.3f", m_value[i]);
@@ -674,7 +675,8 @@ long PopUpClass::select(short* curItem, short x, short y) {
             if (m_kind == POPUP_STRS) {
                 if (m_ptype[hit] == 3 || m_ptype[hit] == -3) {
                     double v = m_value[hit];
-                    if (Calc(SS_Text(1612).c_str(), -100000, 100000, &v)) m_value[hit] = v;
+                    if (Calc(SS_Text(kStr1612_NewValue).c_str(), -100000, 100000, &v))
+                        m_value[hit] = v;
                 } else if (m_ptype[hit] == 2) {
                     if (m_value[hit] == 1)
                         m_value[hit] = 0;

@@ -5,6 +5,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -113,8 +114,11 @@ std::vector<CPClass*> NamedPlanes() {
 }
 
 kvoMenu* WorkPlaneMenu(std::vector<CPClass*>& named) {
-    auto* menu = new kvoMenu(Text(1771).c_str(), 42 * 256, 0);
-    static const unsigned kLabels[] = {4618, 1772, 1773, 1774, 1775, 1776, 1777, 1778, 1779};
+    auto* menu = new kvoMenu(Text(kStr1771_Planes).c_str(), 42 * 256, 0);
+    static const unsigned kLabels[] = {
+        kStr4618_WorldPlane,       kStr1772_FrontPlane,     kStr1773_SidePlane,
+        kStr1774_TopPlane,         kStr1775_PlaneFromView,  kStr1776_PlaneBy3Points,
+        kStr1777_PlaneFromObjects, kStr1778_SetPlaneOrigin, kStr1779_OffsetPlane};
     for (unsigned item = 1; item <= 9; ++item)
         menu->AddItem(new kvoMenuItem(Text(kLabels[item - 1]).c_str(), 42 * 256 + item, 0, 0,
                                       nullptr, 42, item));
@@ -207,8 +211,10 @@ void ViewsItem(unsigned item) {
 
 void AddViews(kvoPopupMenu* popup) {
     if (!popup) return;
-    auto* menu = new kvoMenu(Text(1610).c_str(), 41 * 256, 0);
-    static const unsigned kLabels[] = {5312, 564, 565, 566, 2136, 2139, 4014, 567, 568};
+    auto* menu = new kvoMenu(Text(kStr1610_Views).c_str(), 41 * 256, 0);
+    static const unsigned kLabels[] = {kStr5312_NormalTo, kStr564_Right,     kStr565_Top,
+                                       kStr566_Front,     kStr2136_Left,     kStr2139_Bottom,
+                                       kStr4014_Back,     kStr567_Isometric, kStr568_Trimetric};
     for (unsigned item = 1; item <= 9; ++item)
         menu->AddItem(new kvoMenuItem(Text(kLabels[item - 1]).c_str(), 41 * 256 + item, 0, 0,
                                       nullptr, 41, item));
@@ -224,13 +230,13 @@ void AddViews(kvoPopupMenu* popup) {
 }
 
 void AddSelect(kvoPopupMenu* popup) {
-    if (popup) popup->AddItem(KindMenu(62, 4198));
+    if (popup) popup->AddItem(KindMenu(62, kStr4198_Select));
 }
 void AddShow(kvoPopupMenu* popup) {
-    if (popup) popup->AddItem(KindMenu(58, 4729));
+    if (popup) popup->AddItem(KindMenu(58, kStr4729_Show));
 }
 void AddHide(kvoPopupMenu* popup) {
-    if (popup) popup->AddItem(KindMenu(59, 4736));
+    if (popup) popup->AddItem(KindMenu(59, kStr4736_Hide));
 }
 
 void SelectAllTypes(unsigned code) {
@@ -240,7 +246,7 @@ void SelectAllTypes(unsigned code) {
 }
 
 void HideAllTypes(unsigned code) {
-    const bool opened = undo && undo->InitList(Text(515).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr515_Hide).c_str(), 1);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || !InActiveView(e) || !MatchesCode(e, code, true)) continue;
@@ -252,7 +258,7 @@ void HideAllTypes(unsigned code) {
 }
 
 void ShowAllTypes(unsigned code) {
-    const bool opened = undo && undo->InitList(Text(517).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr517_Show).c_str(), 1);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || e->m_flags.shown || e->m_flags.deleted || e->m_flags.membership) continue;
@@ -266,27 +272,29 @@ void ShowAllTypes(unsigned code) {
 
 short HandleWindowPopup(short x, short y) {
     kvoPopupMenu menu(35);
-    static const unsigned kZoom[] = {4452, 1765, 1766, 1762, 1763, 1764};
-    menu.AddItem(1, Text(1586).c_str());
+    static const unsigned kZoom[] = {kStr4452_ZoomToSelection, kStr1765_ZoomAll,
+                                     kStr1766_ZoomWindow,      kStr1762_ZoomIn,
+                                     kStr1763_ZoomOut,         kStr1764_ZoomPrevious};
+    menu.AddItem(1, Text(kStr1586_Select).c_str());
     menu.AddSeparator(0);
     for (unsigned i = 0; i < 6; ++i)
         menu.AddItem(2 + i, Text(kZoom[i]).c_str());
     menu.AddSeparator(0);
-    menu.AddItem(8, Text(2122).c_str());
-    menu.AddItem(9, Text(2123).c_str());
-    menu.AddItem(10, Text(2124).c_str());
+    menu.AddItem(8, Text(kStr2122_Pan).c_str());
+    menu.AddItem(9, Text(kStr2123_Zoom).c_str());
+    menu.AddItem(10, Text(kStr2124_Rotate).c_str());
     menu.AddSeparator(0);
     AddViews(&menu);
     std::vector<CPClass*> named;
     menu.AddItem(WorkPlaneMenu(named));
     menu.AddSeparator(0);
     AddSelect(&menu);
-    menu.AddItem(11, Text(4929).c_str());
+    menu.AddItem(11, Text(kStr4929_DeselectAll).c_str());
     menu.AddSeparator(0);
     AddShow(&menu);
     AddHide(&menu);
     if (DCMUIO_IsSketchActive())
-        if (kvoMenuItem* sketch = menu.AddItem(12, Text(4686).c_str()))
+        if (kvoMenuItem* sketch = menu.AddItem(12, Text(kStr4686_ConstrainDimensions).c_str()))
             sketch->SetChecked(gSketchConstraints ? 1 : 0);
 
     unsigned menuId = 0;
@@ -344,7 +352,8 @@ short SMARTPOP_HandleRightButton(short x, short y) {
         std::vector<EntData*> targets;
         bool picked = false;
         if (!previous.empty() && (same > 1 || (same == 1 && previous.size() > 1))) {
-            picked = SMARTPOP_Select::PickCandidates(box, &previous, Text(5709), targets);
+            picked = SMARTPOP_Select::PickCandidates(box, &previous,
+                                                     Text(kStr5709_PickObjectForMenu), targets);
             if (picked && targets.empty()) {
                 // Nothing left to choose from (the pick dialog was cancelled): the whole
                 // previous selection is what the menu is about.

@@ -3,6 +3,7 @@
 // colour, weight, pattern, layer).
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -19,6 +20,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/featuretree.h"
@@ -116,7 +118,7 @@ void CopyObjectWithoutHistory(EntData* e) {
     SMARTPOP_Select::Clear(0);
     EntData* copy = e->Copy(Matrix4());
     if (!copy || !thelist) return;
-    const bool opened = undo && undo->InitList(Text(5275).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr5275_CopyWithoutHistory).c_str(), 1);
     if (!thelist->Insert(copy)) {
         delete copy;
         if (opened) undo->CloseList();
@@ -132,7 +134,7 @@ void MakeInstance(EntData* e) {
     EntData* instance = nullptr;
     if (INST_MakePCInstance(e, &instance, Matrix4()) && instance) {
         SMARTPOP_Select::Clear(1);
-        const bool opened = undo && undo->InitList(Text(4619).c_str(), 1);
+        const bool opened = undo && undo->InitList(Text(kStr4619_MakeInstance).c_str(), 1);
         if (!thelist->Find(instance)) thelist->Insert(instance);
         instance->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         if (opened) undo->CloseList();
@@ -142,7 +144,7 @@ void MakeInstance(EntData* e) {
 }
 
 void ToggleTransparency(EntData* e) {
-    const bool opened = undo && undo->InitList(Text(4725).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr4725_Transparency).c_str(), 1);
     e->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
     if (opened) undo->CloseList();
     e->m_transparent = e->m_transparent ? 0 : 1;
@@ -160,7 +162,7 @@ RGB8 IndexToColor(unsigned index) {
 
 int AddResolution(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (!popup) return 0;
-    auto* menu = new kvoMenu(Text(2111).c_str(), 37 * 256, 0);
+    auto* menu = new kvoMenu(Text(kStr2111_Resolution).c_str(), 37 * 256, 0);
     static const unsigned char kLevels[] = {4, 5, 3, 2, 1};
     for (unsigned item = 1; item <= 5; ++item)
         Item(menu, 37, item, Text(2105 + item));
@@ -174,7 +176,7 @@ int AddResolution(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
 void HandleResolution(std::vector<EntData*>& objects, unsigned item) {
     static const unsigned char kLevels[] = {4, 5, 3, 2, 1};
     const unsigned char level = item >= 1 && item <= 5 ? kLevels[item - 1] : 2;
-    const bool opened = undo && undo->InitList(Text(899).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr899_Resolution).c_str(), 1);
     for (EntData* e : objects) {
         const unsigned char selected = e->m_flags.selected;
         e->m_flags.selected = 0;
@@ -189,10 +191,10 @@ void HandleResolution(std::vector<EntData*>& objects, unsigned item) {
 
 void AddStyle(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (objects.empty() || !popup) return;
-    auto* menu = new kvoMenu(Text(5202).c_str(), 43 * 256, 0);
-    Item(menu, 43, 1, Text(3594));
-    auto* remove = new kvoMenu(Text(5200).c_str(), 44 * 256, 0);
-    auto* modify = new kvoMenu(Text(5201).c_str(), 45 * 256, 0);
+    auto* menu = new kvoMenu(Text(kStr5202_LineStyles).c_str(), 43 * 256, 0);
+    Item(menu, 43, 1, Text(kStr3594_PenStyles));
+    auto* remove = new kvoMenu(Text(kStr5200_DeleteStyle).c_str(), 44 * 256, 0);
+    auto* modify = new kvoMenu(Text(kStr5201_ModifyStyle).c_str(), 45 * 256, 0);
     const long builtIn = StyleManager ? StyleManager->Qty_Static() : 0;
     const long all = StyleManager ? StyleManager->Qty() : 0;
     for (long k = 1; k <= all - builtIn; ++k) {
@@ -226,7 +228,7 @@ void AddStyle(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
 
 void AddColor(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (objects.empty() || !popup) return;
-    auto* menu = new kvoMenu(Text(1968).c_str(), 40 * 256, 0);
+    auto* menu = new kvoMenu(Text(kStr1968_Color).c_str(), 40 * 256, 0);
     for (unsigned item = 1; item <= 9; ++item)
         Item(menu, 40, item, Text(1968 + item));
     auto colour = [](EntData* e) {
@@ -262,7 +264,7 @@ void HandleColor(std::vector<EntData*>& objects, unsigned item) {
         selected.push_back(e->m_flags.selected);
         e->m_flags.selected = 0;
     }
-    const bool opened = undo && undo->InitList(Text(937).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr937_Color).c_str(), 1);
     for (EntData* e : objects)
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     if (opened) undo->CloseList();
@@ -277,15 +279,17 @@ void HandleColor(std::vector<EntData*>& objects, unsigned item) {
 
 void AddWeight(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (objects.empty() || !popup) return;
-    auto* menu = new kvoMenu(Text(1896).c_str(), 46 * 256, 0);
-    static const unsigned kLabels[] = {5768, 1898, 1899, 1900, 1901, 1902, 1903, 1904};
+    auto* menu = new kvoMenu(Text(kStr1896_Weights).c_str(), 46 * 256, 0);
+    static const unsigned kLabels[] = {kStr5768_Weight1, kStr1898_Weight2, kStr1899_Weight3,
+                                       kStr1900_Weight4, kStr1901_Weight5, kStr1902_Weight6,
+                                       kStr1903_Weight7, kStr1904_Weight8};
     for (unsigned item = 1; item <= 8; ++item)
         Item(menu, 46, item, Text(kLabels[item - 1]));
     menu->AddSeparatorItem();
     for (unsigned item = 10; item <= 13; ++item)
         Item(menu, 46, item, Text(1895 + item));
     menu->AddSeparatorItem();
-    Item(menu, 46, 15, Text(1909));
+    Item(menu, 46, 15, Text(kStr1909_OtherWeight));
     if (AllShare(objects, [](EntData* e) { return e->m_flags.pen.GetWidth(); })) {
         const float w = objects.front()->m_flags.pen.GetWidth();
         int checked = 15;
@@ -309,14 +313,14 @@ void AddWeight(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
 
 void AddPattern(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (objects.empty() || !popup) return;
-    auto* menu = new kvoMenu(Text(1882).c_str(), 47 * 256, 0);
+    auto* menu = new kvoMenu(Text(kStr1882_LinePatterns).c_str(), 47 * 256, 0);
     for (long n = 0; n <= 10; ++n) {
         char name[256] = {}, description[256] = {};
         if (!LFM_GetInfo(n, name, description)) break;
         Item(menu, 47, static_cast<unsigned>(n + 1), std::string(name) + " " + description);
     }
     menu->AddSeparatorItem();
-    Item(menu, 47, 13, Text(1894));
+    Item(menu, 47, 13, Text(kStr1894_LineFonts));
     if (AllShare(objects, [](EntData* e) { return e->m_flags.pen.GetLineStyle(); })) {
         const int f = objects.front()->m_flags.pen.GetLineStyle();
         menu->SetChecked(f <= 10 ? f + 1 : 13, 1);
@@ -345,7 +349,7 @@ void BuildSubLayers(kvoMenu* menu, unsigned depth, unsigned& count, unsigned sho
 }
 
 kvoMenu* AddLayerSubMenu(std::vector<EntData*>& objects, kvoPopupMenu& popup) {
-    auto* menu = new kvoMenu(Text(2112).c_str(), 38 * 256, 0);
+    auto* menu = new kvoMenu(Text(kStr2112_Layer).c_str(), 38 * 256, 0);
     const bool share = AllShare(objects, [](EntData* e) { return e->m_flags.layerId; });
     const unsigned short shared = share ? objects.front()->m_flags.layerId : 0;
     DELayerPage* page = DEDLG_GetCtlPageLayerMgr(0);
@@ -353,7 +357,7 @@ kvoMenu* AddLayerSubMenu(std::vector<EntData*>& objects, kvoPopupMenu& popup) {
     unsigned count = 0;
     BuildSubLayers(menu, 0, count, page->displayRoot, page->filter, shared, share);
     if (count) menu->AddSeparatorItem();
-    Item(menu, 38, 254, Text(1878));
+    Item(menu, 38, 254, Text(kStr1878_PatternPalette));
     popup.AddItem(menu);
     return menu;
 }
@@ -368,7 +372,7 @@ void HandleLayerSubMenu(std::vector<EntData*>& objects, unsigned item, kvoMenu* 
     // The item keeps its layer id in its first data word (the callback's argument).
     const auto layer = static_cast<unsigned short>(entry->Data1());
     if (!layerlist->LayerExists(layer)) return;
-    const bool opened = undo && undo->InitList(Text(2121).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr2121_ChangeLayer).c_str(), 1);
     for (EntData* e : objects) {
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         e->ChangeLayer(layer, e);
@@ -388,44 +392,44 @@ void _AddEntMenuParameters(EntData* ent, unsigned& next, kvoPopupMenu* menu) {
     switch (ent->m_flags.type) {
     case ENT_LINE:
         if (auto* line = dynamic_cast<LineClass*>(ent); line && ent->NumDefPts > 0)
-            add(Labelled(618, Length(line->Length())));
+            add(Labelled(kStr618_Length, Length(line->Length())));
         break;
     case ENT_CIRCLE:
         if (auto* c = dynamic_cast<CircleClass*>(ent)) {
             if (c->Angle() == 360.0) {
-                add(Labelled(378, Length(2 * c->Radius())));
-                add(Labelled(2114, Length(CurveLength(ent))));
+                add(Labelled(kStr378_Diameter, Length(2 * c->Radius())));
+                add(Labelled(kStr2114_Circumference, Length(CurveLength(ent))));
             } else {
-                add(Labelled(2119, Length(c->Radius())));
-                add(Labelled(2117, Angle(c->StartAngle())));
-                add(Labelled(2118, Angle(c->EndAngle())));
-                add(Labelled(2120, Length(CurveLength(ent))));
+                add(Labelled(kStr2119_Radius, Length(c->Radius())));
+                add(Labelled(kStr2117_StartAngle, Angle(c->StartAngle())));
+                add(Labelled(kStr2118_EndAngle, Angle(c->EndAngle())));
+                add(Labelled(kStr2120_ArcLength, Length(CurveLength(ent))));
             }
         }
         break;
     case ENT_CONIC:
         if (auto* c = dynamic_cast<ConicClass*>(ent)) {
             char text[128];
-            std::snprintf(text, sizeof text, "%s: %lf", Text(254).c_str(), c->Rho());
+            std::snprintf(text, sizeof text, "%s: %lf", Text(kStr254_Rho).c_str(), c->Rho());
             add(text);
-            add(Labelled(618, Length(CurveLength(ent))));
+            add(Labelled(kStr618_Length, Length(CurveLength(ent))));
         }
         break;
     case ENT_SPLINE:
     case ENT_ACURVE:
     case ENT_BSPL:
-        add(Labelled(618, Length(CurveLength(ent))));
+        add(Labelled(kStr618_Length, Length(CurveLength(ent))));
         break;
     case ENT_ELLIPSE:
         if (auto* e = dynamic_cast<EllipseClass*>(ent)) {
-            add(Labelled(2115, Length(e->MajorRadius())));
-            add(Labelled(2116, Length(e->MinorRadius())));
+            add(Labelled(kStr2115_MajorRadius, Length(e->MajorRadius())));
+            add(Labelled(kStr2116_MinorRadius, Length(e->MinorRadius())));
             if (e->StartAngle() != 0 || e->EndAngle() != 360) {
-                add(Labelled(2117, Angle(e->StartAngle())));
-                add(Labelled(2118, Angle(e->EndAngle())));
-                add(Labelled(618, Length(CurveLength(ent))));
+                add(Labelled(kStr2117_StartAngle, Angle(e->StartAngle())));
+                add(Labelled(kStr2118_EndAngle, Angle(e->EndAngle())));
+                add(Labelled(kStr618_Length, Length(CurveLength(ent))));
             } else {
-                add(Labelled(2114, Length(CurveLength(ent))));
+                add(Labelled(kStr2114_Circumference, Length(CurveLength(ent))));
             }
         }
         break;
@@ -435,7 +439,7 @@ void _AddEntMenuParameters(EntData* ent, unsigned& next, kvoPopupMenu* menu) {
 }
 
 void HandleBlankOff(std::vector<EntData*>& ents) {
-    const bool opened = undo && undo->InitList(Text(515).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr515_Hide).c_str(), 1);
     for (EntData* e : ents) {
         e->m_flags.selected = 0;
         e->DrawAllWindows(kDrawErase);
@@ -445,7 +449,7 @@ void HandleBlankOff(std::vector<EntData*>& ents) {
 }
 
 void HandleBlankOnOnly(std::vector<EntData*>& ents) {
-    const bool opened = undo && undo->InitList(Text(517).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr517_Show).c_str(), 1);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || std::find(ents.begin(), ents.end(), e) != ents.end())
@@ -480,10 +484,10 @@ void HandleRename(EntData* ent) {
     ent->GetPartName(before.name, static_cast<short>(sizeof before.name - 1));
     char name[256] = {};
     std::snprintf(name, sizeof name, "%s", before.name);
-    if (!SYS_LabelDialog(Text(1617).c_str(), name, 0)) return;
+    if (!SYS_LabelDialog(Text(kStr1617_Name).c_str(), name, 0)) return;
     if (std::strcmp(name, before.name) == 0) return;
     // One undoable command, so the rename marks the drawing changed and Undo takes it back.
-    const bool opened = undo && undo->InitList(Text(1617).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr1617_Name).c_str(), 1);
     if (undo)
         undo->SaveMiscData(ent, reinterpret_cast<long*>(&before), long(sizeof before), RestoreName,
                            nullptr);
@@ -498,8 +502,8 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
     if (targets.empty()) return 0;
     kvoPopupMenu menu(kEntMenu);
     unsigned next = 1;
-    menu.AddItem(next++, Text(522).c_str());
-    menu.AddItem(next++, Text(526).c_str());
+    menu.AddItem(next++, Text(kStr522_Hide).c_str());
+    menu.AddItem(next++, Text(kStr526_ShowOnly).c_str());
     menu.AddSeparator(next++);
     AddResolution(targets, &menu);
     AddStyle(targets, &menu);
@@ -508,12 +512,12 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
     AddPattern(targets, &menu);
     kvoMenu* layers = AddLayerSubMenu(targets, menu);
     const bool layersAdded = layers && menu.Menu()->IndexOf(layers) > 0;
-    menu.AddItem(next++, Text(1731).c_str());
+    menu.AddItem(next++, Text(kStr1731_EditObject).c_str());
     KindItems kind;
     EntData* o = targets.front();
     const bool single = targets.size() == 1;
     if (single) {
-        menu.AddItem(next++, Text(4613).c_str());
+        menu.AddItem(next++, Text(kStr4613_ChangeType).c_str());
         menu.AddSeparator(next++);
         if (!sub && SMARTPOP_Select::FirstKind() == 5 &&
             (o->m_flags.type == ENT_SOLID || o->m_flags.type == ENT_ASURF)) {
@@ -533,24 +537,24 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         if (o->m_flags.type == ENT_SOLID || o->m_flags.type == ENT_ASURF) menu.AddSeparator(next++);
         if (o->m_flags.type == ENT_SOLID) {
             kind.copyWithout = next;
-            menu.AddItem(next++, Text(5273).c_str());
-            if (o->m_flags.subtype != 220) {
+            menu.AddItem(next++, Text(kStr5273_CopyWithoutHistory).c_str());
+            if (o->m_flags.subtype != kSolidInstance) {
                 kind.instance = next;
-                menu.AddItem(next++, Text(4615).c_str());
+                menu.AddItem(next++, Text(kStr4615_MakeInstance).c_str());
             }
         } else if (o->m_flags.type == ENT_ASURF) {
             kind.copyWithout = next;
-            menu.AddItem(next++, Text(5274).c_str());
+            menu.AddItem(next++, Text(kStr5274_CopyWithoutHistory).c_str());
         }
         if (Transparent(o)) {
             menu.AddSeparator(next++);
             kind.transparency = next;
-            if (kvoMenuItem* t = menu.AddItem(next++, Text(4726).c_str()))
+            if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4726_Transparent).c_str()))
                 t->SetChecked(o->m_transparent ? 1 : 0);
         }
         SMARTPOP_Select::SelectAlone(o);
     } else {
-        menu.AddItem(next++, Text(5770).c_str());
+        menu.AddItem(next++, Text(kStr5770_GroupProperties).c_str());
         menu.AddSeparator(next++);
         char kindName[512] = {}, typeName[512] = {};
         o->GetSubName(kindName, sizeof kindName, 0);
@@ -566,10 +570,10 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         const char* common = kindName[0] ? kindName : typeName;
         if (common[0])
             std::snprintf(summary, sizeof summary, "%ld %s %s", long(targets.size()), common,
-                          Text(2334).c_str());
+                          Text(kStr2334_Selected).c_str());
         else
             std::snprintf(summary, sizeof summary, "%ld %s", long(targets.size()),
-                          Text(2334).c_str());
+                          Text(kStr2334_Selected).c_str());
         menu.AddItem(next++, summary);
     }
 

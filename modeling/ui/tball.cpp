@@ -7,6 +7,7 @@
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/dialogs/viewrotdlg.h"
@@ -214,7 +215,7 @@ kvoTrackBall::kvoTrackBall() {
     short id = -1;
     if (WINDOW_Adopt(w, &id)) {
         window = id;
-        SYS_SetWinName(id, SS_Text(607).c_str());
+        SYS_SetWinName(id, SS_Text(kStr607_Trackball).c_str());
         if (globals) globals->SetInputWinId(kTrackBallSlot, id);
         // Shown above the drawing windows; the drawing stays the current port.
         WINDOW_SetCurrentWindow(id, 2);
@@ -490,7 +491,7 @@ void kvoTrackBall::ViewsPopup(short x, short y) {
         menu.AddItem(++item, v->name);
     const unsigned last = item;
     menu.AddSeparator(++item);
-    menu.AddItem(++item, SS_Text(2113).c_str());
+    menu.AddItem(++item, SS_Text(kStr2113_SaveView).c_str());
     for (int position = 1; position <= static_cast<int>(item); ++position) {
         char label[256];
         menu.GetString(position, label, sizeof label);

@@ -4,6 +4,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
@@ -63,7 +64,7 @@ void MENU_Init() {
         tools_popup = nullptr;
         return;
     }
-    p->SetName(SS_Text(1585));
+    p->SetName(SS_Text(kStr1585_Tools));
     p->SetKeyName("Tools:");
     gToolHeight = static_cast<short>(p->GetHeight() + kToolsY);
     if (globals) globals->SetInputWinId(kToolsSlot, p->GetWindowID());

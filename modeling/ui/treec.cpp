@@ -4,6 +4,7 @@
 #include "modeling/ui/treec.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -1186,7 +1187,13 @@ short kvoTreeControl::_OnMouseBtn(kvoDialog*, kvoEvent& event) {
         if (inExpander) {
             if (item->HasChildren()) {
                 kvoPopupMenu menu(100);
-                const unsigned ids[] = {4057, 4058, 4059, 4060, 0, 5196, 5197};
+                const unsigned ids[] = {kStr4057_Open,
+                                        kStr4058_Close,
+                                        kStr4059_OpenAllBelow,
+                                        kStr4060_CloseAllBelow,
+                                        0,
+                                        kStr5196_OpenEverything,
+                                        kStr5197_CloseEverything};
                 for (unsigned n = 0; n < 7; ++n) {
                     if (!ids[n]) {
                         menu.AddSeparator(0);
@@ -1351,13 +1358,13 @@ const char* kvoTreeControl::_GetToolTipTxt(short x, short y) {
     };
     if (flags.m_bits & kvoTreeZoneExpander) {
         if (!item->HasChildren()) return noTip();
-        cat(SS_Text(item->IsOpen() ? 3220 : 3221));
+        cat(SS_Text(item->IsOpen() ? kStr3220_ClickToClose : kStr3221_ClickToOpen));
         cat(" / ");
-        cat(SS_Text(3219));
+        cat(SS_Text(kStr3219_RightClickForMore));
     } else if (flags.m_bits & kvoTreeZoneLabel) {
-        if (item->IsSelected()) cat(SS_Text(3218));
+        if (item->IsSelected()) cat(SS_Text(kStr3218_ClickAgainToRename));
         if (*buffer) cat(" / ");
-        cat(SS_Text(3219));
+        cat(SS_Text(kStr3219_RightClickForMore));
     } else {
         return noTip();
     }

@@ -9,11 +9,10 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // File: import, export, convert files, preferences, keyboard shortcuts, drawing size.
+    // File: import, export, convert files, keyboard shortcuts, drawing size.
     {129, 9},
     {129, 10},
     {129, 101},
-    {129, 14},
     {129, 15},
     {129, 17},
     // Edit: select all, chain select, selectable points, change direction, resolution, layer

@@ -1,6 +1,7 @@
 #include "modeling/undo/undo.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/base/strutil.h"
@@ -39,10 +40,10 @@ constexpr short kUndoItem = 1;
 constexpr short kRedoItem = 2;
 constexpr short kFileMenu = 129;
 constexpr short kRevertItem = 7;
-constexpr unsigned kNoUndoText = 1618;
-constexpr unsigned kNoRedoText = 3984;
-constexpr unsigned kUndoWord = 3771;
-constexpr unsigned kRedoWord = 3985;
+constexpr unsigned kNoUndoText = kStr1618_Undo;
+constexpr unsigned kNoRedoText = kStr3984_Redo;
+constexpr unsigned kUndoWord = kStr3771_Undo;
+constexpr unsigned kRedoWord = kStr3985_Redo;
 constexpr short kCounterLimit = 32767;
 
 void Trace(const char* text) {

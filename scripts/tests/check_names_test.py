@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The names check on small trees: literal draw modes anywhere and bare menu ids in the shell fail
-it; names, items and the tests' own literals pass."""
+"""The names check on small trees: literal draw modes and subtypes anywhere and bare menu ids in the
+shell fail it; names, items and the tests' own literals pass."""
 import os
 import shutil
 import subprocess
@@ -28,6 +28,13 @@ CASES = [
     ("the tests and the other folders may use the values",
      {"app/tests/a_test.cpp": "instream_options(129, 1);\n",
       "modeling/misc/y.cpp": "case 129:\n"}, 0, "names hold"),
+    ("a subtype compared with a literal fails outside the tests",
+     {"modeling/cad_entities/solids/x.cpp": "bool f() { return s->m_flags.subtype != 237; }\n",
+      "modeling/cad_entities/solids/tests/x_test.cpp": "if (s->m_flags.subtype == 16) {}\n"}, 1,
+     "modeling/cad_entities/solids/x.cpp:1: a literal subtype"),
+    ("a named subtype and a kind not named yet pass",
+     {"modeling/display/x.cpp": "if (e->m_flags.subtype == kLineConstruction) {}\n",
+      "modeling/ui/snap/sccache.cpp": "if (text.m_flags.subtype == 1) {}\n"}, 0, "names hold"),
     ("a comment is not code",
      {"app/shell.cpp": "// case 129: DrawAllWindows(1)\n"}, 0, "names hold"),
 ]

@@ -1,6 +1,6 @@
 #include "modeling/base/filemgr/filecmdutil.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"

@@ -8,7 +8,7 @@
 // Every command holds AutoSaveDisable while it runs. Only a native drawing that was read becomes
 // the drawing's file: a Save writes a native drawing over that file.
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
 
 // Reads a file of a file type (1, 2 and 59 native drawings; 3, 7, 8, 9, 10, 15, 16, 18, 32, 33,

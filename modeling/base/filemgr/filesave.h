@@ -12,7 +12,7 @@
 // Every command holds AutoSaveDisable while it runs and reports file-system failures through the
 // file-manager error code of the application state.
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 
 // Save kinds.
 inline constexpr short FILE_SAVE = 1;

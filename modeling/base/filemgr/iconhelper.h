@@ -6,7 +6,7 @@
 // wait file "waitFile.tmp", starts the helper (without a shell, without arguments) and waits
 // until the helper has created the wait file. One exchange runs at a time.
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 
 #include <functional>
 #include <string>

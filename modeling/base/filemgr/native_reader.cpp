@@ -1,11 +1,12 @@
 // The native drawing reader.
 #include "modeling/base/filemgr/native_reader.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -58,7 +59,7 @@ constexpr short kNoModelerData = -2000;
 constexpr unsigned short kOldFormLayer = 30000;
 constexpr uint32_t kAttributeBits = 0xFFFFFF00u;
 constexpr long kStatusEvery = 512;
-constexpr unsigned kRecoveredLayerText = 3761;
+constexpr unsigned kRecoveredLayerText = kStr3761_Recovered;
 
 std::string gReport;
 bool gRecovered = false;

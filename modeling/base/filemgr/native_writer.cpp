@@ -1,7 +1,7 @@
 // The native drawing writer.
 #include "modeling/base/filemgr/native_writer.h"
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/base/filemgr/native_strings.h"

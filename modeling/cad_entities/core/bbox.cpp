@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/undohooks.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -73,7 +74,7 @@ void Rotate(Pt3D* pts, int n, int axis, double degrees) {
 // Groups and general solids.
 bool CarriesBBox(FlagData const& f) {
     if (f.type == ENT_GROUP) return true;
-    return f.type == ENT_SOLID && (f.subtype == 16 || f.subtype == 255);
+    return f.type == ENT_SOLID && (f.subtype == kSolidPlain || f.subtype == kSolidPrimitive);
 }
 
 short Window() {

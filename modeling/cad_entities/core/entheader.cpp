@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/stream_buffer.h"
@@ -119,8 +120,8 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
     if (!ent->m_pts || n < 0) n = 0;
     if (n > ent->NumDefPts) n = ent->NumDefPts;
 
-    if (flavour <= 8 && flags.type == ENT_SOLID && flags.subtype >= 212 && flags.subtype <= 215 &&
-        CountHoleCenters(ent) > 1)
+    if (flavour <= 8 && flags.type == ENT_SOLID && flags.subtype >= kSolidHole &&
+        flags.subtype <= kSolidBoss && CountHoleCenters(ent) > 1)
         flags.subtype = 16;
 
     FILEIO_write_long(file, mode, static_cast<int32_t>(n));

@@ -2,9 +2,11 @@
 
 #include "modeling/base/blockpool.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/view.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
@@ -16,7 +18,7 @@ EntListClass* thelist = nullptr;
 namespace {
 
 constexpr char kSourceName[] = "modeling/cad_entities/core/entlist";
-constexpr unsigned kNothingSelected = 696;
+constexpr unsigned kNothingSelected = kStr696_SelectObjectsToMeasure;
 
 bool Live(EntData const* e) {
     return e && e->m_flags.deleted == 0;
@@ -64,6 +66,12 @@ unsigned long ENTLIST_changeCount = 0;
 
 void EntListClass::FreeList(short deleteEntities) {
     ++ENTLIST_changeCount;
+    // Every link of the list goes before the first entity is freed: a record whose partner
+    // does not list it back (undo restores one list at a time) would otherwise be followed
+    // into an entity freed before it.
+    if (deleteEntities)
+        for (EntListElement* el = m_first; el; el = el->m_next)
+            if (el->m_data && el->m_data->m_links) LINK_RemoveLinks(el->m_data, 0, 0);
     EntListElement* el = m_first;
     while (el) {
         EntListElement* next = el->m_next;

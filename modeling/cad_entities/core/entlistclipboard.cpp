@@ -1,6 +1,7 @@
 #include "modeling/cad_entities/core/entlistclipboard.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr unsigned kPasteName = 902;
-constexpr unsigned kCopyAreaPrompt = 906;
-constexpr unsigned kPastePointPrompt = 907;
+constexpr unsigned kPasteName = kStr902_Paste;
+constexpr unsigned kCopyAreaPrompt = kStr906_DragRectangleAroundArea;
+constexpr unsigned kPastePointPrompt = kStr907_ClickWhereToPaste;
 constexpr short kEditMenu = 130;
 constexpr short kPasteItem = 7;
 

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr unsigned kCutName = 901;
-constexpr unsigned kDependantsText = 904;
-constexpr unsigned kDependantsTitle = 905;
+constexpr unsigned kCutName = kStr901_Cut;
+constexpr unsigned kDependantsText = kStr904_OtherObjectsDependOn;
+constexpr unsigned kDependantsTitle = kStr905_Delete;
 constexpr unsigned char kSubHistoryContainer = 53;
 constexpr unsigned char kSubSplitPiece = 204;
 constexpr unsigned char kSubProfileSurface = 36;
@@ -135,6 +136,12 @@ void DeleteMarked(EntData* after, std::vector<EntData*> const& marked) {
         purged.insert(e);
     }
     if (undo) undo->ForgetEntities(purged);
+    // A survivor may still list a purged entity that did not list it back (undo restores one
+    // list at a time): it forgets it before the entity is freed.
+    if (!purged.empty())
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->m_links && !purged.count(e))
+                LINK_DropRecordsToAny(e, purged);
     // Links go without touching any entity's deleted mark: nothing marked, nothing to free.
     for (EntListElement* el = purged.empty() ? nullptr : Start(after); el;) {
         EntData* e = el->Data();

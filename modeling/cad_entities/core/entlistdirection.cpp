@@ -1,3 +1,4 @@
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-constexpr unsigned kNothingSelected = 696;
-constexpr unsigned kDirectionName = 900;
+constexpr unsigned kNothingSelected = kStr696_SelectObjectsToMeasure;
+constexpr unsigned kDirectionName = kStr900_ChangeDirection;
 constexpr unsigned kLinkedLightText[4] = {5695, 5696, 5697, 5698};
-constexpr unsigned kLinkedLightTitle = 3986;
+constexpr unsigned kLinkedLightTitle = kStr3986_ChangeDirection;
 constexpr unsigned char kSubLinkedLight = 6;
 
 void RecordDirection(EntData* e) {

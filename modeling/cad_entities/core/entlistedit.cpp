@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -29,12 +30,12 @@
 namespace {
 
 constexpr unsigned kFieldNames[5] = {893, 894, 895, 896, 897};
-constexpr unsigned kPerFaceColoursText = 5859;
-constexpr unsigned kPerFaceColoursTitle = 5782;
-constexpr unsigned kChangeLayerName = 2121;
-constexpr unsigned kLayerDialogTitle = 3464;
-constexpr unsigned kResolutionName = 899;
-constexpr unsigned kShowPointsName = 3237;
+constexpr unsigned kPerFaceColoursText = kStr5859_SomeFacesOfThis;
+constexpr unsigned kPerFaceColoursTitle = kStr5782_FaceColors;
+constexpr unsigned kChangeLayerName = kStr2121_ChangeLayer;
+constexpr unsigned kLayerDialogTitle = kStr3464_MoveToLayer;
+constexpr unsigned kResolutionName = kStr899_Resolution;
+constexpr unsigned kShowPointsName = kStr3237_ShowPoints;
 constexpr unsigned kLayerVisibilityChange = 8;
 constexpr unsigned char kNoArrowGiven = 255;
 

@@ -5,6 +5,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr unsigned kMarkedLayerText = 4789;
+constexpr unsigned kMarkedLayerText = kStr4789_Style9;
 constexpr int kMaxMarkedLayers = 30;
 
 struct Box {

@@ -1,4 +1,5 @@
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -19,11 +20,11 @@ short gResetDropper = 0;
 
 namespace {
 
-constexpr unsigned kTargetPrompt = 3098;
-constexpr unsigned kSourcePrompt = 3099;
-constexpr unsigned kNoFilterText = 3100;
-constexpr unsigned kNoFilterTitle = 3101;
-constexpr unsigned kEyeDropName = 3102;
+constexpr unsigned kTargetPrompt = kStr3098_SelectObjectsToTake;
+constexpr unsigned kSourcePrompt = kStr3099_SelectObjectToTake;
+constexpr unsigned kNoFilterText = kStr3100_NoAttributeIsChosen;
+constexpr unsigned kNoFilterTitle = kStr3101_Eyedropper;
+constexpr unsigned kEyeDropName = kStr3102_Eyedropper;
 constexpr short kSelectionTool = 100;
 constexpr short kMaxTargets = 1000;
 

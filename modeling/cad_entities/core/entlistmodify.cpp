@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_move_faces.h"
@@ -58,16 +59,16 @@ unsigned char dragFlag = 0;
 
 namespace {
 
-constexpr unsigned kChildText1 = 885;
-constexpr unsigned kChildText2 = 886;
-constexpr unsigned kChildTitle = 4479;
-constexpr unsigned kMoveName = 888;
-constexpr unsigned kCopyMessage = 890;
-constexpr unsigned kExtendMessage = 891;
-constexpr unsigned kModifyPrompt = 892;
-constexpr unsigned kDeepSelectPrompt = 5831;
-constexpr unsigned kLargeMoveText = 5389;
-constexpr unsigned kLargeMoveTitle = 25;
+constexpr unsigned kChildText1 = kStr885_ThisObjectIsMade;
+constexpr unsigned kChildText2 = kStr886_ChangeObjectsItIs;
+constexpr unsigned kChildTitle = kStr4479_DependentObject;
+constexpr unsigned kMoveName = kStr888_Move;
+constexpr unsigned kCopyMessage = kStr890_CopyingSelection;
+constexpr unsigned kExtendMessage = kStr891_ClickOrDragTo;
+constexpr unsigned kModifyPrompt = kStr892_SelectObjectsToMove;
+constexpr unsigned kDeepSelectPrompt = kStr5831_SelectFacesEdgesOr;
+constexpr unsigned kLargeMoveText = kStr5389_SelectionMovesFarBeyond;
+constexpr unsigned kLargeMoveTitle = kStr25_Warning;
 
 constexpr unsigned char kSubClipPlane = 10;
 constexpr unsigned char kSubSolidPlain = 16;

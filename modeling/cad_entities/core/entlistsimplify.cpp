@@ -1,4 +1,5 @@
 #include "modeling/acis/gei_heal.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistrebuild.h"
@@ -16,15 +17,15 @@
 
 namespace {
 
-constexpr unsigned kSimplifyName = 4980;
-constexpr unsigned kReportTitle = 4743;
-constexpr unsigned kTreated = 4981;
-constexpr unsigned kCurvesWord = 4982;
-constexpr unsigned kOf = 4983;
-constexpr unsigned kDegenerateWord = 4984;
-constexpr unsigned kFacesWord = 4985;
-constexpr unsigned kFreeformWord = 4986;
-constexpr unsigned kSimplifiedWord = 4987;
+constexpr unsigned kSimplifyName = kStr4980_Simplify;
+constexpr unsigned kReportTitle = kStr4743_Simplify;
+constexpr unsigned kTreated = kStr4981_Checked;
+constexpr unsigned kCurvesWord = kStr4982_Curves;
+constexpr unsigned kOf = kStr4983_OfThese;
+constexpr unsigned kDegenerateWord = kStr4984_WereDegenerate;
+constexpr unsigned kFacesWord = kStr4985_Faces;
+constexpr unsigned kFreeformWord = kStr4986_WereFreeFormAnd;
+constexpr unsigned kSimplifiedWord = kStr4987_CouldBeSimplified;
 constexpr double kDegenerateLength = 1e-7;
 constexpr double kTolerance = 0.001;
 

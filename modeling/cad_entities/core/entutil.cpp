@@ -3,16 +3,20 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dimensions/dimen.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
@@ -102,35 +106,37 @@ void ToWindow(Pt3D const& v, short* wx, short* wy) {
 unsigned TypeStringId(short type, short subtype) {
     switch (type) {
     case 1:
-        return 3616;
+        return kStr3616_Object;
     case ENT_SURF:
-        return subtype == 10 ? 3864 : subtype == 73 ? 4962 : 3611;
+        return subtype == SurfClass::kPlane         ? kStr3864_Plane
+               : subtype == SurfClass::kSketchTriad ? kStr4962_SketchAxes
+                                                    : kStr3611_Surface;
     case ENT_MESH:
-        return 3622;
+        return kStr3622_Mesh;
     case ENT_SOLID:
-        return 3621;
+        return kStr3621_Solid;
     case ENT_TEXT:
-        return 3624;
+        return kStr3624_Text;
     case ENT_OLDDIMEN:
     case ENT_DIMEN:
-        return 3625;
+        return kStr3625_Dimension;
     case ENT_POLY:
-        return 3623;
+        return kStr3623_Polygon;
     case ENT_POINT:
         switch (subtype) {
         case 0:
-            return 3642;
+            return kStr3642_Point;
         case 20:
-            return 3641;
+            return kStr3641_IntersectionPoints;
         case 21:
-            return 3640;
+            return kStr3640_PointsAlongCurve;
         case 53:
-            return 5474;
+            return kStr5474_Point;
         default:
-            return 3643;
+            return kStr3643_Point;
         }
     case ENT_LINE:
-        return subtype == 3 ? 5699 : 3617;
+        return subtype == kLineConstruction ? kStr5699_ConstructionLine : kStr3617_Line;
     case ENT_CIRCLE:
         switch (subtype) {
         case 4:
@@ -139,52 +145,56 @@ unsigned TypeStringId(short type, short subtype) {
         case 8:
         case 9:
         case 10:
-            return 3638;
+            return kStr3638_Arc;
         default:
-            return 3639;
+            return kStr3639_Circle;
         }
     case ENT_CONIC:
-        return 3618;
+        return kStr3618_Conic;
     case ENT_SPLINE:
-        return 3619;
+        return kStr3619_Spline;
     case ENT_ELLIPSE:
-        return 3620;
+        return kStr3620_Ellipse;
     case ENT_ASURF:
-        return 3612;
+        return kStr3612_Surface;
     case ENT_ACURVE:
-        return subtype == 10 ? 3637 : subtype == 20 ? 2171 : 3636;
+        return subtype == ACURVE_HELIX   ? kStr3637_Helix
+               : subtype == ACURVE_NURBS ? kStr2171_NURBCurve
+                                         : kStr3636_Curve;
     case ENT_BSPL:
-        return subtype == 2 || subtype == 4 ? 399 : subtype == 3 ? 2171 : 3630;
+        return subtype == kBSplBezierChain || subtype == kBSplHandles ? kStr399_BezierSpline
+               : subtype == kBSplControlPoints                        ? kStr2171_NURBCurve
+                                                                      : kStr3630_BSpline;
     case ENT_GENERIC:
-        return 3631;
+        return kStr3631_UnknownObject;
     case ENT_SYMBOL:
-        return 3613;
+        return kStr3613_Symbol;
     case ENT_GROUP:
-        return 3626;
+        return kStr3626_Group;
     case ENT_VIEW:
-        return 3627;
+        return kStr3627_View;
     case ENT_CPLANE:
-        return 3628;
+        return kStr3628_WorkPlane;
     case ENT_LIGHT:
-        return 3629;
+        return kStr3629_Light;
     case ENT_PICT:
-        return 3615;
+        return kStr3615_Picture;
     case ENT_SOUND:
-        return 3614;
+        return kStr3614_Sound;
     case ENT_AUXVIEW:
-        return 3610;
+        return kStr3610_DrawingView;
     case ENT_RENDERPROPS:
-        return 3633;
+        return kStr3633_RenderProperties;
     case ENT_MODELRENDERPROPS:
-        return 3634;
+        return kStr3634_ModelRenderProperties;
     case ENT_DECAL:
-        return 3632;
+        return kStr3632_Decal;
     case ENT_HATCH:
-        return 3635;
+        return kStr3635_Hatch;
     case ENT_ATTRIBUTE:
-        return 4696;
+        return kStr4696_Attribute;
     default:
-        return 3609;
+        return kStr3609_Solid;
     }
 }
 
@@ -377,6 +387,13 @@ void EntData::Draw(short mode) {
         m_flags.groupKind == 0)
         ENTSEL_DrawEnds(this, dm);
     if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, dm);
+}
+
+void ENTU_DrawSelectionMarks(EntData* ent) {
+    if (!ent || !ent->m_flags.selected) return;
+    if (!PREFS_DisplayPrefs().m_selectByColor && ent->m_flags.groupKind == 0)
+        ENTSEL_DrawEnds(ent, kDrawHighlight);
+    if (ent->m_numSelectPIds > 0) ENTU_DrawSelectMarkers(ent, kDrawHighlight);
 }
 
 // ---- drawing helpers ----

@@ -34,6 +34,9 @@ void ENTU_SetLineWidth(EntData* ent, short mode);
 double ENTU_AdjustAuxViewWidth(EntData* ent, double width);
 // Draws (modes 1, 2, -2, 10) or erases (mode 0) the markers of the selected points.
 void ENTU_DrawSelectMarkers(EntData* ent, short mode);
+// The selection's 2D marks of a selected entity, as its drawing in mode 1 adds them: the handles
+// (unless the selection shows by colour) and the markers of its selected points.
+void ENTU_DrawSelectionMarks(EntData* ent);
 
 // The user-visible name of a type (string tables), with "_<id>" appended when id > 0 and the
 // whole suffix fits. Without a buffer a shared 32-character buffer is used.

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/featutils.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
@@ -30,14 +31,14 @@
 
 namespace {
 
-constexpr unsigned kRegeneratingText = 931;
-constexpr unsigned kHistoryTitle = 4633;
-constexpr unsigned kReplayTitle = 5017;
-constexpr unsigned kReplayStepText = 5018;
-constexpr unsigned kReorderFailedText = 5174;
-constexpr unsigned kIdsNotFoundText = 5175;
-constexpr unsigned kSuppressFailedText = 5176;
-constexpr unsigned kRegenFailedText = 5177;
+constexpr unsigned kRegeneratingText = kStr931_Regenerating;
+constexpr unsigned kHistoryTitle = kStr4633_FeatureHistory;
+constexpr unsigned kReplayTitle = kStr5017_ReplayHistory;
+constexpr unsigned kReplayStepText = kStr5018_Step;
+constexpr unsigned kReorderFailedText = kStr5174_FeatureCouldNotBe;
+constexpr unsigned kIdsNotFoundText = kStr5175_FacesAndEdgesThis;
+constexpr unsigned kSuppressFailedText = kStr5176_FeatureCouldNotBe;
+constexpr unsigned kRegenFailedText = kStr5177_FeatureCouldNotBe;
 
 constexpr unsigned char kSubHistoryContainer = 53;
 constexpr unsigned char kSubSplitNode = 205;

@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/core/layerrecords.h"
 
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-constexpr unsigned kHolderText = 745;
-constexpr unsigned kLayerText = 2112;
-constexpr unsigned kWorkLayerText = 3001;
+constexpr unsigned kHolderText = kStr745_UnknownLayers;
+constexpr unsigned kLayerText = kStr2112_Layer;
+constexpr unsigned kWorkLayerText = kStr3001_WorkLayer;
 
 constexpr unsigned char kTreeMark = 255;
 constexpr short kOldRows = 256;

@@ -4,6 +4,7 @@
 #include "kxbase/qm_assert.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -28,8 +29,8 @@ LayerClass* layerlist = nullptr;
 
 namespace {
 
-constexpr unsigned kDefaultPrefix = 2112;
-constexpr unsigned kIsolateTitle = 3465;
+constexpr unsigned kDefaultPrefix = kStr2112_Layer;
+constexpr unsigned kIsolateTitle = kStr3465_IsolateLayer;
 constexpr uint32_t kNewLayerBits = LAYER_VISIBLE | LAYER_SELECTABLE;
 constexpr short kNameBuffer = 256;
 

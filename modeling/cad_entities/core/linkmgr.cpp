@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
@@ -10,7 +11,9 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_editmenu.h"
 #include "modeling/math/matrix4.h"
@@ -26,16 +29,9 @@
 
 namespace {
 
-constexpr unsigned kBadDirectionText = 926;
+constexpr unsigned kBadDirectionText = kStr926_LinkWithUnknownDirection;
 constexpr short kEditMenu = 130;
 constexpr short kRegenItem = 21;
-constexpr unsigned char kSubHistoryContainer = 53;
-constexpr unsigned char kSubSplitNode = 205;
-constexpr unsigned char kSubSplitPiece = 204;
-constexpr unsigned char kSubSketch = 237;
-constexpr unsigned char kSubProfileSurface = 36;
-constexpr unsigned char kSubPlainSolid = 16;
-constexpr unsigned char kSubPlainSurface = 225;
 
 using Visited = std::unordered_set<const EntData*>;
 
@@ -196,9 +192,9 @@ void MakePlain(EntData* e) {
     if (e->m_flags.type == ENT_SOLID) {
         if (auto* s = dynamic_cast<SolidClass*>(e); s && !s->data.Body)
             FEATU_PrepareForRemoveLinks(s);
-        e->m_flags.subtype = kSubPlainSolid;
+        e->m_flags.subtype = kSolidPlain;
     } else if (e->m_flags.type == ENT_ASURF) {
-        e->m_flags.subtype = kSubPlainSurface;
+        e->m_flags.subtype = kASurfNurbs;
     }
 }
 
@@ -291,8 +287,8 @@ bool LacksGeometry(EntData* p, const EntData* e) {
         return (t == ENT_SOLID || t == ENT_ASURF) && !HoldsBody(body);
     }
     case ENT_SOLID:
-        if (sub != kSubSplitNode) return !HoldsBody(p);
-        return e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSubSplitPiece &&
+        if (sub != kSolidSplit) return !HoldsBody(p);
+        return e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSplitPiece &&
                !HoldsBody(e);
     default:
         return false;
@@ -303,8 +299,8 @@ bool SkippedWhenMarking(const EntData* t) {
     const int32_t type = t->m_flags.type;
     if (type == ENT_RENDERPROPS || type == ENT_MODELRENDERPROPS) return true;
     if (type != ENT_SOLID) return false;
-    if (t->m_flags.subtype == kSubHistoryContainer && !HasTargetedChild(t)) return true;
-    return t->m_flags.subtype == kSubSketch && DCMUIO_IsSketchActive();
+    if (t->m_flags.subtype == kSolidHistory && !HasTargetedChild(t)) return true;
+    return t->m_flags.subtype == kSolidSketch && DCMUIO_IsSketchActive();
 }
 
 } // namespace
@@ -579,7 +575,7 @@ short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throug
     if (throughSplit) {
         EntData* node = nullptr;
         LINK_GetCLink(e->m_links, LINK_SOLID_SPLIT, 1, &node);
-        if (node && node->m_flags.type == ENT_SOLID && node->m_flags.subtype == kSubSplitNode &&
+        if (node && node->m_flags.type == ENT_SOLID && node->m_flags.subtype == kSolidSplit &&
             Live(node)) {
             EntData* piece = nullptr;
             if (!LINK_GetCLink(node->m_links, LINK_SOLID_SPLIT, n, &piece)) return 0;
@@ -636,6 +632,23 @@ void LINK_RemovePCLink(EntData* a, EntData* b) {
     if (!a || !b) return;
     DropRecordsTo(a, b);
     DropRecordsTo(b, a);
+}
+
+long LINK_DropRecordsToAny(EntData* owner, std::unordered_set<const EntData*> const& gone) {
+    long dropped = 0;
+    if (!owner) return 0;
+    SmartStruct** at = &owner->m_links;
+    while (*at) {
+        SmartStruct* r = *at;
+        if (!r->target || !gone.count(r->target)) {
+            at = &r->next;
+            continue;
+        }
+        *at = r->next;
+        LINK_FreeRecord(r);
+        ++dropped;
+    }
+    return dropped;
 }
 
 short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain) {
@@ -714,7 +727,7 @@ short LINK_RegenUpdateParents(EntData* e) {
     EntData* parent = nullptr;
     for (long n = 1; LINK_GetPLink(e->m_links, LINK_ALL, n, &parent); ++n) {
         if (!Live(parent) || parent->m_flags.ChkBitFlag(ENT_BIT_IN_UPDATE, 0)) continue;
-        if (parent->m_flags.type == ENT_ASURF && parent->m_flags.subtype == kSubProfileSurface) {
+        if (parent->m_flags.type == ENT_ASURF && parent->m_flags.subtype == kASurfProfile) {
             // The sketches that the profile's parents carry come first.
             EntData* q = nullptr;
             for (long m = 1; LINK_GetPLink(parent->m_links, LINK_ALL, m, &q); ++m) {

@@ -9,6 +9,7 @@
 #include "modeling/base/kvolist.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 class EntData;
 class Matrix4;
@@ -267,6 +268,10 @@ void LINK_RemovePCLink(EntData* a, EntData* b);
 // lose their records pointing at e. With saveUndo each changed list is recorded first; with
 // makePlain (and no undo) a solid or modeler surface that loses a parent becomes a plain one.
 short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain);
+// Removes and frees every record of owner whose target is in gone; how many. Undo restores one
+// entity's list at a time, so a partner may list an entity that no longer lists it back: before
+// entities are freed, the survivors forget them this way.
+long LINK_DropRecordsToAny(EntData* owner, std::unordered_set<const EntData*> const& gone);
 // Makes the dependants of e (class 1 and 4 children, transitively) delete-pending, through a
 // recorded flag change with withUndo; with featureParents also e's feature parents that are
 // history steps.

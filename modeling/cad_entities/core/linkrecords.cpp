@@ -1,6 +1,7 @@
 #include "modeling/cad_entities/core/linkrecords.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
@@ -31,10 +32,10 @@
 
 namespace {
 
-constexpr unsigned kMissingTargetText = 923;
-constexpr unsigned kReadingText = 924;
-constexpr unsigned kRelinkingText = 925;
-constexpr unsigned kWritingText = 927;
+constexpr unsigned kMissingTargetText = kStr923_SomeLinksPointAt;
+constexpr unsigned kReadingText = kStr924_ReadingLinks;
+constexpr unsigned kRelinkingText = kStr925_RelinkingObjects;
+constexpr unsigned kWritingText = kStr927_WritingLinks;
 
 constexpr unsigned char kSubPlainSolid = 16;
 constexpr unsigned char kUnreadable = 3; // the solid state of data that could not be read

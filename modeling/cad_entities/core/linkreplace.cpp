@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kReplacementHadLinks = 921;
+constexpr unsigned kReplacementHadLinks = kStr921_ReplacementSOwnLinks;
 
 bool PointsAt(const EntData* owner, const EntData* target) {
     for (const SmartStruct* r = owner->m_links; r; r = r->next)

@@ -1,4 +1,5 @@
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -30,11 +31,11 @@ namespace {
 constexpr short kEditMenu = 130;
 constexpr short kRegenItem = 21;
 constexpr unsigned char kSubSketch = 237;
-constexpr unsigned kNothingSelected = 696;
-constexpr unsigned kRemoveLinksText = 928;
-constexpr unsigned kRemoveLinksText2 = 929;
-constexpr unsigned kRemoveLinksTitle = 930;
-constexpr unsigned kRegeneratingText = 931;
+constexpr unsigned kNothingSelected = kStr696_SelectObjectsToMeasure;
+constexpr unsigned kRemoveLinksText = kStr928_SelectedObjectsWillNo;
+constexpr unsigned kRemoveLinksText2 = kStr929_TheirHistoryCannotBe;
+constexpr unsigned kRemoveLinksTitle = kStr930_RemoveLinks;
+constexpr unsigned kRegeneratingText = kStr931_Regenerating;
 
 bool Live(const EntData* e) {
     return e && e->m_flags.deleted == 0;

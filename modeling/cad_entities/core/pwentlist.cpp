@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/core/pwapi.h"
 
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr long kListIncrement = 25;
-constexpr unsigned kHandOverCaption = 822;
+constexpr unsigned kHandOverCaption = kStr822_AddingObjectsToDrawing;
 constexpr unsigned short kNoLayer = 0xFFFF;
 
 kvoList* ListOf(long handle) {

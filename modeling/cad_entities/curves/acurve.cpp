@@ -603,7 +603,7 @@ void ACurveClass::Draw(short mode) {
             const long n = NumDefPts;
             DSP_DrawDashedVector(m_pts[0], m_pts[n - 2]);
             DSP_DrawDashedVector(m_pts[n - 1], m_pts[n - 3]);
-        } else if (subtype == 0) {
+        } else if (subtype == ACURVE_MODELER) {
             for (double t : {0.0, 1.0}) {
                 Pt3D p;
                 if (CalcOnePoint(2, t, &p, nullptr)) DSP_DrawMarker(&p, mode);

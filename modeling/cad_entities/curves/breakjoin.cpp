@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/curveisect.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -555,7 +556,7 @@ std::vector<LineClass*> Segments(LineClass* pairs) {
     return out;
 }
 bool IsSegmentPairs(EntData* e) {
-    return e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == 2;
+    return e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineSegments;
 }
 } // namespace
 

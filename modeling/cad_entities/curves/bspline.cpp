@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/bezu.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/display/dsp.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/math/mat.h"
@@ -60,7 +61,7 @@ BSplClass::BSplClass() {
 BSplClass::BSplClass(Pt3D const* pts, long n, unsigned char subtype) : BSplClass() {
     m_flags.SetSubType(subtype);
     if (!pts || n <= 0) return;
-    if (subtype == 3) {
+    if (subtype == kBSplControlPoints) {
         AssignPts(pts, n);
         return;
     }
@@ -106,21 +107,24 @@ double BSplClass::AutoBezMagnitude(long i) const {
 short BSplClass::Regen() {
     if (!RegenUpdateParents()) return 0;
     const unsigned char subtype = m_flags.IsSubType(255);
-    if (subtype != 3 && subtype != 4 && (!m_hasSlopeStatus || SlopeStart == 0)) {
-        SlopeStart = static_cast<short>(subtype == 1 ? NumDefPts - 2 : NumDefPts / 2);
+    if (subtype != kBSplControlPoints && subtype != kBSplHandles &&
+        (!m_hasSlopeStatus || SlopeStart == 0)) {
+        SlopeStart =
+            static_cast<short>(subtype == kBSplThroughPoints ? NumDefPts - 2 : NumDefPts / 2);
         // The two status bytes are always there: what a caller set before the first
         // regeneration stands.
         m_hasSlopeStatus = true;
     }
     // A Bezier B-spline's modeler curve is made from its points and handles here (the modeler
     // interface only copies an existing one), so it follows every edit of them.
-    const short built = subtype == 4 ? BEZU_NurbFromBezierPts(this) : GEI_CurveRegen(this);
+    const short built =
+        subtype == kBSplHandles ? BEZU_NurbFromBezierPts(this) : GEI_CurveRegen(this);
     if (!built) {
         m_displayMethod |= 1;
         return 0;
     }
     m_displayMethod &= static_cast<unsigned char>(~1u);
-    if (subtype != 3) UpdateSlopes(0);
+    if (subtype != kBSplControlPoints) UpdateSlopes(0);
     if (!m_drawRegen) LINK_SetRegenDue(0, this);
     if (SmartCursor) SmartCursor->UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
@@ -271,7 +275,7 @@ void BSplClass::AddBezPt(BSplClass* s, Pt3D p, long position, Pt3D tangent) {
 void BSplClass::AddOnePoint(Pt3D* p) {
     if (!p || !m_pts) return;
     const unsigned char subtype = m_flags.IsSubType(255);
-    if (subtype == 1) {
+    if (subtype == kBSplThroughPoints) {
         Pt3D foot;
         double t = 0.0;
         ProjectPoint(0, *p, &foot, nullptr, &t);
@@ -296,7 +300,7 @@ void BSplClass::AddOnePoint(Pt3D* p) {
             return;
         }
         Regen();
-    } else if (subtype == 3) {
+    } else if (subtype == kBSplControlPoints) {
         const long n = NumDefPts;
         long leg = -1;
         double best = 10000000.0;
@@ -320,7 +324,7 @@ void BSplClass::AddOnePoint(Pt3D* p) {
         if (!AssignPts(all.data(), static_cast<long>(all.size()))) return;
         S4 = 0;
         Regen();
-    } else if (subtype == 4) {
+    } else if (subtype == kBSplHandles) {
         Pt3D foot, tan;
         double t = 0.0;
         ProjectPoint(0, *p, &foot, &tan, &t);
@@ -350,7 +354,7 @@ void BSplClass::RemovePoint(Pt3D const& p) {
     if (!m_pts) return;
     const unsigned char subtype = m_flags.IsSubType(255);
     const long n = NumDefPts;
-    if (subtype == 1) {
+    if (subtype == kBSplThroughPoints) {
         if (n <= 4) return;
         const long through = NumThrough();
         for (long i = 0; i < through; ++i) {
@@ -364,7 +368,7 @@ void BSplClass::RemovePoint(Pt3D const& p) {
             Regen();
             return;
         }
-    } else if (subtype == 3) {
+    } else if (subtype == kBSplControlPoints) {
         if (n < 4 || (n < 5 && SameXYZ(m_pts[1], m_pts[2]))) return;
         std::vector<Pt3D> kept;
         for (long i = 0; i < n; ++i)
@@ -377,7 +381,7 @@ void BSplClass::RemovePoint(Pt3D const& p) {
         if (!AssignPts(kept.data(), static_cast<long>(kept.size()))) return;
         S4 = 0;
         Regen();
-    } else if (subtype == 4) {
+    } else if (subtype == kBSplHandles) {
         const long half = n / 2;
         if (half < 3) return;
         for (long i = 0; i < half; ++i) {
@@ -396,7 +400,7 @@ short BSplClass::Direction(short mode) {
     if (mode != 0 || !m_pts) return 0;
     const long n = NumDefPts;
     const unsigned char subtype = m_flags.IsSubType(255);
-    if (subtype == 3) {
+    if (subtype == kBSplControlPoints) {
         std::reverse(m_pts, m_pts + n);
         // The knots run the other way too (u -> first + last - u), so that the reversed curve is
         // the same curve, whatever the knot vector; and the weights follow their points.
@@ -407,7 +411,7 @@ short BSplClass::Direction(short mode) {
                 k = a + b - k;
         }
         std::reverse(m_weights.begin(), m_weights.end());
-    } else if (subtype == 4) {
+    } else if (subtype == kBSplHandles) {
         const long half = n / 2;
         for (long i = 0; i < half; ++i)
             m_pts[half + i] = m_pts[i] + m_pts[i] - m_pts[half + i];
@@ -435,7 +439,7 @@ short BSplClass::Modify(short mode, Matrix4 m, Pt3D*) {
             const long h = CURVE_SelectedPt(this, i);
             if (h < 0) continue;
             m_pts[h] = m_pts[h] + t;
-            if (subtype == 1 && SlopeStart > 0) {
+            if (subtype == kBSplThroughPoints && SlopeStart > 0) {
                 if (h >= SlopeStart && h - SlopeStart < 2) {
                     m_slopeStatus[h - SlopeStart] = 1;
                 } else if (h == 0 && !CURVE_IsPtSelected(this, SlopeStart) && SlopeStart < n) {
@@ -443,7 +447,8 @@ short BSplClass::Modify(short mode, Matrix4 m, Pt3D*) {
                 } else if (h == n - 3 && !CURVE_IsPtSelected(this, n - 1)) {
                     m_pts[n - 1] = m_pts[n - 1] + t;
                 }
-            } else if (subtype == 4 && h < n / 2 && !CURVE_IsPtSelected(this, n / 2 + h)) {
+            } else if (subtype == kBSplHandles && h < n / 2 &&
+                       !CURVE_IsPtSelected(this, n / 2 + h)) {
                 m_pts[n / 2 + h] = m_pts[n / 2 + h] + t;
             }
         }
@@ -554,13 +559,13 @@ void BSplClass::Draw(short mode) {
         ENTU_SetColor(this, shown, nullptr);
         const unsigned char subtype = m_flags.IsSubType(255);
         const long n = NumDefPts;
-        if (subtype == 1 && SlopeStart > 0 && SlopeStart + 1 < n) {
+        if (subtype == kBSplThroughPoints && SlopeStart > 0 && SlopeStart + 1 < n) {
             DSP_DrawDashedVector(m_pts[0], m_pts[SlopeStart]);
             DSP_DrawDashedVector(m_pts[SlopeStart - 1], m_pts[SlopeStart + 1]);
-        } else if (subtype == 3) {
+        } else if (subtype == kBSplControlPoints) {
             for (long i = 0; i + 1 < n; ++i)
                 DSP_DrawDashedVector(m_pts[i], m_pts[i + 1]);
-        } else if (subtype == 4) {
+        } else if (subtype == kBSplHandles) {
             for (long i = 0; i < n / 2; ++i)
                 DSP_DrawDashedVector(m_pts[i], m_pts[n / 2 + i]);
         }

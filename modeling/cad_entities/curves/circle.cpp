@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
@@ -77,11 +78,11 @@ CircleClass::CircleClass(unsigned char subtype, Pt3D const& through, Pt3D const&
     m_circle.XAxis = FirstAxis(normal);
     m_circle.ReverseNormals = 0;
     Pt3D pts[3];
-    if (subtype == 3 || subtype == 8 || subtype == 10) {
+    if (subtype == kCircle3Points || subtype == kArc3Points || subtype == kArcStartTangent) {
         pts[0] = start;
         pts[1] = through;
         pts[2] = end;
-    } else if (subtype == 2 || subtype == 9) {
+    } else if (subtype == kCircleCentrePoint || subtype == kArcCentreAngles) {
         pts[0] = centre;
         pts[1] = start;
         pts[2] = end;
@@ -392,7 +393,8 @@ short CircleClass::Modify(short mode, Matrix4 m, Pt3D*) {
                 const long id = CURVE_SelectedPt(this, i);
                 if (id < 0) continue;
                 m_pts[id] = m_pts[id] + t;
-                if (id == 0 && m_flags.subtype == 10 && hidden && follow && NumDefPts > 1) {
+                if (id == 0 && m_flags.subtype == kArcStartTangent && hidden && follow &&
+                    NumDefPts > 1) {
                     m_pts[1] = m_pts[1] + t;
                     follow = false;
                 }
@@ -590,7 +592,7 @@ short CircleClass::ReadOther(long file, char mode) {
     const short result = record.Finish();
     if (result != ENT_READ_KEEP) return result;
     m_circle = c;
-    if (version == 1 && m_flags.subtype == 4) {
+    if (version == 1 && m_flags.subtype == kArcTangent) {
         SetAxis(m_circle.Normal);
         Regen();
         SafeFree(reinterpret_cast<long*>(m_miscData));

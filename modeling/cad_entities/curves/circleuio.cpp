@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circleconstruct.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
@@ -115,7 +116,7 @@ void SetCircleNormal(CircleClass* c, Pt3D const& p0, Pt3D const& p1, Pt3D const&
     }
     Pt3D x, y;
     GEOMU_AxisFromNormal(n, &x, &y);
-    if (c->m_flags.subtype == 9 && gAxisFixed == c) {
+    if (c->m_flags.subtype == kArcCentreAngles && gAxisFixed == c) {
         const double dot = CURVETOOL_Dot(n, c->Normal());
         if (dot > 0.9999 || dot < -0.9999) return;
     }
@@ -266,7 +267,7 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
         c->DrawAllWindows(kDrawErase);
         CURVETOOL_RecordChange(c, 147);
         c->m_pts[0] = centre;
-        if (c->m_flags.subtype == 2 && c->NumDefPts >= 2) {
+        if (c->m_flags.subtype == kCircleCentrePoint && c->NumDefPts >= 2) {
             Pt3D dir = (c->m_pts[1] - centre).normal();
             if (dir.length() == 0) dir = c->XAxis();
             c->m_pts[1] = centre + Scaled(dir, curRadius);

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/dialogs/msgbox.h"
@@ -336,7 +337,7 @@ void QBEllipse(char values[][255], unsigned char const*, unsigned char, short li
         const Pt3D shift = centre - el->m_pts[0];
         for (long i = 0; i < el->NumDefPts; ++i)
             el->m_pts[i] = el->m_pts[i] + shift;
-        if (el->m_flags.subtype == 6 && el->NumDefPts >= 2)
+        if (el->m_flags.subtype == kEllipseCentreCorner && el->NumDefPts >= 2)
             el->m_pts[1] =
                 centre + Scaled(el->XAxis(), gMajorRadius) + Scaled(el->YAxis(), gMinorRadius);
         el->Regen();
@@ -370,7 +371,8 @@ void QBConic(char values[][255], unsigned char const*, unsigned char, short live
     CURVETOOL_RecordChange(c, 255);
     c->DrawAllWindows(kDrawEraseOutline);
     c->Rho(gRho);
-    if (c->m_flags.subtype == 3 && c->m_pts && c->NumDefPts >= 4) c->m_pts[3] = c->CalcShld(gRho);
+    if (c->m_flags.subtype == kConicShoulder && c->m_pts && c->NumDefPts >= 4)
+        c->m_pts[3] = c->CalcShld(gRho);
     c->Regen();
     c->DrawAllWindows(kDrawNormal);
 }

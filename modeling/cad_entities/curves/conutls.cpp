@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/files/fileio/fileio.h"
@@ -257,8 +258,8 @@ void ConicClass::Draw(short mode) {
     EntData::Draw(mode);
     const short shown = mode == 4 ? 0 : (mode == 1 && m_flags.selected ? 10 : mode);
     const unsigned char subtype = m_flags.IsSubType(255);
-    if ((subtype == 2 || subtype == 3) && (m_flags.displayBits & ENT_SHOW_POINTS) && m_pts &&
-        NumDefPts >= 3) {
+    if ((subtype == kConicSlope || subtype == kConicShoulder) &&
+        (m_flags.displayBits & ENT_SHOW_POINTS) && m_pts && NumDefPts >= 3) {
         ENTU_SetColor(this, shown, nullptr);
         DSP_DrawDashedVector(m_pts[0], m_pts[2]);
         DSP_DrawDashedVector(m_pts[1], m_pts[2]);

@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
@@ -444,7 +445,7 @@ short CurveClass::Direction(short mode) {
     }
     case ENT_CONIC:
         if (NumDefPts < 2) return 0;
-        if (auto* conic = dynamic_cast<ConicClass*>(this); conic && m_flags.subtype == 1) {
+        if (auto* conic = dynamic_cast<ConicClass*>(this); conic && m_flags.subtype == kConicEnds) {
             const Pt3D x = conic->XAxis(), a = m_pts[0] + x;
             const Pt3D m = (m_pts[1] - a) ^ (m_pts[0] - a);
             conic->XAxis(m ^ x);

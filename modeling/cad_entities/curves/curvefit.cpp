@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -285,7 +286,8 @@ short CRVFit_ConvertCurve(CurveClass* c, CurveClass** out, short lineCheck) {
     if (!c || !out) return 0;
     CurveClass* seed = nullptr;
     int capacity = kConvertCapacity;
-    if (c->m_flags.type == ENT_ACURVE || (c->m_flags.type == ENT_BSPL && c->m_flags.subtype == 3)) {
+    if (c->m_flags.type == ENT_ACURVE ||
+        (c->m_flags.type == ENT_BSPL && c->m_flags.subtype == kBSplControlPoints)) {
         short degree = 0, rational = 0;
         kvoList *ctrl = nullptr, *weights = nullptr, *knots = nullptr;
         if (GEI_GetBSplineInfo(c, &degree, &rational, &ctrl, &weights, &knots) && ctrl) {
@@ -357,8 +359,8 @@ short CRVFit_Join(CurveClass* a, CurveClass* b, double tolerance, CurveClass** o
     CurveClass* seed = nullptr;
     BSplClass* ba = AsBSpline(a);
     BSplClass* bb = AsBSpline(b);
-    if (ba && bb && ba->m_flags.subtype == 1 && bb->m_flags.subtype == 1 && ba->m_pts &&
-        bb->m_pts) {
+    if (ba && bb && ba->m_flags.subtype == kBSplThroughPoints &&
+        bb->m_flags.subtype == kBSplThroughPoints && ba->m_pts && bb->m_pts) {
         kvoList pair;
         pair.Add(a);
         pair.Add(b);

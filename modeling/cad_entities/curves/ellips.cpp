@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -331,7 +332,7 @@ short EllipseClass::DeriveFromPoints() {
         // longer one.
         Pt3D c, u, v;
         double first = 0.0, second = 0.0;
-        if (subtype == 2) {
+        if (subtype == kEllipseCentreSides) {
             c = m_pts[0];
             u = m_pts[1] - m_pts[0];
             v = m_pts[2] - m_pts[1];
@@ -525,10 +526,10 @@ short EllipseClass::Direction(short mode) {
     PointAtAngle(m_data.start, &oldStart, nullptr);
     PointAtAngle(m_data.start + Sweep(), &oldEnd, nullptr);
     const unsigned char subtype = m_flags.IsSubType(255);
-    if (subtype == 2 && m_pts && NumDefPts >= 3) {
+    if (subtype == kEllipseCentreSides && m_pts && NumDefPts >= 3) {
         m_pts[2] = m_pts[1] - (m_pts[2] - m_pts[1]);
         if (!DeriveFromPoints()) return 0;
-    } else if (subtype == 4 && m_pts && NumDefPts >= 3) {
+    } else if (subtype == kEllipseParallelogram && m_pts && NumDefPts >= 3) {
         // The same parallelogram with its corners the other way round (mirroring the third
         // corner about the second, as for subtype 2, would make another parallelogram).
         std::swap(m_pts[0], m_pts[2]);

@@ -7,6 +7,7 @@
 #include "modeling/base/blockpool.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -15,6 +16,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveedit.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/dsp.h"
@@ -32,11 +34,6 @@
 #include <vector>
 
 namespace {
-
-constexpr unsigned char kPolyline = 1;
-constexpr unsigned char kPairs = ENT_SUB_LINE_SEGMENTS;
-constexpr unsigned char kConstruction = ENT_SUB_CONSTRUCTION;
-constexpr unsigned char kMidpoint = ENT_SUB_LINE_7;
 
 // A scratch array of points from the checked allocator, freed when it goes.
 class ScratchPts {
@@ -130,7 +127,7 @@ void LineClass::operator delete(void* p, std::size_t size) noexcept {
 
 LineClass::LineClass() {
     m_flags.SetType(ENT_LINE);
-    m_flags.SetSubType(kPolyline);
+    m_flags.SetSubType(kLinePolyline);
 }
 
 LineClass::LineClass(Pt3D const& a, Pt3D const& b) : LineClass() {
@@ -147,7 +144,7 @@ LineClass::LineClass(Pt3D const* pts, long n) : LineClass() {
 LineClass::~LineClass() = default;
 
 long LineClass::GetNumDefPts() const {
-    if (m_flags.subtype == kMidpoint && NumDefPts == 3) return 2;
+    if (m_flags.subtype == kLineMidpoint && NumDefPts == 3) return 2;
     return NumDefPts;
 }
 
@@ -158,12 +155,12 @@ void LineClass::Undo(UndoActionType action, UndoFlagType flag) {
 
 void LineClass::GetExtents(short how, Pt3D* min, Pt3D* max) {
     if (!m_pts) return;
-    long n = m_flags.subtype == kConstruction ? std::min<long>(2, NumDefPts) : GetNumDefPts();
+    long n = m_flags.subtype == kLineConstruction ? std::min<long>(2, NumDefPts) : GetNumDefPts();
     V3GetDExtents(m_pts, n, 0, how, min, max);
 }
 
 short LineClass::Modify(short mode, Matrix4 m, Pt3D* pt) {
-    if (m_flags.subtype != kMidpoint || NumDefPts < 3) return EntData::Modify(mode, m, pt);
+    if (m_flags.subtype != kLineMidpoint || NumDefPts < 3) return EntData::Modify(mode, m, pt);
     const Pt3D mid = m_pts[2];
     if (m_numSelectPIds == 1 && m_selectPIds) {
         const long id = m_selectPIds[0].kind == ENT_PID_POINT ? m_selectPIds[0].id : -1;
@@ -211,7 +208,7 @@ short LineClass::CursorSelect(short x, short y, short size) {
 }
 
 short LineClass::Regen() {
-    if (m_flags.subtype == kMidpoint && m_pts && NumDefPts >= 2) {
+    if (m_flags.subtype == kLineMidpoint && m_pts && NumDefPts >= 2) {
         const Pt3D pts[3] = {m_pts[0], m_pts[1], V3AffComb(0.5, m_pts[0], m_pts[1])};
         AssignPts(pts, 3);
     }
@@ -221,7 +218,7 @@ short LineClass::Regen() {
 }
 
 void LineClass::Draw(short mode) {
-    if (m_flags.subtype == kConstruction && m_pts && NumDefPts >= 2) {
+    if (m_flags.subtype == kLineConstruction && m_pts && NumDefPts >= 2) {
         if (mode == 4) mode = 0;
         const short colour = (mode == 1 && m_flags.selected) ? 10 : mode;
         if (globals && globals->m_draw3D) {
@@ -476,10 +473,10 @@ double LineClass::Length() const {
     const long n = m_pts ? NumDefPts : 0;
     if (n < 2) return 0.0;
     double total = 0.0;
-    if (m_flags.subtype == kPolyline) {
+    if (m_flags.subtype == kLinePolyline) {
         for (long i = 0; i + 1 < n; ++i)
             total += (m_pts[i + 1] - m_pts[i]).length();
-    } else if (m_flags.subtype == kPairs) {
+    } else if (m_flags.subtype == kLineSegments) {
         for (long i = 0; i + 1 < n; i += 2)
             total += (m_pts[i + 1] - m_pts[i]).length();
     } else {
@@ -490,7 +487,7 @@ double LineClass::Length() const {
 
 void LineClass::Length(double length) {
     if (!m_pts || NumDefPts < 2) return;
-    if (m_flags.subtype == kMidpoint && NumDefPts >= 3) {
+    if (m_flags.subtype == kLineMidpoint && NumDefPts >= 3) {
         Pt3D d = m_pts[1] - m_pts[2];
         d.normalize();
         d = d * (length / 2.0);
@@ -512,7 +509,7 @@ double LineClass::Angle() const {
 
 void LineClass::Angle(double a) {
     if (!m_pts || NumDefPts < 2) return;
-    if (m_flags.subtype == kMidpoint && NumDefPts >= 3) {
+    if (m_flags.subtype == kLineMidpoint && NumDefPts >= 3) {
         const double length = Length();
         V3SetAngle(&m_pts[2], &m_pts[1], length / 2.0, a);
         Length(length);
@@ -523,7 +520,7 @@ void LineClass::Angle(double a) {
 }
 
 void LineClass::SetConstruct() {
-    m_flags.SetSubType(kConstruction);
+    m_flags.SetSubType(kLineConstruction);
     Color(255, 0, 255);
     if (!layerlist) return;
     const unsigned short id = layerlist->FindByNameUser("Construction", 1, 0xFFFF);
@@ -549,10 +546,10 @@ void LINE_DeleteContructions() {
     for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
         EntData* ent = e->Data();
         if (!ent || !ent->CheckFlags() || ent->m_flags.type != ENT_LINE ||
-            ent->m_flags.subtype != kConstruction)
+            ent->m_flags.subtype != kLineConstruction)
             continue;
         if (!opened && undo) {
-            const char* name = SS ? SS->Str(317) : nullptr;
+            const char* name = SS ? SS->Str(kStr317_Line) : nullptr;
             undo->InitList(name ? name : "", 1);
             opened = true;
         }

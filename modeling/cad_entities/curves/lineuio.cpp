@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -486,7 +487,7 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         Pt3D d = (e - s).normal();
         e = Pt3D(s.x + d.x * qbVals[6], s.y + d.y * qbVals[6], s.z + d.z * qbVals[6]);
     } else if (field == 7) {
-        if (target->m_flags.subtype == 7) {
+        if (target->m_flags.subtype == kLineMidpoint) {
             target->Angle(qbVals[7]);
             s = target->m_pts[0];
             e = target->m_pts[1];
@@ -495,10 +496,10 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
             V3SetAngle(&s, &e, len, qbVals[7]);
         }
     }
-    if (target->m_flags.subtype == 7 && target->NumDefPts >= 3 && field != 7) {
+    if (target->m_flags.subtype == kLineMidpoint && target->NumDefPts >= 3 && field != 7) {
         Pt3D three[3] = {s, e, Pt3D((s.x + e.x) / 2, (s.y + e.y) / 2, (s.z + e.z) / 2)};
         target->AssignPts(three, 3);
-    } else if (target->m_flags.subtype != 7) {
+    } else if (target->m_flags.subtype != kLineMidpoint) {
         Pt3D two[2] = {s, e};
         target->AssignPts(two, 2);
     }
@@ -911,7 +912,8 @@ void QBCircleCenter(char values[][255], unsigned char const*, unsigned char, sho
     gChainRadius = d / 2;
     if (live) return;
     auto* arc = dynamic_cast<CircleClass*>(QBAR_ModifyEnt(1));
-    if (!arc || arc->m_flags.subtype != 10 || !arc->m_pts || arc->NumDefPts < 3) return;
+    if (!arc || arc->m_flags.subtype != kArcStartTangent || !arc->m_pts || arc->NumDefPts < 3)
+        return;
     arc->DrawAllWindows(kDrawEraseOutline);
     RecordChange(arc, 147);
     const Pt3D p0 = arc->m_pts[0];
@@ -941,8 +943,8 @@ void QBLineParallel(char values[][255], unsigned char const* types, unsigned cha
     if (lastSelect && !target && thelist) {
         LineClass* made = lastSelect->Offset(3, 0, ParallelOffset, WorkNormal(), lastOffsetPt);
         if (made) {
-            if (lastSelect->m_flags.subtype == 3) {
-                made->m_flags.subtype = 3;
+            if (lastSelect->m_flags.subtype == kLineConstruction) {
+                made->m_flags.subtype = kLineConstruction;
                 ENTU_CopyLayerFonts(lastSelect, made);
             } else {
                 made->m_flags.subtype = 1;

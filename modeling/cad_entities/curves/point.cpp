@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_edge_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -130,8 +131,8 @@ short PointClass::Regen() {
         LINK_GetPLink(m_links, kPlaneHitsLink, 1, &curve);
         LINK_GetPLink(m_links, kPlaneHitsLink, 2, &plane);
         auto* c = dynamic_cast<CurveClass*>(curve);
-        if (c && curve->ClassType() == ENT_CLASS_CURVE && plane && plane->m_flags.subtype == 10 &&
-            plane->m_pts && plane->NumDefPts > 0) {
+        if (c && curve->ClassType() == ENT_CLASS_CURVE && plane &&
+            plane->m_flags.subtype == ENT_SUB_CLIPPLANE && plane->m_pts && plane->NumDefPts > 0) {
             // The plane's stored normal is its second point's direction from the first when it
             // has one, else the world z axis.
             Pt3D normal(0, 0, 1);
@@ -211,7 +212,8 @@ void PointClass::Draw(short mode) {
                 POPUP_DrawButton(x1, y1, x2, y2, 0);
                 G2D_setcolor(0);
                 const bool next = sub == POINT_SUB_NEXT_LAYER;
-                const char* label = SS ? SS->Str(next ? 327 : 328) : nullptr;
+                const char* label =
+                    SS ? SS->Str(next ? kStr327_NextPoint : kStr328_Point) : nullptr;
                 G2D_writes(short(x - (next ? 14 : 25)), short(y + 5), label ? label : "");
             }
             return;

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/crvfit.h"
 #include "modeling/cad_entities/curves/curveedit.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/files/fileio/fileio.h"
@@ -464,7 +465,8 @@ short SplineClass::Modify(short mode, Matrix4 m, Pt3D*) {
             const long h = CURVE_SelectedPt(this, i);
             if (h < 0) continue;
             m_pts[h] = m_pts[h] + t;
-            if (h < n && (subtype == 3 || subtype == 5) && h < static_cast<long>(m_slopes.size()) &&
+            if (h < n && (subtype == kSplineFit || subtype == kSplineFitRead) &&
+                h < static_cast<long>(m_slopes.size()) &&
                 m_slopes[static_cast<size_t>(h)].kind == SPLINE_SLOPE_EXPLICIT &&
                 !CURVE_IsPtSelected(this, n + h))
                 m_pts[n + h] = m_pts[n + h] + t;

@@ -5,7 +5,7 @@
 
 #include "modeling/acis/gei_curve_constructions.h"
 #include "modeling/acis/gei_edge_queries.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/bspline.h"

@@ -1,18 +1,8 @@
 #pragma once
-// LEAST FORM of the palettes of the drawing and editing tools not built yet (polygons), until
-// those families build their own: each builder registers a placeholder fly-out with the family's
-// menu id, kind, layout and place under its item of the tools palette, one picture item per
-// variant. The curve families build theirs in curvetools.h.
+// The polygon tools, the tool family of the tools palette's item 5 built apart from the curve
+// families of curvetools.h.
 
-#include "modeling/ui/popup.h"
-
-namespace toolpalettes_detail {
-inline void FlyOut(short item, short firstPicture, short count, const char* keyName) {
-    POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, firstPicture, count, item, 100, item,
-                          keyName);
-}
-} // namespace toolpalettes_detail
-
-inline void POLY_menu() {
-    toolpalettes_detail::FlyOut(5, 1400, 3, "Polygon:");
-}
+// Builds the polygon palette under item 5 (once, with the other palettes).
+void POLY_menu();
+// The polygon tools' loop, run while item 5 stays chosen.
+void POLY_uio();

@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_surface_cuts.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -20,6 +21,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/dsp.h"
@@ -234,8 +236,8 @@ short CheckTrimLinks(EntData* e, short ask, short mode) {
     LINK_GetPLink(e->m_links, 255, 1, &parent);
     if (child && child->m_flags.deleted) child = nullptr;
     if (parent && parent->m_flags.deleted) parent = nullptr;
-    if (child &&
-        (child->m_flags.type == 39 || (child->m_flags.type == 4 && child->m_flags.subtype == 237)))
+    if (child && (child->m_flags.type == ENT_DCM ||
+                  (child->m_flags.type == ENT_SOLID && child->m_flags.subtype == kSolidSketch)))
         return ask;
     if (!child && !parent) return 1;
     if (ask == 0) return 0;
@@ -467,7 +469,7 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* breaks, short n, double* para
 namespace {
 
 TrimSurfaceMaker gSurfaceMaker = nullptr;
-constexpr unsigned kDeleteWholeSurface = 98600;
+constexpr unsigned kDeleteWholeSurface = kStr98600_NoBoundaryCutsSurface;
 
 // A piece made for the split but not kept: out of the drawing and gone.
 void FreePiece(EntData* piece) {

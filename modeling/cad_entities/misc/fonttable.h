@@ -1,10 +1,9 @@
 #pragma once
-// The font table and the glyph contour records of the text module. The platform layer fills the
-// table at start-up: entry 0 the system font, entry 1 the stroke font "Plotter" (32000), then the
-// installed families; the platform's outline routine fills the contour records of a text, which
-// the text owns and frees. Fonts travel in files by family name, found again here by name or
-// through the substitution file "fonts".
+// Font lookup of the text module over the platform's font table (sys_fonttable.h): fonts travel
+// in files by family name, found again here by name or through the substitution file "fonts";
+// and the stroke font "Plotter" read from "plotter.txt".
 
+#include "modeling/macfiles/sys_fonttable.h"
 #include "modeling/math/dpt3d.h"
 
 #include <cstdint>
@@ -13,57 +12,25 @@
 #include <string>
 #include <vector>
 
-// One font-table record.
-struct FontTableData {
-    char name[80] = {}; // outline families carry the prefix "<O"
-    short fontId = 0;   // the platform font number, 32000 for the stroke font
-    short trueType = 0; // nonzero for an outline family
-    short used = 0;     // nonzero while the drawing uses the family
-};
-using FontEntry = FontTableData;
-
-class FontTable {
-public:
-    // Appends a record (the name cut to 79 characters, empty when null); its index.
-    short Add(const char* name, short fontId, short trueType, short used) {
-        FontTableData e;
-        if (name) std::strncpy(e.name, name, sizeof e.name - 1);
-        e.fontId = fontId;
-        e.trueType = trueType;
-        e.used = used;
-        m_entries.push_back(e);
-        return static_cast<short>(m_entries.size() - 1);
-    }
-    short Qty() const { return static_cast<short>(m_entries.size()); }
-    // The record at index, or a shared empty record for an index without one.
-    FontTableData& operator[](short index) {
-        if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) {
-            static FontTableData error;
-            error = FontTableData();
-            return error;
-        }
-        return m_entries[static_cast<size_t>(index)];
-    }
-    void Clear() { m_entries.clear(); }
-    // The first index of the platform's families.
-    static constexpr short kFirstFont = 2;
-
-private:
-    std::vector<FontTableData> m_entries;
-};
-
-inline FontTable gFontTable;
-
 // A stored name without its outline mark.
 inline const char* TEXT_PlainFamilyName(const char* stored) {
     const char* mark = std::strstr(stored, "<O");
     return mark ? mark + 2 : stored;
 }
 
+namespace textfont_detail {
+// Until the platform fills the table (programs and tests without a display) the classic families
+// answer by their index, so that a family name read from a file is written back unchanged.
+inline constexpr const char* kUnloadedFamilies[] = {"Times", "Helvetica", "Courier New"};
+inline constexpr short kUnloadedCount = 3;
+} // namespace textfont_detail
+
 // The family name of a font id (from entry 1 on) into buf (at most n - 1 characters and a NUL),
 // "UNDEFINED" when no entry has it; buf, or the name itself without a buffer.
 inline const char* TEXT_GetFamilyName(short fontId, char* buf, unsigned n) {
     const char* name = "UNDEFINED";
+    if (gFontTable.Qty() == 0 && fontId >= 0 && fontId < textfont_detail::kUnloadedCount)
+        name = textfont_detail::kUnloadedFamilies[fontId];
     for (short i = 1; i < gFontTable.Qty(); ++i)
         if (gFontTable[i].fontId == fontId) {
             name = TEXT_PlainFamilyName(gFontTable[i].name);
@@ -87,6 +54,9 @@ inline short TEXT_DefaultFont();
 
 namespace textfont_detail {
 inline short ExactId(const char* name) {
+    if (gFontTable.Qty() == 0)
+        for (short i = 0; i < kUnloadedCount; ++i)
+            if (std::strcmp(kUnloadedFamilies[i], name) == 0) return i;
     for (short i = 0; i < gFontTable.Qty(); ++i)
         if (std::strcmp(TEXT_PlainFamilyName(gFontTable[i].name), name) == 0)
             return gFontTable[i].fontId;
@@ -161,22 +131,6 @@ inline short TEXT_DefaultFont() {
         if (gFontTable[i].trueType) return gFontTable[i].fontId;
     return platform;
 }
-
-// One contour of a glyph: points (at text size 120) with their on-curve flags (1 on the outline,
-// 0 a quadratic control point), and whether it turns the way holes do. The arrays come from the
-// checked allocator (SafeMalloc) and are freed with SafeFree. Counts stay 32-bit.
-struct Contour {
-    DPt3D* points = nullptr;
-    unsigned char* onCurve = nullptr;
-    int32_t pointCount = 0;
-    unsigned char inner = 0;
-};
-
-// The contours of one character.
-struct CharContours {
-    Contour* contours = nullptr;
-    int32_t count = 0;
-};
 
 // ---- The stroke font "Plotter"
 

@@ -40,7 +40,8 @@ Frame FrameOf(TextClass const& text) {
     x.normalize();
     Pt3D y = n ^ x;
     // A screen text is converted as plane text at angle 0.
-    const double angle = text.m_flags.subtype == 1 ? 0.0 : text.m_angle * M_PI / 180.0;
+    const double angle =
+        text.m_flags.subtype == TEXT_SUB_SCREEN ? 0.0 : text.m_angle * M_PI / 180.0;
     const double c = std::cos(angle), s = std::sin(angle);
     f.x = Pt3D(x.x * c + y.x * s, x.y * c + y.y * s, x.z * c + y.z * s);
     f.y = n ^ f.x;

@@ -1,89 +1,12 @@
 #pragma once
-// The text attribute record: font id, style, height and angle of a text, with its pixel height in
-// the current view. The platform layer draws, measures and outlines text from this record, so it
-// stays a plain header; the pixel height reaches the view through a hook the text module installs.
+// The text attribute record (declared with the platform's fonts, which draw, measure and outline
+// text from it) and the text module's font constants.
 
 #include "modeling/cad_entities/misc/fonttable.h"
-
-#include <cmath>
+#include "modeling/macfiles/sys_textfont.h"
 
 // The font id of the built-in stroke font "Plotter".
 inline constexpr short kStrokeFontId = 32000;
 // Style bits.
 inline constexpr unsigned char kTextBold = 1, kTextItalic = 2, kTextUnderline = 4, kTextOutline = 8,
                                kTextShadow = 16;
-
-// The pixel height of a drawing height in the current view; installed with the views. Without it
-// (no view) a height is 12 pixels.
-inline short (*TEXT_PixelHeightProc)(float height) = nullptr;
-inline short TEXT_GetPixelHeight(float height) {
-    return TEXT_PixelHeightProc ? TEXT_PixelHeightProc(height) : short(12);
-}
-
-// An angle in degrees brought into 0 to 360 (0 and 360 both stay as they are).
-inline float TEXT_NormalAngle(float a) {
-    if (!std::isfinite(a)) return 0.0f;
-    // Huge angles would take forever one turn at a time.
-    if (std::fabs(a) > 1e6f) a = std::fmod(a, 360.0f);
-    while (a < 0.0f)
-        a += 360.0f;
-    while (a > 360.0f)
-        a -= 360.0f;
-    return a;
-}
-
-class TextData {
-public:
-    short pixelSize = 0;
-    short fontId = 0;
-    unsigned char style = 0;
-    float height = 0.25f;
-    float angle = 0.0f;
-
-    TextData() = default;
-    TextData(short type, unsigned char s, float h, float a)
-        : fontId(type), style(s), height(h), angle(a) {}
-
-    short GetSize() {
-        pixelSize = TEXT_GetPixelHeight(height);
-        return pixelSize;
-    }
-    void SetTextType(short id) { fontId = id; }
-    short GetTextType() const { return fontId; }
-    void SetStyle(unsigned char s) { style = s; }
-    unsigned char GetStyle() const { return style; }
-    // height = |h| / base scale; the pixel height follows and is returned.
-    short SetHeight(float h, float baseScale) {
-        const float s = std::fabs(baseScale) > 1e-12f ? baseScale : 1.0f;
-        height = std::fabs(h) / s;
-        return GetSize();
-    }
-    short SetHeight(double h, double baseScale) {
-        return SetHeight(static_cast<float>(h), static_cast<float>(baseScale));
-    }
-    float GetHeight(float* out, float baseScale) const {
-        const float h = baseScale * height;
-        if (out) *out = h;
-        return h;
-    }
-    double GetHeight(double* out, double baseScale) const {
-        const double h = baseScale * double(height);
-        if (out) *out = h;
-        return h;
-    }
-    // Points: 72 to the drawing unit.
-    short SetHeightPts(float p, float baseScale) {
-        return SetHeight(std::fabs(p) / 72.0f, baseScale);
-    }
-    float GetHeightPts(float* out, float baseScale) const {
-        const float p = baseScale * height * 72.0f;
-        if (out) *out = p;
-        return p;
-    }
-    void SetAngle(float a) { angle = TEXT_NormalAngle(a); }
-    void SetAngle(double a) { SetAngle(static_cast<float>(a)); }
-    float GetAngle(float* out) const {
-        if (out) *out = angle;
-        return angle;
-    }
-};

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
@@ -87,7 +88,7 @@ SolidClass* ParentSolid(const SolidClass* a, long n) {
     auto* s = dynamic_cast<SolidClass*>(e);
     // The fixed side is linked through its history container: its geometry is the last step
     // of that history when the container keeps no body of its own.
-    if (s && s->m_flags.subtype == 53 && !s->data.Body)
+    if (s && s->m_flags.subtype == kSolidHistory && !s->data.Body)
         if (SolidClass* last = SOLIDU_GetLastHistory(s, 0, 0, 0)) s = last;
     return s;
 }

@@ -8,10 +8,12 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/assembly.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
@@ -177,7 +179,7 @@ void Apply(EntData* e, Matrix4 const& m) {
 // it needs none); null when there is none.
 SolidClass* MovedEntity(SolidClass* a) {
     EntData* out = nullptr;
-    INST_GetNewInstance(a, &out, Matrix4(), 1, 1, a->m_flags.subtype != 220 ? 1 : 0);
+    INST_GetNewInstance(a, &out, Matrix4(), 1, 1, a->m_flags.subtype != kSolidInstance ? 1 : 0);
     if (out == a && undo) a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     // A new instance's body carries its parent's face ids only once regenerated, and the picked
     // faces are named by those ids.
@@ -188,7 +190,7 @@ SolidClass* MovedEntity(SolidClass* a) {
 // The mate without a constraint: the moving face turned to face the fixed one and laid on it
 // at the offset.
 void MoveMate(Pick const& a, Pick const& b, double offset) {
-    if (undo) undo->InitList(SS_Text(3339).c_str(), 0);
+    if (undo) undo->InitList(SS_Text(kStr3339_Mate).c_str(), 0);
     if (SolidClass* e = MovedEntity(a.solid)) {
         e->DrawAllWindows(kDrawErase);
         Pt3D pA, nA, pB, nB;
@@ -211,7 +213,7 @@ void MoveMate(Pick const& a, Pick const& b, double offset) {
 
 // The align without a constraint, by face kind.
 void MoveAlign(Pick const& a, Pick const& b, long kind) {
-    if (undo) undo->InitList(SS_Text(3343).c_str(), 0);
+    if (undo) undo->InitList(SS_Text(kStr3343_Align).c_str(), 0);
     if (SolidClass* e = MovedEntity(a.solid)) {
         e->DrawAllWindows(kDrawErase);
         if (kind == 2) {
@@ -259,17 +261,17 @@ void ConnectionTool() {
     while (!NewOption) {
         Pick first, second;
         Pt3D p1, p2;
-        PickResult r = PickSolid(3023, false, &first);
+        PickResult r = PickSolid(kStr3023_ConnectionPickSolidTo, false, &first);
         if (r == kLeave) break;
-        if (r == kNothing || !GetPoint(3024, &p1)) continue;
-        r = PickSolid(3025, false, &second);
+        if (r == kNothing || !GetPoint(kStr3024_ConnectionGiveItsConnection, &p1)) continue;
+        r = PickSolid(kStr3025_ConnectionPickSolidTo, false, &second);
         if (r == kLeave) break;
         if (r == kNothing || SameSolidCheck(first.solid, second.solid)) continue;
-        if (!GetPoint(3026, &p2)) continue;
+        if (!GetPoint(kStr3026_ConnectionGivePointTo, &p2)) continue;
         NewConstraint c;
         c.kind = 5;
         c.connection = 1;
-        c.undoName = SS_Text(3337);
+        c.undoName = SS_Text(kStr3337_Connection);
         // A point on no edge may be a sphere's centre; a whole-solid pick may name no face,
         // then the face nearest the point is the one.
         auto code = [](Pick const& pick, Pt3D const& point, Pick* side) {
@@ -290,7 +292,7 @@ void ConnectionTool() {
         };
         const bool found = code(first, p1, &c.from) && code(second, p2, &c.to);
         if (!found) {
-            Alert(3333, 3334);
+            Alert(kStr3333_NoConnectionPointWas, kStr3334_Connection);
             continue;
         }
         CreateAssembly(first.solid, second.solid, c);
@@ -302,23 +304,23 @@ void InsertTool() {
     OffsetLoadQB();
     while (!NewOption) {
         Pick f1, f2, f3, f4;
-        PickResult r = PickSolid(3029, true, &f1);
+        PickResult r = PickSolid(kStr3029_InsertPickCylinderOf, true, &f1);
         if (r == kLeave) break;
         bool refused = r == kNothing || !CheckValidAlignFaces(f1.solid, f1.id, 0, 1);
         if (!refused) {
-            r = PickSolid(3030, true, &f2);
+            r = PickSolid(kStr3030_InsertPickCylinderTo, true, &f2);
             if (r == kLeave) break;
             refused = r == kNothing || !CheckValidAlignFaces(f2.solid, f2.id, 2, 2) ||
                       SameSolidCheck(f1.solid, f2.solid);
         }
         if (!refused) {
-            r = PickSolid(3031, true, &f3);
+            r = PickSolid(kStr3031_InsertPickPlanarFace, true, &f3);
             if (r == kLeave) break;
             refused = r == kNothing || !CheckValidMateFaceInfo(f3.solid, f3.id) ||
                       IsSameSolidCheck(f1.solid, f3.solid);
         }
         if (!refused) {
-            r = PickSolid(3032, true, &f4);
+            r = PickSolid(kStr3032_InsertPickPlanarFace, true, &f4);
             if (r == kLeave) break;
             refused = r == kNothing || !CheckValidMateFaceInfo(f4.solid, f4.id) ||
                       IsSameSolidCheck(f2.solid, f4.solid);
@@ -359,7 +361,7 @@ void ASSEMBLY_menu() {
     for (auto const& item : kItems)
         p->AddItemPict(item.picture, SS_Text(static_cast<unsigned>(item.label)),
                        SS_Text(static_cast<unsigned>(item.help)), item.name);
-    p->SetName(SS_Text(3156));
+    p->SetName(SS_Text(kStr3156_Assembly));
     p->SetKeyName("Assembly:");
     if (!p->Create(0)) {
         delete p;
@@ -403,11 +405,11 @@ void ASSEMBLY_MateUIO() {
     assemblyOpt = 0;
     while (!NewOption) {
         Pick a, b;
-        PickResult r = PickSolid(3021, true, &a);
+        PickResult r = PickSolid(kStr3021_MatePickFaceOf, true, &a);
         if (r == kLeave) break;
         if (r == kNothing) continue;
         if (!CheckValidMateFaceInfo(a.solid, a.id)) break;
-        r = PickSolid(3022, true, &b);
+        r = PickSolid(kStr3022_MatePickFaceTo, true, &b);
         if (r == kLeave) break;
         if (r == kNothing) continue;
         if (!CheckValidMateFaceInfo(b.solid, b.id) || SameSolidCheck(a.solid, b.solid)) break;
@@ -422,7 +424,7 @@ void ASSEMBLY_MateUIO() {
         c.from = a;
         c.to = b;
         c.offset = offset;
-        c.undoName = SS_Text(3339);
+        c.undoName = SS_Text(kStr3339_Mate);
         c.quickBar = true;
         CreateAssembly(a.solid, b.solid, c);
     }
@@ -436,12 +438,12 @@ void ASSEMBLY_AlignUIO() {
     assemblyOpt = 0;
     while (!NewOption) {
         Pick a, b;
-        PickResult r = PickSolid(3027, true, &a);
+        PickResult r = PickSolid(kStr3027_AlignPickFaceOf, true, &a);
         if (r == kLeave) break;
         if (r == kNothing) continue;
         const long kind = CheckValidAlignFaces(a.solid, a.id, 0, 1);
         if (!kind) break;
-        r = PickSolid(3028, true, &b);
+        r = PickSolid(kStr3028_AlignPickFaceTo, true, &b);
         if (r == kLeave) break;
         if (r == kNothing) continue;
         if (!CheckValidAlignFaces(b.solid, b.id, kind, 2) || SameSolidCheck(a.solid, b.solid))
@@ -462,7 +464,7 @@ short MakeAlignObj(SolidClass* moving, SolidClass* fixed, long fromId, double u1
     c.kind = static_cast<short>(kind + 1);
     c.from = Pick{moving, fromId, u1, w1};
     c.to = Pick{fixed, toId, u2, w2};
-    c.undoName = SS_Text(3343);
+    c.undoName = SS_Text(kStr3343_Align);
     c.quickBar = true;
     return CreateAssembly(moving, fixed, c) ? 1 : 0;
 }
@@ -471,12 +473,12 @@ short CheckValidAlignFaces(EntData* solid, long faceId, long kind, short mode) {
     const long found = FaceKind(solid, faceId);
     if (mode == 1) {
         if (found) return static_cast<short>(found);
-        Alert(3340, 3341);
+        Alert(kStr3340_OnlyPlanarCylindricalAnd, kStr3341_Align);
         return 0;
     }
     if (mode == 2) {
         if (found && found == kind) return static_cast<short>(found);
-        Alert(3342, 3341);
+        Alert(kStr3342_SecondFaceIsNot, kStr3341_Align);
         return 0;
     }
     return 0;
@@ -484,25 +486,25 @@ short CheckValidAlignFaces(EntData* solid, long faceId, long kind, short mode) {
 
 short CheckValidMateFaceInfo(EntData* solid, long faceId) {
     if (FaceKind(solid, faceId) == 1) return 1;
-    Alert(3335, 3336);
+    Alert(kStr3335_FaceIsNotPlanar, kStr3336_Mate);
     return 0;
 }
 
 short SameSolidCheck(EntData* a, EntData* b) {
     if (a != b) return 0;
-    Alert(3331, 3332);
+    Alert(kStr3331_BothPicksAreOn, kStr3332_Assembly);
     return 1;
 }
 
 short IsSameSolidCheck(EntData* a, EntData* b) {
     if (a == b) return 0;
-    Alert(3344, 3332);
+    Alert(kStr3344_TwoPicksMustBe, kStr3332_Assembly);
     return 1;
 }
 
 void OffsetLoadQB() {
     char labels[1][255];
-    std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(222).c_str());
+    std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(kStr222_Distance).c_str());
     const double value = gAssemblyOffset;
     const unsigned char type = QB_LENGTH;
     QBAR_Load(1, labels, &value, &type);
@@ -515,8 +517,8 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
     if (fields && std::sscanf(fields[0], "%lf", &typed) == 1) gAssemblyOffset = typed;
     if (flag) return;
     auto* a = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (a && a->m_flags.subtype == 45) {
-        if (undo) undo->InitList(SS_Text(3338).c_str(), 1);
+    if (a && a->m_flags.subtype == kSolidAssembly) {
+        if (undo) undo->InitList(SS_Text(kStr3338_AssemblyOffset).c_str(), 1);
         a->DrawAllWindows(kDrawEraseOutline);
         a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         // Only a command that holds the solid's data may be taken back.

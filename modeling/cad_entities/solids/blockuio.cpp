@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/primitivetools.h"
 #include "modeling/cad_entities/solids/primitiveuio.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
@@ -165,7 +166,7 @@ SolidClass* ModifyBlock() {
     for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
         auto* s = dynamic_cast<SolidClass*>(e->Data());
         if (s && s->m_flags.entityId == qBarModifyEntId && !s->m_flags.deleted &&
-            s->m_flags.subtype >= 120 && s->m_flags.subtype <= 122)
+            s->m_flags.subtype >= kSolidBlock && s->m_flags.subtype <= kSolidBlock + 2)
             return s;
     }
     return nullptr;
@@ -294,7 +295,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
 void SOLIDUIO_BlockUIOQuickbar(EntData* solid) {
     qBarModifyEntId = 0;
     auto* s = dynamic_cast<SolidClass*>(solid);
-    if (!s || s->m_flags.subtype < 120 || s->m_flags.subtype > 122) return;
+    if (!s || s->m_flags.subtype < kSolidBlock || s->m_flags.subtype > kSolidBlock + 2) return;
     qBarModifyEntId = s->m_flags.entityId;
     static constexpr short kLabels[3] = {303, 647, 648};
     const double v[3] = {s->data.D1, s->data.D2, s->data.D3};

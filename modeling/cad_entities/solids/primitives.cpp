@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 
@@ -168,10 +169,10 @@ EllipsoidClass::EllipsoidClass() {
 }
 
 EllipsoidClass::EllipsoidClass(unsigned char subtype) {
-    if (subtype == 164) {
-        init(this, 164, {Pt3D(0, 0, 0), Pt3D(0, 0, 1)}, {1, 1, 1});
-    } else if (subtype == 165) {
-        init(this, 165, {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 1)}, {1, 1, 1});
+    if (subtype == kSolidEllipsoid + 1) {
+        init(this, kSolidEllipsoid + 1, {Pt3D(0, 0, 0), Pt3D(0, 0, 1)}, {1, 1, 1});
+    } else if (subtype == kSolidEllipsoid + 2) {
+        init(this, kSolidEllipsoid + 2, {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 1)}, {1, 1, 1});
     } else {
         init(this, subtype, {Pt3D()}, {1, 1, 1});
     }

@@ -9,6 +9,8 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 
@@ -56,116 +58,116 @@ kvoList* DupList(const kvoList* l) {
 unsigned NameId(unsigned char sub, short s1) {
     switch (sub) {
     case 1:
-        return 3814;
+        return kStr3814_Lathe;
     case 3:
-        return 3815;
+        return kStr3815_Sweep;
     case 4:
-        return 3813;
+        return kStr3813_Extrude;
     case 16:
-        return 3829;
+        return kStr3829_Solid;
     case 46:
-        return 4380;
+        return kStr4380_Imprint;
     case 50:
-        return 3821;
+        return kStr3821_Bend;
     case 51:
-        return 3822;
+        return kStr3822_Twist;
     case 52:
-        return 3823;
+        return kStr3823_Stretch;
     case 53:
-        return 3842;
+        return kStr3842_History;
     case 54:
-        return 5215;
+        return kStr5215_BendAlongCurve;
     case 110:
-        return 3795;
+        return kStr3795_Slab;
     case 175:
-        return 3811;
+        return kStr3811_ChamferLengthAngle;
     case 176:
-        return 3810;
+        return kStr3810_ChamferLengths;
     case 200:
-        return 3796;
+        return kStr3796_Union;
     case 201:
-        return 3798;
+        return kStr3798_Subtraction;
     case 202:
-        return 3797;
+        return kStr3797_Intersection;
     case 204:
-        return 3830;
+        return kStr3830_SplitPiece;
     case 205:
-        return 3831;
+        return kStr3831_Split;
     case 206:
-        return 4759;
+        return kStr4759_Lip;
     case 210:
     case 222:
     case 235:
-        return s1 == 4 ? 3805 : 3806;
+        return s1 == 4 ? kStr3805_Fillet : kStr3806_EdgeFillet;
     case 211:
-        return 3812;
+        return kStr3812_Chamfer;
     case 212:
-        return 3817;
+        return kStr3817_Hole;
     case 213:
-        return 3819;
+        return kStr3819_CounterboreHole;
     case 214:
-        return 3818;
+        return kStr3818_CountersinkHole;
     case 215:
-        return 3816;
+        return kStr3816_Boss;
     case 217:
-        return 3820;
+        return kStr3820_Pipe;
     case 218:
-        return 3824;
+        return kStr3824_CutOut;
     case 219:
-        return 3825;
+        return kStr3825_AddOn;
     case 221:
-        return 3804;
+        return kStr3804_FaceFillet;
     case 223:
-        return 3826;
+        return kStr3826_SolidFromFaces;
     case 224:
-        return 3828;
+        return kStr3828_Skin;
     case 225:
-        return 3841;
+        return kStr3841_MatchFace;
     case 226:
-        return 3827;
+        return kStr3827_Loft;
     case 227:
-        return 4760;
+        return kStr4760_Rib;
     case 230:
-        return 3832;
+        return kStr3832_Shell;
     case 231:
-        return 3833;
+        return kStr3833_TaperFaces;
     case 232:
-        return 3834;
+        return kStr3834_PartingLine;
     case 233:
-        return 3835;
+        return kStr3835_RemoveFaces;
     case 234:
-        return 3836;
+        return kStr3836_MoveFaces;
     case 236:
-        return s1 >= 1 && s1 <= 3 ? 3806 + unsigned(s1) : 3805;
+        return s1 >= 1 && s1 <= 3 ? 3806 + unsigned(s1) : kStr3805_Fillet;
     case 237:
-        return 4586;
+        return kStr4586_Sketch;
     case 239:
-        return 3837;
+        return kStr3837_OffsetFaces;
     case 241:
-        return 1303;
+        return kStr1303_ThinExtrusion;
     case 242:
-        return 3838;
+        return kStr3838_Thicken;
     case 243:
-        return 3840;
+        return kStr3840_ReplaceFaces;
     case 244:
-        return 3839;
+        return kStr3839_FaceFeature;
     case 245:
-        return 4396;
+        return kStr4396_TwoRailSweep;
     case 246:
-        return 4742;
+        return kStr4742_Core;
     case 250:
-        return 3843;
+        return kStr3843_Part;
     default:
         break;
     }
-    if (sub >= 100 && sub <= 102) return 3793;
-    if (sub >= 120 && sub <= 122) return 3794;
-    if (sub >= 130 && sub <= 132) return 3799;
-    if (sub >= 135 && sub <= 137) return 3800;
-    if (sub >= 140 && sub <= 142) return 3801;
-    if (sub >= 150 && sub <= 152) return 3803;
-    if (sub >= 160 && sub <= 162) return 3802;
-    if (sub >= 163 && sub <= 165) return 3792;
+    if (sub >= 100 && sub <= 102) return kStr3793_Sphere;
+    if (sub >= 120 && sub <= 122) return kStr3794_Block;
+    if (sub >= 130 && sub <= 132) return kStr3799_Pyramid;
+    if (sub >= 135 && sub <= 137) return kStr3800_Prism;
+    if (sub >= 140 && sub <= 142) return kStr3801_Cylinder;
+    if (sub >= 150 && sub <= 152) return kStr3803_Torus;
+    if (sub >= 160 && sub <= 162) return kStr3802_Cone;
+    if (sub >= 163 && sub <= 165) return kStr3792_Ellipsoid;
     return 0;
 }
 
@@ -397,7 +399,7 @@ short RunChain(SolidClass* s) {
 short TakeParentBody(SolidClass* s) {
     EntData* parent = nullptr;
     if (!LINK_GetFeatureParent(s, 1, &parent) || !parent) return 0;
-    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subtype == 205) {
+    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subtype == kSolidSplit) {
         EntData* before = nullptr;
         if (!LINK_GetFeatureParent(parent, 1, &before) || !before) return 0;
         parent = before;
@@ -461,7 +463,7 @@ short SolidClass::Regen() {
         }
         // The link engine stops at an entity that is still due: the byte goes first.
         m_flags.regenDue = 0;
-        if (m_flags.subtype != 205) LINK_SetRegenDue(0, this);
+        if (m_flags.subtype != kSolidSplit) LINK_SetRegenDue(0, this);
         data.DispState = 0;
         SetContainerRegenDue(this);
         AttachFeatureClues();
@@ -677,20 +679,24 @@ char* SolidClass::GetSubName(char* buf, short len, short withId) {
         composed = true;
     } else if (sub == 247) {
         static const unsigned kArrayText[] = {1005, 1007, 1009, 1011, 4445};
-        name = Text(5539) + "_";
+        name = Text(kStr5539_FeatureArray) + "_";
         if (data.S1 >= 0 && data.S1 <= 4) name += Text(kArrayText[data.S1]);
         composed = true;
     } else if (sub >= 251 && sub <= 254) {
-        static const unsigned kArrayText[] = {5505, 5503, 969, 991};
-        name = Text(5539) + "_" + Text(kArrayText[sub - 251]);
+        static const unsigned kArrayText[] = {kStr5505_CylindricalDuplicate,
+                                              kStr5503_SphericalDuplicate, kStr969_LinearDuplicate,
+                                              kStr991_PolarDuplicate};
+        name = Text(kStr5539_FeatureArray) + "_" + Text(kArrayText[sub - 251]);
         composed = true;
     } else if (sub == 45) {
-        static const unsigned kAsmText[] = {3845, 3846, 3847, 3848, 3844, 3849};
+        static const unsigned kAsmText[] = {kStr3845_AssemblyMate,    kStr3846_AssemblyAlign,
+                                            kStr3847_AssemblyInsert,  kStr3848_AssemblyOrient,
+                                            kStr3844_AssemblyTangent, kStr3849_AssemblyAngle};
         const short type = SOLIDU_AssemblyType(this);
         if (type >= 1 && type <= 6) name = Text(kAsmText[type - 1]);
     } else {
         char b[kNameSize];
-        std::snprintf(b, sizeof b, "%s %hd", Text(3609).c_str(), static_cast<short>(sub));
+        std::snprintf(b, sizeof b, "%s %hd", Text(kStr3609_Solid).c_str(), static_cast<short>(sub));
         name = b;
         composed = true;
     }

@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"
@@ -194,7 +195,7 @@ short SolidClass::CheckDisplayStatus() {
 void SolidClass::CalcDisplayPts(short mode, double) {
     if (!RedrawAllowed()) return;
     data.DispState = 1;
-    if (data.Status != 3 && !data.Body && m_flags.subtype != 205 && !BodyToCome() &&
+    if (data.Status != 3 && !data.Body && m_flags.subtype != kSolidSplit && !BodyToCome() &&
         RegenerationInstalled())
         Regen();
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
@@ -299,7 +300,7 @@ void SolidClass::GetExtents(short flags, Pt3D* min, Pt3D* max) {
 }
 
 void SolidClass::CalcExtents(short flags) {
-    if (m_flags.subtype == 205) return;
+    if (m_flags.subtype == kSolidSplit) return;
     if (data.Status != 3 && data.DispState == 0) CheckDisplayStatus();
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
     for (auto* each : {&data.EdgeCurves, &data.SilCurves, &data.IsoCurves})
@@ -414,7 +415,7 @@ void SolidClass::DrawSelectIDs(short mode) {
 
 void SolidClass::DrawSlice(short mode, SurfClass* plane) {
     const unsigned renderMode = RenderOptions.renderMode;
-    if (m_flags.subtype == 237) {
+    if (m_flags.subtype == kSolidSketch) {
         RND_SetWireDepth(4, short(renderMode), m_extents, 1);
         DrawSketch(this, mode);
         RND_SetWireDepth(5, short(renderMode), m_extents, 1);
@@ -431,7 +432,7 @@ void SolidClass::DrawSlice(short mode, SurfClass* plane) {
 
 void SolidClass::Draw(short mode) {
     const unsigned renderMode = RenderOptions.renderMode;
-    if (m_flags.subtype == 237) {
+    if (m_flags.subtype == kSolidSketch) {
         RND_SetWireDepth(4, short(renderMode), m_extents, 1);
         DrawSketch(this, mode);
         RND_SetWireDepth(5, short(renderMode), m_extents, 1);

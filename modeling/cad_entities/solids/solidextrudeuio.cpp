@@ -6,6 +6,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -15,6 +16,8 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/solids/solidslots.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -35,8 +38,6 @@
 #include <string>
 
 namespace {
-
-constexpr unsigned char kExtrude = 4, kCutOut = 218, kAddOn = 219, kSketch = 237;
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -60,13 +61,13 @@ bool IsGenerated(const EntData* profile) {
 }
 
 bool IsSketch(const EntData* e) {
-    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSketch;
+    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSketch;
 }
 
 bool IsExtrudeFamily(const EntData* e) {
     if (!e || e->m_flags.type != ENT_SOLID || e->m_flags.deleted) return false;
     const unsigned char s = e->m_flags.subtype;
-    return s == kExtrude || s == kAddOn || s == kCutOut;
+    return s == kSolidExtrude || s == kSolidAddOn || s == kSolidCutOut;
 }
 
 bool Planar(EntData* profile) {
@@ -90,7 +91,7 @@ bool TwoPoints(Pt3D* from, Pt3D* to) {
 }
 
 // The five fields' labels and types.
-constexpr short kLabels[5] = {150, 151, 152, 236, 1030};
+constexpr short kLabels[5] = {kStr150_DX, kStr151_DY, kStr152_DZ, kStr236_Length, kStr1030_Taper};
 constexpr unsigned char kTypes[5] = {QB_VECTOR_X, QB_VECTOR_Y, QB_VECTOR_Z, QB_LENGTH, QB_ANGLE};
 
 void LoadFields(double const values[5]) {
@@ -146,7 +147,8 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         draft = v[4] = 0;
         if (fields) std::snprintf(fields[4], 255, "%lf", 0.0);
         LoadFields(v);
-        SYS_AlertDialog(1, Text(4125).c_str(), Text(1038).c_str());
+        SYS_AlertDialog(1, Text(kStr4125_ExtrusionCannotBeMade).c_str(),
+                        Text(kStr1038_DraftAngle).c_str());
         return;
     }
     if (v[0] == 0 && v[1] == 0 && v[2] == 0) {
@@ -181,11 +183,10 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
     }
     const Pt3D unit = Unit(vector);
-    gDistance = solid->data.D1 = length;
-    solid->data.D2 = draft;
-    solid->data.D5 = unit.x;
-    solid->data.D6 = unit.y;
-    solid->data.D7 = unit.z;
+    ExtrudeSlots slots(solid->data);
+    gDistance = slots.Length() = length;
+    slots.Draft() = draft;
+    slots.SetDirection(unit);
     short ok = solid->Regen() > 0 ? 1 : 0;
     if (ok) {
         // An inner step of a history: what follows it must follow too.
@@ -213,7 +214,7 @@ void ProtrudeOptionField() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = static_cast<unsigned char>(LastProtrudeSelect);
-    Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(1044).c_str());
+    Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -261,9 +262,9 @@ void FeatureLoop(AddOnOrCut const& tool) {
         if (tool.addOn) {
             ReadProtrudeType();
             if (gProtrudeType == 2) termFace = SOLID_GetTerminationFace(target, 2);
-            Prompt1(termFace ? 1047 : 1048);
+            Prompt1(termFace ? kStr1047_ClickTwoPointsFor : kStr1048_ClickTwoPointsFor);
         } else {
-            Prompt1(1053);
+            Prompt1(kStr1053_ClickTwoPointsFor);
         }
         Pt3D from, to;
         const bool got = TwoPoints(&from, &to);
@@ -281,13 +282,12 @@ void FeatureLoop(AddOnOrCut const& tool) {
         LINK_AddPCLink(profile, s, tool.link, 0, LINK_CLASS_NORMAL);
         target->DrawAllWindows(kDrawErase);
         const Pt3D unit = Unit(vector);
-        s->data.D1 = vector.length();
-        s->data.D2 = *tool.draft;
-        s->data.D5 = unit.x;
-        s->data.D6 = unit.y;
-        s->data.D7 = unit.z;
-        if (tool.addOn) s->data.RefId1 = termFace;
-        s->data.S1 = 4;
+        ExtrudeSlots slots(s->data);
+        slots.Length() = vector.length();
+        slots.Draft() = *tool.draft;
+        slots.SetDirection(unit);
+        if (tool.addOn) slots.TerminationFace() = termFace;
+        slots.DirectionKind() = 4;
         if (!thelist || !thelist->Insert(s)) {
             target->DrawAllWindows(kDrawNormal);
             LINK_RemoveLinks(s, 0, 0);
@@ -307,10 +307,10 @@ void FeatureLoop(AddOnOrCut const& tool) {
             // The faces the feature made are drawn selected.
             s->SetSelectFaces();
             s->DrawAllWindows(kDrawNormal);
-            gDistance = s->data.D1;
-            *tool.draft = s->data.D2;
-            QBLoadExtrudeVec(s->data.D1 * unit.x, s->data.D1 * unit.y, s->data.D1 * unit.z,
-                             s->data.D2);
+            gDistance = slots.Length();
+            *tool.draft = slots.Draft();
+            QBLoadExtrudeVec(slots.Length() * unit.x, slots.Length() * unit.y,
+                             slots.Length() * unit.z, slots.Draft());
             last = s;
         } else {
             target->DrawAllWindows(kDrawNormal);
@@ -344,14 +344,12 @@ void CreateSolidExtrudeVec(SolidClass** solid, long faceId, Pt3D vector) {
     *solid = new (std::nothrow) SolidClass();
     if (!*solid) return;
     SolidClass* s = *solid;
-    s->m_flags.SetSubType(kExtrude);
-    s->data.D1 = vector.length();
-    s->data.D2 = gExtrudeDraftAngle;
-    s->data.RefId1 = 0;
-    const Pt3D unit = Unit(vector);
-    s->data.D5 = unit.x;
-    s->data.D6 = unit.y;
-    s->data.D7 = unit.z;
+    s->m_flags.SetSubType(kSolidExtrude);
+    ExtrudeSlots slots(s->data);
+    slots.Length() = vector.length();
+    slots.Draft() = gExtrudeDraftAngle;
+    slots.TerminationFace() = 0;
+    slots.SetDirection(Unit(vector));
 }
 
 void AutoExtrudeFromSelects(double draftAngle) {
@@ -367,7 +365,7 @@ void AutoExtrudeFromSelects(double draftAngle) {
         CleanUpProfile(profile);
         return;
     }
-    s->data.S1 = 1;
+    ExtrudeSlots(s->data).DirectionKind() = 1;
     LINK_AddPCLink(profile, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     if (!thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
@@ -381,7 +379,7 @@ void AutoExtrudeFromSelects(double draftAngle) {
     }
     kvoList sources;
     AddProfileLinks(profile, sources);
-    if (undo) undo->InitList(Text(1031).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1031_NewExtrusion).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsGenerated(profile)) profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     s->DrawAllWindows(kDrawNormal);
@@ -406,7 +404,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         if (hasNormal) direction = Unit(normal);
         direction = Pt3D(direction.x * gDistance, direction.y * gDistance, direction.z * gDistance);
     } else {
-        Prompt1(1036);
+        Prompt1(kStr1036_ClickStartAndEnd);
         Pt3D from, to;
         const bool got = TwoPoints(&from, &to);
         direction = to - from;
@@ -424,7 +422,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         ENTSEL_SetMask(upTo.typeMask, ENT_ASURF, 1);
         upTo.countWanted = 1;
         upTo.pickFlags = 4;
-        Prompt1(4747);
+        Prompt1(kStr4747_SelectSolidOrSurface);
         const short sel = gSelect ? gSelect->GetSelect(upTo, 1, false) : 0;
         if (sel && gSelect->count > 0) {
             SelectInfoStruct const& r = gSelect->records[0];
@@ -441,7 +439,8 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         const Pt3D unit = Unit(direction), n = Unit(normal);
         const double dot = unit.x * n.x + unit.y * n.y + unit.z * n.z;
         if (direction.length() < 1e-4 || (hasNormal && std::fabs(dot) < 1e-4)) {
-            SYS_AlertDialog(1, Text(4125).c_str(), Text(1).c_str());
+            SYS_AlertDialog(1, Text(kStr4125_ExtrusionCannotBeMade).c_str(),
+                            Text(kStr1_Extrude).c_str());
             CleanUpProfile(profile);
             DeselectAll();
             return nullptr;
@@ -454,14 +453,15 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         return nullptr;
     }
     if (!alongNormal) gDistance = direction.length();
-    s->data.S2 = mode;
-    s->data.D1 = gDistance;
-    s->data.S1 = 1;
+    ExtrudeSlots slots(s->data);
+    slots.Mode() = mode;
+    slots.Length() = gDistance;
+    slots.DirectionKind() = 1;
     LINK_AddPCLink(profile, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     if (term) {
         LINK_AddPCLink(term, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
         // The regeneration stops at the face only when it knows which one.
-        s->data.D3 = static_cast<double>(termFace);
+        slots.StopFace() = static_cast<double>(termFace);
     }
     if (!thelist || !thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
@@ -474,7 +474,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         DeselectAll();
         return nullptr;
     }
-    if (undo) undo->InitList(Text(1031).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1031_NewExtrusion).c_str(), 1);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (IsSketch(profile))
         profile->DrawAllWindows(kDrawErase);
@@ -491,7 +491,9 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
 } // namespace
 
 void SolidExtrudeVecUIO(short mode) {
-    static constexpr unsigned kPrompts[5] = {0, 5217, 1035, 5218, 5219};
+    static constexpr unsigned kPrompts[5] = {
+        0, kStr5217_SelectProfileToExtrude, kStr1035_SelectProfileToExtrude,
+        kStr5218_SelectProfileToExtrude, kStr5219_SelectProfileToExtrude};
     if (mode < 1 || mode > 4) mode = 2;
     QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gExtrudeDraftAngle);
     QBAR_SetCurrentEdit(3);
@@ -511,7 +513,8 @@ void SolidExtrudeVecUIO(short mode) {
             EntData* first = gSelect->records[0].entity;
             if (first && (first->m_flags.type == ENT_SOLID || first->m_flags.type == ENT_ASURF) &&
                 GEI_GetFaceType(first, faceId, nullptr, nullptr, nullptr, nullptr, nullptr) > 1) {
-                SYS_AlertDialog(1, Text(2046).c_str(), Text(1038).c_str());
+                SYS_AlertDialog(1, Text(kStr2046_DraftNeedsPlanarFace).c_str(),
+                                Text(kStr1038_DraftAngle).c_str());
                 CleanUpProfile(profile);
                 DeselectAll();
                 built = false;
@@ -529,43 +532,46 @@ void SolidExtrudeVecUIO(short mode) {
 }
 
 void SolidAddOnUIO() {
-    FeatureLoop({true, kAddOn, LINK_SOLID_ADDON, &gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
+    FeatureLoop(
+        {true, kSolidAddOn, LINK_SOLID_ADDON, &gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
 }
 
 void SolidCutOutUIO() {
     FeatureLoop(
-        {false, kCutOut, LINK_SOLID_CUTOUT, &gCutOutDraftAngle, QBCutOut, 1051, 1052, 1050});
+        {false, kSolidCutOut, LINK_SOLID_CUTOUT, &gCutOutDraftAngle, QBCutOut, 1051, 1052, 1050});
 }
 
 void QBExtrusion(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gExtrudeDraftAngle, 1034);
+    ExtrudeHandler(fields, field, flag, gExtrudeDraftAngle, kStr1034_ChangeExtrusion);
 }
 void QBAddOn(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gAddOnDraftAngle, 1033);
+    ExtrudeHandler(fields, field, flag, gAddOnDraftAngle, kStr1033_ChangeAddOn);
 }
 void QBCutOut(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gCutOutDraftAngle, 1032);
+    ExtrudeHandler(fields, field, flag, gCutOutDraftAngle, kStr1032_ChangeCutOut);
 }
 
 void SOLIDCRVUIO_Quickbar(EntData* e) {
     auto* s = dynamic_cast<SolidClass*>(e);
     if (!IsExtrudeFamily(s)) return;
-    const double d1 = s->data.D1, d2 = s->data.D2;
+    const ExtrudeSlots slots(s->data);
+    const double d1 = slots.Length(), d2 = slots.Draft();
+    const Pt3D along = slots.Direction();
     gDistance = d1;
     switch (s->m_flags.subtype) {
-    case kExtrude:
+    case kSolidExtrude:
         gExtrudeDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
-        Activate(QBExtrusion, s->data.S2 == 1 || s->data.S2 == 4);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
+        Activate(QBExtrusion, slots.Mode() == 1 || slots.Mode() == 4);
         break;
-    case kAddOn:
+    case kSolidAddOn:
         gAddOnDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBAddOn, false);
         break;
     default:
         gCutOutDraftAngle = d2;
-        QBLoadExtrudeVec(d1 * s->data.D5, d1 * s->data.D6, d1 * s->data.D7, d2);
+        QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBCutOut, false);
         break;
     }

@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/base/store/tooloptions.h"
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/dialogs/msgbox.h"
@@ -126,7 +128,7 @@ void TwoRadiusLoop() {
     const Field f[2] = {{1160, QB_LENGTH, gFilletRadius1}, {1161, QB_LENGTH, gFilletRadius2}};
     LoadFields(f, 2, &QBModifyLinearFillet);
     while (!NewOption) {
-        if (!SOLIDUIO_Pick(2, 1, 1, false, 4, 0, 1193) || NewOption) continue;
+        if (!SOLIDUIO_Pick(2, 1, 1, false, 4, 0, kStr1193_PickEdgeToBlend) || NewOption) continue;
         MakeTwoRadiusFillet();
     }
     QBAR_Activate(nullptr, 1);
@@ -137,8 +139,10 @@ void TwoRadiusLoop() {
 void CurveRadiusLoop() {
     QBAR_Activate(nullptr, 1);
     while (!NewOption) {
-        if (!SOLIDUIO_Pick(2, 1, 1000, false, 4, 0, 2098) || NewOption) continue;
-        if (!SOLIDUIO_Pick(0, 1, 2, false, 1, 2, 1162) || NewOption || Records() < 2) {
+        if (!SOLIDUIO_Pick(2, 1, 1000, false, 4, 0, kStr2098_PickEdgeToBlend) || NewOption)
+            continue;
+        if (!SOLIDUIO_Pick(0, 1, 2, false, 1, 2, kStr1162_PickCurveThatGives) || NewOption ||
+            Records() < 2) {
             SOLIDUIO_DeselectAll();
             continue;
         }
@@ -284,7 +288,7 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
 // ---- the tool
 
 void SetSolidFilletPrompts() {
-    SOLIDUIO_ShowKindPrompt(gVarFilletType, 28, 3048, &gFilletType);
+    SOLIDUIO_ShowKindPrompt(gVarFilletType, 28, kStr3048_KindOfBlend, &gFilletType);
 }
 
 void SolidFilletUIO() {
@@ -305,7 +309,7 @@ void SolidFilletUIO() {
             CurveRadiusLoop();
             break;
         case 3:
-            SOLIDUIO_FixedWidthLoop(3060, &BlendOptionsCallback, [] {
+            SOLIDUIO_FixedWidthLoop(kStr3060_PickEdgesOrFaces, &BlendOptionsCallback, [] {
                 if (!MakeEdgeFillet(0)) SOLIDUIO_DeselectAll();
             });
             break;
@@ -430,7 +434,7 @@ short UpdateVarBlend(EVT_DAClass* input, Pt3D, short mode) {
     if (best >= 0.01 || index >= kVarBlendLocations) {
         input->count = index;
         SYS_Beep(7);
-        SYS_AlertDialog(1, Text(1194).c_str(), Text(1189).c_str());
+        SYS_AlertDialog(1, Text(kStr1194_LocationIsNotOn).c_str(), Text(kStr1189_Blend).c_str());
         return 0;
     }
     gVarRadius[index] = gFilletRadius1;
@@ -502,7 +506,7 @@ short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype) {
     s->data.S3 = gFeaturesInside;
     s->data.S4 = gGetTangents == 0 ? 1 : 0;
     s->data.RefId1 = SOLIDUIO_PickId(0);
-    if (subtype == 211) s->data.S2 = 22;
+    if (subtype == kSolidChamfer) s->data.S2 = 22;
     FeatureFinish how;
     how.copyFont = false;
     return SOLIDUIO_FinishFeature(s, parent, how);
@@ -514,7 +518,8 @@ void SolidFilletVarHoldLineUIO() {
     QBAR_Activate(nullptr, 1);
     SetOptionCallback(&BlendOptionsCallback);
     while (!NewOption) {
-        if (!SOLIDUIO_Pick(2, 1, 1000, true, 4, 0, 3049) || NewOption) continue;
+        if (!SOLIDUIO_Pick(2, 1, 1000, true, 4, 0, kStr3049_PickEdgesToBlend) || NewOption)
+            continue;
         if (!MakeEdgeFillet(0)) SOLIDUIO_DeselectAll();
     }
     QBAR_Activate(nullptr, 1);
@@ -544,7 +549,8 @@ short MakeEdgeFillet(short) {
         }
         // Face ids and edge ids are numbered apart: only an edge is checked as an edge.
         if (!GEI_ValidBlendEdge(parent, id)) {
-            SYS_AlertDialog(1, Text(406).c_str(), Text(1189).c_str());
+            SYS_AlertDialog(1, Text(kStr406_NoPieceLiesUnder).c_str(),
+                            Text(kStr1189_Blend).c_str());
             delete s;
             return 0;
         }
@@ -574,12 +580,14 @@ short MakeEdgeFillet(short) {
         s->data.S2 = 0;
         s->data.S4 = 21;
         s->data.RefId1 = SOLIDUIO_PickId(0);
-        if (!SOLIDUIO_Pick(0, 1, 1, false, 1, 2, 3057) || NewOption) return abandon();
+        if (!SOLIDUIO_Pick(0, 1, 1, false, 1, 2, kStr3057_PickHoldLine) || NewOption)
+            return abandon();
         LINK_AddPCLink(Record(Records() - 1)->entity, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     }
     if (gOrientation) {
         s->data.S4 = 20;
-        if (!SOLIDUIO_Pick(0, 1, 1, false, 1, 2, 3056) || NewOption) return abandon();
+        if (!SOLIDUIO_Pick(0, 1, 1, false, 1, 2, kStr3056_PickOrientationCurve) || NewOption)
+            return abandon();
         LINK_AddPCLink(Record(Records() - 1)->entity, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     }
     return SOLIDUIO_FinishFeature(s, parent, FeatureFinish{});
@@ -617,7 +625,7 @@ void QBModifyLinearFillet(char fields[][255], const unsigned char*, unsigned cha
     gFilletRadius2 = v[1];
     if (mode != 0) return;
     if (auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1)))
-        QBModifyFillet(s, Text(3055).c_str());
+        QBModifyFillet(s, Text(kStr3055_ChangeBlendRadii).c_str());
 }
 
 void QBModifyVariableFillet(char fields[][255], const unsigned char*, unsigned char, short) {
@@ -635,7 +643,7 @@ void QBModifyFilletVarFixedWidth(char fields[][255], const unsigned char*, unsig
     gFilletRadius1 = v[0];
     if (mode != 0) return;
     if (auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1)))
-        QBModifyFillet(s, Text(3059).c_str());
+        QBModifyFillet(s, Text(kStr3059_ChangeBlendWidth).c_str());
 }
 
 void QBModifyFilletConstRadial(char fields[][255], const unsigned char*, unsigned char,
@@ -652,7 +660,7 @@ void QBModifyFilletConstRadial(char fields[][255], const unsigned char*, unsigne
                              : dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s) return;
     s->data.D2 = gSetBack;
-    QBModifyFillet(s, Text(1158).c_str());
+    QBModifyFillet(s, Text(kStr1158_ChangeBlend).c_str());
 }
 
 short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
@@ -690,14 +698,15 @@ short QBModifyFillet(SolidClass* solid, char const* undoName) {
         SolidStruct& d = s.data;
         d.D1 = gFilletRadius1;
         const unsigned char subtype = s.m_flags.subtype;
-        if (subtype != 235 && subtype != 211 && subtype != 222) return;
+        if (subtype != kSolidFillet && subtype != kSolidChamfer && subtype != kSolidVertexBlend)
+            return;
         for (long i = 0; i < s.MiscCount(); ++i) {
             SolidMiscClass* m = s.MiscAt(i);
             if (!m) continue;
             const long edge = m->Id;
             long f1 = 0, f2 = 0;
             short flag = 0;
-            if (subtype == 235 && (d.S1 == 4 || d.D3 != 0.0)) {
+            if (subtype == kSolidFillet && (d.S1 == 4 || d.D3 != 0.0)) {
                 d.D2 = gFilletRadius2;
                 double a = 0, b = 0;
                 BlendSolidClass::GetLinearEdgeProperties(s, edge, &f1, &f2, &a, &b, &flag);

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/undo/undo.h"
 
@@ -422,7 +423,7 @@ short SOLIDU_GetFeatureFaceIds(EntData* e, kvoList* ids) {
     LINK_GetPLink(s->m_links, LINK_ALL, 1, &input);
     kvoList own(sizeof(int32_t), 16);
     GEI_GetEntityIds(s, 1, &own);
-    if (input && s->m_flags.subtype == 244) {
+    if (input && s->m_flags.subtype == kSolidFaceFeature) {
         const int32_t id = static_cast<int32_t>(s->data.RefId1);
         ids->Add(&id);
         return 1;

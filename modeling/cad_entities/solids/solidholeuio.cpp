@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -18,6 +19,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidslots.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -105,10 +108,10 @@ struct FeatureKind {
 };
 
 void LoadBoss(SolidClass*) {
-    const Field f[4] = {{1139, QB_LENGTH, gHeight},
-                        {378, QB_LENGTH, 2 * gHoleRadius},
-                        {1233, QB_LENGTH, gBossFilletRadius},
-                        {1030, QB_ANGLE, gHoleDraftAngle}};
+    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, gHeight},
+                        {kStr378_Diameter, QB_LENGTH, 2 * gHoleRadius},
+                        {kStr1233_FilletRadius, QB_LENGTH, gBossFilletRadius},
+                        {kStr1030_Taper, QB_ANGLE, gHoleDraftAngle}};
     Load(f, 4);
 }
 
@@ -121,20 +124,20 @@ const FeatureKind kCounterSink{214,  &QBLoadCounderSink, &soliduio_QBCounterSink
 const FeatureKind kBoss{215, &LoadBoss, &soliduio_QBBoss, 5827, 5794, 1166, true};
 
 void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
-    SolidStruct& d = f->data;
-    d.D1 = gHoleRadius;
+    const HoleSlots d(f->data);
+    d.Radius() = gHoleRadius;
     if (k.boss) {
-        d.D2 = gHeight;
-        d.D3 = gBossFilletRadius;
-        d.D4 = gHoleDraftAngle;
+        d.Depth() = gHeight;
+        d.BossFilletRadius() = gBossFilletRadius;
+        d.BossDraft() = gHoleDraftAngle;
     } else {
-        d.D2 = gDepth;
-        d.D3 = gHoleDraftAngle;
-        if (k.subtype == 213) d.D4 = gCBRadius, d.D5 = gCBDepth;
-        if (k.subtype == 214) d.D4 = gCSRadius, d.D5 = gCSAngle;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
+        if (k.subtype == kSolidCounterbore) d.BoreRadius() = gCBRadius, d.BoreValue() = gCBDepth;
+        if (k.subtype == kSolidCountersink) d.BoreRadius() = gCSRadius, d.BoreValue() = gCSAngle;
     }
-    if (k.boss || k.subtype != 212) d.D6 = u, d.D7 = v;
-    d.S1 = gHoleDirType;
+    if (k.boss || k.subtype != kSolidHole) d.U() = u, d.V() = v;
+    d.DirectionKind() = gHoleDirType;
 }
 
 // One run of positions on one picked solid: the feature they make, the points made for them.
@@ -242,7 +245,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
     if (r.feature->Regen() > 0 && r.feature->data.Body) {
         ENTU_CopyLayerFonts(r.solid, r.feature);
         r.feature->DrawAllWindows(kDrawNormal);
-        if (k.subtype == 212) {
+        if (k.subtype == kSolidHole) {
             LoadHoleStatusLine(r.feature);
         }
         r.failed = false;
@@ -379,7 +382,8 @@ short SetHoleBossAxis(SolidClass* feature, short flag, short kind) {
         feature->data.YAxis = Pt3D(0, 0, 1);
         return 1;
     case 4: {
-        PROMPT_Message(1, 0, Text(flag ? 3062 : 3063).c_str());
+        PROMPT_Message(
+            1, 0, Text(flag ? kStr3062_ClickFirstAndSecond : kStr3063_ClickTwoPointsFor).c_str());
         for (;;) {
             EVT_DAClass points(2, 2);
             points.GetModelPoints(1);
@@ -402,11 +406,13 @@ void SetPrompts() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = LastHoleSelect;
-    Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(1229).c_str());
-    Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(1230).c_str());
-    Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(1231).c_str());
-    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "", Text(97202).c_str());
-    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "", Text(5853).c_str());
+    Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(kStr1229_SimpleHole).c_str());
+    Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(kStr1230_CounterboredHole).c_str());
+    Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(kStr1231_CountersunkHole).c_str());
+    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "",
+                Text(kStr97202_ThroughType).c_str());
+    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "",
+                Text(kStr5853_DirectionOfHole).c_str());
     Prompt->selected = LastHoleSelect;
     Prompt->Close();
     Prompt->Draw();
@@ -459,7 +465,8 @@ void SolidBossUIO() {
     if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "", Text(3064).c_str());
+        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "",
+                    Text(kStr3064_DirectionOfBoss).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -470,30 +477,35 @@ void SolidBossUIO() {
 void LoadHoleStatusLine(SolidClass* hole) {
     Pt3D at;
     if (hole && hole->m_pts && hole->NumDefPts > 0) at = hole->m_pts[0];
-    const Field f[6] = {{134, QB_POINT_X, at.x},
-                        {135, QB_POINT_Y, at.y},
-                        {136, QB_POINT_Z, at.z},
-                        {1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle}};
+    const Field f[6] = {
+        {kStr134_X, QB_POINT_X, at.x},
+        {kStr135_Y, QB_POINT_Y, at.y},
+        {kStr136_Z, QB_POINT_Z, at.z},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
     Load(f, 6);
 }
 
 void QBLoadCounterBore(SolidClass* hole) {
-    const Field f[5] = {{1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle},
-                        {1226, QB_LENGTH, hole ? hole->data.D5 : gCBDepth},
-                        {1225, QB_LENGTH, 2 * (hole ? hole->data.D4 : gCBRadius)}};
+    const Field f[5] = {
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
+        {kStr1225_BoreDiameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
     Load(f, 5);
 }
 
 void QBLoadCounderSink(SolidClass* hole) {
-    const Field f[5] = {{1218, QB_LENGTH, hole ? hole->data.D2 : gDepth},
-                        {378, QB_LENGTH, 2 * (hole ? hole->data.D1 : gHoleRadius)},
-                        {1030, QB_ANGLE, hole ? hole->data.D3 : gHoleDraftAngle},
-                        {1221, QB_LENGTH, 2 * (hole ? hole->data.D4 : gCSRadius)},
-                        {1222, QB_ANGLE, hole ? hole->data.D5 : gCSAngle}};
+    const Field f[5] = {
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
+        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1221_CountersinkDiameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
+        {kStr1222_CountersinkAngle, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
     Load(f, 5);
 }
 
@@ -524,21 +536,23 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
                            face == hole->data.RefId1 &&
                            GEI_SolidPtNorm(on, face, u, w, &at, &normal) && normal.normalize();
         if (!found || ((typed - closest) ^ normal).length() > 1e-4) {
-            SYS_AlertDialog(1, Text(1216).c_str(), Text(1217).c_str());
+            SYS_AlertDialog(1, Text(kStr1216_PositionDoesNotLie).c_str(),
+                            Text(kStr1217_HolePosition).c_str());
             return;
         }
         // The hole follows its position point: the first one moves to the typed place.
         LINK_GetPLink(hole->m_links, LINK_HOLE_CENTER, 1, &point);
         if (point && !point->m_pts) point = nullptr;
     }
-    ChangeFeature(hole, 1179, 5, point, [&](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gDepth;
-        s->data.D3 = gHoleDraftAngle;
+    ChangeFeature(hole, kStr1179_ChangeHole, 5, point, [&](SolidClass* s) {
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
         if (!moving) return;
         s->AssignPts(&closest, 1);
-        s->data.D6 = u;
-        s->data.D7 = w;
+        d.U() = u;
+        d.V() = w;
         if (point) {
             point->DrawAllWindows(kDrawErase);
             point->m_pts[0] = closest;
@@ -566,22 +580,25 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
     SolidClass* hole = HoleShown();
     if (!hole) return;
     ChangeFeature(hole, undoText, 5, nullptr, [&](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gDepth;
-        s->data.D3 = gHoleDraftAngle;
-        s->data.D4 = d4;
-        s->data.D5 = d5;
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gDepth;
+        d.HoleDraft() = gHoleDraftAngle;
+        d.BoreRadius() = d4;
+        d.BoreValue() = d5;
     });
 }
 
 } // namespace
 
 void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, 1181, gCBDepth, false, gCBRadius, true, gCBRadius, gCBDepth);
+    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, gCBDepth, false, gCBRadius, true,
+                   gCBRadius, gCBDepth);
 }
 
 void soliduio_QBCounterSink(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, 1180, gCSRadius, true, gCSAngle, false, gCSRadius, gCSAngle);
+    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, gCSRadius, true, gCSAngle, false,
+                   gCSRadius, gCSAngle);
 }
 
 void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, short mode) {
@@ -593,12 +610,13 @@ void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, s
     gHoleDraftAngle = v[3];
     if (mode != 0) return;
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != 215) return;
-    ChangeFeature(boss, 1182, 4, nullptr, [](SolidClass* s) {
-        s->data.D1 = gHoleRadius;
-        s->data.D2 = gHeight;
-        s->data.D3 = gBossFilletRadius;
-        s->data.D4 = gHoleDraftAngle;
+    if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
+    ChangeFeature(boss, kStr1182_ChangeBoss, 4, nullptr, [](SolidClass* s) {
+        const HoleSlots d(s->data);
+        d.Radius() = gHoleRadius;
+        d.Depth() = gHeight;
+        d.BossFilletRadius() = gBossFilletRadius;
+        d.BossDraft() = gHoleDraftAngle;
     });
 }
 

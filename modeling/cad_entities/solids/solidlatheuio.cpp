@@ -1,6 +1,7 @@
 // The lathe tool: a profile turned about a picked line into a solid of revolution (subtype 1)
 // by the remembered angle and draft, and its quick bar of the two angles.
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -10,6 +11,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
@@ -57,7 +59,8 @@ SolidClass* MakeLathe(EntData* profile, long faceId, EntData* axis) {
 short ValidLatheInputs() {
     // Only a full turn cannot taper.
     if (gLathe == 360.0 && gLatheDraftAngle != 0.0) {
-        SYS_AlertDialog(1, SS_Text(1037).c_str(), SS_Text(1038).c_str());
+        SYS_AlertDialog(1, SS_Text(kStr1037_FullTurnCannotHave).c_str(),
+                        SS_Text(kStr1038_DraftAngle).c_str());
         return 0;
     }
     return 1;
@@ -124,12 +127,12 @@ void solidu_QBLathe(char fields[][255], unsigned char const*, unsigned char, sho
     gLatheDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 1 || !ValidLatheInputs()) return;
+    if (!s || s->m_flags.subtype != kSolidLathe || !ValidLatheInputs()) return;
     struct Angles {
         double angle, draft;
     } angles{gLathe, gLatheDraftAngle};
     if (SOLIDUIO_ChangeSolid(
-            s, 1039,
+            s, kStr1039_ChangeLathe,
             [](SolidClass* t, void* d) {
                 t->data.D1 = static_cast<Angles*>(d)->angle;
                 t->data.D2 = static_cast<Angles*>(d)->draft;

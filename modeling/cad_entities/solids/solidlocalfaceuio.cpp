@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/display/dsp.h"
@@ -280,7 +282,7 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = static_cast<unsigned char>(*t.last);
-        Prompt->Add(kPromptOption, 0, 1, *t.last, t.menu, "", Text(5340).c_str());
+        Prompt->Add(kPromptOption, 0, 1, *t.last, t.menu, "", Text(kStr5340_Continuity).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -310,7 +312,7 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
         const Pt3D axis[2] = {points.GetPts(0), points.GetPts(1)};
         s->AssignPts(axis, 2);
         s->m_flags.SetSubType(t.subtype);
-        if (t.subtype == 51) {
+        if (t.subtype == kSolidTwist) {
             s->data.D1 = gTwistAng1;
             s->data.D2 = gTwistAng2;
         } else {
@@ -409,7 +411,7 @@ short GetReplacementFace(EntData** entity, long* faceId, short mode) {
     r.pickFlags = 4;
     // The face picked before is not the answer.
     if (gSelect) gSelect->DeSelect(0);
-    if (!Pick(mode == 1 ? 2045 : 1241, r)) return 0;
+    if (!Pick(mode == 1 ? kStr2045_SelectFaceToMatch : kStr1241_SelectReplacingFace, r)) return 0;
     EntData* e = nullptr;
     long id = -1;
     if (!FirstPick(&e, &id) || id <= 0) return 0;
@@ -429,7 +431,7 @@ void SolidTaperUIO() {
         any.pickFlags = 6;
         any.countWanted = 0;
         any.maxCount = 1;
-        if (!Pick(3066, any)) break;
+        if (!Pick(kStr3066_SelectEdgeOrFace, any)) break;
         // Only a click ends this pick; a script of events that ran dry gave none.
         if (gSelect && gSelect->count == 0 && SourceDry()) continue;
         DraftDirection(&dir, &point);
@@ -437,11 +439,11 @@ void SolidTaperUIO() {
         dir.normalize();
         DeselectAll();
         SelectStruct faces = FaceRequest(1000);
-        if (Pick(1248, faces)) {
+        if (Pick(kStr1248_SelectFacesToDraft, faces)) {
             long face = -1;
             SolidClass* source = PickedSource(&face);
             Pt3D neutral;
-            if (source && PlanarPoint(1249, &neutral) && !NewOption) {
+            if (source && PlanarPoint(kStr1249_ClickNeutralPoint, &neutral) && !NewOption) {
                 auto* s = new TaperSolidClass;
                 s->AssignPts(&neutral, 1);
                 s->m_flags.SetSubType(231);
@@ -453,7 +455,7 @@ void SolidTaperUIO() {
                 for (long id : SOLIDU_SelectedFaces())
                     s->SetFaceProperties(id, -1, s->data.D1);
                 HideArrow();
-                Finish(source, s, 1172, true);
+                Finish(source, s, kStr1172_DraftFaces, true);
             }
         }
         HideArrow();
@@ -467,7 +469,7 @@ void SolidMatchFaceUIO() {
     while (!NewOption) {
         DeselectAll();
         SelectStruct r = FaceRequest(1);
-        if (!Pick(2044, r)) break;
+        if (!Pick(kStr2044_SelectFaceToChange, r)) break;
         long face = -1;
         SolidClass* source = PickedSource(&face);
         if (!source) continue;
@@ -475,7 +477,7 @@ void SolidMatchFaceUIO() {
         long match = -1;
         if (!GetReplacementFace(&other, &match, 1)) continue;
         SolidClass* s = SOLIDU_MatchFaceSolid(source, face, other, match);
-        Finish(source, s, 3065, false);
+        Finish(source, s, kStr3065_MatchFace, false);
         DeselectAll();
     }
 }
@@ -486,7 +488,7 @@ void SolidOffsetFaceUIO() {
     while (!NewOption) {
         DeselectAll();
         SelectStruct r = FaceRequest(1000);
-        if (!Pick(1250, r)) break;
+        if (!Pick(kStr1250_SelectFacesToOffset, r)) break;
         long face = -1;
         SolidClass* source = PickedSource(&face);
         if (!source) continue;
@@ -498,7 +500,7 @@ void SolidOffsetFaceUIO() {
         ENTSEL_ExpandPIdSelects();
         for (long id : SOLIDU_SelectedFaces())
             s->SetFaceProperties(id, -1, s->data.D1);
-        Finish(source, s, 1173, true);
+        Finish(source, s, kStr1173_OffsetFaces, true);
         DeselectAll();
     }
     EndQuickBar();
@@ -508,7 +510,7 @@ void SolidRemoveFaceUIO() {
     while (!NewOption) {
         DeselectAll();
         SelectStruct r = FaceRequest(1000);
-        if (!Pick(1240, r)) break;
+        if (!Pick(kStr1240_SelectFacesToRemove, r)) break;
         long face = -1;
         SolidClass* source = PickedSource(&face);
         if (!source) continue;
@@ -518,7 +520,7 @@ void SolidRemoveFaceUIO() {
         s->data.RefId1 = face;
         for (long id : SOLIDU_SelectedFaces())
             s->SetMiscClass(9, id, id, 0);
-        Finish(source, s, 1169, false);
+        Finish(source, s, kStr1169_RemoveFaces, false);
         DeselectAll();
     }
 }
@@ -527,7 +529,7 @@ void SolidReplaceFaceUIO() {
     while (!NewOption) {
         DeselectAll();
         SelectStruct r = FaceRequest(1);
-        if (!Pick(1242, r)) break;
+        if (!Pick(kStr1242_SelectFaceToReplace, r)) break;
         long face = -1;
         SolidClass* source = PickedSource(&face);
         if (!source) continue;
@@ -535,7 +537,7 @@ void SolidReplaceFaceUIO() {
         long replacement = -1;
         if (!GetReplacementFace(&other, &replacement, 2)) continue;
         SolidClass* s = SOLIDU_ReplaceFaceSolid(source, face, other, replacement);
-        Finish(source, s, 1170, false);
+        Finish(source, s, kStr1170_ReplaceFace, false);
         DeselectAll();
     }
 }
@@ -550,7 +552,7 @@ void SolidPartingUIO() {
         r.countWanted = 1;
         r.maxCount = 1;
         r.allowExtend = 0;
-        if (!Pick(1257, r)) break;
+        if (!Pick(kStr1257_SelectSolidToSplit, r)) break;
         EntData* e = nullptr;
         long unused = 0;
         auto* source = FirstPick(&e, &unused) ? dynamic_cast<SolidClass*>(e) : nullptr;
@@ -561,7 +563,7 @@ void SolidPartingUIO() {
         c.countWanted = 1;
         c.maxCount = 1000;
         c.allowExtend = 1;
-        if (!Pick(1258, c)) break;
+        if (!Pick(kStr1258_SelectPartingCurves, c)) break;
         std::vector<EntData*> curves;
         for (int32_t i = 0; gSelect && gSelect->records && i < gSelect->count; ++i)
             if (EntData* curve = gSelect->records[i].entity) curves.push_back(curve);
@@ -576,7 +578,7 @@ void SolidPartingUIO() {
         s->m_flags.SetSubType(232);
         s->data.D1 = gTaper1;
         s->data.D2 = gTaper2;
-        Finish(source, s, 1175, true);
+        Finish(source, s, kStr1175_PartingLine, true);
         DeselectAll();
     }
     EndQuickBar();
@@ -599,7 +601,7 @@ void SOLID_StretchUIO() {
 void QBModifyTaper(char fields[][255], const unsigned char*, unsigned char, short loading) {
     primuio::Read(fields, 1, &gTaper1);
     if (loading) return;
-    ChangeResult(231, 1184, [](SolidClass* s) {
+    ChangeResult(231, kStr1184_ChangeDraft, [](SolidClass* s) {
         s->data.D1 = gTaper1;
         SetAllFaces(s, gTaper1);
     });
@@ -608,7 +610,7 @@ void QBModifyTaper(char fields[][255], const unsigned char*, unsigned char, shor
 void QBModifyOffset(char fields[][255], const unsigned char*, unsigned char, short loading) {
     primuio::Read(fields, 1, &gOffsetFace);
     if (loading) return;
-    ChangeResult(239, 1185, [](SolidClass* s) {
+    ChangeResult(239, kStr1185_ChangeOffset, [](SolidClass* s) {
         s->data.D1 = gOffsetFace;
         SetAllFaces(s, gOffsetFace);
     });
@@ -620,7 +622,7 @@ void QBModifyPartingLine(char fields[][255], const unsigned char*, unsigned char
     gTaper1 = v[0];
     gTaper2 = v[1];
     if (loading) return;
-    ChangeResult(232, 1187, [](SolidClass* s) {
+    ChangeResult(232, kStr1187_ChangePartingLine, [](SolidClass* s) {
         s->data.D1 = gTaper1;
         s->data.D2 = gTaper2;
     });

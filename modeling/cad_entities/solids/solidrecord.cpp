@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/curverecord.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -310,7 +311,7 @@ short SolidClass::ReadOther(long file, char mode) {
     data.FacetState = static_cast<unsigned char>(FILEIO_read_char(file, mode));
     if (!record.ReadOk()) return ENT_READ_FAILED;
     // A sweep's extent option 0 is the old form of 1.
-    if (m_flags.subtype == 3 && data.S2 == 0) data.S2 = 1;
+    if (m_flags.subtype == kSolidSweep && data.S2 == 0) data.S2 = 1;
 
     if (version <= 6) {
         // Old flat facets are dropped: the body gives them again when they are needed.

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidholeuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
@@ -38,7 +40,7 @@ void LoadThickness() {
     char labels[QuickBarClass::kFields][255] = {};
     double values[QuickBarClass::kFields] = {gShell};
     unsigned char types[QuickBarClass::kFields] = {QB_LENGTH};
-    std::snprintf(labels[0], 255, "%s", Text(222).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr222_Distance).c_str());
     QBAR_Load(1, labels, values, types);
 }
 
@@ -55,7 +57,7 @@ bool PickFaces() {
     request.countWanted = 0;
     request.maxCount = 1000;
     ENTSEL_SetMask(request.typeMask, 4, 3);
-    PROMPT_Message(1, 0, Text(4741).c_str());
+    PROMPT_Message(1, 0, Text(kStr4741_ClickFacesToLeave).c_str());
     // Only the new picks count.
     gSelect->DeSelect(0);
     return gSelect->GetSelect(request, 0, false) && !NewOption;
@@ -108,7 +110,7 @@ SolidClass* MakeShell(SolidClass* solid) {
         return nullptr;
     }
     shell->m_flags.membership = 0;
-    if (undo) undo->InitList(Text(1168).c_str(), 0);
+    if (undo) undo->InitList(Text(kStr1168_Shell).c_str(), 0);
     SOLIDU_PushDownLinksFonts(solid, shell);
     shell->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (undo)
@@ -128,7 +130,8 @@ void SolidShellUIO() {
     if (!gSelect || !thelist) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(5721).c_str(), Text(5721).c_str());
+        Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(kStr5721_KeepCore).c_str(),
+                    Text(kStr5721_KeepCore).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -144,13 +147,14 @@ void SolidShellUIO() {
             gKeepCore = v != 0 ? 1 : 0;
         }
         if (SolidClass* last = current) QBAR_Hilite(last);
-        if (SolidClass* solid = SOLIDUIO_PickWholeSolid(97201)) {
+        if (SolidClass* solid = SOLIDUIO_PickWholeSolid(kStr97201_ShellPickSolidTo)) {
             if (PickFaces()) {
                 bool oneSolid = true;
                 for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
                     if (gSelect->records[i].entity != solid) oneSolid = false;
                 if (!oneSolid) {
-                    SYS_AlertDialog(1, Text(97200).c_str(), Text(5722).c_str());
+                    SYS_AlertDialog(1, Text(kStr97200_FacesToOpenBelong).c_str(),
+                                    Text(kStr5722_Shell).c_str());
                 } else {
                     current = MakeShell(solid);
                 }
@@ -171,12 +175,12 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     gShell = x;
     if (mode != 0) return;
     auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != 230) return;
+    if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != kSolidShell) return;
     shell->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* recorded = nullptr;
     if (undo) {
         UndoCmd* before = undo->TopUndoCmd();
-        undo->InitList(Text(1183).c_str(), 1);
+        undo->InitList(Text(kStr1183_ChangeShell).c_str(), 1);
         shell->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         undo->CloseList();
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();

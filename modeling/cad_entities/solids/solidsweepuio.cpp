@@ -2,6 +2,7 @@
 // a clicked origin or the path's start, over the whole path, guided by a solid or surface, or
 // between two points of it; and its quick bar of the twist and draft angles.
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -189,8 +191,10 @@ void SolidExtrudePathUIO() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastStyleSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastStyleSelect, 60, "", SS_Text(1044).c_str());
-        Prompt->Add(kPromptOption, 1, 1, LastTermSelect, 63, "", SS_Text(1044).c_str());
+        Prompt->Add(kPromptOption, 0, 1, LastStyleSelect, 60, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
+        Prompt->Add(kPromptOption, 1, 1, LastTermSelect, 63, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -236,12 +240,12 @@ void solidu_QBSweep(char fields[][255], unsigned char const*, unsigned char, sho
     gPathDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 3) return;
+    if (!s || s->m_flags.subtype != kSolidSweep) return;
     struct Angles {
         double twist, draft;
     } angles{gTwistAngle, gPathDraftAngle};
     if (SOLIDUIO_ChangeSolid(
-            s, 1022,
+            s, kStr1022_ChangeSweep,
             [](SolidClass* t, void* d) {
                 t->data.D1 = static_cast<Angles*>(d)->twist;
                 t->data.D2 = static_cast<Angles*>(d)->draft;

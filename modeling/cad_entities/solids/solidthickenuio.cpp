@@ -3,6 +3,7 @@
 // shares with the thin extrusion.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dialogs/msgbox.h"
@@ -94,7 +96,8 @@ void SOLIDThickenUIO() {
             thick->DrawAllWindows(kDrawNormal);
             QBAR_Hilite(thick);
         } else {
-            SYS_AlertDialog(3, SS_Text(5179).c_str(), SS_Text(5180).c_str());
+            SYS_AlertDialog(3, SS_Text(kStr5179_ThickenedSolidCannotBe).c_str(),
+                            SS_Text(kStr5180_Thicken).c_str());
         }
         gSelect->DeSelect(1);
         if (proftool::Dry()) break;
@@ -114,9 +117,10 @@ void QBThickenSurface(char fields[][255], unsigned char const*, unsigned char, s
     gThickness = v;
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (!s || s->m_flags.subtype != 242) return;
+    if (!s || s->m_flags.subtype != kSolidThicken) return;
     SOLIDUIO_ChangeSolid(
-        s, 1055, [](SolidClass* solid, void*) { solid->data.D1 = gThickness; }, nullptr);
+        s, kStr1055_Thicken, [](SolidClass* solid, void*) { solid->data.D1 = gThickness; },
+        nullptr);
 }
 
 short ThinOptionCallback(short key) {
@@ -126,7 +130,7 @@ short ThinOptionCallback(short key) {
     // The solid stays the quick bar's entity without being selected again: a selection made
     // while the tool waits for a pick would be taken as that pick.
     SOLIDUIO_ChangeSolid(
-        s, 4606,
+        s, kStr4606_FlipTrimSide,
         [](SolidClass* solid, void*) {
             short& side = solid->data.S1;
             if (side == 0 || side == 1)

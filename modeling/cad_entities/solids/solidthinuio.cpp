@@ -3,6 +3,7 @@
 // extrudes the selection at once, and the Option key's side cycle.
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_profiletools.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/display/window/window.h"
@@ -186,7 +188,7 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
     }
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
-    if (s && s->m_flags.subtype != 241) s = nullptr;
+    if (s && s->m_flags.subtype != kSolidThin) s = nullptr;
     if (s) {
         if (changed == 3) {
             vector.normalize();
@@ -199,7 +201,7 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
             double length, wall;
         } values{vector, gDistance, gThinOffset};
         if (SOLIDUIO_ChangeSolid(
-                s, 1057,
+                s, kStr1057_ChangeThinExtrusion,
                 [](SolidClass* t, void* d) {
                     auto const& w = *static_cast<Values*>(d);
                     t->data.D1 = w.length;

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_local.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -105,7 +106,7 @@ Pt3D PositionPoint(EntData* e) {
 }
 
 short RegenHoleOrBoss(SolidClass* s) {
-    const bool boss = s->m_flags.subtype == 215;
+    const bool boss = s->m_flags.subtype == kSolidBoss;
     EntData* target = Parent(s, boss ? LINK_SOLID_BOSS : LINK_SOLID_HOLE, 1);
     if (!target) return 0;
     kvoList all;
@@ -145,7 +146,7 @@ bool IsText(const EntData* e) {
 }
 
 short RegenCutOut(SolidClass* s) {
-    const bool cut = s->m_flags.subtype == 218;
+    const bool cut = s->m_flags.subtype == kSolidCutOut;
     const short kind = cut ? LINK_SOLID_CUTOUT : LINK_SOLID_ADDON;
     EntData* target = Parent(s, kind, 1);
     EntData* profile = Parent(s, kind, 2);
@@ -168,7 +169,7 @@ short RegenRib(SolidClass* s) {
     ParentsFrom(s, LINK_SOLID_RIB, 2, curves);
     if (curves.Qty() > 0) {
         auto* last = static_cast<EntData*>(curves.Data(curves.Qty() - 1));
-        if (last->m_flags.type == ENT_SOLID && last->m_flags.subtype == 237) {
+        if (last->m_flags.type == ENT_SOLID && last->m_flags.subtype == kSolidSketch) {
             curves.Reset();
             DCM_GetSketchCurves(last, &curves);
         }

@@ -30,6 +30,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/misc/dcmgei.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_local.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
@@ -222,7 +223,7 @@ short RegenSkin(SolidClass* s) {
     LINK_GetLinks(sections, s, LINK_DIR_PARENT, LINK_SOLID_SECTION);
     if (sections.Qty() < 2) return 0;
     auto* first = static_cast<EntData*>(sections.Data(0));
-    if (first->m_flags.type == ENT_SOLID && first->m_flags.subtype != 237)
+    if (first->m_flags.type == ENT_SOLID && first->m_flags.subtype != kSolidSketch)
         return GEI_LoftFaces(first, static_cast<EntData*>(sections.Data(1)), s);
     kvoList guides;
     LINK_GetLinks(guides, s, LINK_DIR_PARENT, LINK_SOLID_GUIDECURVE);

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/math/geomu.h"
@@ -362,24 +363,26 @@ void SOLIDU_EditEllipsoid(SolidClass& s, double a1, double a2, double a3, Pt3D c
 
 void SOLIDU_EditPyramid(SolidClass* s, double* v) {
     if (!s || !v) return;
-    if (s->m_flags.subtype == 131) axis_edit(s, v[0]);
-    if (s->m_flags.subtype == 132) box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
+    if (s->m_flags.subtype == kSolidPyramid + 1) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == kSolidPyramid + 2)
+        box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
     for (int i = 0; i < 4; ++i)
         SOLIDU_Dim(s->data, i) = v[i];
 }
 
 void SOLIDU_EditPrism(SolidClass* s, double* v) {
     if (!s || !v) return;
-    if (s->m_flags.subtype == 136) axis_edit(s, v[0]);
-    if (s->m_flags.subtype == 137) box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
+    if (s->m_flags.subtype == kSolidPrism + 1) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == kSolidPrism + 2)
+        box_edit(s, s->data.D2, s->data.D3, v[0], v[1], v[2]);
     for (int i = 0; i < 3; ++i)
         SOLIDU_Dim(s->data, i) = v[i];
 }
 
 void SOLIDU_EditCone(SolidClass* s, double* v) {
     if (!s || !v) return;
-    if (s->m_flags.subtype == 161) axis_edit(s, v[0]);
-    if (s->m_flags.subtype == 162) box_edit(s, s->data.D1, s->data.D2, v[0], v[1], v[2]);
+    if (s->m_flags.subtype == kSolidCone + 1) axis_edit(s, v[0]);
+    if (s->m_flags.subtype == kSolidCone + 2) box_edit(s, s->data.D1, s->data.D2, v[0], v[1], v[2]);
     s->data.D4 = v[0];
     s->data.D1 = v[1];
     s->data.D2 = v[2];

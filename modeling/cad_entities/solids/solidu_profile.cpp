@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -163,7 +164,7 @@ short SOLIDU_RegenProfile(SolidClass* s) {
             auto* e = static_cast<EntData*>(all.Data(i));
             if (e->m_flags.type == ENT_GROUP) {
                 GROUP_Expand(e, &path, 0, nullptr);
-            } else if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == 237) {
+            } else if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSketch) {
                 kvoList sketch;
                 SOLIDU_GetSketchCurves(static_cast<SolidClass*>(e), sketch);
                 for (long k = 0; k < sketch.Qty(); ++k)
@@ -230,7 +231,8 @@ short SOLIDU_RegenThin(SolidClass* s) {
         EntData* c = nullptr;
         for (long n = 1; LINK_GetPLink(first->m_links, LINK_SKETCH, n, &c); ++n)
             if (c) curves.Add(c);
-    } else if (first && first->m_flags.type == ENT_SOLID && first->m_flags.subtype == 237) {
+    } else if (first && first->m_flags.type == ENT_SOLID &&
+               first->m_flags.subtype == kSolidSketch) {
         DCM_GetSketchCurves(first, &curves);
         chain = false;
     } else {

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/pyramid.h"
 #include "modeling/cad_entities/solids/slab.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/torus.h"
@@ -259,7 +260,7 @@ void SphereStart(short mode) {
 
 void SphereReload(SolidClass* s) {
     if (!s->m_pts || s->NumDefPts < 1) return;
-    if (s->m_flags.subtype == 100)
+    if (s->m_flags.subtype == kSolidSphere)
         SphereFields1(s->m_pts[0], sphereuio::gDiam);
     else if (s->NumDefPts >= 2)
         VectorFields(s->m_pts[0], s->m_pts[1] - s->m_pts[0]);

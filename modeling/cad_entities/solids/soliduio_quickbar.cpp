@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solidchamferuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidfilletuio.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
@@ -61,18 +62,18 @@ void SOLIDUIO_Quickbar(EntData* ent) {
         }
     }
     const unsigned char subtype = solid->m_flags.subtype;
-    if (subtype >= 120 && subtype <= 122) {
+    if (subtype >= kSolidBlock && subtype <= kSolidBlock + 2) {
         SOLIDUIO_BlockUIOQuickbar(solid);
         return;
     }
-    if (subtype == 4 || subtype == 218 || subtype == 219) {
+    if (subtype == kSolidExtrude || subtype == kSolidCutOut || subtype == kSolidAddOn) {
         SOLIDCRVUIO_Quickbar(solid);
         return;
     }
     // Blends and chamfers.
-    if ((subtype == 235 || subtype == 211) && !gLoaders[subtype]) {
+    if ((subtype == kSolidFillet || subtype == kSolidChamfer) && !gLoaders[subtype]) {
         gQBarEnt = solid;
-        if (subtype == 235)
+        if (subtype == kSolidFillet)
             SOLIDUIO_FilletQuickbar(solid);
         else
             SOLIDUIO_ChamferQuickbar(solid);

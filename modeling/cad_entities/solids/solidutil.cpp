@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 
 #include <cmath>
 #include <new>
@@ -24,8 +25,8 @@
 namespace {
 
 bool IsHole(const EntData* e) {
-    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype >= 212 &&
-           e->m_flags.subtype <= 214;
+    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype >= kSolidHole &&
+           e->m_flags.subtype <= kSolidCountersink;
 }
 
 bool Same(Pt3D const& a, Pt3D const& b) {

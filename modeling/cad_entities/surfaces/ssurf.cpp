@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/undo/undo.h"
@@ -352,7 +353,7 @@ short ASurfClass::Modify(short mode, Matrix4 m, Pt3D*) {
 }
 
 short ASurfClass::MoveControlPoint(long, Pt3D) {
-    if (m_flags.subtype != 225 || !m_controlNet || !m_pts) return 0;
+    if (m_flags.subtype != kASurfNurbs || !m_controlNet || !m_pts) return 0;
     NurbSurfClass& net = *m_controlNet;
     const long n = long(net.nU) * long(net.nV);
     for (long i = 0; i < n && i < NumDefPts; ++i)
@@ -425,9 +426,9 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
         // The construction values swap with the surface's on every run, so that a change is
         // redone as well.
         undo->SaveMiscState(this, CaptureSurfData, RestoreSurfData);
-        if (m_flags.subtype == 22) undo->SaveLinks(this);
+        if (m_flags.subtype == kASurfInstance) undo->SaveLinks(this);
         undo->SavePts(this);
-        if (m_flags.subtype == 225) undo->SavePtr(this);
+        if (m_flags.subtype == kASurfNurbs) undo->SavePtr(this);
         break;
     }
     default:

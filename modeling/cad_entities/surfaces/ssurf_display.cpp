@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/rendermodes.h"
@@ -181,7 +182,7 @@ void ASurfClass::CalcExtents(short flags) {
 }
 
 short ASurfClass::CalcControlPoints() {
-    if (m_flags.subtype != 225 || m_controlNet) return 0;
+    if (m_flags.subtype != kASurfNurbs || m_controlNet) return 0;
     auto* net = new (std::nothrow) NurbSurfClass();
     if (!net || !GEI_SurfToArray(this, net)) {
         delete net;
@@ -194,7 +195,7 @@ short ASurfClass::CalcControlPoints() {
 }
 
 short ASurfClass::ShowControlPoints() {
-    if (m_flags.subtype != 225) return 0;
+    if (m_flags.subtype != kASurfNurbs) return 0;
     CalcControlPoints();
     NurbSurfClass* net = m_controlNet;
     if (!m_pts || NumDefPts <= 0 || !net) return 1;
@@ -385,7 +386,7 @@ short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
         }
         return result;
     };
-    if (request.testPoints && m_flags.subtype == 225 && (m_flags.displayBits & 1)) {
+    if (request.testPoints && m_flags.subtype == kASurfNurbs && (m_flags.displayBits & 1)) {
         if ((hit = ENTSEL_CheckDefPtInBox(this, request, box, info))) return finish(hit);
     }
     if (info && !info->singlePick) {

@@ -7,7 +7,7 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/files/iges/iges_read.h"

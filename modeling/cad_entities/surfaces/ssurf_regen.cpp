@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
 namespace {
@@ -91,7 +92,7 @@ short SURFU_RegenCover(ASurfClass* s) {
 }
 
 short POLYSURF_Regen(ASurfClass* s) {
-    if (s->m_flags.subtype != 16) return 1;
+    if (s->m_flags.subtype != kASurfPolyconicNet) return 1;
     kvoList first, second;
     for (long n = 1; n <= 2; ++n)
         if (EntData* p = Parent(s, LINK_POLY_SURF, n)) first.Add(p);
@@ -172,7 +173,7 @@ short SURFU_RegenBend(ASurfClass* s) {
     EntData* guide = Parent(s, LINK_SOLID_BEND, 2);
     // Every input is checked before any is read: a missing axis or curve is no bend.
     if (!body || !guide) return 0;
-    if (s->m_flags.subtype == 70) {
+    if (s->m_flags.subtype == kASurfBend) {
         if (!guide->AllocatedPts() || guide->NumDefPts < 2) return 0;
         const Pt3D a = guide->GetPts(0), b = guide->GetPts(1);
         s->m_xAxis = b - a;
@@ -181,7 +182,7 @@ short SURFU_RegenBend(ASurfClass* s) {
         s->m_pts[0] = a;
         return GEI_BendSolid(body, s);
     }
-    if (s->m_flags.subtype == 71) {
+    if (s->m_flags.subtype == kASurfCurveBend) {
         auto* curve = dynamic_cast<CurveClass*>(guide);
         return curve ? GEI_BendToCurve(body, curve, s) : 0;
     }
@@ -209,22 +210,22 @@ void SURFU_CopyFont(ASurfClass* source, ASurfClass* target) {
 }
 
 void SURFU_InstallConstructionRoutines() {
-    SURFU_SetRegenRoutine(11, SURFU_RegenRuled);
-    SURFU_SetRegenRoutine(12, SURFU_RegenLathe);
-    SURFU_SetRegenRoutine(13, SURFU_RegenSkin);
-    SURFU_SetRegenRoutine(14, SURFU_RegenCover);
-    SURFU_SetRegenRoutine(16, POLYSURF_Regen);
-    SURFU_SetRegenRoutine(20, SURFU_RegenTube);
-    SURFU_SetRegenRoutine(21, SURFU_RegenSweep);
-    SURFU_SetRegenRoutine(25, SURFU_RegenBlend);
-    SURFU_SetRegenRoutine(27, SURFU_RegenDraft);
-    SURFU_SetRegenRoutine(28, SURFU_RegenSweep2Pts);
-    SURFU_SetRegenRoutine(30, RegenFillet);
-    SURFU_SetRegenRoutine(32, GEI_MakeTube);
-    SURFU_SetRegenRoutine(64, SURFU_RegenCap);
-    SURFU_SetRegenRoutine(66, SURFU_RegenStitch);
-    SURFU_SetRegenRoutine(69, SURFU_RegenBranched);
-    SURFU_SetRegenRoutine(70, SURFU_RegenBend);
-    SURFU_SetRegenRoutine(71, SURFU_RegenBend);
-    SURFU_SetRegenRoutine(251, SURFU_RegenNet);
+    SURFU_SetRegenRoutine(kASurfRuled, SURFU_RegenRuled);
+    SURFU_SetRegenRoutine(kASurfLathe, SURFU_RegenLathe);
+    SURFU_SetRegenRoutine(kASurfSkin, SURFU_RegenSkin);
+    SURFU_SetRegenRoutine(kASurfCover, SURFU_RegenCover);
+    SURFU_SetRegenRoutine(kASurfPolyconicNet, POLYSURF_Regen);
+    SURFU_SetRegenRoutine(kASurfTube, SURFU_RegenTube);
+    SURFU_SetRegenRoutine(kASurfSweep, SURFU_RegenSweep);
+    SURFU_SetRegenRoutine(kASurfBlend, SURFU_RegenBlend);
+    SURFU_SetRegenRoutine(kASurfDraft, SURFU_RegenDraft);
+    SURFU_SetRegenRoutine(kASurfSweep2Points, SURFU_RegenSweep2Pts);
+    SURFU_SetRegenRoutine(kASurfFillet, RegenFillet);
+    SURFU_SetRegenRoutine(kASurfFitted, GEI_MakeTube);
+    SURFU_SetRegenRoutine(kASurfCap, SURFU_RegenCap);
+    SURFU_SetRegenRoutine(kASurfStitched, SURFU_RegenStitch);
+    SURFU_SetRegenRoutine(kASurfBranched, SURFU_RegenBranched);
+    SURFU_SetRegenRoutine(kASurfBend, SURFU_RegenBend);
+    SURFU_SetRegenRoutine(kASurfCurveBend, SURFU_RegenBend);
+    SURFU_SetRegenRoutine(kASurfNet, SURFU_RegenNet);
 }

@@ -4,7 +4,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/filemgr/fileformats.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/edgematch.h"
 #include "modeling/cad_entities/surfaces/netfit.h"

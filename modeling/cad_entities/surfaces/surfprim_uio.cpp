@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -51,7 +52,7 @@ namespace {
 
 // The most sides a pyramid takes: the count is a 16-bit value in the drawing.
 constexpr double kMaxSides = 32767;
-constexpr unsigned kTooManySidesText = 97700;
+constexpr unsigned kTooManySidesText = kStr97700_PyramidHasAtMost;
 
 // What the last builder made and the undo command that made it: the quick bar takes back only
 // that command, never one made since.
@@ -425,7 +426,7 @@ short twoPtSphere(Pt3D const& centre, Pt3D const& onSphere) {
     thelist->Insert(s);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     s->DrawAllWindows(kDrawNormal);
-    s->SetName(SS_Text(3714).c_str());
+    s->SetName(SS_Text(kStr3714_SurfaceSphere).c_str());
     ShowInBar(&SphereFields, centre, onSphere);
     End(s);
     return 1;
@@ -577,7 +578,7 @@ void surfpyramid_QBCreate(char fields[][255], unsigned char const* types, unsign
     if (Tiny(v[6]) || v[7] < 3) return;
     if (v[7] >= kMaxSides + 1) {
         // A count past 16 bits would wrap into a different pyramid.
-        SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(1576).c_str());
+        SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(kStr1576_Surfaces).c_str());
         return;
     }
     gNumSides = static_cast<short>(v[7]);

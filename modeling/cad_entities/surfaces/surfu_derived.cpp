@@ -2,6 +2,7 @@
 // surface-grid import.
 
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_binding.h"
@@ -55,12 +56,12 @@
 
 namespace {
 
-constexpr unsigned kImportStarted = 4381;
+constexpr unsigned kImportStarted = kStr4381_ReadingSurfaceGrid;
 constexpr unsigned kImportUnreadable = 4382;
-constexpr unsigned kImportDone = 4383;
+constexpr unsigned kImportDone = kStr4383_SurfaceGridWasRead;
 constexpr unsigned kImportBadCounts = 97600;
 constexpr unsigned kImportMismatch = 97601;
-constexpr unsigned kImportFitFailed = 97602;
+constexpr unsigned kImportFitFailed = kStr97602_NoSurfaceCouldBe;
 // The most grid points a file may ask for: a 10000 x 10000 grid.
 constexpr long kMaxGridPoints = 100000000L;
 // The most points whose memory an import keeps for the next.

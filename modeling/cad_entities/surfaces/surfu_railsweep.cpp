@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_surface_covers.h"
 #include "modeling/acis/gei_surface_curves.h"
 #include "modeling/acis/gei_surface_skins.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -36,8 +37,8 @@ namespace {
 
 constexpr int kParamCapacity = 100;
 constexpr int kCurvatureSamples = 400;
-constexpr unsigned kSolidFailedText = 4694;
-constexpr unsigned kSolidFailedTitle = 4695;
+constexpr unsigned kSolidFailedText = kStr4694_TwoRailSweepCould;
+constexpr unsigned kSolidFailedTitle = kStr4695_TwoRailSweep;
 
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

@@ -13,6 +13,7 @@
 #include "modeling/acis/gei_surface_covers.h"
 #include "modeling/acis/gei_surface_eval.h"
 #include "modeling/acis/gei_surface_skins.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -35,11 +36,11 @@
 
 namespace {
 
-constexpr unsigned kDeviationText = 3376;
-constexpr unsigned kRebuildTitle = 3377;
-constexpr unsigned kIsoTitle = 5026;
-constexpr unsigned kIsoText = 5027;
-constexpr unsigned kNoRebuildText = 5028;
+constexpr unsigned kDeviationText = kStr3376_LargestDeviation;
+constexpr unsigned kRebuildTitle = kStr3377_RebuildSurface;
+constexpr unsigned kIsoTitle = kStr5026_RebuildFromIsoLines;
+constexpr unsigned kIsoText = kStr5027_LargestDeviation;
+constexpr unsigned kNoRebuildText = kStr5028_NoSurfaceCouldBe;
 
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -30,7 +31,7 @@ using namespace surfstation;
 
 namespace {
 
-constexpr unsigned kNoPlaneText = 97701;
+constexpr unsigned kNoPlaneText = kStr97701_PointsDoNotMake;
 
 void Record(SurfClass* s, unsigned label) {
     if (undo) undo->InitList(Text(label).c_str(), 1);

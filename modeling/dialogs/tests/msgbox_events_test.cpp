@@ -29,6 +29,23 @@ TEST_F(MessageBoxEvents, ARealBoxEndsWithTheButtonPressed) {
     }
 }
 
+// Escape presses Cancel (No) where there is one and the lone OK of an alert; Return the default.
+TEST_F(MessageBoxEvents, EscapeAndReturnEndTheBoxWithItsButtons) {
+    struct Case {
+        short code;
+        unsigned char key, vkey;
+        short result;
+    } cases[] = {{2, 27, 53, 0}, {4, 27, 53, 0}, {1, 27, 53, 1}, {2, 13, 36, 1}, {1, 13, 36, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.key == 27 ? " Escape" : " Return"));
+        RegenSizes("Go on?");
+        kvoMessageBoxDlgC box(nullptr, "Go on?", nullptr, c.code, 0, kvoFlagModal);
+        box.MoveCenter(0);
+        Q().PostKeyDown(c.key, c.vkey);
+        EXPECT_EQ(box.Manage(), c.result);
+    }
+}
+
 TEST_F(MessageBoxEvents, CalcEvaluatesWhatIsTypedAndLeavesTheValueOnCancel) {
     double value = 2.5;
     Type("2*3");

@@ -4,16 +4,9 @@
 // platform slot, never the table slot, which closing compacts).
 
 #include "modeling/display/window/kvowindowclass.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_windows.h"
-
-// Non-zero after the user picked another tool, command or option; every tool loop ends then.
-inline short NewOption = 0;
-// Set while quitting; the main loop ends when it stays set.
-inline short Quitting = 0;
-// The window ids of the status and the prompt window, -1 when none.
-inline short StatusWindowId = -1;
-inline short PromptWindowId = -1;
 
 // The table holds at most this many windows.
 inline constexpr short kWindowTableSize = 100;
@@ -52,9 +45,7 @@ void WINDOW_DrawAllWindows(short includeDrawings);
 // Makes the window the drawing port (mode 2 and 3 also show, raise and highlight it, 4 hides,
 // 5 selects, 6 highlights); nothing for -1 or while printing.
 inline void WINDOW_SetCurrentWindow(short id, short mode) {
-    const SysAppStateRefs* state = SYS_AppState();
-    if (id == -1 || (state && *state->printing)) return;
-    SYS_SetCurrentWindow(id, mode);
+    SYS_SelectCurrentWindow(id, mode);
 }
 // The application went to the background or came back: the pending tool ends.
 inline void WINDOW_Suspend() {
@@ -68,10 +59,9 @@ inline void WINDOW_Resume() {
 inline void (*WINDOW_drawPopupsHook)() = nullptr;
 inline short (*WINDOW_selectPopupsHook)(short id, short x, short y) = nullptr;
 
-// The palette windows' flip-and-collapse pop-up (Control-drag on a title strip; the chosen item,
-// -1 for an unknown window) and the collapsing of floating windows: the palette layer stands
-// above this table and installs them at start-up; nothing happens before.
-inline short (*WINDOW_paletteFlipHook)(short id, short h, short v) = nullptr;
+// The palette windows' flip-and-collapse pop-up (WINDOW_paletteFlipHook, sys_windowobject.h)
+// and the collapsing of floating windows: the palette layer stands above this table and
+// installs them at start-up; nothing happens before.
 inline void (*WINDOW_checkCollapseHook)(short id) = nullptr;
 inline short WINDOW_DoFlip(short id, short h, short v) {
     return WINDOW_paletteFlipHook ? WINDOW_paletteFlipHook(id, h, v) : -1;

@@ -4,7 +4,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_iges.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 

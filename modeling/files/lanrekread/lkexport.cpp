@@ -3,7 +3,7 @@
 
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_spline_faces.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvefit.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -167,22 +168,23 @@ void ArcWrite(CircleClass* c, Sink& out) {
     uint16_t classId = 0;
     bool closed = false;
     switch (subtype) {
-    case 3:
-    case 4:
-    case 8:
+    case kCircle3Points:
+    case kArcTangent:
+    case kArc3Points:
         classId = LKC_ARC3PT;
-        closed = subtype == 3;
+        closed = subtype == kCircle3Points;
         break;
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
+    case kCircleCentreRadius:
+    case kCircleCentrePoint:
+    case kArcCentreSweep:
+    case kArcCentreEnds:
+    case kCircleDiameter:
+    case kArcCentreAngles:
         classId = LKC_ARCCTR;
-        closed = subtype == 1 || subtype == 2 || subtype == 7;
+        closed = subtype == kCircleCentreRadius || subtype == kCircleCentrePoint ||
+                 subtype == kCircleDiameter;
         break;
-    case 10:
+    case kArcStartTangent:
         classId = LKC_ARCTAN;
         break;
     default:

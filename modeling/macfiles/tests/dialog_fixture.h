@@ -9,6 +9,7 @@
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/testing/toolkit_double.h"
 #include "modeling/macfiles/tests/layer_fixture.h"
+#include "modeling/ui/expeval/expeval.h"
 
 #include <functional>
 
@@ -56,6 +57,7 @@ protected:
         SYS_SetMenuBarHeight(0);
         SYS_SetQuickBar(nullptr);
         SYS_SetClipboardText("");
+        SYS_SetNumberReader(&EXPEVAL_ReadWholeNumber);
     }
     void TearDown() override {
         dialog.reset();

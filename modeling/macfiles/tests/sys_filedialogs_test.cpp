@@ -2,7 +2,7 @@
 // folder, and the names the save dialog proposes.
 
 #include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_universe.h"

@@ -109,6 +109,7 @@ TEST_F(EventPoll, CommandKeysNeverReachTheCaller) {
     RecordingMenuBar bar;
     SYS_SetMenuLayer(&menus);
     menuBar = &bar;
+    MENUBAR_InstallPlatformHooks();
     EXPECT_EQ(KeyOf('.', 47, kModCmd), '~');
     EXPECT_EQ(fields.abortHit, 1);
     EXPECT_TRUE(bar.actions.empty()); // Command-period runs no command
@@ -190,6 +191,7 @@ TEST_F(EventPoll, MenuBarClickWhileModalDoesNothing) {
     menus.pick = (130L << 16) | 5;
     RecordingMenuBar bar;
     menuBar = &bar;
+    MENUBAR_InstallPlatformHooks();
     SYS_SetMenuLayer(&menus);
     SYS_SetMenuBarHeight(20);
     FakeDialogs dialogs;
@@ -335,6 +337,7 @@ TEST_F(EventPoll, WheelGoesToTheViewOrTheDialog) {
     EXPECT_EQ(ProcessWindowEvent(w, wheel), -9874); // no view to zoom
     ViewClass view;
     curDrawView = &view;
+    VIEW_InstallWheelHook();
     for (unsigned short mods :
          {0, int(kModShift), int(kModOption), int(kModControl), int(kModCmd)}) {
         wheel.modifiers = mods;

@@ -2,7 +2,7 @@
 // options dialog that starts nothing when cancelled.
 
 #include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -42,11 +42,13 @@ protected:
             *f = FileNameSpec(scratch.Path().c_str(), "session.mov");
             return short(1);
         };
+        JOURN_SetMovieOptionsProc(&DLG_AskMovieOptions);
         RecordingWindow* w = Make(kWinDrawing, 20, 40, 219, 189);
         fields.curWindow = w->id;
     }
     void TearDown() override {
         JOURN_MovieCleanup();
+        JOURN_SetMovieOptionsProc(nullptr);
         DLG_QTMovOptsResponderSlot() = nullptr;
         QTMOV_CompressionResponder() = nullptr;
         SYS_FileDialogResponder() = {};

@@ -2,7 +2,7 @@
 // recording, failures that leave nothing behind, the error texts, and playing a movie back.
 
 #include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_filedialogs.h"

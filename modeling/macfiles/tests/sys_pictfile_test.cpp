@@ -2,7 +2,7 @@
 // writing that keeps the old file on failure, and readers that refuse damaged files.
 
 #include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_memory.h"
@@ -13,6 +13,7 @@
 #include <FreeImage.h>
 #include <cairo.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

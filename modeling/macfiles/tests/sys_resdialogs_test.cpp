@@ -1,7 +1,7 @@
 // The resource dialogs and the standard alert answered by clicks and keys at the event seam,
 // and the item conversions.
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"

@@ -4,11 +4,13 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
@@ -108,7 +110,7 @@ short INST_NeedInstance(EntData* ent, Matrix4* m) {
     if (INST_IsInstance(ent))
         return !(INST_GetInstanceMatType(ent) == MAT_TYPE_TRANSLATE && m &&
                  m->Type() == MAT_TYPE_TRANSLATE);
-    if (IsSolid(ent)) return ent->m_flags.subtype != 16;
+    if (IsSolid(ent)) return ent->m_flags.subtype != kSolidPlain;
     if (IsSurface(ent)) return LINK_CountLinks(ent, LINK_DIR_PARENT, LINK_ALL) > 0;
     return 0;
 }
@@ -127,6 +129,13 @@ short INST_MakeInstance(EntData* src, EntData** inst, Matrix4 const& m, short li
         return 0;
     }
     const unsigned char cls = IsSolid(src) ? static_cast<unsigned char>(linkClass) : 1;
+    // An instance made in the drawing is undone with both ends of its link (a solid's own Undo
+    // saves no links): were only one end restored, the other would keep pointing at an entity
+    // that may be freed first.
+    if (insert && undo) {
+        undo->SaveLinks(src);
+        undo->SaveLinks(c);
+    }
     LINK_AddPCLink(src, c, LINK_COPY, 0, cls);
     if (SmartStruct* r = SourceRecord(c)) LINK_SetMatrix(r, m, 220);
     *inst = c;
@@ -279,22 +288,22 @@ short INST_RegenInstance(EntData* inst) {
 
 void INST_GetInstanceName(EntData* inst, char* out) {
     if (!inst || !out) return;
-    unsigned id = 3975;
+    unsigned id = kStr3975_Instance;
     switch (INST_GetInstanceMatType(inst)) {
     case MAT_TYPE_TRANSLATE:
-        id = 3970;
+        id = kStr3970_TranslatedInstance;
         break;
     case MAT_TYPE_ROTATE:
-        id = 3972;
+        id = kStr3972_RotatedInstance;
         break;
     case MAT_TYPE_SCALE:
-        id = 3971;
+        id = kStr3971_ScaledInstance;
         break;
     case MAT_TYPE_MIRROR:
-        id = 3973;
+        id = kStr3973_MirroredInstance;
         break;
     case MAT_TYPE_ROTATE3:
-        id = 3974;
+        id = kStr3974_TransformedInstance;
         break;
     default:
         break;

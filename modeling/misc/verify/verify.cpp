@@ -12,6 +12,7 @@
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -75,7 +76,7 @@ short Units() {
 
 bool NothingSelected() {
     if (gSelect && gSelect->Count() > 0) return false;
-    PROMPT_Message(1, 2, Text(696).c_str());
+    PROMPT_Message(1, 2, Text(kStr696_SelectObjectsToMeasure).c_str());
     return true;
 }
 
@@ -235,7 +236,8 @@ short VERIFY_EditChanges(EntData* ent, short regenerateAll) {
     const short r = ent->Regen();
     if (!r) LINK_SetRegenDue(1, ent);
     if (regenerateAll && r && !LINKUIO_RegenAll(1)) {
-        SYS_AlertDialog(1, Text(1627).c_str(), Text(1628).c_str());
+        SYS_AlertDialog(1, Text(kStr1627_ObjectsDependingOnThis).c_str(),
+                        Text(kStr1628_Verify).c_str());
         return 0;
     }
     return r;
@@ -256,7 +258,8 @@ void verify_xyz() {
         const short answer = DLG_VerifyXYZ(&edited, TypeName(r.entity).c_str());
         DSP_DrawPnt(p);
         if (answer == 0) return;
-        if (answer == 2 && r.kind == 1 && undo && undo->InitList(Text(1629).c_str(), 1)) {
+        if (answer == 2 && r.kind == 1 && undo &&
+            undo->InitList(Text(kStr1629_ChangePoint).c_str(), 1)) {
             r.entity->Undo(UNDO_PTS, UNDO_FLG_NONE);
             MovePoint(r.entity, index, edited);
             undo->CloseList();
@@ -268,7 +271,7 @@ void verify_xyz() {
 
 void verify_distance() {
     if (ENTSEL_GetFlagCount(1) < 2 || Count() < 2) {
-        PROMPT_Message(1, 2, Text(1620).c_str());
+        PROMPT_Message(1, 2, Text(kStr1620_SelectTwoObjectsTo).c_str());
         return;
     }
     EntData* a = Record(0).entity;
@@ -287,7 +290,7 @@ void verify_distance() {
         double t = 0;
         if (!curve->ProjectPoint(0, p1, &p2, nullptr, &t) && (p2 - p1).length() == 0) return;
     } else if (ta == ENT_SURF || tb == ENT_SURF || ta == ENT_POLY) {
-        EntData* plane = ta == ENT_SURF && a->m_flags.subtype == 10 ? a : b;
+        EntData* plane = ta == ENT_SURF && a->m_flags.subtype == ENT_SUB_CLIPPLANE ? a : b;
         EntData* other = plane == a ? b : a;
         Pt3D o, n;
         // Only a plane surface has a normal to measure against.
@@ -373,9 +376,9 @@ void verify_length() {
         const short precision = prefs && prefs->m_units ? prefs->m_units->m_decimalDigits : 4;
         UNIT_ConvertToString(length, Units(), 2, precision, value);
         char line[400];
-        std::snprintf(line, sizeof line, " %s =  %s", Text(70).c_str(), value);
+        std::snprintf(line, sizeof line, " %s =  %s", Text(kStr70_Length).c_str(), value);
         const std::string text = std::string(name) + "\r\r" + line;
-        const short ok = DLG_MessageBox(text.c_str(), Text(3472).c_str(), 2);
+        const short ok = DLG_MessageBox(text.c_str(), Text(kStr3472_Length).c_str(), 2);
         if (IsBody(e)) GetSolidEdgeLength(e, 0);
         if (!ok) break;
     }
@@ -434,7 +437,8 @@ EntData* BuildAreaProfile(kvoList& curves) {
     surface->m_flags.SetSubType(36);
     long out = -1;
     if (!PROF_MakePlanarSurface(&curves, surface.get(), &out, 0)) {
-        SYS_AlertDialog(1, Text(3467).c_str(), Text(2524).c_str());
+        SYS_AlertDialog(1, Text(kStr3467_SelectedCurvesMakeNo).c_str(),
+                        Text(kStr2524_Area).c_str());
         GEI_Delete(surface.get());
         return nullptr;
     }
@@ -484,7 +488,7 @@ void verify_area() {
         return;
     }
     SYS_Beep(7);
-    PROMPT_Message(1, 0, Text(1621).c_str());
+    PROMPT_Message(1, 0, Text(kStr1621_ClickCornersOfArea).c_str());
     Pt3D corners[kVerifyAreaCorners];
     // At most as many corners as there is room for: the input ends at the last one.
     long n = kVerifyAreaCorners;
@@ -493,7 +497,7 @@ void verify_area() {
     if (NewOption) return;
     if (n > kVerifyAreaCorners) n = kVerifyAreaCorners;
     const double area = CalcPtArea(corners, n);
-    if (area != 0) DisplayArea(Text(1622).c_str(), area);
+    if (area != 0) DisplayArea(Text(kStr1622_Area).c_str(), area);
 }
 
 // ---- Volume
@@ -509,9 +513,9 @@ void verify_volume() {
         char symbol[32] = {};
         UNIT_GetSymbol(Units(), 2, symbol, sizeof symbol, 1);
         char text[256];
-        std::snprintf(text, sizeof text, " %s = %8.4lf %s %s.", Text(2764).c_str(), v,
-                      Text(4066).c_str(), symbol);
-        if (!DLG_MessageBox(text, Text(4065).c_str(), 2)) break;
+        std::snprintf(text, sizeof text, " %s = %8.4lf %s %s.", Text(kStr2764_Volume).c_str(), v,
+                      Text(kStr4066_Cubic).c_str(), symbol);
+        if (!DLG_MessageBox(text, Text(kStr4065_Volume).c_str(), 2)) break;
     }
 }
 
@@ -564,27 +568,27 @@ struct CountRow {
     EntType types[3];
 };
 constexpr CountRow kCountRows[] = {
-    {2782, {ENT_CIRCLE}},
-    {2783, {ENT_AUXVIEW}},
-    {2784, {ENT_CONIC}},
-    {2785, {ENT_HATCH}},
-    {2786, {ENT_DECAL}},
-    {2787, {ENT_DIMEN, ENT_OLDDIMEN}},
-    {2788, {ENT_ELLIPSE}},
-    {2789, {ENT_GROUP}},
-    {2790, {ENT_LIGHT}},
-    {2791, {ENT_LINE}},
-    {2792, {ENT_MESH}},
-    {2793, {ENT_PICT}},
-    {2794, {ENT_POINT}},
-    {2795, {ENT_POLY}},
-    {2796, {ENT_SPLINE, ENT_ACURVE, ENT_BSPL}},
-    {2797, {ENT_SOLID}},
-    {2798, {ENT_SURF, ENT_ASURF}},
-    {2799, {ENT_SYMBOL}},
-    {2800, {ENT_TEXT}},
+    {kStr2782_CirclesAndArcs, {ENT_CIRCLE}},
+    {kStr2783_DrawingViews, {ENT_AUXVIEW}},
+    {kStr2784_Conics, {ENT_CONIC}},
+    {kStr2785_Hatches, {ENT_HATCH}},
+    {kStr2786_Decals, {ENT_DECAL}},
+    {kStr2787_Dimensions, {ENT_DIMEN, ENT_OLDDIMEN}},
+    {kStr2788_Ellipses, {ENT_ELLIPSE}},
+    {kStr2789_Groups, {ENT_GROUP}},
+    {kStr2790_Lights, {ENT_LIGHT}},
+    {kStr2791_Lines, {ENT_LINE}},
+    {kStr2792_Meshes, {ENT_MESH}},
+    {kStr2793_Pictures, {ENT_PICT}},
+    {kStr2794_Points, {ENT_POINT}},
+    {kStr2795_Polygons, {ENT_POLY}},
+    {kStr2796_Splines, {ENT_SPLINE, ENT_ACURVE, ENT_BSPL}},
+    {kStr2797_Solids, {ENT_SOLID}},
+    {kStr2798_Surfaces, {ENT_SURF, ENT_ASURF}},
+    {kStr2799_Symbols, {ENT_SYMBOL}},
+    {kStr2800_Texts, {ENT_TEXT}},
 };
-constexpr unsigned kObjectCountsTitle = 2781;
+constexpr unsigned kObjectCountsTitle = kStr2781_ObjectCounts;
 
 } // namespace
 
@@ -621,9 +625,9 @@ void verify_check_objects() {
             continue;
         std::string line = TypeName(e) + ": ";
         if (found == 0)
-            line += Text(24);
+            line += Text(kStr24_GeometryIsNotValid);
         else if (found == 1)
-            line += Text(128);
+            line += Text(kStr128_OK);
         else
             line += text;
         lines.push_back(line);
@@ -651,11 +655,11 @@ void verify_interference() {
     std::vector<std::string> lines;
     size_t failures = 0;
     if (solids.size() >= 2) {
-        const bool opened = undo && undo->InitList(Text(3469).c_str(), 1);
+        const bool opened = undo && undo->InitList(Text(kStr3469_VerifyInterference).c_str(), 1);
         const short unit = Units();
         char symbol[32] = {};
         UNIT_GetSymbol(unit, 2, symbol, sizeof symbol, 1);
-        const std::string progress = Text(3470);
+        const std::string progress = Text(kStr3470_CheckingInterference);
         for (size_t j = 0; j < solids.size(); ++j) {
             PROMPT_ShowStatus(1, progress.c_str(), long(solids.size()), 1, long(j + 1));
             for (size_t k = j + 1; k < solids.size(); ++k) {
@@ -665,7 +669,8 @@ void verify_interference() {
                 char line[512];
                 if (r == -1) {
                     std::snprintf(line, sizeof line, "%-18s  %-18s %s.", NameOf(solids[j]).c_str(),
-                                  NameOf(solids[k]).c_str(), Text(3471).c_str());
+                                  NameOf(solids[k]).c_str(),
+                                  Text(kStr3471_CouldNotBeIntersected).c_str());
                     lines.push_back(line);
                     ++failures;
                 }
@@ -724,7 +729,7 @@ void verify_normals() {
     if (NothingSelected()) return;
     short normalsOff = 1, curvatureOff = 1;
     GetMenuStatus(normalsOff, curvatureOff);
-    const bool opened = undo && undo->InitList(Text(3730).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr3730_ShowNormals).c_str(), 1);
     for (EntData* e : Selected()) {
         if (!ShowsCurves(e, true)) continue;
         if (normalsOff) {
@@ -743,7 +748,7 @@ void verify_normals() {
 
 void verify_curvature() {
     if (NothingSelected()) return;
-    const bool opened = undo && undo->InitList(Text(5198).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr5198_ShowCurvature).c_str(), 1);
     for (EntData* e : Selected()) {
         if (!ShowsCurves(e, false)) continue;
         if (e->m_flags.displayBits & 2) {
@@ -775,7 +780,7 @@ void VERIFY_uio(short item) {
         DLG_Verify3PtAngle();
         break;
     case 3:
-        PROMPT_Message(1, 0, Text(1626).c_str());
+        PROMPT_Message(1, 0, Text(kStr1626_ClickTwoPointsTo).c_str());
         DLG_MeasureDistance();
         break;
     case 4:

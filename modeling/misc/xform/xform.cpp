@@ -2,6 +2,7 @@
 // undo command.
 #include "modeling/misc/xform/xform.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/misc/xform/xformfa.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
@@ -241,7 +242,7 @@ bool ParentSelected(EntData const* ent, int depth) {
     for (SmartStruct const* r = ent->m_links; r; r = r->next) {
         if (r->direction != LINK_DIR_PARENT || !r->target) continue;
         EntData const* p = r->target;
-        if (p->m_flags.type == ENT_ASURF && p->m_flags.subtype == 36)
+        if (p->m_flags.type == ENT_ASURF && p->m_flags.subtype == kASurfProfile)
             for (SmartStruct const* s = p->m_links; s; s = s->next)
                 if (s->direction == LINK_DIR_PARENT && s->target &&
                     (s->target->m_flags.selected || SelectedGroupOf(s->target)))

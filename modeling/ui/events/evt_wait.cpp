@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -390,7 +391,7 @@ short RepaintCompleted(short) {
 }
 
 void EVT_NotImplementedYet() {
-    PROMPT_Message(1, 0, SS_Text(1583).c_str());
+    PROMPT_Message(1, 0, SS_Text(kStr1583_ThisToolIsNot).c_str());
     while (!NewOption) {
         short x = 0, y = 0, b = 0, w = -1;
         EVT_GetMouse(&x, &y, nullptr, &b, 0, &w);

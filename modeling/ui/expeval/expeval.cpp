@@ -1,6 +1,7 @@
 #include "modeling/ui/expeval/expeval.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr double kTolerance = 1e-14; // truth and closeness
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr unsigned kErrorTitleId = 5393;
+constexpr unsigned kErrorTitleId = kStr5393_ExpressionError;
 
 // A macro that uses itself, directly or through others, would recurse without end, and
 // conditions that fail to parse are parsed again at every level: both are bounded, and going

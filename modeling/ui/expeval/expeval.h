@@ -20,3 +20,9 @@
 // The first call of the run reads the user's "UserMacros.ini". A later call with no text, rest
 // or value writes the parameter table back to it (at shut-down) and answers 1.
 short EXPEVAL_Expression(const char* text, const char** rest, double* value, bool showErrors);
+// Whether the whole text is an expression, with its value, errors unshown: the reader of typed
+// numbers that the toolkit gives the platform's dialogs (SYS_SetNumberReader).
+inline bool EXPEVAL_ReadWholeNumber(const char* text, double* value) {
+    const char* rest = nullptr;
+    return EXPEVAL_Expression(text, &rest, value, false) && rest && *rest == 0;
+}

@@ -5,6 +5,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -517,7 +518,8 @@ short QuickBarClass::GetValue(short i, char* out) {
     if (type == QB_ANGLE) {
         double angle = 0;
         if (!STR_ParseAngle(text, angle, nullptr, nullptr, nullptr)) {
-            SYS_AlertDialog(1, SS_Text(5169).c_str(), SS_Text(948).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr5169_AngleCannotBeRead).c_str(),
+                            SS_Text(kStr948_InvalidValue).c_str());
             return 0;
         }
         qbar_FormatStr(out, 255, ValueChanged(i, angle), QB_NUMBER, 1, 1);
@@ -531,9 +533,10 @@ short QuickBarClass::GetValue(short i, char* out) {
         ++rest;
     if (!ok || (rest && *rest)) {
         char message[700];
-        std::snprintf(message, sizeof message, "%s%c%s%c%cat%c%s", SS_Text(949).c_str(), 13, text,
-                      13, 13, 13, rest ? rest : "");
-        SYS_AlertDialog(1, message, SS_Text(948).c_str());
+        std::snprintf(message, sizeof message, "%s%c%s%c%cat%c%s",
+                      SS_Text(kStr949_ValueCannotBeRead).c_str(), 13, text, 13, 13, 13,
+                      rest ? rest : "");
+        SYS_AlertDialog(1, message, SS_Text(kStr948_InvalidValue).c_str());
         return 0;
     }
     v = ValueChanged(i, v);
@@ -573,7 +576,8 @@ void QuickBarClass::ReturnKey(short how) {
         }
         if (types[i] == QB_POINT_X || types[i] == QB_VECTOR_X) {
             // A point or vector needs all three of its fields.
-            SYS_AlertDialog(1, SS_Text(949).c_str(), SS_Text(948).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr949_ValueCannotBeRead).c_str(),
+                            SS_Text(kStr948_InvalidValue).c_str());
             failed = true;
             break;
         }
@@ -617,7 +621,9 @@ unsigned char QuickBarClass::SetCplMode(unsigned char mode, short redraw) {
 short QuickBarClass::ChkCplModeXY(short x, short y, short) {
     if (!(y > top && y < top + height)) return 0;
     if (x >= 1 && x <= 21) {
-        if (!LINKUIO_RegenAll(1)) SYS_AlertDialog(1, SS_Text(868).c_str(), SS_Text(869).c_str());
+        if (!LINKUIO_RegenAll(1))
+            SYS_AlertDialog(1, SS_Text(kStr868_SomeLinksCouldNot).c_str(),
+                            SS_Text(kStr869_Regenerate).c_str());
         Draw(1);
         return 1;
     }
@@ -638,7 +644,8 @@ short QuickBarClass::ChkCplModeXY(short x, short y, short) {
             menu.AddSeparator(0);
             planes.push_back(nullptr);
         };
-        if (CPClass* world = qbar_FindAnyWorkPln(SS_Text(4667).c_str(), CP_KIND_WORLD, 0, 1))
+        if (CPClass* world =
+                qbar_FindAnyWorkPln(SS_Text(kStr4667_WorldPlane).c_str(), CP_KIND_WORLD, 0, 1))
             add(world);
         if (CPClass* dynamic = qbar_FindDynWorkPln(0)) add(dynamic);
         bool named = false;
@@ -652,10 +659,12 @@ short QuickBarClass::ChkCplModeXY(short x, short y, short) {
         }
         separate();
         const unsigned newItem = static_cast<unsigned>(planes.size() + 1);
-        menu.AddItem(newItem, SS_Text(4662).c_str());
+        menu.AddItem(newItem, SS_Text(kStr4662_NewWorkPlane).c_str());
         planes.push_back(nullptr);
         const unsigned showItem = newItem + 1;
-        menu.AddItem(showItem, SS_Text(cp->DisplayCP() ? 1782 : 1781).c_str());
+        menu.AddItem(
+            showItem,
+            SS_Text(cp->DisplayCP() ? kStr1782_HideWorkPlane : kStr1781_ShowWorkPlane).c_str());
         planes.push_back(nullptr);
 
         short gx = x, gy = y;
@@ -767,7 +776,7 @@ CPClass* QBAR_NewPlaneFromCurrent() {
     if (!name) {
         // All default names are taken: finding "any plane" by an empty name would hand back an
         // existing named plane to overwrite.
-        PROMPT_Message(1, 0, SS_Text(4670).c_str());
+        PROMPT_Message(1, 0, SS_Text(kStr4670_AllDefaultPlaneNames).c_str());
         return nullptr;
     }
     CPClass* plane = qbar_FindAnyWorkPln(name, CP_KIND_NAMED, 0, 1);

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
 
@@ -352,7 +353,7 @@ void SCData::UpdateEntity(EntData* e) {
     switch (e->m_flags.type) {
     case ENT_SURF:
         if (SCObjectData* rec = GetSCData(e, 1)) {
-            if (e->m_flags.subtype == 73)
+            if (e->m_flags.subtype == SurfClass::kSketchTriad)
                 AppendDef(rec, e, SNAP_DEFPOINT, 0, 1);
             else
                 AppendAllDef(rec, e, SNAP_DEFPOINT);

@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/ui/snap/scgeom.h"
@@ -53,52 +54,52 @@ struct SnapText {
 SnapText TextOf(short kind, double angle) {
     auto id = [](unsigned n, short bold) { return SnapText{SS_Text(n), bold}; };
     switch (kind) {
-    case 1:
-        return id(3122, 1);
-    case 2:
-        return id(3124, 1);
-    case 3:
-        return id(3129, 0);
-    case 4:
-        return id(3121, 1);
-    case 5:
-        return id(3130, 0);
-    case 6:
-    case 13:
-        return id(3120, 1);
-    case 7:
-        return id(3128, 1);
-    case 8:
-        return id(3123, 1);
-    case 9:
-        return id(3126, 1);
-    case 10:
-        return id(3125, 1);
-    case 11:
-        return id(3132, 0);
-    case 12:
-        return id(3133, 0);
-    case 14:
-        return id(3127, 1);
-    case 19:
-        return id(3119, 1);
-    case 20:
-        return id(3131, 0);
+    case SNAP_MIDPOINT:
+        return id(kStr3122_Midpoint, 1);
+    case SNAP_ENDPOINT:
+        return id(kStr3124_Endpoint, 1);
+    case SNAP_ONENTITY:
+        return id(kStr3129_On, 0);
+    case SNAP_INTERSECTION:
+        return id(kStr3121_Intersect, 1);
+    case SNAP_FACE:
+        return id(kStr3130_Face, 0);
+    case SNAP_TEXTONLY:
+    case SNAP_DEFPOINT:
+        return id(kStr3120_Point, 1);
+    case SNAP_INPUTPOINT:
+        return id(kStr3128_InputPoint, 1);
+    case SNAP_CENTER:
+        return id(kStr3123_Center, 1);
+    case SNAP_GRID:
+        return id(kStr3126_Grid, 1);
+    case SNAP_QUADRANT:
+        return id(kStr3125_Quadrant, 1);
+    case SNAP_TANGENT:
+        return id(kStr3132_Tangent, 0);
+    case SNAP_PERPENDICULAR:
+        return id(kStr3133_Perpendicular, 0);
+    case SNAP_PERCENT:
+        return id(kStr3127_Percent, 1);
+    case SNAP_ORIGIN:
+        return id(kStr3119_Origin, 1);
+    case SNAP_FACEEDGE:
+        return id(kStr3131_Edge, 0);
     case kGuideNormalAxis:
-        return id(3142, 0);
+        return id(kStr3142_AlongNormal, 0);
     case kGuideTangent:
-        return id(3132, 0);
+        return id(kStr3132_Tangent, 0);
     case kGuidePerpendicular:
-        return id(3133, 0);
+        return id(kStr3133_Perpendicular, 0);
     case kGuideAngle: {
-        if (angle == 0 || angle == 180) return id(3134, 0);
-        if (angle == 30 || angle == 210) return id(3135, 0);
-        if (angle == 150 || angle == 330 || angle == -30) return id(3136, 0);
-        if (angle == 45 || angle == 225) return id(3137, 0);
-        if (angle == 315 || angle == 135 || angle == -45) return id(3138, 0);
-        if (angle == 60 || angle == 240) return id(3139, 0);
-        if (angle == 120 || angle == -60) return id(3140, 0);
-        if (angle == 90 || angle == -90) return id(3141, 0);
+        if (angle == 0 || angle == 180) return id(kStr3134_Align0, 0);
+        if (angle == 30 || angle == 210) return id(kStr3135_Align30, 0);
+        if (angle == 150 || angle == 330 || angle == -30) return id(kStr3136_Align30, 0);
+        if (angle == 45 || angle == 225) return id(kStr3137_Align45, 0);
+        if (angle == 315 || angle == 135 || angle == -45) return id(kStr3138_Align45, 0);
+        if (angle == 60 || angle == 240) return id(kStr3139_Align60, 0);
+        if (angle == 120 || angle == -60) return id(kStr3140_Align60, 0);
+        if (angle == 90 || angle == -90) return id(kStr3141_Align90, 0);
         char buf[64];
         std::snprintf(buf, sizeof buf, "align %*.*lf", 3, 0, angle);
         return SnapText{buf, 0};
@@ -109,7 +110,8 @@ SnapText TextOf(short kind, double angle) {
 }
 
 bool HasOwnText(short kind) {
-    return (kind >= 1 && kind <= 14) || kind == 19 || kind == 20 || kind >= kGuideNormalAxis;
+    return (kind >= SNAP_MIDPOINT && kind <= SNAP_PERCENT) || kind == SNAP_ORIGIN ||
+           kind == SNAP_FACEEDGE || kind >= kGuideNormalAxis;
 }
 
 } // namespace
@@ -119,7 +121,7 @@ std::string SC_SnapText(short kind, double angle) {
 }
 
 void DrawPtPattern(Pt3D const& p, short kind) {
-    if (kind == 0) return;
+    if (kind == SNAP_NONE) return;
     short x, y;
     ToWin(p, &x, &y);
     if (!InsideView(x, y)) return;
@@ -136,14 +138,14 @@ void SC_DrawGlyph(Pt3D const& p, short kind) {
 
 void DrawText(Pt3D const& p, short kind, short faceFlag, double angle) {
     SnapText t = TextOf(kind, angle);
-    if (t.text.empty() && faceFlag && !HasOwnText(kind)) t = SnapText{SS_Text(3130), 0};
+    if (t.text.empty() && faceFlag && !HasOwnText(kind)) t = SnapText{SS_Text(kStr3130_Face), 0};
     short x, y;
     ToWin(p, &x, &y);
     if (!t.text.empty())
         G2D_DrawTextXOR(static_cast<short>(x + 5), static_cast<short>(y - 5), t.text.c_str(),
                         t.bold);
     if (faceFlag && HasOwnText(kind)) {
-        const std::string face = SS_Text(3130);
+        const std::string face = SS_Text(kStr3130_Face);
         if (!face.empty())
             G2D_DrawTextXOR(static_cast<short>(x + 5 + 10 * static_cast<int>(t.text.size())),
                             static_cast<short>(y - 5), face.c_str(), 0);

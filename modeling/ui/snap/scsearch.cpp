@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveisect.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -296,7 +297,7 @@ short SCData::CheckCrvProjection(short x, short y, EntData* e, short* foundKinds
     cursor.x = x;
     cursor.y = y;
     cur.kind = CheckPrevPoint(e, proj, cursor);
-    if (CloserToEye(cur.point, oldPoint) || oldKind == 0) {
+    if (CloserToEye(cur.point, oldPoint) || oldKind == SNAP_NONE) {
         kindPts[SNAP_ONENTITY] = cur.point;
         record();
         return cur.kind;
@@ -413,7 +414,7 @@ short SCData::CheckIntersections(short x, short y, short* foundKinds, Pt3D* kind
                                  long* bestDist) {
     auto usable = [](EntData* e) {
         if (!e) return false;
-        if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == 2) return false;
+        if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineSegments) return false;
         return e->m_flags.type == ENT_POLY || e->ClassType() == ENT_CLASS_CURVE;
     };
     if (!usable(snapCurve) || !usable(snapCurve2)) return 0;
@@ -474,7 +475,7 @@ short SCData::FindFaceSnaps(short x, short y, Pt3D*, short*, long*) {
         if (CheckFaceProjection(x, y, e)) hit = true;
     }
     if (!hit) return 0;
-    if (cur.kind == 0) {
+    if (cur.kind == SNAP_NONE) {
         const short cx = cur.cursorX, cy = cur.cursorY;
         cur = faceHit;
         cur.cursorX = cx, cur.cursorY = cy;
@@ -559,7 +560,7 @@ void SCData::CheckCursorSnaps(short* x, short* y, short buttons, char key) {
     cur.faceFlag = 0;
     if (workMask[SNAP_FACE]) cur.faceFlag = FindFaceSnaps(*x, *y, kindPts, foundKinds, &bestDist);
 
-    if (projectToWorkPlane && cur.kind != 0 && cur.kind != SNAP_GRID && cp)
+    if (projectToWorkPlane && cur.kind != SNAP_NONE && cur.kind != SNAP_GRID && cp)
         cur.point =
             cur.point - Mul(cp->CurNormal(), Dot(cur.point - cp->CurLoc(), cp->CurNormal()));
     ToWin(cur.point, &cur.winX, &cur.winY);

@@ -1,6 +1,7 @@
 // Mouse strokes: tracking, coding and the stroke commands.
 
 #include "modeling/ui/snap/stroke.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr unsigned kShowPointsText = 3237;
+constexpr unsigned kShowPointsText = kStr3237_ShowPoints;
 
 short Outcode(short x, short y, short left, short top, short right, short bottom) {
     short c = 0;

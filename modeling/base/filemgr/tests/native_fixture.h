@@ -4,7 +4,7 @@
 // a scratch folder, a message box responder that records every box, and helpers that save and
 // open drawings through the file stream.
 
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/filemgr/tests/native_test_entities.h"

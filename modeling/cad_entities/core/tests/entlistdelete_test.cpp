@@ -157,6 +157,31 @@ TEST_F(DeleteTest, CompactingFinalisesPendingDeletionsAndOrphans) {
     EXPECT_NE(thelist->Find(later), nullptr);
 }
 
+// Undo restores one entity's link list at a time, so a survivor can list an entity that no
+// longer lists it back; freeing that entity must not leave the survivor pointing at it.
+TEST_F(DeleteTest, ASurvivorForgetsAPurgedEntityThatNoLongerListsIt) {
+    TestEnt* survivor = Ent();
+    TestEnt* gone = Ent();
+    LINK_AddPCLink(gone, survivor, LINK_DIMENSION, 0, 2);
+    ASSERT_EQ(LINK_RemoveOneWayLink(survivor, gone), 1); // gone's record goes, survivor's stays
+    ASSERT_NE(survivor->m_links, nullptr);
+    gone->m_flags.deleted = 1;
+    ENTLIST_Delete(nullptr);
+    ASSERT_EQ(thelist->Find(gone), nullptr);
+    EXPECT_EQ(survivor->m_links, nullptr);
+}
+
+// Closing frees the whole list: a record whose partner was freed before its owner is never
+// followed (the sanitizer build sees the read).
+TEST_F(DeleteTest, FreeingTheListFollowsNoRecordIntoAFreedEntity) {
+    TestEnt* first = Ent();
+    TestEnt* second = Ent();
+    LINK_AddPCLink(first, second, LINK_DIMENSION, 0, 2);
+    ASSERT_EQ(LINK_RemoveOneWayLink(second, first), 1); // only second lists first now
+    thelist->FreeList(1);
+    EXPECT_EQ(thelist->GetFirst(), nullptr);
+}
+
 TEST_F(DeleteTest, UndoRecordsOfAPurgedEntityAreDropped) {
     TestEnt* e = Ent();
     TestEnt* other = Ent();

@@ -211,6 +211,22 @@ TEST_F(TextTest, FontsAreFoundByNameOrThroughTheSubstitutionFile) {
     std::filesystem::remove(path);
 }
 
+TEST_F(TextTest, BeforeTheFontsAreLoadedTheClassicFamiliesKeepTheirNames) {
+    gFontTable.Clear();
+    char buf[80];
+    for (const char* name : {"Times", "Helvetica", "Courier New"}) {
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(TEXT_GetFamilyName(TEXT_GetFontID(name), buf, sizeof buf), name);
+    }
+    EXPECT_EQ(TEXT_GetFontID("Courier New"), 2);
+    EXPECT_STREQ(TEXT_GetFamilyName(3, buf, sizeof buf), "UNDEFINED");
+    EXPECT_STREQ(TEXT_GetFamilyName(-1, buf, sizeof buf), "UNDEFINED");
+    // Once loaded, only the table answers.
+    gFontTable.Add("System", 0, 0, 0);
+    gFontTable.Add("Plotter", kStrokeFontId, 0, 0);
+    EXPECT_STREQ(TEXT_GetFamilyName(2, buf, sizeof buf), "UNDEFINED");
+}
+
 TEST_F(TextTest, StrokeFontFilesAreReadUntilTheFirstFault) {
     const std::string good = "# comment\n"
                              "65 0.8\n2\n3 1\n0 0 0.4 1\n0.8 0\n2 1\n0.2 0.5 0.6 0.5\n"

@@ -11,6 +11,8 @@
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/hole.h"
+#include "modeling/cad_entities/solids/solidslots.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,34 @@ TEST_F(SolidEntity, IdsAreStampedBackOnlyFromListsThatHoldSome) {
     ASSERT_EQ(s->SetEdgeFaceIds(1), 1);
     EXPECT_EQ(Ids(Faces(static_cast<BODY*>(s->data.Body)))[0], 300);
     EXPECT_EQ(*static_cast<int32_t*>(s->data.FaceIds->Data(5)), 305);
+}
+
+// The hole view names the slots the modeler's hole construction reads (HoleClass's accessors),
+// and a view of a const record reads what a writing view left.
+TEST_F(SolidEntity, SlotViewsNameTheSlotsTheirReadersUse) {
+    SolidClass hole;
+    const HoleSlots h(hole.data);
+    h.Radius() = 0.25;
+    h.Depth() = 2;
+    h.HoleDraft() = 3;
+    h.BoreRadius() = 0.5;
+    h.BoreValue() = 0.75;
+    h.ThruType() = 2;
+    EXPECT_EQ(HoleClass::Diameter(&hole), 0.5);
+    EXPECT_EQ(HoleClass::Depth(&hole), 2);
+    EXPECT_EQ(HoleClass::DraftAngle(&hole, 0), 3);
+    EXPECT_EQ(HoleClass::BoreDiameter(&hole), 1.0);
+    EXPECT_EQ(HoleClass::BoreValue(&hole), 0.75);
+    EXPECT_EQ(HoleClass::ThruType(&hole), 2);
+
+    SolidClass extrusion;
+    ExtrudeSlots(extrusion.data).SetDirection(Pt3D(0, 0.6, 0.8));
+    ExtrudeSlots(extrusion.data).Length() = 4;
+    const SolidStruct& kept = extrusion.data;
+    const ExtrudeSlots read(kept);
+    EXPECT_EQ(read.Direction().y, 0.6);
+    EXPECT_EQ(read.Direction().z, 0.8);
+    EXPECT_EQ(read.Length(), 4);
 }
 
 TEST_F(SolidEntity, ReversingTwiceRestoresTheSolid) {

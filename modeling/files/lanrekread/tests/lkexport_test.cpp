@@ -9,7 +9,7 @@
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/testing/nurbs_net.h"
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"

@@ -1,6 +1,7 @@
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/macfiles/sys_files.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 constexpr unsigned kMaxText = kFileNameSpecText - 1;
 constexpr short kNoLocation = -255;
-constexpr unsigned kUntitledString = 605;
+constexpr unsigned kUntitledString = kStr605_Untitled;
 const char kNativeExtension[] = "vq3";
 
 // Module storage for results handed out without a caller's buffer.

@@ -1,4 +1,4 @@
-#include "modeling/base/filemgr/filenamespec.h"
+#include "modeling/base/filemgr/filenamerec.h"
 
 #include "scratchfolders.h"
 
