@@ -8,9 +8,8 @@ class TextJourney : public Journey {};
 
 constexpr int kTextTool = 7;
 
-// Disabled until View > Redraw chosen while the line editor waits shows the same screen: the text
-// shows where it was clicked, but the strips below the drawing change with the redraw.
-TEST_F(TextJourney, DISABLED_ATextTypedOnTheCanvasShowsWhereItWasClicked) {
+// View > Redraw is chosen while the line editor waits for the next line.
+TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const int x = canvas.x + 160, y = canvas.y + 180;

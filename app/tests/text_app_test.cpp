@@ -11,12 +11,15 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -191,6 +194,47 @@ TEST_F(TextApp, TheTextMenusChangeTheSelectedTextInOneUndoStep) {
         EXPECT_NEAR(globals->TextFontHeight(1.0f), 1.0 / 6.0, 1e-6);
         EXPECT_EQ(lastSizeItem, 4);
         EXPECT_NEAR(t->GetHeight(nullptr, 1), 0.25, 1e-6);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ThePointSizeItemsReadTheSizesTheySet) {
+    Step([&] {
+        for (short item = 1; item <= 9; ++item) {
+            SCOPED_TRACE(item);
+            char label[32] = {};
+            menuBar->GetString(kTextSizeMenu, item, label, sizeof label);
+            float height = 0;
+            ASSERT_EQ(TEXT_MenuItemToSize(item, nullptr, &height), 1);
+            EXPECT_NEAR(height * 72.0f, float(std::atoi(label)), 1e-3) << label;
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, TheTextMenuChangesTheCaseOrTheJustificationOfTheSelectedText) {
+    struct Case {
+        short item;
+        const char* text;
+        unsigned char just;
+    };
+    const Case cases[] = {{5, "mixed case", 0}, {6, "MIXED CASE", 0},  {7, "MIXED CASE", 0},
+                          {9, "Mixed Case", 0}, {10, "Mixed Case", 1}, {11, "Mixed Case", 2}};
+    TextClass* t = nullptr;
+    Step([&] {
+        t = new TextClass(Pt3D(0, 0, 0));
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        thelist->Insert(t);
+        gSelect->SelectOne(t, 1, 1, 0);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.item);
+            std::strcpy(t->m_text, "Mixed Case");
+            t->SetJust(0);
+            instream_options(kTextMenu, c.item);
+            EXPECT_STREQ(t->m_text, c.text);
+            EXPECT_EQ(t->m_just, c.just);
+        }
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -563,7 +563,10 @@ void TEXT_PopUp(short menu, short item) {
     if (selection) {
         if (menu == kTextMenu) {
             ChangeSelected(714, [&](TextClass* t) {
-                if (item >= 9) t->SetJust(static_cast<unsigned char>(item - 9));
+                if (item >= 9) {
+                    t->SetJust(static_cast<unsigned char>(item - 9));
+                    return;
+                }
                 for (char* c = t->m_text; *c; ++c)
                     *c =
                         static_cast<char>(item == 5 ? std::tolower(static_cast<unsigned char>(*c))
