@@ -239,4 +239,20 @@ TEST_F(TextApp, TheTextMenuChangesTheCaseOrTheJustificationOfTheSelectedText) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(TextApp, ALineKeepsAtMost255TypedCharacters) {
+    Step([this] { script.waitForSteps = true; });
+    PickTool(7);
+    Step([&] {
+        FreePoints();
+        ClickLocal(100, 200);
+    });
+    Type(std::string(300, 'x') + "\r");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(std::string(texts[0]->m_text), std::string(255, 'x'));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
