@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/cad_entities/misc/textunits.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -276,7 +277,9 @@ void SetMenu(TextData data, short apply, double baseScale) {
     menuBar->UnCheckAll(kTextFontMenu);
     menuBar->UnCheckAll(kTextStyleMenu);
     menuBar->UnCheckAll(kTextSizeMenu);
-    menuBar->CheckItem(kTextFontMenu, TEXT_FontTypeToMenuId(data.fontId), 1);
+    const short fontItem = TEXT_FontTypeToMenuId(data.fontId);
+    menuBar->CheckItem(kTextFontMenu, fontItem, 1);
+    DLG_SelectFontUpdate(1, fontItem);
     if (apply) {
         float h = data.height;
         TEXT_MenuItemToSize(lastSizeItem, nullptr, &h);
@@ -290,6 +293,7 @@ void SetMenu(TextData data, short apply, double baseScale) {
     } else {
         menuBar->CheckItem(kTextSizeMenu, preset, 1);
     }
+    DLG_SelectFontUpdate(2, point);
     short style = 1;
     if (data.style & kTextBold)
         style = 2;
@@ -298,6 +302,7 @@ void SetMenu(TextData data, short apply, double baseScale) {
     else if (data.style & kTextUnderline)
         style = 4;
     menuBar->CheckItem(kTextStyleMenu, style, 1);
+    DLG_SelectFontUpdate(3, style);
 }
 
 void SetMenuFromSelects(short which) {
@@ -558,7 +563,10 @@ bool TEXT_PopUpHas(short menu, short item) {
 
 void TEXT_PopUp(short menu, short item) {
     if (!TEXT_PopUpHas(menu, item)) return;
-    if (menu == kTextFontMenu && item == kFontDialogItem) return; // the font dialog is not built
+    if (menu == kTextFontMenu && item == kFontDialogItem) {
+        DLG_SelectFont(gSelect);
+        return;
+    }
     const bool selection = ENTSEL_GetFlagCount(1) > 0 && !SelectedTexts().empty();
     if (selection) {
         if (menu == kTextMenu) {
