@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
+#include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
@@ -42,6 +43,8 @@ void Remember(short menuId, short item) {
 // The tools palette's item 12 and item 9: the transform and corner tools.
 constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
+// The tools palette's item 7: the text tool.
+constexpr short kTextTool = 7;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
 // The environment map's settings, a one-time change among the surface analyses.
@@ -68,6 +71,10 @@ bool Tools(short item) {
     }
     if (item == kCornerTool) {
         CORNER_uio();
+        return true;
+    }
+    if (item == kTextTool) {
+        TEXT_uio();
         return true;
     }
     if (item == kPolygonTool) {
@@ -153,6 +160,15 @@ template <short Menu> bool Pen(short item) {
     return true;
 }
 
+// The Text menu and its Font, Style and Size sub-menus share one handler.
+template <short Menu> bool Text(short item) {
+    TEXT_PopUp(Menu, item);
+    return true;
+}
+template <short Menu> bool TextHas(short item) {
+    return TEXT_PopUpHas(Menu, item);
+}
+
 bool Planes(short item) {
     CPUIO_Modify(item);
     return true;
@@ -205,6 +221,10 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kHelpMenu, Run<menu_Help>, nullptr},
     {CommandKind::kMenu, kJournalMenu, INSTREAM_Journal, INSTREAM_JournalHas},
     {CommandKind::kMenu, kPenMenu, Pen<kPenMenu>, nullptr},
+    {CommandKind::kMenu, kTextMenu, Text<kTextMenu>, TextHas<kTextMenu>},
+    {CommandKind::kMenu, kTextFontMenu, Text<kTextFontMenu>, TextHas<kTextFontMenu>},
+    {CommandKind::kMenu, kTextStyleMenu, Text<kTextStyleMenu>, TextHas<kTextStyleMenu>},
+    {CommandKind::kMenu, kTextSizeMenu, Text<kTextSizeMenu>, TextHas<kTextSizeMenu>},
     {CommandKind::kMenu, kFillPatternMenu, Pen<kFillPatternMenu>, nullptr},
     {CommandKind::kMenu, kPenStylesMenu, Pen<kPenStylesMenu>, nullptr},
     {CommandKind::kMenu, kPenColorMenu, Pen<kPenColorMenu>, nullptr},

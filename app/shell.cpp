@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "modeling/cad_entities/misc/texttools.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
@@ -349,6 +350,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     RND_CreateRenderOptions();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
+    // Texts: their view side, file reader, menus and palette.
+    TEXT_Install();
     // What an edit erases from a drawing window is repainted by the window's next update.
     ENTU_SetInvalidRectProc(&SYS_InvalidRect);
     // Recording a journal movie asks for its options through the utility dialog.

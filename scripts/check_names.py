@@ -15,14 +15,13 @@ MENU_CALLS = ("Perform_Option", "instream_options", "INSTREAM_HasCommand", "MENU
               "POPUP_SetCurOption", "POPUP_GetPopup", "POPUP_Display", "EnableItem", "CheckItem",
               "SetString", "SYS_MenuOfId", "Action", "COMMAND_Find")
 SUBTYPE_COMPARISON = re.compile(r"\bsubtype\s*(?:==|!=)\s*\d+\b")
-# Files that still compare subtypes of kinds without an enumeration (polygons, texts, lights,
+# Files that still compare subtypes of kinds without an enumeration (polygons, lights,
 # symbols, dimensions); a file leaves this list when its kind is named, and none joins it.
 UNNAMED_SUBTYPES = {
     "modeling/acis/gei_shadow_edges.cpp",
     "modeling/cad_entities/core/pwentlist.cpp",
     "modeling/cad_entities/core/pwgeom.cpp",
     "modeling/cad_entities/core/pwsymbols.cpp",
-    "modeling/cad_entities/misc/text.cpp",
     "modeling/cad_entities/solids/solidu_other.cpp",
     "modeling/files/lanrekread/lkexport.cpp",
     "modeling/files/lanrekread/lkimport.cpp",

@@ -5,6 +5,7 @@
 // screen do nothing.
 
 class kvoSelection;
+class SelectClass;
 
 // Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; none does yet, so
 // their rows are shown disabled.
@@ -31,6 +32,15 @@ inline void DLG_Equation(short how) {
 }
 inline void DLG_AttBom(short how) {
     (void)how;
+}
+// The font dialog over the selection (the Font menu's last item).
+inline void DLG_SelectFont(SelectClass* selection) {
+    (void)selection;
+}
+// The font dialogs learn the current font item (what 1), size item (2, 0 for none) or style (3).
+inline void DLG_SelectFontUpdate(short what, short value) {
+    (void)what;
+    (void)value;
 }
 inline void DLG_SelectMaskOnScreen(short) {}
 inline void DLG_SelectFontOnScreen(short) {}

@@ -305,7 +305,12 @@ short SYS_GetFontNumber(const char* name) {
 }
 
 short SYS_GetTrueTypeFont() {
-    return SYS_GetFontNumber("Helvetica");
+    // "Helvetica" is an alias: texts take the installed family it draws with, which the font
+    // table lists and files name.
+    const short alias = SYS_GetFontNumber("Helvetica");
+    const std::string family = SYS_FontFamilyName(alias);
+    const short installed = family.empty() ? short(0) : SYS_FontNumberOf(family.c_str());
+    return installed ? installed : alias;
 }
 
 void SYS_CurFontInfo(short* ascent, short* descent) {

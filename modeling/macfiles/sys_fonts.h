@@ -17,7 +17,8 @@ short SYS_InitFonts();
 // The platform's number for a family name; when it has none, the number of the last table
 // entry whose stored name contains name (so "<O" names are found); 0 when nothing matches.
 short SYS_GetFontNumber(const char* name);
-// The default outline font: the number of "Helvetica".
+// The default outline font: the number of the installed family "Helvetica" draws with (the
+// alias's own number when there is none).
 short SYS_GetTrueTypeFont();
 // Ascent and descent in pixels of the current port's font (0 without a port).
 void SYS_CurFontInfo(short* ascent, short* descent);

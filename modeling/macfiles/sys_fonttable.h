@@ -42,6 +42,8 @@ public:
         return m_entries[static_cast<size_t>(index)];
     }
     void Clear() { m_entries.clear(); }
+    // The first index of the installed families.
+    static constexpr short kFirstFont = 2;
 
 private:
     std::vector<FontTableData> m_entries;

@@ -52,11 +52,8 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {190, 13},
     {207, 0},
     {208, 0},
-    // The Text and Dimension menus with their sub-menus.
-    {135, 0},
-    {144, 0},
-    {146, 0},
-    {156, 0},
+    // The font dialog of the Font menu; the Dimension menus with their sub-menus.
+    {144, 255},
     {136, 0},
     {163, 0},
     {174, 0},

@@ -34,7 +34,7 @@ CASES = [
      "modeling/cad_entities/solids/x.cpp:1: a literal subtype"),
     ("a named subtype and a kind not named yet pass",
      {"modeling/display/x.cpp": "if (e->m_flags.subtype == kLineConstruction) {}\n",
-      "modeling/cad_entities/misc/text.cpp": "if (text.m_flags.subtype == 1) {}\n"}, 0, "names hold"),
+      "modeling/ui/snap/sccache.cpp": "if (text.m_flags.subtype == 1) {}\n"}, 0, "names hold"),
     ("a comment is not code",
      {"app/shell.cpp": "// case 129: DrawAllWindows(1)\n"}, 0, "names hold"),
 ]

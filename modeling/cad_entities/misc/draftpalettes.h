@@ -1,18 +1,26 @@
 #pragma once
-// LEAST FORM of the text, dimension, symbol and sketch palettes, until those tools build them:
-// placeholder fly-outs under the tools palette's Text and Dimension items; the symbol library
-// and the sketch constraints build no palette.
+// LEAST FORM of the dimension, symbol and sketch palettes, until those tools build them: a
+// placeholder fly-out under the tools palette's Dimension item; the symbol library and the
+// sketch constraints build no palette. The text palette is the text tools' (installed by them;
+// without them the placeholder fly-out stands under the Text item).
 
 #include "modeling/ui/popup.h"
 
+inline void (*TEXT_MenuProc)() = nullptr;
+inline void (*TEXT_CleanUpProc)() = nullptr;
 inline void TEXT_menu() {
-    POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 300, 2, 7, 100, 7, "Text:");
+    if (TEXT_MenuProc)
+        TEXT_MenuProc();
+    else
+        POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 300, 2, 7, 100, 7, "Text:");
 }
 inline void DIMEN_menu() {
     POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 224, 4, 8, 100, 8, "Dimension:");
 }
 inline void SYMBOL_MenuCreate() {}
 inline void DCM_menu() {}
-// Released with the palettes at shut-down: nothing held yet.
-inline void TEXT_CleanUp() {}
+// Released with the palettes at shut-down: the stroke font.
+inline void TEXT_CleanUp() {
+    if (TEXT_CleanUpProc) TEXT_CleanUpProc();
+}
 inline void DIMEN_CleanUp() {}

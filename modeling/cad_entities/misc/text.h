@@ -1,89 +1,194 @@
 #pragma once
-// LEAST FORM of the text entity, until text is built: an entity of type 5 with its font, the
-// normal of its plane and the four stored settings the eyedropper copies between texts. On-screen
-// editing and the text menus are not built: starting an edit is only counted.
+// The text entity (type 5): a string in a platform font or the stroke font "Plotter", as screen
+// text (subtype 1), plane text (2), text along a curve (3) or box text (4). Besides drawing itself
+// it answers the layout questions of every part that places text: width, ascent and descent,
+// the corner box. Its glyph contours are a cache rebuilt on regeneration.
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
 #include <cstring>
 
-class TextClass : public EntData {
+class kvoList;
+
+inline constexpr unsigned char TEXT_SUB_SCREEN = 1, TEXT_SUB_PLANE = 2, TEXT_SUB_CURVE = 3,
+                               TEXT_SUB_BOX = 4;
+// The link kind from a curve to the text laid along it.
+inline constexpr short kTextCurveLink = 9;
+// The rows TEXT_BuildMultiLine fills at most.
+inline constexpr short kTextMaxLines = 40;
+
+// Everything a text owns besides the entity base, copied as one block (copies, undo snapshots).
+// The attribute record's fields are kept here one by one, as the parts that hold texts read them.
+struct TextInfo {
+    char m_text[256] = {}; // lines separated by "\P"
+    short m_pixelSize = 0;
+    short m_font = 0;
+    unsigned char m_style = 0;
+    float m_height = 0.25f; // at base scale 1
+    float m_angle = 0.0f;   // degrees, 0 to 360
+    Pt3D m_normal{0, 0, 1};
+    Pt3D m_xAxis{1, 0, 0}; // its length stretches the text along the baseline
+    Pt3D m_yAxis{0, 1, 0};
+    CharContours* m_contours = nullptr; // one entry per character; null while not built
+    short m_contourCount = 0;
+    short m_viewKind = 0;      // screen text: the view subtype its extents were measured in
+    unsigned char m_just = 0;  // 0 left, 1 centre, 2 right (box text)
+    char* m_longStr = nullptr; // the paragraph of a box text (heap, owned)
+};
+
+class TextClass : public EntData, public TextInfo {
 public:
-    TextClass() { m_flags.SetType(ENT_TEXT); }
-    // Picked by its defining points, then the segments between them.
-    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override {
-        if (short h = EntData::EntSelect(request, box, hit)) return h;
-        return request.testSegments ? ENTSEL_CheckPtSegInBox(this, request, box, hit) : 0;
-    }
-    // An empty text of subtype 1 at the point.
-    explicit TextClass(Pt3D const& at) : TextClass() {
-        m_flags.SetSubType(1);
-        AssignPts(&at, 1);
-    }
-    // The height; flag 1 reads and writes it without the drawing's base scale (this form keeps
-    // no base scale).
-    void SetHeight(float height, short flag) {
-        (void)flag;
-        m_height = height;
-    }
-    void GetHeight(float* height, short flag) const {
-        (void)flag;
-        if (height) *height = m_height;
+    TextClass();
+    explicit TextClass(Pt3D const& at);
+    TextClass(Pt3D const& at, const char* s);
+    ~TextClass() override;
+
+    short Is3D() const override { return 0; }
+    short WriteOther(long file, char mode, short flavour) override;
+    short ReadOther(long file, char mode) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void CalcDisplayPts(short mode, double tolerance) override;
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    short Modify(short mode, Matrix4 m, Pt3D* pt) override;
+    EntData* Copy(Matrix4 const& m) override;
+    using EntData::Copy;
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override;
+    short Regen() override;
+    void Draw(short mode) override;
+    short ApplyInverseScale(double a, double b) override;
+
+    void Init();
+    TextData Data() const;
+    void SetData(TextData const& d);
+
+    char* GetStrPtr() const { return m_longStr; }
+    char* GetStrPtr(char* buf, long n) const;
+    short SetStrPtr(const char* s);
+    short GetHorizontal() const { return m_flags.ChkBitFlag(kVertical, 1) ? 0 : 1; }
+    short SetHorizontal(short h);
+    unsigned char GetJust() const { return m_just; }
+    void SetJust(unsigned char j) {
+        if (j <= 2) m_just = j;
     }
     short GetTextType() const { return m_font; }
-    // Whether the font is a scalable outline family of the font table (the stroke font and
-    // bitmap families are not): only those have outlines to build faces from.
-    bool IsTrueType() const {
-        for (short i = 0; i < gFontTable.Qty(); ++i)
-            if (gFontTable[i].fontId == m_font && gFontTable[i].trueType) return true;
-        return false;
-    }
     void SetTextType(short font) { m_font = font; }
+    unsigned char GetStyle() const { return m_style; }
+    void SetStyle(unsigned char s) { m_style = s; }
+    // flag nonzero: base scale 1; zero: the entity's base scale.
+    short SetHeight(float h, short flag);
+    float GetHeight(float* out, short flag) const;
+    short SetHeightPts(float p, short flag) { return SetHeight(std::fabs(p) / 72.0f, flag); }
+    float GetHeightPts(float* out, short flag) const;
+    void SetAngle(float a) { m_angle = TEXT_NormalAngle(a); }
+    void ModifyAngle(float a);
+    float GetAngle(float* out) const {
+        if (out) *out = m_angle;
+        return m_angle;
+    }
+    bool IsStroke() const { return m_font == kStrokeFontId; }
+    // The TrueType mark of the font's table entry (from entry 1 on).
+    bool IsTrueType() const;
+    double GetTextWidth() const;
+    float GetHtInfo(float* ascent, float* descent, short flag) const;
+    void GetCornerPoints(short mode, Pt3D const& origin, Pt3D out[5]) const;
+    TextInfo* CopyData(TextClass const* src);
+    void FreeContours();
 
-    Pt3D m_normal{0, 0, 1}; // the normal of the text's plane
-    // Two 16-bit values, a byte and a 32-bit value of the text's stored settings.
+    // The platform-font width of a line in drawing units (18-pixel measure); the view module
+    // installs the measure.
+    double PlatformWidth(const char* line) const;
+    // Screen x and y directions in drawing coordinates (the view's), x/y axes without a view.
+    void ScreenAxes(Pt3D* x, Pt3D* y) const;
+
+    // Two 16-bit values, a byte and a 32-bit value that the eyedropper carries between texts.
     int16_t m_setting1 = 0;
     int16_t m_setting2 = 0;
     unsigned char m_settingByte = 0;
     int32_t m_setting32 = 0;
-    // The string (254 characters and the terminator), the style byte, the angle in degrees.
-    char m_text[255] = {};
-    unsigned char m_style = 0;
-    float m_height = 0.125f;
-    float m_angle = 0.0f;
-    // The width of the text's box: 0.6 of the height per character in this form.
-    double GetTextWidth() const {
-        return 0.6 * m_height * static_cast<double>(strnlen(m_text, sizeof m_text));
-    }
 
 private:
-    short m_font = 0;
+    static constexpr uint32_t kVertical = 0x20000000u;
+    void BuildContours(const char* s, long ptIndex, short first);
+    void LayoutAlongCurve();
+    void MultiLineAdjust();
+    void DrawText(short mode);
+    void DrawBoxText();
+    void PlaceContours(short first, short n, bool box);
 };
 
-// The quick-bar fields of a text.
-inline void TEXT_Quickbar(EntData* e) {
-    QBAR_ShowFields(e, ENT_TEXT);
-}
-// Starts editing a text in place.
+// Splits s at each "\P" into at most maxLines rows of 256 characters; the number of lines.
+short TEXT_BuildMultiLine(const char* s, char (*lines)[256], short maxLines);
+// Frees a text block's contours.
+void TEXT_FreeContours(TextInfo* info);
+// The undo restorer of a text snapshot.
+short RestoreTextData(EntData* e, long* block, long size);
+// The height in view units of a vertical run of pixels in the current view (0.1 without one).
+double TEXT_GetModelSize(short pixels);
+// Turns the text to face the viewer (normal against the view direction).
+void TEXT_CheckDirection(TextInfo* info);
+
+// The segment of a contour at index: 0 none, 1 straight (start, end), 2 quadratic; index advanced.
+short GetSegment(Contour const* c, long* index, DPt3D* start, DPt3D* control, DPt3D* end);
+// The points of n characters' contours: mode 0 produces, 1 fills, 3 outlines. The shared point
+// buffer holds at most kTextBezierRoom points.
+inline constexpr long kTextBezierRoom = 4000;
+void text_DrawBezierPts(CharContours* contours, short n, short mode, short pen);
+// Outline counters of the last character processed.
+extern short OLCnt, CCnt[12], CurCCnt;
+// The points text_DrawBezierPts produced for its last character, in drawing coordinates.
+DPt3D* TEXT_PointBuffer();
+// The sampled points of one contour from index at of the point buffer (open: the last point is
+// not closed back); how many were added.
+long TEXT_ContourPoints(Contour const& c, bool open, bool printing, long at);
+// Character i of a text as outline points; count its contours, counts their point counts.
+void TEXT_ToOutLine(TextClass* text, short i, short* count, short* counts);
+
+// The quick-bar fields of a text: none.
+inline void TEXT_Quickbar(EntData*) {}
+// Editing a box text in place; installed by the text tools (nothing without them).
+inline void (*TEXT_EditOnScreenProc)(EntData*) = nullptr;
 inline long TEXT_editsStarted = 0;
 inline void TEXT_EditOnScreen(EntData* e) {
-    if (e) ++TEXT_editsStarted;
+    if (!e) return;
+    ++TEXT_editsStarted;
+    if (TEXT_EditOnScreenProc) TEXT_EditOnScreenProc(e);
 }
-// Updates the text menus from the selection.
+// Updates the text menus from the selection; installed by the text tools.
+inline void (*TEXT_SetMenuFromSelectsProc)(short) = nullptr;
 inline void TEXT_SetMenuFromSelects(short mode) {
-    (void)mode;
+    if (TEXT_SetMenuFromSelectsProc) TEXT_SetMenuFromSelectsProc(mode);
 }
 
-// Text as outline curves, for the solid tools that build faces from a text.
-class kvoList;
-// The outline of each character of a scalable-font text as new curve entities (lines and
-// quadratic B-splines) in model space, one closed loop per glyph contour, appended to curves:
-// at the text's first point, scaled to its height, turned by its angle about the normal of its
-// plane. With groups, one group entity per character that has curves is appended to it too;
-// the groups then own the curves that curves also names (free the groups only). The entities
-// are in no list. The number of curves made; 0 for a text without outlines.
+// The view side of texts (drawing, pixel measures, picking), installed with the views.
+struct TextViewHooks {
+    // Draws a text in the current view.
+    void (*draw)(TextClass* text, short mode) = nullptr;
+    // The pick test in view coordinates.
+    short (*select)(TextClass* text, SelectStruct const& request, double* box,
+                    SelectInfoStruct* hit) = nullptr;
+    // The screen's x and y directions in drawing coordinates; false without a view.
+    bool (*screenAxes)(Pt3D* x, Pt3D* y) = nullptr;
+    // The view's subtype (0 without one).
+    short (*viewKind)() = nullptr;
+    // Width in pixels of a line in a font at 18 pixels.
+    short (*lineWidth)(TextData const& font, const char* line) = nullptr;
+    // Ascent and descent in pixels of a font at a pixel height.
+    void (*fontInfo)(TextData const& font, short* ascent, short* descent) = nullptr;
+    // The model height of pixels.
+    double (*modelSize)(short pixels) = nullptr;
+    // The view's direction (towards the viewer); false without a view.
+    bool (*viewDirection)(Pt3D* d) = nullptr;
+};
+TextViewHooks& TEXT_ViewHooks();
+// Installs the view side (the views' own implementation) and the pixel-height measure.
+void TEXT_InstallViewHooks();
+
+// Text as outline curves, for the solid tools that build faces from a text: lines and splines
+// in model space appended to curves (and one group per character to groups when given); the
+// entities are in no list. The number of curves made; 0 for a text without outlines.
 long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups);

@@ -1,7 +1,10 @@
 #pragma once
-// LEAST FORM of the text module's font menus, until text is built: there are no font menus.
+// The text module's font menus (144 for texts, 178 for dimensions), rebuilt from the font table
+// by the text tools, which install the builder; without them nothing is rebuilt.
 
-// Rebuilds a font menu (menus 144 and 178) from the fonts in use.
+inline void (*TEXT_UpdateFontMenuProc)(unsigned menuId) = nullptr;
+
+// Rebuilds a font menu from the fonts in use and the others.
 inline void TEXT_UpdateFontMenu(unsigned menuId) {
-    (void)menuId;
+    if (TEXT_UpdateFontMenuProc) TEXT_UpdateFontMenuProc(menuId);
 }

@@ -126,7 +126,13 @@ TEST_F(Fonts, TableOrderAtStartUp) {
 
 TEST_F(Fonts, NumbersByName) {
     EXPECT_EQ(SYS_GetFontNumber("Helvetica"), 21);
-    EXPECT_EQ(SYS_GetTrueTypeFont(), 21);
+    // The default outline font is the table entry of the family the alias draws with.
+    const short trueType = SYS_GetTrueTypeFont();
+    EXPECT_EQ(trueType, SYS_FontNumberOf(SYS_FontFamilyName(21).c_str()));
+    bool listed = false;
+    for (short i = FontTable::kFirstFont; i < gFontTable.Qty(); ++i)
+        listed |= gFontTable[i].fontId == trueType && gFontTable[i].trueType;
+    EXPECT_TRUE(listed) << "an outline entry of the table";
     EXPECT_EQ(SYS_GetFontNumber("Geneva"), 3);
     EXPECT_EQ(SYS_GetFontNumber(nullptr), 0);
     EXPECT_EQ(SYS_GetFontNumber("No Such Family"), 0);

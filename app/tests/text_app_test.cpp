@@ -1,0 +1,258 @@
+// The text tool and the Text menus in the running application: a text placed by a click and typed
+// characters, the next line placed by Return, undone with the keys, and the Font, Size and Style
+// commands on the selected text or, with nothing selected, on the current text settings.
+#include "app/tests/running_app.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/dialogs/pendlgs.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class TextApp : public RunningApp {
+protected:
+    static std::vector<uint32_t> DrawingPixels() {
+        std::vector<uint32_t> out;
+        SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+        SysPortPixels px;
+        if (!port || !curDrawView || !WM_BeginPixels(port, &px)) return out;
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        const int h = curDrawView->SMaxY - curDrawView->SMinY;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] &
+                              0xFFFFFF);
+        WM_EndPixels(port);
+        return out;
+    }
+    static std::vector<TextClass*> Texts() {
+        std::vector<TextClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_TEXT)
+                out.push_back(static_cast<TextClass*>(e->Data()));
+        return out;
+    }
+    void Type(std::string const& text) {
+        Step([this, text] {
+            for (char c : text) {
+                script.PostKeyDown(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+                script.PostKeyUp(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+            }
+        });
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    void FreePoints() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 0);
+        if (prefs->m_grid->QryShowGrid()) prefs->m_grid->ToggleShowGrid();
+    }
+};
+
+TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
+    std::vector<uint32_t> clean;
+    // The line editor waits for the next step as for a person between two keys.
+    Step([this] { script.waitForSteps = true; });
+    PickTool(7);
+    Step([&] {
+        EXPECT_EQ(globals->m_menuItem, 7);
+        FreePoints();
+        clean = DrawingPixels();
+        ClickLocal(100, 200);
+    });
+    Type("Hello\r");
+    short pixels = 0, wx = 0, wy = 0;
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        TextClass* t = texts[0];
+        EXPECT_STREQ(t->m_text, "Hello");
+        EXPECT_EQ(t->m_flags.type, ENT_TEXT);
+        // The point the click entered (the input layer snaps it), near the click.
+        EXPECT_NEAR(t->GetPts(0).x, lastSnap.x, 1e-9);
+        EXPECT_NEAR(t->GetPts(0).y, lastSnap.y, 1e-9);
+        short cx = 0, cy = 0;
+        curview->ModToWin(t->GetPts(0), &cx, &cy);
+        EXPECT_LE(std::abs(cx - 100) + std::abs(cy - 200), 60);
+        wx = cx;
+        wy = cy;
+        EXPECT_FLOAT_EQ(t->GetHeight(nullptr, 1), globals->TextFontHeight(1.0f));
+        EXPECT_EQ(t->Color(), globals->m_linePen.GetRGB());
+        EXPECT_NE(t->GetTextType(), 0) << "an installed family, not the system font";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        // Text-coloured pixels inside the text's box and none outside it.
+        Pt3D box[5];
+        t->GetCornerPoints(0, t->GetPts(0), box);
+        short x0 = 32767, y0 = 32767, x1 = -32768, y1 = -32768;
+        for (Pt3D const& p : box) {
+            short x = 0, y = 0;
+            curview->ModToWin(p, &x, &y);
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        const std::vector<uint32_t> shot = DrawingPixels();
+        ASSERT_EQ(shot.size(), clean.size());
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        long inside = 0, outside = 0;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            if (shot[i] == clean[i]) continue;
+            const int px = int(i % size_t(w)), py = int(i / size_t(w));
+            const bool in = px >= x0 - 2 && px <= x1 + 2 && py >= y0 - 2 && py <= y1 + 2;
+            (in ? inside : outside) += 1;
+        }
+        EXPECT_GT(inside, 20) << "the text is on the screen";
+        EXPECT_EQ(outside, 0) << "nothing drawn outside the text's box";
+        pixels = TEXT_GetPixelHeight(globals->TextFontHeight(1.0f));
+    });
+    Type("World\r");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_STREQ(texts[1]->m_text, "World");
+        const Pt3D below = Model(wx, short(wy + pixels));
+        EXPECT_NEAR(texts[1]->GetPts(0).x, below.x, 1e-9) << "no click: one line lower";
+        EXPECT_NEAR(texts[1]->GetPts(0).y, below.y, 1e-9);
+    });
+    Undo();
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u) << "the last text is undone";
+        EXPECT_STREQ(texts[0]->m_text, "Hello");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, TheTextMenusChangeTheSelectedTextInOneUndoStep) {
+    TextClass* t = nullptr;
+    Step([&] {
+        t = new TextClass(Pt3D(0, 0, 0));
+        std::strcpy(t->m_text, "Menus");
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        thelist->Insert(t);
+        t->Regen();
+        gSelect->SelectOne(t, 1, 1, 0);
+        instream_options(kTextSizeMenu, 7); // 24 points
+    });
+    Step([&] {
+        EXPECT_NEAR(t->GetHeight(nullptr, 1), 1.0 / 3.0, 1e-6);
+        instream_options(kTextFontMenu, 1); // Plotter
+    });
+    Step([&] {
+        EXPECT_EQ(t->GetTextType(), kStrokeFontId);
+        EXPECT_EQ(t->m_flags.subtype, TEXT_SUB_PLANE);
+        t->Regen();
+        ASSERT_NE(t->m_contours, nullptr) << "drawn as strokes";
+        instream_options(kTextStyleMenu, 2);
+        instream_options(kTextStyleMenu, 2);
+    });
+    Step([&] {
+        EXPECT_EQ(t->GetStyle(), 0) << "bold twice leaves the style";
+        // A cancelled Other Size changes nothing and records nothing.
+        DLG_PenDialogResponders().fontSize = [](float*, const char*, const char*) {
+            return short(0);
+        };
+        UndoCmd* top = undo->TopUndoCmd();
+        instream_options(kTextSizeMenu, 17);
+        EXPECT_EQ(undo->TopUndoCmd(), top);
+        EXPECT_NEAR(t->GetHeight(nullptr, 1), 1.0 / 3.0, 1e-6);
+        DLG_PenDialogResponders().fontSize = nullptr;
+        // Undo each step.
+        UNDO_UndoCmd(1);
+        UNDO_UndoCmd(1);
+        EXPECT_EQ(t->GetStyle(), 0);
+        UNDO_UndoCmd(1);
+        EXPECT_NE(t->GetTextType(), kStrokeFontId);
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(t->GetHeight(nullptr, 1), 0.25, 1e-6);
+        // With nothing selected the items change the current settings.
+        gSelect->DeSelect(0);
+        instream_options(kTextSizeMenu, 4);
+        EXPECT_NEAR(globals->TextFontHeight(1.0f), 1.0 / 6.0, 1e-6);
+        EXPECT_EQ(lastSizeItem, 4);
+        EXPECT_NEAR(t->GetHeight(nullptr, 1), 0.25, 1e-6);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ThePointSizeItemsReadTheSizesTheySet) {
+    Step([&] {
+        for (short item = 1; item <= 9; ++item) {
+            SCOPED_TRACE(item);
+            char label[32] = {};
+            menuBar->GetString(kTextSizeMenu, item, label, sizeof label);
+            float height = 0;
+            ASSERT_EQ(TEXT_MenuItemToSize(item, nullptr, &height), 1);
+            EXPECT_NEAR(height * 72.0f, float(std::atoi(label)), 1e-3) << label;
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, TheTextMenuChangesTheCaseOrTheJustificationOfTheSelectedText) {
+    struct Case {
+        short item;
+        const char* text;
+        unsigned char just;
+    };
+    const Case cases[] = {{5, "mixed case", 0}, {6, "MIXED CASE", 0},  {7, "MIXED CASE", 0},
+                          {9, "Mixed Case", 0}, {10, "Mixed Case", 1}, {11, "Mixed Case", 2}};
+    TextClass* t = nullptr;
+    Step([&] {
+        t = new TextClass(Pt3D(0, 0, 0));
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        thelist->Insert(t);
+        gSelect->SelectOne(t, 1, 1, 0);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.item);
+            std::strcpy(t->m_text, "Mixed Case");
+            t->SetJust(0);
+            instream_options(kTextMenu, c.item);
+            EXPECT_STREQ(t->m_text, c.text);
+            EXPECT_EQ(t->m_just, c.just);
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ALineKeepsAtMost255TypedCharacters) {
+    Step([this] { script.waitForSteps = true; });
+    PickTool(7);
+    Step([&] {
+        FreePoints();
+        ClickLocal(100, 200);
+    });
+    Type(std::string(300, 'x') + "\r");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(std::string(texts[0]->m_text), std::string(255, 'x'));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

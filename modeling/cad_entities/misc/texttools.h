@@ -1,0 +1,36 @@
+#pragma once
+// The text tools: the text palette and its placing methods (horizontal text typed on the canvas,
+// text at an angle), the on-canvas line editor, and the Text menu with its Font, Size and Style
+// sub-menus, which change the selected texts in one undo step or, with nothing selected, the
+// current text settings.
+
+class TextData;
+
+// Installs the text module's hooks (view side, file reader, menus, palette) and the substitution
+// file; the shell calls it once at start-up, before the palettes and the first drawing.
+void TEXT_Install();
+// The text palette, with the stroke font loaded first (run by the palette builder).
+void TEXT_BuildPalette();
+// The text tool's input loop (tools palette item 7), until another tool or command.
+void TEXT_uio();
+// The command handler of menus 135 (Text), 144 (Font), 146 (Style) and 156 (Size).
+void TEXT_PopUp(short menu, short item);
+bool TEXT_PopUpHas(short menu, short item);
+
+// The size and style rules of the Size and Style menus.
+short TEXT_MenuItemToSize(short item, short* pixels, float* height);
+short TEXT_GetSizeItem(float height, short* pointItem);
+unsigned char TEXT_SetStyleBits(short item, unsigned char style);
+short TEXT_MenuIdToFontType(short item);
+short TEXT_FontTypeToMenuId(short id);
+
+// The line editor at a window position (the start of the line's baseline): typed characters in
+// the current text font and colour, at most 255. mode 4 (and 2) the current text font at its
+// pixel height, 1 the prompt font, other modes a pixel height of mode. The key that ended it
+// (27 or 5 Escape, 7 Return or Enter when acceptEnter, 1 a click in another window, 0 another
+// tool or command); buf receives the line. (The prompt bar keeps its own one-line entry.)
+short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter);
+// The angle offered for the next angled text.
+extern double gAngle;
+// The Size item chosen last with nothing selected.
+extern short lastSizeItem;

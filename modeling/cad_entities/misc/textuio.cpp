@@ -1,0 +1,640 @@
+// The text tools: palette, placing methods, the on-canvas line editor and the Text menus.
+
+#include "modeling/cad_entities/misc/texttools.h"
+
+#include "modeling/base/filemgr/appfile.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/curvetoolkit.h"
+#include "modeling/cad_entities/misc/draftpalettes.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/textfontmenu.h"
+#include "modeling/cad_entities/misc/textunits.h"
+#include "modeling/dialogs/modeless.h"
+#include "modeling/dialogs/pendlgs.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/mbar.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+double gAngle = 0.0;
+short lastSizeItem = 4;
+
+namespace {
+
+PopUpClass* text_popup = nullptr;
+
+constexpr short kPointSizes[9] = {6, 9, 10, 12, 14, 18, 24, 36, 48};
+constexpr double kPresetMm[5] = {3.5, 5, 7, 10, 15};
+constexpr double kPresetInch[5] = {0.125, 0.14, 0.156, 0.18, 0.25};
+constexpr const char* kPresetTextMm[5] = {"3.5 mm", "5.0", "7.0", "10.0", "15.0"};
+constexpr const char* kPresetTextInch[5] = {"0.125 inches", "0.140", "0.156", "0.180", "0.250"};
+constexpr unsigned kTextSizeFirstPreset = 11;
+constexpr short kOtherSizeItem = 17;
+constexpr short kFontDialogItem = 255;
+constexpr short kMillimetres = 4;
+short PrevIsMetric = -1;
+
+// Keys that end a line: Return and Enter (translated to 7), and the raw codes of both.
+bool EndsLine(unsigned char k) {
+    return k == 7 || k == 13 || k == 3;
+}
+
+bool Metric() {
+    return UNIT_IsMetric(-1) != 0;
+}
+
+std::string Text(short id) {
+    return CURVETOOL_Text(id);
+}
+
+// The typed line's font at the current text height.
+TextData CurrentFont() {
+    TextData d = globals ? globals->m_textData : TextData();
+    const double base = ENTU_CalcBaseScale(nullptr);
+    if (base > 0) d.height = float(d.height / base);
+    d.GetSize();
+    return d;
+}
+
+void SelectFont(TextData const& d) {
+    SYS_SetFont(d.fontId, d.pixelSize > 0 ? d.pixelSize : 12, d.style);
+}
+
+void DrawLine(short x, short y, const char* s, bool erase) {
+    if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    if (erase) {
+        if (prefs && prefs->m_color) G2D_setRGBcolor(prefs->m_color->GetBackground());
+    } else {
+        G2D_setRGBcolor(globals ? globals->LineColor() : RGB8{0, 0, 0});
+    }
+    G2D_writes(x, y, s);
+}
+
+// The live texts of the selection, in list order.
+std::vector<TextClass*> SelectedTexts() {
+    std::vector<TextClass*> out;
+    if (!thelist) return out;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_TEXT || !e->m_flags.selected || e->m_flags.deleted)
+            continue;
+        if (auto* t = dynamic_cast<TextClass*>(e)) out.push_back(t);
+    }
+    return out;
+}
+
+// A new text from the tools: inserted, regenerated, drawn and recorded as one undo command.
+void AddText(TextClass* t, short label) {
+    // Regenerated first, so that the drawing's extents (and the scroll bars) take it in.
+    t->Regen();
+    thelist->Insert(t);
+    t->DrawAllWindows(kDrawNormal);
+    if (undo) {
+        undo->InitList(Text(label).c_str(), 1);
+        t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    QBAR_Hilite(t);
+}
+
+// ---- Placing methods
+
+void CreateText() {
+    short lastKey = 0;
+    bool placed = false;
+    short wx = 0, wy = 0;
+    Pt3D at;
+    while (!NewOption) {
+        CURVETOOL_Prompt(1, 705);
+        TextData font = CurrentFont();
+        if (placed && EndsLine(static_cast<unsigned char>(lastKey)) && curview) {
+            wy = short(wy + (font.pixelSize > 0 ? font.pixelSize : 12));
+            curview->WinToMod(wx, wy, &at.x, &at.y, &at.z);
+        } else {
+            long n = 1;
+            short button = 0;
+            EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr);
+            if (NewOption || n < 1) break;
+            if (!curview) break;
+            curview->ModToWin(at, &wx, &wy);
+        }
+        CURVETOOL_Prompt(1, 706);
+        char line[256] = {};
+        lastKey = TEXT_GetString(wx, wy, 4, line, 1);
+        placed = false;
+        // Another tool or command discards the line, except a click in a palette (key 1);
+        // Escape discards it too.
+        if (!line[0] || lastKey == 0 || lastKey == 27 || lastKey == 5) {
+            if (NewOption) break;
+            continue;
+        }
+        auto* t = new TextClass();
+        t->SetData(font);
+        t->SetHorizontal(t->IsTrueType() ? 0 : 1);
+        t->SetHeight(font.height, 1);
+        t->m_flags.SetSubType(t->IsStroke() ? TEXT_SUB_PLANE : TEXT_SUB_SCREEN);
+        t->AssignPts(&at, 1);
+        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        AddText(t, 707);
+        placed = true;
+    }
+}
+
+void AngledText() {
+    while (!NewOption) {
+        CURVETOOL_Prompt(1, 3113);
+        long n = 1;
+        short button = 0;
+        Pt3D at;
+        EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr);
+        if (NewOption || n < 1 || !curview) break;
+        short wx = 0, wy = 0;
+        curview->ModToWin(at, &wx, &wy);
+        CURVETOOL_Prompt(1, 3114);
+        char line[256] = {};
+        const short key = TEXT_GetString(wx, wy, 4, line, 1);
+        if (!line[0] || key == 0 || key == 27 || key == 5) continue;
+        TextData font = CurrentFont();
+        auto* t = new TextClass();
+        t->SetData(font);
+        t->SetHeight(font.height, 1);
+        TEXT_CheckDirection(t);
+        t->m_flags.SetSubType(TEXT_SUB_PLANE);
+        t->SetAngle(float(gAngle));
+        gAngle = t->m_angle;
+        t->AssignPts(&at, 1);
+        t->SetHorizontal(0);
+        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        AddText(t, 707);
+    }
+}
+
+bool RunOption(short option) {
+    switch (option) {
+    case 0:
+        CreateText();
+        return true;
+    case 2:
+        AngledText();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Menus
+
+kvoMenu* MenuOf(unsigned id) {
+    return menuBar && menuBar->Menu() ? menuBar->Menu()->FindMenu(id) : nullptr;
+}
+
+void MakeFontMenuStr(short index, char* buf, size_t n) {
+    FontTableData& e = gFontTable[index];
+    std::snprintf(buf, n, "%s%s", e.trueType && !std::strstr(e.name, "<O") ? "<O" : "", e.name);
+}
+
+void UpdateFontMenu(unsigned menuId) {
+    kvoMenu* menu = MenuOf(menuId);
+    if (!menu) return;
+    while (menu->CountItems() > 0)
+        if (!menu->RemoveItem(menu->CountItems())) break;
+    long budget = 250;
+    if (prefs) budget = 250;
+    budget = std::clamp<long>(budget, 1, 250);
+    budget = std::min<long>(budget, gFontTable.Qty());
+    const std::string other = Text(3160);
+    auto add = [&](const char* label, unsigned item) {
+        menu->AddItem(new kvoMenuItem(label, menuId * 256 + item, 0, 0, menu_action, menuId, item));
+    };
+    add(other.c_str(), kFontDialogItem);
+    menu->AddSeparatorItem();
+    long added = 0;
+    char name[100];
+    for (short i = 1; i < gFontTable.Qty() && budget > 0; ++i)
+        if (gFontTable[i].used) {
+            MakeFontMenuStr(i, name, sizeof name);
+            add(name, unsigned(i));
+            --budget;
+            ++added;
+        }
+    if (added && budget > 0) {
+        menu->AddSeparatorItem();
+        --budget;
+    }
+    for (short i = 1; i < gFontTable.Qty() && budget > 0; ++i)
+        if (!gFontTable[i].used) {
+            MakeFontMenuStr(i, name, sizeof name);
+            add(name, unsigned(i));
+            --budget;
+            ++added;
+        }
+    menu->AddSeparatorItem();
+    add(other.c_str(), kFontDialogItem);
+    if (menuBar && menuId == kTextFontMenu) {
+        menuBar->EnableItem(kTextMenu, 1, added > 0);
+        TEXT_SetMenuFromSelects(1);
+    }
+}
+
+void SetTextSizeMenuItems() {
+    const short metric = Metric() ? 1 : 0;
+    if (metric == PrevIsMetric || !menuBar) return;
+    for (unsigned i = 0; i < 5; ++i)
+        menuBar->SetString(kTextSizeMenu, short(kTextSizeFirstPreset + i),
+                           metric ? kPresetTextMm[i] : kPresetTextInch[i]);
+    PrevIsMetric = metric;
+}
+
+void SetMenu(TextData data, short apply, double baseScale) {
+    if (!menuBar) return;
+    menuBar->UnCheckAll(kTextFontMenu);
+    menuBar->UnCheckAll(kTextStyleMenu);
+    menuBar->UnCheckAll(kTextSizeMenu);
+    const short fontItem = TEXT_FontTypeToMenuId(data.fontId);
+    menuBar->CheckItem(kTextFontMenu, fontItem, 1);
+    DLG_SelectFontUpdate(1, fontItem);
+    if (apply) {
+        float h = data.height;
+        TEXT_MenuItemToSize(lastSizeItem, nullptr, &h);
+        data.height = h;
+    }
+    short point = 0;
+    const short preset = TEXT_GetSizeItem(float(baseScale * data.height), &point);
+    if (point) {
+        menuBar->CheckItem(kTextSizeMenu, point, 1);
+        if (preset != kOtherSizeItem) menuBar->CheckItem(kTextSizeMenu, preset, 1);
+    } else {
+        menuBar->CheckItem(kTextSizeMenu, preset, 1);
+    }
+    DLG_SelectFontUpdate(2, point);
+    short style = 1;
+    if (data.style & kTextBold)
+        style = 2;
+    else if (data.style & kTextItalic)
+        style = 3;
+    else if (data.style & kTextUnderline)
+        style = 4;
+    menuBar->CheckItem(kTextStyleMenu, style, 1);
+    DLG_SelectFontUpdate(3, style);
+}
+
+void SetMenuFromSelects(short which) {
+    if (!menuBar) return;
+    if (which == 1 && ENTSEL_GetFlagCount(1) > 0) {
+        std::vector<TextClass*> texts = SelectedTexts();
+        if (!texts.empty()) {
+            SetMenu(texts.front()->Data(), 0, ENTU_GetBaseScale(texts.front(), nullptr));
+            for (short i = 5; i <= 7; ++i)
+                menuBar->EnableItem(kTextMenu, i, 1);
+            return;
+        }
+    }
+    if (globals) SetMenu(globals->m_textData, 0, 1.0);
+    for (short i = 5; i <= 7; ++i)
+        menuBar->EnableItem(kTextMenu, i, 0);
+}
+
+void UnitsChange() {
+    SetTextSizeMenuItems();
+    SetMenuFromSelects(1);
+}
+
+void CleanUp() {
+    TEXT_CleanUpStrokeFont();
+    text_popup = nullptr;
+}
+
+EntData* MakeText() {
+    return new (std::nothrow) TextClass();
+}
+
+// Changes every selected text inside one undo command; the number changed.
+template <class Change> long ChangeSelected(short label, Change change) {
+    std::vector<TextClass*> texts = SelectedTexts();
+    if (texts.empty()) return 0;
+    if (undo) undo->InitList(Text(label).c_str(), 1);
+    for (TextClass* t : texts) {
+        t->DrawAllWindows(kDrawErase);
+        t->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        change(t);
+        t->FreeContours();
+        t->Regen();
+        t->DrawAllWindows(kDrawNormal);
+    }
+    if (undo) undo->CloseList();
+    return long(texts.size());
+}
+
+} // namespace
+
+// ---- Size, style and font rules
+
+short TEXT_MenuItemToSize(short item, short* pixels, float* height) {
+    short px = 0;
+    float h = height ? *height : 0.25f;
+    if (item == 16 || item > kOtherSizeItem) return 1;
+    if (item <= 9) {
+        const short points = (item >= 1) ? kPointSizes[item - 1] : short(12);
+        h = float(points) / 72.0f;
+    } else if (item >= 11 && item <= 15) {
+        const int k = item - 11;
+        h = Metric() ? float(UNIT_ConvertFrom(kPresetMm[k], kMillimetres)) : float(kPresetInch[k]);
+    } else if (item == kOtherSizeItem) {
+        float value = -h;
+        char symbol[32] = {};
+        UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 1);
+        if (!DLG_FontSize(&value, symbol, Text(1943).c_str())) return 0;
+        if (value > 0)
+            h = value / 72.0f;
+        else if (value < 0)
+            h = std::fabs(value);
+        else
+            return 0;
+    }
+    px = TEXT_GetPixelHeight(h);
+    if (pixels) *pixels = px;
+    if (height) *height = h;
+    return 1;
+}
+
+short TEXT_GetSizeItem(float height, short* pointItem) {
+    auto near = [](double a, double b, double tol) { return std::fabs(a - b) < tol; };
+    if (pointItem) {
+        *pointItem = 0;
+        for (short i = 0; i < 9; ++i)
+            if (near(double(kPointSizes[i]), double(height) * 72.0, 0.001)) {
+                *pointItem = short(i + 1);
+                break;
+            }
+    }
+    if (Metric()) {
+        const double mm = UNIT_ConvertTo(height, kMillimetres);
+        for (short i = 0; i < 5; ++i)
+            if (near(mm, kPresetMm[i], 0.1)) return short(11 + i);
+    } else {
+        for (short i = 0; i < 5; ++i)
+            if (near(height, kPresetInch[i], 0.001)) return short(11 + i);
+    }
+    return kOtherSizeItem;
+}
+
+unsigned char TEXT_SetStyleBits(short item, unsigned char style) {
+    if (item == 1) return 0;
+    if (item >= 2 && item <= 6) return static_cast<unsigned char>(style ^ (1u << (item - 2)));
+    return style;
+}
+
+short TEXT_MenuIdToFontType(short item) {
+    if (item == 1) return kStrokeFontId;
+    return gFontTable[item].fontId;
+}
+
+short TEXT_FontTypeToMenuId(short id) {
+    if (id == kStrokeFontId) return 1;
+    for (short i = 1; i < gFontTable.Qty(); ++i)
+        if (gFontTable[i].fontId == id) return i;
+    return 1;
+}
+
+// ---- The line editor
+
+short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter) {
+    if (buf) buf[0] = '\0';
+    if (!globals || !curview) return 0;
+    TextData font = CurrentFont();
+    if (mode == 1) {
+        font = globals->m_sysTextData;
+        font.fontId = gPromptFont;
+        font.pixelSize = 10;
+    } else if (mode != 2 && mode != 4) {
+        font.pixelSize = mode;
+    }
+    SelectFont(font);
+    char line[256] = {};
+    size_t n = 0;
+    const short window = globals->m_curWindow;
+    while (!NewOption && SYS_MouseStillDown()) {
+    }
+    short key = 0;
+    auto redraw = [&](bool erase) { DrawLine(x, y, line, erase); };
+    // The area of the typed line, from 3 pixels left of its start to past its end and down to
+    // its descenders: filled with the background, since glyphs drawn again in the background
+    // colour leave their smoothed edges.
+    auto area = [&](short* r) {
+        short h = 0;
+        SelectFont(font);
+        const short w = G2D_getstrwidth(line, &h);
+        r[0] = short(std::max(1, x - 3));
+        r[1] = short(std::max(1, y - h - 3));
+        r[2] = short(x + short(std::trunc(1.1 * w)) + 3);
+        r[3] = short(y + h / 2 + 3);
+    };
+    auto erase = [&]() {
+        short r[4];
+        area(r);
+        if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
+        G2D_rect(1, r[0], r[1], r[2], r[3], 0);
+    };
+    while (!NewOption) {
+        short px = 0, py = 0, button = 0, win = -1;
+        char c = '~';
+        SYS_GetEvent(&px, &py, &c, &button, &win, 0);
+        if (NewOption) break;
+        // The readouts follow the pointer over the drawing while typing.
+        if (win == window) PROMPT_UpdateLocation(1, px, py);
+        if (button) {
+            if (win == window || win < 0) {
+                // A click in the drawing ends the line; the next text is placed by a click.
+                key = 2;
+                break;
+            }
+            while (SYS_MouseStillDown()) {
+            }
+            key = 1;
+            break;
+        }
+        const unsigned char k = static_cast<unsigned char>(c);
+        if (k == '~') {
+            if (SYS_EventSource() && SYS_EventSource()->Exhausted()) break;
+            continue;
+        }
+        if (k == 27 || k == 5) {
+            key = short(k);
+            break;
+        }
+        if (acceptEnter == 1 && (EndsLine(k) || k == 5)) {
+            key = short(k);
+            break;
+        }
+        if (k == 8) {
+            SelectFont(font);
+            erase();
+            if (n) line[--n] = '\0';
+            redraw(false);
+            continue;
+        }
+        if (k == 1 || k == 9 || k < 32) continue;
+        if (n < 255) {
+            line[n++] = static_cast<char>(k);
+            line[n] = '\0';
+        }
+        SelectFont(font);
+        redraw(false);
+    }
+    if (buf) std::memcpy(buf, line, n + 1);
+    if (mode == 4 && n > 0) {
+        short r[4];
+        area(r);
+        erase();
+        SYS_InvalidRect(window, r[0], r[1], r[2], r[3]);
+    }
+    return key;
+}
+
+// ---- Entry points
+
+void TEXT_BuildPalette() {
+    TEXT_ReadStrokeFont(FILE_BuildAppFile(2, "plotter.txt").c_str());
+    static const CurvePaletteItem kItems[] = {{300, 716, 717, "Horizontal"},
+                                              {301, 718, 719, "Along Curve"},
+                                              {302, 720, 721, "At Angle"},
+                                              {323, 5213, 5214, "Box"}};
+    text_popup = CURVETOOL_Palette(POPUP_SKINS, 7, kItems, 4);
+    if (text_popup) {
+        text_popup->SetName(Text(715));
+        text_popup->SetKeyName("Text:");
+    }
+    if (globals) {
+        globals->RestoreTextFontSettings();
+        // A saved or platform default the table does not hold becomes the default outline font.
+        bool known = false;
+        for (short i = 1; i < gFontTable.Qty(); ++i)
+            known = known || gFontTable[i].fontId == globals->m_textData.fontId;
+        if (!known) globals->m_textData.fontId = TEXT_DefaultFont();
+    }
+    TEXT_UnitsChange();
+}
+
+void TEXT_uio() {
+    CURVETOOL_FamilyLoop(text_popup, RunOption);
+}
+
+bool TEXT_PopUpHas(short menu, short item) {
+    switch (menu) {
+    case kTextMenu:
+        return (item >= 5 && item <= 7) || (item >= 9 && item <= 11);
+    case kTextFontMenu:
+        return item >= 1 && item <= kFontDialogItem;
+    case kTextStyleMenu:
+        return item >= 1 && item <= 6;
+    case kTextSizeMenu:
+        return (item >= 1 && item <= 9) || (item >= 11 && item <= 15) || item == kOtherSizeItem;
+    default:
+        return false;
+    }
+}
+
+void TEXT_PopUp(short menu, short item) {
+    if (!TEXT_PopUpHas(menu, item)) return;
+    if (menu == kTextFontMenu && item == kFontDialogItem) {
+        DLG_SelectFont(gSelect);
+        return;
+    }
+    const bool selection = ENTSEL_GetFlagCount(1) > 0 && !SelectedTexts().empty();
+    if (selection) {
+        if (menu == kTextMenu) {
+            ChangeSelected(714, [&](TextClass* t) {
+                if (item >= 9) {
+                    t->SetJust(static_cast<unsigned char>(item - 9));
+                    return;
+                }
+                for (char* c = t->m_text; *c; ++c)
+                    *c =
+                        static_cast<char>(item == 5 ? std::tolower(static_cast<unsigned char>(*c))
+                                                    : std::toupper(static_cast<unsigned char>(*c)));
+            });
+        } else if (menu == kTextFontMenu) {
+            const short id = TEXT_MenuIdToFontType(item);
+            const long changed = ChangeSelected(711, [&](TextClass* t) {
+                t->SetTextType(id);
+                const unsigned char sub = t->m_flags.subtype;
+                if (sub != TEXT_SUB_BOX && sub != TEXT_SUB_CURVE) {
+                    if (t->IsStroke())
+                        t->m_flags.SetSubType(TEXT_SUB_PLANE);
+                    else if (t->m_angle == 0.0f)
+                        t->m_flags.SetSubType(TEXT_SUB_SCREEN);
+                }
+                t->SetHorizontal(t->IsTrueType() ? 0 : 1);
+            });
+            if (changed && prefs && prefs->m_general && prefs->m_general->m_autoRegen &&
+                !LINKUIO_RegenAll(0))
+                UNDO_UndoCmd(1);
+        } else if (menu == kTextStyleMenu) {
+            ChangeSelected(712,
+                           [&](TextClass* t) { t->SetStyle(TEXT_SetStyleBits(item, t->m_style)); });
+        } else if (menu == kTextSizeMenu) {
+            std::vector<TextClass*> texts = SelectedTexts();
+            float h = texts.front()->GetHeight(nullptr, 0);
+            if (TEXT_MenuItemToSize(item, nullptr, &h))
+                ChangeSelected(713, [&](TextClass* t) { t->SetHeight(h, 0); });
+        }
+    } else if (globals) {
+        if (menu == kTextStyleMenu) {
+            globals->TextFontStyle(TEXT_SetStyleBits(item, globals->TextFontStyle()));
+        } else if (menu == kTextSizeMenu) {
+            float h = globals->TextFontHeight(1.0f);
+            if (TEXT_MenuItemToSize(item, nullptr, &h)) {
+                lastSizeItem = item;
+                globals->TextFontHeight(h, 1.0f);
+            }
+        } else if (menu == kTextFontMenu) {
+            globals->TextFontType(TEXT_MenuIdToFontType(item));
+        }
+    }
+    TEXT_SetMenuFromSelects(1);
+    if (menu == kTextFontMenu) {
+        ENTU_UpdateUsedFonts();
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        TEXT_UpdateFontMenu(178);
+    }
+    if (curDrawView) curDrawView->Change(1);
+}
+
+void TEXT_Install() {
+    TEXT_InstallViewHooks();
+    NATIVE_SetEntityMaker(ENT_TEXT, MakeText);
+    TEXT_FontsFileProc = [] { return FILE_BuildAppFile(2, "fonts"); };
+    TEXT_PlatformFontProc = SYS_GetTrueTypeFont;
+    TEXT_MenuProc = TEXT_BuildPalette;
+    TEXT_CleanUpProc = CleanUp;
+    TEXT_UpdateFontMenuProc = UpdateFontMenu;
+    TEXT_UnitsChangeProc = UnitsChange;
+    TEXT_SetMenuFromSelectsProc = SetMenuFromSelects;
+}
