@@ -10,6 +10,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -238,6 +239,33 @@ void LoadRecentFilesMenu() {
     }
 }
 
+kvoDrawWindowClass* DrawingOfId(short id) {
+    for (short s = 0; s < WINDOW_Count(); ++s)
+        if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing && w->id == id)
+            return dynamic_cast<kvoDrawWindowClass*>(w);
+    return nullptr;
+}
+
+// The automatic backups write the drawing that was changed, whichever drawing is current then:
+// its document is made current for the time of the write and the current one's comes back.
+void InstallAutoSaveHost() {
+    kvoAutoSaveHost& host = PREFS_AutoSaveHost();
+    host.drawingOpen = [](short id) { return DrawingOfId(id) != nullptr; };
+    host.writeBackup = [](short id, FileNameSpec const& target) -> short {
+        kvoDrawWindowClass* drawing = DrawingOfId(id);
+        if (!drawing) return 0;
+        kvoDrawWindowClass* current = WINDOW_CurDrawWindow();
+        const bool other = !drawing->DocumentIsCurrent();
+        if (other) drawing->UpdateGlobalPtrs(0);
+        FILE_SetSelection(FILE_SAVE_BACKUP, 1);
+        const short written = FILE_WriteTheFile(target, 1, FILE_SAVE_BACKUP);
+        FILE_SetSelection(FILE_SAVE_BACKUP, 0);
+        if (other && current) current->UpdateGlobalPtrs(0);
+        return written;
+    };
+    host.tell = [](const std::string& text) { PROMPT_Message(4, 0, text.c_str()); };
+}
+
 void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
@@ -327,6 +355,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);
+    InstallAutoSaveHost();
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -457,6 +486,7 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
+    PREFS_AutoSaveHost() = kvoAutoSaveHost();
     PREFS_ViewDefsChangedSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
