@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "app/layout.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
@@ -65,6 +66,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/commandtable.h"
@@ -286,6 +288,18 @@ void Perform_Option(short menuId, short item) {
     WaitForNextCommand();
 }
 
+namespace {
+
+bool g_quitTold = false;
+
+void QuitRequested() {
+    if (g_quitTold) return;
+    g_quitTold = true;
+    PREFS_Quitting();
+}
+
+} // namespace
+
 void CheckFileClose() {
     if (!globals) return;
     const short request = globals->m_closeRequest;
@@ -293,6 +307,8 @@ void CheckFileClose() {
         globals->m_activeAuxView = nullptr;
         WINDOW_Close(globals->m_curWindow);
     } else if (request == 2) {
+        // The groups hear of the quit while the windows still stand (the layout is saved).
+        QuitRequested();
         WINDOW_Quit();
     }
     if (request == 1 || request == 2) globals->m_closeRequest = -1;
@@ -356,6 +372,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);
     InstallAutoSaveHost();
+    LAYOUT_Install();
+    g_quitTold = false;
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -454,6 +472,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     bHandleEvent = 1;
     SYS_SetCursor(0);
     WaitForIdlePass();
+    // The palettes and the first drawing window come back where they were.
+    if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kRestore);
     OpenDocuments(files);
     bStillInitializing = 0;
     WINDOW_DrawAllWindows(kDrawNormal);
@@ -472,7 +492,7 @@ void SHELL_MainLoop() {
 
 int SHELL_ShutDown() {
     // The main loop ends on a quit request; the groups hear of it before the windows go.
-    PREFS_Quitting();
+    QuitRequested();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;
@@ -487,6 +507,7 @@ int SHELL_ShutDown() {
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();
+    PREFS_LayoutSlot() = nullptr;
     PREFS_ViewDefsChangedSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});

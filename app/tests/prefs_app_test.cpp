@@ -4,9 +4,12 @@
 #include "app/tests/running_app.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/dialogs/prefsdlg.h"
+#include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/undo/undo.h"
@@ -127,6 +130,109 @@ TEST_F(PrefsApp, UnitsSetOnTheirPageHoldAfterARestart) {
     Step([] {
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_EQ(prefs->m_units->m_unitType, 4);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefsApp, TheFilingPageSetsAutoSaveAndTheListSize) {
+    script.waitForSteps = true;
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("Filing"), 1);
+        auto* autoSave = dynamic_cast<kvoCheckBtnControl*>(d->FindCtl(kvoFilePrefsPage::kAutoSave));
+        ASSERT_NE(autoSave, nullptr);
+        EXPECT_FALSE(autoSave->IsChecked());
+        autoSave->SetChecked(1);
+        d->SetControlText(kvoFilePrefsPage::kCommands, "3");
+        d->SetControlText(kvoFilePrefsPage::kTmpFiles, "25");
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoFilePrefsPage::kMaxFiles));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->SetCurItem(8u), 1);
+        Click(kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(prefs->m_filing->m_autoSave, 1);
+        EXPECT_EQ(prefs->m_filing->m_autoSaveCommands, 3u);
+        EXPECT_EQ(prefs->m_filing->m_maxTmpFiles, 10) << "at most ten numbered backups";
+        EXPECT_EQ(prefs->m_filing->m_menuMaxFiles, 8u);
+        EXPECT_EQ(ParsedByPython("Filing.AutoSave Filing.AutoSaveCommands Filing.MaxTmpFiles "
+                                 "Filing.MenuMaxFiles"),
+                  "Filing.AutoSave=TRUE Filing.AutoSaveCommands=3 Filing.MaxTmpFiles=10 "
+                  "Filing.MenuMaxFiles=8");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+class LayoutApp : public PrefsApp {
+protected:
+    static short ToolsSlot() {
+        PopUpClass* tools = nullptr;
+        if (!POPUP_GetPopup(kToolsMenu, &tools) || !tools) return -1;
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == tools) return s;
+        return -1;
+    }
+    static PopUpClass* Tools() {
+        const short s = ToolsSlot();
+        return s < 0 ? nullptr : WINDOW_AtSlot(s)->palette;
+    }
+};
+
+TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettesResets) {
+    script.waitForSteps = true;
+    std::string key;
+    short drawing[4] = {}, again[4] = {};
+    Step([&] {
+        ASSERT_GE(ToolsSlot(), 0);
+        key = Tools()->GetKeyName();
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+        WINDOW_CurDrawWindow()->Resize(150, 120, 700, 560);
+        SYS_getwininfo(CurrentId(), &drawing[0], &drawing[1], &drawing[2], &drawing[3], 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(key.empty());
+    std::ifstream in(UserFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    // The palette's internal name is the key (a colon in it is no delimiter of ours).
+    EXPECT_NE(text.str().find("[PalletPositions]"), std::string::npos);
+    EXPECT_NE(text.str().find("\n" + key + "=300,200"), std::string::npos) << text.str();
+
+    Step([&] {
+        SYS_getwininfo(CurrentId(), &again[0], &again[1], &again[2], &again[3], 0);
+        EXPECT_EQ(std::vector<short>(again, again + 4), std::vector<short>(drawing, drawing + 4))
+            << "the drawing window comes back where it was";
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 300);
+        EXPECT_EQ(Tools()->GetY(), 200);
+        // A layout saved on a larger screen.
+        WINDOW_PositionPopup(ToolsSlot(), 3000, 2000, 1, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    Step([] {
+        ASSERT_NE(Tools(), nullptr);
+        kvoWindowClass* w = WINDOW_AtSlot(ToolsSlot());
+        EXPECT_LE(w->right, 1024) << "the palette is within reach";
+        EXPECT_LE(w->bottom, 768);
+        EXPECT_TRUE(Tools()->IsShown());
+    });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("General"), 1);
+        Click(kvoGeneralPrefsPage::kRestorePalettes);
+    });
+    Step([this] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 2);
+        EXPECT_EQ(Tools()->GetY(), 76);
+        EXPECT_TRUE(Tools()->IsShown());
+        Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);
 }

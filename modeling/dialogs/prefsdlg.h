@@ -77,8 +77,11 @@ private:
 
 class kvoGeneralPrefsPage : public kvoPrefsCtlPage {
 public:
-    static constexpr unsigned kNudge = 513, kStandard = 510, kAerospace = 511;
+    static constexpr unsigned kNudge = 513, kStandard = 510, kAerospace = 511, kSaveNow = 507,
+                              kRestorePalettes = 516;
     kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgMgrControl* pages);
+    // Save Now writes the layout at once; Restore Palettes puts the palettes back as they came.
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;
     short RevertSettings() override;
     short FactorySettings() override;

@@ -3,6 +3,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/prefsdlg.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrlslider.h"
@@ -316,7 +317,23 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
     Add(new kvoEditControl(
         m_dialog, kNudge, 0, "",
         kvoRect(static_cast<short>(right - 86), y, right, static_cast<short>(y + 18))));
+    // The layout buttons stand in the options box, below its switches.
+    y = static_cast<short>(r.top + 182);
+    const short mid2 = static_cast<short>((x + right) / 2);
+    Add(new kvoPushBtnControl(m_dialog, kSaveNow, 0, SS_Text(5765).c_str(),
+                              kvoRect(static_cast<short>(x + 8), y, static_cast<short>(mid2 - 4),
+                                      static_cast<short>(y + 20))));
+    Add(new kvoPushBtnControl(m_dialog, kRestorePalettes, 0, SS_Text(5544).c_str(),
+                              kvoRect(static_cast<short>(mid2 + 4), y,
+                                      static_cast<short>(right - 8), static_cast<short>(y + 20))));
     RevertSettings();
+}
+
+short kvoGeneralPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (event.m_reason != 0x500 || (id != kSaveNow && id != kRestorePalettes)) return 0;
+    if (auto& layout = PREFS_LayoutSlot())
+        layout(id == kSaveNow ? PrefsLayout::kSave : PrefsLayout::kReset);
+    return 1;
 }
 
 short kvoGeneralPrefsPage::RevertSettings() {

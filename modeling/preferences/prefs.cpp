@@ -12,6 +12,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/pathesprefs.h"
 
 #include <algorithm>
@@ -873,8 +874,17 @@ short PREFS_Init() {
     return 1;
 }
 
+std::function<void(PrefsLayout)>& PREFS_LayoutSlot() {
+    static std::function<void(PrefsLayout)> slot;
+    return slot;
+}
+
 void PREFS_Quitting() {
-    if (prefs) prefs->Quitting();
+    if (!prefs) return;
+    prefs->Quitting();
+    // The layout is saved while the windows still stand.
+    if (prefs->m_general && prefs->m_general->m_savePalletPos)
+        if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kSave);
 }
 
 void PREFS_CleanUp() {
