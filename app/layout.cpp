@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,6 +25,17 @@ bool g_drawSizeRestored = false;
 
 std::string PrefsFile() {
     return FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni);
+}
+
+// A palette's name as a key: the characters that ini readers take for delimiters or comments
+// are left out, so that the whole file stays readable to them.
+std::string Key(const char* name) {
+    std::string key;
+    for (const char* c = name; *c; ++c)
+        if (!std::strchr(":=;#[]", *c)) key += *c;
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    return key;
 }
 
 bool IsPalette(const kvoWindowClass* w) {
@@ -50,9 +62,9 @@ void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
     short x = 0, y = 0, shown = 0;
     if (!WINDOW_IsOpenPopupInternal(slot, &x, &y, internal, 1, &shown) || !internal[0]) return;
     WINDOW_IsOpenPopup(slot, &x, &y, title, 1, &shown);
-    std::string name = internal;
-    if (!ini.GetPoint(kSection, name.c_str(), &x, &y)) {
-        name = title;
+    std::string name = Key(internal);
+    if (name.empty() || !ini.GetPoint(kSection, name.c_str(), &x, &y)) {
+        name = Key(title);
         if (name.empty() || !ini.GetPoint(kSection, name.c_str(), &x, &y)) name.clear();
     }
     if (!name.empty() && !flipped) {
@@ -60,7 +72,8 @@ void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
         // Placed on the current screen whatever screen the layout was saved on.
         WINDOW_PositionPopup(slot, x, y, show ? 1 : 0, 1);
     }
-    if (name.empty()) name = internal;
+    if (name.empty()) name = Key(internal);
+    if (name.empty()) return;
     short cl = 0, ct = 0, cr = 0, cb = 0;
     if (ini.GetRect(kSection, (name + "Collapse").c_str(), &cl, &ct, &cr, &cb)) {
         if (cl || ct || cr || cb) {
@@ -118,7 +131,8 @@ void LAYOUT_SavePalletPositions() {
         if (!WINDOW_IsOpenPopupInternal(slot, &x, &y, name, 0, &shown) || x == -1 || !name[0] ||
             !shown)
             continue;
-        const std::string key = name;
+        const std::string key = Key(name);
+        if (key.empty()) continue;
         if (w->kind != kWinColorPalette) {
             ini.PutPoint(kSection, key.c_str(), x, y);
             const char* flip = w->kind == kWinTearOff   ? "Horizontal"

@@ -248,9 +248,9 @@ kvoDrawWindowClass* DrawingOfId(short id) {
     return nullptr;
 }
 
-// The automatic backups write the drawing that was changed, whichever drawing is current then:
-// its document is made current for the time of the write and the current one's comes back.
-void InstallAutoSaveHost() {
+} // namespace
+
+void SHELL_InstallAutoSaveHost() {
     kvoAutoSaveHost& host = PREFS_AutoSaveHost();
     host.drawingOpen = [](short id) { return DrawingOfId(id) != nullptr; };
     host.writeBackup = [](short id, FileNameSpec const& target) -> short {
@@ -267,6 +267,8 @@ void InstallAutoSaveHost() {
     };
     host.tell = [](const std::string& text) { PROMPT_Message(4, 0, text.c_str()); };
 }
+
+namespace {
 
 void WaitForNextCommand() {
     while (!NewOption) {
@@ -310,6 +312,8 @@ void CheckFileClose() {
         // The groups hear of the quit while the windows still stand (the layout is saved).
         QuitRequested();
         WINDOW_Quit();
+        // A refused quit: the next request tells the groups again.
+        if (!Quitting) g_quitTold = false;
     }
     if (request == 1 || request == 2) globals->m_closeRequest = -1;
     SYS_SetCursor(0);
@@ -371,7 +375,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);
-    InstallAutoSaveHost();
+    SHELL_InstallAutoSaveHost();
     LAYOUT_Install();
     g_quitTold = false;
     PREFS_Init();

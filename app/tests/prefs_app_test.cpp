@@ -194,12 +194,11 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_FALSE(key.empty());
-    std::ifstream in(UserFile());
-    std::stringstream text;
-    text << in.rdbuf();
-    // The palette's internal name is the key (a colon in it is no delimiter of ours).
-    EXPECT_NE(text.str().find("[PalletPositions]"), std::string::npos);
-    EXPECT_NE(text.str().find("\n" + key + "=300,200"), std::string::npos) << text.str();
+    // The palette's internal name is the key, without what other readers take for delimiters.
+    std::erase(key, ':');
+    EXPECT_EQ(
+        ParsedByPython(("PalletPositions." + key + " PalletPositions." + key + "Flip").c_str()),
+        "PalletPositions." + key + "=300,200 PalletPositions." + key + "Flip=Vertical");
 
     Step([&] {
         SYS_getwininfo(CurrentId(), &again[0], &again[1], &again[2], &again[3], 0);
