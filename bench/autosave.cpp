@@ -6,6 +6,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filecmdutil.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -48,6 +49,8 @@ struct Environment {
             const double y = static_cast<double>(i) * 0.01;
             thelist->Insert(new LineClass(Pt3D(0, y, 0), Pt3D(1, y, 0)));
         }
+        // The drawing's file exists, as after a first save.
+        NATIVE_SaveDrawing((root + "docs/Bracket.vq3").c_str(), 2, 0);
         FileNameSpec file((root + "docs/Bracket.vq3").c_str());
         file.untitled = 0;
         FILECMD_SetDrawingFile(file);
