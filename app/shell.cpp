@@ -66,6 +66,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
+#include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
@@ -93,8 +94,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 short bHandleEvent = 0;
@@ -266,6 +269,28 @@ void SHELL_InstallAutoSaveHost() {
         return written;
     };
     host.tell = [](const std::string& text) { PROMPT_Message(4, 0, text.c_str()); };
+    // Files found read-only when they were opened are someone else's: they are left alone. The
+    // permission bits a file had are given back exactly as they were.
+    PREFS_NetFileSharingSlot() = [](short on) {
+        static std::map<std::string, mode_t> held;
+        for (short s = 0; s < WINDOW_Count(); ++s) {
+            auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
+            char full[2 * kFileNameSpecText];
+            if (!w || w->file.readOnly || w->file.untitled || !w->file.FullName(full, sizeof full))
+                continue;
+            struct stat st {};
+            if (stat(full, &st) != 0) continue;
+            if (on) {
+                if (st.st_mode & 0222) held[full] = st.st_mode & 07777;
+                chmod(full, st.st_mode & 07777 & ~mode_t(0222));
+            } else if (auto it = held.find(full); it != held.end()) {
+                chmod(full, it->second);
+                held.erase(it);
+            } else {
+                w->file.SetReadOnly(0);
+            }
+        }
+    };
 }
 
 namespace {
@@ -512,6 +537,7 @@ int SHELL_ShutDown() {
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();
     PREFS_LayoutSlot() = nullptr;
+    PREFS_NetFileSharingSlot() = nullptr;
     PREFS_ViewDefsChangedSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});

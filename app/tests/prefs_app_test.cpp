@@ -23,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -162,6 +163,27 @@ TEST_F(PrefsApp, TheFilingPageSetsAutoSaveAndTheListSize) {
                                  "Filing.MenuMaxFiles"),
                   "Filing.AutoSave=TRUE Filing.AutoSaveCommands=3 Filing.MaxTmpFiles=10 "
                   "Filing.MenuMaxFiles=8");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefsApp, NetFileSharingHoldsTheOpenDrawingsFilesReadOnlyAndGivesThemBack) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/Shared.vq3";
+    Step([&] {
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+        FILE_LoadCmdLineFile((root + "docs/").c_str(), "Shared.vq3", 0);
+        ASSERT_EQ(std::string(prefs->m_filing->m_curFile.name), "Shared.vq3");
+        prefs->m_filing->m_netFileSharing = 1;
+        prefs->m_filing->SaveSettings();
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0222, 0u) << "held read-only while shared";
+        prefs->m_filing->m_netFileSharing = 0;
+        prefs->m_filing->SaveSettings();
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0664u) << "the write bits come back as they were";
     });
     EXPECT_EQ(Run(), 0);
 }

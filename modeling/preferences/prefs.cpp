@@ -12,6 +12,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/pathesprefs.h"
 
@@ -174,7 +175,7 @@ constexpr FilingFlag kFilingFlags[] = {
     {"ShowPath", &kvoFilePrefsGroup::m_showPath, false},
     {"AutoSave", &kvoFilePrefsGroup::m_autoSave, false},
 };
-constexpr size_t kShowPathFlag = 5, kAutoSaveFlag = 6;
+constexpr size_t kNetSharingFlag = 4, kShowPathFlag = 5, kAutoSaveFlag = 6;
 
 // The backup name keeps at most this many characters, less the extension's length.
 constexpr size_t kBackupNameRoom = 26;
@@ -265,8 +266,7 @@ short kvoFilePrefsGroup::SaveSettings() {
     }
     const std::string path = QryPrefsFile(nullptr, 0);
     if (path.empty()) return 0;
-    bool menu = false, timing = false;
-    uint32_t oldMax = m_storedMenuMaxFiles;
+    bool menu = false, timing = false, sharing = false;
     {
         IniFile ini(path, true);
         for (size_t i = 0; i < std::size(kFilingFlags); ++i) {
@@ -276,6 +276,7 @@ short kvoFilePrefsGroup::SaveSettings() {
             m_storedFlags[i] = now;
             if (i == kShowPathFlag) menu = true;
             if (i == kAutoSaveFlag) timing = true;
+            if (i == kNetSharingFlag) sharing = true;
         }
         m_menuMaxFiles = std::min(m_menuMaxFiles, kMaxRecentFiles);
         if (Due(m_menuMaxFiles != m_storedMenuMaxFiles)) {
@@ -300,7 +301,9 @@ short kvoFilePrefsGroup::SaveSettings() {
             m_storedMaxTmpFiles = static_cast<uint32_t>(m_maxTmpFiles);
         }
     }
-    (void)oldMax;
+    // The open drawings' files follow at once.
+    if (sharing)
+        if (auto& apply = PREFS_NetFileSharingSlot()) apply(m_netFileSharing);
     if (menu) {
         // The list follows a new size at once, and is written so that a crash keeps it.
         if (m_recentFiles.size() > m_menuMaxFiles) m_recentFiles.resize(m_menuMaxFiles);
@@ -872,6 +875,11 @@ short PREFS_Init() {
     FileNameSpec untitled;
     prefs->m_filing->SetCurrentFile(untitled);
     return 1;
+}
+
+std::function<void(short)>& PREFS_NetFileSharingSlot() {
+    static std::function<void(short)> slot;
+    return slot;
 }
 
 std::function<void(PrefsLayout)>& PREFS_LayoutSlot() {
