@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "app/layout.h"
 #include "modeling/cad_entities/misc/texttools.h"
 
 #include "modeling/acis/gei_face_queries.h"
@@ -11,6 +12,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -66,6 +68,8 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
+#include "modeling/preferences/filingprefs.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/commandtable.h"
@@ -92,8 +96,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 short bHandleEvent = 0;
@@ -240,6 +246,57 @@ void LoadRecentFilesMenu() {
     }
 }
 
+kvoDrawWindowClass* DrawingOfId(short id) {
+    for (short s = 0; s < WINDOW_Count(); ++s)
+        if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing && w->id == id)
+            return dynamic_cast<kvoDrawWindowClass*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+void SHELL_InstallAutoSaveHost() {
+    kvoAutoSaveHost& host = PREFS_AutoSaveHost();
+    host.drawingOpen = [](short id) { return DrawingOfId(id) != nullptr; };
+    host.writeBackup = [](short id, FileNameSpec const& target) -> short {
+        kvoDrawWindowClass* drawing = DrawingOfId(id);
+        if (!drawing) return 0;
+        kvoDrawWindowClass* current = WINDOW_CurDrawWindow();
+        const bool other = !drawing->DocumentIsCurrent();
+        if (other) drawing->UpdateGlobalPtrs(0);
+        FILE_SetSelection(FILE_SAVE_BACKUP, 1);
+        const short written = FILE_WriteTheFile(target, 1, FILE_SAVE_BACKUP);
+        FILE_SetSelection(FILE_SAVE_BACKUP, 0);
+        if (other && current) current->UpdateGlobalPtrs(0);
+        return written;
+    };
+    host.tell = [](const std::string& text) { PROMPT_Message(4, 0, text.c_str()); };
+    // Files found read-only when they were opened are someone else's: they are left alone. The
+    // permission bits a file had are given back exactly as they were.
+    PREFS_NetFileSharingSlot() = [](short on) {
+        static std::map<std::string, mode_t> held;
+        for (short s = 0; s < WINDOW_Count(); ++s) {
+            auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
+            char full[2 * kFileNameSpecText];
+            if (!w || w->file.readOnly || w->file.untitled || !w->file.FullName(full, sizeof full))
+                continue;
+            struct stat st {};
+            if (stat(full, &st) != 0) continue;
+            if (on) {
+                if (st.st_mode & 0222) held[full] = st.st_mode & 07777;
+                chmod(full, st.st_mode & 07777 & ~mode_t(0222));
+            } else if (auto it = held.find(full); it != held.end()) {
+                chmod(full, it->second);
+                held.erase(it);
+            } else {
+                w->file.SetReadOnly(0);
+            }
+        }
+    };
+}
+
+namespace {
+
 void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
@@ -260,6 +317,18 @@ void Perform_Option(short menuId, short item) {
     WaitForNextCommand();
 }
 
+namespace {
+
+bool g_quitTold = false;
+
+void QuitRequested() {
+    if (g_quitTold) return;
+    g_quitTold = true;
+    PREFS_Quitting();
+}
+
+} // namespace
+
 void CheckFileClose() {
     if (!globals) return;
     const short request = globals->m_closeRequest;
@@ -267,7 +336,11 @@ void CheckFileClose() {
         globals->m_activeAuxView = nullptr;
         WINDOW_Close(globals->m_curWindow);
     } else if (request == 2) {
+        // The groups hear of the quit while the windows still stand (the layout is saved).
+        QuitRequested();
         WINDOW_Quit();
+        // A refused quit: the next request tells the groups again.
+        if (!Quitting) g_quitTold = false;
     }
     if (request == 1 || request == 2) globals->m_closeRequest = -1;
     SYS_SetCursor(0);
@@ -331,6 +404,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);
+    SHELL_InstallAutoSaveHost();
+    LAYOUT_Install();
+    g_quitTold = false;
     PREFS_Init();
     KB_Init();
     // The drafting-assistant group makes the snap engine with its settings.
@@ -431,6 +507,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     bHandleEvent = 1;
     SYS_SetCursor(0);
     WaitForIdlePass();
+    // The palettes and the first drawing window come back where they were.
+    if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kRestore);
     OpenDocuments(files);
     bStillInitializing = 0;
     WINDOW_DrawAllWindows(kDrawNormal);
@@ -449,7 +527,7 @@ void SHELL_MainLoop() {
 
 int SHELL_ShutDown() {
     // The main loop ends on a quit request; the groups hear of it before the windows go.
-    PREFS_Quitting();
+    QuitRequested();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;
@@ -463,6 +541,9 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();
+    PREFS_AutoSaveHost() = kvoAutoSaveHost();
+    PREFS_LayoutSlot() = nullptr;
+    PREFS_NetFileSharingSlot() = nullptr;
     PREFS_ViewDefsChangedSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});

@@ -31,3 +31,6 @@ int SHELL_Run(int argc, char** argv);
 void Perform_Option(short menuId, short item);
 // Carries out a pending close (1) or quit (2) request.
 void CheckFileClose();
+// The automatic backups write the drawing that was changed, whichever drawing is current then:
+// its document is made current for the time of the write and the current one's comes back.
+void SHELL_InstallAutoSaveHost();

@@ -1,8 +1,8 @@
 // Random bytes as the user's and the factory's preferences files (split at the first zero
 // byte): every group must read them without crashing, hold numbers inside their limits, and the
 // factory reset must write a user file that reads back to the same values.
-#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/base/filemgr/appfolders.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,6 +42,9 @@ void CheckLimits() {
     Check(prefs->m_units->m_decimalDigits >= 0 && prefs->m_units->m_decimalDigits <= 8);
     Check(std::isfinite(prefs->m_general->m_nudgeDistance));
     Check(prefs->m_prefs.ModelStartScale > 0 && std::isfinite(prefs->m_prefs.ModelStartScale));
+    Check(prefs->m_filing->m_menuMaxFiles <= 20);
+    Check(prefs->m_filing->m_maxTmpFiles >= 0 && prefs->m_filing->m_maxTmpFiles <= 10);
+    Check(prefs->m_filing->m_recentFiles.size() <= prefs->m_filing->m_menuMaxFiles);
 }
 
 } // namespace

@@ -2,17 +2,30 @@
 // decimal millimetres with OK, the user's preferences file, and a restart that keeps them.
 
 #include "app/tests/running_app.h"
+#include "modeling/base/filemgr/fileopen.h"
 #include "modeling/dialogs/prefsdlg.h"
+#include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
+#include "modeling/undo/undo.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -118,6 +131,296 @@ TEST_F(PrefsApp, UnitsSetOnTheirPageHoldAfterARestart) {
     Step([] {
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_EQ(prefs->m_units->m_unitType, 4);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefsApp, TheFilingPageSetsAutoSaveAndTheListSize) {
+    script.waitForSteps = true;
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("Filing"), 1);
+        auto* autoSave = dynamic_cast<kvoCheckBtnControl*>(d->FindCtl(kvoFilePrefsPage::kAutoSave));
+        ASSERT_NE(autoSave, nullptr);
+        EXPECT_FALSE(autoSave->IsChecked());
+        autoSave->SetChecked(1);
+        d->SetControlText(kvoFilePrefsPage::kCommands, "3");
+        d->SetControlText(kvoFilePrefsPage::kTmpFiles, "25");
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoFilePrefsPage::kMaxFiles));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->SetCurItem(8u), 1);
+        Click(kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(prefs->m_filing->m_autoSave, 1);
+        EXPECT_EQ(prefs->m_filing->m_autoSaveCommands, 3u);
+        EXPECT_EQ(prefs->m_filing->m_maxTmpFiles, 10) << "at most ten numbered backups";
+        EXPECT_EQ(prefs->m_filing->m_menuMaxFiles, 8u);
+        EXPECT_EQ(ParsedByPython("Filing.AutoSave Filing.AutoSaveCommands Filing.MaxTmpFiles "
+                                 "Filing.MenuMaxFiles"),
+                  "Filing.AutoSave=TRUE Filing.AutoSaveCommands=3 Filing.MaxTmpFiles=10 "
+                  "Filing.MenuMaxFiles=8");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefsApp, NetFileSharingHoldsTheOpenDrawingsFilesReadOnlyAndGivesThemBack) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/Shared.vq3";
+    Step([&] {
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+        FILE_LoadCmdLineFile((root + "docs/").c_str(), "Shared.vq3", 0);
+        ASSERT_EQ(std::string(prefs->m_filing->m_curFile.name), "Shared.vq3");
+        prefs->m_filing->m_netFileSharing = 1;
+        prefs->m_filing->SaveSettings();
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0222, 0u) << "held read-only while shared";
+        prefs->m_filing->m_netFileSharing = 0;
+        prefs->m_filing->SaveSettings();
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0664u) << "the write bits come back as they were";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+class LayoutApp : public PrefsApp {
+protected:
+    static short ToolsSlot() {
+        PopUpClass* tools = nullptr;
+        if (!POPUP_GetPopup(kToolsMenu, &tools) || !tools) return -1;
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == tools) return s;
+        return -1;
+    }
+    static PopUpClass* Tools() {
+        const short s = ToolsSlot();
+        return s < 0 ? nullptr : WINDOW_AtSlot(s)->palette;
+    }
+};
+
+TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettesResets) {
+    script.waitForSteps = true;
+    std::string key;
+    short drawing[4] = {}, again[4] = {};
+    Step([&] {
+        ASSERT_GE(ToolsSlot(), 0);
+        key = Tools()->GetKeyName();
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+        WINDOW_CurDrawWindow()->Resize(150, 120, 700, 560);
+        SYS_getwininfo(CurrentId(), &drawing[0], &drawing[1], &drawing[2], &drawing[3], 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(key.empty());
+    // The palette's internal name is the key, without what other readers take for delimiters.
+    std::erase(key, ':');
+    EXPECT_EQ(
+        ParsedByPython(("PalletPositions." + key + " PalletPositions." + key + "Flip").c_str()),
+        "PalletPositions." + key + "=300,200 PalletPositions." + key + "Flip=Vertical");
+
+    Step([&] {
+        SYS_getwininfo(CurrentId(), &again[0], &again[1], &again[2], &again[3], 0);
+        EXPECT_EQ(std::vector<short>(again, again + 4), std::vector<short>(drawing, drawing + 4))
+            << "the drawing window comes back where it was";
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 300);
+        EXPECT_EQ(Tools()->GetY(), 200);
+        // A layout saved on a larger screen.
+        WINDOW_PositionPopup(ToolsSlot(), 3000, 2000, 1, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    Step([] {
+        ASSERT_NE(Tools(), nullptr);
+        kvoWindowClass* w = WINDOW_AtSlot(ToolsSlot());
+        EXPECT_LE(w->right, 1024) << "the palette is within reach";
+        EXPECT_LE(w->bottom, 768);
+        EXPECT_TRUE(Tools()->IsShown());
+    });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("General"), 1);
+        Click(kvoGeneralPrefsPage::kRestorePalettes);
+    });
+    Step([this] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 2);
+        EXPECT_EQ(Tools()->GetY(), 76);
+        EXPECT_TRUE(Tools()->IsShown());
+        Click(kvoIdCancel);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Automatic backups in the running application, set up by the user's preferences file.
+class AutoSaveApp : public PrefsApp {
+protected:
+    void SetUp() override {
+        PrefsApp::SetUp();
+        std::filesystem::create_directories(root + "user/Environ");
+    }
+    void Preferences(const std::string& filing) const {
+        std::ofstream(UserFile(), std::ios::binary) << "[Filing]\r\n" << filing;
+    }
+    // A new line put into the current drawing as a command of its own, as the line tool does.
+    static void NewLine(double y) {
+        auto* line = new LineClass(Pt3D(0, y, 0), Pt3D(1, y, 0));
+        undo->InitList("New", 1);
+        thelist->Insert(line);
+        line->Regen();
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        line->DrawAllWindows(kDrawNormal);
+    }
+    std::string BackupFolder() const { return root + "user/Backup/"; }
+    // The backups written so far, by name.
+    std::vector<std::string> Backups() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto const& e : std::filesystem::directory_iterator(BackupFolder(), ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The current drawing's name up to its first '.'.
+    static std::string CutName() {
+        std::string name = prefs->m_filing->m_curFile.name;
+        return name.substr(0, name.find('.'));
+    }
+};
+
+TEST_F(AutoSaveApp, TheThirdChangeWritesABackupThatReopensWhileTheDrawingStaysUnsaved) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveCommands=3\r\n");
+    script.waitForSteps = true;
+    std::string name, backup;
+    Step([&] {
+        name = prefs->m_filing->m_curFile.name;
+        NewLine(0);
+        NewLine(1);
+        EXPECT_TRUE(Backups().empty());
+        NewLine(2);
+        backup = CutName() + ".bk0.vq3";
+        EXPECT_EQ(Backups(), std::vector<std::string>{backup});
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 1) << "a backup is no save";
+        EXPECT_EQ(std::string(prefs->m_filing->m_curFile.name), name);
+        EXPECT_TRUE(prefs->m_filing->m_recentFiles.empty()) << "backups are no recent files";
+    });
+    Step([&] {
+        Reopen(BackupFolder() + backup, 2);
+        EXPECT_EQ(Entities(), 3);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AutoSaveApp, AMinuteAfterTheFirstChangeGivesABackupButNotDuringARead) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveMinutes=1\r\n");
+    script.waitForSteps = true;
+    std::unique_ptr<AutoSaveDisable> reading;
+    onStarted = [] { SYS_UseManualClock(10000); };
+    Step([] { NewLine(0); });
+    Step([] { SYS_AdvanceManualClock(3599); });
+    Step([&] {
+        EXPECT_TRUE(Backups().empty()) << "due only after 3600 ticks";
+        reading = std::make_unique<AutoSaveDisable>();
+        SYS_AdvanceManualClock(1);
+    });
+    Step([&] { SYS_AdvanceManualClock(5); });
+    Step([&] {
+        EXPECT_TRUE(Backups().empty()) << "a backup during a read";
+        reading.reset();
+        SYS_AdvanceManualClock(1);
+    });
+    Step([&] { SYS_AdvanceManualClock(1); });
+    Step([&] {
+        EXPECT_EQ(Backups(), std::vector<std::string>{CutName() + ".bk0.vq3"})
+            << "the backup waited for the read to end";
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 0);
+        SYS_UseSystemClock();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    SYS_UseSystemClock();
+}
+
+TEST_F(AutoSaveApp, TwoDrawingsOfTheSameNameInTwoFoldersGetTwoBackups) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveCommands=2\r\n");
+    script.waitForSteps = true;
+    for (const char* folder : {"a", "b"})
+        std::filesystem::create_directories(root + "docs/" + folder);
+    Step([&] {
+        for (const char* folder : {"a", "b"})
+            ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/" + folder + "/Bracket.vq3").c_str(), 2, 0),
+                      1);
+        FILE_LoadCmdLineFile((root + "docs/a/").c_str(), "Bracket.vq3", 0);
+        NewLine(0);
+        FILE_LoadCmdLineFile((root + "docs/b/").c_str(), "Bracket.vq3", 0);
+        NewLine(0);
+        NewLine(1);
+        EXPECT_EQ(Backups(), std::vector<std::string>{"Bracket.bk0.vq3"});
+    });
+    Step([&] {
+        // Back to the first drawing, whose second change writes its own backup.
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
+                w && std::string(w->file.path) == root + "docs/a/")
+                w->UpdateGlobalPtrs(1);
+        ASSERT_EQ(std::string(prefs->m_filing->m_curFile.path), root + "docs/a/");
+        NewLine(1);
+        EXPECT_EQ(Backups(), (std::vector<std::string>{"Bracket-2.bk1.vq3", "Bracket.bk0.vq3"}));
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s))) {
+                w->UpdateGlobalPtrs(1);
+                WINDOW_SetFileChanged(0);
+            }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A large drawing backed up over the backup of a small one, the backup killed at moments spread
+// over its length: the backup's name always holds one of the two drawings whole.
+TEST_F(AutoSaveApp, ABackupKilledMidWriteLeavesThePreviousOneWhole) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveCommands=1\r\nMaxTmpFiles=1\r\n");
+    script.waitForSteps = true;
+    Step([&] {
+        NewLine(0);
+        const std::string path = BackupFolder() + CutName() + ".bk0.vq3";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const auto small = std::filesystem::file_size(path);
+        for (int i = 1; i < 20000; ++i)
+            thelist->Insert(new LineClass(Pt3D(0, i, 0), Pt3D(1, i, 0)));
+        for (int kill = 0; kill < 8; ++kill) {
+            SCOPED_TRACE(kill);
+            const pid_t child = fork();
+            if (child == 0) _exit(prefs->m_filing->CheckAutoSave() == 1 ? 0 : 1);
+            ASSERT_GT(child, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * kill));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            ASSERT_FALSE(ec) << "the backup's name lost its file";
+            if (size == small) continue;
+            // A complete new backup reads back whole.
+            Reopen(path, 2);
+            EXPECT_EQ(Entities(), 20000);
+            WINDOW_SetFileChanged(0);
+            WINDOW_CloseWindow(CurrentId());
+            break;
+        }
+        const auto end = std::filesystem::file_size(path);
+        if (end == small) {
+            Reopen(path, 2);
+            EXPECT_EQ(Entities(), 1);
+        }
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -247,7 +247,8 @@ void PREFSDLG_Install() {
                        &MakePage<kvoGeneralPrefsGroup, kvoGeneralPrefsPage>);
     PREFS_SetPageMaker(kvoLocalPrefsGroup::kGroupId,
                        &MakePage<kvoLocalPrefsGroup, kvoLocalPrefsPage>);
-    for (unsigned short id : {10, 19, 17, 12, 13, 15, 21, 16})
+    PREFS_SetPageMaker(kvoFilePrefsGroup::kGroupId, &MakePage<kvoFilePrefsGroup, kvoFilePrefsPage>);
+    for (unsigned short id : {10, 19, 17, 12, 15, 21, 16})
         PREFS_SetPageMaker(id, &MakeLeastFormPage);
     PREFS_EditDlgSlot() = &RunPrefsDialog;
 }

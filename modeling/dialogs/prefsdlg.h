@@ -53,10 +53,35 @@ private:
     short m_unitType = 1, m_decimalDigits = 3, m_decimalAngles = 0;
 };
 
+class kvoFilePrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kNativeOnly = 400, kClearUndo = 401, kCompact = 402,
+                              kNetSharing = 403, kAcisCheck = 404, kMaxFiles = 405, kShowPath = 406,
+                              kAutoSave = 407, kCommands = 409, kMinutes = 412, kTmpFiles = 415;
+    kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+private:
+    void _SynchControls();
+    void _EnableAutoSaveCtls();
+    kvoFilePrefsGroup* m_filing;
+    kvoDropDownControl* m_maxFiles = nullptr;
+    // The working values: the seven switches, then the four numbers.
+    short m_flags[7] = {};
+    uint32_t m_menuMaxFiles = 5, m_commands = 0, m_minutes = 0;
+    short m_tmpFiles = 5;
+};
+
 class kvoGeneralPrefsPage : public kvoPrefsCtlPage {
 public:
-    static constexpr unsigned kNudge = 513, kStandard = 510, kAerospace = 511;
+    static constexpr unsigned kNudge = 513, kStandard = 510, kAerospace = 511, kSaveNow = 507,
+                              kRestorePalettes = 516;
     kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgMgrControl* pages);
+    // Save Now writes the layout at once; Restore Palettes puts the palettes back as they came.
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;
     short RevertSettings() override;
     short FactorySettings() override;

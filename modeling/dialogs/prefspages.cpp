@@ -1,8 +1,9 @@
-// The Units, General and Localization pages of the preferences dialog.
+// The Units, File, General and Localization pages of the preferences dialog.
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/prefsdlg.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrlslider.h"
@@ -101,6 +102,161 @@ short kvoUnitPrefsPage::FactorySettings() {
     return 1;
 }
 
+// ---- Files ----
+
+namespace {
+
+struct FileBox {
+    unsigned id;
+    unsigned caption;
+    short kvoFilePrefsGroup::*value;
+};
+
+// The check boxes, in the order of the working values.
+constexpr FileBox kFileBoxes[] = {
+    {kvoFilePrefsPage::kNativeOnly, 2619, &kvoFilePrefsGroup::m_nativeOnly},
+    {kvoFilePrefsPage::kClearUndo, 2620, &kvoFilePrefsGroup::m_clearUndoOnSave},
+    {kvoFilePrefsPage::kCompact, 2621, &kvoFilePrefsGroup::m_compactFile},
+    {kvoFilePrefsPage::kNetSharing, 2622, &kvoFilePrefsGroup::m_netFileSharing},
+    {kvoFilePrefsPage::kAcisCheck, 5297, &kvoFilePrefsGroup::m_acisCheckOnOpen},
+    {kvoFilePrefsPage::kShowPath, 2625, &kvoFilePrefsGroup::m_showPath},
+    {kvoFilePrefsPage::kAutoSave, 2626, &kvoFilePrefsGroup::m_autoSave},
+};
+
+} // namespace
+
+kvoFilePrefsPage::kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl* pages)
+    : kvoPrefsCtlPage(group, DialogOf(pages)), m_filing(group) {
+    if (!Join(pages)) return;
+    const kvoRect r = PageRect();
+    const short x = r.left, right = r.right;
+    short y = r.top;
+    auto box = [&](const FileBox& b, short left) {
+        Add(new kvoCheckBtnControl(
+            m_dialog, b.id, 0, SS_Text(b.caption).c_str(),
+            kvoRect(left, y, static_cast<short>(right - 8), static_cast<short>(y + 16)), nullptr));
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        box(kFileBoxes[i], x);
+        y = static_cast<short>(y + 16);
+    }
+    y = static_cast<short>(y + 6);
+    Add(new kvoGroupControl(m_dialog, 417, 0, SS_Text(2623).c_str(),
+                            kvoRect(x, y, right, static_cast<short>(y + 56))));
+    Add(new kvoTextControl(m_dialog, 418, 0, SS_Text(2624).c_str(),
+                           kvoRect(static_cast<short>(x + 8), static_cast<short>(y + 14),
+                                   static_cast<short>(x + 150), static_cast<short>(y + 32))));
+    m_maxFiles = Add(
+        new kvoDropDownControl(m_dialog, kMaxFiles, 0,
+                               kvoRect(static_cast<short>(x + 154), static_cast<short>(y + 14),
+                                       static_cast<short>(x + 214), static_cast<short>(y + 160))));
+    y = static_cast<short>(y + 36);
+    box(kFileBoxes[5], static_cast<short>(x + 8));
+    y = static_cast<short>(y + 26);
+    Add(new kvoGroupControl(m_dialog, 419, 0, "",
+                            kvoRect(x, y, right, static_cast<short>(y + 96))));
+    y = static_cast<short>(y + 6);
+    box(kFileBoxes[6], static_cast<short>(x + 8));
+    struct Row {
+        unsigned label, labelText, field, unit, unitText;
+    } const rows[] = {{408, 2628, kCommands, 410, 2627},
+                      {411, 2630, kMinutes, 413, 2629},
+                      {414, 2632, kTmpFiles, 416, 2631}};
+    for (const Row& row : rows) {
+        y = static_cast<short>(y + 22);
+        Add(new kvoTextControl(m_dialog, row.label, 0, SS_Text(row.labelText).c_str(),
+                               kvoRect(static_cast<short>(x + 24), y, static_cast<short>(x + 170),
+                                       static_cast<short>(y + 18))));
+        Add(new kvoEditControl(m_dialog, row.field, 0, "",
+                               kvoRect(static_cast<short>(x + 174), y, static_cast<short>(x + 224),
+                                       static_cast<short>(y + 18))));
+        Add(new kvoTextControl(
+            m_dialog, row.unit, 0, SS_Text(row.unitText).c_str(),
+            kvoRect(static_cast<short>(x + 228), y, right, static_cast<short>(y + 18))));
+    }
+    m_maxFiles->AddItem(SS_Text(1877).c_str(), 0);
+    for (unsigned n = 1; n <= kvoFilePrefsGroup::kMaxRecentFiles; ++n)
+        m_maxFiles->AddItem(std::to_string(n).c_str(), n);
+    RevertSettings();
+}
+
+short kvoFilePrefsPage::RevertSettings() {
+    for (size_t i = 0; i < std::size(kFileBoxes); ++i)
+        m_flags[i] = m_filing->*kFileBoxes[i].value;
+    m_menuMaxFiles = m_filing->m_menuMaxFiles;
+    m_commands = m_filing->m_autoSaveCommands;
+    m_minutes = m_filing->m_autoSaveMinutes;
+    m_tmpFiles = m_filing->m_maxTmpFiles;
+    _SynchControls();
+    return 1;
+}
+
+void kvoFilePrefsPage::_SynchControls() {
+    if (!m_dialog || !m_maxFiles) return;
+    for (size_t i = 0; i < std::size(kFileBoxes); ++i)
+        if (auto* b = dynamic_cast<kvoCheckBtnControl*>(m_dialog->FindCtl(kFileBoxes[i].id)))
+            b->SetChecked(m_flags[i] ? 1 : 0);
+    m_dialog->SetControlText(kCommands, static_cast<unsigned>(m_commands));
+    m_dialog->SetControlText(kMinutes, static_cast<unsigned>(m_minutes));
+    m_dialog->SetControlText(kTmpFiles, m_tmpFiles);
+    if (!m_maxFiles->SetCurItem(static_cast<unsigned>(m_menuMaxFiles))) m_maxFiles->SetCurItem(0u);
+    _EnableAutoSaveCtls();
+}
+
+void kvoFilePrefsPage::_EnableAutoSaveCtls() {
+    auto* autoSave = dynamic_cast<kvoCheckBtnControl*>(m_dialog->FindCtl(kAutoSave));
+    const short on = autoSave && autoSave->IsChecked() ? 1 : 0;
+    for (unsigned id = 408; id <= 416; ++id)
+        if (kvoControl* c = m_dialog->FindCtl(id)) c->Enable(on);
+}
+
+short kvoFilePrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (!m_dialog) return 0;
+    if (id == kAutoSave) {
+        _EnableAutoSaveCtls();
+        return 0;
+    }
+    if (id == kMaxFiles && m_maxFiles) {
+        unsigned index = 0;
+        char text[16] = {};
+        if (m_maxFiles->GetCurItem(&index, text, sizeof text))
+            if (kvoControl* c = m_dialog->FindCtl(kShowPath)) c->Enable(index != 0 ? 1 : 0);
+        return 0;
+    }
+    (void)event;
+    return 0;
+}
+
+short kvoFilePrefsPage::SaveSettings() {
+    if (!m_dialog) return 0;
+    for (const FileBox& b : kFileBoxes)
+        if (auto* box = dynamic_cast<kvoCheckBtnControl*>(m_dialog->FindCtl(b.id)))
+            m_filing->*b.value = box->IsChecked() ? 1 : 0;
+    // A field that holds no number keeps the value in force.
+    unsigned number = 0;
+    if (m_dialog->GetControlText(kCommands, &number)) m_filing->m_autoSaveCommands = number;
+    if (m_dialog->GetControlText(kMinutes, &number)) m_filing->m_autoSaveMinutes = number;
+    if (m_dialog->GetControlText(kTmpFiles, &number))
+        m_filing->m_maxTmpFiles = static_cast<short>(std::min<unsigned>(
+            number, static_cast<unsigned>(kvoFilePrefsGroup::kMaxTmpFilesLimit)));
+    unsigned index = 0;
+    char text[16] = {};
+    if (m_maxFiles && m_maxFiles->GetCurItem(&index, text, sizeof text) &&
+        index <= kvoFilePrefsGroup::kMaxRecentFiles)
+        m_filing->FileListSetUserMax(index);
+    return kvoPrefsCtlPage::SaveSettings();
+}
+
+short kvoFilePrefsPage::FactorySettings() {
+    for (short& flag : m_flags)
+        flag = 0;
+    m_commands = m_minutes = 0;
+    m_menuMaxFiles = 5;
+    m_tmpFiles = 5;
+    _SynchControls();
+    return 1;
+}
+
 // ---- General ----
 
 namespace {
@@ -161,7 +317,23 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
     Add(new kvoEditControl(
         m_dialog, kNudge, 0, "",
         kvoRect(static_cast<short>(right - 86), y, right, static_cast<short>(y + 18))));
+    // The layout buttons stand in the options box, below its switches.
+    y = static_cast<short>(r.top + 182);
+    const short mid2 = static_cast<short>((x + right) / 2);
+    Add(new kvoPushBtnControl(m_dialog, kSaveNow, 0, SS_Text(5765).c_str(),
+                              kvoRect(static_cast<short>(x + 8), y, static_cast<short>(mid2 - 4),
+                                      static_cast<short>(y + 20))));
+    Add(new kvoPushBtnControl(m_dialog, kRestorePalettes, 0, SS_Text(5544).c_str(),
+                              kvoRect(static_cast<short>(mid2 + 4), y,
+                                      static_cast<short>(right - 8), static_cast<short>(y + 20))));
     RevertSettings();
+}
+
+short kvoGeneralPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (event.m_reason != 0x500 || (id != kSaveNow && id != kRestorePalettes)) return 0;
+    if (auto& layout = PREFS_LayoutSlot())
+        layout(id == kSaveNow ? PrefsLayout::kSave : PrefsLayout::kReset);
+    return 1;
 }
 
 short kvoGeneralPrefsPage::RevertSettings() {

@@ -97,6 +97,14 @@ int FreeNumber(const std::string& base) {
 void FileChanged(short changed) {
     kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
     if (!w) return;
+    // Every change counts towards the drawing's automatic backup; a save starts the count anew.
+    if (prefs && prefs->m_filing) {
+        if (changed) {
+            prefs->m_filing->CheckAutoSave();
+        } else {
+            prefs->m_filing->DecrCommandCount(1);
+        }
+    }
     if (globals) globals->m_fileChanged = changed ? 1 : 0;
     EnableFileItem(5, changed ? 1 : 0);
     WINDOW_DrawName(w->id);

@@ -1,7 +1,7 @@
 #pragma once
-// LEAST FORM of the folder preferences (section "Pathes"), until the preferences read them from
-// the preferences files: the custom folder that the file manager uses as the network copy of the
-// application folders, with its built-in defaults (no custom folder).
+// The folder preferences (section "Pathes"): the custom folder that the file manager uses as the
+// network copy of the application folders. The preferences read them once, when they are made
+// ("Custom" from the user file alone, "CustomIsChecked" by the lookup rule); they have no page.
 
 #include <string>
 

@@ -1,16 +1,25 @@
 #include "modeling/preferences/prefs.h"
 
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/filetypes.h"
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/base/store/store.h"
 #include "modeling/base/units/units.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
+#include "modeling/macfiles/sys_timer.h"
+#include "modeling/preferences/filingprefs.h"
+#include "modeling/preferences/layoutprefs.h"
+#include "modeling/preferences/pathesprefs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 UserPrefs* prefs = nullptr;
 
@@ -53,14 +62,6 @@ std::string StringsIni() {
 }
 
 } // namespace
-
-void kvoFilePrefsGroup::DecrCommandCount(short reset) {
-    if (reset) {
-        m_commandCount = 0;
-    } else if (m_commandCount > 0) {
-        --m_commandCount;
-    }
-}
 
 void kvoFilePrefsGroup::SetCurrentFile(FileNameSpec const& file) {
     m_curFile = file;
@@ -152,6 +153,359 @@ void kvoFilePrefsGroup::_FileListWritePrefs() const {
         ini.PutStr(kRecentFiles, RecentKey("FilePath", n).c_str(), file.path);
         ini.PutStr(kRecentFiles, RecentKey("FileName", n).c_str(), file.name);
     }
+}
+
+// ---- Filing ----
+
+namespace {
+
+struct FilingFlag {
+    const char* key;
+    short kvoFilePrefsGroup::*value;
+    bool def;
+};
+
+// The switches in the order they are written ("SaveWithSATFile" is only read).
+constexpr FilingFlag kFilingFlags[] = {
+    {"NativeOnly", &kvoFilePrefsGroup::m_nativeOnly, false},
+    {"AcisCheckOnOpen", &kvoFilePrefsGroup::m_acisCheckOnOpen, false},
+    {"ClearUndoOnSave", &kvoFilePrefsGroup::m_clearUndoOnSave, false},
+    {"CompactFile", &kvoFilePrefsGroup::m_compactFile, true},
+    {"NetFileSharing", &kvoFilePrefsGroup::m_netFileSharing, false},
+    {"ShowPath", &kvoFilePrefsGroup::m_showPath, false},
+    {"AutoSave", &kvoFilePrefsGroup::m_autoSave, false},
+};
+constexpr size_t kNetSharingFlag = 4, kShowPathFlag = 5, kAutoSaveFlag = 6;
+
+// The backup name keeps at most this many characters, less the extension's length.
+constexpr size_t kBackupNameRoom = 26;
+
+std::string NativeExtension() {
+    const char* ext = FILE_TypeToExt(1, nullptr, 0);
+    return ext ? ext : "";
+}
+
+void Tell(const std::string& text) {
+    MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+    if (auto& tell = PREFS_AutoSaveHost().tell) tell(text);
+}
+
+} // namespace
+
+// A timer that knows the drawing window it times, or none for the waiting backups.
+class AutoSaveTimer : public kvoTimer {
+public:
+    AutoSaveTimer(kvoFilePrefsGroup& group, short windowId, unsigned ticks)
+        : kvoTimer(nullptr, ticks), m_group(group), m_window(windowId) {
+        oneShot = 1;
+    }
+    void Trigger(unsigned reason) override {
+        kvoTimer::Trigger(reason);
+        if (reason != 2) return;
+        if (m_window < 0) {
+            m_group._RunWaitingBackups();
+        } else {
+            m_group._TimerFired(m_window);
+        }
+    }
+
+private:
+    kvoFilePrefsGroup& m_group;
+    short m_window;
+};
+
+struct kvoFilePrefsGroup::Drawing {
+    short window = -1;
+    int32_t count = 0;
+    std::unique_ptr<AutoSaveTimer> timer;
+    // A backup fell due while a guard was alive, or the last one failed.
+    bool waiting = false;
+    bool retry = false;
+    // The drawing's file name at its last change, and the cut name its backups use.
+    std::string name;
+    std::string backupBase;
+    std::string backupFrom; // the cut name backupBase was chosen for
+};
+
+kvoFilePrefsGroup::kvoFilePrefsGroup()
+    : kvoPrefsGroup(1, kGroupId, Text(3501).c_str(), kPrefsVendorName),
+      m_waiting(std::make_unique<AutoSaveTimer>(*this, -1, 0)) {
+    kvoFilePrefsGroup::RestoreSettings();
+}
+
+kvoFilePrefsGroup::~kvoFilePrefsGroup() = default;
+
+short kvoFilePrefsGroup::RestoreSettings() {
+    Paths paths;
+    {
+        SectionOverride section(*this, kFiling);
+        paths = QryPaths();
+    }
+    const kvoPrefsReader ini(paths.user, paths.factory);
+    for (size_t i = 0; i < std::size(kFilingFlags); ++i)
+        this->*kFilingFlags[i].value = m_storedFlags[i] =
+            ini.GetBool(kFiling, kFilingFlags[i].key, kFilingFlags[i].def) ? 1 : 0;
+    m_saveWithSATFile = ini.GetBool(kFiling, "SaveWithSATFile", false) ? 1 : 0;
+    m_storedMenuMaxFiles = ini.GetUINT32(kFiling, "MenuMaxFiles", 5);
+    // More entries than the list has slots would run past its end.
+    m_menuMaxFiles = std::min(m_storedMenuMaxFiles, kMaxRecentFiles);
+    m_autoSaveCommands = m_storedAutoSaveCommands = ini.GetUINT32(kFiling, "AutoSaveCommands", 0);
+    m_autoSaveMinutes = m_storedAutoSaveMinutes = ini.GetUINT32(kFiling, "AutoSaveMinutes", 0);
+    // Minutes beyond what the tick timer counts are no period at all.
+    if (m_autoSaveMinutes > 0xFFFFFFFFu / 3600) m_autoSaveMinutes = 0xFFFFFFFFu / 3600;
+    m_storedMaxTmpFiles = ini.GetUINT32(kFiling, "MaxTmpFiles", 5);
+    m_maxTmpFiles = static_cast<short>(
+        std::min<uint32_t>(m_storedMaxTmpFiles, static_cast<uint32_t>(kMaxTmpFilesLimit)));
+    return 1;
+}
+
+short kvoFilePrefsGroup::SaveSettings() {
+    {
+        SectionOverride section(*this, kFiling);
+        kvoPrefsGroup::SaveSettings();
+    }
+    const std::string path = QryPrefsFile(nullptr, 0);
+    if (path.empty()) return 0;
+    bool menu = false, timing = false, sharing = false;
+    {
+        IniFile ini(path, true);
+        for (size_t i = 0; i < std::size(kFilingFlags); ++i) {
+            const short now = this->*kFilingFlags[i].value;
+            if (!Due(now != m_storedFlags[i])) continue;
+            ini.PutBool(kFiling, kFilingFlags[i].key, now != 0);
+            m_storedFlags[i] = now;
+            if (i == kShowPathFlag) menu = true;
+            if (i == kAutoSaveFlag) timing = true;
+            if (i == kNetSharingFlag) sharing = true;
+        }
+        m_menuMaxFiles = std::min(m_menuMaxFiles, kMaxRecentFiles);
+        if (Due(m_menuMaxFiles != m_storedMenuMaxFiles)) {
+            ini.PutUINT32(kFiling, "MenuMaxFiles", m_menuMaxFiles);
+            m_storedMenuMaxFiles = m_menuMaxFiles;
+            menu = true;
+        }
+        if (Due(m_autoSaveCommands != m_storedAutoSaveCommands)) {
+            ini.PutUINT32(kFiling, "AutoSaveCommands", m_autoSaveCommands);
+            m_storedAutoSaveCommands = m_autoSaveCommands;
+            timing = true;
+        }
+        if (m_autoSaveMinutes > 0xFFFFFFFFu / 3600) m_autoSaveMinutes = 0xFFFFFFFFu / 3600;
+        if (Due(m_autoSaveMinutes != m_storedAutoSaveMinutes)) {
+            ini.PutUINT32(kFiling, "AutoSaveMinutes", m_autoSaveMinutes);
+            m_storedAutoSaveMinutes = m_autoSaveMinutes;
+            timing = true;
+        }
+        m_maxTmpFiles = std::clamp<short>(m_maxTmpFiles, 0, kMaxTmpFilesLimit);
+        if (Due(static_cast<uint32_t>(m_maxTmpFiles) != m_storedMaxTmpFiles)) {
+            ini.PutUINT32(kFiling, "MaxTmpFiles", static_cast<uint32_t>(m_maxTmpFiles));
+            m_storedMaxTmpFiles = static_cast<uint32_t>(m_maxTmpFiles);
+        }
+    }
+    // The open drawings' files follow at once.
+    if (sharing)
+        if (auto& apply = PREFS_NetFileSharingSlot()) apply(m_netFileSharing);
+    if (menu) {
+        // The list follows a new size at once, and is written so that a crash keeps it.
+        if (m_recentFiles.size() > m_menuMaxFiles) m_recentFiles.resize(m_menuMaxFiles);
+        _FileListWritePrefs();
+    }
+    if (timing) ApplyTimerSettings();
+    return 1;
+}
+
+void kvoFilePrefsGroup::ApplyTimerSettings() {
+    SyncCurrent();
+    for (auto& d : m_drawings) {
+        const int32_t count = d->window == m_countOwner ? m_commandCount : d->count;
+        d->timer->period = m_autoSaveMinutes * 3600;
+        d->timer->Enable(m_autoSave && count && m_autoSaveMinutes ? 1 : 0);
+    }
+}
+
+short kvoFilePrefsGroup::CurrentWindow() const {
+    return globals ? globals->m_curWindow : -1;
+}
+
+kvoFilePrefsGroup::Drawing& kvoFilePrefsGroup::State(short windowId) {
+    for (auto& d : m_drawings)
+        if (d->window == windowId) return *d;
+    auto d = std::make_unique<Drawing>();
+    d->window = windowId;
+    d->timer = std::make_unique<AutoSaveTimer>(*this, windowId, m_autoSaveMinutes * 3600);
+    m_drawings.push_back(std::move(d));
+    return *m_drawings.back();
+}
+
+// m_commandCount holds the current drawing's count: when another drawing became current, the
+// count goes back to its owner and the new one's comes in.
+void kvoFilePrefsGroup::SyncCurrent() {
+    const short current = CurrentWindow();
+    if (current == m_countOwner) return;
+    State(m_countOwner).count = m_commandCount;
+    m_countOwner = current;
+    m_commandCount = State(current).count;
+}
+
+int32_t kvoFilePrefsGroup::CountOf(short windowId) {
+    SyncCurrent();
+    return windowId == m_countOwner ? m_commandCount : State(windowId).count;
+}
+
+bool kvoFilePrefsGroup::TimerRunning(short windowId) {
+    return State(windowId).timer->enabled != 0;
+}
+
+short kvoFilePrefsGroup::CheckAutoSave() {
+    if (!m_autoSave || m_suspended) return 0;
+    SyncCurrent();
+    Drawing& d = State(m_countOwner);
+    d.name = m_curFile.name;
+    char trace[96];
+    std::snprintf(trace, sizeof trace, "CheckAutoSave (_CommandCount = %lu / %lu)",
+                  static_cast<unsigned long>(m_commandCount + 1),
+                  static_cast<unsigned long>(m_autoSaveCommands));
+    MSGLOG_AddDebugMsg(trace, __FILE__, __LINE__);
+    ++m_commandCount;
+    if ((m_autoSaveCommands && static_cast<uint32_t>(m_commandCount) >= m_autoSaveCommands) ||
+        d.retry) {
+        d.timer->Disable();
+        MSGLOG_AddDebugMsg("***** WRITING BACKUP (_CommandCount Limit Exceeded) *****", __FILE__,
+                           __LINE__);
+        if (WriteBackup(m_countOwner)) {
+            m_commandCount = 0;
+            return 1;
+        }
+        return 0;
+    }
+    if (m_commandCount == 1 && m_autoSaveMinutes) d.timer->Enable(1);
+    return 0;
+}
+
+void kvoFilePrefsGroup::DecrCommandCount(short reset) {
+    SyncCurrent();
+    if (reset) {
+        m_commandCount = 0;
+    } else if (m_commandCount > 0) {
+        --m_commandCount;
+    }
+    if (m_commandCount == 0) {
+        Drawing& d = State(m_countOwner);
+        d.retry = d.waiting = false;
+        if (d.timer->enabled) d.timer->Disable();
+    }
+}
+
+void kvoFilePrefsGroup::_TimerFired(short windowId) {
+    MSGLOG_AddDebugMsg("_SaveTimerCB (MODE_ACTIVATE)", __FILE__, __LINE__);
+    Drawing& d = State(windowId);
+    // A drawing being read or written is not backed up halfway: the backup waits for the guard.
+    if (m_suspended) {
+        d.waiting = true;
+        return;
+    }
+    d.waiting = false;
+    auto& open = PREFS_AutoSaveHost().drawingOpen;
+    if (open ? open(windowId) : windowId == CurrentWindow() && windowId != -1) {
+        MSGLOG_AddDebugMsg("***** WRITING BACKUP (Timer Exceeded) *****", __FILE__, __LINE__);
+        if (!WriteBackup(windowId)) {
+            // Tried again a period later, and with the next change.
+            if (m_autoSaveMinutes) d.timer->Enable(1);
+            return;
+        }
+    }
+    SyncCurrent();
+    if (windowId == m_countOwner) {
+        m_commandCount = 0;
+    } else {
+        d.count = 0;
+    }
+    d.retry = false;
+}
+
+void kvoFilePrefsGroup::_RunWaitingBackups() {
+    if (m_suspended) return;
+    for (size_t i = 0; i < m_drawings.size(); ++i)
+        if (m_drawings[i]->waiting) _TimerFired(m_drawings[i]->window);
+}
+
+short kvoFilePrefsGroup::_AutoSaveOverrideDisable() {
+    return ++m_suspended == 1 ? 1 : 0;
+}
+
+short kvoFilePrefsGroup::_AutoSaveOverrideEnable() {
+    if (m_suspended > 0) --m_suspended;
+    if (m_suspended) return 0;
+    // The waiting backups run from the next tick, once the file command has returned.
+    for (auto& d : m_drawings)
+        if (d->waiting) {
+            m_waiting->Enable(1);
+            break;
+        }
+    return 1;
+}
+
+std::string kvoFilePrefsGroup::BackupName(short windowId, const char* name) {
+    const std::string ext = NativeExtension();
+    const size_t room = kBackupNameRoom > ext.size() ? kBackupNameRoom - ext.size() : 0;
+    std::string base = name ? std::string(name).substr(0, room) : std::string();
+    if (const size_t dot = base.find('.'); dot != std::string::npos) base.resize(dot);
+    Drawing& d = State(windowId);
+    auto& open = PREFS_AutoSaveHost().drawingOpen;
+    auto taken = [&](const std::string& candidate) {
+        for (auto& other : m_drawings)
+            if (other.get() != &d && other->backupBase == candidate &&
+                (!open || open(other->window)))
+                return true;
+        return false;
+    };
+    if (d.backupFrom != base || d.backupBase.empty() || taken(d.backupBase)) {
+        std::string candidate = base;
+        for (int n = 2; taken(candidate) && n < 1000; ++n) {
+            const std::string suffix = "-" + std::to_string(n);
+            candidate = base.substr(0, room > suffix.size() ? room - suffix.size() : 0) + suffix;
+        }
+        d.backupBase = candidate;
+        d.backupFrom = base;
+    }
+    const int digits = std::max<int>(1, std::min<int>(m_maxTmpFiles, kMaxTmpFilesLimit));
+    if (m_backupDigit < 0 || m_backupDigit >= digits) m_backupDigit = 0;
+    const char digit = static_cast<char>('0' + m_backupDigit++);
+    return d.backupBase + ".bk" + digit + "." + ext;
+}
+
+short kvoFilePrefsGroup::WriteBackup(short windowId) {
+    Drawing& d = State(windowId);
+    if (windowId == CurrentWindow()) d.name = m_curFile.name;
+    // An untitled drawing without a name goes by the untitled name.
+    const std::string name =
+        BackupName(windowId, d.name.empty() ? SS_Text(605).c_str() : d.name.c_str());
+    FileNameSpec target(FILE_BuildBackupFile("").c_str(), name.c_str());
+    target.untitled = 0;
+    target.SyncLocation();
+    auto& write = PREFS_AutoSaveHost().writeBackup;
+    ++m_suspended;
+    const short ok = write ? write(windowId, target) : 0;
+    --m_suspended;
+    d.retry = !ok;
+    if (!ok) Tell(SS_Text(3762) + " " + name);
+    return ok;
+}
+
+kvoAutoSaveHost& PREFS_AutoSaveHost() {
+    static kvoAutoSaveHost host;
+    return host;
+}
+
+AutoSaveDisable::AutoSaveDisable() {
+    if (prefs && prefs->m_filing) prefs->m_filing->_AutoSaveOverrideDisable();
+}
+
+AutoSaveDisable::~AutoSaveDisable() {
+    if (prefs && prefs->m_filing) prefs->m_filing->_AutoSaveOverrideEnable();
+}
+
+bool AutoSaveDisable::Active() {
+    return prefs && prefs->m_filing && prefs->m_filing->m_suspended > 0;
 }
 
 // ---- Units ----
@@ -367,23 +721,53 @@ short kvoLeastFormPrefsGroup::SaveSettings() {
     return kvoPrefsGroup::SaveSettings();
 }
 
+// ---- Folders ----
+
+kvoPathesGroup::kvoPathesGroup()
+    : kvoPrefsGroup(1, kGroupId, Text(5562).c_str(), kPrefsVendorName) {
+    kvoPathesGroup::RestoreSettings();
+}
+
+short kvoPathesGroup::RestoreSettings() {
+    Paths paths;
+    {
+        SectionOverride section(*this, "Pathes");
+        paths = QryPaths();
+    }
+    const kvoPrefsReader ini(paths.user, paths.factory);
+    kvoPathesPrefsGroup& pathes = PREFS_PathesPrefs();
+    // Keys the files do not hold leave the values as they are (the built-in defaults at start).
+    pathes.m_customIsChecked =
+        ini.GetBool("Pathes", "CustomIsChecked", pathes.m_customIsChecked != 0) ? 1 : 0;
+    // The custom folder is the user's own: the installation's file has no say in it.
+    char custom[512] = {};
+    if (ini.User()) {
+        ini.User()->GetStr("Pathes", "Custom", pathes.m_custom.substr(0, 511).c_str(), custom,
+                           sizeof custom);
+        pathes.m_custom = custom;
+    }
+    return 1;
+}
+
 // ---- The preferences object ----
 
 UserPrefs::UserPrefs()
-    : m_color(new kvoColorPrefsGroup), m_filing(new kvoFilePrefsGroup), m_general(nullptr),
-      m_local(nullptr), m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup),
-      m_units(nullptr), m_grid(new kvoGridPrefsGroup) {
+    : m_color(new kvoColorPrefsGroup), m_filing(nullptr), m_general(nullptr), m_local(nullptr),
+      m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup), m_units(nullptr),
+      m_grid(new kvoGridPrefsGroup) {
     // The creation order is the listing order, with the unlisted folder and skin groups
     // (still least forms) made elsewhere.
     m_groups.push_back(new kvoLeastFormPrefsGroup(10, "Colors", Text(3497).c_str()));
     m_groups.push_back(new kvoLeastFormPrefsGroup(19, "DCM", "DCM"));
     m_groups.push_back(new kvoLeastFormPrefsGroup(17, "Display", Text(3499).c_str()));
     m_groups.push_back(new kvoLeastFormPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
-    m_groups.push_back(new kvoLeastFormPrefsGroup(13, "Filing", Text(3501).c_str()));
+    m_groups.push_back(m_filing = new kvoFilePrefsGroup);
     m_groups.push_back(m_general = new kvoGeneralPrefsGroup);
     m_groups.push_back(new kvoLeastFormPrefsGroup(15, "Grid", Text(3503).c_str()));
     m_groups.push_back(m_local = new kvoLocalPrefsGroup);
     m_groups.push_back(new kvoLeastFormPrefsGroup(21, "Copying", Text(5390).c_str()));
+    // The folder group is made here but not listed: it is read once and never saved.
+    m_pathes = std::make_unique<kvoPathesGroup>();
     m_groups.push_back(new kvoLeastFormPrefsGroup(16, "Select", Text(3505).c_str()));
     m_groups.push_back(m_units = new kvoUnitPrefsGroup);
     // The platform reads the background and the current document through the global, so
@@ -409,7 +793,6 @@ UserPrefs::~UserPrefs() {
     delete m_grid;
     delete m_select;
     delete m_copying;
-    delete m_filing;
     delete m_color;
 }
 
@@ -494,8 +877,22 @@ short PREFS_Init() {
     return 1;
 }
 
+std::function<void(short)>& PREFS_NetFileSharingSlot() {
+    static std::function<void(short)> slot;
+    return slot;
+}
+
+std::function<void(PrefsLayout)>& PREFS_LayoutSlot() {
+    static std::function<void(PrefsLayout)> slot;
+    return slot;
+}
+
 void PREFS_Quitting() {
-    if (prefs) prefs->Quitting();
+    if (!prefs) return;
+    prefs->Quitting();
+    // The layout is saved while the windows still stand.
+    if (prefs->m_general && prefs->m_general->m_savePalletPos)
+        if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kSave);
 }
 
 void PREFS_CleanUp() {

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class PictClass;
+class kvoTimer;
 
 // Section "Colors". LEAST FORM until the preferences subsystem is built: the drawing colours
 // with their defaults, no gradient and no background picture.
@@ -126,31 +128,80 @@ struct kvoGridPrefsGroup {
     }
 };
 
-// Section "Filing". LEAST FORM until the file preferences are built: the built-in defaults of
-// the file switches. The recent-files list is kept in section "RecentFiles" of the user file,
-// written after every change so that a crash loses none of it.
-struct kvoFilePrefsGroup {
+class kvoFilePrefsGroup;
+
+// The host of the automatic backups: the window layer and the file commands above the
+// preferences answer these, so that the group never includes them. Each may be empty.
+struct kvoAutoSaveHost {
+    // Whether a drawing window of the id is open.
+    std::function<bool(short windowId)> drawingOpen;
+    // Writes the drawing of the window (made current for the time of the write) as a native
+    // backup at target, leaving its name, changed mark and undo list alone; 1 when written.
+    std::function<short(short windowId, FileNameSpec const& target)> writeBackup;
+    // Shows a message on the prompt line.
+    std::function<void(const std::string& text)> tell;
+};
+kvoAutoSaveHost& PREFS_AutoSaveHost();
+
+// Section "Filing": how drawings are saved and opened, the recent-files list (section
+// "RecentFiles" of the user file, written after every change so that a crash loses none of it)
+// and the automatic backups. Backups are counted and timed for each drawing window on its own,
+// and write the drawing that was changed.
+class kvoFilePrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 13;
     static constexpr uint32_t kMaxRecentFiles = 20;
+    static constexpr short kMaxTmpFilesLimit = 10;
+    kvoFilePrefsGroup();
+    ~kvoFilePrefsGroup() override;
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+
+    short m_nativeOnly = 0;      // "NativeOnly": pictures keep only their file reference
+    short m_clearUndoOnSave = 0; // "ClearUndoOnSave": a save clears the undo list
     short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
-    short m_acisCheckOnOpen = 0; // "AcisCheckOnOpen": check modeler bodies as drawings open
     short m_saveWithSATFile = 0; // "SaveWithSATFile": binary drawings start with SAT text
-    int32_t m_commandCount = 0;  // changes since the last automatic save
+    short m_netFileSharing = 0;  // "NetFileSharing": hold open drawings read-only on disk
+    // "MenuMaxFiles": how many recent files are kept and shown, 0 to 20.
+    uint32_t m_menuMaxFiles = 5;
+    short m_showPath = 0;            // "ShowPath": the File menu's entries show their folders
+    short m_autoSave = 0;            // "AutoSave": changes are counted and backed up
+    uint32_t m_autoSaveCommands = 0; // "AutoSaveCommands": changes that make a backup; 0 none
+    uint32_t m_autoSaveMinutes = 0;  // "AutoSaveMinutes": minutes from the first change; 0 none
+    short m_maxTmpFiles = 5;         // "MaxTmpFiles": numbered backup copies, 0 to 10
+    short m_acisCheckOnOpen = 0;     // "AcisCheckOnOpen": check modeler bodies as drawings open
+    // The current drawing's count of changes since its last save or backup.
+    int32_t m_commandCount = 0;
+    // The live AutoSaveDisable guards.
+    short m_suspended = 0;
+
     // The current file record's mark of a document that has no file yet; File > Revert is
     // enabled only while it is clear. It follows m_curFile (SetCurrentFile).
     short m_untitled = 1;
-    short m_netFileSharing = 0;  // "NetFileSharing": hold open drawings read-only on disk
-    short m_clearUndoOnSave = 0; // "ClearUndoOnSave": a save clears the undo list
-    short m_maxTmpFiles = 5;     // "MaxTmpFiles": numbered backup copies, 1 to 10
     // The current drawing's file record (the current file); every drawing window holds its own.
     FileNameSpec m_curFile;
-    // "MenuMaxFiles": how many recent files are kept and shown, 0 to 20.
-    uint32_t m_menuMaxFiles = 5;
-    short m_showPath = 0; // "ShowPath": the File menu's entries show their folders
     // The recent-files list, most recent first, as full paths; at most m_menuMaxFiles.
     std::vector<std::string> m_recentFiles;
 
-    // reset 0 counts one change less (not below 0); non-zero resets the count to 0.
+    // One change of the current drawing: 1 when it wrote a backup.
+    short CheckAutoSave();
+    // reset 0 counts one change of the current drawing less (not below 0); non-zero resets the
+    // count to 0. A count of 0 stops the drawing's timer.
     void DecrCommandCount(short reset);
+    // The guards: a backup falling due while one lives waits until the last one ends.
+    short _AutoSaveOverrideDisable();
+    short _AutoSaveOverrideEnable();
+    // The name of the next backup of the drawing in the window whose file is named name: the
+    // name cut to 26 characters less the native extension's and at its first '.', ".bk", the
+    // backup digit, "." and the extension; a numbered variant of the cut name when another open
+    // drawing's backups already use it.
+    std::string BackupName(short windowId, const char* name);
+    // The changes counted for the drawing window (the current one's is m_commandCount).
+    int32_t CountOf(short windowId);
+    // Whether the drawing window's timer runs.
+    bool TimerRunning(short windowId);
+
     // Makes file the current file; m_untitled follows its untitled flag.
     void SetCurrentFile(FileNameSpec const& file);
     // Pushes a file onto the top of the recent-files list; an entry of the same path moves
@@ -164,6 +215,28 @@ struct kvoFilePrefsGroup {
     void _FileListReadPrefs(bool list);
     // Writes the list into the user file (only while the session state is kept).
     void _FileListWritePrefs() const;
+
+    // Timers call back here.
+    void _TimerFired(short windowId);
+    void _RunWaitingBackups();
+
+private:
+    struct Drawing;
+    Drawing& State(short windowId);
+    short CurrentWindow() const;
+    void SyncCurrent();
+    // Writes the backup of the drawing window's drawing; 1 when written.
+    short WriteBackup(short windowId);
+    void ApplyTimerSettings();
+
+    std::vector<std::unique_ptr<Drawing>> m_drawings;
+    // The window whose count m_commandCount holds.
+    short m_countOwner = -1;
+    std::unique_ptr<kvoTimer> m_waiting;
+    int m_backupDigit = 0; // the digit of the next backup, shared by every drawing
+    uint32_t m_storedMenuMaxFiles = 5, m_storedAutoSaveCommands = 0, m_storedAutoSaveMinutes = 0,
+             m_storedMaxTmpFiles = 5;
+    short m_storedFlags[8] = {};
 };
 
 // Section "Copying".
@@ -209,6 +282,15 @@ private:
     const char* m_section;
 };
 
+// Section "Pathes": reads "Custom" (the user file alone) and "CustomIsChecked" (the lookup rule)
+// into the folder preferences the file manager reads (pathesprefs.h).
+class kvoPathesGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 24;
+    kvoPathesGroup();
+    short RestoreSettings() override;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -244,6 +326,7 @@ public:
 
 private:
     std::vector<kvoPrefsGroup*> m_groups; // the listed groups, in listing order
+    std::unique_ptr<kvoPrefsGroup> m_pathes;
 };
 
 extern UserPrefs* prefs;
@@ -271,19 +354,17 @@ void PREFS_Quitting();
 // Shut-down: destroys the preferences and sets prefs to null.
 void PREFS_CleanUp();
 
-// While an object of this kind exists, automatic backups do not run: every file command holds
-// one for its whole duration. LEAST FORM until the automatic backup is built: a nesting count
-// that the backup consults.
+// While an object of this kind exists, changes are not counted for automatic backups and a
+// backup that falls due waits: every file command holds one for its whole duration. Guards nest;
+// they do nothing while the preferences do not exist.
 class AutoSaveDisable {
 public:
-    AutoSaveDisable() { ++s_depth; }
-    ~AutoSaveDisable() { --s_depth; }
+    AutoSaveDisable();
+    ~AutoSaveDisable();
     AutoSaveDisable(const AutoSaveDisable&) = delete;
     AutoSaveDisable& operator=(const AutoSaveDisable&) = delete;
 
+    explicit operator bool() const { return Active(); }
     // Whether automatic backups are suspended now.
-    static bool Active() { return s_depth > 0; }
-
-private:
-    static inline int s_depth = 0;
+    static bool Active();
 };

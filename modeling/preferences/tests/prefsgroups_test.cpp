@@ -4,6 +4,7 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/preferences/pathesprefs.h"
 #include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,73 @@ TEST_F(PrefsFiles, GeneralKeysAndDefaults) {
     PREFS_ViewDefsChangedSlot() = nullptr;
     EXPECT_EQ(told, 1);
     EXPECT_EQ(UserValue("General", "AerospaceViewDefs"), "TRUE");
+}
+
+TEST_F(PrefsFiles, FilingKeysDefaultsAndLimits) {
+    struct Case {
+        const char* user;
+        const char* factory;
+        short compact, autoSave, maxTmpFiles, sat;
+        uint32_t menuMax, commands, minutes;
+    } cases[] = {
+        {"", "", 1, 0, 5, 0, 5, 0, 0},
+        {"", "[Filing]\r\nCompactFile=FALSE\r\nAutoSave=TRUE\r\nAutoSaveCommands=7\r\n", 0, 1, 5, 0,
+         5, 7, 0},
+        {"[Filing]\r\nAutoSave=FALSE\r\nAutoSaveMinutes=3\r\nSaveWithSATFile=TRUE\r\n",
+         "[Filing]\r\nAutoSave=TRUE\r\n", 1, 0, 5, 1, 5, 0, 3},
+        // Counts beyond the list's slots and the numbered backups are limited when read.
+        {"[Filing]\r\nMenuMaxFiles=255\r\nMaxTmpFiles=50\r\n", "", 1, 0, 10, 0, 20, 0, 0},
+        {"[Filing]\r\nMenuMaxFiles=x\r\nMaxTmpFiles=\r\nAutoSaveCommands=-\r\n\x01\xfe", "", 1, 0,
+         5, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        Files(c.user, c.factory);
+        kvoFilePrefsGroup filing;
+        EXPECT_EQ(filing.m_compactFile, c.compact);
+        EXPECT_EQ(filing.m_autoSave, c.autoSave);
+        EXPECT_EQ(filing.m_maxTmpFiles, c.maxTmpFiles);
+        EXPECT_EQ(filing.m_saveWithSATFile, c.sat);
+        EXPECT_EQ(filing.m_menuMaxFiles, c.menuMax);
+        EXPECT_EQ(filing.m_autoSaveCommands, c.commands);
+        EXPECT_EQ(filing.m_autoSaveMinutes, c.minutes);
+    }
+    // Only changed keys are written, limited; "SaveWithSATFile" never.
+    Files("[Filing]\r\nSaveWithSATFile=TRUE\r\n", "");
+    kvoFilePrefsGroup filing;
+    filing.m_autoSave = 1;
+    filing.m_maxTmpFiles = 25;
+    filing.m_saveWithSATFile = 0;
+    filing.SaveSettings();
+    EXPECT_EQ(UserValue("Filing", "AutoSave"), "TRUE");
+    EXPECT_EQ(UserValue("Filing", "MaxTmpFiles"), "10");
+    EXPECT_EQ(UserValue("Filing", "CompactFile"), "<none>");
+    EXPECT_EQ(UserValue("Filing", "SaveWithSATFile"), "TRUE");
+    EXPECT_EQ(UserValue("Filing", "PrefsGroupVersion"), "1.0.0");
+}
+
+TEST_F(PrefsFiles, TheFolderGroupReadsTheCustomFolderFromTheUserFileAlone) {
+    struct Case {
+        const char* user;
+        const char* factory;
+        const char* custom;
+        unsigned char checked;
+    } cases[] = {
+        {"", "", "", 1},
+        {"[Pathes]\r\nCustom=/net/share\r\n", "", "/net/share", 1},
+        {"", "[Pathes]\r\nCustom=/factory\r\nCustomIsChecked=FALSE\r\n", "", 0},
+        {"[Pathes]\r\nCustomIsChecked=FALSE\r\nCustom=/x\r\n", "", "/x", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "|" + c.factory);
+        PREFS_PathesPrefs() = kvoPathesPrefsGroup();
+        Files(c.user, c.factory);
+        PREFS_Init();
+        EXPECT_EQ(PREFS_PathesPrefs().m_custom, c.custom);
+        EXPECT_EQ(PREFS_PathesPrefs().m_customIsChecked, c.checked);
+        PREFS_CleanUp();
+    }
+    PREFS_PathesPrefs() = kvoPathesPrefsGroup();
 }
 
 TEST_F(PrefsFiles, CommaAsDecimalRoundTrips) {

@@ -1,0 +1,239 @@
+#include "app/layout.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_windowobject.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/layoutprefs.h"
+#include "modeling/preferences/prefsgroup.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char kSection[] = "PalletPositions";
+bool g_drawSizeRestored = false;
+
+std::string PrefsFile() {
+    return FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni);
+}
+
+// A palette's name as a key: the characters that ini readers take for delimiters or comments
+// are left out, so that the whole file stays readable to them.
+std::string Key(const char* name) {
+    std::string key;
+    for (const char* c = name; *c; ++c)
+        if (!std::strchr(":=;#[]", *c)) key += *c;
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    return key;
+}
+
+bool IsPalette(const kvoWindowClass* w) {
+    return w && w->palette &&
+           (w->kind == kWinTearOff || w->kind == kWinPalette || w->kind == 4 ||
+            w->kind == kWinColorPalette);
+}
+
+// Keeps a rectangle of the size on the current screen.
+void OnScreen(short* left, short* top, short* width, short* height) {
+    short l = 0, t = 0, r = 0, b = 0, ok = 0;
+    SYS_GetScreenSize(l, t, r, b, ok, 0, 0);
+    if (r <= l || b <= t) return;
+    *width = std::min<short>(*width, static_cast<short>(r - l));
+    *height = std::min<short>(*height, static_cast<short>(b - t));
+    *left = std::clamp<short>(*left, l, static_cast<short>(r - *width));
+    *top = std::clamp<short>(*top, t, static_cast<short>(b - *height));
+}
+
+void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
+    kvoWindowClass* w = WINDOW_AtSlot(slot);
+    if (!IsPalette(w) || w->palette->GetX() == -1) return;
+    char internal[256] = {}, title[256] = {};
+    short x = 0, y = 0, shown = 0;
+    if (!WINDOW_IsOpenPopupInternal(slot, &x, &y, internal, 1, &shown) || !internal[0]) return;
+    WINDOW_IsOpenPopup(slot, &x, &y, title, 1, &shown);
+    std::string name = Key(internal);
+    if (name.empty() || !ini.GetPoint(kSection, name.c_str(), &x, &y)) {
+        name = Key(title);
+        if (name.empty() || !ini.GetPoint(kSection, name.c_str(), &x, &y)) name.clear();
+    }
+    if (!name.empty() && !flipped) {
+        const bool show = ini.GetBool(kSection, (name + "Displayed").c_str(), true);
+        // Placed on the current screen whatever screen the layout was saved on.
+        WINDOW_PositionPopup(slot, x, y, show ? 1 : 0, 1);
+    }
+    if (name.empty()) name = Key(internal);
+    if (name.empty()) return;
+    short cl = 0, ct = 0, cr = 0, cb = 0;
+    if (ini.GetRect(kSection, (name + "Collapse").c_str(), &cl, &ct, &cr, &cb)) {
+        if (cl || ct || cr || cb) {
+            w->UnCollapse();
+            w->collapseLeft = cl;
+            w->collapseTop = ct;
+            w->collapseRight = cr;
+            w->collapseBottom = cb;
+            w->Collapse();
+        }
+    } else if (resetting) {
+        w->collapseLeft = w->collapseTop = w->collapseRight = w->collapseBottom = 0;
+        w->UnCollapse();
+    }
+    char flip[32] = {};
+    ini.GetStr(kSection, (name + "Flip").c_str(), "", flip, sizeof flip);
+    if (flip[0] && !flipped) {
+        const short kind =
+            std::tolower(static_cast<unsigned char>(flip[0])) == 'h' ? kWinTearOff : kWinPalette;
+        if (kind != w->kind && w->kind != kWinColorPalette) {
+            w->palette->Flip(kind);
+            RestoreSlot(ini, slot, resetting, true);
+        }
+    }
+}
+
+} // namespace
+
+void LAYOUT_SavePalletPositions() {
+    const std::string path = PrefsFile();
+    if (path.empty()) return;
+    IniFile ini(path, true);
+    ini.PurgeSection(kSection);
+    bool drawing = false;
+    for (short slot = 0; slot < WINDOW_Count(); ++slot) {
+        kvoWindowClass* w = WINDOW_AtSlot(slot);
+        if (!w) continue;
+        if (w->kind == kWinDrawing && !drawing) {
+            drawing = true;
+            if (SYS_IsMaximized(w->id)) {
+                ini.PutStr(kSection, "DrawWin", "Maximized");
+            } else if (SYS_IsIconic(w->id)) {
+                ini.PutStr(kSection, "DrawWin", "Iconic");
+            } else {
+                short l = 0, t = 0, r = 0, b = 0;
+                SYS_getwininfo(w->id, &l, &t, &r, &b, 0);
+                ini.PutRect(kSection, "DrawWin", l, t, static_cast<short>(r - l),
+                            static_cast<short>(b - t));
+            }
+            continue;
+        }
+        if (!IsPalette(w)) continue;
+        char name[256] = {};
+        short x = 0, y = 0, shown = 0;
+        if (!WINDOW_IsOpenPopupInternal(slot, &x, &y, name, 0, &shown) || x == -1 || !name[0] ||
+            !shown)
+            continue;
+        const std::string key = Key(name);
+        if (key.empty()) continue;
+        if (w->kind != kWinColorPalette) {
+            ini.PutPoint(kSection, key.c_str(), x, y);
+            const char* flip = w->kind == kWinTearOff   ? "Horizontal"
+                               : w->kind == kWinPalette ? "Vertical"
+                                                        : "";
+            ini.PutStr(kSection, (key + "Flip").c_str(), flip);
+            ini.PutBool(kSection, (key + "Displayed").c_str(), true);
+        }
+        if (w->collapsed)
+            ini.PutRect(kSection, (key + "Collapse").c_str(), w->collapseLeft, w->collapseTop,
+                        w->collapseRight, w->collapseBottom);
+    }
+}
+
+void LAYOUT_RestoreDrawSize(short slot) {
+    kvoWindowClass* w = WINDOW_AtSlot(slot);
+    if (!w || w->kind != kWinDrawing) return;
+    const std::string path = PrefsFile();
+    if (path.empty()) return;
+    const IniFile ini(path, false);
+    char text[32] = {};
+    ini.GetStr(kSection, "DrawWin", "", text, sizeof text);
+    std::string value = text;
+    for (char& c : value)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Maximised and iconic are the window layer's: the window keeps what it was given.
+    if (value.empty() || value == "maximized" || value == "iconic") return;
+    short left = 0, top = 0, width = 0, height = 0;
+    if (!ini.GetRect(kSection, "DrawWin", &left, &top, &width, &height) || width <= 0 ||
+        height <= 0)
+        return;
+    OnScreen(&left, &top, &width, &height);
+    w->Resize(left, top, static_cast<short>(left + width), static_cast<short>(top + height));
+}
+
+void LAYOUT_RestorePalletPositions(bool resetting) {
+    const std::string path = PrefsFile();
+    if (path.empty()) return;
+    IniFile ini(path, false);
+    for (short slot = 0; slot < WINDOW_Count(); ++slot) {
+        kvoWindowClass* w = WINDOW_AtSlot(slot);
+        if (!w) continue;
+        if (w->kind == kWinDrawing) {
+            if (!g_drawSizeRestored) {
+                g_drawSizeRestored = true;
+                LAYOUT_RestoreDrawSize(slot);
+            }
+            continue;
+        }
+        RestoreSlot(ini, slot, resetting, false);
+    }
+}
+
+void LAYOUT_ResetPalettes() {
+    LAYOUT_SavePalletPositions();
+    const std::string path = PrefsFile();
+    if (path.empty()) return;
+    {
+        IniFile ini(path, true);
+        ini.PurgeSection(kSection);
+    }
+    POPUP_Display(-1, -1, -1, 2);
+    LAYOUT_RestorePalletPositions(true);
+    PREFS_FactorySettings();
+}
+
+void PREFS_FactorySettings() {
+    POPUP_Display(-1, -1, -1, 2);
+    kvoWindowClass* tools = nullptr;
+    for (short slot = 0; slot < WINDOW_Count(); ++slot) {
+        kvoWindowClass* w = WINDOW_AtSlot(slot);
+        if (!w) continue;
+        if (w->collapsed) w->UnCollapse();
+        w->collapsed = 0;
+        w->collapseLeft = w->collapseTop = w->collapseRight = w->collapseBottom = 0;
+        if (w->kind == kWinDrawing || w->kind == 5 || w->kind == 10 || w->kind == kWinPrompt ||
+            w->kind == kWinStatus)
+            continue;
+        if (!tools && w->palette && w->palette->GetMenuID() == kToolsMenu) tools = w;
+    }
+    if (!tools) return;
+    for (short slot = 0; slot < WINDOW_Count(); ++slot)
+        if (WINDOW_AtSlot(slot) == tools) WINDOW_PositionPopup(slot, 2, 76, 1, 0);
+}
+
+void LAYOUT_Install() {
+    g_drawSizeRestored = false;
+    PREFS_LayoutSlot() = [](PrefsLayout what) {
+        switch (what) {
+        case PrefsLayout::kSave:
+            LAYOUT_SavePalletPositions();
+            break;
+        case PrefsLayout::kRestore:
+            LAYOUT_RestorePalletPositions(false);
+            break;
+        case PrefsLayout::kReset:
+            LAYOUT_ResetPalettes();
+            break;
+        case PrefsLayout::kFactory:
+            PREFS_FactorySettings();
+            break;
+        }
+    };
+}
