@@ -134,6 +134,7 @@ struct kvoFilePrefsGroup {
     short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
     short m_acisCheckOnOpen = 0; // "AcisCheckOnOpen": check modeler bodies as drawings open
     short m_saveWithSATFile = 0; // "SaveWithSATFile": binary drawings start with SAT text
+    short m_nativeOnly = 0;      // "NativeOnly": pictures leave out their colour planes
     int32_t m_commandCount = 0;  // changes since the last automatic save
     // The current file record's mark of a document that has no file yet; File > Revert is
     // enabled only while it is clear. It follows m_curFile (SetCurrentFile).
