@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "app/pictuio.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
@@ -380,6 +381,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
     InstallPolygons();
+    PICT_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     JOURNAL_InstallHooks();
 

@@ -452,6 +452,13 @@ short PictClass::Modify(short mode, Matrix4 m, Pt3D*) {
                 }
             }
         }
+    } else if (mode == 1 && NumDefPts == 2) {
+        // A picture on two corners stays upright: a picked corner moves alone.
+        const Pt3D d(m(3, 0), m(3, 1), m(3, 2));
+        for (int32_t i = 0; i < m_numSelectPIds; ++i) {
+            const int c = m_selectPIds[i].id;
+            if (c == 0 || c == 1) m_pts[c] = m_pts[c] + d;
+        }
     } else if (mode == 1 || mode == 2 || mode == 3) {
         MAT_MultPts(NumDefPts, m_pts, m);
         if (mode == 1) mode = 2;
