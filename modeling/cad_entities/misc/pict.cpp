@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/math/mat.h"
 #include "modeling/photorender/renderimage.h"
@@ -139,6 +140,15 @@ PictClass& PictClass::operator=(PictClass const& other) {
     return *this;
 }
 
+CGImageRef PictClass::CGImage() const {
+    if (m_data.displayPending) {
+        auto* self = const_cast<PictClass*>(this);
+        self->m_data.displayPending = false;
+        self->BuildDisplayFromPixels();
+    }
+    return m_data.display;
+}
+
 void PictClass::CopyData(PictData const& from) {
     m_data.source = from.source;
     m_data.width = from.width;
@@ -150,6 +160,7 @@ void PictClass::CopyData(PictData const& from) {
     m_data.bitsPerPixel = from.bitsPerPixel;
     m_data.modelPlaced = from.modelPlaced;
     m_data.display = SYS_RetainImage(from.display);
+    m_data.displayPending = from.displayPending;
     try {
         m_data.pixels = from.pixels;
     } catch (std::bad_alloc const&) {
@@ -159,6 +170,7 @@ void PictClass::CopyData(PictData const& from) {
 }
 
 PictClass::~PictClass() {
+    SYS_3DDeleteTexture(m_data.texture);
     SYS_ReleaseImage(m_data.display);
     delete m_data.renderImage;
 }
@@ -313,14 +325,21 @@ int PictClass::TextureSide(int side) {
 }
 
 void PictClass::SetGlTexture(double* s, double* t) {
-    if (m_data.pixels.empty()) {
+    const int w = m_data.width, h = m_data.height;
+    if (m_data.pixels.empty() || w <= 0 || h <= 0 ||
+        m_data.pixels.size() < size_t(w) * size_t(h) * 4) {
         m_data.invalid = 1;
         return;
     }
+    const int tw = TextureSide(w), th = TextureSide(h);
     if (s && t) {
-        *s = double(m_data.width) / TextureSide(m_data.width);
-        *t = double(m_data.height) / TextureSide(m_data.height);
+        *s = double(w) / tw;
+        *t = double(h) / th;
     }
+    if (!SYS_3DAvailable()) return;
+    // Created on the first draw, only bound after.
+    if (!SYS_3DPictureTexture(&m_data.texture, m_data.pixels.data(), w, h, tw, th))
+        m_data.invalid = 1;
 }
 
 short PictClass::SetGlTexture(PictClass* picture, void* s, void* t) {
@@ -499,6 +518,17 @@ void DrawImage(PictClass* picture, short left, short top, short right, short bot
 void PictClass::Draw(short mode) {
     if (!m_pts || NumDefPts < 2 || !curview) return;
     if (NumDefPts != 2 && NumDefPts != 4) return;
+    const bool printing = globals && globals->m_printing;
+    if (NumDefPts == 4 && globals && globals->m_draw3D && !printing) {
+        double s = 0, t = 0;
+        SetGlTexture(&s, &t);
+        if (m_data.invalid || !m_data.texture) return;
+        const short quadMode = (mode == kDrawNormal && m_flags.selected) ? short(10) : mode;
+        ENTU_SetColor(this, quadMode, nullptr);
+        SYS_3DDrawPictureQuad(m_pts, s, t, m_data.modelPlaced != 0, quadMode == 10);
+        if (globals) globals->m_drawn = 1;
+        return;
+    }
     // Only a picture upright to the view is drawn flat.
     ViewClass* view = curDrawView ? curDrawView : curview;
     const Pt3D diag = m_pts[1] - m_pts[0];

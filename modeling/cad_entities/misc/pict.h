@@ -34,6 +34,9 @@ struct PictData {
     std::vector<unsigned char> pixels; // RGBA, row 0 the bottom row
     kvoRenderImage* renderImage = nullptr;
     CGImageRef display = nullptr; // rows top-down, no alpha
+    // A record's planes were read beside its pixels: the display image is made from the pixels
+    // when it is first asked for, so that opening a drawing does not build every image.
+    bool displayPending = false;
 };
 
 class PictClass : public EntData {
@@ -68,8 +71,8 @@ public:
     void SetInvalid() { m_data.invalid = 1; }
     unsigned char DisplayMode() const { return m_data.displayMode; }
     void DisplayMode(unsigned char mode) { m_data.displayMode = mode; }
-    CGImageRef CGImage() const { return m_data.display; }
-    CGImageRef Image() const { return m_data.display; }
+    CGImageRef CGImage() const;
+    CGImageRef Image() const { return CGImage(); }
     PictData& Data() { return m_data; }
     PictData const& Data() const { return m_data; }
     short Width() const { return m_data.width; }

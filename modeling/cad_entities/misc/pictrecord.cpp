@@ -145,8 +145,8 @@ short PictClass::WriteOther(long file, char mode, short fileVersion) {
     std::vector<unsigned char> planes[3];
     int32_t lengths[3] = {0, 0, 0};
     if (version == 1 || !NativeOnly()) {
-        if (version == 1 && !m_data.display) BuildDisplayFromPixels();
-        if (Planes(m_data.display, planes)) {
+        if (version == 1 && !CGImage()) BuildDisplayFromPixels();
+        if (Planes(CGImage(), planes)) {
             const long n = long(planes[0].size());
             for (int c = 0; c < 3; ++c) {
                 std::vector<unsigned char> packed = PICT_PackPlane(planes[c].data(), n);
@@ -236,7 +236,8 @@ short PictClass::ReadOther(long file, char mode) {
         if (l > 0 && PICT_PackedLength(planes[c].data(), bytes) != n) return decline();
     }
     CGImageRef display = nullptr;
-    if (lengths[0] && lengths[1] && lengths[2]) {
+    const bool planesRead = lengths[0] && lengths[1] && lengths[2];
+    if (planesRead && version == 1) {
         if (!SYS_RGBToCGImageRef(planes[0].data(), planes[1].data(), planes[2].data(), lengths[0],
                                  lengths[1], lengths[2], d.width, d.height, &display, 0, true))
             display = nullptr;
@@ -292,6 +293,7 @@ short PictClass::ReadOther(long file, char mode) {
     delete m_data.renderImage;
     m_data = std::move(d);
     m_data.display = display;
+    m_data.displayPending = planesRead && version == 2;
     if (!pts.empty()) AssignPts(pts.data(), long(pts.size()));
     // A version-1 picture takes its pixels from its planes.
     if (version == 1 && (!display || !SYS_SetRGBdata(this))) return decline();
