@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/layout.h"
+#include "app/pictuio.h"
 #include "modeling/cad_entities/misc/texttools.h"
 
 #include "modeling/acis/gei_face_queries.h"
@@ -462,6 +463,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
     InstallPolygons();
+    PICT_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     JOURNAL_InstallHooks();
 

@@ -171,6 +171,21 @@ void SYS_drawUnculledQuad(Pt3D const& a, Pt3D const& b, Pt3D const& c, Pt3D cons
                           const Pt3D* normal);
 void SYS_drawUnculledTriangle(Pt3D const& a, Pt3D const& b, Pt3D const& c, const Pt3D* normal);
 
+// ---- Picture textures (needs 3D)
+
+// Binds the texture *name, creating it (a new name in *name) from width x height RGBA pixels,
+// rows bottom-up, placed in the lower left of texW x texH texels, zero elsewhere; the pixel
+// colour (251, 252, 253) becomes transparent. A size the driver refuses is uploaded through
+// mipmaps instead. False, nothing bound, without 3D or when the mipmaps cannot be built.
+bool SYS_3DPictureTexture(uint32_t* name, const unsigned char* rgba, int width, int height,
+                          int texW, int texH);
+void SYS_3DDeleteTexture(uint32_t name);
+// The bound texture on the quad of corners (upper left, lower right, lower left, upper right),
+// the image's share of the texture s x t, alpha-tested at 0.5; model-placed on its corners,
+// else over the whole drawing area. With outline, the quad's edges follow in the current colour.
+void SYS_3DDrawPictureQuad(Pt3D const corners[4], double s, double t, bool modelPlaced,
+                           bool outline);
+
 // ---- Markers of the plane surface's handles
 
 void Draw3DDragMarker(Pt3D const& start, Pt3D const& xAxis, Pt3D const& vector, double size);

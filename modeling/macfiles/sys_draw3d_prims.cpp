@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <vector>
 
 #include <cmath>
 
@@ -414,4 +415,115 @@ void Draw3DDragMarker(Pt3D const& start, Pt3D const& xAxis, Pt3D const& vector, 
     gluDisk(q, 0, 2 * size, 20, 20);
     glPopMatrix();
     gluDeleteQuadric(q);
+}
+
+// ---- Picture textures
+
+bool SYS_3DPictureTexture(uint32_t* name, const unsigned char* rgba, int width, int height,
+                          int texW, int texH) {
+    if (!Ready() || !name || !rgba || width <= 0 || height <= 0 || texW < width || texH < height)
+        return false;
+    if (*name && glIsTexture(*name)) {
+        glBindTexture(GL_TEXTURE_2D, *name);
+        return true;
+    }
+    GLuint made = 0;
+    glGenTextures(1, &made);
+    glBindTexture(GL_TEXTURE_2D, made);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    std::vector<unsigned char> texels(size_t(texW) * texH * 4, 0);
+    for (int r = 0; r < height; ++r) {
+        const unsigned char* in = rgba + size_t(r) * width * 4;
+        unsigned char* out = texels.data() + size_t(r) * texW * 4;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = (in[0] == 251 && in[1] == 252 && in[2] == 253) ? 0 : in[3];
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    GLint pw = 0, ph = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pw);
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &ph);
+    if (pw != 0 && ph != 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+    } else if (gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, texW, texH, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 texels.data()) != 0) {
+        glDeleteTextures(1, &made);
+        return false;
+    }
+    *name = made;
+    return true;
+}
+
+void SYS_3DDeleteTexture(uint32_t name) {
+    if (Ready() && name) {
+        const GLuint n = name;
+        glDeleteTextures(1, &n);
+    }
+}
+
+void SYS_3DDrawPictureQuad(Pt3D const corners[4], double s, double t, bool modelPlaced,
+                           bool outline) {
+    if (!Ready() || !corners) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT |
+                 GL_TEXTURE_BIT);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    // Corners 0 UL, 3 UR, 1 LR, 2 LL around the quad.
+    const Pt3D overlay[4] = {Pt3D(0, 1, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+    const Pt3D* c = corners;
+    if (!modelPlaced) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDepthMask(GL_FALSE);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, 1, 0, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        c = overlay;
+    } else {
+        Normal(Unit((c[1] - c[2]) ^ (c[0] - c[2])));
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, t);
+    Vertex(c[0]);
+    glTexCoord2d(s, t);
+    Vertex(c[3]);
+    glTexCoord2d(s, 0);
+    Vertex(c[1]);
+    glTexCoord2d(0, 0);
+    Vertex(c[2]);
+    glEnd();
+    if (!modelPlaced) {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    glPopAttrib();
+    if (outline && modelPlaced) {
+        glBegin(GL_LINE_LOOP);
+        Vertex(c[0]);
+        Vertex(c[3]);
+        Vertex(c[1]);
+        Vertex(c[2]);
+        glEnd();
+    }
 }

@@ -158,7 +158,7 @@ public:
     short RestoreSettings() override;
     short SaveSettings() override;
 
-    short m_nativeOnly = 0;      // "NativeOnly": pictures keep only their file reference
+    short m_nativeOnly = 0;      // "NativeOnly": pictures leave out their colour planes
     short m_clearUndoOnSave = 0; // "ClearUndoOnSave": a save clears the undo list
     short m_compactFile = 1;     // "CompactFile": leave rebuildable modeler data out of files
     short m_saveWithSATFile = 0; // "SaveWithSATFile": binary drawings start with SAT text

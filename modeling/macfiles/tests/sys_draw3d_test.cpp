@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -708,4 +709,37 @@ TEST_F(Draw3D, AFailedFrameSaysWhichStepFailed) {
     EXPECT_EQ(Open(), 1) << "the next frame opens again";
     End3DDraw();
     EXPECT_EQ(ErrorList::Errors().size(), 1u);
+}
+
+// A picture texture on a quad: its pixels land on the quad's pixels, the key colour lets the
+// background through, and a second call binds the same texture without a new upload.
+TEST_F(Draw3D, APictureTextureShowsItsPixelsAndTheKeyColourIsTransparent) {
+    // 4 x 2 pixels, rows bottom-up: the left half red, the right half the key colour.
+    std::vector<unsigned char> rgba(4 * 2 * 4);
+    for (int i = 0; i < 8; ++i) {
+        unsigned char* p = rgba.data() + i * 4;
+        const bool left = i % 4 < 2;
+        p[0] = left ? 255 : 251;
+        p[1] = left ? 0 : 252;
+        p[2] = left ? 0 : 253;
+        p[3] = 255;
+    }
+    ASSERT_EQ(Open(), 1);
+    uint32_t name = 0;
+    ASSERT_TRUE(SYS_3DPictureTexture(&name, rgba.data(), 4, 2, 4, 2));
+    EXPECT_NE(name, 0u);
+    const uint32_t first = name;
+    EXPECT_TRUE(SYS_3DPictureTexture(&name, rgba.data(), 4, 2, 4, 2));
+    EXPECT_EQ(name, first) << "bound again, not made again";
+    // Corners 0 UL, 1 LR, 2 LL, 3 UR over pixels (100, 100) to (300, 200).
+    const Pt3D corners[4] = {AtPixel(100, 100), AtPixel(300, 200), AtPixel(100, 200),
+                             AtPixel(300, 100)};
+    SYS_3DDrawPictureQuad(corners, 1.0, 1.0, true, false);
+    End3DDraw();
+    EXPECT_EQ(Pixel(140, 150), 0xFF0000u) << "the red half";
+    EXPECT_EQ(Pixel(260, 150), 0xFFFFFFu) << "the key colour shows the background";
+    EXPECT_EQ(Pixel(350, 150), 0xFFFFFFu) << "nothing beside the quad";
+    SYS_3DDeleteTexture(name);
+    uint32_t none = 0;
+    EXPECT_FALSE(SYS_3DPictureTexture(&none, rgba.data(), 4, 2, 2, 2)) << "texture too small";
 }

@@ -53,7 +53,7 @@ TEST(PictLeastForm, LoadsImagesAndReportsFailures) {
     EXPECT_EQ(ImagePixel(p.Image(), 0, 1), 0xFFFF0000u);
     EXPECT_EQ(ImagePixel(p.Image(), 3, 0), 0xFF0000FFu) << "rows are not flipped";
     EXPECT_EQ(p.m_flags.type, ENT_PICT);
-    EXPECT_EQ(p.GetNumDefPts(), 2);
+    EXPECT_EQ(p.GetNumDefPts(), 4) << "a picture of a file sits on its four corners";
 
     PictClass copy(p);
     EXPECT_EQ(copy.Image(), p.Image()) << "the copy shares the image";
@@ -67,7 +67,7 @@ TEST(PictLeastForm, LoadsImagesAndReportsFailures) {
     PictClass plain(10, 20, 30);
     EXPECT_FALSE(plain.LoadError());
     EXPECT_EQ(ImagePixel(plain.Image(), 0, 0), 0xFF0A141Eu);
-    EXPECT_EQ(PictClass::SetGlTexture(&plain, nullptr, nullptr), 0);
+    EXPECT_EQ(PictClass::SetGlTexture(&plain, nullptr, nullptr), 1) << "it has pixels";
 }
 
 TEST(PictLeastForm, DrawsIntoTheBoxOfItsPointsInTheView) {

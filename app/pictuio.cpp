@@ -1,0 +1,100 @@
+// Placing picture files at a clicked point: the picture's pixels map one to one onto the view's
+// pixels at a view scale of 100.
+#include "app/pictuio.h"
+
+#include "modeling/base/filemgr/filecmdutil.h"
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_files.h"
+#include "modeling/macfiles/sys_memory.h"
+#include "modeling/macfiles/sys_pict.h"
+#include "modeling/macfiles/sys_pictfile.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+// The click where the picture goes, as a window point; false when another command took over.
+bool PlacePoint(short* x, short* y) {
+    PROMPT_Message(1, 0, SS_Text(kStr642_ClickWhereToPlace).c_str());
+    long n = 1;
+    Pt3D p;
+    short button = 0;
+    if (!EVT_GetModelPts(&n, &p, 1, &button, 0, nullptr) || n < 1 || !curview) return false;
+    curview->ModToWin(p, x, y);
+    return true;
+}
+
+// Puts the picture on the corners of a w x h pixel box from window (x, y), scaled by the view.
+short Insert(PictClass* picture, short x, short y, int w, int h) {
+    if (!picture || picture->Invalid() || !thelist || !curview) {
+        delete picture;
+        return 0;
+    }
+    const double f = curview->GetScale() / 100.0;
+    const short w2 = static_cast<short>(int(w * f)), h2 = static_cast<short>(int(h * f));
+    const short wx[4] = {x, short(x + w2), x, short(x + w2)};
+    const short wy[4] = {y, short(y + h2), short(y + h2), y};
+    Pt3D corners[4];
+    for (int i = 0; i < 4; ++i)
+        curview->WinToMod(wx[i], wy[i], &corners[i].x, &corners[i].y, &corners[i].z);
+    if (!picture->AssignPts(corners, 4) || !thelist->Insert(picture)) {
+        delete picture;
+        return 0;
+    }
+    picture->DrawAllWindows(kDrawNormal);
+    picture->Regen();
+    return 1;
+}
+
+void Fail(FileNameSpec* spec) {
+    FILECMD_Tell(SS_Text(kStr643_ReadingPicture) + " " + (spec ? spec->name : ""),
+                 SS_Text(kStr3615_Picture));
+}
+
+} // namespace
+
+short PICT_uio(short kind, FileNameSpec* spec) {
+    short x = 0, y = 0;
+    if (!PlacePoint(&x, &y)) return 0;
+    FileNameSpec chosen;
+    if (kind == 2) {
+        if (!SYS_GetPICTFile(&chosen)) return 0;
+        spec = &chosen;
+    }
+    if (!spec) return 0;
+    PROMPT_Message(1, 0, SS_Text(kStr643_ReadingPicture).c_str());
+    short w = 0, h = 0;
+    char* data = nullptr;
+    const long size = SYS_ReadPictFileHandle(spec, 0, 0, &w, &h, &data);
+    if (size <= 0 || !data) {
+        Fail(spec);
+        return 0;
+    }
+    const PicHandle pic = SYS_NewPicture(reinterpret_cast<unsigned char*>(data), size_t(size));
+    SYS_FreeLockedHandle(data);
+    auto* picture = pic ? new (std::nothrow)
+                              PictClass(long(pic), size, 1, spec, 0, 0, kind == 2 ? 2 : 1, false)
+                        : nullptr;
+    if (pic) SYS_KillPicture(pic);
+    if (!picture || picture->Invalid()) {
+        delete picture;
+        Fail(spec);
+        return 0;
+    }
+    return Insert(picture, x, y, w, h);
+}
+
+void PICT_Install() {
+    NATIVE_SetEntityMaker(ENT_PICT, []() -> EntData* { return new (std::nothrow) PictClass(); });
+    FILE_SetFormatReader(8, [](FileNameSpec& file) { return PICT_uio(1, &file); });
+}

@@ -1,0 +1,172 @@
+// Pictures in the running application: an image on the in-process clipboard pastes with Command-V
+// and shows its pixels, a dragged corner resizes it on screen, a PICT file opened through the
+// File menu's reader lands at the click, and a saved drawing keeps the pixels.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_clipboard.h"
+#include "modeling/macfiles/sys_pict.h"
+#include "modeling/macfiles/sys_pictfile.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+constexpr uint32_t kOrange = 0xFF8020; // 0xRRGGBB as the port holds it
+constexpr short kPasteItem = 7;
+
+class PictureApp : public RunningApp {
+protected:
+    static void FreeSnapping() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        SmartCursor->SetFilterOption(SNAP_ALIGNMENT, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+    }
+    static std::vector<PictClass*> Pictures() {
+        std::vector<PictClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == ENT_PICT)
+                out.push_back(static_cast<PictClass*>(d));
+        return out;
+    }
+    static uint32_t Pixel(short x, short y) {
+        SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+        SysPortPixels px;
+        if (!port || !WM_BeginPixels(port, &px)) return 0;
+        const uint32_t v = px.data[size_t(y + px.originY) * px.stride + x + px.originX] & 0xFFFFFF;
+        WM_EndPixels(port);
+        return v;
+    }
+    // A w x h image of one colour, top-down RGBA.
+    static CGImageRef Plain(int w, int h) {
+        std::vector<unsigned char> rgba(size_t(w) * h * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = 0xFF;
+            rgba[i + 1] = 0x80;
+            rgba[i + 2] = 0x20;
+            rgba[i + 3] = 255;
+        }
+        return CreateCGImageFromRGBABitmap(w, h, rgba.data());
+    }
+    // The window box of a picture's corners 0 and 1.
+    static void Box(PictClass* p, short* x0, short* y0, short* x1, short* y1) {
+        curview->ModToWin(p->m_pts[0], x0, y0);
+        curview->ModToWin(p->m_pts[1], x1, y1);
+    }
+};
+
+TEST_F(PictureApp, APastedImageShowsItsPixelsAndACornerDragResizesIt) {
+    Step([&] {
+        CGImageRef image = Plain(300, 100);
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(SYS_PutImageOnClipboard(image));
+        SYS_ReleaseImage(image);
+        // Another program's image on the clipboard makes Paste available.
+        menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+        MoveLocal(120, 80);
+    });
+    CommandKey('v');
+    Step([&] {
+        std::vector<PictClass*> made = Pictures();
+        ASSERT_EQ(made.size(), 1u);
+        PictClass* p = made[0];
+        EXPECT_EQ(p->Width(), 300);
+        EXPECT_EQ(p->Height(), 100);
+        EXPECT_EQ(p->Pixels().size(), 300u * 100 * 4);
+        EXPECT_EQ(p->Pixels()[0], 0xFF);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box(p, &x0, &y0, &x1, &y1);
+        EXPECT_EQ(x1 - x0, 300);
+        EXPECT_EQ(y1 - y0, 100);
+        const short mx = short((x0 + x1) / 2), my = short((y0 + y1) / 2);
+        EXPECT_EQ(Pixel(mx, my), kOrange) << "the picture's pixels are on the screen";
+        EXPECT_NE(Pixel(short(x1 + 40), my), kOrange) << "nothing right of it";
+        EXPECT_TRUE(PictInExtents(p, mx, my));
+        EXPECT_FALSE(PictInExtents(p, x1 + 40, my));
+
+        // Corner 1 dragged 40 pixels right and 30 down.
+        p->DrawAllWindows(kDrawErase);
+        const Pt3D a = Model(x1, y1), b = Model(short(x1 + 40), short(y1 + 30));
+        Matrix4 move;
+        move(3, 0) = b.x - a.x;
+        move(3, 1) = b.y - a.y;
+        long corner = 1;
+        p->SetSelectPIds(1, &corner, 1);
+        p->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        p->Modify(1, move, nullptr);
+        p->SetSelectPIds(0, nullptr, 1);
+        p->m_flags.selected = 0;
+        p->DrawAllWindows(kDrawNormal);
+        short n0 = 0, m0 = 0, n1 = 0, m1 = 0;
+        Box(p, &n0, &m0, &n1, &m1);
+        EXPECT_EQ(n0, x0);
+        EXPECT_EQ(m0, y0);
+        EXPECT_EQ(n1 - n0, 340);
+        EXPECT_EQ(m1 - m0, 130);
+        EXPECT_EQ(Pixel(short(x1 + 20), short(y1 + 15)), kOrange) << "it covers the new corner";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PictureApp, APictFileFromTheFileMenuIsPlacedAtTheClickAndKeptInTheDrawing) {
+    const std::string pict = ::testing::TempDir() + "pictapp_" + std::to_string(getpid()) + ".pct";
+    const std::string saved = pict + ".vq3";
+    Step([&] {
+        CGImageRef image = Plain(60, 40);
+        Rect bounds{};
+        bounds.right = 60;
+        bounds.bottom = 40;
+        const PicHandle pic = SYS_PictureFromImage(image, bounds);
+        SYS_ReleaseImage(image);
+        ASSERT_NE(pic, 0);
+        size_t size = 0;
+        const unsigned char* data = SYS_PictureData(pic, &size);
+        ASSERT_EQ(SYS_WritePictBytes(pict, std::vector<unsigned char>(data, data + size)), 1);
+        SYS_KillPicture(pic);
+        FILE_FormatReader const& reader = FILE_GetFormatReader(8);
+        ASSERT_TRUE(bool(reader)) << "the shell reads PICT files";
+        FreeSnapping();
+        ClickLocal(150, 120);
+        FileNameSpec spec(pict.c_str());
+        EXPECT_EQ(reader(spec), 1);
+        std::vector<PictClass*> made = Pictures();
+        ASSERT_EQ(made.size(), 1u);
+        PictClass* p = made[0];
+        EXPECT_STREQ(p->Data().source.name, spec.name);
+        short x0 = 0, y0 = 0;
+        curview->ModToWin(p->m_pts[0], &x0, &y0);
+        // The smart cursor may move the click by a pixel or two.
+        EXPECT_NEAR(x0, 150, 2);
+        EXPECT_NEAR(y0, 120, 2);
+        EXPECT_GE(p->Width(), 60);
+        EXPECT_EQ(Pixel(170, 135), kOrange);
+    });
+    Step([&] {
+        const std::vector<unsigned char> before = Pictures()[0]->Pixels();
+        ASSERT_NO_FATAL_FAILURE(SaveAndReopen(saved, 2));
+        std::vector<PictClass*> back = Pictures();
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->Pixels(), before) << "byte for byte through a binary drawing";
+        std::remove(pict.c_str());
+        std::remove(saved.c_str());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// Feeds random bytes as an image file to the picture's file reader: byte 0 picks the extension
+// (and so the decoder), the rest is the file. A picture that reads is fitted, its display image
+// made, and it is written back as PNG.
+#include "modeling/cad_entities/misc/pict.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static const char* const kExt[] = {"png", "bmp", "tif", "gif", "jpg", "hdr",
+                                       "ico", "pcx", "tga", "ppm", "psd", "xpm"};
+    const std::string base = "/tmp/fuzz_loadimage_" + std::to_string(getpid());
+    const std::string path = base + "." + kExt[data[0] % (sizeof kExt / sizeof kExt[0])];
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data + 1, 1, size - 1, f);
+    std::fclose(f);
+    PictClass picture(path.c_str(), false);
+    if (!picture.Invalid()) picture.SaveToFile(base + "_out.png");
+    std::remove(path.c_str());
+    std::remove((base + "_out.png").c_str());
+    return 0;
+}
