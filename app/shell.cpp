@@ -10,6 +10,7 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -306,7 +307,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return false;
     }
 
-    // The hidden line font goes by the name of string 4155.
+    // The dashed, phantom and hidden line fonts go by the names of strings 4153 to 4155.
+    LFM_DashedFontName() = SS_Text(kStr4153_DASHED);
+    LFM_PhantomFontName() = SS_Text(kStr4154_PHANTOM);
     LFM_HiddenFontName() = SS_Text(kStr4155_HIDDEN);
     LFM_SetFontIds();
 
@@ -338,6 +341,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The pen styles: the built-in ones and the user's from "PenStyles.ini".
+    InitStyleManager(FILE_BuildIniFile(2, 14));
     // The selection manager, after the application-wide state.
     ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
@@ -388,6 +393,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_paletteColumnAhead = MENU_ToolsColumnRight();
     WINDOW_AddDrawing(1);
     LoadStartupFile();
+    // The line fonts of "tesk.lin", after the start-up drawing.
+    LFM_InitTable(FILE_BuildIniFile(2, 28), SS_Text(kStr4152_SOLID).c_str());
     // The palettes' button pictures, then the palettes (the modeler session is already up).
     SYS_LoadPictureResources((_GetInstallDirectory() + "Pictures/").c_str());
     globals->SetExecutePopDblClick(&POPUP_ExecuteDblClick);
@@ -463,6 +470,8 @@ int SHELL_ShutDown() {
     ENTU_SetInvalidRectProc(nullptr);
     JOURN_SetMovieOptionsProc(nullptr);
     ENTSEL_Shutdown();
+    // Destroying the pen-style manager writes the user styles back.
+    CleanUpStyleManager();
     delete globals;
     globals = nullptr;
     delete rgbTable;
