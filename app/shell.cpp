@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/polyview.h"
@@ -115,6 +116,9 @@ int gConsoleErr = -1;
 // Polygons read from drawings as themselves, and filled in the views.
 void InstallPolygons() {
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
+    NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
+        return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));
+    });
     PolyViewHooks hooks;
     hooks.toWindow = [](Pt3D const& p, short* x, short* y) {
         if (curview) curview->ModToWin(p, x, y);
