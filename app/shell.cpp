@@ -346,6 +346,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     NewOption = 0;
     globals = new GlobalClass();
     // The pen styles: the built-in ones and the user's from "PenStyles.ini".
+    STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
     InitStyleManager(FILE_BuildIniFile(2, 14));
     // The selection manager, after the application-wide state.
     ENTSEL_Startup();

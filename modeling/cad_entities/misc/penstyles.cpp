@@ -7,7 +7,6 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 
@@ -177,7 +176,7 @@ short StyleMgr::AddStyle(const char* name, RGB8 color, float weight, unsigned ch
     s.lineStyle = pattern;
     s.scale = scale;
     m_styles.push_back(s);
-    WINDOW_SetFileChanged(1);
+    if (STYLE_DocumentChangedHook) STYLE_DocumentChangedHook();
     return 1;
 }
 
@@ -191,14 +190,14 @@ short StyleMgr::ModifyStyle(long n, const char* name, RGB8 color, float weight,
     s.lineStyle = pattern;
     s.scale = scale;
     s.flag = 0;
-    WINDOW_SetFileChanged(1);
+    if (STYLE_DocumentChangedHook) STYLE_DocumentChangedHook();
     return 1;
 }
 
 short StyleMgr::DeleteStyle(long n) {
     if (n <= 0 || n > Qty_User()) return 0;
     m_styles.erase(m_styles.begin() + (Qty_Static() + n - 1));
-    WINDOW_SetFileChanged(1);
+    if (STYLE_DocumentChangedHook) STYLE_DocumentChangedHook();
     return 1;
 }
 

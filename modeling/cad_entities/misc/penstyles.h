@@ -99,6 +99,9 @@ private:
 // The built-in style k (1 to 9) weight in inches for the current unit, stored negative.
 float STYLE_BuiltInWeight(int k, bool metric);
 
+// Marks the current drawing changed when the styles change; the window layer installs it.
+inline void (*STYLE_DocumentChangedHook)() = nullptr;
+
 // The pen-style manager; null until InitStyleManager.
 inline StyleMgr* StyleManager = nullptr;
 // Creates the manager once over the ini file at path; a second call does nothing.
