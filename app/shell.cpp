@@ -406,6 +406,13 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    // A unit change gives the built-in pen styles their weights for the new unit first.
+    static void (*penUnitsChange)() = nullptr;
+    penUnitsChange = penHooks.unitsChange;
+    penHooks.unitsChange = [] {
+        if (StyleManager) StyleManager->ChangeUnits();
+        if (penUnitsChange) penUnitsChange();
+    };
     // The shortcut list names the palettes' tools, which exist only now; the saved keys follow.
     KB_Read(nullptr);
     KB_Sort();

@@ -212,4 +212,54 @@ TEST_F(HatchApp, TheShippedLineFontsAndStylesReachTheMenus) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The dashed font of tesk.lin on a line chosen from Pen > Line Font: the line shows gaps, and
+// its dashes are the font's lengths times the pen's scale.
+TEST_F(HatchApp, ADashedLineShowsItsGapsOnTheScreen) {
+    std::vector<uint32_t> clean;
+    int w = 0;
+    LineClass* l = nullptr;
+    Step([&] {
+        clean = DrawingPixels(&w);
+        l = Line(Model(100, 150), Model(340, 150));
+        SelectOnly({l});
+        // Dashes of 20 pixels and gaps of 10 at the pen's scale.
+        const float scale = float((Model(120, 150) - Model(100, 150)).length() / 0.5);
+        DLG_PenDialogResponders().lineFontMgr = [scale](short* font, double* s, const char*) {
+            *font = LFM_Dashed_ID;
+            *s = scale;
+            return short(1);
+        };
+        instream_options(190, 13);
+        DLG_PenDialogResponders().lineFontMgr = nullptr;
+        gSelect->DeSelect(1);
+        WINDOW_DrawAllWindows(kDrawNormal);
+    });
+    Step([&] {
+        ASSERT_EQ(l->m_flags.pen.GetLineStyle(), LFM_Dashed_ID);
+        const std::vector<uint32_t> shot = DrawingPixels(&w);
+        ASSERT_EQ(shot.size(), clean.size());
+        // Along the line: runs of drawn and of empty pixels.
+        std::vector<int> drawn;
+        for (int x = 100; x <= 340; ++x) {
+            bool on = false;
+            for (int y = 148; y <= 152; ++y)
+                on |= shot[size_t(y * w + x)] != clean[size_t(y * w + x)];
+            drawn.push_back(on ? 1 : 0);
+        }
+        int gaps = 0, run = 0;
+        for (int d : drawn) {
+            if (!d) {
+                ++run;
+            } else {
+                if (run >= 6) ++gaps;
+                run = 0;
+            }
+        }
+        EXPECT_GE(gaps, 6) << "a gap after every dash of 20 pixels";
+        EXPECT_LE(gaps, 9);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
