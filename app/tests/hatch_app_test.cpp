@@ -23,6 +23,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,59 @@ TEST_F(HatchApp, TheShippedLineFontsAndStylesReachTheMenus) {
         instream_options(190, 13);
         EXPECT_EQ(globals->m_linePen.GetLineStyle(), LFM_Dashed_ID) << "the default pen";
         DLG_PenDialogResponders().lineFontMgr = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A hatch of two layers and a dashed line kept through binary and text files: the settings,
+// the layers, the boundary links and so the segments; the line-font section carries the font.
+TEST_F(HatchApp, HatchesAndLineFontsSurviveBinaryAndTextFiles) {
+    Step([&] {
+        const Pt3D c[4] = {Model(100, 100), Model(300, 100), Model(300, 300), Model(100, 300)};
+        std::vector<EntData*> sides;
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(Line(c[i], c[(i + 1) % 4]));
+        static_cast<LineClass*>(sides[0])->m_flags.pen.SetLineStyle(
+            static_cast<unsigned char>(LFM_Phantom_ID));
+        SelectOnly(sides);
+        const double spacing = (Model(210, 200) - Model(200, 200)).length();
+        XHATCHDLG_Responder() = [spacing](std::vector<std::string> const&, XHatchChoice& choice) {
+            choice.pattern = "Cross";
+            choice.scale = spacing / 0.125;
+            choice.rotation = 10;
+            return short(1);
+        };
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        XHATCHDLG_Responder() = nullptr;
+        std::vector<EntData*> made = Live(ENT_HATCH);
+        ASSERT_EQ(made.size(), 1u);
+        auto* h = static_cast<HatchClass*>(made[0]);
+        const long segments = h->m_numDPts;
+        ASSERT_GT(segments, 0);
+        std::filesystem::create_directories(root + "docs");
+        for (auto [path, mode] : {std::pair<std::string, char>{root + "docs/hatch.vq3", 2},
+                                  {root + "docs/hatch.asc", 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
+            std::vector<EntData*> read = Live(ENT_HATCH);
+            ASSERT_EQ(read.size(), 1u);
+            auto* back = dynamic_cast<HatchClass*>(read[0]);
+            ASSERT_NE(back, nullptr);
+            EXPECT_STREQ(back->GetSpecName(nullptr, 0), "Cross");
+            EXPECT_EQ(back->HLayerQty(), 2);
+            EXPECT_NEAR(back->GetRotation(), 10, 1e-12);
+            EXPECT_NEAR(back->GetScale(1), spacing / 0.125, 1e-12);
+            std::vector<EntData*> boundary;
+            EXPECT_TRUE(back->LoadCrvList(boundary));
+            EXPECT_EQ(boundary.size(), 4u);
+            back->Regen();
+            EXPECT_EQ(back->m_numDPts, segments);
+            int phantom = 0;
+            for (EntData* e : Live(ENT_LINE))
+                phantom += e->m_flags.pen.GetLineStyle() == LFM_Phantom_ID;
+            EXPECT_EQ(phantom, 1);
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
