@@ -175,6 +175,16 @@ TEST_F(HatchApp, TheHatchToolWithoutASelectionSaysSoAndUndoRemovesAHatch) {
     });
     Step([&] {
         EXPECT_TRUE(Live(ENT_HATCH).empty()) << "Ctrl+Z removed it";
+        // The palette without its window applies the file's first pattern.
+        XHATCHDLG_Responder() = nullptr;
+        LineClass* l = Line(Model(100, 120), Model(200, 120));
+        SelectOnly({l});
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_STREQ(h->GetSpecName(nullptr, 0), "Lines 45");
+        EXPECT_EQ(h->HLayerQty(), 1);
+        EXPECT_EQ(h->m_numDPts, 0) << "an open line encloses nothing";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // LEAST FORM of the cross-hatch palette, until the drafting dialogs are built: the patterns of
-// "XHatch.ini", a scale and a rotation chosen by a test's responder, and Apply, which hatches
-// the selection or re-sets the selected hatches. Pen > Hatch runs the hatch tool.
+// "XHatch.ini", a scale and a rotation chosen by a test's responder (without one, the first
+// pattern at the file's own scale and rotation), and Apply, which hatches the selection or
+// re-sets the selected hatches. Pen > Hatch runs the hatch tool.
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -147,11 +148,20 @@ inline short XHATCHDLG_MenuAction(unsigned what, unsigned) {
     const std::vector<std::string> patterns = xhd_PatternNames(path);
     auto& respond = XHATCHDLG_Responder();
     XHatchChoice choice;
-    if (!respond || !respond(patterns, choice)) return 1;
+    bool chosen = false;
+    if (respond) {
+        if (!respond(patterns, choice)) return 1;
+        chosen = true;
+    } else if (!patterns.empty()) {
+        // Without the palette's own window: its first pattern at the file's scale and rotation.
+        choice.pattern = patterns.front();
+    }
     HatchClass::HatchStruct settings;
     if (!xhd_LoadHatchSpec(settings, choice.pattern.c_str(), path)) return 1;
-    settings.scale = choice.scale;
-    settings.rotation = choice.rotation;
+    if (chosen) {
+        settings.scale = choice.scale;
+        settings.rotation = choice.rotation;
+    }
     XHATCHDLG_Apply(settings);
     return 1;
 }
