@@ -14,6 +14,7 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -23,6 +24,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/polyview.h"
@@ -123,6 +125,9 @@ int gConsoleErr = -1;
 // Polygons read from drawings as themselves, and filled in the views.
 void InstallPolygons() {
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
+    NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
+        return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));
+    });
     PolyViewHooks hooks;
     hooks.toWindow = [](Pt3D const& p, short* x, short* y) {
         if (curview) curview->ModToWin(p, x, y);
@@ -382,7 +387,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return false;
     }
 
-    // The hidden line font goes by the name of string 4155.
+    // The dashed, phantom and hidden line fonts go by the names of strings 4153 to 4155.
+    LFM_DashedFontName() = SS_Text(kStr4153_DASHED);
+    LFM_PhantomFontName() = SS_Text(kStr4154_PHANTOM);
     LFM_HiddenFontName() = SS_Text(kStr4155_HIDDEN);
     LFM_SetFontIds();
 
@@ -419,6 +426,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    // The pen styles: the built-in ones and the user's from "PenStyles.ini".
+    STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
+    InitStyleManager(FILE_BuildIniFile(2, 14));
     // The selection manager, after the application-wide state.
     ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
@@ -472,12 +482,21 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_paletteColumnAhead = MENU_ToolsColumnRight();
     WINDOW_AddDrawing(1);
     LoadStartupFile();
+    // The line fonts of "tesk.lin", after the start-up drawing.
+    LFM_InitTable(FILE_BuildIniFile(2, 28), SS_Text(kStr4152_SOLID).c_str());
     // The palettes' button pictures, then the palettes (the modeler session is already up).
     SYS_LoadPictureResources((_GetInstallDirectory() + "Pictures/").c_str());
     globals->SetExecutePopDblClick(&POPUP_ExecuteDblClick);
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    // A unit change gives the built-in pen styles their weights for the new unit first.
+    static void (*penUnitsChange)() = nullptr;
+    penUnitsChange = penHooks.unitsChange;
+    penHooks.unitsChange = [] {
+        if (StyleManager) StyleManager->ChangeUnits();
+        if (penUnitsChange) penUnitsChange();
+    };
     // The shortcut list names the palettes' tools, which exist only now; the saved keys follow.
     KB_Read(nullptr);
     KB_Sort();
@@ -552,6 +571,8 @@ int SHELL_ShutDown() {
     ENTU_SetInvalidRectProc(nullptr);
     JOURN_SetMovieOptionsProc(nullptr);
     ENTSEL_Shutdown();
+    // Destroying the pen-style manager writes the user styles back.
+    CleanUpStyleManager();
     delete globals;
     globals = nullptr;
     delete rgbTable;

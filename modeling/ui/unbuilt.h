@@ -43,10 +43,8 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {148, 0},
     // Planes: new named work plane.
     {133, 11},
-    // Pen: arrowhead size, hatching, pen styles, other weight, other pattern, user styles.
+    // Pen: arrowhead size, pen styles, other weight, other pattern, user styles.
     {134, 8},
-    {134, 12},
-    {134, 13},
     {187, 1},
     {189, 15},
     {190, 13},

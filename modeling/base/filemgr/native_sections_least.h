@@ -5,8 +5,6 @@
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
 // drop. Every function here is replaced by its owner:
 //
-//   line fonts       LFM_Write, LFM_Read                    text and drafting objects
-//   pen styles       STYLEMGR_Write, STYLEMGR_Read          text and drafting objects: StyleMgr
 //   equations        DCM_WriteEquations, DCM_ReadEquations  sketch mode
 //   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
 //
@@ -42,20 +40,13 @@ inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntDat
 // records (display/window/drawsettings.h).
 #include "modeling/display/window/drawsettings.h"
 
-// ---- Line fonts (LEAST FORM): the fonts of the line-font table that entities use; reading adds
-// the fonts the table lacks and renumbers the line fonts of the entities read behind
-// previousLast. The writer leaves pens of unknown fonts as they are.
-short LFM_Write(long stream, char mode);
-short LFM_Read(long stream, char mode, EntData* previousLast);
+// ---- Line fonts and pen styles: their owners' sections (cad_entities/misc/linefonts.h,
+// penstyles.h): LFM_Write, LFM_Read, STYLEMGR_Write, STYLEMGR_Read.
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 
 // ---- Work planes: the owner's record of the current plane (cad_entities/core/cplane.h).
 #include "modeling/cad_entities/core/cplane.h"
-
-// ---- Pen styles (LEAST FORM): the framed version 2; reading skips older version-1 records. It
-// is written and read whether or not a pen-style manager exists, so that the stream stays in
-// step. 101 read, 102 the stream ran out.
-short STYLEMGR_Write(long stream, char mode, short flavour);
-short STYLEMGR_Read(long stream, char mode, EntData* previousLast);
 
 // ---- Equations (LEAST FORM): the count 0; reading skips "Equation" records. 101 read, 102 the
 // stream ran out.

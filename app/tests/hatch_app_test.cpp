@@ -1,0 +1,329 @@
+// Hatches, line fonts and pen styles in the running application: the cross-hatch palette and the
+// hatch tool of the Pen menu, the line-font command and the built-in pen styles.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/dialogs/pendlgs.h"
+#include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class HatchApp : public RunningApp {
+protected:
+    static std::vector<EntData*> Live(int type) {
+        std::vector<EntData*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == type)
+                out.push_back(d);
+        return out;
+    }
+    static std::vector<uint32_t> DrawingPixels(int* w) {
+        std::vector<uint32_t> out;
+        SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+        SysPortPixels px;
+        if (!port || !curDrawView || !WM_BeginPixels(port, &px)) return out;
+        *w = curDrawView->SMaxX - curDrawView->SMinX;
+        const int h = curDrawView->SMaxY - curDrawView->SMinY;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < *w; ++x)
+                out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] &
+                              0xFFFFFF);
+        WM_EndPixels(port);
+        return out;
+    }
+    static void SelectOnly(std::vector<EntData*> const& ents) {
+        gSelect->DeSelect(1);
+        for (EntData* e : ents)
+            gSelect->SelectOne(e, 0, 1, 0);
+    }
+};
+
+TEST_F(HatchApp, TheCrossHatchPaletteFillsASquareAroundACircleAndFollowsItsBoundary) {
+    std::vector<LineClass*> sides;
+    CircleClass* circle = nullptr;
+    HatchClass* hatch = nullptr;
+    std::vector<uint32_t> clean;
+    int w = 0;
+    Step([&] {
+        clean = DrawingPixels(&w);
+        const Pt3D c[4] = {Model(100, 100), Model(300, 100), Model(300, 300), Model(100, 300)};
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(Line(c[i], c[(i + 1) % 4]));
+        const double r = (Model(250, 200) - Model(200, 200)).length();
+        circle = new CircleClass(Model(200, 200), r, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(kDrawNormal);
+        std::vector<EntData*> all(sides.begin(), sides.end());
+        all.push_back(circle);
+        SelectOnly(all);
+        // Single lines at 45 degrees every 8 pixels.
+        const double spacing = (Model(208, 200) - Model(200, 200)).length();
+        XHATCHDLG_Responder() = [spacing](std::vector<std::string> const& patterns,
+                                          XHatchChoice& choice) {
+            EXPECT_FALSE(patterns.empty());
+            choice.pattern = "Lines 45";
+            choice.scale = spacing / 0.125;
+            return short(1);
+        };
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+    });
+    Step([&] {
+        std::vector<EntData*> made = Live(ENT_HATCH);
+        ASSERT_EQ(made.size(), 1u);
+        hatch = static_cast<HatchClass*>(made[0]);
+        EXPECT_EQ(hatch->m_flags.subtype, HATCH_LINKED);
+        std::vector<EntData*> boundary;
+        ASSERT_TRUE(hatch->LoadCrvList(boundary));
+        EXPECT_EQ(boundary.size(), 5u);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(2195));
+        ASSERT_GT(hatch->m_numDPts, 0);
+        // Without the selection's handles (the circle's centre mark).
+        gSelect->DeSelect(1);
+        WINDOW_DrawAllWindows(kDrawNormal);
+    });
+    Step([&] {
+        const std::vector<uint32_t> shot = DrawingPixels(&w);
+        ASSERT_EQ(shot.size(), clean.size());
+        long ring = 0, hole = 0, outside = 0;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            if (shot[i] == clean[i]) continue;
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            const double d = std::hypot(x - 200.0, y - 200.0);
+            if (x < 94 || x > 306 || y < 94 || y > 306) {
+                ++outside;
+            } else if (d < 44)
+                ++hole;
+            else if (d > 56 && x > 106 && x < 294 && y > 106 && y < 294)
+                ++ring;
+        }
+        EXPECT_GT(ring, 500) << "hatch lines between the square and the circle";
+        EXPECT_EQ(hole, 0) << "the circle is an island";
+        EXPECT_EQ(outside, 0);
+
+        // A moved side regenerates the hatch through its link.
+        const long before = hatch->m_numDPts;
+        Matrix4 move;
+        move.translate((Model(340, 0) - Model(300, 0)).x, 0, 0);
+        sides[1]->Modify(2, move, nullptr);
+        sides[2]->m_pts[0] = sides[1]->m_pts[1];
+        sides[0]->m_pts[1] = sides[1]->m_pts[0];
+        for (LineClass* l : sides)
+            l->Regen();
+        hatch->Regen();
+        EXPECT_GT(hatch->m_numDPts, before) << "the wider square has longer or more lines";
+
+        // Unlinked, it keeps its segments where they are.
+        hatch->RemoveLinks(0, 0);
+        EXPECT_EQ(hatch->m_flags.subtype, HATCH_FIXED);
+        const long fixed = hatch->NumDefPts;
+        EXPECT_GT(fixed, 0);
+        sides[1]->Modify(2, move, nullptr);
+        hatch->Regen();
+        EXPECT_EQ(hatch->NumDefPts, fixed);
+
+        kvoList lines;
+        EXPECT_EQ(hatch->Explode(lines), 1);
+        EXPECT_EQ(lines.Qty(), fixed / 2) << "one line per segment";
+        for (long i = 0; i < lines.Qty(); ++i)
+            delete static_cast<EntData*>(lines.Data(i));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    XHATCHDLG_Responder() = nullptr;
+}
+
+TEST_F(HatchApp, TheHatchToolWithoutASelectionSaysSoAndUndoRemovesAHatch) {
+    Step([&] {
+        gSelect->DeSelect(1);
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        EXPECT_EQ(promptState.text, SS_Text(696));
+        EXPECT_TRUE(Live(ENT_HATCH).empty());
+        LineClass* l = Line(Model(100, 100), Model(200, 100));
+        SelectOnly({l});
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        EXPECT_EQ(static_cast<HatchClass*>(Live(ENT_HATCH)[0])->HLayerQty(), 0);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(Live(ENT_HATCH).empty()) << "Ctrl+Z removed it";
+        // The palette without its window applies the file's first pattern.
+        XHATCHDLG_Responder() = nullptr;
+        LineClass* l = Line(Model(100, 120), Model(200, 120));
+        SelectOnly({l});
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_STREQ(h->GetSpecName(nullptr, 0), "Lines 45");
+        EXPECT_EQ(h->HLayerQty(), 1);
+        EXPECT_EQ(h->m_numDPts, 0) << "an open line encloses nothing";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HatchApp, TheShippedLineFontsAndStylesReachTheMenus) {
+    Step([&] {
+        EXPECT_GE(LFM_GetTableSize(), 10) << "the fonts of tesk.lin";
+        EXPECT_GT(LFM_Dashed_ID, 0);
+        ASSERT_TRUE(StyleManager);
+        EXPECT_EQ(StyleManager->Qty_Static(), 9);
+
+        // Style 3 restyles a selected line.
+        LineClass* l = Line(Model(100, 150), Model(300, 150));
+        SelectOnly({l});
+        instream_options(187, 7);
+        EXPECT_EQ(l->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
+        EXPECT_EQ(l->m_flags.pen.GetLineStyle(), 7);
+        EXPECT_EQ(l->m_flags.pen.GetWidth(), -0.016f);
+
+        // The line-font command: the dashed font at scale 2 on the selection.
+        DLG_PenDialogResponders().lineFontMgr = [](short* font, double* scale, const char*) {
+            *font = LFM_Dashed_ID;
+            *scale = 2;
+            return short(1);
+        };
+        instream_options(190, 13);
+        EXPECT_EQ(l->m_flags.pen.GetLineStyle(), LFM_Dashed_ID);
+        EXPECT_EQ(l->m_flags.pen.GetScale(), 2.0f);
+        gSelect->DeSelect(1);
+        instream_options(190, 13);
+        EXPECT_EQ(globals->m_linePen.GetLineStyle(), LFM_Dashed_ID) << "the default pen";
+        DLG_PenDialogResponders().lineFontMgr = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A hatch of two layers and a dashed line kept through binary and text files: the settings,
+// the layers, the boundary links and so the segments; the line-font section carries the font.
+TEST_F(HatchApp, HatchesAndLineFontsSurviveBinaryAndTextFiles) {
+    Step([&] {
+        const Pt3D c[4] = {Model(100, 100), Model(300, 100), Model(300, 300), Model(100, 300)};
+        std::vector<EntData*> sides;
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(Line(c[i], c[(i + 1) % 4]));
+        static_cast<LineClass*>(sides[0])->m_flags.pen.SetLineStyle(
+            static_cast<unsigned char>(LFM_Phantom_ID));
+        SelectOnly(sides);
+        const double spacing = (Model(210, 200) - Model(200, 200)).length();
+        XHATCHDLG_Responder() = [spacing](std::vector<std::string> const&, XHatchChoice& choice) {
+            choice.pattern = "Cross";
+            choice.scale = spacing / 0.125;
+            choice.rotation = 10;
+            return short(1);
+        };
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        XHATCHDLG_Responder() = nullptr;
+        std::vector<EntData*> made = Live(ENT_HATCH);
+        ASSERT_EQ(made.size(), 1u);
+        auto* h = static_cast<HatchClass*>(made[0]);
+        const long segments = h->m_numDPts;
+        ASSERT_GT(segments, 0);
+        std::filesystem::create_directories(root + "docs");
+        for (auto [path, mode] : {std::pair<std::string, char>{root + "docs/hatch.vq3", 2},
+                                  {root + "docs/hatch.asc", 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
+            std::vector<EntData*> read = Live(ENT_HATCH);
+            ASSERT_EQ(read.size(), 1u);
+            auto* back = dynamic_cast<HatchClass*>(read[0]);
+            ASSERT_NE(back, nullptr);
+            EXPECT_STREQ(back->GetSpecName(nullptr, 0), "Cross");
+            EXPECT_EQ(back->HLayerQty(), 2);
+            EXPECT_NEAR(back->GetRotation(), 10, 1e-12);
+            EXPECT_NEAR(back->GetScale(1), spacing / 0.125, 1e-12);
+            std::vector<EntData*> boundary;
+            EXPECT_TRUE(back->LoadCrvList(boundary));
+            EXPECT_EQ(boundary.size(), 4u);
+            back->Regen();
+            EXPECT_EQ(back->m_numDPts, segments);
+            int phantom = 0;
+            for (EntData* e : Live(ENT_LINE))
+                phantom += e->m_flags.pen.GetLineStyle() == LFM_Phantom_ID;
+            EXPECT_EQ(phantom, 1);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The dashed font of tesk.lin on a line chosen from Pen > Line Font: the line shows gaps, and
+// its dashes are the font's lengths times the pen's scale.
+TEST_F(HatchApp, ADashedLineShowsItsGapsOnTheScreen) {
+    std::vector<uint32_t> clean;
+    int w = 0;
+    LineClass* l = nullptr;
+    Step([&] {
+        clean = DrawingPixels(&w);
+        l = Line(Model(100, 150), Model(340, 150));
+        SelectOnly({l});
+        // Dashes of 20 pixels and gaps of 10 at the pen's scale.
+        const float scale = float((Model(120, 150) - Model(100, 150)).length() / 0.5);
+        DLG_PenDialogResponders().lineFontMgr = [scale](short* font, double* s, const char*) {
+            *font = LFM_Dashed_ID;
+            *s = scale;
+            return short(1);
+        };
+        instream_options(190, 13);
+        DLG_PenDialogResponders().lineFontMgr = nullptr;
+        gSelect->DeSelect(1);
+        WINDOW_DrawAllWindows(kDrawNormal);
+    });
+    Step([&] {
+        ASSERT_EQ(l->m_flags.pen.GetLineStyle(), LFM_Dashed_ID);
+        const std::vector<uint32_t> shot = DrawingPixels(&w);
+        ASSERT_EQ(shot.size(), clean.size());
+        // Along the line: runs of drawn and of empty pixels.
+        std::vector<int> drawn;
+        for (int x = 100; x <= 340; ++x) {
+            bool on = false;
+            for (int y = 148; y <= 152; ++y)
+                on |= shot[size_t(y * w + x)] != clean[size_t(y * w + x)];
+            drawn.push_back(on ? 1 : 0);
+        }
+        int gaps = 0, run = 0;
+        for (int d : drawn) {
+            if (!d) {
+                ++run;
+            } else {
+                if (run >= 6) ++gaps;
+                run = 0;
+            }
+        }
+        EXPECT_GE(gaps, 6) << "a gap after every dash of 20 pixels";
+        EXPECT_LE(gaps, 9);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
