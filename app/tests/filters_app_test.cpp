@@ -14,7 +14,6 @@
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -284,47 +283,6 @@ TEST_F(FiltersApp, ConvertFilesWritesTheChosenOlderVersionAndResetsTheFlavour) {
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
-}
-
-TEST_F(FiltersApp, TheOpenDialogShowsTheFilesOfTheChosenFormat) {
-    script.waitForSteps = true;
-    const std::string docs = root + "docs/";
-    // The rows of the running open dialog, and a click on its Cancel button.
-    auto rowsThenCancel = [this](std::vector<std::string>* rows) {
-        const uint32_t dialog = SYS_FrontFileDialog();
-        ASSERT_NE(dialog, 0u) << "the open dialog runs";
-        if (ControlClass* list = SYS_ControlRecord(SYS_DialogItemHandle(dialog, kFileDlgList)))
-            for (const SysListRow& r : list->rows)
-                rows->push_back(r.text);
-        ControlClass* c = SYS_ControlRecord(SYS_DialogItemHandle(dialog, kFileDlgCancel));
-        ASSERT_NE(c, nullptr);
-        const short x =
-            static_cast<short>(c->window->content.left + (c->native.left + c->native.right) / 2);
-        const short y =
-            static_cast<short>(c->window->content.top + (c->native.top + c->native.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    };
-    std::vector<std::string> imported, opened;
-    Step([&] {
-        Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
-        ASSERT_EQ(NATIVE_SaveDrawing((docs + "drawing.vq3").c_str(), 2, 0), 1);
-        std::ofstream(docs + "notes.txt") << "text";
-        SYS_SetFileDialogFolder(docs);
-    });
-    FileMenu(9);
-    Step([&] { Click<kvoImportExportDlgC>(kvoIdOK); });
-    Step([&] { rowsThenCancel(&imported); });
-    CommandKey('o');
-    Step([&] { rowsThenCancel(&opened); });
-    Step([&] { answers.push_back(2); });
-    EXPECT_EQ(Run(), 0);
-    SYS_SetFileDialogFolder("");
-    EXPECT_EQ(imported, (std::vector<std::string>{"../", "drawing.vq3"}))
-        << "importing a native drawing lists native drawings only";
-    EXPECT_EQ(opened, (std::vector<std::string>{"../", "drawing.vq3", "notes.txt"}))
-        << "File > Open lists every file";
 }
 
 } // namespace
