@@ -14,6 +14,7 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/filetypes.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
@@ -58,6 +59,7 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_journalmovie.h"
@@ -475,6 +477,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     InstallPolygons();
     PICT_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
+    SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
 
     CPUIO_Install();
@@ -580,6 +583,7 @@ int SHELL_ShutDown() {
     RND_DestroyRenderOptions();
     SYS_3DLibExit();
     SYS_Set3DLightsHook(nullptr);
+    SYS_SetOpenFilePatterns(nullptr);
     SYS_CloseUniverse();
     RestoreStreams();
     return 0;

@@ -62,14 +62,52 @@ std::string Lower(std::string s) {
     return s;
 }
 
+SysOpenFilePatterns& Patterns() {
+    static SysOpenFilePatterns patterns = nullptr;
+    return patterns;
+}
+
+// Whether text matches the pattern, '*' standing for any run of characters; both lower case.
+bool Matches(const char* text, const char* pattern) {
+    if (*pattern == '*') {
+        for (const char* t = text;; ++t) {
+            if (Matches(t, pattern + 1)) return true;
+            if (!*t) return false;
+        }
+    }
+    if (!*pattern) return !*text;
+    return *text == *pattern && Matches(text + 1, pattern + 1);
+}
+
+// What the open dialog of a kind shows: a name ending in "." and one of the kind's extensions.
+class KindFilter {
+public:
+    explicit KindFilter(short kind) {
+        if (kind == 0 || !Patterns()) return;
+        for (const std::string& p : Patterns()(kind))
+            if (!p.empty()) m_globs.push_back("*." + Lower(p));
+    }
+    bool Shows(const std::string& name) const {
+        if (m_globs.empty()) return true;
+        const std::string lower = Lower(name);
+        for (const std::string& g : m_globs)
+            if (Matches(lower.c_str(), g.c_str())) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string> m_globs;
+};
+
 struct Entry {
     std::string name; // UTF-8, as the folder holds it; ".." for the parent
     bool folder = false;
 };
 
 // A folder's entries: the parent first, then folders, then files (unless foldersOnly), each
-// group by name; hidden entries and names that are not UTF-8 are left out.
-std::vector<Entry> Listing(const std::string& folder, bool foldersOnly) {
+// group by name; hidden entries, names that are not UTF-8 and files the filter refuses are left
+// out.
+std::vector<Entry> Listing(const std::string& folder, bool foldersOnly, const KindFilter& filter) {
     std::vector<Entry> folders, files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
@@ -80,7 +118,7 @@ std::vector<Entry> Listing(const std::string& folder, bool foldersOnly) {
         const bool isFolder = it->is_directory(e2);
         if (isFolder)
             folders.push_back({name, true});
-        else if (!foldersOnly)
+        else if (!foldersOnly && filter.Shows(name))
             files.push_back({name, false});
     }
     auto byName = [](const Entry& a, const Entry& b) {
@@ -130,8 +168,8 @@ enum class Mode { Open, Save, Folder };
 
 class FileDialog : public SysToolkitDialog {
 public:
-    FileDialog(Mode mode, const std::string& proposal, const std::string& expected = std::string())
-        : m_mode(mode), m_expected(expected) {
+    FileDialog(Mode mode, const std::string& proposal, const std::string& expected, short kind)
+        : m_mode(mode), m_expected(expected), m_filter(mode == Mode::Open ? kind : 0) {
         const short width = 440, height = mode == Mode::Save ? 380 : 350;
         short sw = 0, sh = 0;
         SYS_GetScreenPixels(&sw, &sh);
@@ -262,7 +300,7 @@ private:
         fs::path p = fs::weakly_canonical(fs::path(folder), ec);
         if (ec) p = folder;
         m_folder = WithSlash(p.string());
-        m_entries = Listing(m_folder, m_mode == Mode::Folder);
+        m_entries = Listing(m_folder, m_mode == Mode::Folder, m_filter);
         const uint32_t list = Handle(kFileDlgList);
         SYS_ResetList(list);
         for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -399,6 +437,7 @@ private:
 
     Mode m_mode;
     std::string m_expected; // the extension a saved name gets
+    KindFilter m_filter;
     Item m_self{0, 0, kCtlDialog, K(0, 0, -1, -1)};
     std::vector<std::unique_ptr<Item>> m_items;
     std::string m_folder;
@@ -417,9 +456,9 @@ FileDialog*& Front() {
 
 // Runs one dialog; true when confirmed.
 bool RunDialog(Mode mode, const std::string& proposal, const std::string& expected,
-               std::string* folder, std::string* name) {
+               std::string* folder, std::string* name, short kind = 0) {
     SYS_FlushDlgEvents(0);
-    FileDialog dialog(mode, proposal, expected);
+    FileDialog dialog(mode, proposal, expected, kind);
     if (!dialog.Valid()) return false;
     FileDialog* outer = Front();
     Front() = &dialog;
@@ -484,6 +523,10 @@ uint32_t SYS_FrontFileDialog() {
     return Front() ? Front()->DialogHandle() : 0;
 }
 
+void SYS_SetOpenFilePatterns(SysOpenFilePatterns patterns) {
+    Patterns() = patterns;
+}
+
 short SYS_OpenFile(FileNameSpec* file, short kind) {
     if (!file) return 0;
     auto const& ask = SYS_FileDialogResponder().openFile;
@@ -494,7 +537,8 @@ short SYS_OpenFile(FileNameSpec* file, short kind) {
             chosen = ask(file, kind);
         } else {
             std::string folder, name;
-            chosen = RunDialog(Mode::Open, std::string(), std::string(), &folder, &name) ? 1 : 0;
+            chosen =
+                RunDialog(Mode::Open, std::string(), std::string(), &folder, &name, kind) ? 1 : 0;
             if (chosen) Fill(file, folder, name);
         }
         if (!chosen) Clear(file);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class FileNameSpec;
 
@@ -27,10 +28,17 @@ inline SysFileDialogResponder& SYS_FileDialogResponder() {
     return responder;
 }
 
-// The open dialog: every file is shown and can be chosen (kind is not used). A name longer than
-// 112 characters is refused with a message and the dialog comes again. 1 with the record's
-// name and folder filled, 0 when cancelled (name and folder then empty).
+// The open dialog: folders and the files of the kind are shown (every file for kind 0 or a kind
+// without extensions); a responder is handed the kind. A name longer than 112 characters is
+// refused with a message and the dialog comes again. 1 with the record's name and folder
+// filled, 0 when cancelled (name and folder then empty).
 short SYS_OpenFile(FileNameSpec* file, short kind);
+
+// The extensions (without ".", compared ignoring case, '*' matching any run of characters) of
+// the files the open dialog shows for a kind; none shows every file. The file layer, which
+// knows the types, installs it; without it every file is shown.
+using SysOpenFilePatterns = std::vector<std::string> (*)(short kind);
+void SYS_SetOpenFilePatterns(SysOpenFilePatterns patterns);
 // The save dialog of a file type, proposing the record's name (the current document's) with the
 // type's extension, or "untitled" with it. Replacing an existing file deletes nothing: the
 // writer renames its temporary file over it. 1 with the record filled, 0 when cancelled.

@@ -141,3 +141,17 @@ short FILE_ExtToType(const char* ext) {
         if (STR_ICompare(row.ext, ext, -1)) return row.id;
     return -1;
 }
+
+std::vector<std::string> FILE_OpenFilePatterns(short kind) {
+    std::vector<std::string> out;
+    if (kind == 0) return out;
+    const std::vector<short> types =
+        kind == 16 ? std::vector<short>{16, 57} : std::vector<short>{kind};
+    for (const TypeExtRow& row : TypeExt) {
+        if (std::find(types.begin(), types.end(), row.id) == types.end()) continue;
+        // "???" stands for a type whose files carry no known extension.
+        if (std::strcmp(row.ext, "???") == 0 || std::strcmp(row.ext, "*") == 0) continue;
+        if (std::find(out.begin(), out.end(), row.ext) == out.end()) out.push_back(row.ext);
+    }
+    return out;
+}

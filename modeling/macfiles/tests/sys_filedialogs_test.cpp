@@ -52,6 +52,7 @@ protected:
         DLG_MessageBoxResponderSlot() = nullptr;
         SYS_SetAlertResponder(nullptr);
         SYS_SetFileDialogFolder("");
+        SYS_SetOpenFilePatterns(nullptr);
         SYS_SetEventSource(nullptr);
         DialogTest::TearDown();
     }
@@ -333,4 +334,92 @@ TEST_F(FileDialogs, TheFolderChooserAnswersOneFolderWithOneSlash) {
         script.Flush();
         EXPECT_EQ(shown, (std::vector<std::string>{"../", "sub/"})) << "folders only";
     }
+}
+
+namespace {
+std::vector<std::string> TestPatterns(short kind) {
+    switch (kind) {
+    case 1:
+        return {"vq3"};
+    case 16:
+        return {"lnr", "ln6"};
+    case 37:
+        return {"prt*"};
+    case 43:
+        return {"TXT"};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+TEST_F(FileDialogs, OpenShowsFoldersAndTheFilesOfTheKind) {
+    for (const char* name : {"old.LNR", "new.ln6", "part.prt.3", "noext", "x.vq3.bak", "lnr"})
+        Touch(name);
+    Touch("sub/inner.txt");
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    using Rows_ = std::vector<std::string>;
+    const Rows_ every{"../",     "sub/",  "A.vq3",   "b.txt",      "lnr",
+                      "new.ln6", "noext", "old.LNR", "part.prt.3", "x.vq3.bak"};
+    struct Case {
+        short kind;
+        Rows_ shown, inSub;
+    } cases[] = {
+        {0, every, {"../", "inner.txt", "inner.vq3"}},
+        {1, {"../", "sub/", "A.vq3"}, {"../", "inner.vq3"}},
+        {16, {"../", "sub/", "new.ln6", "old.LNR"}, {"../"}},
+        {37, {"../", "sub/", "part.prt.3"}, {"../"}},
+        {43, {"../", "sub/", "b.txt"}, {"../", "inner.txt"}},
+        {11, every, {"../", "inner.txt", "inner.vq3"}}, // a kind without extensions
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SYS_SetFileDialogFolder(scratch.Path());
+        Rows_ shown, inSub;
+        script.whenOpen = [&] {
+            shown = Rows();
+            ClickRow("sub/", true);
+            script.whenOpen = [&] {
+                inSub = Rows();
+                ClickButton(kFileDlgCancel);
+            };
+        };
+        FileNameSpec file;
+        EXPECT_EQ(SYS_OpenFile(&file, c.kind), 0);
+        script.Flush();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(inSub, c.inSub);
+    }
+
+    // The save dialog shows every file whatever the type; without the table every file is shown.
+    Rows_ shown;
+    auto cancelAfterLooking = [&] {
+        shown.clear();
+        script.whenOpen = [&] {
+            shown = Rows();
+            ClickButton(kFileDlgCancel);
+        };
+    };
+    FileNameSpec file;
+    cancelAfterLooking();
+    SYS_SafeSaveFile(1, &file);
+    script.Flush();
+    EXPECT_EQ(shown, every);
+    SYS_SetOpenFilePatterns(nullptr);
+    cancelAfterLooking();
+    SYS_OpenFile(&file, 1);
+    script.Flush();
+    EXPECT_EQ(shown, every);
+}
+
+TEST_F(FileDialogs, TheResponderIsHandedTheKind) {
+    short seen = -1;
+    SYS_FileDialogResponder().openFile = [&](FileNameSpec* f, short kind) {
+        seen = kind;
+        *f = FileNameSpec(scratch.Path().c_str(), "A.vq3");
+        return short(1);
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 16), 1);
+    EXPECT_EQ(seen, 16);
 }

@@ -48,3 +48,19 @@ TEST(FileTypes, EveryIdButTheGapsHasARow) {
     EXPECT_EQ(FILE_TypeToExt(99, nullptr, 0), nullptr);
     EXPECT_EQ(FILE_TypeToExt(-1, nullptr, 0), nullptr);
 }
+
+TEST(FileTypes, OpenDialogPatternsOfAKind) {
+    using Exts = std::vector<std::string>;
+    struct Case {
+        short kind;
+        Exts exts;
+    } cases[] = {
+        {0, {}},       {1, {"vq3"}},   {16, {"lnr", "ln6"}}, {57, {"ln6"}},
+        {69, {"png"}}, {22, {"jpeg"}}, {37, {"prt*"}},       {11, {}},
+        {38, {}},      {43, {"txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(FILE_OpenFilePatterns(c.kind), c.exts);
+    }
+}
