@@ -35,6 +35,17 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     }
 }
 
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 void CheckLimits() {
     Check(prefs != nullptr);
     const short unit = prefs->m_units->m_unitType;
@@ -66,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLimits();
     const short unit = prefs->m_units->m_unitType, digits = prefs->m_units->m_decimalDigits;
     const short comma = prefs->m_local->m_commaAsDecimal;
-    const bool written = std::filesystem::exists(user);
+    // Written over by the reset: the file is no longer the bytes it was given.
+    const bool written = ReadFile(user) != std::string(reinterpret_cast<const char*>(data), split);
     PREFS_CleanUp();
 
     // What the reset wrote reads back as it was held (a user file that could not be read whole

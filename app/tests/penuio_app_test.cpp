@@ -172,6 +172,7 @@ TEST_F(Pens, DeletingAUserStyleMovesTheLaterStylesDownWithTheTable) {
             table.Add(s);
         }
         table.SetBuiltIn(2);
+        StyleMgr* const shellStyles = StyleManager;
         StyleManager = &table;
         std::vector<LineClass*> lines;
         for (unsigned char v : {3, 4, 5, 1}) {
@@ -185,7 +186,7 @@ TEST_F(Pens, DeletingAUserStyleMovesTheLaterStylesDownWithTheTable) {
         users = table.Qty_User();
         const PenStyle* moved = table.GetStyle(4);
         EXPECT_TRUE(moved && moved->width == 5.0f);
-        StyleManager = nullptr;
+        StyleManager = shellStyles;
         SyncPenMenu(nullptr, nullptr, nullptr, kPenPartAll, 0);
     };
     ASSERT_EQ(Run(), 0);

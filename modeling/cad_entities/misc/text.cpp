@@ -295,7 +295,8 @@ short RestoreTextData(EntData* e, long* block, long size) {
     static_cast<TextInfo&>(*text) = s->info;
     text->m_contours = nullptr;
     text->m_contourCount = 0;
-    text->m_longStr = s->info.m_longStr ? DupString(s->info.m_longStr) : nullptr;
+    // The record is used up by its restore, which takes the paragraph it holds.
+    text->m_longStr = s->info.m_longStr;
     return 1;
 }
 
