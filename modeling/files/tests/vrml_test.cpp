@@ -242,7 +242,10 @@ TEST_F(Vrml, TheDialogRewritesLineEndsOnlyInAFileItsExportWrote) {
 // What Coin reads from the file: "name value" lines.
 std::string Oracle(const std::string& path) {
     std::string out;
-    if (FILE* p = popen((std::string(QM_VRML_ORACLE) + " '" + path + "' 2>&1").c_str(), "r")) {
+    // The oracle's library keeps its field types for the process's life: no leak check there.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 " + std::string(QM_VRML_ORACLE) + " '" + path + "' 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
         char buf[256];
         while (std::fgets(buf, sizeof buf, p))
             out += buf;
