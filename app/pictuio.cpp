@@ -4,6 +4,7 @@
 
 #include "modeling/base/filemgr/filecmdutil.h"
 #include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/filetypes.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/view.h"
+#include "modeling/files/rasterimport.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_pict.h"
@@ -18,8 +20,10 @@
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 
+#include <cstring>
 #include <new>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -94,7 +98,33 @@ short PICT_uio(short kind, FileNameSpec* spec) {
     return Insert(picture, x, y, w, h);
 }
 
+short PICT_PlaceRasterFile(FileNameSpec* spec) {
+    short x = 0, y = 0;
+    if (!spec || !PlacePoint(&x, &y)) return 0;
+    PROMPT_Message(1, 0, SS_Text(kStr643_ReadingPicture).c_str());
+    char full[kFileNameSpecText + 1];
+    PictClass* picture = spec->FullName(full, sizeof full) ? FILE_ReadRasterPicture(full) : nullptr;
+    if (!picture) {
+        Fail(spec);
+        return 0;
+    }
+    picture->Data().source = *spec;
+    return Insert(picture, x, y, picture->Width(), picture->Height());
+}
+
 void PICT_Install() {
     NATIVE_SetEntityMaker(ENT_PICT, []() -> EntData* { return new (std::nothrow) PictClass(); });
     FILE_SetFormatReader(8, [](FileNameSpec& file) { return PICT_uio(1, &file); });
+    // A PICT file carries no signature of its own: its extension names it.
+    FILE_SetFormatRecogniser(8, [](FileNameSpec const& file) {
+        const char* dot = std::strrchr(file.name, '.');
+        return dot && (FILE_ExtToType(dot + 1) == 8 || strcasecmp(dot + 1, "pict") == 0);
+    });
+    for (short type : FILE_RasterTypes()) {
+        FILE_SetFormatReader(type, [](FileNameSpec& file) { return PICT_PlaceRasterFile(&file); });
+        FILE_SetFormatRecogniser(type, [type](FileNameSpec const& file) {
+            char full[kFileNameSpecText + 1];
+            return file.FullName(full, sizeof full) && FILE_RasterTypeOfFile(full) == type;
+        });
+    }
 }

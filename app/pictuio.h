@@ -6,5 +6,9 @@
 
 // 1 when a picture was placed.
 short PICT_uio(short kind, FileNameSpec* spec);
-// Pictures read from drawings as themselves; File > Open of PICT files places them.
+// A raster image file (PNG, JPEG, BMP, ...) as one picture of its pixels at a clicked point; 1
+// when it was placed, 0 after telling the user when the file is no readable image.
+short PICT_PlaceRasterFile(FileNameSpec* spec);
+// Pictures read from drawings as themselves; File > Open of PICT and raster image files places
+// them.
 void PICT_Install();

@@ -1,6 +1,7 @@
 // Pictures in the running application: an image on the in-process clipboard pastes with Command-V
 // and shows its pixels, a dragged corner resizes it on screen, a PICT file opened through the
-// File menu's reader lands at the click, and a saved drawing keeps the pixels.
+// File menu's reader lands at the click, and a saved drawing keeps the pixels. File > Open places
+// PNG and PICT files at the click and tells of a damaged image without changing the drawing.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/fileformats.h"
@@ -8,6 +9,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clipboard.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_pictfile.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -165,6 +167,120 @@ TEST_F(PictureApp, APictFileFromTheFileMenuIsPlacedAtTheClickAndKeptInTheDrawing
         EXPECT_EQ(back[0]->Pixels(), before) << "byte for byte through a binary drawing";
         std::remove(pict.c_str());
         std::remove(saved.c_str());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Open with the open dialog answered by the test, then a click at (x, y).
+class PictureOpenApp : public PictureApp {
+protected:
+    void OpenAndClick(std::string const& path, short x, short y) {
+        Step([this, path, x, y] {
+            SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+                *f = FileNameSpec(path.c_str());
+                return short(1);
+            };
+            FreeSnapping();
+            script.PostKeyDown('o', 0, kModCmd);
+            script.PostKeyUp('o', 0, kModCmd);
+            ClickLocal(x, y);
+        });
+        // The window's update after the open comes round first.
+        Step([] {});
+    }
+    static constexpr uint32_t kBlue = 0x2040C0;
+    // 60 x 40 pixels, orange on the left half and blue on the right (rows bottom-up).
+    static std::vector<unsigned char> TwoHalves() {
+        std::vector<unsigned char> px(60 * 40 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            const bool left = (i / 4) % 60 < 30;
+            const uint32_t c = left ? kOrange : kBlue;
+            px[i] = static_cast<unsigned char>(c >> 16);
+            px[i + 1] = static_cast<unsigned char>(c >> 8);
+            px[i + 2] = static_cast<unsigned char>(c);
+            px[i + 3] = 255;
+        }
+        return px;
+    }
+};
+
+TEST_F(PictureOpenApp, APngFromFileOpenIsOnePictureOfItsPixelsAtTheClick) {
+    const std::string png = root + "docs/halves.png";
+    {
+        PictClass source;
+        ASSERT_TRUE(source.SetPixels(60, 40, TwoHalves()));
+        ASSERT_EQ(source.SaveToFile(png), 1);
+    }
+    OpenAndClick(png, 150, 120);
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        std::vector<PictClass*> made = Pictures();
+        ASSERT_EQ(made.size(), 1u);
+        PictClass* p = made[0];
+        EXPECT_EQ(p->Width(), 60);
+        EXPECT_EQ(p->Height(), 40);
+        EXPECT_EQ(p->Pixels(), TwoHalves()) << "the file's pixels";
+        EXPECT_STREQ(p->Data().source.name, "halves.png");
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box(p, &x0, &y0, &x1, &y1);
+        EXPECT_NEAR(x0, 150, 2);
+        EXPECT_NEAR(y0, 120, 2);
+        EXPECT_NEAR(x1 - x0, 60, 2) << "one pixel of the file to one of the view";
+        EXPECT_NEAR(y1 - y0, 40, 2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PictureOpenApp, APictFileFromFileOpenIsPlacedAtTheClick) {
+    const std::string pict = root + "docs/plain.pct";
+    {
+        CGImageRef image = Plain(60, 40);
+        Rect bounds{};
+        bounds.right = 60;
+        bounds.bottom = 40;
+        const PicHandle pic = SYS_PictureFromImage(image, bounds);
+        SYS_ReleaseImage(image);
+        ASSERT_NE(pic, 0);
+        size_t size = 0;
+        const unsigned char* data = SYS_PictureData(pic, &size);
+        ASSERT_EQ(SYS_WritePictBytes(pict, std::vector<unsigned char>(data, data + size)), 1);
+        SYS_KillPicture(pic);
+    }
+    OpenAndClick(pict, 200, 150);
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        std::vector<PictClass*> made = Pictures();
+        ASSERT_EQ(made.size(), 1u);
+        short x0 = 0, y0 = 0;
+        curview->ModToWin(made[0]->m_pts[0], &x0, &y0);
+        EXPECT_NEAR(x0, 200, 2);
+        EXPECT_NEAR(y0, 150, 2);
+        // A platform picture is one pixel larger than its frame.
+        EXPECT_GE(made[0]->Width(), 60);
+        EXPECT_GE(made[0]->Height(), 40);
+        ASSERT_GE(made[0]->Pixels().size(), 4u);
+        EXPECT_EQ(made[0]->Pixels()[0], 0xFF) << "its orange";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PictureOpenApp, ADamagedPngIsToldOfAndChangesNothing) {
+    const std::string png = root + "docs/damaged.png";
+    {
+        PictClass source;
+        ASSERT_TRUE(source.SetPixels(60, 40, TwoHalves()));
+        ASSERT_EQ(source.SaveToFile(png), 1);
+        std::filesystem::resize_file(png, 40); // the signature and a cut header
+    }
+    short windows = 0;
+    Step([&] { windows = WINDOW_Count(); });
+    OpenAndClick(png, 150, 120);
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u) << "one message";
+        EXPECT_NE(boxes[0].text.find("damaged.png"), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(Pictures().empty());
+        EXPECT_EQ(thelist->GetFirst(), nullptr) << "the drawing is as it was";
+        EXPECT_EQ(WINDOW_Count(), windows);
     });
     EXPECT_EQ(Run(), 0);
 }

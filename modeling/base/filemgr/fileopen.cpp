@@ -177,6 +177,15 @@ short ReadOther(FileNameSpec& file, short type) {
     return reader(file) ? 1 : 0;
 }
 
+// Reads a picture file (PICT or raster image), which its reader places at a click.
+short ReadPicture(FileNameSpec& file, short type) {
+    NewOption = 0;
+    if (curDrawView) curDrawView->Change(12);
+    const short result = ReadOther(file, type);
+    Repaint();
+    return result;
+}
+
 // The document of the current drawing window, taken out of the current-document globals so that
 // a read can go into a fresh one, and put back when the read fails.
 class SetAsideDocument {
@@ -284,10 +293,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         ZoomToExtents();
         break;
     case 8:
-        NewOption = 0;
-        if (curDrawView) curDrawView->Change(12);
-        result = ReadOther(file, type);
-        Repaint();
+        result = ReadPicture(file, type);
         break;
     case 4:
     case 7:
@@ -310,6 +316,8 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         FILECMD_Tell("Export to PDF second time", "Export to PDF");
         break;
     default:
+        // The raster image types whose reader the shell installed are placed as pictures.
+        if (FILE_GetFormatReader(type)) result = ReadPicture(file, type);
         break;
     }
 
@@ -362,9 +370,16 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     return result;
 }
 
-// The type of a file chosen to be read: a legacy family file (16), a SAT file (4) or a drawing.
+// The type of a file chosen to be read: a legacy family file (16), a SAT file (4), a file that
+// another installed recogniser claims (pictures and raster images), or a drawing.
 short ChosenFileType(FileNameSpec const& file) {
     for (short type : {short(16), short(4)}) {
+        FILE_FormatRecogniser const& recognise = FILE_GetFormatRecogniser(type);
+        if (recognise && recognise(file)) return type;
+    }
+    constexpr short kLastFileType = 127;
+    for (short type = 3; type <= kLastFileType; ++type) {
+        if (IsNative(type) || type == 4 || type == 16) continue;
         FILE_FormatRecogniser const& recognise = FILE_GetFormatRecogniser(type);
         if (recognise && recognise(file)) return type;
     }

@@ -1,0 +1,54 @@
+// Hatching as a person does it: four lines drawn as a square and a circle inside it, all
+// selected, Pen > Cross Hatch... fills the square's inside around the circle with the pattern's
+// lines and leaves the circle's inside empty.
+#include "app/journeys/journey.h"
+
+#include <cmath>
+
+namespace {
+
+class HatchJourney : public Journey {
+protected:
+    // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
+    // Colors, Cross Hatch...
+    static constexpr int kCrossHatchRow = 10;
+};
+
+TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
+    DrawLine(x0, y0, side, 0);
+    DrawLine(x0 + side, y0, 0, side);
+    DrawLine(x0 + side, y0 + side, -side, 0);
+    DrawLine(x0, y0 + side, 0, -side);
+    // Where the circle shows, which snapping may have moved a little.
+    const Circle circle = DrawCircle(x0 + side / 2, y0 + side / 2, 50);
+    const int cx = circle.cx, cy = circle.cy, r = circle.r;
+    ASSERT_GT(r, 20);
+    PickTool(kSelectTool);
+    AtRest();
+    // A selection box drawn around the square takes all five.
+    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
+    Barrier();
+    Choose(kPen, kCrossHatchRow);
+    Rest();
+    // The band between the circle and the square's sides: well clear of both.
+    const Rect band{x0 + 15, y0 + 15, side - 30, side / 2 - r - 30};
+    const bool hatched = Await("hatch lines inside the square", [&](const Shot& s) {
+        return s.Count(band, Dark) > band.w * band.h / 40;
+    });
+    EXPECT_TRUE(hatched);
+    const Shot settled = Settled();
+    // Inside the circle, clear of its outline, nothing is drawn.
+    const int inner = static_cast<int>(r / std::sqrt(2.0)) - 8;
+    // Its centre's mark left out.
+    EXPECT_TRUE(Blank(settled, {cx - inner, cy - inner, inner - 6, 2 * inner}))
+        << "the circle's inside is hatched";
+    EXPECT_TRUE(Blank(settled, {cx + 6, cy - inner, inner - 6, 2 * inner}))
+        << "the circle's inside is hatched";
+    EXPECT_TRUE(Blank(settled, {x0 + side + 12, y0 + 12, 40, side - 24}))
+        << "hatch lines outside the square";
+}
+
+} // namespace
