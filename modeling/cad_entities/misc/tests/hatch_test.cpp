@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 
@@ -17,26 +18,6 @@
 #include <vector>
 
 namespace {
-
-class ScratchStream {
-public:
-    ScratchStream() : f_(std::tmpfile()) { asc_Start = 0; }
-    ~ScratchStream() {
-        if (f_) std::fclose(f_);
-        asc_Start = 0;
-    }
-    ScratchStream(ScratchStream const&) = delete;
-    ScratchStream& operator=(ScratchStream const&) = delete;
-    long Handle() const { return FILEIO_Handle(f_); }
-    void Rewind() {
-        std::fflush(f_);
-        std::rewind(f_);
-        asc_Start = 0;
-    }
-
-private:
-    std::FILE* f_;
-};
 
 TEST(HatchPattern, TheSpecGrammarStoresPackedValuesAndTellsTheLastToken) {
     struct Case {

@@ -2,6 +2,7 @@
 // planes' packing, corner drags, undo of its data, copies and texture sizes.
 #include "modeling/cad_entities/misc/pict.h"
 
+#include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/math/matrix4.h"
@@ -18,26 +19,6 @@
 #include <vector>
 
 namespace {
-
-class ScratchStream {
-public:
-    ScratchStream() : f_(std::tmpfile()) { asc_Start = 0; }
-    ~ScratchStream() {
-        if (f_) std::fclose(f_);
-        asc_Start = 0;
-    }
-    ScratchStream(ScratchStream const&) = delete;
-    ScratchStream& operator=(ScratchStream const&) = delete;
-    long Handle() const { return FILEIO_Handle(f_); }
-    void Rewind() {
-        std::fflush(f_);
-        std::rewind(f_);
-        asc_Start = 0;
-    }
-
-private:
-    std::FILE* f_;
-};
 
 // A w x h picture whose every pixel differs (alpha too), on its default corners.
 std::unique_ptr<PictClass> Striped(int w, int h) {

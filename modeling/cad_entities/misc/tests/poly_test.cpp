@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/math/matrix4.h"
@@ -22,26 +23,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-class ScratchStream {
-public:
-    ScratchStream() : f_(std::tmpfile()) { asc_Start = 0; }
-    ~ScratchStream() {
-        if (f_) std::fclose(f_);
-        asc_Start = 0;
-    }
-    ScratchStream(ScratchStream const&) = delete;
-    ScratchStream& operator=(ScratchStream const&) = delete;
-    long Handle() const { return FILEIO_Handle(f_); }
-    void Rewind() {
-        std::fflush(f_);
-        std::rewind(f_);
-        asc_Start = 0;
-    }
-
-private:
-    std::FILE* f_;
-};
 
 std::unique_ptr<PolyClass> Make(unsigned char subtype, std::vector<Pt3D> const& pts,
                                 double shape = 0) {
