@@ -303,11 +303,7 @@ short CPClass::ReadOther(long file, char mode) {
 }
 
 void CPClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
-        std::fprintf(stderr, "modeling/cad_entities/core/cplane: failed assertion \"%s\"\n",
-                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, "modeling/cad_entities/core/cplane")) return;
     if (!undo) return;
     switch (action) {
     case UNDO_MISC_DATA:

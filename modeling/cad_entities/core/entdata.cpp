@@ -25,6 +25,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -230,6 +231,17 @@ void EntData::AnalyseCPforSO() {
 
 // The recording operation of each kind that needs nothing but the entity; the other kinds need
 // data only the caller has, and entity classes with state of their own refine this.
+bool EntData::UndoActionInRange(UndoActionType action, char const* source, int line) {
+    if (action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE) return true;
+    if (line > 0)
+        std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", source, line,
+                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
+    else
+        std::fprintf(stderr, "%s: failed assertion \"%s\"\n", source,
+                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
+    return false;
+}
+
 void EntData::Undo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {

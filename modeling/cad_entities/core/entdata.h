@@ -73,6 +73,9 @@ public:
     virtual void AnalyseCPforSO();
     // Slot 12.
     virtual void Undo(UndoActionType action, UndoFlagType flag);
+    // Whether an undo action is in the valid range; if not, the diagnostic naming the caller's
+    // source (and line, when not 0) goes to standard error and nothing is to be recorded.
+    static bool UndoActionInRange(UndoActionType action, char const* source, int line = 0);
     // Slots 13 to 16.
     virtual short GetResolution();
     virtual void SetResolution(unsigned char level);

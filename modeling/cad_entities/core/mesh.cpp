@@ -258,11 +258,7 @@ short MeshClass::ReadOther(long file, char mode) {
 }
 
 void MeshClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (action <= UNDO_MIN_ACTION_TYPE || action >= UNDO_MAX_ACTION_TYPE) {
-        std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", __FILE__, __LINE__,
-                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, __FILE__, __LINE__)) return;
     if (!undo) return;
     switch (action) {
     case UNDO_PTS:

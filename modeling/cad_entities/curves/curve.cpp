@@ -221,13 +221,6 @@ short CurveClass::ReadHeader(long file, char mode) {
     return ReadOther(file, mode);
 }
 
-bool CurveClass::UndoActionInRange(UndoActionType action, char const* source, int line) {
-    if (action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE) return true;
-    std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", source, line,
-                 "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-    return false;
-}
-
 void CurveClass::RecordCurveUndo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {

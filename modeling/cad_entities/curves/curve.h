@@ -117,9 +117,6 @@ protected:
     // cache, the children marked due and the entity's own regen-due flag cleared.
     short RegenUpdateParents();
     void RegenFinish();
-    // Whether an undo action is in the valid range; if not, the diagnostic naming the caller's
-    // source goes to standard error.
-    static bool UndoActionInRange(UndoActionType action, char const* source, int line);
     // The recording every curve shares for an action in range: the points for the point and
     // misc-data actions, the entity's own recording for flags, removal and one flag.
     void RecordCurveUndo(UndoActionType action, UndoFlagType flag);

@@ -365,11 +365,7 @@ short RestorePictData(EntData* entity, long* data, long length) {
 }
 
 void PictClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
-        std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", __FILE__, __LINE__,
-                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, __FILE__, __LINE__)) return;
     if (!undo) return;
     switch (action) {
     case UNDO_MISC_DATA:

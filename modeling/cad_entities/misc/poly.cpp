@@ -236,11 +236,7 @@ short PolyClass::ReadOther(long file, char mode) {
 // ---- Undo
 
 void PolyClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
-        std::fprintf(stderr, "modeling/drafting/polygon: failed assertion \"%s\"\n",
-                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, "modeling/drafting/polygon")) return;
     if (!undo) return;
     switch (action) {
     case UNDO_MISC_DATA:

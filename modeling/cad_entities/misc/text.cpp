@@ -718,11 +718,7 @@ short TextClass::ReadOther(long file, char mode) {
 // ---- Undo and transforms
 
 void TextClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
-        std::fprintf(stderr, "%s:%d: failed assertion \"%s\"\n", "modeling/cad_entities/misc/text",
-                     __LINE__, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, "modeling/cad_entities/misc/text", __LINE__)) return;
     if (!undo) return;
     switch (action) {
     case UNDO_PTS:

@@ -415,11 +415,7 @@ bool CaptureSurfData(EntData* e, std::vector<unsigned char>& state) {
 } // namespace
 
 void ASurfClass::Undo(UndoActionType action, UndoFlagType flag) {
-    if (!(action > UNDO_MIN_ACTION_TYPE && action < UNDO_MAX_ACTION_TYPE)) {
-        std::fprintf(stderr, "%s: failed assertion \"%s\"\n", kSource,
-                     "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
+    if (!UndoActionInRange(action, kSource)) return;
     if (!undo) return;
     switch (action) {
     case UNDO_MISC_DATA: {
