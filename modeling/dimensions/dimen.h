@@ -59,7 +59,6 @@ private:
     DimenSettings m_settings;
 };
 
-
 // The quick-bar fields of a dimension.
 inline void DIMEN_Quickbar(EntData* e) {
     QBAR_ShowFields(e, ENT_DIMEN);
