@@ -5,6 +5,7 @@
 // and its menus and quick-bar fields have nothing to show.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/dimensions/dimendefaults.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
@@ -57,11 +58,6 @@ private:
     short m_font = 0;
     DimenSettings m_settings;
 };
-
-struct DimenData {
-    short font = 0; // the font of new dimensions
-};
-inline DimenData gDimenData;
 
 // The quick-bar fields of a dimension.
 inline void DIMEN_Quickbar(EntData* e) {

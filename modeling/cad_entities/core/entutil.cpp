@@ -686,7 +686,7 @@ long ENTU_UpdateUsedFonts() {
     const short textFont = globals ? globals->TextFontType() : 0;
     for (short i = 1; i < gFontTable.Qty(); ++i) {
         FontEntry& e = gFontTable[i];
-        e.used = (e.fontId == textFont || e.fontId == gDimenData.font) ? 1 : 0;
+        e.used = (e.fontId == textFont || e.fontId == gDimenData.fontId) ? 1 : 0;
     }
     if (!thelist) return 0;
     long count = 0;
