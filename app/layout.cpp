@@ -3,6 +3,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -248,6 +249,11 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
 }
 
 void LAYOUT_ResetPalettes() {
+    for (void (*onScreen)(short) :
+         {DLG_SelectMaskOnScreen, DLG_SelectFontOnScreen, DLG_SelectDimFontOnScreen,
+          DLG_RenLibOnScreen, DLG_EditEntityOnScreen, DLG_DesExplorerOnScreen,
+          DLG_SnapFiltersOnScreen, DLG_EquationOnScreen, DLG_AttBomOnScreen})
+        onScreen(0);
     LAYOUT_SavePalletPositions();
     const std::string path = PrefsFile();
     if (path.empty()) return;
@@ -255,6 +261,10 @@ void LAYOUT_ResetPalettes() {
         IniFile ini(path, true);
         ini.PurgeSection(kSection);
     }
+    // The Window menu's palette items lose their marks with their palettes.
+    if (globals)
+        for (unsigned short slot = 1; slot <= 20; ++slot)
+            if (slot <= 13 || slot == 20) globals->HideInputWin(slot);
     POPUP_Display(-1, -1, -1, 2);
     LAYOUT_RestorePalletPositions(true);
     PREFS_FactorySettings();

@@ -3,11 +3,13 @@
 
 #include "app/tests/running_app.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrllist.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
@@ -397,6 +399,8 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_LE(w->right, 1024) << "the palette is within reach";
         EXPECT_LE(w->bottom, 768);
         EXPECT_TRUE(Tools()->IsShown());
+        instream_options(kWindowMenu, kSurfacesSlot);
+        ASSERT_TRUE(globals->InputWinIsVisible(kSurfacesSlot));
     });
     OpenPreferences();
     Step([this] {
@@ -418,6 +422,9 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_EQ(WINDOW_AtSlot(surface)->top, WINDOW_AtSlot(ToolsSlot())->bottom + 15);
         EXPECT_EQ(WINDOW_AtSlot(solids)->palette->GetX(), 2);
         EXPECT_EQ(WINDOW_AtSlot(solids)->top, WINDOW_AtSlot(surface)->bottom + 30);
+        EXPECT_FALSE(WINDOW_AtSlot(surface)->palette->IsShown());
+        EXPECT_FALSE(globals->InputWinIsVisible(kSurfacesSlot)) << "its Window item is unchecked";
+        EXPECT_TRUE(globals->InputWinIsVisible(kToolsSlot));
         Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);
