@@ -282,6 +282,15 @@ void PREFS_FactorySettings() {
         if (w->kind == kWinDrawing || w->kind == 5 || w->kind == 10 || w->kind == kWinPrompt ||
             w->kind == kWinStatus)
             continue;
+        const short x = w->kind == kWinTrackBall ? 200 : 100;
+        if (w->palette) {
+            WINDOW_PositionPopup(slot, x, 100, 0, 0);
+        } else {
+            SYS_movewindow(w->id, x, 100, 0);
+            w->SetLimits(x, 100, static_cast<short>(x + w->right - w->left),
+                         static_cast<short>(100 + w->bottom - w->top));
+        }
+        w->CloseWindow();
         if (!tools && w->palette && w->palette->GetMenuID() == kToolsMenu) tools = w;
     }
     if (!tools) return;

@@ -400,6 +400,7 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_LE(w->bottom, 768);
         EXPECT_TRUE(Tools()->IsShown());
         instream_options(kWindowMenu, kSurfacesSlot);
+        WINDOW_PositionPopup(SlotOf(kMeshToolsMenu), 500, 400, 0, 0);
         ASSERT_TRUE(globals->InputWinIsVisible(kSurfacesSlot));
     });
     OpenPreferences();
@@ -425,6 +426,12 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_FALSE(WINDOW_AtSlot(surface)->palette->IsShown());
         EXPECT_FALSE(globals->InputWinIsVisible(kSurfacesSlot)) << "its Window item is unchecked";
         EXPECT_TRUE(globals->InputWinIsVisible(kToolsSlot));
+        // Every other palette waits hidden at the factory place.
+        const short mesh = SlotOf(kMeshToolsMenu);
+        ASSERT_GE(mesh, 0);
+        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetX(), 100);
+        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetY(), 100);
+        EXPECT_FALSE(WINDOW_AtSlot(mesh)->palette->IsShown());
         Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);
