@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -285,6 +286,53 @@ protected:
         return nullptr;
     }
 };
+
+// With "SavePalletPos" off, quitting keeps no layout and the palettes start where they always
+// do; Save Now writes it all the same.
+TEST_F(LayoutApp, WithoutSavePalletPosOnlySaveNowKeepsTheLayout) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary) << "[General]\r\nSavePalletPos=FALSE\r\n";
+    script.waitForSteps = true;
+    short x = 0, y = 0;
+    Step([&] {
+        ASSERT_NE(Tools(), nullptr);
+        x = Tools()->GetX();
+        y = Tools()->GetY();
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    auto layoutKept = [this] {
+        std::ifstream in(UserFile(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("[PalletPositions]") != std::string::npos;
+    };
+    EXPECT_FALSE(layoutKept());
+
+    Step([&] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), x);
+        EXPECT_EQ(Tools()->GetY(), y);
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+    });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("General"), 1);
+        Click(kvoGeneralPrefsPage::kSaveNow);
+    });
+    Step([&] {
+        EXPECT_TRUE(layoutKept());
+        Click(kvoIdCancel);
+    });
+    EXPECT_EQ(Run(), 0);
+    Step([] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 300) << "the layout Save Now wrote";
+        EXPECT_EQ(Tools()->GetY(), 200);
+    });
+    EXPECT_EQ(Run(), 0);
+}
 
 // The pen-colour palette's grid, place and visibility kept over a restart.
 TEST_F(LayoutApp, AColourPalettesGridAndPlaceComeBack) {
