@@ -371,6 +371,25 @@ TEST_F(LayoutApp, AColourPalettesGridAndPlaceComeBack) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A colour palette's grid that cannot be drawn leaves the palette as its creation made it.
+TEST_F(LayoutApp, ADamagedColourPaletteGridIsLeftAlone) {
+    script.waitForSteps = true;
+    for (const char* grid : {"0,8", "3000,3000", "-1,-1", "three", "300"}) {
+        SCOPED_TRACE(grid);
+        std::filesystem::create_directories(root + "user/Environ");
+        std::ofstream(UserFile(), std::ios::binary)
+            << "[PalletPositions]\r\nPenColor=400,300\r\n[PenColor]\r\nBtnWdHt=9,9\r\n"
+            << "BtnRowsCols=" << grid << "\r\nDisplayed=FALSE\r\n";
+        Step([] {
+            PopUpClass* pen = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(kPenColorPalette, &pen));
+            EXPECT_EQ(pen->GetNumItems(), 256);
+            EXPECT_EQ(pen->GetNumRows(), 16);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
 // A maximised or collapsed first drawing window is kept as "Maximized" or "Iconic" and comes
 // back so.
 TEST_F(LayoutApp, AMaximisedOrIconicDrawingWindowComesBackSo) {
