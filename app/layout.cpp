@@ -3,6 +3,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -11,12 +12,14 @@
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefsgroup.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,6 +103,49 @@ void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
     }
 }
 
+// The two colour palettes: their place in "PalletPositions", their grid in a section of their
+// own under the same name.
+struct ColorPalette {
+    short menuId;
+    const char* name;
+};
+constexpr ColorPalette kColorPalettes[] = {{kPenColorPalette, "PenColor"},
+                                           {kFillColorPalette, "FillColor"}};
+
+void SaveColorPalette(IniFile& ini, const ColorPalette& c) {
+    ini.PurgeSection(c.name);
+    PopUpClass* p = nullptr;
+    if (!POPUP_GetPopup(c.menuId, &p)) return;
+    ini.PutPoint(kSection, c.name, p->GetX(), p->GetY());
+    ini.PutPoint(c.name, "BtnWdHt", p->GetButtonWidth(), p->GetButtonHeight());
+    ini.PutPoint(c.name, "BtnRowsCols", p->GetNumRows(), p->GetNumCols());
+    ini.PutBool(c.name, "Displayed", p->IsShown());
+}
+
+void RestoreColorPalette(const IniFile& ini, const ColorPalette& c) {
+    PopUpClass* p = nullptr;
+    short x = 0, y = 0, bw = 0, bh = 0, rows = 0, cols = 0;
+    if (!POPUP_GetPopup(c.menuId, &p) || !ini.GetPoint(kSection, c.name, &x, &y) ||
+        !ini.GetPoint(c.name, "BtnWdHt", &bw, &bh) ||
+        !ini.GetPoint(c.name, "BtnRowsCols", &rows, &cols))
+        return;
+    // A grid the palette cannot draw leaves it as its creation made it.
+    if (rows <= 0 || cols <= 0 || bw <= 0 || bh <= 0 || rows * cols > 1024 || bw > 64 || bh > 64)
+        return;
+    p->SetGeometry2D(cols, rows, bw, bh);
+    for (int i = 0; i < rows * cols; ++i)
+        p->AddItemDummy();
+    const short width = p->GetWidth(), height = p->GetHeight();
+    SYS_setwinsize(p->GetWindowID(), width, height);
+    kvoWindowClass* w = nullptr;
+    if (WINDOW_IdToClass(p->GetWindowID(), &w) && w)
+        w->SetLimits(w->left, w->top, static_cast<short>(w->left + width),
+                     static_cast<short>(w->top + height));
+    for (short slot = 0; slot < WINDOW_Count(); ++slot)
+        if (WINDOW_AtSlot(slot) == w) WINDOW_PositionPopup(slot, x, y, 0, 1);
+    if (ini.GetBool(c.name, "Displayed", true)) POPUP_Display(c.menuId, p->GetX(), p->GetY(), 3);
+}
+
 } // namespace
 
 void LAYOUT_SavePalletPositions() {
@@ -113,9 +159,10 @@ void LAYOUT_SavePalletPositions() {
         if (!w) continue;
         if (w->kind == kWinDrawing && !drawing) {
             drawing = true;
-            if (SYS_IsMaximized(w->id)) {
+            // Our windows live inside the program's screen: zoomed is maximised, collapsed iconic.
+            if (SYS_IsMaximized(w->id) || w->zoomState == 2) {
                 ini.PutStr(kSection, "DrawWin", "Maximized");
-            } else if (SYS_IsIconic(w->id)) {
+            } else if (SYS_IsIconic(w->id) || w->collapsed) {
                 ini.PutStr(kSection, "DrawWin", "Iconic");
             } else {
                 short l = 0, t = 0, r = 0, b = 0;
@@ -145,6 +192,8 @@ void LAYOUT_SavePalletPositions() {
             ini.PutRect(kSection, (key + "Collapse").c_str(), w->collapseLeft, w->collapseTop,
                         w->collapseRight, w->collapseBottom);
     }
+    for (const ColorPalette& c : kColorPalettes)
+        SaveColorPalette(ini, c);
 }
 
 void LAYOUT_RestoreDrawSize(short slot) {
@@ -158,8 +207,19 @@ void LAYOUT_RestoreDrawSize(short slot) {
     std::string value = text;
     for (char& c : value)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // Maximised and iconic are the window layer's: the window keeps what it was given.
-    if (value.empty() || value == "maximized" || value == "iconic") return;
+    // Without a saved value the window keeps the place the window layer gave it.
+    if (value.empty()) return;
+    if (value == "maximized") {
+        if (w->collapsed) w->UnCollapse();
+        if (w->zoomState != 2) w->Zoom();
+        return;
+    }
+    if (value == "iconic") {
+        // Up to its title strip.
+        if (!w->HasCollapseDirection()) w->collapseTop = 1;
+        w->Collapse();
+        return;
+    }
     short left = 0, top = 0, width = 0, height = 0;
     if (!ini.GetRect(kSection, "DrawWin", &left, &top, &width, &height) || width <= 0 ||
         height <= 0)
@@ -172,6 +232,8 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
     const std::string path = PrefsFile();
     if (path.empty()) return;
     IniFile ini(path, false);
+    for (const ColorPalette& c : kColorPalettes)
+        RestoreColorPalette(ini, c);
     for (short slot = 0; slot < WINDOW_Count(); ++slot) {
         kvoWindowClass* w = WINDOW_AtSlot(slot);
         if (!w) continue;
@@ -187,6 +249,11 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
 }
 
 void LAYOUT_ResetPalettes() {
+    for (void (*onScreen)(short) :
+         {DLG_SelectMaskOnScreen, DLG_SelectFontOnScreen, DLG_SelectDimFontOnScreen,
+          DLG_RenLibOnScreen, DLG_EditEntityOnScreen, DLG_DesExplorerOnScreen,
+          DLG_SnapFiltersOnScreen, DLG_EquationOnScreen, DLG_AttBomOnScreen})
+        onScreen(0);
     LAYOUT_SavePalletPositions();
     const std::string path = PrefsFile();
     if (path.empty()) return;
@@ -194,6 +261,10 @@ void LAYOUT_ResetPalettes() {
         IniFile ini(path, true);
         ini.PurgeSection(kSection);
     }
+    // The Window menu's palette items lose their marks with their palettes.
+    if (globals)
+        for (unsigned short slot = 1; slot <= 20; ++slot)
+            if (slot <= 13 || slot == 20) globals->HideInputWin(slot);
     POPUP_Display(-1, -1, -1, 2);
     LAYOUT_RestorePalletPositions(true);
     PREFS_FactorySettings();
@@ -211,11 +282,34 @@ void PREFS_FactorySettings() {
         if (w->kind == kWinDrawing || w->kind == 5 || w->kind == 10 || w->kind == kWinPrompt ||
             w->kind == kWinStatus)
             continue;
+        const short x = w->kind == kWinTrackBall ? 200 : 100;
+        if (w->palette) {
+            WINDOW_PositionPopup(slot, x, 100, 0, 0);
+        } else {
+            SYS_movewindow(w->id, x, 100, 0);
+            w->SetLimits(x, 100, static_cast<short>(x + w->right - w->left),
+                         static_cast<short>(100 + w->bottom - w->top));
+        }
+        w->CloseWindow();
         if (!tools && w->palette && w->palette->GetMenuID() == kToolsMenu) tools = w;
     }
     if (!tools) return;
     for (short slot = 0; slot < WINDOW_Count(); ++slot)
         if (WINDOW_AtSlot(slot) == tools) WINDOW_PositionPopup(slot, 2, 76, 1, 0);
+    // The surface palette under the tools, the solids palette under that, both left hidden.
+    const kvoWindowClass* above = tools;
+    for (const auto& [menuId, gap] : {std::pair<short, short>{kSurfaceToolsMenu, 15},
+                                      std::pair<short, short>{kSolidToolsMenu, 30}}) {
+        PopUpClass* p = nullptr;
+        if (!POPUP_GetPopup(menuId, &p)) break;
+        for (short slot = 0; slot < WINDOW_Count(); ++slot) {
+            kvoWindowClass* w = WINDOW_AtSlot(slot);
+            if (!w || w->palette != p) continue;
+            WINDOW_PositionPopup(slot, above->left, static_cast<short>(above->bottom + gap), 0, 0);
+            above = w;
+        }
+        if (above == tools) break;
+    }
 }
 
 void LAYOUT_Install() {

@@ -3,15 +3,19 @@
 
 #include "app/tests/running_app.h"
 #include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrllist.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -135,6 +140,79 @@ TEST_F(PrefsApp, UnitsSetOnTheirPageHoldAfterARestart) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Apply keeps what it applied through a later Cancel; Factory takes the installation's file. The
+// quick bar formats a length in what is in force.
+TEST_F(PrefsApp, ApplyOutlivesCancelAndFactoryTakesTheInstallationsValues) {
+    script.waitForSteps = true;
+    auto shownLength = [] {
+        char labels[1][255] = {"L"};
+        const double inch = 1.0;
+        const unsigned char type = QB_LENGTH;
+        gQBar->Load(1, labels, &inch, &type);
+        char text[256] = {};
+        if (gQBar->edits[0])
+            SYS_GetEditBox(gQBar->edits[0], text, sizeof text);
+        else
+            std::snprintf(text, sizeof text, "%s", gQBar->texts[0]);
+        return std::string(text);
+    };
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("Units"), 1);
+        auto* units = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoUnitPrefsPage::kUnitList));
+        ASSERT_NE(units, nullptr);
+        ASSERT_EQ(units->SetCurItem("Millimeters"), 1);
+        d->SetControlText(kvoUnitPrefsPage::kDecimals, "2");
+        Click(kvoPrefsDlgC::kApply);
+    });
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr) << "Apply leaves the dialog open";
+        EXPECT_EQ(prefs->m_units->m_unitType, 4);
+        auto* units = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoUnitPrefsPage::kUnitList));
+        ASSERT_NE(units, nullptr);
+        ASSERT_EQ(units->SetCurItem("Inches"), 1);
+        d->SetControlText(kvoUnitPrefsPage::kDecimals, "5");
+        Click(kvoIdCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(prefs->m_units->m_unitType, 4);
+        EXPECT_EQ(prefs->m_units->m_decimalDigits, 2);
+        EXPECT_EQ(ParsedByPython("Units.UnitType Units.DisplayDecimalDigits"),
+                  "Units.UnitType=4 Units.DisplayDecimalDigits=2");
+        ASSERT_NE(gQBar, nullptr);
+        const std::string length = shownLength();
+        EXPECT_NE(length.find("25.40"), std::string::npos) << length;
+        EXPECT_EQ(length.find("25.400"), std::string::npos) << length;
+    });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(CurrentPage(d), "Units");
+        Click(kvoPrefsDlgC::kFactory);
+    });
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr) << "Factory leaves the dialog open";
+        // The installed factory file: inches with three decimals.
+        EXPECT_EQ(prefs->m_units->m_unitType, 1);
+        EXPECT_EQ(prefs->m_units->m_decimalDigits, 3);
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(ParsedByPython("Units.UnitType Units.DisplayDecimalDigits"),
+                  "Units.UnitType=1 Units.DisplayDecimalDigits=3");
+        const std::string length = shownLength();
+        EXPECT_EQ(length.find("25.4"), std::string::npos) << "still millimetres: " << length;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PrefsApp, TheFilingPageSetsAutoSaveAndTheListSize) {
     script.waitForSteps = true;
     OpenPreferences();
@@ -190,18 +268,166 @@ TEST_F(PrefsApp, NetFileSharingHoldsTheOpenDrawingsFilesReadOnlyAndGivesThemBack
 
 class LayoutApp : public PrefsApp {
 protected:
-    static short ToolsSlot() {
-        PopUpClass* tools = nullptr;
-        if (!POPUP_GetPopup(kToolsMenu, &tools) || !tools) return -1;
+    static short SlotOf(short menuId) {
+        PopUpClass* p = nullptr;
+        if (!POPUP_GetPopup(menuId, &p) || !p) return -1;
         for (short s = 0; s < WINDOW_Count(); ++s)
-            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == tools) return s;
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == p) return s;
         return -1;
     }
+    static short ToolsSlot() { return SlotOf(kToolsMenu); }
     static PopUpClass* Tools() {
         const short s = ToolsSlot();
         return s < 0 ? nullptr : WINDOW_AtSlot(s)->palette;
     }
+    static kvoWindowClass* FirstDrawingWindow() {
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->kind == kWinDrawing) return WINDOW_AtSlot(s);
+        return nullptr;
+    }
 };
+
+// With "SavePalletPos" off, quitting keeps no layout and the palettes start where they always
+// do; Save Now writes it all the same.
+TEST_F(LayoutApp, WithoutSavePalletPosOnlySaveNowKeepsTheLayout) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary) << "[General]\r\nSavePalletPos=FALSE\r\n";
+    script.waitForSteps = true;
+    short x = 0, y = 0;
+    Step([&] {
+        ASSERT_NE(Tools(), nullptr);
+        x = Tools()->GetX();
+        y = Tools()->GetY();
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    auto layoutKept = [this] {
+        std::ifstream in(UserFile(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("[PalletPositions]") != std::string::npos;
+    };
+    EXPECT_FALSE(layoutKept());
+
+    Step([&] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), x);
+        EXPECT_EQ(Tools()->GetY(), y);
+        WINDOW_PositionPopup(ToolsSlot(), 300, 200, 1, 0);
+    });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("General"), 1);
+        Click(kvoGeneralPrefsPage::kSaveNow);
+    });
+    Step([&] {
+        EXPECT_TRUE(layoutKept());
+        Click(kvoIdCancel);
+    });
+    EXPECT_EQ(Run(), 0);
+    Step([] {
+        ASSERT_NE(Tools(), nullptr);
+        EXPECT_EQ(Tools()->GetX(), 300) << "the layout Save Now wrote";
+        EXPECT_EQ(Tools()->GetY(), 200);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pen-colour palette's grid, place and visibility kept over a restart.
+TEST_F(LayoutApp, AColourPalettesGridAndPlaceComeBack) {
+    script.waitForSteps = true;
+    Step([] {
+        PopUpClass* pen = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(kPenColorPalette, &pen));
+        pen->SetGeometry2D(8, 3, 20, 18);
+        for (int i = 0; i < 24; ++i)
+            pen->AddItemDummy();
+        WINDOW_PositionPopup(SlotOf(kPenColorPalette), 400, 300, 1, 0);
+        ASSERT_TRUE(pen->IsShown());
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ParsedByPython("PalletPositions.PenColor PenColor.BtnWdHt PenColor.BtnRowsCols "
+                             "PenColor.Displayed FillColor.Displayed"),
+              "PalletPositions.PenColor=400,300 PenColor.BtnWdHt=20,18 PenColor.BtnRowsCols=3,8 "
+              "PenColor.Displayed=TRUE FillColor.Displayed=FALSE");
+
+    Step([] {
+        PopUpClass* pen = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(kPenColorPalette, &pen));
+        EXPECT_EQ(pen->GetNumRows(), 3);
+        EXPECT_EQ(pen->GetNumCols(), 8);
+        EXPECT_EQ(pen->GetNumItems(), 24);
+        EXPECT_EQ(pen->GetButtonWidth(), 20);
+        EXPECT_EQ(pen->GetButtonHeight(), 18);
+        EXPECT_EQ(pen->GetX(), 400);
+        EXPECT_EQ(pen->GetY(), 300);
+        EXPECT_TRUE(pen->IsShown());
+        PopUpClass* fill = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(kFillColorPalette, &fill));
+        EXPECT_FALSE(fill->IsShown());
+        EXPECT_EQ(fill->GetNumItems(), 256) << "the hidden palette keeps its grid";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A colour palette's grid that cannot be drawn leaves the palette as its creation made it.
+TEST_F(LayoutApp, ADamagedColourPaletteGridIsLeftAlone) {
+    script.waitForSteps = true;
+    for (const char* grid : {"0,8", "3000,3000", "-1,-1", "three", "300"}) {
+        SCOPED_TRACE(grid);
+        std::filesystem::create_directories(root + "user/Environ");
+        std::ofstream(UserFile(), std::ios::binary)
+            << "[PalletPositions]\r\nPenColor=400,300\r\n[PenColor]\r\nBtnWdHt=9,9\r\n"
+            << "BtnRowsCols=" << grid << "\r\nDisplayed=FALSE\r\n";
+        Step([] {
+            PopUpClass* pen = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(kPenColorPalette, &pen));
+            EXPECT_EQ(pen->GetNumItems(), 256);
+            EXPECT_EQ(pen->GetNumRows(), 16);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// A maximised or collapsed first drawing window is kept as "Maximized" or "Iconic" and comes
+// back so.
+TEST_F(LayoutApp, AMaximisedOrIconicDrawingWindowComesBackSo) {
+    struct Case {
+        const char* value;
+        void (*make)(kvoWindowClass*);
+        bool (*is)(const kvoWindowClass*);
+    } cases[] = {
+        {"Maximized", [](kvoWindowClass* w) { w->Zoom(); },
+         [](const kvoWindowClass* w) { return w->zoomState == 2; }},
+        {"Iconic",
+         [](kvoWindowClass* w) {
+             w->collapseTop = 1;
+             w->Collapse();
+         },
+         [](const kvoWindowClass* w) { return w->collapsed != 0; }},
+    };
+    script.waitForSteps = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::filesystem::remove(UserFile());
+        Step([&] {
+            kvoWindowClass* w = FirstDrawingWindow();
+            ASSERT_NE(w, nullptr);
+            ASSERT_FALSE(c.is(w));
+            c.make(w);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(ParsedByPython("PalletPositions.DrawWin"),
+                  std::string("PalletPositions.DrawWin=") + c.value);
+        Step([&] {
+            kvoWindowClass* w = FirstDrawingWindow();
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(c.is(w));
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
 
 TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettesResets) {
     script.waitForSteps = true;
@@ -240,6 +466,9 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_LE(w->right, 1024) << "the palette is within reach";
         EXPECT_LE(w->bottom, 768);
         EXPECT_TRUE(Tools()->IsShown());
+        instream_options(kWindowMenu, kSurfacesSlot);
+        WINDOW_PositionPopup(SlotOf(kMeshToolsMenu), 500, 400, 0, 0);
+        ASSERT_TRUE(globals->InputWinIsVisible(kSurfacesSlot));
     });
     OpenPreferences();
     Step([this] {
@@ -253,6 +482,23 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         EXPECT_EQ(Tools()->GetX(), 2);
         EXPECT_EQ(Tools()->GetY(), 76);
         EXPECT_TRUE(Tools()->IsShown());
+        // The surface palette under the tools, the solids palette under that.
+        const short surface = SlotOf(kSurfaceToolsMenu), solids = SlotOf(kSolidToolsMenu);
+        ASSERT_GE(surface, 0);
+        ASSERT_GE(solids, 0);
+        EXPECT_EQ(WINDOW_AtSlot(surface)->palette->GetX(), 2);
+        EXPECT_EQ(WINDOW_AtSlot(surface)->top, WINDOW_AtSlot(ToolsSlot())->bottom + 15);
+        EXPECT_EQ(WINDOW_AtSlot(solids)->palette->GetX(), 2);
+        EXPECT_EQ(WINDOW_AtSlot(solids)->top, WINDOW_AtSlot(surface)->bottom + 30);
+        EXPECT_FALSE(WINDOW_AtSlot(surface)->palette->IsShown());
+        EXPECT_FALSE(globals->InputWinIsVisible(kSurfacesSlot)) << "its Window item is unchecked";
+        EXPECT_TRUE(globals->InputWinIsVisible(kToolsSlot));
+        // Every other palette waits hidden at the factory place.
+        const short mesh = SlotOf(kMeshToolsMenu);
+        ASSERT_GE(mesh, 0);
+        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetX(), 100);
+        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetY(), 100);
+        EXPECT_FALSE(WINDOW_AtSlot(mesh)->palette->IsShown());
         Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);

@@ -21,8 +21,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends.
@@ -339,12 +344,16 @@ TEST_F(Shell, RecentFilesComeToTheFrontOrAreDroppedWhenGone) {
         std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
         ASSERT_FALSE(recent.empty());
         EXPECT_NE(recent[0].find("a.vq3"), std::string::npos);
-        // The same file by another path.
-        recent[0] = root + "docs/../docs/a.vq3";
+        // The same file by another path: through "..", and through a link to it.
+        fs::create_symlink(root + "docs/a.vq3", root + "alias.vq3");
         const std::size_t windows = DrawingTitles().size();
-        instream_options(129, 24);
-        EXPECT_EQ(Title(CurrentId()), "a.vq3--Top") << "the open drawing comes to the front";
-        EXPECT_EQ(DrawingTitles().size(), windows);
+        for (const std::string& alias : {root + "alias.vq3", root + "docs/../docs/a.vq3"}) {
+            SCOPED_TRACE(alias);
+            recent[0] = alias;
+            instream_options(129, 24);
+            EXPECT_EQ(Title(CurrentId()), "a.vq3--Top") << "the open drawing comes to the front";
+            EXPECT_EQ(DrawingTitles().size(), windows);
+        }
 
         fs::remove(root + "docs/gone.vq3");
         recent.insert(recent.begin(), root + "docs/gone.vq3");
@@ -401,6 +410,67 @@ TEST_F(Shell, RecentFilesAreWrittenAsTheyComeAndListedAgainAtTheNextStart) {
         EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), root + "docs/two.vq3");
         const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
         EXPECT_EQ(file->items[static_cast<size_t>(last - 3)].text, "1 two.vq3");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The program as a process of its own, killed without a chance to shut down: the drawings it
+// opened are listed at the next start. The killed run is this test again, started anew with the
+// folders to use in QM_KILLED_RUN_ROOT.
+TEST_F(Shell, RecentFilesOutliveTheProgramKilledWithSIGKILL) {
+    if (const char* parent = std::getenv("QM_KILLED_RUN_ROOT")) {
+        fs::remove_all(root);
+        root = parent;
+        setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
+        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "install/");
+        Step([] { ::kill(getpid(), SIGKILL); });
+        Run({root + "docs/one.vq3", root + "docs/two.vq3", root + "docs/three.vq3"});
+        _exit(1);
+    }
+    MakeDrawings({"one.vq3", "two.vq3", "three.vq3"});
+    const std::string user = root + "user/Environ/vq3Prefs.ini";
+    {
+        IniFile ini(user, true);
+        ini.PurgeSection("RecentFiles");
+    }
+    {
+        const IniFile ini(user, false);
+        char name[64] = {};
+        ini.GetStr("RecentFiles", "FileName01", "", name, sizeof name);
+        ASSERT_STREQ(name, "") << "the list left by the drawings' own run";
+    }
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=Shell.RecentFilesOutliveTheProgramKilledWithSIGKILL";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = root + "killed.out";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    setenv("QM_KILLED_RUN_ROOT", root.c_str(), 1);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    unsetenv("QM_KILLED_RUN_ROOT");
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(error, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    onStarted = [this] {
+        EXPECT_EQ(prefs->m_filing->m_recentFiles,
+                  (std::vector<std::string>{root + "docs/three.vq3", root + "docs/two.vq3",
+                                            root + "docs/one.vq3"}));
+    };
+    Step([] {
+        const SysMenu* file = SYS_MenuRecord(menuBar->Menu()->FindMenu(kFileMenu)->Handle());
+        ASSERT_NE(file, nullptr);
+        const auto last = file->items.size();
+        ASSERT_GE(last, 4u);
+        std::vector<std::string> labels;
+        for (auto p = last - 3; p < last; ++p)
+            labels.push_back(file->items[p].text);
+        EXPECT_EQ(labels, (std::vector<std::string>{"1 three.vq3", "2 two.vq3", "3 one.vq3"}));
     });
     EXPECT_EQ(Run(), 0);
 }
