@@ -43,7 +43,6 @@ protected:
             looks.push_back(ticks);
             if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
-        setup.osVersion = [] { return 0x1049L; };
         setup.capture = [this](const char* path, bool zoom, bool white) {
             captures.push_back({path, zoom, white});
             WriteText(path, "bmp");
@@ -104,7 +103,8 @@ TEST_F(IconHelper, ExchangeWritesFourLinesAndTimesOut) {
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_EQ(picture, "unchanged");
     EXPECT_EQ(ReadText(temp + "fileParams.tmp"), Lines("iconFile.tiff", "GET_ICON"));
-    EXPECT_EQ(looks, std::vector<long>({1000, 500}));
+    // Reading icons for a list of files must not stall: it looks as often as a set does.
+    EXPECT_EQ(looks, std::vector<long>(150, 10));
 }
 
 TEST_F(IconHelper, AnsweringHelper) {
@@ -187,14 +187,6 @@ TEST_F(IconHelper, NothingIsWrittenOrStartedWhenTheExchangeCannotRun) {
     FILE_IconHelper().helper.clear();
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_FALSE(Exists(temp + "fileParams.tmp"));
-
-    // A system whose icons the helper cannot set.
-    InstallHelper(kAnswering);
-    FILE_IconHelper().helper = root + "helper";
-    FILE_IconHelper().osVersion = [] { return 0x1050L; };
-    EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
-    EXPECT_FALSE(Exists(temp + "fileParams.tmp"));
-    EXPECT_TRUE(captures.empty());
 }
 
 namespace {
