@@ -222,3 +222,41 @@ TEST_F(HelperRun, SetThenGetGivesTheLargeThumbnailAsTIFF) {
         EXPECT_EQ(std::system(("tiffinfo '" + tiff + "' > /dev/null 2>&1").c_str()), 0);
     }
 }
+
+TEST_F(HelperRun, CustomIconThroughTheDesktopsMetadataStore) {
+    if (std::system("command -v dbus-run-session gio > /dev/null 2>&1") != 0 ||
+        !fs::exists("/usr/libexec/gvfsd-metadata"))
+        GTEST_SKIP() << "no session bus or metadata daemon to test with";
+    WriteBytes(Temp() + "iconFile.bmp", TwoColourBMP(200, 100));
+    const std::string set = Temp() + "set.txt";
+    const std::string get = Temp() + "get.txt";
+    WriteBytes(set, Params(Temp() + "iconFile.bmp", Temp() + "waitFile.tmp", "SET_ICON"));
+    WriteBytes(get, Params(Temp() + "iconFile.tiff", Temp() + "waitFile.tmp", "GET_ICON"));
+    const std::string params = "'" + Temp() + "fileParams.tmp'";
+    // One session for the set, the look at the attribute and the read back.
+    const std::string script = "cp '" + set + "' " + params + " && '" + QM_TRELVANE +
+                               "' && gio info -a metadata::custom-icon '" + target + "' > '" +
+                               root + "info.txt' && cp '" + get + "' " + params + " && '" +
+                               QM_TRELVANE + "'";
+    const std::string command =
+        "env -i PATH=/usr/bin:/bin HOME='" + root + "home' XDG_CACHE_HOME='" + root +
+        "cache' XDG_DATA_HOME='" + root + "data' XDG_RUNTIME_DIR='" + root +
+        "run' dbus-run-session -- sh -c \"" + script + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "the session did not run";
+    const std::string info = FileBytes(root + "info.txt");
+    const std::string key = "metadata::custom-icon: ";
+    const std::string::size_type at = info.find(key);
+    if (at == std::string::npos) GTEST_SKIP() << "no metadata store answered: " << info;
+    std::string uri = info.substr(at + key.size());
+    uri = uri.substr(0, uri.find('\n'));
+    const std::string icon = TV_PathOfUri(uri);
+    EXPECT_EQ(icon.rfind(root + "data/quillmark/icons/", 0), 0u) << uri;
+    if (std::system("command -v identify > /dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("identify '" + icon + "' > /dev/null 2>&1").c_str()), 0);
+    // The custom icon is the picture itself, unscaled, and it comes before the thumbnails.
+    const Seen seen = Look(Temp() + "iconFile.tiff");
+    EXPECT_EQ(seen.width, 200);
+    EXPECT_EQ(seen.height, 100);
+    EXPECT_EQ(seen.left, 0xFF0000u);
+    EXPECT_EQ(seen.right, 0x0000FFu);
+}

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -148,8 +150,27 @@ TEST_F(IconHelper, HelperThatEndsWithoutAnswering) {
     InstallHelper(kQuitting);
     WaitInRealTime();
     std::string picture;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
+    // Its end answers at once, not when the limit runs out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(IconHelper, HelperThatHangsIsStoppedAtTheLimitOnThePlatformsClock) {
+    InstallHelper(kSilent);
+    FILE_IconHelper().ticks = nullptr;
+    FILE_IconHelper().delay = nullptr;
+    FILE_IconHelper().timeoutTicks = 30;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    // The helper was stopped and reaped: no child of this process is left.
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(IconHelper, NothingIsWrittenOrStartedWhenTheExchangeCannotRun) {
