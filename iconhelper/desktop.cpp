@@ -43,8 +43,11 @@ bool TV_MetadataWritable(const std::string& path) {
 
 bool TV_SetCustomIcon(const std::string& path, const std::string& iconUri) {
     GFile* file = g_file_new_for_path(path.c_str());
-    const gboolean ok = g_file_set_attribute_string(file, kCustomIcon, iconUri.c_str(),
-                                                    G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    const gboolean ok =
+        iconUri.empty() ? g_file_set_attribute(file, kCustomIcon, G_FILE_ATTRIBUTE_TYPE_INVALID,
+                                               nullptr, G_FILE_QUERY_INFO_NONE, nullptr, nullptr)
+                        : g_file_set_attribute_string(file, kCustomIcon, iconUri.c_str(),
+                                                      G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
     g_object_unref(file);
     return ok;
 }

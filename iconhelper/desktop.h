@@ -16,7 +16,8 @@ std::string TV_ThumbnailName(const std::string& uri);
 // Whether the desktop's metadata store takes attributes of the file (a metadata service
 // answers for it).
 bool TV_MetadataWritable(const std::string& path);
-// Sets the file's custom icon to the picture at iconUri; false when the store refuses.
+// Sets the file's custom icon to the picture at iconUri (an empty text takes it away); false
+// when the store refuses.
 bool TV_SetCustomIcon(const std::string& path, const std::string& iconUri);
 // The URI of the file's custom icon; empty when none is set or no store answers.
 std::string TV_CustomIcon(const std::string& path);

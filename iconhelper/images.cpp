@@ -107,12 +107,13 @@ TV_Picture TV_Picture::Scaled(int longSide) const {
     const int sw = std::max(1, int(w * factor + 0.5));
     const int sh = std::max(1, int(h * factor + 0.5));
     // Rescaling wants 8 bits a channel; palettes and 16-bit greys become true colour first.
-    FIBITMAP* source = FreeImage_GetBPP(m_bitmap->bits) == 32
-                           ? FreeImage_Clone(m_bitmap->bits)
-                           : FreeImage_ConvertTo24Bits(m_bitmap->bits);
+    const unsigned bpp = FreeImage_GetBPP(m_bitmap->bits);
+    const bool direct =
+        FreeImage_GetImageType(m_bitmap->bits) == FIT_BITMAP && (bpp == 24 || bpp == 32);
+    FIBITMAP* source = direct ? m_bitmap->bits : FreeImage_ConvertTo24Bits(m_bitmap->bits);
     if (!source) return scaled;
     FIBITMAP* bits = FreeImage_Rescale(source, sw, sh, FILTER_BILINEAR);
-    FreeImage_Unload(source);
+    if (!direct) FreeImage_Unload(source);
     if (bits) scaled.m_bitmap = std::make_unique<Bitmap>(bits);
     return scaled;
 }

@@ -122,17 +122,16 @@ std::string ThumbnailFolder(const TV_Folders& folders, const char* size) {
                                      : folders.cacheHome + "thumbnails/" + size + "/";
 }
 
-bool WriteThumbnail(const TV_Folders& folders, const TV_Picture& picture, Size size,
+bool WriteThumbnail(const TV_Folders& folders, const TV_Picture& scaled, const char* size,
                     const std::string& uri, const struct stat& info) {
-    const TV_Picture scaled = picture.Scaled(size.pixels);
     std::string png;
-    return !ThumbnailFolder(folders, size.folder).empty() &&
+    return !ThumbnailFolder(folders, size).empty() &&
            scaled.EncodePNG({{"Thumb::URI", uri},
                              {"Thumb::MTime", std::to_string(info.st_mtime)},
                              {"Thumb::Size", std::to_string(info.st_size)},
                              {"Software", "Quillmark"}},
                             &png) &&
-           WriteReplacing(ThumbnailFolder(folders, size.folder), TV_ThumbnailName(uri), png);
+           WriteReplacing(ThumbnailFolder(folders, size), TV_ThumbnailName(uri), png);
 }
 
 void SetCustomIcon(const TV_Folders& folders, const TV_Picture& picture, const std::string& target,
@@ -140,11 +139,12 @@ void SetCustomIcon(const TV_Folders& folders, const TV_Picture& picture, const s
     if (folders.dataHome.empty() || !TV_MetadataWritable(target)) return;
     const std::string folder = folders.dataHome + "quillmark/icons/";
     const std::string name = TV_ThumbnailName(uri);
+    // The store is asked first, so that no picture is encoded for a store that does not answer;
+    // until the picture is there, readers pass over the unreadable icon.
+    if (!TV_SetCustomIcon(target, TV_FileUri(folder + name))) return;
     std::string png;
     if (!picture.EncodePNG({{"Software", "Quillmark"}}, &png) || !WriteReplacing(folder, name, png))
-        return;
-    // A store that does not take it leaves no icon behind for nobody.
-    if (!TV_SetCustomIcon(target, TV_FileUri(folder + name))) unlink((folder + name).c_str());
+        TV_SetCustomIcon(target, std::string());
 }
 
 // The thumbnail of size when it is one of the target as it is now.
@@ -192,9 +192,12 @@ bool TV_SetIcon(const TV_Folders& folders, const std::string& target, const std:
     struct stat info;
     TV_Picture picture;
     if (!TargetInfo(target, &uri, &info) || !picture.Decode(bytes)) return false;
-    // The large one last: a reader that finds it finds the normal one too.
-    const bool ok = WriteThumbnail(folders, picture, kNormal, uri, info) &&
-                    WriteThumbnail(folders, picture, kLarge, uri, info);
+    // The normal one is scaled from the large one, a fraction of the capture's pixels; the
+    // large one is written last, so a reader that finds it finds the normal one too.
+    const TV_Picture large = picture.Scaled(kLarge.pixels);
+    const bool ok =
+        WriteThumbnail(folders, large.Scaled(kNormal.pixels), kNormal.folder, uri, info) &&
+        WriteThumbnail(folders, large, kLarge.folder, uri, info);
     SetCustomIcon(folders, picture, target, uri);
     return ok;
 }
