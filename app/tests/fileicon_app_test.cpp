@@ -1,9 +1,12 @@
 // Saved drawings get their file icons through the icon helper: File > Save As writes the
 // drawing's freedesktop thumbnails from the drawing window's picture, and the icon reads back
-// as a picture through the same helper.
+// as a picture through the same helper. The window's picture itself, on white or as shown.
 #include "app/tests/running_app.h"
+#include "app/windowcapture.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +165,35 @@ TEST_F(FileIcons, SaveAsWritesThumbnailsThatReadBackAsTheIcon) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileIcons, TheCapturePaintsOnWhiteWhenAskedAndPutsTheBackgroundBack) {
+    const RGB8 navy{0, 0, 128};
+    Step([&] {
+        DrawALine(1);
+        prefs->m_color->m_background = navy;
+        G2D_SetBackGroundColor(globals->m_curWindow, navy);
+        WINDOW_DrawAllWindows(kDrawNormal);
+        const struct {
+            const char* name;
+            bool white;
+            unsigned char blue;
+        } cases[] = {{"on white", true, 255}, {"as shown", false, 128}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = root + "docs/" + c.name + ".bmp";
+            ASSERT_TRUE(APP_SaveScreenToBmpFile(path.c_str(), false, c.white));
+            EXPECT_FALSE(fs::exists(path + ".part"));
+            PictClass picture(path.c_str(), false);
+            ASSERT_FALSE(picture.Invalid());
+            ASSERT_GE(picture.Pixels().size(), 4u);
+            // A corner of the drawing area, away from the line.
+            EXPECT_EQ(picture.Pixels()[2], c.blue);
+            EXPECT_EQ(picture.Pixels()[0], c.white ? 255 : 0);
+            EXPECT_TRUE(prefs->m_color->m_background == navy) << "the background is put back";
+        }
+        EXPECT_FALSE(APP_SaveScreenToBmpFile((root + "no/such/folder/a.bmp").c_str(), false, true));
+        EXPECT_FALSE(fs::exists(root + "no"));
+    });
+    EXPECT_EQ(Run(), 0);
 }
