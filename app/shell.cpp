@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
 
 #include "modeling/acis/gei_face_queries.h"
@@ -15,6 +16,7 @@
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/filetypes.h"
+#include "modeling/base/filemgr/iconhelper.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
@@ -445,6 +447,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     ENTU_SetInvalidRectProc(&SYS_InvalidRect);
     // Recording a journal movie asks for its options through the utility dialog.
     JOURN_SetMovieOptionsProc(&DLG_AskMovieOptions);
+    // Saved drawings get icons of the drawing window's picture through the icon helper.
+    FILE_IconHelper().capture = [](const char* path, bool zoom, bool whiteBackground) {
+        APP_SaveScreenToBmpFile(path, zoom, whiteBackground);
+    };
     // A drag with Command held is a stroke.
     globals->SetExecuteWhenCmdHit(&EVT_ExecuteStrokeCmd);
 

@@ -2,7 +2,10 @@
 // opened again from the command line as they were; a damaged copy tells what is missing, shows
 // what it holds and is never written over by a plain Save.
 #include "app/journeys/journey.h"
+#include "modeling/macfiles/sys_screenshot.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +78,37 @@ TEST_F(FileJourney, ADrawingSavedQuitAndOpenedFromTheCommandLineShowsAsItWas) {
         Keep("the title when saved", title);
         Fail("the reopened drawing's title is not the saved one's", shown);
     }
+}
+
+TEST_F(FileJourney, ASavedDrawingGetsAThumbnailOfItsPictureAndStaysInView) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (!cache) GTEST_SKIP() << "no scratch cache folder for the thumbnails";
+    const std::string folder = std::string(cache) + "/thumbnails/large/";
+    Launch();
+    Shot title;
+    const std::string path = DrawAndSave("plate", &title);
+    ASSERT_FALSE(path.empty());
+    std::string thumbnail;
+    Await("the drawing's large thumbnail", [&](const Shot&) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.path().extension() == ".png" && e.path().filename().string()[0] != '.')
+                thumbnail = e.path().string();
+        return !thumbnail.empty();
+    });
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(SYS_ReadPNG(thumbnail.c_str(), &pixels, &width, &height)) << thumbnail;
+    EXPECT_EQ(std::max(width, height), 256);
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    const Shot picture(Rect{0, 0, width, height}, pixels);
+    // The picture is zoomed to the drawing: the line and the circle reach across most of it.
+    const Rect ink = picture.Bounds(picture.Area(), [](uint32_t c) { return Red(c) < 0xF0; });
+    if (ink.w <= width / 2) Fail("the thumbnail does not show the drawing", picture);
+    // The window shows the drawing where it was drawn: the picture's zoom was put back.
+    Await("the drawing where it was drawn", [&](const Shot& s) { return ShowsTheDrawing(s); });
+    Quit();
 }
 
 TEST_F(FileJourney, AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItHolds) {

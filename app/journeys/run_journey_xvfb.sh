@@ -22,6 +22,7 @@ tries=0
 while :; do
     rm -f "$run/started"
     XDG_RUNTIME_DIR="$run" XDG_DATA_HOME="$run/data" XDG_CONFIG_HOME="$run/config" \
+    XDG_CACHE_HOME="$run/cache" \
     SDL_VIDEODRIVER=x11 xvfb-run -a -e "$run/xvfb.log" -s "-screen 0 1600x1000x24 -noreset" \
         sh -c 'touch "$0" && exec "$@"' "$run/started" "$program" "$@"
     status=$?

@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/iconhelper.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
@@ -149,6 +150,8 @@ protected:
         };
         SYS_FileDialogResponder() = {};
         SHELL_keepConsole = true;
+        // Saves give no icons unless a test asks for the helper.
+        FILE_IconHelper().helper = root + "no-helper";
     }
     void TearDown() override {
         SYS_SetEventSource(nullptr);
@@ -157,6 +160,7 @@ protected:
         WM_Reset();
         SYS_SetBackend(nullptr);
         FILE_OverrideBaseFolders("", "", "");
+        FILE_IconHelper() = FILE_IconHelperSetup();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }

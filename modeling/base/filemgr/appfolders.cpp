@@ -1,5 +1,6 @@
 #include "modeling/base/filemgr/appfolders.h"
 
+#include "kxbase/privatefolder.h"
 #include "kxbase/qm_assert.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/preferences/pathesprefs.h"
@@ -84,10 +85,6 @@ std::string HomeFolder(const char* home) {
     return std::string();
 }
 
-std::string Reason(const std::string& folder, const char* what) {
-    return folder + ": " + what;
-}
-
 // Folders that replace the system's for the rest of the run (empty: the system's).
 struct BaseFolderOverrides {
     std::string user;
@@ -128,11 +125,6 @@ std::string FILE_MarkerFolderFrom(const char* xdgConfigHome, const char* home) {
     return homeFolder.empty() ? std::string() : WithSlash(homeFolder) + ".config/quillmark/";
 }
 
-std::string FILE_TempFolderFrom(const char* xdgRuntimeDir, unsigned uid) {
-    if (IsAbsolute(xdgRuntimeDir)) return WithSlash(xdgRuntimeDir) + "quillmark/";
-    return "/tmp/quillmark-" + std::to_string(uid) + "/";
-}
-
 void FILE_OverrideBaseFolders(const std::string& user, const std::string& allUsers,
                               const std::string& install) {
     Overrides() = {WithSlash(user), WithSlash(allUsers), WithSlash(install)};
@@ -171,7 +163,7 @@ std::string _GetNetworkDirectory() {
 }
 
 std::string _GetTempDirectory() {
-    return FILE_TempFolderFrom(std::getenv("XDG_RUNTIME_DIR"), getuid());
+    return FILE_PrivateTempFolder();
 }
 
 std::string _QueryFolderSubPath(short FolderID) {
@@ -254,37 +246,6 @@ std::string FILE_BuildInstallAppInitFile() {
 std::string FILE_QueryDemosFolder() {
     static const std::string folder = _QueryAppFolderPath(20);
     return folder;
-}
-
-short FILE_MakePrivateFolder(const std::string& folder, std::string* reason) {
-    std::string error;
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path.empty() || path[0] != '/') {
-        error = Reason(folder, "not an absolute folder path");
-    } else if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = Reason(folder, std::strerror(errno));
-    } else {
-        // Opened without following a link, so the checks and the mode change apply to the very
-        // folder found there.
-        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info;
-        if (fd < 0) {
-            error = Reason(folder, errno == ELOOP || errno == ENOTDIR
-                                       ? "not a folder (a symbolic link or a file is in its place)"
-                                       : std::strerror(errno));
-        } else if (fstat(fd, &info) != 0) {
-            error = Reason(folder, std::strerror(errno));
-        } else if (info.st_uid != geteuid()) {
-            error = Reason(folder, "owned by another user");
-        } else if ((info.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
-            error = Reason(folder, std::strerror(errno));
-        }
-        if (fd >= 0) close(fd);
-    }
-    if (reason) *reason = error;
-    return error.empty() ? 1 : 0;
 }
 
 short FILE_CheckTempDirectory(std::string* reason) {

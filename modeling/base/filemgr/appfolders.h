@@ -13,6 +13,8 @@
 // The sub-paths of the folder ids ("Environ/", "PhotoRender/Materials/", ...) lie below each of
 // the user, all-users, network and application folders.
 
+#include "kxbase/privatefolder.h"
+
 #include <string>
 #include <vector>
 
@@ -80,7 +82,3 @@ std::string FILE_BuildTempFile(const std::string& name);
 // The rules behind the folders, from the environment values they depend on (null when unset).
 std::string FILE_UserFolderFrom(const char* xdgDataHome, const char* home);
 std::string FILE_MarkerFolderFrom(const char* xdgConfigHome, const char* home);
-std::string FILE_TempFolderFrom(const char* xdgRuntimeDir, unsigned uid);
-// Makes sure folder (a path ending in "/") is a private folder of the user, as for the
-// temporary folder.
-short FILE_MakePrivateFolder(const std::string& folder, std::string* reason);

@@ -3,7 +3,6 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/macfiles/sys_clock.h"
-#include "modeling/macfiles/sys_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,8 +25,8 @@ const char kParamsFile[] = "fileParams.tmp";
 const char kWaitFile[] = "waitFile.tmp";
 const char kSetPicture[] = "iconFile.bmp";
 const char kGetPicture[] = "iconFile.tiff";
-// The last system version whose file icons the helper sets: 10.4.
-constexpr long kLastIconSystem = 0x104F;
+// Ticks between looks for the wait file.
+constexpr long kLookTicks = 10;
 // Looks between the wait file's appearance and the helper's end.
 constexpr int kExitLooks = 60;
 
@@ -182,9 +181,6 @@ FILE_IconHelperSetup& FILE_IconHelper() {
 
 bool FILE_SetFileIcon(const FileNameSpec& file, bool zoom, bool whiteBackground) {
     const FILE_IconHelperSetup& setup = FILE_IconHelper();
-    const long version = setup.osVersion ? setup.osVersion() : SYS_GetOSSystemVersion();
-    if (version > kLastIconSystem) return false;
-
     Exchange exchange;
     if (!Prepare(file, kSetPicture, &exchange)) return false;
     // A picture left by an earlier exchange must not become this file's icon.
@@ -192,14 +188,14 @@ bool FILE_SetFileIcon(const FileNameSpec& file, bool zoom, bool whiteBackground)
     setup.capture(exchange.picture.c_str(), zoom, whiteBackground);
     if (!Exists(exchange.picture)) return false;
 
-    return WriteParams(exchange, "SET_ICON") && RunHelper(exchange, 10);
+    return WriteParams(exchange, "SET_ICON") && RunHelper(exchange, kLookTicks);
 }
 
 bool FILE_ReadFileIcon(const FileNameSpec& file, std::string& picturePath) {
     Exchange exchange;
     if (!Prepare(file, kGetPicture, &exchange)) return false;
     if (!Remove(exchange.picture)) return false;
-    if (!WriteParams(exchange, "GET_ICON") || !RunHelper(exchange, 1000)) return false;
+    if (!WriteParams(exchange, "GET_ICON") || !RunHelper(exchange, kLookTicks)) return false;
     // The helper reports no failure of its own: an icon it could not read leaves no picture.
     if (!Exists(exchange.picture)) return false;
     picturePath = exchange.picture;

@@ -12,8 +12,8 @@
 #include <string>
 
 // What the exchange stands on. The defaults: the helper "trelvane" beside the executable, a
-// 30-second bound, the platform's tick clock and OS version, and no window capture until the
-// raster export installs one.
+// 30-second bound, the platform's tick clock, and no window capture until the application
+// installs one.
 struct FILE_IconHelperSetup {
     // The helper program's full path; empty for the default.
     std::string helper;
@@ -22,8 +22,6 @@ struct FILE_IconHelperSetup {
     // Ticks now, and a sleep of so many ticks; empty for the platform's clock.
     std::function<unsigned()> ticks;
     std::function<void(long)> delay;
-    // The operating system's version code; empty for the platform's.
-    std::function<long()> osVersion;
     // Writes a BMP picture of the current drawing window to path (zoomed to the drawing when zoom
     // is set, on white without the background image when whiteBackground is set).
     std::function<void(const char* path, bool zoom, bool whiteBackground)> capture;
@@ -32,8 +30,7 @@ struct FILE_IconHelperSetup {
 // The process-wide setup.
 FILE_IconHelperSetup& FILE_IconHelper();
 
-// Sets the icon of file to a picture of the current drawing window ("iconFile.bmp"). False,
-// with nothing written or started, on systems with the version code 0x1050 or later; false when
+// Sets the icon of file to a picture of the current drawing window ("iconFile.bmp"). False when
 // the helper is absent, the target's path cannot be passed (empty, or holding a line break), no
 // picture could be made, the helper cannot be started or does not finish in time.
 bool FILE_SetFileIcon(const FileNameSpec& file, bool zoom, bool whiteBackground);

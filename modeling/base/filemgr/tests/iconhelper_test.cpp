@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -43,7 +45,6 @@ protected:
             looks.push_back(ticks);
             if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
-        setup.osVersion = [] { return 0x1049L; };
         setup.capture = [this](const char* path, bool zoom, bool white) {
             captures.push_back({path, zoom, white});
             WriteText(path, "bmp");
@@ -104,7 +105,8 @@ TEST_F(IconHelper, ExchangeWritesFourLinesAndTimesOut) {
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_EQ(picture, "unchanged");
     EXPECT_EQ(ReadText(temp + "fileParams.tmp"), Lines("iconFile.tiff", "GET_ICON"));
-    EXPECT_EQ(looks, std::vector<long>({1000, 500}));
+    // Reading icons for a list of files must not stall: it looks as often as a set does.
+    EXPECT_EQ(looks, std::vector<long>(150, 10));
 }
 
 TEST_F(IconHelper, AnsweringHelper) {
@@ -148,8 +150,27 @@ TEST_F(IconHelper, HelperThatEndsWithoutAnswering) {
     InstallHelper(kQuitting);
     WaitInRealTime();
     std::string picture;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
+    // Its end answers at once, not when the limit runs out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(IconHelper, HelperThatHangsIsStoppedAtTheLimitOnThePlatformsClock) {
+    InstallHelper(kSilent);
+    FILE_IconHelper().ticks = nullptr;
+    FILE_IconHelper().delay = nullptr;
+    FILE_IconHelper().timeoutTicks = 30;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    // The helper was stopped and reaped: no child of this process is left.
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(IconHelper, NothingIsWrittenOrStartedWhenTheExchangeCannotRun) {
@@ -187,14 +208,6 @@ TEST_F(IconHelper, NothingIsWrittenOrStartedWhenTheExchangeCannotRun) {
     FILE_IconHelper().helper.clear();
     EXPECT_FALSE(FILE_ReadFileIcon(FileNameSpec(target.c_str()), picture));
     EXPECT_FALSE(Exists(temp + "fileParams.tmp"));
-
-    // A system whose icons the helper cannot set.
-    InstallHelper(kAnswering);
-    FILE_IconHelper().helper = root + "helper";
-    FILE_IconHelper().osVersion = [] { return 0x1050L; };
-    EXPECT_FALSE(FILE_SetFileIcon(FileNameSpec(target.c_str()), true, false));
-    EXPECT_FALSE(Exists(temp + "fileParams.tmp"));
-    EXPECT_TRUE(captures.empty());
 }
 
 namespace {
