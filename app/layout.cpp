@@ -4,6 +4,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -314,6 +315,7 @@ void PREFS_FactorySettings() {
 
 void LAYOUT_Install() {
     g_drawSizeRestored = false;
+    WINDOW_restoreDrawSizeHook = LAYOUT_RestoreDrawSize;
     PREFS_LayoutSlot() = [](PrefsLayout what) {
         switch (what) {
         case PrefsLayout::kSave:

@@ -6,11 +6,15 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/mbar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
 
 #include <fstream>
@@ -30,6 +34,13 @@ protected:
         EXPECT_EQ(PlayOneFile(name.c_str(), (root + "docs/").c_str()), 1);
     }
     static void Line(double x) { thelist->Insert(new LineClass(Pt3D(x, 0, 0), Pt3D(x, 5, 0))); }
+    static short SurfaceSlot() {
+        PopUpClass* p = nullptr;
+        if (!POPUP_GetPopup(kSurfaceToolsMenu, &p) || !p) return -1;
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == p) return s;
+        return -1;
+    }
 };
 
 TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
@@ -46,6 +57,8 @@ TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
         Line(3);
         RenderOptions.staticMode = 12;
         prefs->m_units->m_unitType = 4;
+        ASSERT_GE(SurfaceSlot(), 0);
+        WINDOW_PositionPopup(SurfaceSlot(), 500, 400, 1, 0);
         Play("a.jnl", "CLEARFILE\nLOADPW:two.vq3\nDEFAULTSTART\nREPAINT\n");
     });
     Step([this] {
@@ -53,6 +66,7 @@ TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
         EXPECT_EQ(Entities(), 2) << "cleared, then the two lines loaded";
         EXPECT_EQ(RenderOptions.staticMode, 1);
         EXPECT_EQ(prefs->m_units->m_unitType, 1);
+        EXPECT_EQ(WINDOW_AtSlot(SurfaceSlot())->palette->GetX(), 2) << "the factory window layout";
         ASSERT_NE(curDrawView, nullptr);
         EXPECT_GT(curDrawView->ChangeCount(), 0) << "the standard start view";
         answers.push_back(2); // no saving on quitting

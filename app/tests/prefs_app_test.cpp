@@ -429,6 +429,31 @@ TEST_F(LayoutApp, AMaximisedOrIconicDrawingWindowComesBackSo) {
     }
 }
 
+TEST_F(LayoutApp, ANewDrawingOpenedWithNoneCurrentTakesTheKeptPlace) {
+    script.waitForSteps = true;
+    short kept[4] = {};
+    Step([&] {
+        WINDOW_CurDrawWindow()->Resize(150, 120, 700, 560);
+        SYS_getwininfo(CurrentId(), &kept[0], &kept[1], &kept[2], &kept[3], 0);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    Step([] {
+        while (WINDOW_CountDrawings() > 0)
+            WINDOW_Close(WINDOW_CurDrawWindow()->id);
+        ASSERT_EQ(WINDOW_CurDrawWindow(), nullptr);
+    });
+    // File > New by its key: with no drawing the short menu bar stands.
+    CommandKey('n');
+    Step([&] {
+        ASSERT_EQ(WINDOW_CountDrawings(), 1);
+        short now[4] = {};
+        SYS_getwininfo(CurrentId(), &now[0], &now[1], &now[2], &now[3], 0);
+        EXPECT_EQ(std::vector<short>(now, now + 4), std::vector<short>(kept, kept + 4));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettesResets) {
     script.waitForSteps = true;
     std::string key;

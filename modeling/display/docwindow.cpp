@@ -289,6 +289,9 @@ short WINDOW_AddDrawing(short startup) {
     }
 
     WINDOW_MakeUntitled(window);
+    if (!startup && !before && WINDOW_restoreDrawSizeHook)
+        for (short slot = 0; slot < WINDOW_Count(); ++slot)
+            if (WINDOW_AtSlot(slot) == window) WINDOW_restoreDrawSizeHook(slot);
 
     window->UpdateGlobalPtrs(1);
     CP_SetWorkPlane(nullptr, 1);

@@ -31,6 +31,10 @@ inline void WINDOW_SetFileChanged(short changed) {
     if (WINDOW_fileChangedHook) WINDOW_fileChangedHook(changed);
 }
 
+// Puts a drawing window opened while none was current where the user's layout keeps the first
+// one (the layout lies above the window layer; the shell installs it). The window's table slot.
+inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
+
 // Lays out and redraws the status-bar widgets (once the status layer installed them).
 inline void WINDOW_DrawPopups() {
     if (WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();

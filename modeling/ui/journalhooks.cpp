@@ -12,6 +12,7 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_journal.h"
+#include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/popup.h"
@@ -74,6 +75,8 @@ short PrepForJournal() {
     KB_SetKey("Render", "Wireframe/PhongEdges", 'q');
     KB_SetKey("Layout", "Inc Layer", '9');
     KB_SetKey("Layout", "Dec Layer", '0');
+    // The factory window layout: the palettes where the recorded sessions found them.
+    if (PREFS_LayoutSlot()) PREFS_LayoutSlot()(PrefsLayout::kFactory);
     RenderOptions.staticMode = 1;
     RenderOptions.dynamicMode = 1;
     if (prefs) {
