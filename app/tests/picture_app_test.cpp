@@ -6,7 +6,9 @@
 
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -227,6 +229,10 @@ TEST_F(PictureOpenApp, APngFromFileOpenIsOnePictureOfItsPixelsAtTheClick) {
         EXPECT_NEAR(y0, 120, 2);
         EXPECT_NEAR(x1 - x0, 60, 2) << "one pixel of the file to one of the view";
         EXPECT_NEAR(y1 - y0, 40, 2);
+        // The open's repaint of the whole drawing shows it, on a shown layer.
+        EXPECT_TRUE(layerlist->IsVisible(p->m_flags.layerId));
+        EXPECT_EQ(Pixel(short(x0 + 15), short(y0 + 20)), kOrange);
+        EXPECT_EQ(Pixel(short(x0 + 45), short(y0 + 20)), kBlue);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -273,13 +279,18 @@ TEST_F(PictureOpenApp, ADamagedPngIsToldOfAndChangesNothing) {
         std::filesystem::resize_file(png, 40); // the signature and a cut header
     }
     short windows = 0;
-    Step([&] { windows = WINDOW_Count(); });
+    Step([&] {
+        windows = WINDOW_Count();
+        ASSERT_EQ(WINDOW_fileChangedState, 0);
+    });
     OpenAndClick(png, 150, 120);
     Step([&] {
+        EXPECT_EQ(WINDOW_fileChangedState, 0) << "the drawing is not marked changed";
         ASSERT_EQ(boxes.size(), 1u) << "one message";
         EXPECT_NE(boxes[0].text.find("damaged.png"), std::string::npos) << boxes[0].text;
         EXPECT_TRUE(Pictures().empty());
         EXPECT_EQ(thelist->GetFirst(), nullptr) << "the drawing is as it was";
+        EXPECT_NE(layerlist->GetWork(), LAYER_NONE) << "with a layer to draw on";
         EXPECT_EQ(WINDOW_Count(), windows);
     });
     EXPECT_EQ(Run(), 0);
