@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -19,9 +20,12 @@
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_pictfile.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -49,6 +53,29 @@ void LeaveAsNew() {
     if (!LayersEmptied() || (thelist && thelist->GetFirst())) return;
     layerlist->Clear(1, nullptr);
     WINDOW_SetFileChanged(0);
+}
+
+// A picture is picked by its corners (only the first when it keeps its pixel size) or anywhere
+// inside the quadrilateral of its four corners (the rectangle of two).
+short Select(PictClass& picture, SelectStruct const& request, double* box, SelectInfoStruct* hit) {
+    if (!picture.m_pts || !box || !curview) return 0;
+    if (request.testPoints) {
+        const int32_t all = picture.NumDefPts;
+        if (!picture.Data().scaleToCorners) picture.NumDefPts = std::min<int32_t>(all, 1);
+        const short found = ENTSEL_CheckDefPtInBox(&picture, request, box, hit);
+        picture.NumDefPts = all;
+        if (found) return found;
+    }
+    if (picture.NumDefPts < 2) return 0;
+    double wx = 0, wy = 0;
+    curview->ViewToWin(box[0], box[1], 0.0, &wx, &wy);
+    if (!PictInExtents(&picture, int(std::lround(wx)), int(std::lround(wy)))) return 0;
+    if (hit) {
+        Pt3D at = picture.m_pts[0];
+        ENTSEL_ProjSelectPoint(box, cp ? cp->CurNormal() : Pt3D(0, 0, 1), picture.m_pts[0], &at);
+        ENTSEL_AddPId(hit, &picture, 0, at, nullptr, 3);
+    }
+    return 1;
 }
 
 short Opened(short placed) {
@@ -143,6 +170,7 @@ short PICT_PlaceRasterFile(FileNameSpec* spec) {
 }
 
 void PICT_Install() {
+    PICT_SetSelectHook(Select);
     NATIVE_SetEntityMaker(ENT_PICT, []() -> EntData* { return new (std::nothrow) PictClass(); });
     FILE_SetFormatReader(8, [](FileNameSpec& file) { return Opened(PICT_uio(1, &file)); });
     // A PICT file carries no signature of its own: its extension names it.

@@ -15,6 +15,7 @@
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_pictfile.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -32,7 +33,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 constexpr uint32_t kOrange = 0xFF8020; // 0xRRGGBB as the port holds it
-constexpr short kPasteItem = 7;
 
 class PictureApp : public RunningApp {
 protected:
@@ -81,8 +81,7 @@ TEST_F(PictureApp, APastedImageShowsItsPixelsAndACornerDragResizesIt) {
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(SYS_PutImageOnClipboard(image));
         SYS_ReleaseImage(image);
-        // Another program's image on the clipboard makes Paste available.
-        menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+        // Another program's image on the clipboard: Paste becomes available by itself.
         MoveLocal(120, 80);
     });
     CommandKey('v');
@@ -234,6 +233,32 @@ TEST_F(PictureOpenApp, APngFromFileOpenIsOnePictureOfItsPixelsAtTheClick) {
         EXPECT_EQ(Pixel(short(x0 + 15), short(y0 + 20)), kOrange);
         EXPECT_EQ(Pixel(short(x0 + 45), short(y0 + 20)), kBlue);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PictureOpenApp, AClickAnywhereInsideAnOpenedPictureSelectsIt) {
+    const std::string png = root + "docs/inside.png";
+    {
+        PictClass source;
+        ASSERT_TRUE(source.SetPixels(60, 40, TwoHalves()));
+        ASSERT_EQ(source.SaveToFile(png), 1);
+    }
+    OpenAndClick(png, 150, 120);
+    PictClass* p = nullptr;
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Step([&] {
+        ASSERT_EQ(Pictures().size(), 1u);
+        p = Pictures()[0];
+        Box(p, &x0, &y0, &x1, &y1);
+        gSelect->DeSelect(1);
+        // The middle, far from every corner.
+        ClickLocal(short((x0 + x1) / 2), short((y0 + y1) / 2));
+    });
+    Step([&] {
+        EXPECT_NE(p->m_flags.selected, 0) << "picked by its inside";
+        ClickLocal(short(x1 + 40), short((y0 + y1) / 2));
+    });
+    Step([&] { EXPECT_EQ(p->m_flags.selected, 0) << "a click beside it picks nothing"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -435,6 +435,19 @@ short PictInExtents(EntData* picture, int x, int y) {
     return Check(c[0], c[3], c[2], p) || Check(c[1], c[2], c[3], p);
 }
 
+namespace {
+PictSelectHook gSelectHook = nullptr;
+} // namespace
+
+void PICT_SetSelectHook(PictSelectHook hook) {
+    gSelectHook = hook;
+}
+
+short PictClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) {
+    return gSelectHook ? gSelectHook(*this, request, box, hit)
+                       : EntData::EntSelect(request, box, hit);
+}
+
 // ---- Editing
 
 short PictClass::Modify(short mode, Matrix4 m, Pt3D*) {
