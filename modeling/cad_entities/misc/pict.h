@@ -17,6 +17,9 @@ class kvoRenderImage;
 
 // The colour that is transparent wherever a texture or render image is built.
 inline constexpr unsigned char kPictKeyRed = 251, kPictKeyGreen = 252, kPictKeyBlue = 253;
+// Display mode 2 draws the platform's icon picture of this id (centred), 32 pixels a side.
+inline constexpr int32_t kPictIconId = -151;
+inline constexpr short kPictIconSide = 32;
 // Pictures made from platform pictures and image files are at most this many pixels a side.
 inline constexpr int kPictMaxSide = 2048;
 
