@@ -59,7 +59,9 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
+#include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_getevent.h"
@@ -263,6 +265,36 @@ kvoDrawWindowClass* DrawingOfId(short id) {
     return nullptr;
 }
 
+// The Edit menu's Paste follows the system clipboard, which other programs fill while this one
+// waits: it is brought up to date whenever the menus are about to be used.
+class ShellMenus : public SysMenuLayer {
+public:
+    long MenuKey(unsigned char ch) override {
+        UpdatePaste();
+        return Native()->MenuKey(ch);
+    }
+    long MenuSelect(Point where) override {
+        UpdatePaste();
+        return Native()->MenuSelect(where);
+    }
+    void HiliteMenu(short menu) override { Native()->HiliteMenu(menu); }
+    void CheckDeskAccessories(short menu, short item) override {
+        Native()->CheckDeskAccessories(menu, item);
+    }
+    void HandleHelp(long pick) override { Native()->HandleHelp(pick); }
+    void HandleOSXHelp(long pick) override { Native()->HandleOSXHelp(pick); }
+
+private:
+    static constexpr short kPasteItem = 7;
+    static SysMenuLayer* Native() { return SYS_NativeMenuLayer(); }
+    static void UpdatePaste() {
+        const bool own = globals && globals->m_clipboard && globals->m_clipboard->GetFirst();
+        if (menuBar && (own || SYS_ClipboardHoldsPicture()))
+            menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+    }
+};
+ShellMenus gShellMenus;
+
 } // namespace
 
 void SHELL_InstallAutoSaveHost() {
@@ -427,6 +459,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, about.c_str());
     // The application menu's items run through the command table like every other item.
     SYS_SetCommandHandler([](short menu, short item) { instream_options(menu, item); });
+    SYS_SetMenuLayer(&gShellMenus);
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
@@ -568,6 +601,7 @@ int SHELL_ShutDown() {
     PromptWindowId = StatusWindowId = -1;
     PROMPT_CleanUp();
     SYS_SetCommandHandler(nullptr);
+    SYS_SetMenuLayer(nullptr);
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     PREFS_CleanUp();

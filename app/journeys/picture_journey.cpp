@@ -4,6 +4,7 @@
 
 #include "modeling/macfiles/sys_screenshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -18,10 +19,7 @@ protected:
     static constexpr uint32_t kOrange = 0xFF8020, kBlue = 0x2040C0;
 };
 
-// Disabled until a picture survives a repaint of the drawing: the open places it and draws it
-// once, but the repaint that follows draws the picture only as a texture, which a display
-// without 3D never gets, so the drawing shows white where it is.
-TEST_F(PictureJourney, DISABLED_APngOpenedFromTheFileMenuShowsItsPixelsAtTheClick) {
+TEST_F(PictureJourney, APngOpenedFromTheFileMenuShowsItsPixelsAtTheClick) {
     // 80 x 60: orange on the left half, blue on the right. Named to be the folder's first file.
     constexpr int w = 80, h = 60;
     std::vector<uint32_t> argb(size_t(w) * h);
@@ -54,16 +52,24 @@ TEST_F(PictureJourney, DISABLED_APngOpenedFromTheFileMenuShowsItsPixelsAtTheClic
     const int x = canvas.x + 150, y = canvas.y + 120;
     ClickAt(x, y);
     Rest();
-    const bool shown = Await("the picture's two halves", [&](const Shot& s) {
-        return s.CountColour({x + 5, y + 10, w / 2 - 15, h - 20}, kOrange) > 0 &&
-               s.CountColour({x + w / 2 + 10, y + 10, w / 2 - 15, h - 20}, kBlue) > 0;
-    });
-    EXPECT_TRUE(shown);
+    // The click lands on the grid: the picture is looked for around it.
+    const Rect around{x - 20, y - 20, w + 40, h + 40};
+    auto painted = [&](const Shot& s) {
+        return s.Bounds(around, [](uint32_t c) { return c == kOrange || c == kBlue; });
+    };
+    EXPECT_TRUE(Await("the picture", [&](const Shot& s) { return !painted(s).Empty(); }));
+    // Once the open's repaint has run, the screen shows the file's own pixels, one to one.
     const Shot settled = Settled();
-    const Rect left{x + 5, y + 10, w / 2 - 15, h - 20},
-        right{x + w / 2 + 10, y + 10, w / 2 - 15, h - 20};
-    EXPECT_EQ(settled.CountColour(left, kOrange), left.w * left.h) << "the left half is orange";
-    EXPECT_EQ(settled.CountColour(right, kBlue), right.w * right.h) << "the right half is blue";
+    Keep("the picture", settled);
+    const Rect at = painted(settled);
+    EXPECT_LE(std::abs(at.x - x), 10) << "at the click";
+    EXPECT_LE(std::abs(at.y - y), 10) << "at the click";
+    ASSERT_EQ(at.w, w);
+    ASSERT_EQ(at.h, h);
+    std::vector<uint32_t> rgb(argb.size());
+    for (size_t i = 0; i < argb.size(); ++i)
+        rgb[i] = argb[i] & 0xFFFFFF;
+    EXPECT_TRUE(settled.Crop(at).Looks(Shot(at, rgb))) << "the file's pixels, one to one";
 }
 
 } // namespace

@@ -6,13 +6,16 @@
 
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_pictfile.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -30,7 +33,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 constexpr uint32_t kOrange = 0xFF8020; // 0xRRGGBB as the port holds it
-constexpr short kPasteItem = 7;
 
 class PictureApp : public RunningApp {
 protected:
@@ -79,8 +81,7 @@ TEST_F(PictureApp, APastedImageShowsItsPixelsAndACornerDragResizesIt) {
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(SYS_PutImageOnClipboard(image));
         SYS_ReleaseImage(image);
-        // Another program's image on the clipboard makes Paste available.
-        menuBar->EnableItem(kEditMenu, kPasteItem, 1);
+        // Another program's image on the clipboard: Paste becomes available by itself.
         MoveLocal(120, 80);
     });
     CommandKey('v');
@@ -227,7 +228,37 @@ TEST_F(PictureOpenApp, APngFromFileOpenIsOnePictureOfItsPixelsAtTheClick) {
         EXPECT_NEAR(y0, 120, 2);
         EXPECT_NEAR(x1 - x0, 60, 2) << "one pixel of the file to one of the view";
         EXPECT_NEAR(y1 - y0, 40, 2);
+        // The open's repaint of the whole drawing shows it, on a shown layer.
+        EXPECT_TRUE(layerlist->IsVisible(p->m_flags.layerId));
+        EXPECT_EQ(Pixel(short(x0 + 15), short(y0 + 20)), kOrange);
+        EXPECT_EQ(Pixel(short(x0 + 45), short(y0 + 20)), kBlue);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PictureOpenApp, AClickAnywhereInsideAnOpenedPictureSelectsIt) {
+    const std::string png = root + "docs/inside.png";
+    {
+        PictClass source;
+        ASSERT_TRUE(source.SetPixels(60, 40, TwoHalves()));
+        ASSERT_EQ(source.SaveToFile(png), 1);
+    }
+    OpenAndClick(png, 150, 120);
+    PictClass* p = nullptr;
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Step([&] {
+        ASSERT_EQ(Pictures().size(), 1u);
+        p = Pictures()[0];
+        Box(p, &x0, &y0, &x1, &y1);
+        gSelect->DeSelect(1);
+        // The middle, far from every corner.
+        ClickLocal(short((x0 + x1) / 2), short((y0 + y1) / 2));
+    });
+    Step([&] {
+        EXPECT_NE(p->m_flags.selected, 0) << "picked by its inside";
+        ClickLocal(short(x1 + 40), short((y0 + y1) / 2));
+    });
+    Step([&] { EXPECT_EQ(p->m_flags.selected, 0) << "a click beside it picks nothing"; });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -273,13 +304,18 @@ TEST_F(PictureOpenApp, ADamagedPngIsToldOfAndChangesNothing) {
         std::filesystem::resize_file(png, 40); // the signature and a cut header
     }
     short windows = 0;
-    Step([&] { windows = WINDOW_Count(); });
+    Step([&] {
+        windows = WINDOW_Count();
+        ASSERT_EQ(WINDOW_fileChangedState, 0);
+    });
     OpenAndClick(png, 150, 120);
     Step([&] {
+        EXPECT_EQ(WINDOW_fileChangedState, 0) << "the drawing is not marked changed";
         ASSERT_EQ(boxes.size(), 1u) << "one message";
         EXPECT_NE(boxes[0].text.find("damaged.png"), std::string::npos) << boxes[0].text;
         EXPECT_TRUE(Pictures().empty());
         EXPECT_EQ(thelist->GetFirst(), nullptr) << "the drawing is as it was";
+        EXPECT_NE(layerlist->GetWork(), LAYER_NONE) << "with a layer to draw on";
         EXPECT_EQ(WINDOW_Count(), windows);
     });
     EXPECT_EQ(Run(), 0);

@@ -8,11 +8,13 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/math/mat.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -335,6 +337,18 @@ void PictClass::SetGlTexture(double* s, double* t) {
     if (s && t) {
         *s = double(w) / tw;
         *t = double(h) / th;
+    } else {
+        // An environment map: every pixel takes the map's alpha and the texture is made again
+        // from the pixels at their own size.
+        const unsigned char alpha = SYS_3DAlphaEM();
+        for (size_t i = 3; i < m_data.pixels.size(); i += 4)
+            m_data.pixels[i] = alpha;
+        if (!SYS_3DAvailable()) return;
+        if (m_data.texture) SYS_3DDeleteTexture(m_data.texture);
+        m_data.texture = 0;
+        if (!SYS_3DPictureTexture(&m_data.texture, m_data.pixels.data(), w, h, w, h))
+            m_data.invalid = 1;
+        return;
     }
     if (!SYS_3DAvailable()) return;
     // Created on the first draw, only bound after.
@@ -433,6 +447,19 @@ short PictInExtents(EntData* picture, int x, int y) {
         c[i] = Pt3D(wx, wy, 0);
     }
     return Check(c[0], c[3], c[2], p) || Check(c[1], c[2], c[3], p);
+}
+
+namespace {
+PictSelectHook gSelectHook = nullptr;
+} // namespace
+
+void PICT_SetSelectHook(PictSelectHook hook) {
+    gSelectHook = hook;
+}
+
+short PictClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) {
+    return gSelectHook ? gSelectHook(*this, request, box, hit)
+                       : EntData::EntSelect(request, box, hit);
 }
 
 // ---- Editing
@@ -539,16 +566,20 @@ void PictClass::Draw(short mode) {
     curview->ModToWin(m_pts[0], &x0, &y0);
     curview->ModToWin(m_pts[1], &x1, &y1);
     if (m_data.displayMode == 2) {
-        x1 = short(x0 + 32);
-        y1 = short(y0 + 32);
+        x1 = short(x0 + kPictIconSide);
+        y1 = short(y0 + kPictIconSide);
     } else if (!m_data.scaleToCorners) {
-        x1 = short(x0 + m_data.width);
-        y1 = short(y0 + m_data.height);
+        // At its pixel size: on paper the size of those pixels on the screen.
+        const SysAppStateRefs* state = SYS_AppState();
+        const float scale = printing && state && state->printerScale ? *state->printerScale : 1.0f;
+        x1 = short(x0 + int(m_data.width * scale));
+        y1 = short(y0 + int(m_data.height * scale));
     }
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
     const short absMode = short(std::abs(mode));
-    const bool frame = drawMode == 10 ? false : absMode == kDrawXor;
+    const bool selectFrame = prefs && prefs->m_prefs.SelectMode;
+    const bool frame = drawMode == 10 ? selectFrame : absMode == kDrawXor;
     if (absMode == kDrawXor && frame) {
         G2D_box(x0, y0, x1, y1);
     } else {
@@ -556,6 +587,9 @@ void PictClass::Draw(short mode) {
             G2D_rect(1, x0, y0, x1, y1, 0);
         else if (m_data.displayMode == 1)
             DrawImage(this, x0, y0, x1, y1);
+        else
+            G2D_drawpicture(1, x0, y0, short(x0 + kPictIconSide), short(y0 + kPictIconSide),
+                            kPictIconId, 0);
         if (frame) G2D_box(short(x0 + 1), short(y0 + 1), short(x1 - 1), short(y1 - 1));
     }
     if (globals) globals->m_drawn = 1;

@@ -17,6 +17,9 @@ class kvoRenderImage;
 
 // The colour that is transparent wherever a texture or render image is built.
 inline constexpr unsigned char kPictKeyRed = 251, kPictKeyGreen = 252, kPictKeyBlue = 253;
+// Display mode 2 draws the platform's icon picture of this id (centred), 32 pixels a side.
+inline constexpr int32_t kPictIconId = -151;
+inline constexpr short kPictIconSide = 32;
 // Pictures made from platform pictures and image files are at most this many pixels a side.
 inline constexpr int kPictMaxSide = 2048;
 
@@ -64,6 +67,9 @@ public:
     short Modify(short mode, Matrix4 m, Pt3D* pt) override;
     EntData* Copy(Matrix4 const& m) override;
     using EntData::Copy;
+    // Picked anywhere inside its corners through the installed pick test; by its corners alone
+    // without one.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* hit) override;
     void Draw(short mode) override;
 
     bool LoadError() const { return m_data.invalid != 0; }
@@ -126,6 +132,10 @@ short SYS_SetRGBdata(PictClass* picture);
 void DrawImage(PictClass* picture, short left, short top, short right, short bottom);
 // Non-zero when the window point lies inside the picture's projected quadrilateral.
 short PictInExtents(EntData* picture, int x, int y);
+// The pick test fills selection records, which live above the entities: the shell installs it.
+using PictSelectHook = short (*)(PictClass& picture, SelectStruct const& request, double* box,
+                                 SelectInfoStruct* hit);
+void PICT_SetSelectHook(PictSelectHook hook);
 // Undo callback: puts width, height, scale flag and display mode back.
 short RestorePictData(EntData* entity, long* data, long length);
 
