@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -597,12 +598,34 @@ short HatchClass::IsHatchableEnt(EntData* entity) {
     if (!entity) return 0;
     const short c = entity->ClassType();
     if (c == 1 || c == 7 || entity->m_flags.type == 7) return 1;
+    if (c == ENT_GROUP || entity->m_flags.type == ENT_GROUP) {
+        // Expanded through nested groups: hatchable when any member is.
+        kvoList members;
+        GROUP_Expand(entity, &members, 1, nullptr);
+        for (long i = 0; i < members.Qty(); ++i) {
+            auto* m = static_cast<EntData*>(members.Data(i));
+            if (m && m->m_flags.type != ENT_GROUP && IsHatchableEnt(m)) return 1;
+        }
+    }
     return 0;
 }
 
 void HatchClass::CalcDisplayPts(short, double) {
+    std::vector<EntData*> linked;
+    if (!LoadCrvList(linked)) return;
+    // A group bounds the hatch by its members.
     std::vector<EntData*> curves;
-    if (!LoadCrvList(curves)) return;
+    for (EntData* e : linked) {
+        if (e->m_flags.type != ENT_GROUP) {
+            curves.push_back(e);
+            continue;
+        }
+        kvoList members;
+        GROUP_Expand(e, &members, 1, nullptr);
+        for (long i = 0; i < members.Qty(); ++i)
+            if (auto* m = static_cast<EntData*>(members.Data(i)); m && m->m_flags.type != ENT_GROUP)
+                curves.push_back(m);
+    }
     std::vector<Pt3D> pts;
     m_data.CalcHatchSegPts(curves, pts);
     AssignDPts(pts.data(), 2, long(pts.size()));
@@ -620,6 +643,8 @@ short HatchClass::Regen() {
 
 void HatchClass::Draw(short mode) {
     if (!m_dpts || m_numDPts <= 0) CalcDisplayPts(2, 0);
+    // The lines lie on their boundary's faces: drawn without the wireframe depth offset.
+    if (HATCH_WireDepthHook) HATCH_WireDepthHook(0);
     if (m_pts && NumDefPts > 0) {
         // A fixed hatch draws as pairs of line points.
         const unsigned char type = m_flags.type, sub = m_flags.subtype;
@@ -628,9 +653,10 @@ void HatchClass::Draw(short mode) {
         EntData::Draw(mode);
         m_flags.SetType(static_cast<EntType>(type));
         m_flags.SetSubType(sub);
-        return;
+    } else {
+        EntData::Draw(mode);
     }
-    EntData::Draw(mode);
+    if (HATCH_WireDepthHook) HATCH_WireDepthHook(1);
 }
 
 short HatchClass::Explode(kvoList& list) {
