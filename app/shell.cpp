@@ -51,6 +51,7 @@
 #include "modeling/display/lights.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/rendermodes.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
@@ -466,6 +467,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The pen styles: the built-in ones and the user's from "PenStyles.ini".
     STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
     InitStyleManager(FILE_BuildIniFile(2, 14));
+    // Hatch lines are drawn without the wireframe depth offset, in the current render mode.
+    HATCH_WireDepthHook = [](short kind) {
+        return RND_SetWireDepth(kind, short(RenderOptions.renderMode), nullptr, 1);
+    };
     // The selection manager, after the application-wide state.
     ENTSEL_Startup();
     // The named colours, which the colour palettes show and edit.
@@ -616,6 +621,7 @@ int SHELL_ShutDown() {
     ENTSEL_Shutdown();
     // Destroying the pen-style manager writes the user styles back.
     CleanUpStyleManager();
+    HATCH_WireDepthHook = nullptr;
     delete globals;
     globals = nullptr;
     delete rgbTable;

@@ -196,6 +196,7 @@ TEST_F(HatchApp, TheShippedLineFontsAndStylesReachTheMenus) {
         EXPECT_GT(LFM_Dashed_ID, 0);
         ASSERT_TRUE(StyleManager);
         EXPECT_EQ(StyleManager->Qty_Static(), 9);
+        EXPECT_NE(HATCH_WireDepthHook, nullptr) << "hatches draw inside the wire depth";
 
         // Style 3 restyles a selected line.
         LineClass* l = Line(Model(100, 150), Model(300, 150));

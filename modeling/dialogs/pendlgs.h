@@ -1,8 +1,9 @@
 #pragma once
-// LEAST FORM of the pen dialogs, until the drafting dialogs are built: the pen styles dialog,
-// the line weight and arrowhead size dialogs and the line-font dialog. Each is answered by a
-// test's responder when one is set; otherwise it is cancelled and nothing changes. The line-font
-// command over the dialog (LFM_DialogMgr) is the real one.
+// The pen dialogs. The pen style dialog and the pen-style drop-down are real toolkit dialogs
+// (pendlgs.cpp). LEAST FORM, until the drafting dialogs are built: the line weight and
+// arrowhead size dialogs and the line-font dialog, each answered by a test's responder when one
+// is set, otherwise cancelled with nothing changed. The line-font command over the dialog
+// (LFM_DialogMgr) is the real one.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -10,14 +11,67 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/dialogc.h"
 
 #include <functional>
 #include <string>
 
+// A drop-down of the pen styles ("No Style" 0, "Style 1" 1, then the manager's styles by name
+// under their numbers from 2), refilled when its dialog is shown; a choice is written into the
+// bound variable.
+class kvoPenStyleDropDownControl : public kvoDropDownControl {
+public:
+    kvoPenStyleDropDownControl(kvoDialog* dialog, unsigned id, unsigned flags, const kvoRect& rect,
+                               unsigned* value, const char* fontName = nullptr, short fontSize = 0,
+                               short fontStyle = 0);
+    ~kvoPenStyleDropDownControl() override;
+    void Update();
+
+protected:
+    short _HandleEvent(kvoDialog* dialog, kvoEvent& event) override;
+};
+
+// The modal pen style dialog: a new user style (styleIndex 0) or user style n changed.
+class kvoPenStylesDlgC : public kvoDialog {
+public:
+    enum : unsigned {
+        kName = 101,
+        kColour = 102,
+        kWeight = 103,
+        kPattern = 104,
+        kScaleLabel = 105,
+        kScale = 106,
+        kApply = 107,
+    };
+    kvoPenStylesDlgC(unsigned styleIndex, unsigned flags);
+    ~kvoPenStylesDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    // The dialog into the style manager; 1 when a style was added or changed.
+    short _Commit();
+
+private:
+    void Prefill(classStyle const& style);
+
+    unsigned char m_styleIndex = 0;
+    kvoDropDownControl* m_colour = nullptr;
+    kvoDropDownControl* m_weight = nullptr;
+    kvoDropDownControl* m_pattern = nullptr;
+    kvoFloatControl* m_scale = nullptr;
+    char m_styleName[64] = {};
+};
+
+// The weight of entry index of the dialog's weight list (negative: inches); -0.01 outside it.
+float PENSTYLESDLG_Weight(int index, bool metric);
+inline constexpr int kPenStyleWeights = 12;
+
+// The pen style dialog on user style n (0 a new style); 1 after OK.
+short DLG_PenStyles(short n);
+
 struct PenDialogResponders {
-    // The pen styles dialog on user style n (0 the table); non-zero on OK.
-    std::function<short(short n)> penStyles;
     // A size with the unit's symbol and the title; non-zero on OK with *value set.
     std::function<short(float* value, const char* symbol, const char* title)> fontSize;
     // The arrowhead length and width; non-zero on OK with both set.
@@ -31,10 +85,6 @@ inline PenDialogResponders& DLG_PenDialogResponders() {
     return r;
 }
 
-inline short DLG_PenStyles(short n) {
-    auto& f = DLG_PenDialogResponders().penStyles;
-    return f ? f(n) : 0;
-}
 inline short DLG_FontSize(float* value, const char* symbol, const char* title) {
     auto& f = DLG_PenDialogResponders().fontSize;
     return f && value ? f(value, symbol, title) : 0;

@@ -43,13 +43,10 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {148, 0},
     // Planes: new named work plane.
     {133, 11},
-    // Pen: arrowhead size, pen styles, other weight, other pattern, user styles.
+    // Pen: arrowhead size, other weight, other pattern.
     {134, 8},
-    {187, 1},
     {189, 15},
     {190, 13},
-    {207, 0},
-    {208, 0},
     // The font dialog of the Font menu; the Dimension menus with their sub-menus.
     {144, 255},
     {136, 0},

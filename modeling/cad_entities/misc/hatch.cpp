@@ -10,6 +10,8 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/math/geomu.h"
@@ -49,10 +51,21 @@ Pt3D Rotate(Pt3D const& v, Pt3D const& n, double degrees) {
     return Scaled(v, c) + Scaled(Cross(n, v), s) + Scaled(n, Dot(n, v) * (1 - c));
 }
 
-// The boundary as a polyline of its display points (computed when missing).
+// The boundary as a polyline: a polygon's and a line's own points at full precision, else the
+// display points (computed when missing), which are single precision.
 std::vector<Pt3D> Outline(EntData* e) {
     std::vector<Pt3D> out;
     if (!e) return out;
+    if (e->m_flags.type == ENT_POLY)
+        if (auto* poly = dynamic_cast<PolyClass*>(e)) {
+            out.resize(size_t(std::max(POLY_OutlineRoom(poly), 1L)));
+            long n = 0;
+            poly->GetDFloatPts(out.data(), &n);
+            out.resize(size_t(std::clamp(n, 0L, long(out.size()))));
+            if (!out.empty()) return out;
+        }
+    if (e->m_flags.type == ENT_LINE && e->m_pts && e->NumDefPts == 2)
+        return {e->m_pts[0], e->m_pts[1]};
     if (!e->m_dpts || e->m_numDPts <= 0) e->CalcDisplayPts(1, 0);
     for (long i = 0; e->m_dpts && i < e->m_numDPts; ++i)
         out.emplace_back(e->m_dpts[i]);
@@ -389,47 +402,101 @@ short HatchClass::HatchStruct::RegenLayerDisplaySegs(HatchLayer const& layer,
         g_reportedBadLayer = true;
         return 0;
     }
-    bool any = false;
+    // Each edge's ends measured across (v) and along (u) the lines, once.
+    struct Edge {
+        double va, vb, ua, ub;
+    };
+    std::vector<Edge> measured;
+    measured.reserve(edges.size());
+    for (auto const& [a, b] : edges)
+        measured.push_back(
+            {Dot(a - origin, v), Dot(b - origin, v), Dot(a - origin, u), Dot(b - origin, u)});
+    std::vector<uint32_t> byLow(measured.size());
+    for (uint32_t k = 0; k < byLow.size(); ++k)
+        byLow[k] = k;
+    auto low = [&](uint32_t k) { return std::min(measured[k].va, measured[k].vb); };
+    auto high = [&](uint32_t k) { return std::max(measured[k].va, measured[k].vb); };
+    std::sort(byLow.begin(), byLow.end(), [&](uint32_t x, uint32_t y) { return low(x) < low(y); });
+
     std::vector<std::pair<double, Pt3D>> hits;
-    std::vector<Pt3D> crossings;
+    // The crossings of the line through base along u with the given edges (all when null).
+    auto cross = [&](Pt3D const& base, std::vector<uint32_t> const* which) {
+        hits.clear();
+        const double bv = Dot(base - origin, v), bu = Dot(base - origin, u);
+        const size_t n = which ? which->size() : measured.size();
+        for (size_t q = 0; q < n; ++q) {
+            Edge const& e = measured[which ? (*which)[q] : q];
+            double av = e.va - bv, bvv = e.vb - bv;
+            // An end on the line counts for both edges that meet there.
+            if (std::fabs(av) < 1e-12) av = 0;
+            if (std::fabs(bvv) < 1e-12) bvv = 0;
+            if ((av > 0 && bvv > 0) || (av < 0 && bvv < 0) || av == bvv) continue;
+            const double t = av / (av - bvv);
+            const double along = e.ua + (e.ub - e.ua) * t - bu;
+            if (std::fabs(along) > half) continue;
+            hits.emplace_back(along, base + Scaled(u, along));
+        }
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](auto const& x, auto const& y) { return x.first < y.first; });
+        if (hits.size() % 2 == 1) hits.erase(hits.begin() + long(hits.size() / 2));
+    };
+
+    // The lines are swept across the boundary in order, each meeting only the edges that span
+    // it; their segments are put back in the order the lines are numbered.
+    struct Scan {
+        Pt3D base;
+        double at;
+        size_t from = 0, to = 0;
+    };
+    std::vector<Scan> scans;
     for (long i = first; i < last; ++i)
         for (uint32_t j = 0; j < layer.LineCnt; ++j) {
-            Pt3D base = centre + Scaled(v, spacing * j + shift + h * i);
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                // Crossings of the line through base along u with every edge.
-                hits.clear();
-                const double bv = Dot(base - origin, v);
-                for (auto const& [a, b] : edges) {
-                    double av = Dot(a - origin, v) - bv, bvv = Dot(b - origin, v) - bv;
-                    // An end on the line counts for both edges that meet there.
-                    if (std::fabs(av) < 1e-12) av = 0;
-                    if (std::fabs(bvv) < 1e-12) bvv = 0;
-                    if ((av > 0 && bvv > 0) || (av < 0 && bvv < 0) || av == bvv) continue;
-                    const double t = av / (av - bvv);
-                    const Pt3D p = a + Scaled(b - a, t);
-                    const double along = Dot(p - base, u);
-                    if (std::fabs(along) > half) continue;
-                    hits.emplace_back(along, base + Scaled(u, along));
-                }
-                std::stable_sort(hits.begin(), hits.end(),
-                                 [](auto const& x, auto const& y) { return x.first < y.first; });
-                if (hits.size() % 2 == 1) hits.erase(hits.begin() + long(hits.size() / 2));
-                bool touches = false;
-                for (size_t k = 1; k < hits.size() && !touches; ++k)
-                    touches = hits[k].first - hits[k - 1].first < 1e-4;
-                if (touches) {
-                    base = base + Scaled(v, 0.001);
-                    continue;
-                }
-                crossings.clear();
-                for (auto const& hit : hits)
-                    crossings.push_back(hit.second);
-                if (layer.ApplyPattern(origin, scale, crossings.data(), long(crossings.size()),
-                                       out))
-                    any = true;
-                break;
-            }
+            const Pt3D base = centre + Scaled(v, spacing * j + shift + h * i);
+            scans.push_back({base, Dot(base - origin, v)});
         }
+    std::vector<uint32_t> order(scans.size());
+    for (uint32_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t x, uint32_t y) { return scans[x].at < scans[y].at; });
+    std::vector<Pt3D> pieces;
+    std::vector<Pt3D> crossings;
+    std::vector<uint32_t> active;
+    size_t next = 0;
+    for (uint32_t s : order) {
+        Scan& scan = scans[s];
+        while (next < byLow.size() && low(byLow[next]) <= scan.at + 1e-9)
+            active.push_back(byLow[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](uint32_t k) { return high(k) < scan.at - 1e-9; }),
+                     active.end());
+        auto touching = [&] {
+            for (size_t k = 1; k < hits.size(); ++k)
+                if (hits[k].first - hits[k - 1].first < 1e-4) return true;
+            return false;
+        };
+        Pt3D base = scan.base;
+        cross(base, &active);
+        // A line still touching after 100 moves is left out.
+        int attempt = 1;
+        for (; attempt <= 100 && touching(); ++attempt) {
+            // Off the swept order: the moved line meets all edges.
+            base = base + Scaled(v, 0.001);
+            if (attempt < 100) cross(base, nullptr);
+        }
+        if (attempt > 100) continue;
+        crossings.clear();
+        for (auto const& hit : hits)
+            crossings.push_back(hit.second);
+        scan.from = pieces.size();
+        layer.ApplyPattern(origin, scale, crossings.data(), long(crossings.size()), pieces);
+        scan.to = pieces.size();
+    }
+    bool any = false;
+    for (Scan const& scan : scans) {
+        out.insert(out.end(), pieces.begin() + long(scan.from), pieces.begin() + long(scan.to));
+        any = any || scan.to > scan.from;
+    }
     return any ? 1 : 0;
 }
 
@@ -531,12 +598,34 @@ short HatchClass::IsHatchableEnt(EntData* entity) {
     if (!entity) return 0;
     const short c = entity->ClassType();
     if (c == 1 || c == 7 || entity->m_flags.type == 7) return 1;
+    if (c == ENT_GROUP || entity->m_flags.type == ENT_GROUP) {
+        // Expanded through nested groups: hatchable when any member is.
+        kvoList members;
+        GROUP_Expand(entity, &members, 1, nullptr);
+        for (long i = 0; i < members.Qty(); ++i) {
+            auto* m = static_cast<EntData*>(members.Data(i));
+            if (m && m->m_flags.type != ENT_GROUP && IsHatchableEnt(m)) return 1;
+        }
+    }
     return 0;
 }
 
 void HatchClass::CalcDisplayPts(short, double) {
+    std::vector<EntData*> linked;
+    if (!LoadCrvList(linked)) return;
+    // A group bounds the hatch by its members.
     std::vector<EntData*> curves;
-    if (!LoadCrvList(curves)) return;
+    for (EntData* e : linked) {
+        if (e->m_flags.type != ENT_GROUP) {
+            curves.push_back(e);
+            continue;
+        }
+        kvoList members;
+        GROUP_Expand(e, &members, 1, nullptr);
+        for (long i = 0; i < members.Qty(); ++i)
+            if (auto* m = static_cast<EntData*>(members.Data(i)); m && m->m_flags.type != ENT_GROUP)
+                curves.push_back(m);
+    }
     std::vector<Pt3D> pts;
     m_data.CalcHatchSegPts(curves, pts);
     AssignDPts(pts.data(), 2, long(pts.size()));
@@ -554,6 +643,8 @@ short HatchClass::Regen() {
 
 void HatchClass::Draw(short mode) {
     if (!m_dpts || m_numDPts <= 0) CalcDisplayPts(2, 0);
+    // The lines lie on their boundary's faces: drawn without the wireframe depth offset.
+    if (HATCH_WireDepthHook) HATCH_WireDepthHook(0);
     if (m_pts && NumDefPts > 0) {
         // A fixed hatch draws as pairs of line points.
         const unsigned char type = m_flags.type, sub = m_flags.subtype;
@@ -562,9 +653,10 @@ void HatchClass::Draw(short mode) {
         EntData::Draw(mode);
         m_flags.SetType(static_cast<EntType>(type));
         m_flags.SetSubType(sub);
-        return;
+    } else {
+        EntData::Draw(mode);
     }
-    EntData::Draw(mode);
+    if (HATCH_WireDepthHook) HATCH_WireDepthHook(1);
 }
 
 short HatchClass::Explode(kvoList& list) {

@@ -114,6 +114,10 @@ enum HatchSubtype : unsigned char {
 short IsClosedEntity(std::vector<EntData*> const& curves, long index, Pt3D const& from,
                      Pt3D const& to, std::vector<unsigned short>& visited);
 
+// The display's wireframe depth offset (kind 0 none, 1 the standard one) set around a hatch's
+// drawing; the shell installs it, since the display is a higher layer.
+inline short (*HATCH_WireDepthHook)(short kind) = nullptr;
+
 // The hatch tool's work: a subtype-1 hatch with the default (empty) settings inserted into the
 // current list, linked to every entity of the selection, regenerated, drawn and recorded for
 // undo under string 2195. Null for an empty selection.

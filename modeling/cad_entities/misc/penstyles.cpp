@@ -214,7 +214,11 @@ void StyleMgr::ReadAllStyles() {
     const unsigned short n = ini.GetUINT16(kSection, "numberofuserstyles", 0);
     for (unsigned short i = 1; i <= n; ++i) {
         classStyle s;
-        ini.GetStr(kSection, Key("name", i).c_str(), "", s.name, sizeof s.name);
+        // A count beyond the styles the file holds (a damaged file) ends at the first missing
+        // one rather than making thousands of empty styles.
+        bool missing = false;
+        ini.GetStr(kSection, Key("name", i).c_str(), "", s.name, sizeof s.name, &missing);
+        if (missing) break;
         ini.GetRGB(kSection, Key("color", i).c_str(), &s.color.red, &s.color.green, &s.color.blue);
         s.width = ini.GetSFLOAT(kSection, Key("weight", i).c_str(), 0);
         s.scale = ini.GetSFLOAT(kSection, Key("scale", i).c_str(), 0);
@@ -280,6 +284,8 @@ short StyleMgr::Read(long file, char mode, EntData* first) {
                 classStyle s;
                 s.SetName("");
                 if (!s.Read(file, mode) || !s.name[0]) continue;
+                // The pens that follow the style never name a font the table lacks.
+                if (s.lineStyle >= LFM_GetTableSize()) s.lineStyle = 0;
                 m_renumber.push_back(AddUnique(s));
             }
             ReMapEnts(Qty_Static(), first);

@@ -3,7 +3,9 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
@@ -235,6 +237,57 @@ TEST(HatchRecord, SettingsAndLayersRoundTripInBothForms) {
         EXPECT_EQ(back.GetHLayer(0)->PatternSpec[2], 0.125);
         EXPECT_EQ(back.GetHLayer(1)->OrigXOffset, 0.3);
     }
+}
+
+// A group is hatchable when any member is, through nested groups.
+TEST(HatchBoundary, GroupsAreHatchableByTheirMembers) {
+    auto group = [](std::vector<EntData*> members) {
+        auto* g = new GroupClass();
+        g->m_members = std::move(members);
+        return std::unique_ptr<GroupClass>(g);
+    };
+    auto plain = [] {
+        auto* e = new EntData;
+        e->m_flags.SetType(ENT_BASE);
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<GroupClass> g;
+        short want;
+    };
+    Case cases[] = {
+        {"a circle", group({new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1))}), 1},
+        {"plain entities", group({plain(), plain()}), 0},
+        {"empty", group({}), 0},
+        {"a line in a nested group",
+         group({plain(), group({new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0))}).release()}), 1},
+        {"a nested group of plain entities", group({group({plain()}).release()}), 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HatchClass::IsHatchableEnt(c.g.get()), c.want);
+    }
+}
+
+// Drawing is bracketed by the wireframe depth: none for the lines, the standard one after, for
+// a linked and a fixed hatch alike.
+TEST(HatchDraw, TheLinesAreDrawnWithoutTheWireDepthOffset) {
+    static std::vector<short> kinds;
+    kinds.clear();
+    HATCH_WireDepthHook = [](short kind) {
+        kinds.push_back(kind);
+        return short(1);
+    };
+    HatchClass linked;
+    linked.Draw(1);
+    HatchClass fixed;
+    const Pt3D pts[] = {{0, 0, 0}, {1, 0, 0}};
+    fixed.AssignPts(pts, 2);
+    fixed.Draw(1);
+    HATCH_WireDepthHook = nullptr;
+    EXPECT_EQ(kinds, (std::vector<short>{0, 1, 0, 1}));
+    EXPECT_EQ(fixed.m_flags.type, ENT_HATCH) << "the fixed hatch is itself again";
 }
 
 } // namespace

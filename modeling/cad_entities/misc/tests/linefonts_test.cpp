@@ -266,6 +266,25 @@ TEST(PenStyles, UserStylesSurviveTheIniFile) {
     std::filesystem::remove(path);
 }
 
+// A damaged count reads the styles the file holds, not 65535 empty ones.
+TEST(PenStyles, ACountBeyondTheFileEndsAtTheFirstMissingStyle) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "qm_penstyles_count_test.ini").string();
+    {
+        std::ofstream f(path);
+        f << "[Styles]\nnumberofuserstyles=999999\nname1=One\nweight1=-0.02\nname2=\n";
+    }
+    {
+        StyleMgr m(path);
+        ASSERT_EQ(m.Qty_User(), 2);
+        EXPECT_STREQ(m.GetStyle(10)->name, "One");
+        EXPECT_EQ(m.GetStyle(10)->width, -0.02f);
+    }
+    StyleMgr again(path);
+    EXPECT_EQ(again.Qty_User(), 2) << "the count written back is the styles read";
+    std::filesystem::remove(path);
+}
+
 // An older drawing's version-1 list maps onto equal user styles; built-in numbers stay, and a
 // number the list lacks clears the style but keeps the pen as read.
 TEST(PenStyles, AVersionOneListRenumbersTheEntitiesRead) {
@@ -285,6 +304,7 @@ TEST(PenStyles, AVersionOneListRenumbersTheEntitiesRead) {
         FILEIO_write_long(h, char(mode), 3);
         classStyle other;
         other.SetName("Theirs");
+        other.lineStyle = 200; // a font the table cannot hold
         other.Write(h, char(mode), 1);
         classStyle empty;
         empty.SetName("");
@@ -322,6 +342,7 @@ TEST(PenStyles, AVersionOneListRenumbersTheEntitiesRead) {
             EXPECT_EQ(lines[i]->m_flags.pen.GetPenStyle(), ents[i].want);
         }
         EXPECT_EQ(lines[3]->m_flags.pen.GetWidth(), -0.07f) << "kept as read";
+        EXPECT_EQ(lines[1]->m_flags.pen.GetLineStyle(), 0) << "an unknown font draws solid";
         drawing.FreeList(1);
         while (m.Qty() > before)
             m.DeleteStyle(m.Qty_User());
