@@ -2,17 +2,24 @@
 // characters, the next line placed by Return, undone with the keys, and the Font, Size and Style
 // commands on the selected text or, with nothing selected, on the current text settings.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -63,6 +70,40 @@ protected:
         Step([this] {
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    // The text tool with a placing method of its palette.
+    void ChooseMethod(short option) {
+        Step([option] {
+            ASSERT_NE(TEXT_Palette(), nullptr);
+            POPUP_SetCurOption(TEXT_Palette()->GetMenuID(), option);
+        });
+        PickTool(7);
+    }
+    void ClickModel(Pt3D const& p) {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(p, &x, &y);
+        ClickLocal(x, y);
+    }
+    void PostKeys(std::string const& text) {
+        for (char c : text) {
+            script.PostKeyDown(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+            script.PostKeyUp(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+        }
+    }
+    // A value typed into the quick bar's first field and Return.
+    void TypeInQuickBar(std::string const& text) {
+        Step([this, text] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(box && status);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            SYS_SetEditBox(gQBar->edits[0], "", 10500);
+            PostKeys(text + "\r");
         });
     }
     void FreePoints() {
@@ -251,6 +292,153 @@ TEST_F(TextApp, ALineKeepsAtMost255TypedCharacters) {
         std::vector<TextClass*> texts = Texts();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(std::string(texts[0]->m_text), std::string(255, 'x'));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ABoxDraggedAndTypedInTheInPlaceEditorMakesABoxText) {
+    ChooseMethod(3);
+    Pt3D a, b;
+    Step([&] {
+        FreePoints();
+        a = Model(100, 150);
+        b = Model(320, 260);
+        // Both corners, then the paragraph; the editor ends when the typing runs out.
+        ClickLocal(100, 150);
+        ClickLocal(320, 260);
+        PostKeys("Box text in a frame");
+    });
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        TextClass* t = texts[0];
+        EXPECT_EQ(t->m_flags.subtype, TEXT_SUB_BOX);
+        ASSERT_EQ(t->NumDefPts, 2);
+        EXPECT_LT((t->GetPts(0) - a).length() + (t->GetPts(1) - b).length(),
+                  (Model(0, 0) - Model(6, 0)).length())
+            << "the corners are the dragged points";
+        ASSERT_NE(t->GetStrPtr(), nullptr);
+        EXPECT_STREQ(t->GetStrPtr(), "Box text in a frame");
+        EXPECT_STREQ(t->m_text, "Box text in a frame");
+        EXPECT_NE(t->GetTextType(), kStrokeFontId) << "box text is typed in a platform font";
+        EXPECT_FLOAT_EQ(t->GetHeight(nullptr, 1), globals->TextFontHeight(1.0f));
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(Texts().empty()) << "one undo step removes it";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, EditingABoxTextKeepsAParagraphLongerThanTheEditorsBuffer) {
+    TextClass* t = nullptr;
+    const std::string paragraph = std::string(3000, 'p') + "end";
+    Step([&] {
+        t = new TextClass();
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        t->m_flags.SetSubType(TEXT_SUB_BOX);
+        const Pt3D corners[2] = {Model(100, 100), Model(400, 300)};
+        t->AssignPts(corners, 2);
+        t->SetStrPtr(paragraph.c_str());
+        thelist->Insert(t);
+        t->Regen();
+        PostKeys("!");
+        TEXT_EditOnScreen(t);
+        ASSERT_NE(t->GetStrPtr(), nullptr);
+        EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph + "!") << "neither cut nor overrun";
+        EXPECT_EQ(std::string(t->m_text), paragraph.substr(0, 255));
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, AnAngleTypedInTheQuickBarTurnsTheAngledText) {
+    Step([this] {
+        script.waitForSteps = true;
+        gAngle = 0;
+    });
+    ChooseMethod(2);
+    Step([&] {
+        FreePoints();
+        ClickLocal(150, 200);
+    });
+    Type("Tilted\r");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_STREQ(texts[0]->m_text, "Tilted");
+        EXPECT_EQ(texts[0]->m_flags.subtype, TEXT_SUB_PLANE);
+        EXPECT_EQ(QBAR_ModifyEnt(1), texts[0]) << "the quick bar edits the new text";
+    });
+    TypeInQuickBar("30");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 30.0, 1e-5);
+        EXPECT_EQ(texts[0]->m_flags.subtype, TEXT_SUB_PLANE);
+        EXPECT_NEAR(gAngle, 30.0, 1e-9) << "the next angled text starts at it";
+    });
+    // Return hands the text back; the next angle is for the next text, brought into 0 to 360.
+    TypeInQuickBar("-45");
+    Step([&] {
+        EXPECT_NEAR(gAngle, -45.0, 1e-9);
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 30.0, 1e-5) << "no longer the quick bar's";
+        // The typed angle was an undo step of its own.
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 0.0, 1e-5);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
+    CircleClass* arc = nullptr;
+    Pt3D centre;
+    double radius = 0;
+    ChooseMethod(1);
+    // The arc, two points (the tops of the characters point away from the centre) and the line.
+    Step([&] {
+        centre = Model(250, 250);
+        radius = (Model(250, 130) - centre).length();
+        arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), radius, 0, 180);
+        thelist->Insert(arc);
+        arc->DrawAllWindows(kDrawNormal);
+        FreePoints();
+        ClickLocal(250, 130);
+        ClickModel(centre + Pt3D(0, radius * 1.1, 0));
+        ClickModel(centre + Pt3D(0, radius * 1.4, 0));
+        PostKeys("Arc\r");
+    });
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        TextClass* t = texts[0];
+        EXPECT_STREQ(t->m_text, "Arc");
+        EXPECT_EQ(t->m_flags.subtype, TEXT_SUB_CURVE);
+        EntData* parent = nullptr;
+        ASSERT_EQ(LINK_GetPLink(t->m_links, kTextCurveLink, 1, &parent), 1);
+        EXPECT_EQ(parent, arc);
+        ASSERT_EQ(t->NumDefPts, 3);
+        EXPECT_NEAR((t->GetPts(0) - (centre + Pt3D(radius, 0, 0))).length(), 0, 1e-6)
+            << "the first point is the arc's start";
+        if (!t->m_contours) t->CalcDisplayPts(1, 0);
+        ASSERT_NE(t->m_contours, nullptr);
+        // Every glyph point lies in the band from the arc out to one text height above it.
+        const double h = t->GetHeight(nullptr, 1);
+        long points = 0;
+        for (short i = 0; i < t->m_contourCount; ++i)
+            for (int32_t k = 0; k < t->m_contours[i].count; ++k) {
+                Contour const& c = t->m_contours[i].contours[k];
+                for (int32_t j = 0; j < c.pointCount; ++j, ++points) {
+                    const double r = std::hypot(c.points[j].x - centre.x, c.points[j].y - centre.y);
+                    EXPECT_GT(r, radius - 0.35 * h);
+                    EXPECT_LT(r, radius + 1.1 * h);
+                }
+            }
+        EXPECT_GT(points, 10);
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(Texts().empty());
     });
     EXPECT_EQ(Run(), 0);
 }
