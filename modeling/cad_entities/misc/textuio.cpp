@@ -664,8 +664,11 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
                 key = 2;
                 break;
             }
+            // A click in a palette chooses there, as it would without the editor.
+            POPUP_Select(win, px, py);
             while (SYS_MouseStillDown()) {
             }
+            if (globals) SYS_SetCurrentWindow(window, 0);
             key = 1;
             break;
         }
