@@ -1,6 +1,7 @@
 // The profile tools in the running application: four lines drawn with the line tool, extruded
 // from the Profiles palette with a length typed into the quick bar, undone, redone, and the
-// solid with its profile read back from text and binary drawings; a text picked as the profile.
+// solid with its profile read back from text and binary drawings; a text picked as the profile,
+// and a typed "O8" extruded into one solid with its counters as holes.
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
@@ -12,6 +13,7 @@
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidcrvuio.h"
@@ -26,6 +28,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -260,6 +263,112 @@ TEST_F(ProfileToolsApp, ATextPickedAfterExtrudeBecomesASolidOfItsOutline) {
         // Regenerated from the text again, as after a change of its parents.
         EXPECT_EQ(s->Regen(), 1);
         EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
+        Key(27, 53, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// "O8" typed with the text tool in DejaVu Sans and extruded with the extrude tool: one solid whose
+// volume is the letters' area with their counters cut out, times the length.
+TEST_F(ProfileToolsApp, ATypedO8ExtrudesIntoOneSolidWithItsCountersAsHoles) {
+    Step([this] {
+        script.waitForSteps = true;
+        FreeSnapping();
+        globals->m_textData.fontId = SYS_GetFontNumber("DejaVu Sans");
+        globals->m_textData.style = 0;
+        globals->m_textData.height = 2.0f;
+        POPUP_SetCurOption(TEXT_Palette()->GetMenuID(), 0);
+    });
+    PickTool(7);
+    Step([this] { ClickModel(Pt3D(0, 0, 0)); });
+    Step([this] {
+        for (unsigned char c : std::string("O8\r"))
+            Key(c, c == '\r' ? 36 : 0, 0);
+        Key(27, 53, 0); // the next line, started one lower, left empty
+    });
+    TextClass* text = nullptr;
+    double area = 0, outer = 0, counters = 0;
+    Step([&] {
+        script.waitForSteps = false;
+        const std::vector<EntData*> texts = Live(ENT_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        text = static_cast<TextClass*>(texts[0]);
+        ASSERT_STREQ(text->m_text, "O8");
+        ASSERT_TRUE(text->IsTrueType());
+        kvoList curves;
+        ASSERT_GT(TEXT_ToCurveList(text, &curves, nullptr), 0);
+        ASurfClass face;
+        ASSERT_GT(GEI_CurveToFaces(&curves, &face), 0);
+        ASSERT_EQ(GEI_SurfaceArea(&face, &area), 1);
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        // The outer contours' and the counters' areas from the sampled outlines.
+        TextClass plane(Pt3D(0, 0, 0));
+        std::strcpy(plane.m_text, "O8");
+        plane.SetTextType(text->GetTextType());
+        plane.SetHeight(2.0f, 1);
+        plane.m_flags.SetSubType(TEXT_SUB_PLANE);
+        plane.CalcDisplayPts(1, 0);
+        ASSERT_NE(plane.m_contours, nullptr);
+        long holes = 0;
+        for (short i = 0; i < plane.m_contourCount; ++i)
+            for (int32_t k = 0; k < plane.m_contours[i].count; ++k) {
+                Contour const& c = plane.m_contours[i].contours[k];
+                const long n = TEXT_ContourPoints(c, false, true, 0);
+                const DPt3D* p = TEXT_PointBuffer();
+                double a = 0;
+                for (long j = 0; j < n; ++j)
+                    a += double(p[j].x) * p[(j + 1) % n].y - double(p[(j + 1) % n].x) * p[j].y;
+                (c.inner ? counters : outer) += std::fabs(a) / 2;
+                holes += c.inner ? 1 : 0;
+            }
+        EXPECT_EQ(holes, 3) << "one counter in the O, two in the 8";
+        EXPECT_NEAR(area, outer - counters, 0.02 * area) << "the counters are cut out";
+        POPUP_SetCurOption(profiles_popup->GetMenuID(), 1);
+        POPUP_Display(solids_popup->GetMenuID(), 600, 200, 1);
+        short x = 0, y = 0;
+        solids_popup->GetItemPos(1, &x, &y);
+        script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
+        script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+    });
+    Step([this] {
+        ASSERT_NE(Prompt, nullptr);
+        ASSERT_EQ(Prompt->kind[0], kPromptOption);
+        short l = 0, t = 0, r = 0, b = 0;
+        SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+        const short x = short(l + Prompt->bounds[0][0] + 20), y = short(t + 20);
+        script.PostMouseDown(x, y);
+        script.PostMove(x, short(y + 3));
+        script.PostMouseUp(x, short(y + 3));
+    });
+    Step([this] {
+        ASSERT_TRUE(gQBar && gQBar->active);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(status);
+        SYS_SetEditBox(gQBar->edits[3], "4", 10500);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
+        ASSERT_TRUE(box);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+        Key('\r', 36, 0);
+    });
+    // The text picked inside its box.
+    Step([&] {
+        Pt3D box[5];
+        text->GetCornerPoints(0, text->GetPts(0), box);
+        ClickModel(Pt3D((box[0].x + box[2].x) / 2, (box[0].y + box[2].y) / 2, 0));
+    });
+    Step([&] {
+        const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
+        ASSERT_EQ(solids.size(), 1u) << "one solid of both letters";
+        auto* s = static_cast<SolidClass*>(solids[0]);
+        if (!s->data.Body) EXPECT_EQ(s->Regen(), 1);
+        EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
+        EntData* profile = nullptr;
+        ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
+        EXPECT_EQ(profile, text);
         Key(27, 53, 0);
     });
     EXPECT_EQ(Run(), 0);

@@ -2,17 +2,25 @@
 // characters, the next line placed by Return, undone with the keys, and the Font, Size and Style
 // commands on the selected text or, with nothing selected, on the current text settings.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_textedit.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -20,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -63,6 +72,40 @@ protected:
         Step([this] {
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
+        });
+    }
+    // The text tool with a placing method of its palette.
+    void ChooseMethod(short option) {
+        Step([option] {
+            ASSERT_NE(TEXT_Palette(), nullptr);
+            POPUP_SetCurOption(TEXT_Palette()->GetMenuID(), option);
+        });
+        PickTool(7);
+    }
+    void ClickModel(Pt3D const& p) {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(p, &x, &y);
+        ClickLocal(x, y);
+    }
+    void PostKeys(std::string const& text) {
+        for (char c : text) {
+            script.PostKeyDown(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+            script.PostKeyUp(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+        }
+    }
+    // A value typed into the quick bar's first field and Return.
+    void TypeInQuickBar(std::string const& text) {
+        Step([this, text] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[0]);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(box && status);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            SYS_SetEditBox(gQBar->edits[0], "", 10500);
+            PostKeys(text + "\r");
         });
     }
     void FreePoints() {
@@ -251,6 +294,314 @@ TEST_F(TextApp, ALineKeepsAtMost255TypedCharacters) {
         std::vector<TextClass*> texts = Texts();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(std::string(texts[0]->m_text), std::string(255, 'x'));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ABoxDraggedAndTypedInTheInPlaceEditorMakesABoxText) {
+    ChooseMethod(3);
+    Pt3D a, b;
+    Step([&] {
+        FreePoints();
+        a = Model(100, 150);
+        b = Model(320, 260);
+        // Both corners, then the paragraph; the editor ends when the typing runs out.
+        ClickLocal(100, 150);
+        ClickLocal(320, 260);
+        PostKeys("Box text in a frame");
+    });
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        TextClass* t = texts[0];
+        EXPECT_EQ(t->m_flags.subtype, TEXT_SUB_BOX);
+        ASSERT_EQ(t->NumDefPts, 2);
+        EXPECT_LT((t->GetPts(0) - a).length() + (t->GetPts(1) - b).length(),
+                  (Model(0, 0) - Model(6, 0)).length())
+            << "the corners are the dragged points";
+        ASSERT_NE(t->GetStrPtr(), nullptr);
+        EXPECT_STREQ(t->GetStrPtr(), "Box text in a frame");
+        EXPECT_STREQ(t->m_text, "Box text in a frame");
+        EXPECT_NE(t->GetTextType(), kStrokeFontId) << "box text is typed in a platform font";
+        EXPECT_FLOAT_EQ(t->GetHeight(nullptr, 1), globals->TextFontHeight(1.0f));
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(Texts().empty()) << "one undo step removes it";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, EditingABoxTextKeepsAParagraphLongerThanTheEditorsBuffer) {
+    TextClass* t = nullptr;
+    const std::string paragraph = std::string(3000, 'p') + "end";
+    Step([&] {
+        t = new TextClass();
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        t->m_flags.SetSubType(TEXT_SUB_BOX);
+        const Pt3D corners[2] = {Model(100, 100), Model(400, 300)};
+        t->AssignPts(corners, 2);
+        t->SetStrPtr(paragraph.c_str());
+        thelist->Insert(t);
+        t->Regen();
+        PostKeys("!");
+        TEXT_EditOnScreen(t);
+        ASSERT_NE(t->GetStrPtr(), nullptr);
+        EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph + "!") << "neither cut nor overrun";
+        EXPECT_EQ(std::string(t->m_text), paragraph.substr(0, 255));
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, AnAngleTypedInTheQuickBarTurnsTheAngledText) {
+    Step([this] {
+        script.waitForSteps = true;
+        gAngle = 0;
+    });
+    ChooseMethod(2);
+    Step([&] {
+        FreePoints();
+        ClickLocal(150, 200);
+    });
+    Type("Tilted\r");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_STREQ(texts[0]->m_text, "Tilted");
+        EXPECT_EQ(texts[0]->m_flags.subtype, TEXT_SUB_PLANE);
+        EXPECT_EQ(QBAR_ModifyEnt(1), texts[0]) << "the quick bar edits the new text";
+    });
+    TypeInQuickBar("30");
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 30.0, 1e-5);
+        EXPECT_EQ(texts[0]->m_flags.subtype, TEXT_SUB_PLANE);
+        EXPECT_NEAR(gAngle, 30.0, 1e-9) << "the next angled text starts at it";
+    });
+    // Return hands the text back; the next angle is for the next text, brought into 0 to 360.
+    TypeInQuickBar("-45");
+    Step([&] {
+        EXPECT_NEAR(gAngle, -45.0, 1e-9);
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 30.0, 1e-5) << "no longer the quick bar's";
+        // The typed angle was an undo step of its own.
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(texts[0]->GetAngle(nullptr), 0.0, 1e-5);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
+    CircleClass* arc = nullptr;
+    Pt3D centre;
+    double radius = 0;
+    ChooseMethod(1);
+    // The arc, two points (the tops of the characters point away from the centre) and the line.
+    Step([&] {
+        centre = Model(250, 250);
+        radius = (Model(250, 130) - centre).length();
+        arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), radius, 0, 180);
+        thelist->Insert(arc);
+        arc->DrawAllWindows(kDrawNormal);
+        FreePoints();
+        ClickLocal(250, 130);
+        ClickModel(centre + Pt3D(0, radius * 1.1, 0));
+        ClickModel(centre + Pt3D(0, radius * 1.4, 0));
+        PostKeys("Arc\r");
+    });
+    Step([&] {
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        TextClass* t = texts[0];
+        EXPECT_STREQ(t->m_text, "Arc");
+        EXPECT_EQ(t->m_flags.subtype, TEXT_SUB_CURVE);
+        EntData* parent = nullptr;
+        ASSERT_EQ(LINK_GetPLink(t->m_links, kTextCurveLink, 1, &parent), 1);
+        EXPECT_EQ(parent, arc);
+        ASSERT_EQ(t->NumDefPts, 3);
+        EXPECT_NEAR((t->GetPts(0) - (centre + Pt3D(radius, 0, 0))).length(), 0, 1e-6)
+            << "the first point is the arc's start";
+        if (!t->m_contours) t->CalcDisplayPts(1, 0);
+        ASSERT_NE(t->m_contours, nullptr);
+        // Every glyph point lies in the band from the arc out to one text height above it.
+        const double h = t->GetHeight(nullptr, 1);
+        long points = 0;
+        for (short i = 0; i < t->m_contourCount; ++i)
+            for (int32_t k = 0; k < t->m_contours[i].count; ++k) {
+                Contour const& c = t->m_contours[i].contours[k];
+                for (int32_t j = 0; j < c.pointCount; ++j, ++points) {
+                    const double r = std::hypot(c.points[j].x - centre.x, c.points[j].y - centre.y);
+                    EXPECT_GT(r, radius - 0.35 * h);
+                    EXPECT_LT(r, radius + 1.1 * h);
+                }
+            }
+        EXPECT_GT(points, 10);
+        UNDO_UndoCmd(1);
+        EXPECT_TRUE(Texts().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Every kind of text saved in both file forms and opened again keeps what it was made with; a
+// file of level 5 keeps all but the justification and the paragraph.
+TEST_F(TextApp, EveryKindOfTextIsKeptThroughSavingAndOpening) {
+    struct Kind {
+        const char* name;
+        unsigned char subtype;
+        const char* text;
+        bool stroke;
+        float angle;
+        bool paragraph;
+        unsigned char just;
+    };
+    const Kind kinds[] = {{"screen", TEXT_SUB_SCREEN, "Plain", false, 0, false, 0},
+                          {"three lines", TEXT_SUB_PLANE, "one\\Ptwo\\Pthree", false, 0, false, 0},
+                          {"stroke font", TEXT_SUB_PLANE, "Strokes", true, 0, false, 0},
+                          {"angled", TEXT_SUB_PLANE, "Angled", false, 30, false, 0},
+                          {"along a curve", TEXT_SUB_CURVE, "Curved", false, 0, false, 0},
+                          {"box", TEXT_SUB_BOX, "Box", false, 0, true, 2}};
+    const std::string paragraph = std::string(999, 'q') + "!";
+    struct Form {
+        char mode;
+        short level;
+    };
+    for (Form form : {Form{2, 0}, Form{1, 0}, Form{2, 5}, Form{1, 5}}) {
+        Step([&, form] {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << int(form.mode) << " level " << form.level);
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            auto* arc = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 0, 180);
+            thelist->Insert(arc);
+            for (Kind const& k : kinds) {
+                auto* t = new TextClass(Pt3D(1, 2, 0));
+                std::strcpy(t->m_text, k.text);
+                t->SetTextType(k.stroke ? kStrokeFontId : TEXT_DefaultFont());
+                t->SetStyle(kTextItalic);
+                t->SetHeight(0.3f, 1);
+                t->SetAngle(k.angle);
+                t->m_flags.SetSubType(k.subtype);
+                if (k.subtype == TEXT_SUB_CURVE) {
+                    const Pt3D pts[3] = {Pt3D(2, 0, 0), Pt3D(0, 3, 0), Pt3D(0, 4, 0)};
+                    t->AssignPts(pts, 3);
+                    LINK_AddPCLink(arc, t, kTextCurveLink, 0, 1);
+                } else if (k.subtype == TEXT_SUB_BOX) {
+                    const Pt3D pts[2] = {Pt3D(1, 2, 0), Pt3D(4, 0, 0)};
+                    t->AssignPts(pts, 2);
+                    t->SetStrPtr(paragraph.c_str());
+                    t->SetJust(k.just);
+                }
+                thelist->Insert(t);
+                t->Regen();
+            }
+            const short flavour = FILE_GetExportFlavor();
+            if (form.level) FILE_SetExportFlavor(form.level);
+            const std::string path = testing::TempDir() + "texts.qm";
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, form.mode));
+            FILE_SetExportFlavor(flavour);
+            std::remove(path.c_str());
+            std::vector<TextClass*> back = Texts();
+            ASSERT_EQ(back.size(), std::size(kinds));
+            const bool full = form.level == 0;
+            for (size_t i = 0; i < back.size(); ++i) {
+                Kind const& k = kinds[i];
+                TextClass* t = back[i];
+                SCOPED_TRACE(k.name);
+                EXPECT_EQ(t->m_flags.subtype, k.subtype);
+                EXPECT_STREQ(t->m_text, k.text);
+                EXPECT_EQ(t->GetTextType(), k.stroke ? kStrokeFontId : TEXT_DefaultFont())
+                    << "the family by name";
+                EXPECT_EQ(t->GetStyle(), kTextItalic);
+                EXPECT_FLOAT_EQ(t->GetHeight(nullptr, 1), 0.3f);
+                EXPECT_FLOAT_EQ(t->GetAngle(nullptr), k.angle);
+                EXPECT_TRUE(t->m_normal == Pt3D(0, 0, 1));
+                EXPECT_TRUE(t->m_xAxis == Pt3D(1, 0, 0));
+                EXPECT_TRUE(t->m_yAxis == Pt3D(0, 1, 0));
+                EXPECT_EQ(t->GetJust(), full ? k.just : 0);
+                if (k.paragraph && full) {
+                    ASSERT_NE(t->GetStrPtr(), nullptr);
+                    EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph);
+                } else {
+                    EXPECT_EQ(t->GetStrPtr(), nullptr);
+                }
+                if (k.subtype == TEXT_SUB_CURVE) {
+                    EntData* parent = nullptr;
+                    EXPECT_EQ(LINK_GetPLink(t->m_links, kTextCurveLink, 1, &parent), 1);
+                    EXPECT_NE(dynamic_cast<CircleClass*>(parent), nullptr) << "still on its arc";
+                }
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+// The outlines built from the platform's glyphs agree with the font file as an independent reader
+// (python3-fonttools) sees it: at height 1 every on-curve point is the glyph's point over its
+// units per em, to the whole-pixel grid the platform traces its 120-pixel outlines on.
+TEST_F(TextApp, GlyphOutlinesMatchTheFontFileReadIndependently) {
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The system interpreter, which the distribution's python3-fonttools serves.
+    const std::string python =
+        access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    if (std::system((python + " -c 'import fontTools' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "python3-fonttools is not installed";
+    ASSERT_EQ(access(font, R_OK), 0) << font;
+    const std::string script =
+        python +
+        std::string(" -c \"import sys\nfrom fontTools.ttLib import TTFont\n"
+                    "f = TTFont(sys.argv[1]); upm = f['head'].unitsPerEm; glyf = f['glyf']\n"
+                    "cmap = f.getBestCmap()\n"
+                    "for ch in 'Ao':\n"
+                    "    coords, ends, flags = glyf[cmap[ord(ch)]].getCoordinates(glyf)\n"
+                    "    for i, (x, y) in enumerate(coords):\n"
+                    "        if flags[i] & 1: print(ch, x / upm, y / upm)\n\" ") +
+        font;
+    std::vector<std::pair<char, Pt3D>> oracle;
+    if (FILE* p = popen(script.c_str(), "r")) {
+        char ch = 0;
+        double x = 0, y = 0;
+        while (std::fscanf(p, " %c %lf %lf", &ch, &x, &y) == 3)
+            oracle.push_back({ch, Pt3D(x, y, 0)});
+        pclose(p);
+    }
+    ASSERT_GT(oracle.size(), 10u) << "the oracle read the glyphs";
+    Step([&] {
+        const short id = TEXT_GetFontID("DejaVu Sans");
+        char family[65] = {};
+        ASSERT_STREQ(TEXT_GetFamilyName(id, family, sizeof family), "DejaVu Sans");
+        for (char ch : {'A', 'o'}) {
+            SCOPED_TRACE(ch);
+            TextClass t(Pt3D(0, 0, 0));
+            t.m_text[0] = ch;
+            t.SetTextType(id);
+            t.SetHeight(1.0f, 1);
+            t.m_flags.SetSubType(TEXT_SUB_PLANE);
+            t.CalcDisplayPts(1, 0);
+            ASSERT_NE(t.m_contours, nullptr);
+            std::vector<Pt3D> built;
+            for (int32_t k = 0; k < t.m_contours[0].count; ++k) {
+                Contour const& c = t.m_contours[0].contours[k];
+                for (int32_t j = 0; j < c.pointCount; ++j)
+                    if (c.onCurve[j]) built.push_back(Pt3D(c.points[j].x, c.points[j].y, 0));
+            }
+            constexpr double kGrid = 1.0 / 120 + 1e-6;
+            size_t wanted = 0;
+            for (auto const& [och, p] : oracle) {
+                if (och != ch) continue;
+                ++wanted;
+                double best = 1e9;
+                for (Pt3D const& b : built)
+                    best = std::min(best, std::max(std::fabs(b.x - p.x), std::fabs(b.y - p.y)));
+                EXPECT_LT(best, kGrid) << p.x << ", " << p.y;
+            }
+            // The trace adds points of its own (the joins of split curves), never fewer.
+            EXPECT_GE(built.size(), wanted);
+            EXPECT_GT(wanted, 3u);
+        }
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -57,9 +57,13 @@ inline short ExactId(const char* name) {
     if (gFontTable.Qty() == 0)
         for (short i = 0; i < kUnloadedCount; ++i)
             if (std::strcmp(kUnloadedFamilies[i], name) == 0) return i;
-    for (short i = 0; i < gFontTable.Qty(); ++i)
+    // From entry 1 on, as names are written; entry 0 (the system font, whose family is often an
+    // installed one too) only when no other entry has the name.
+    for (short i = 1; i < gFontTable.Qty(); ++i)
         if (std::strcmp(TEXT_PlainFamilyName(gFontTable[i].name), name) == 0)
             return gFontTable[i].fontId;
+    if (gFontTable.Qty() > 0 && std::strcmp(TEXT_PlainFamilyName(gFontTable[0].name), name) == 0)
+        return gFontTable[0].fontId;
     return -1;
 }
 inline bool& Guard() {

@@ -1089,17 +1089,13 @@ void TEXT_ToOutLine(TextClass* text, short i, short* count, short* counts) {
         c = 0;
     if (count) *count = 0;
     if (!text || !text->m_contours || i < 0 || i >= text->m_contourCount) return;
-    CharContours const& cc = text->m_contours[i];
+    CharContours& cc = text->m_contours[i];
+    if (count) *count = short(std::min<int32_t>(cc.count, 32767));
+    OLCnt = 0;
+    text_DrawBezierPts(&cc, 1, 0, 1);
     const short n = short(std::min<int32_t>(cc.count, 12));
-    if (count) *count = short(cc.count);
-    long at = 0;
-    for (short k = 0; k < n; ++k) {
-        CurCCnt = short(TEXT_ContourPoints(cc.contours[k], false, false, at));
-        at += CurCCnt;
-        CCnt[k] = CurCCnt;
-        if (counts) counts[k] = CurCCnt;
-    }
-    OLCnt = short(at);
+    for (short k = 0; counts && k < n; ++k)
+        counts[k] = CCnt[k];
 }
 
 // ---- Drawing and picking through the view

@@ -1,9 +1,10 @@
 #pragma once
 // The text tools: the text palette and its placing methods (horizontal text typed on the canvas,
-// text at an angle), the on-canvas line editor, and the Text menu with its Font, Size and Style
-// sub-menus, which change the selected texts in one undo step or, with nothing selected, the
-// current text settings.
+// text along a curve, text at an angle, box text), the on-canvas line editor, and the Text menu
+// with its Font, Size and Style sub-menus, which change the selected texts in one undo step or,
+// with nothing selected, the current text settings.
 
+class PopUpClass;
 class TextData;
 
 // Installs the text module's hooks (view side, file reader, menus, palette) and the substitution
@@ -30,6 +31,12 @@ short TEXT_FontTypeToMenuId(short id);
 // (27 or 5 Escape, 7 Return or Enter when acceptEnter, 1 a click in another window, 0 another
 // tool or command); buf receives the line. (The prompt bar keeps its own one-line entry.)
 short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter);
+// The text palette (null before it is built); its current option picks the placing method.
+PopUpClass* TEXT_Palette();
+// The quick bar's angle field of the angled-text method: reads it into gAngle and, unless
+// checkOnly, turns the text the quick bar edits to it in one undo step. checkOnly: the number of
+// values read; otherwise 1 when a text was turned.
+short text_QBChangeAngle(char fields[][255], unsigned char const* types, short n, short checkOnly);
 // The angle offered for the next angled text.
 extern double gAngle;
 // The Size item chosen last with nothing selected.

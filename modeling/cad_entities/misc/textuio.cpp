@@ -10,8 +10,11 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvetoolkit.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/textfontmenu.h"
@@ -25,6 +28,7 @@
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
@@ -59,6 +63,8 @@ constexpr unsigned kTextSizeFirstPreset = 11;
 constexpr short kOtherSizeItem = 17;
 constexpr short kFontDialogItem = 255;
 constexpr short kMillimetres = 4;
+// The in-place editor's buffer of a new box text, the terminator included.
+constexpr size_t kTextBoxRoom = 2048;
 short PrevIsMetric = -1;
 
 // Keys that end a line: Return and Enter (translated to 7), and the raw codes of both.
@@ -167,7 +173,69 @@ void CreateText() {
     }
 }
 
+// ---- Text along a curve
+
+CurveClass* AsCurve(EntData* e) {
+    return e && e->ClassType() == ENT_CLASS_CURVE ? dynamic_cast<CurveClass*>(e) : nullptr;
+}
+
+void CurveText() {
+    SelectStruct mask = ENTSEL_Filter();
+    ENTSEL_SetMask(mask.typeMask, 1, 3);
+    while (!NewOption && gSelect && thelist) {
+        gSelect->DeSelect(1);
+        CURVETOOL_Prompt(1, 708);
+        const short got = gSelect->GetSelect(mask, 1, false);
+        if (!got || NewOption) {
+            if (NewOption || CURVETOOL_Dry()) break;
+            continue;
+        }
+        CurveClass* curve = gSelect->count > 0 ? AsCurve(gSelect->records[0].entity) : nullptr;
+        if (!curve) continue;
+        CURVETOOL_Prompt(1, 4454);
+        EVT_DAClass acc(2, 2);
+        acc.GetModelPoints(1);
+        if (NewOption || acc.count < 2 || !curview) break;
+        CURVETOOL_Prompt(1, 3115);
+        Pt3D start;
+        curve->CalcPointAtLength(0, &start, nullptr, nullptr);
+        short wx = 0, wy = 0;
+        curview->ModToWin(start, &wx, &wy);
+        char line[256] = {};
+        const short key = TEXT_GetString(wx, wy, 4, line, 1);
+        if (!line[0] || key == 0 || key == 27 || key == 5) continue;
+        TextData font = CurrentFont();
+        auto* t = new TextClass();
+        t->SetData(font);
+        t->SetHeight(font.height, 1);
+        t->m_flags.SetSubType(TEXT_SUB_CURVE);
+        const Pt3D pts[3] = {start, acc.GetPts(0), acc.GetPts(1)};
+        t->AssignPts(pts, 3);
+        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        LINK_AddPCLink(curve, t, kTextCurveLink, 0, 1);
+        AddText(t, 707);
+    }
+    if (gSelect) gSelect->DeSelect(1);
+}
+
+// ---- Text at an angle
+
+void LoadAngleField() {
+    const short ids[1] = {623};
+    const double values[1] = {gAngle};
+    const unsigned char types[1] = {QB_ANGLE};
+    char labels[10][255];
+    CURVETOOL_Labels(labels, ids, 1);
+    QBAR_Load(1, labels, values, types);
+}
+
+void AngleChanged(char values[][255], unsigned char const* types, unsigned char, short) {
+    text_QBChangeAngle(values, types, 1, 0);
+}
+
 void AngledText() {
+    LoadAngleField();
+    QBAR_Activate(AngleChanged, 1);
     while (!NewOption) {
         CURVETOOL_Prompt(1, 3113);
         long n = 1;
@@ -193,7 +261,119 @@ void AngledText() {
         t->SetHorizontal(0);
         std::strncpy(t->m_text, line, sizeof t->m_text - 1);
         AddText(t, 707);
+        LoadAngleField();
     }
+    QBAR_Activate(nullptr, 1);
+}
+
+// ---- Box text
+
+short boxState = 0;
+short boxLast[4] = {};
+
+void XorFrame(short const* r) {
+    G2D_pendrawmode(2, 1, 1);
+    G2D_box(r[0], r[1], r[2], r[3]);
+    G2D_pendrawmode(1, 1, 1);
+}
+
+// The window rectangle of two model corners; false when they share an x or a y.
+bool WindowRect(Pt3D const& a, Pt3D const& b, short* r) {
+    if (!curview) return false;
+    short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    curview->ModToWin(a, &x1, &y1);
+    curview->ModToWin(b, &x2, &y2);
+    if (x1 == x2 || y1 == y2) return false;
+    r[0] = std::min(x1, x2), r[1] = std::min(y1, y2), r[2] = std::max(x1, x2),
+    r[3] = std::max(y1, y2);
+    return true;
+}
+
+short UpdateTextBox(EVT_DAClass* acc, Pt3D pt, short) {
+    if (!acc || acc->count == 0) return 1;
+    short r[4];
+    if (!WindowRect(acc->GetPts(0), pt, r)) return 1;
+    r[0] = short(r[0] - 1), r[1] = short(r[1] - 1), r[2] = short(r[2] + 1), r[3] = short(r[3] + 1);
+    if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    if (boxState == 2) XorFrame(boxLast);
+    XorFrame(r);
+    std::copy(r, r + 4, boxLast);
+    boxState = 2;
+    return 1;
+}
+
+void TextBoxUIO() {
+    while (!NewOption) {
+        PROMPT_Message(1, 0, "Text Box: Press and drag opposite corners of text bounding box");
+        boxState = 1;
+        EVT_DAClass acc(2, 2);
+        acc.dragCB = UpdateTextBox;
+        acc.showPts = 0;
+        acc.GetModelPoints(1);
+        if (boxState == 2 && globals) {
+            SYS_SetCurrentWindow(globals->m_curWindow, 0);
+            XorFrame(boxLast);
+        }
+        boxState = 0;
+        if (NewOption || acc.count < 2 || !globals) break;
+        short r[4];
+        if (!WindowRect(acc.GetPts(0), acc.GetPts(1), r)) continue;
+        SYS_SetCurrentWindow(globals->m_curWindow, 0);
+        XorFrame(r);
+        TextData font = CurrentFont();
+        CURVETOOL_Prompt(1, 706);
+        if (font.fontId == kStrokeFontId) font.fontId = TEXT_DefaultFont();
+        font.GetSize();
+        std::vector<char> typed(kTextBoxRoom, '\0');
+        SYS_EditText(globals->m_curWindow, font, 0, r[0], r[1], r[2], r[3], typed.data(),
+                     short(typed.size()), 0);
+        SYS_SetCurrentWindow(globals->m_curWindow, 0);
+        XorFrame(r);
+        if (!typed[0] || (typed[0] == ' ' && !typed[1])) continue;
+        auto* t = new TextClass();
+        t->SetData(font);
+        t->SetHorizontal(t->IsTrueType() ? 0 : 1);
+        t->SetHeight(font.height, 1);
+        t->m_flags.SetSubType(TEXT_SUB_BOX);
+        const Pt3D corners[2] = {acc.GetPts(0), acc.GetPts(1)};
+        t->AssignPts(corners, 2);
+        t->SetStrPtr(typed.data());
+        std::strncpy(t->m_text, typed.data(), sizeof t->m_text - 1);
+        AddText(t, 707);
+    }
+}
+
+// Edits a box text's paragraph in place, in one undo step. The buffer holds the paragraph with
+// the new box's room to spare, so that a long paragraph (from a file) is neither cut nor overrun.
+void EditOnScreen(EntData* e) {
+    auto* t = dynamic_cast<TextClass*>(e);
+    if (!t || t->m_flags.subtype != TEXT_SUB_BOX || !globals || !t->m_pts || t->NumDefPts < 2)
+        return;
+    short r[4];
+    if (!WindowRect(t->m_pts[0], t->m_pts[1], r)) return;
+    const char* now = t->m_longStr ? t->m_longStr : t->m_text;
+    const size_t length = std::strlen(now);
+    // The editor's buffer is a short count: a paragraph it cannot hold is left as it is.
+    const size_t room = std::min<size_t>(length + kTextBoxRoom, 32767);
+    if (length + 1 > room) return;
+    std::vector<char> typed(room, '\0');
+    std::memcpy(typed.data(), now, length);
+    TextData font = t->Data();
+    font.GetSize();
+    t->DrawAllWindows(kDrawErase);
+    SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    SYS_EditText(globals->m_curWindow, font, t->m_just, r[0], r[1], r[2], r[3], typed.data(),
+                 short(typed.size()), 0);
+    if (std::strcmp(typed.data(), now) != 0) {
+        if (undo) undo->InitList(Text(714).c_str(), 1);
+        t->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        t->SetStrPtr(typed.data());
+        std::strncpy(t->m_text, typed.data(), sizeof t->m_text - 1);
+        t->m_text[sizeof t->m_text - 1] = '\0';
+        if (undo) undo->CloseList();
+    }
+    t->Regen();
+    t->DrawAllWindows(kDrawNormal);
 }
 
 bool RunOption(short option) {
@@ -201,8 +381,14 @@ bool RunOption(short option) {
     case 0:
         CreateText();
         return true;
+    case 1:
+        CurveText();
+        return true;
     case 2:
         AngledText();
+        return true;
+    case 3:
+        TextBoxUIO();
         return true;
     default:
         return false;
@@ -442,6 +628,9 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
     const short window = globals->m_curWindow;
     while (!NewOption && SYS_MouseStillDown()) {
     }
+    // The typed keys are the line's: Return ends it rather than entering a quick-bar field.
+    const short barActive = gQBar ? gQBar->active : short(0);
+    if (gQBar) gQBar->active = 0;
     short key = 0;
     auto redraw = [&](bool erase) { DrawLine(x, y, line, erase); };
     // The area of the typed line, from 3 pixels left of its start to past its end and down to
@@ -475,8 +664,11 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
                 key = 2;
                 break;
             }
+            // A click in a palette chooses there, as it would without the editor.
+            POPUP_Select(win, px, py);
             while (SYS_MouseStillDown()) {
             }
+            if (globals) SYS_SetCurrentWindow(window, 0);
             key = 1;
             break;
         }
@@ -508,6 +700,7 @@ short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter)
         SelectFont(font);
         redraw(false);
     }
+    if (gQBar) gQBar->active = barActive;
     if (buf) std::memcpy(buf, line, n + 1);
     if (mode == 4 && n > 0) {
         short r[4];
@@ -637,4 +830,31 @@ void TEXT_Install() {
     TEXT_UpdateFontMenuProc = UpdateFontMenu;
     TEXT_UnitsChangeProc = UnitsChange;
     TEXT_SetMenuFromSelectsProc = SetMenuFromSelects;
+    TEXT_EditOnScreenProc = EditOnScreen;
+}
+
+PopUpClass* TEXT_Palette() {
+    return text_popup;
+}
+
+short text_QBChangeAngle(char fields[][255], unsigned char const*, short n, short checkOnly) {
+    if (!fields || n < 1) return 0;
+    double angle = 0;
+    const int read = std::sscanf(fields[0], "%lf", &angle);
+    if (read == 1) gAngle = angle;
+    if (checkOnly) return short(read == 1 ? 1 : 0);
+    EntData* e = QBAR_ModifyEnt(1);
+    auto* t = e && e->m_flags.type == ENT_TEXT ? dynamic_cast<TextClass*>(e) : nullptr;
+    if (!t || read != 1) return 0;
+    t->DrawAllWindows(kDrawErase);
+    if (undo) undo->InitList(Text(709).c_str(), 1);
+    t->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    t->SetAngle(float(gAngle));
+    if (undo) undo->CloseList();
+    t->FreeContours();
+    t->Regen();
+    t->DrawAllWindows(kDrawNormal);
+    gAngle = t->m_angle;
+    LoadAngleField();
+    return 1;
 }

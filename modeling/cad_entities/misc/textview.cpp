@@ -150,8 +150,8 @@ void DrawTextBody(TextClass* t, short mode) {
     if (contours) {
         if (!t->m_contours) t->CalcDisplayPts(1, 0);
         if (t->m_contours)
-            DrawContours(t->m_contours, t->m_contourCount,
-                         (t->IsTrueType() && !t->IsStroke()) ? 1 : 3, mode);
+            text_DrawBezierPts(t->m_contours, t->m_contourCount,
+                               (t->IsTrueType() && !t->IsStroke()) ? 1 : 3, mode);
         return;
     }
     DrawScreenText(t, mode);
@@ -227,6 +227,25 @@ short Select(TextClass* t, SelectStruct const& request, double* box, SelectInfoS
 }
 
 } // namespace
+
+void text_DrawBezierPts(CharContours* contours, short n, short mode, short pen) {
+    if (mode != 0) {
+        DrawContours(contours, n, mode, pen);
+        return;
+    }
+    // Each character's points start the shared buffer again; they stop where it ends.
+    for (short i = 0; contours && i < n; ++i) {
+        long at = 0;
+        for (int32_t k = 0; contours[i].contours && k < contours[i].count && k < 12; ++k) {
+            if (at >= kTextBezierRoom) break;
+            const long added = TEXT_ContourPoints(contours[i].contours[k], false, false, at);
+            CurCCnt = short(added);
+            CCnt[k] = CurCCnt;
+            at += added;
+        }
+        OLCnt = short(at);
+    }
+}
 
 void TEXT_InstallViewHooks() {
     TextViewHooks& h = TEXT_ViewHooks();

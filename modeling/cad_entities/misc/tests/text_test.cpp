@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/misc/text.h"
 
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
@@ -469,6 +470,39 @@ TEST_F(TextTest, CopiesOwnTheirParagraph) {
     t.SetHeight(0.5f, 1);
     t.Modify(2, s, nullptr);
     EXPECT_FLOAT_EQ(t.GetHeight(nullptr, 1), 1.0f) << "a scaling scales the height";
+}
+
+// A glyph with more points than the shared point buffer holds: the outline stops where the
+// buffer ends, and the contour counts are the glyph's own.
+TEST_F(TextTest, OutlinesStopAtTheEndOfTheSharedPointBuffer) {
+    constexpr int32_t kPoints = 3000;
+    TextClass t(Pt3D(0, 0, 0));
+    std::strcpy(t.m_text, "W");
+    auto* cc = reinterpret_cast<CharContours*>(SafeMalloc(long(sizeof(CharContours)), 0));
+    *cc = CharContours();
+    cc->contours = reinterpret_cast<Contour*>(SafeMalloc(long(sizeof(Contour)) * 2, 0));
+    cc->count = 2;
+    for (int k = 0; k < 2; ++k) {
+        Contour& c = cc->contours[k];
+        c = Contour();
+        c.points = reinterpret_cast<DPt3D*>(SafeMalloc(long(sizeof(DPt3D)) * kPoints, 0));
+        c.onCurve = reinterpret_cast<unsigned char*>(SafeMalloc(kPoints, 0));
+        c.pointCount = kPoints;
+        for (int32_t j = 0; j < kPoints; ++j) {
+            const double a = 2 * M_PI * j / kPoints;
+            c.points[j] = DPt3D(float(std::cos(a) * (k + 1)), float(std::sin(a) * (k + 1)), 0);
+            c.onCurve[j] = 1;
+        }
+    }
+    t.m_contours = cc;
+    t.m_contourCount = 1;
+    short count = 0, counts[12] = {};
+    TEXT_ToOutLine(&t, 0, &count, counts);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(OLCnt, kTextBezierRoom) << "the buffer is filled, not overrun";
+    EXPECT_EQ(counts[0] + counts[1], kTextBezierRoom);
+    const DPt3D last = TEXT_PointBuffer()[kTextBezierRoom - 1];
+    EXPECT_NEAR(std::hypot(last.x, last.y), 1.0, 1e-5) << "the first contour filled it";
 }
 
 } // namespace
