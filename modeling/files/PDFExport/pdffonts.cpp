@@ -312,19 +312,15 @@ int FontNumber(int code) {
     return face ? face : s.face[0];
 }
 
-// Advance widths in thousandths, codes 31 to 255: fixed-pitch faces at their pitch, every other
-// face at one general width.
-int Width(int font) {
-    const bool fixedPitch = (font >= 34 && font <= 41) || font == 81;
-    return fixedPitch ? 600 : 556;
-}
+// Advance widths in thousandths, codes 31 to 255, measured from metric-compatible faces.
+#include "modeling/files/PDFExport/pdfwidths.inc"
 
 std::string WidthsLine(int font) {
-    const std::string w = std::to_string(Width(font));
+    const short* widths = kWidths[kWidthArrayOfFont[size_t(font - 1)]];
     std::string line = "/Widths [";
-    for (int code = 31; code <= 255; ++code) {
-        if (code > 31) line += ' ';
-        line += w;
+    for (int i = 0; i < 225; ++i) {
+        if (i > 0) line += ' ';
+        line += std::to_string(widths[i]);
     }
     return line + "]\n";
 }

@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -266,6 +267,47 @@ TEST_F(PdfDoc, TheEncodingInForceAtTheEndAppliesToEveryFont) {
         EXPECT_NE(doc.find("325 0 obj\n<</Type/Encoding"), std::string::npos);
         EXPECT_NE(doc.find("326 0 obj\n<</Type/Encoding"), std::string::npos);
         EXPECT_NE(doc.find("/afii10097\n176/degree\n"), std::string::npos);
+    }
+}
+
+TEST_F(PdfDoc, EveryFontCarriesTheWidthsOfItsFace) {
+    const std::string path = dir.File("widths.pdf");
+    ASSERT_EQ(begin_document(path), 1);
+    begin_page(10, 10);
+    end_page();
+    ASSERT_EQ(end_document(), 1);
+    const std::string doc = Read(path);
+    // The widths of font j, from its object K + 2j (K = 2 here).
+    auto widths = [&](int j) {
+        std::vector<int> out;
+        const size_t obj = doc.find("\n" + std::to_string(2 + 2 * j) + " 0 obj\n");
+        const size_t at = doc.find("/Widths [", obj);
+        std::istringstream in(doc.substr(at + 9, doc.find(']', at) - at - 9));
+        for (int v; in >> v;)
+            out.push_back(v);
+        return out;
+    };
+    for (int j = 1; j <= 161; ++j)
+        ASSERT_EQ(widths(j).size(), 225u) << "font " << j;
+    struct Case {
+        const char* what;
+        int font;
+        unsigned char code;
+        int width;
+    } cases[] = {
+        {"Arial A", 5, 'A', 667},
+        {"Arial sharp s", 5, 223, 611},
+        {"Helvetica A", 137, 'A', 667},
+        {"Times-Roman A", 109, 'A', 722},
+        {"Times New Roman i", 110, 'i', 278},
+        {"Courier M", 41, 'M', 600},
+        {"Courier New i", 34, 'i', 600},
+        {"Arial-Bold a", 6, 'a', 556},
+        {"a face without its own metrics", 1, 'A', 667},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(widths(c.font)[size_t(c.code - 31)], c.width);
     }
 }
 
