@@ -150,6 +150,47 @@ TEST_F(PdfApp, ExportWritesAReadablePdfAndLeavesTheDrawingAsItWas) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PdfApp, OversizedDrawingsAskFirstAndFitTheLargestPage) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        short answer;
+        const char* target;
+    } cases[] = {
+        {"scaled to the largest page", 1, "docs/wide.pdf"},
+        {"cancelled: no file", 0, "docs/cancelled.pdf"},
+    };
+    unsigned short work = 0;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(300, 10, 0));
+        work = layerlist->GetWork();
+    });
+    for (const Case& c : cases) {
+        Step([&] {
+            boxes.clear();
+            answers.push_back(c.answer);
+        });
+        ExportPdf(root + c.target);
+        Step([&] {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0].title, "Warning!");
+            EXPECT_NE(boxes[0].text.find("exceed maximum allowed PDF page size"),
+                      std::string::npos);
+            EXPECT_NE(boxes[0].text.find("Page 0\r"), std::string::npos);
+            EXPECT_EQ(layerlist->GetWork(), work);
+            const std::string path = root + c.target;
+            EXPECT_EQ(std::filesystem::exists(path), c.answer != 0);
+            if (c.answer && pdftest::Have("pdfinfo")) {
+                auto [rc, info] = pdftest::Shell("pdfinfo '" + path + "'");
+                EXPECT_NE(info.find("Page size:       14400 x "), std::string::npos) << info;
+            }
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PdfApp, FailedWritesAreToldAndTheOldFileKept) {
     script.waitForSteps = true;
     struct Case {

@@ -332,6 +332,11 @@ TEST_F(PdfDoc, ReadersAcceptWhatIsWritten) {
     auto [rc, out] = Shell("qpdf --check '" + path + "'");
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+    if (Have("mutool")) {
+        auto [mrc, mout] = Shell("mutool draw -o '" + dir.File("m%d.png") + "' '" + path + "'");
+        EXPECT_EQ(mrc, 0) << mout;
+        EXPECT_EQ(mout.find("error"), std::string::npos) << mout;
+    }
     if (Have("pdftotext")) {
         auto [trc, text] = Shell("pdftotext -f 2 -l 2 '" + path + "' -");
         EXPECT_NE(text.find("Page text"), std::string::npos) << text;
