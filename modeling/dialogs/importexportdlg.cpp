@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/files/filefilter_native.h"
+#include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/vrmlfilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -59,10 +60,12 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoVRMLFilterC(this, 0, page, "*.WRL"));
     Add(new kvoFileFilterC(this, 31, "*.RAW", "raw", 0, 1, 1));
     Add(new kvoMeshFilterC(this, 0, page));
+    Add(new kvoPDFFilterC(this, 0, page, "*.PDF"));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));
+    Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
 }
 
 // ---- The import and export dialog ----

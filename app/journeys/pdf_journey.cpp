@@ -1,0 +1,68 @@
+// Exporting a PDF as a person does it: File > Export, the "*.PDF" row of the format list shows
+// the PDF page's check boxes, Return confirms, the save dialog takes a name, and a PDF document
+// lands in that file.
+#include "app/journeys/journey.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class PdfJourney : public Journey {
+protected:
+    // File: New, Open, Close, Save, Save As, Revert, Import, Export...
+    static constexpr int kExportRow = 7;
+    // The list's selection, which opens on its first row; "*.PDF" is the fifth.
+    static constexpr uint32_t kSelection = 0x3875D7;
+    static constexpr int kPdfRow = 4;
+    // The page's check boxes from the first row's corner, which is about (12, 14) in the dialog.
+    static constexpr int kChecksLeft = 148, kChecksTop = 11, kChecksRight = 273, kChecksBottom = 56;
+};
+
+TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 300, 150);
+    PickTool(kSelectTool);
+    AtRest();
+    Choose(kFile, kExportRow);
+    Shot dialog;
+    ASSERT_TRUE(Await(
+        "the export dialog",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && s.Count(box, Dark) > 100;
+        },
+        &dialog));
+    const Rect box = ModalBox(dialog);
+    const Rect first = dialog.Bounds(Rect{box.x, box.y - 20, box.w, box.h},
+                                     [](uint32_t c) { return (c & 0xFFFFFF) == kSelection; });
+    ASSERT_FALSE(first.Empty()) << "the list's selected row";
+    const Rect checks{first.x + kChecksLeft, first.y + kChecksTop, kChecksRight - kChecksLeft,
+                      kChecksBottom - kChecksTop};
+    const int before = dialog.Count(checks, Dark);
+    ClickAt(first.CentreX(), first.y + kPdfRow * first.h + first.h / 2);
+    ASSERT_TRUE(Await("the PDF page's two check boxes",
+                      [&](const Shot& s) { return s.Count(checks, Dark) > before + 100; }));
+    Key("Return");
+    ASSERT_TRUE(Await("the save dialog instead", [&](const Shot& s) {
+        const Rect b = ModalBox(s);
+        return !b.Empty() && (b.x != box.x || b.w != box.w || b.h != box.h);
+    }));
+    Type("exported");
+    Key("Return");
+    std::string path;
+    ASSERT_TRUE(Await("the exported document", [&](const Shot& s) {
+        if (!ModalBox(s).Empty()) return false;
+        for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+            if (e.path().stem() == "exported" && e.file_size() > 0) path = e.path().string();
+        return !path.empty();
+    }));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+}
+
+} // namespace

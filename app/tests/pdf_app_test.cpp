@@ -1,0 +1,233 @@
+// File > Export "*.PDF" in the running application: the written file passes the PDF readers,
+// holds the drawing's text and the drawing itself, and the drawing's title, changed state,
+// recent files and layers are as before.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/files/replacefile.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_launch.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/menuids.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Records what the export asks to open instead of starting a viewer.
+class RecordingLauncher : public SysLauncher {
+public:
+    long Spawn(const std::vector<std::string>& argv) override {
+        spawned.push_back(argv);
+        return -1;
+    }
+    bool Running(long) override { return false; }
+    std::vector<std::vector<std::string>> spawned;
+};
+
+class PdfApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        SYS_SetLauncher(&launcher);
+    }
+    void TearDown() override {
+        SYS_SetLauncher(nullptr);
+        RunningApp::TearDown();
+    }
+    static kvoImportExportDlgC* Dialog() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoImportExportDlgC*>(d); p && p->IsManaged()) return p;
+        return nullptr;
+    }
+    static short PositionOf(short menuId, short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
+        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
+    }
+    void ClickOK() {
+        kvoImportExportDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(kvoIdOK);
+        ASSERT_NE(c, nullptr);
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // File > Export, "*.PDF", saved at path.
+    void ExportPdf(const std::string& path) {
+        Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+        Step([path] {
+            kvoImportExportDlgC* d = Dialog();
+            ASSERT_NE(d, nullptr) << "File > Export opens the dialog";
+            ASSERT_TRUE(d->Choose("*.PDF"));
+            SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+                *f = FileNameSpec(path.c_str());
+                return short(1);
+            };
+        });
+        Step([this] { ClickOK(); });
+    }
+    RecordingLauncher launcher;
+};
+
+TEST_F(PdfApp, ExportWritesAReadablePdfAndLeavesTheDrawingAsItWas) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/drawing.pdf";
+    const std::string typed = "Ma\xA7 20\xA1 (A)\\"; // Mac Roman
+    std::string title, family;
+    std::vector<std::string> recent;
+    short changed = 0;
+    unsigned short work = 0;
+    Step([&] {
+        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        line->Color(RGB8{255, 0, 0});
+        auto* circle = new CircleClass(Pt3D(2, 2, 0), 1.0);
+        thelist->Insert(circle);
+        auto* poly = new PolyClass();
+        poly->m_flags.subtype = POLY_ARBITRARY;
+        const Pt3D corners[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0), Pt3D(5, 1, 0)};
+        poly->AssignPts(corners, 4);
+        poly->m_fillPattern = 1;
+        poly->m_fillColor = RGB8{0, 0, 255};
+        thelist->Insert(poly);
+        auto* text = new TextClass(Pt3D(0, 3, 0), typed.c_str());
+        text->SetTextType(TEXT_GetFontID("Arial"));
+        text->SetStyle(2);
+        thelist->Insert(text);
+        family = TEXT_GetFamilyName(text->GetTextType(), nullptr, 0);
+        WINDOW_SetFileChanged(1);
+        title = Title(CurrentId());
+        changed = WINDOW_fileChangedState;
+        recent = prefs->m_filing->m_recentFiles;
+        work = layerlist->GetWork();
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        EXPECT_EQ(Dialog(), nullptr) << "OK closes the dialog";
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(Title(CurrentId()), title);
+        EXPECT_EQ(WINDOW_fileChangedState, changed) << "the export is no save";
+        EXPECT_EQ(prefs->m_filing->m_recentFiles, recent);
+        EXPECT_EQ(layerlist->GetWork(), work);
+        ASSERT_EQ(launcher.spawned.size(), 1u) << "the result is opened";
+        EXPECT_EQ(launcher.spawned[0].back(), pdf);
+
+        const std::string doc = pdftest::ReadFile(pdf);
+        EXPECT_NE(doc.find("1.000000 0.000000 0.000000 RG"), std::string::npos) << "red line";
+        EXPECT_NE(doc.find(" c\n"), std::string::npos) << "the circle as Bezier curves";
+        EXPECT_NE(doc.find("B\nQ\n"), std::string::npos) << "the filled polygon";
+        EXPECT_NE(doc.find(family == "Arial" ? "/F8 " : "/F137 "), std::string::npos) << family;
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc, text] = pdftest::Shell("pdftotext '" + pdf + "' -");
+            EXPECT_NE(text.find("Ma\xC3\x9F 20\xC2\xB0 (A)\\"), std::string::npos) << text;
+        }
+        if (pdftest::Have("pdfdetach")) {
+            auto [rc, list] = pdftest::Shell("pdfdetach -list '" + pdf + "'");
+            char name[kFileNameSpecText] = {};
+            WINDOW_CurDrawWindow()->file.Name(name, sizeof name);
+            EXPECT_NE(list.find(std::string("1: ") + name), std::string::npos) << list;
+        }
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, OversizedDrawingsAskFirstAndFitTheLargestPage) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        short answer;
+        const char* target;
+    } cases[] = {
+        {"scaled to the largest page", 1, "docs/wide.pdf"},
+        {"cancelled: no file", 0, "docs/cancelled.pdf"},
+    };
+    unsigned short work = 0;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(300, 10, 0));
+        work = layerlist->GetWork();
+    });
+    for (const Case& c : cases) {
+        Step([&] {
+            boxes.clear();
+            answers.push_back(c.answer);
+        });
+        ExportPdf(root + c.target);
+        Step([&] {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0].title, "Warning!");
+            EXPECT_NE(boxes[0].text.find("exceed maximum allowed PDF page size"),
+                      std::string::npos);
+            EXPECT_NE(boxes[0].text.find("Page 0\r"), std::string::npos);
+            EXPECT_EQ(layerlist->GetWork(), work);
+            const std::string path = root + c.target;
+            EXPECT_EQ(std::filesystem::exists(path), c.answer != 0);
+            if (c.answer && pdftest::Have("pdfinfo")) {
+                auto [rc, info] = pdftest::Shell("pdfinfo '" + path + "'");
+                EXPECT_NE(info.find("Page size:       14400 x "), std::string::npos) << info;
+            }
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, FailedWritesAreToldAndTheOldFileKept) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        std::string target;
+        bool failWrites;
+    } cases[] = {
+        {"a folder that is a file", root + "docs/plain/old.pdf", false},
+        {"a write that fails", root + "docs/old.pdf", true},
+    };
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        std::ofstream(root + "docs/plain") << "not a folder";
+        std::ofstream(root + "docs/old.pdf") << "old";
+    });
+    for (const Case& c : cases) {
+        Step([&] {
+            boxes.clear();
+            if (c.failWrites) FILE_ReplacingWriteProbe() = [](size_t) { return false; };
+        });
+        ExportPdf(c.target);
+        Step([&] {
+            SCOPED_TRACE(c.what);
+            FILE_ReplacingWriteProbe() = nullptr;
+            bool told = false;
+            for (const AnsweredBox& b : boxes)
+                told = told || b.title == "Error creating PDF file";
+            EXPECT_TRUE(told);
+            EXPECT_TRUE(launcher.spawned.empty()) << "nothing written, nothing opened";
+        });
+    }
+    Step([&] {
+        EXPECT_EQ(pdftest::ReadFile(root + "docs/old.pdf"), "old");
+        EXPECT_EQ(pdftest::ReadFile(root + "docs/plain"), "not a folder");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

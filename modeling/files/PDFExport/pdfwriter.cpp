@@ -1,0 +1,413 @@
+// The entity drawers of the PDF export and the calling order the object numbering needs.
+
+#include "modeling/files/PDFExport/pdfwriter.h"
+
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/files/PDFExport/pdfdoc.h"
+#include "modeling/macfiles/sys_alert.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kvoPdf {
+
+namespace {
+
+void Require(bool condition, const char* text) {
+    if (!condition) throw std::logic_error(text);
+}
+
+double Distance(Pt3D const& a, Pt3D const& b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The point d along p -> q, on the page plane.
+Pt3D Along(Pt3D const& p, Pt3D const& q, double d) {
+    const double L = Distance(p, q);
+    if (L <= 0) return p;
+    return Pt3D(p.x + (q.x - p.x) * d / L, p.y + (q.y - p.y) * d / L, 0);
+}
+
+// Western codes of the Mac Roman bytes whose Latin positions differ.
+unsigned char Western(unsigned char c) {
+    switch (c) {
+    case 0xA5:
+        return 0xD8;
+    case 0xA1:
+        return 0xB0;
+    case 0x80:
+        return 196; // Ä
+    case 0x8A:
+        return 228; // ä
+    case 0x83:
+        return 201; // É
+    case 0x8E:
+        return 233; // é
+    case 0x85:
+        return 214; // Ö
+    case 0x9A:
+        return 246; // ö
+    case 0x86:
+        return 220; // Ü
+    case 0x9F:
+        return 252; // ü
+    case 0xA7:
+        return 223; // ß
+    case 0xC7:
+        return 171; // «
+    case 0xC8:
+        return 187; // »
+    case 0xE3:
+        return 132; // „
+    case 0xD2:
+        return 147; // “
+    case 0xD3:
+        return 148; // ”
+    case 0xDB:
+        return 128; // €
+    case 0xB1:
+        return 177; // ±
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
+PDFWriter::PDFWriter() = default;
+
+PDFWriter::~PDFWriter() {
+    // A document never ended is dropped: the old file stays.
+    if (_begun) abort_document();
+}
+
+bool PDFWriter::BeginDocument(const FileNameSpec* file) {
+    std::string path;
+    char full[2 * kFileNameSpecText + 2] = {};
+    if (file) path = file->FullName(full, sizeof full);
+    return BeginDocument(path);
+}
+
+bool PDFWriter::BeginDocument(const std::string& path) {
+    Require(_noPageOpen && !_begun, "Exception: BeginDocument cannot be called twise. First you "
+                                    "need to call the EndDocument() function");
+    _canAttach = _canLoadImage = _canBeginPage = true;
+    if (begin_document(path) < 0) {
+        _canAttach = _canLoadImage = _canBeginPage = false;
+        SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
+        return false;
+    }
+    _begun = true;
+    return true;
+}
+
+bool PDFWriter::AttachFile(const char* path, const char* key, const char* fileName) {
+    Require(_canAttach, "Exception: AttachFile() must be called after BeginDocument() and before "
+                        "LoadImage() or BeginPage()");
+    std::string p = path ? path : "";
+    std::string name = fileName ? fileName : "";
+    if (name.empty()) {
+        size_t cut = p.rfind('\\');
+        if (cut == std::string::npos) cut = p.rfind('/');
+        if (cut == std::string::npos) cut = p.rfind(':');
+        name = cut == std::string::npos ? p : p.substr(cut + 1);
+    }
+    if (attach_file(p, key ? key : "", name, "") != 0) {
+        const std::string message = "Can't load file: '" + p + "'";
+        SYS_AlertDialog(1, message.c_str(), "Can't load file");
+        return false;
+    }
+    return true;
+}
+
+int PDFWriter::LoadImage(const char* jpegPath, int width, int height, EntData* picture) {
+    Require(_canLoadImage, "Exception: LoadImage() must be called after BeginDocument() and "
+                           "before BeginPage()");
+    _canAttach = false;
+    const int id = load_image(jpegPath ? jpegPath : "", width, height);
+    _images.emplace(picture, PdfImageData{id, width, height});
+    return id;
+}
+
+void PDFWriter::UpdateOffsets(double minX, double minY) {
+    _offsetX = float(-72.0 * minX);
+    _offsetY = float(-72.0 * minY);
+}
+
+void PDFWriter::BeginPage(double width, double height, double scale, double shiftX, double shiftY,
+                          double marginTop, double marginBottom, double marginLeft,
+                          double marginRight) {
+    Require(_canBeginPage, "Exception: BeginPage() must be called after BeginDocument() and "
+                           "before EndPage()");
+    _canAttach = _canLoadImage = _noPageOpen = _canBeginPage = false;
+    _inPage = true;
+    begin_page(width, height);
+    translate_xy(marginLeft, marginBottom);
+    _scale = scale;
+    _shiftX = shiftX;
+    _shiftY = shiftY;
+}
+
+void PDFWriter::EndPage() {
+    Require(_inPage, "Exception: EndPage() must be called after BeginPage()");
+    _inPage = false;
+    _canBeginPage = _noPageOpen = true;
+    _pageWritten = true;
+    end_page();
+    _scale = 1.0;
+}
+
+bool PDFWriter::EndDocument() {
+    Require(_begun && _noPageOpen, "Exception: EndDocument() must be called after "
+                                   "BeginDocument() and at least one of BeginPage() EndPage() ");
+    Require(!_canAttach && !_canLoadImage && _pageWritten,
+            "Exception: EndDocument() must be called after at least one pair of BeginPage() and "
+            "EndPage()");
+    Require(!_inPage, "Exception: EndDocument() must be called after EndPage()");
+    _begun = false;
+    _canBeginPage = false;
+    return end_document() == 1;
+}
+
+Pt3D PDFWriter::_ModToView(Pt3D const& p) const {
+    const Pt3D v = _toView ? _toView(p) : p;
+    return Pt3D((72.0 * v.x + _offsetX) * _scale + _shiftX,
+                (72.0 * v.y + _offsetY) * _scale + _shiftY, 0);
+}
+
+void PDFWriter::_set_weight_color(EntData* e) {
+    const RGB8 c = e->Color();
+    setcolor(c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+    double w = e->m_flags.pen.GetWidth();
+    if (w == 0)
+        w = 0.002;
+    else if (w < 0)
+        w *= 72;
+    else
+        w /= 50;
+    setlinewidth(std::fabs(w));
+    save();
+}
+
+void PDFWriter::_dash(Pt3D const& p, Pt3D const& q, long style, double scale) {
+    double list[16] = {};
+    LFM_GetParams(style, scale * 50, list);
+    const int n = int(list[0]);
+    if (n <= 0) return;
+    moveto(p.x, p.y);
+    const double L = Distance(p, q);
+    const double S = std::fabs(list[1]) + (n > 1 ? std::fabs(list[2]) : 0.0);
+    if (S <= 1e-6 || L / S > 100000) return;
+    double d = 0;
+    Pt3D c = p;
+    for (int k = 0; d < L; k = (k + 1) % n) {
+        const double e = list[1 + k];
+        d += std::fabs(e);
+        if (d > L) {
+            if (e > 0) lineto(q.x, q.y);
+            return;
+        }
+        if (e > 0) {
+            c = Along(p, q, d);
+            lineto(c.x, c.y);
+            stroke();
+        } else if (e < 0) {
+            c = Along(p, q, d);
+            moveto(c.x, c.y);
+        } else {
+            rectangle(c.x, c.y, 0.0001, 0.0001);
+        }
+    }
+}
+
+std::string PDFWriter::_pdf_text(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (size_t i = 0; text[i] && i < 255 && out.size() < 255; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += char(Western(c));
+    }
+    return out;
+}
+
+int PDFWriter::_font_code(const char* family, unsigned char style) {
+    for (int f = 0; f < 100; ++f)
+        if (family && GetFontNameAt(f) == family) {
+            const int slot = style == 1 ? 1 : style == 2 ? 3 : style == 3 ? 2 : 0;
+            return f * 4 + slot;
+        }
+    return 316;
+}
+
+int PDFWriter::DrawEntity(EntData* e) {
+    Require(_inPage, "Exception: DrawEntity() must be called after BeginPage() and before "
+                     "EndPage()");
+    if (!e) return 0;
+    switch (e->m_flags.type) {
+    case ENT_TEXT:
+        return _DrawText(e);
+    case ENT_POLY:
+        return _DrawPolygon(e);
+    case ENT_LINE:
+        return _DrawLine(e);
+    case ENT_GROUP:
+        return _DrawGroup(e);
+    default:
+        return e->ClassType() == ENT_CLASS_CURVE ? _DrawCurve(e) : 0;
+    }
+}
+
+int PDFWriter::_DrawLine(EntData* e) {
+    const long n = e->NumDefPts;
+    const pwLineFont& pen = e->m_flags.pen;
+    const long style = pen.GetLineStyle();
+    const unsigned char sub = e->m_flags.subtype;
+    if ((sub != 1 && sub != ENT_SUB_LINE_SEGMENTS) || n < 2 || !e->m_pts) return 0;
+    _set_weight_color(e);
+    if (sub == 1) {
+        if (style == 0) {
+            Pt3D p = _ModToView(e->m_pts[0]);
+            moveto(p.x, p.y);
+            for (long i = 1; i < n; ++i) {
+                p = _ModToView(e->m_pts[i]);
+                lineto(p.x, p.y);
+            }
+        } else {
+            for (long i = 0; i + 1 < n; ++i)
+                _dash(_ModToView(e->m_pts[i]), _ModToView(e->m_pts[i + 1]), style, pen.GetScale());
+        }
+        stroke();
+    } else {
+        for (long i = 0; i + 1 < n; i += 2) {
+            const Pt3D p = _ModToView(e->m_pts[i]), q = _ModToView(e->m_pts[i + 1]);
+            if (style != 0) {
+                _dash(p, q, style, pen.GetScale());
+            } else {
+                moveto(p.x, p.y);
+                lineto(q.x, q.y);
+            }
+            stroke();
+        }
+    }
+    restore();
+    return 1;
+}
+
+int PDFWriter::_DrawCurve(EntData* e) {
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    if (!curve) return 0;
+    _set_weight_color(e);
+    if (e->m_flags.pen.GetLineStyle() != 0) setdash(5, 5);
+    std::unique_ptr<CurveClass> fitted(CURVE_ProjectIntoBezier(curve, 0));
+    auto* spline = dynamic_cast<SplineClass*>(fitted.get());
+    if (spline && spline->m_pts) {
+        const long through = spline->NumDefPts / 2;
+        for (long i = 0; i + 1 < through; ++i) {
+            const Pt3D start = _ModToView(spline->m_pts[i]);
+            if (i == 0) moveto(start.x, start.y);
+            const double t = size_t(i + 1) < spline->m_slopes.size()
+                                 ? spline->m_slopes[size_t(i + 1)].magnitude
+                                 : 1.0;
+            const Pt3D c1 = _ModToView(spline->GetControlSlope(i));
+            const Pt3D c2 = _ModToView(
+                SPLINE_GetLeftBPoint(spline->m_pts[i + 1], spline->GetControlSlope(i + 1), t));
+            const Pt3D end = _ModToView(spline->m_pts[i + 1]);
+            curveto(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+        }
+        stroke();
+    }
+    resetdash();
+    restore();
+    return spline ? 1 : 0;
+}
+
+int PDFWriter::_DrawPolygon(EntData* e) {
+    auto* poly = dynamic_cast<PolyClass*>(e);
+    const unsigned char sub = e->m_flags.subtype;
+    if (!poly || sub == 0 || sub > 13) return 0;
+    std::vector<Pt3D> pts;
+    if (sub <= 5) {
+        for (long i = 0; i < e->NumDefPts && e->m_pts; ++i)
+            pts.push_back(e->m_pts[i]);
+    } else {
+        std::vector<Pt3D> outline(size_t(POLY_OutlineRoom(poly)));
+        long count = 0;
+        poly->GetDFloatPts(outline.data(), &count);
+        outline.resize(size_t(std::max(0L, std::min(count, long(outline.size())))));
+        pts = outline;
+        if (pts.size() > 1) pts.push_back(pts[1]);
+    }
+    if (pts.empty()) return 0;
+    _set_weight_color(e);
+    const bool filled = poly->m_fillPattern != 0;
+    if (filled)
+        setfillcolor(poly->m_fillColor.red / 255.0, poly->m_fillColor.green / 255.0,
+                     poly->m_fillColor.blue / 255.0);
+    Pt3D p = _ModToView(pts[0]);
+    moveto(p.x, p.y);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        p = _ModToView(pts[i]);
+        lineto(p.x, p.y);
+    }
+    if (filled)
+        fillstroke();
+    else
+        stroke();
+    restore();
+    return 1;
+}
+
+int PDFWriter::_DrawText(EntData* e) {
+    auto* text = dynamic_cast<TextClass*>(e);
+    if (!text) return 0;
+    _set_weight_color(e);
+    char family[65] = {};
+    TEXT_GetFamilyName(text->GetTextType(), family, sizeof family);
+    const int code = _font_code(family, text->GetStyle());
+    SetEncoding(2);
+    const char* s = text->GetStrPtr() ? text->GetStrPtr() : text->m_text;
+    const std::string shown = _pdf_text(s);
+    const double h = std::fabs(text->GetHeight(nullptr, 1));
+    const double size = std::fabs(_ModToView(Pt3D(0, h, 0)).y - _ModToView(Pt3D(0, 0, 0)).y);
+    setfont(code, size);
+    const Pt3D at = _ModToView(e->NumDefPts > 0 && e->m_pts ? e->m_pts[0] : Pt3D(0, 0, 0));
+    const double angle = text->GetAngle(nullptr);
+    if (angle == 0) {
+        show_xy(shown, at.x, at.y);
+    } else {
+        translate_xy(at.x, at.y);
+        const double a = angle * M_PI / 180;
+        rotate_xy(std::cos(a), std::sin(a));
+        show_xy(shown, 0, 0);
+    }
+    restore();
+    return 1;
+}
+
+int PDFWriter::_DrawGroup(EntData* e) {
+    kvoList members;
+    GROUP_Expand(e, &members, 0, nullptr);
+    int drawn = 0;
+    for (long i = 0; i < members.Qty(); ++i) {
+        auto* m = static_cast<EntData*>(members.Data(i));
+        if (m && m != e) drawn += DrawEntity(m) > 0;
+    }
+    return drawn;
+}
+
+} // namespace kvoPdf

@@ -1,0 +1,83 @@
+#pragma once
+// Drawing entities onto PDF pages: the document writer wrapped in a guarded calling order, model
+// points mapped onto the page, lines with their dash patterns, curves as Bezier paths, polygons,
+// texts in the fixed fonts and groups. The caller gives the model-to-view mapping of the view it
+// exports (the identity without one), so this layer needs no display.
+
+#include "modeling/math/pt3d.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class EntData;
+class FileNameSpec;
+
+namespace kvoPdf {
+
+struct PdfImageData {
+    int id = -1;
+    int width = 0;
+    int height = 0;
+};
+
+class PDFWriter {
+public:
+    using ViewMapping = std::function<Pt3D(Pt3D const&)>;
+
+    PDFWriter();
+    ~PDFWriter();
+    PDFWriter(const PDFWriter&) = delete;
+    PDFWriter& operator=(const PDFWriter&) = delete;
+
+    // Model to view coordinates (inches) of the exported view.
+    void SetViewMapping(ViewMapping mapping) { _toView = std::move(mapping); }
+
+    bool BeginDocument(const FileNameSpec* file);
+    bool BeginDocument(const std::string& path);
+    bool AttachFile(const char* path, const char* key, const char* fileName);
+    int LoadImage(const char* jpegPath, int width, int height, EntData* picture);
+    // The drawing's lower left corner (view inches) to the page origin.
+    void UpdateOffsets(double minX, double minY);
+    void BeginPage(double width, double height, double scale, double shiftX, double shiftY,
+                   double marginTop, double marginBottom, double marginLeft, double marginRight);
+    int DrawEntity(EntData* entity);
+    void EndPage();
+    // true when the whole document reached its file; false keeps the old file.
+    bool EndDocument();
+
+    // Page coordinates of a model point.
+    Pt3D _ModToView(Pt3D const& p) const;
+    // The pen's colour and width, then a saved graphics state.
+    void _set_weight_color(EntData* entity);
+    // One segment p to q (page points) in the dash list of the line style at the pen scale.
+    void _dash(Pt3D const& p, Pt3D const& q, long style, double scale);
+    // The text as the page shows it: escapes and the Western codes of the Mac Roman bytes.
+    static std::string _pdf_text(const char* text);
+    // The font code of a family and a style byte: family index x 4 + slot; 316 when unknown.
+    static int _font_code(const char* family, unsigned char style);
+
+private:
+    int _DrawLine(EntData* e);
+    int _DrawCurve(EntData* e);
+    int _DrawPolygon(EntData* e);
+    int _DrawText(EntData* e);
+    int _DrawGroup(EntData* e);
+
+    bool _begun = false;
+    bool _canAttach = false;
+    bool _canLoadImage = false;
+    bool _noPageOpen = true;
+    bool _canBeginPage = false;
+    bool _inPage = false;
+    bool _pageWritten = false;
+    float _offsetX = 0;
+    float _offsetY = 0;
+    std::map<EntData*, PdfImageData> _images;
+    double _scale = 1.0;
+    double _shiftX = 0;
+    double _shiftY = 0;
+    ViewMapping _toView;
+};
+
+} // namespace kvoPdf

@@ -1,0 +1,266 @@
+// Entity drawing onto PDF pages: pens, dashes, texts and their fonts, polygons, the calling order
+// and the alerts; the page content is read back from the written file.
+
+#include "modeling/files/PDFExport/pdfwriter.h"
+
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/files/PDFExport/pdfdoc.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/macfiles/sys_alert.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kvoPdf::PDFWriter;
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DLG_MessageBoxResponderSlot() = [this](const char* message, const char* title, short) {
+            alerts.push_back(std::string(title) + ": " + message);
+            return short(1);
+        };
+    }
+    void TearDown() override { DLG_MessageBoxResponderSlot() = nullptr; }
+
+    // The content stream of a one-page document holding what draw puts on it.
+    std::string Page(const std::function<void(PDFWriter&)>& draw) {
+        const std::string path = dir.File("page.pdf");
+        PDFWriter w;
+        EXPECT_TRUE(w.BeginDocument(path));
+        w.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0);
+        draw(w);
+        w.EndPage();
+        EXPECT_TRUE(w.EndDocument());
+        const std::string doc = pdftest::ReadFile(path);
+        const size_t from = doc.find("stream\n") + 7;
+        return doc.substr(from, doc.find("endstream", from) - from);
+    }
+    static std::unique_ptr<LineClass> Line(Pt3D a, Pt3D b) {
+        return std::make_unique<LineClass>(a, b);
+    }
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    ScratchDir dir{"qm_pdfwriter_"};
+    std::vector<std::string> alerts;
+};
+
+TEST_F(PdfWriterTest, PensGiveWidthsAndColours) {
+    struct Case {
+        float width;
+        RGB8 colour;
+        const char* expected;
+    } cases[] = {
+        {0, {0, 0, 0}, "0.000000 0.000000 0.000000 RG\n0.000000 0.000000 0.000000 rg\n0.002000 w"},
+        {100,
+         {255, 128, 0},
+         "1.000000 0.501961 0.000000 RG\n1.000000 0.501961 0.000000 rg\n"
+         "2.000000 w"},
+        {-0.5f, {0, 0, 255}, "0.000000 0.000000 1.000000 rg\n36.000000 w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto line = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        line->m_flags.pen.SetWidth(c.width);
+        line->Color(c.colour);
+        const std::string page =
+            Page([&](PDFWriter& w) { EXPECT_EQ(w.DrawEntity(line.get()), 1); });
+        EXPECT_NE(page.find(c.expected), std::string::npos) << page;
+        EXPECT_NE(page.find("q\n0.000000 0.000000 m\n72.000000 72.000000 l\nS\nQ\n"),
+                  std::string::npos)
+            << page;
+    }
+}
+
+TEST_F(PdfWriterTest, DashListsCutTheSegment) {
+    const double dash[2] = {0.1, -0.1}, tiny[2] = {1e-9, -1e-9}, fine[2] = {1e-7, -1e-7};
+    ASSERT_TRUE(LFM_AddFont("PdfDash", "", 2, dash));
+    const long dashed = LFM_GetTableSize() - 1;
+    ASSERT_TRUE(LFM_AddFont("PdfTiny", "", 2, tiny));
+    ASSERT_TRUE(LFM_AddFont("PdfFine", "", 2, fine));
+    struct Case {
+        const char* what;
+        long style;
+        size_t lines;
+        size_t moves;
+    } cases[] = {
+        {"5-point dashes over 100 points", dashed, 10, 11},
+        {"a list summing to at most 1e-6 is a lone move", dashed + 1, 0, 1},
+        {"more than 100,000 repeats is a lone move", dashed + 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto line = Line(Pt3D(0, 0, 0), Pt3D(100.0 / 72, 0, 0));
+        line->m_flags.pen.SetLineStyle((unsigned char)c.style);
+        const std::string page = Page([&](PDFWriter& w) { w.DrawEntity(line.get()); });
+        EXPECT_EQ(Count(page, " l\n"), c.lines) << page;
+        EXPECT_EQ(Count(page, " m\n"), c.moves) << page;
+        if (c.lines)
+            EXPECT_NE(page.find("5.000000 0.000000 l\nS\n10.000000 0.000000 m\n"),
+                      std::string::npos);
+    }
+}
+
+TEST_F(PdfWriterTest, TextsAreEscapedAndWrittenInTheWesternCodes) {
+    struct Case {
+        const char* typed; // Mac Roman
+        const char* shown;
+    } cases[] = {
+        {"a(b)c\\d", "a\\(b\\)c\\\\d"},
+        {"Ma\xA7 20\xA1", "Ma\xDF 20\xB0"},
+        {"\x80\x8A\x83\x8E\x85\x9A\x86\x9F", "\xC4\xE4\xC9\xE9\xD6\xF6\xDC\xFC"},
+        {"\xC7\xC8\xE3\xD2\xD3\xDB\xB1\xA5", "\xAB\xBB\x84\x93\x94\x80\xB1\xD8"},
+        {"plain ASCII", "plain ASCII"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(PDFWriter::_pdf_text(c.typed), c.shown);
+    }
+    EXPECT_EQ(PDFWriter::_pdf_text(std::string(300, '(').c_str()).size(), 256u)
+        << "stops once 255 are written, never splitting an escape";
+}
+
+TEST_F(PdfWriterTest, FamiliesAndStylesChooseFonts) {
+    struct Case {
+        const char* family;
+        unsigned char style;
+        int code;
+    } cases[] = {{"Arial", 2, 11},    {"Arial", 0, 8},   {"Arial", 1, 9},         {"Arial", 3, 10},
+                 {"Nowhere", 1, 316}, {"Times", 0, 256}, {"ZapfDingbats", 3, 398}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ(PDFWriter::_font_code(c.family, c.style), c.code);
+    }
+    kvoPdf::setfont(PDFWriter::_font_code("Arial", 2), 10);
+    EXPECT_EQ(kvoPdf::pdf.fontName, "F8");
+    kvoPdf::setfont(PDFWriter::_font_code("Nowhere", 1), 10);
+    EXPECT_EQ(kvoPdf::pdf.fontName, "F137");
+}
+
+TEST_F(PdfWriterTest, TextAnglesRotateAboutThePosition) {
+    struct Case {
+        float angle;
+        const char* expected;
+    } cases[] = {
+        {0, "BT\n/F"},
+        {90, "1 0 0 1 72.000000 144.000000 cm\n0.000000 1.000000 -1.000000 0.000000 0 0 cm\nBT\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TextClass text(Pt3D(1, 2, 0), "Hi");
+        text.SetHeight(0.5f, 1);
+        text.SetAngle(c.angle);
+        const std::string page = Page([&](PDFWriter& w) { EXPECT_EQ(w.DrawEntity(&text), 1); });
+        EXPECT_NE(page.find(c.expected), std::string::npos) << page;
+        EXPECT_NE(page.find(" 36.000000 Tf\n"), std::string::npos) << "half an inch" << page;
+        EXPECT_NE(
+            page.find(c.angle == 0 ? "72.000 144.000 Td\n(Hi) Tj" : "0.000 0.000 Td\n(Hi) Tj"),
+            std::string::npos)
+            << page;
+    }
+}
+
+TEST_F(PdfWriterTest, FilledPolygonsFillAndFramedOnesStroke) {
+    for (unsigned char pattern : {0, 1}) {
+        SCOPED_TRACE(int(pattern));
+        PolyClass poly;
+        poly.m_flags.subtype = POLY_ARBITRARY;
+        const Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+        poly.AssignPts(corners, 3);
+        poly.m_fillPattern = pattern;
+        poly.m_fillColor = RGB8{0, 255, 0};
+        const std::string page = Page([&](PDFWriter& w) { EXPECT_EQ(w.DrawEntity(&poly), 1); });
+        const bool filled = pattern != 0;
+        EXPECT_EQ(page.find("0.000000 1.000000 0.000000 rg\n0.000000 0.000000 m") !=
+                      std::string::npos,
+                  filled)
+            << page;
+        EXPECT_NE(
+            page.find(filled ? "0.000000 72.000000 l\nB\nQ\n" : "0.000000 72.000000 l\nS\nQ\n"),
+            std::string::npos)
+            << page;
+    }
+}
+
+TEST_F(PdfWriterTest, CallsOutOfOrderRaiseTheirTexts) {
+    struct Case {
+        const char* text;
+        std::function<void(PDFWriter&)> misuse;
+    } cases[] = {
+        {"Exception: BeginPage() must be called after BeginDocument() and before EndPage()",
+         [](PDFWriter& w) { w.BeginPage(1, 1, 1, 0, 0, 0, 0, 0, 0); }},
+        {"Exception: EndPage() must be called after BeginPage()",
+         [](PDFWriter& w) { w.EndPage(); }},
+        {"Exception: DrawEntity() must be called after BeginPage() and before EndPage()",
+         [](PDFWriter& w) { w.DrawEntity(nullptr); }},
+        {"Exception: AttachFile() must be called after BeginDocument() and before LoadImage() or "
+         "BeginPage()",
+         [](PDFWriter& w) { w.AttachFile("x", "x", "x"); }},
+        {"Exception: EndDocument() must be called after BeginDocument() and at least one of "
+         "BeginPage() EndPage() ",
+         [](PDFWriter& w) { w.EndDocument(); }},
+        {"Exception: BeginDocument cannot be called twise. First you need to call the "
+         "EndDocument() function",
+         [this](PDFWriter& w) {
+             w.BeginDocument(dir.File("a.pdf"));
+             w.BeginDocument(dir.File("b.pdf"));
+         }},
+        {"Exception: EndDocument() must be called after at least one pair of BeginPage() and "
+         "EndPage()",
+         [this](PDFWriter& w) {
+             w.BeginDocument(dir.File("c.pdf"));
+             w.EndDocument();
+         }},
+        {"Exception: LoadImage() must be called after BeginDocument() and before BeginPage()",
+         [](PDFWriter& w) { w.LoadImage("x.jpg", 1, 1, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PDFWriter w;
+        try {
+            c.misuse(w);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+    }
+    EXPECT_FALSE(pdftest::ReadFile(dir.File("c.pdf")).size()) << "a refused end writes nothing";
+}
+
+TEST_F(PdfWriterTest, UnwritableTargetsAndMissingAttachmentsAreAlerts) {
+    PDFWriter bad;
+    EXPECT_FALSE(bad.BeginDocument(dir.File("no/such/folder/x.pdf")));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Error creating PDF file: Cannot open file for reading");
+
+    const std::string path = dir.File("attach.pdf");
+    PDFWriter w;
+    ASSERT_TRUE(w.BeginDocument(path));
+    EXPECT_FALSE(w.AttachFile(dir.File("gone.qm").c_str(), "gone.qm", ""));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1], "Can't load file: Can't load file: '" + dir.File("gone.qm") + "'");
+    w.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0);
+    w.EndPage();
+    ASSERT_TRUE(w.EndDocument());
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + path + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+// The PDF filter's page and the export driver: the pages' layer sets, their fitting, the
+// attached drawing and the drawing of each page's entities.
+
+#include "modeling/files/filefilter_pdf.h"
+
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
+#include "modeling/files/PDFExport/pdfwriter.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_launch.h"
+#include "modeling/ui/ctrlbtn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kSource = "modeling/files/PDFExport";
+
+SetID VisibleLayers() {
+    SetID set;
+    if (!layerlist) return set;
+    for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+         id = layerlist->FindNext(id, 2, 1, 0))
+        if (layerlist->IsVisible(id)) set.insert(id);
+    return set;
+}
+
+void HideOtherLayers(const SetID& set) {
+    if (set.empty() || !layerlist) return;
+    layerlist->SetWork(*set.begin());
+    for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+         id = layerlist->FindNext(id, 2, 1, 0))
+        layerlist->SetVisible(id, set.count(id) ? 1 : 0);
+}
+
+// Visibility and work layer as they were, whichever way the export ends.
+class LayerRestore {
+public:
+    LayerRestore() : m_visible(VisibleLayers()), m_work(layerlist ? layerlist->GetWork() : 0) {}
+    ~LayerRestore() {
+        if (!layerlist) return;
+        if (!m_visible.empty()) HideOtherLayers(m_visible);
+        layerlist->SetWork(m_work);
+    }
+    const SetID& Visible() const { return m_visible; }
+
+private:
+    SetID m_visible;
+    unsigned short m_work;
+};
+
+bool Exported(EntData* e) {
+    switch (e->m_flags.type) {
+    case ENT_LINE:
+    case ENT_GROUP:
+    case ENT_DIMEN:
+    case ENT_POLY:
+    case ENT_ASURF:
+    case ENT_MESH:
+    case ENT_SOLID:
+    case ENT_TEXT:
+    case ENT_HATCH:
+    case ENT_AUXVIEW:
+    case ENT_PICT:
+        return true;
+    default:
+        return e->ClassType() == ENT_CLASS_CURVE;
+    }
+}
+
+std::vector<EntData*> GetList(const SetID& set, short mode) {
+    std::vector<EntData*> out;
+    if (!thelist) return out;
+    for (unsigned short layer : set)
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->LayerId() != layer || !e->m_flags.shown || e->m_flags.deleted ||
+                e->m_flags.membership != 0 || e->m_flags.ownerViewId != 0)
+                continue;
+            if (mode == 3 && !e->m_flags.selected) continue;
+            if (Exported(e)) out.push_back(e);
+        }
+    return out;
+}
+
+// Visible extents in view inches; false when nothing is visible.
+bool ViewExtents(double* x0, double* y0, double* x1, double* y1) {
+    double z0 = 0, z1 = 0;
+    *x0 = *y0 = 1e300;
+    *x1 = *y1 = -1e300;
+    ENTLIST_Extents(2, x0, y0, &z0, x1, y1, &z1, 0);
+    if (!(*x1 >= *x0 && *y1 >= *y0) || std::fabs(*x0) > 1e200) {
+        *x0 = *y0 = *x1 = *y1 = 0;
+        return false;
+    }
+    return true;
+}
+
+// The widest pen of the page's entities other than texts, in points.
+double MaxPenWidth(const std::vector<EntData*>& list) {
+    double w = 0;
+    for (EntData* e : list) {
+        if (e->m_flags.type == ENT_TEXT) continue;
+        double p = e->m_flags.pen.GetWidth();
+        p = p < 0 ? -p * 72 : p / 50;
+        w = std::max(w, p);
+    }
+    return std::ceil(w);
+}
+
+// Page-size checks of the fitted pages; false when the user cancels.
+bool ExaminePagesSizes(const std::vector<SetID>& pages, const std::vector<PageSize>& sizes,
+                       double f) {
+    std::string large, small;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i < sizes.size() && !sizes[i].useDefault) continue;
+        const PageSize none;
+        const PageSize& s = i < sizes.size() ? sizes[i] : none;
+        HideOtherLayers(pages[i]);
+        double x0, y0, x1, y1;
+        ViewExtents(&x0, &y0, &x1, &y1);
+        const double W = 72 * (x1 - x0) + f * (s.marginLeft + s.marginRight);
+        const double H = 72 * (y1 - y0) + f * (s.marginTop + s.marginBottom);
+        const std::string line = "Page " + std::to_string(i) + "\r";
+        if (W > kvoPdf::MaxPageSize || H > kvoPdf::MaxPageSize) large += line;
+        if (W < kvoPdf::MinPageSize || H < kvoPdf::MinPageSize) small += line;
+    }
+    short scaleOK = 1;
+    if (!large.empty()) {
+        const std::string text =
+            "Some autofitted pages exceed maximum allowed PDF page size (200x200 inches, "
+            "5080x5080 millimeters or 14400x14400 points):\r" +
+            large +
+            "\rScale geometry to inscribe it in PDF page with maximum allowed size or cancel "
+            "export operation? To scale geometry press OK.";
+        scaleOK = DLG_MessageBox(text.c_str(), "Warning!", 2);
+    }
+    short marginsOK = 1;
+    if (scaleOK && !small.empty()) {
+        const std::string text =
+            "Some autofitted pages exceed minimum allowed PDF page size (0.04167x0.04167 inches, "
+            "1.05833x1.05833 millimeters or 3x3 points):\r" +
+            small +
+            "\rDo you want to add margins to meet PDF page limits or cancel export operation? To "
+            "add margins press OK.";
+        marginsOK = DLG_MessageBox(text.c_str(), "Warning!", 2);
+    }
+    return scaleOK && marginsOK;
+}
+
+// A copy of the drawing under its own name in a private folder of its own, removed with it.
+class DrawingCopy {
+public:
+    explicit DrawingCopy(const std::string& name) {
+        std::string pattern = FILE_BuildTempFile("pdfattach.XXXXXX");
+        if (pattern.empty()) return;
+        if (!mkdtemp(pattern.data())) return;
+        m_folder = pattern;
+        m_path = m_folder + "/" + name;
+        if (NATIVE_SaveDrawing(m_path.c_str(), 2, 0) != 1) m_path.clear();
+    }
+    ~DrawingCopy() {
+        std::error_code ignored;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+} // namespace
+
+double PDF_UnitFactor(int32_t units) {
+    switch (units) {
+    case kPdfPoints:
+        return 1.0;
+    case kPdfInches:
+        return kvoPdf::PdfPointPerInch;
+    case kPdfMillimetres:
+        return kvoPdf::PdfPointsPerMillimeter;
+    default:
+        MSGLOG_AddErrorMsg("Unknown unit type in PDF export", kSource, 0);
+        return 1.0;
+    }
+}
+
+PdfPageFit PDF_FitPage(double MW, double MH, const PageSize* size, double f, double w) {
+    PdfPageFit fit;
+    const bool fitted = !size || size->useDefault;
+    double W = fitted ? MW : f * size->width;
+    double H = fitted ? MH : f * size->height;
+    if (size) {
+        fit.top = f * size->marginTop;
+        fit.bottom = f * size->marginBottom;
+        fit.left = f * size->marginLeft;
+        fit.right = f * size->marginRight;
+    }
+    const double P = (W - fit.left - fit.right) / MW, Q = (H - fit.top - fit.bottom) / MH;
+    double scale = std::min(P, Q), cx = 0, cy = 0;
+    if (std::fabs(P - Q) >= 1e-8) {
+        if (Q > P)
+            cy = (H - P * MH) / 2;
+        else
+            cx = (W - Q * MW) / 2;
+    }
+    if (fitted) {
+        W += fit.left + fit.right;
+        H += fit.top + fit.bottom;
+        scale = 1;
+        if (W + w > kvoPdf::MaxPageSize) {
+            const double s = kvoPdf::MaxPageSize / (W + w);
+            scale = s;
+            W = kvoPdf::MaxPageSize - w;
+            H *= s;
+        }
+        if (H + w > kvoPdf::MaxPageSize) {
+            const double s = kvoPdf::MaxPageSize / (H + w);
+            W *= s;
+            H = kvoPdf::MaxPageSize - w;
+            scale *= s;
+        }
+        cx = cy = 0;
+        if (W < kvoPdf::MinPageSize) {
+            cx = (kvoPdf::MinPageSize - W) / 2;
+            W = kvoPdf::MinPageSize;
+        }
+        if (H < kvoPdf::MinPageSize) {
+            cy = (kvoPdf::MinPageSize - H) / 2;
+            H = kvoPdf::MinPageSize;
+        }
+    } else {
+        w = 0;
+    }
+    fit.width = W + w;
+    fit.height = H + w;
+    fit.scale = scale;
+    fit.shiftX = cx + w / 2;
+    fit.shiftY = cy + w / 2;
+    return fit;
+}
+
+short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
+    if (!filter) return 0;
+    const bool attachItself = filter->GetAttachItselfCheck();
+    const bool openResult = filter->GetOpenResultCheck();
+    std::vector<SetID> pages = filter->GetPageLayersList();
+    std::vector<PageSize> sizes = filter->GetPageSizesList();
+    const double f = PDF_UnitFactor(filter->_units);
+    const short mode = filter->_useSelection ? 3 : 0;
+    LayerRestore restore;
+    if (pages.empty() && !restore.Visible().empty()) {
+        pages.push_back(restore.Visible());
+        if (sizes.empty()) sizes.emplace_back();
+    }
+    if (!ExaminePagesSizes(pages, sizes, f)) return 0;
+
+    kvoPdf::PDFWriter writer;
+    if (curDrawView)
+        writer.SetViewMapping([](Pt3D const& p) {
+            Pt3D v = p;
+            curDrawView->ModToView(1, &v, 0);
+            return v;
+        });
+    short result = 0;
+    try {
+        if (!writer.BeginDocument(&file)) return 0;
+        if (attachItself) {
+            kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
+            const std::string name = window ? window->file.Name() : "Untitled.vq3";
+            DrawingCopy copy(name);
+            if (copy.Path().empty() ||
+                !writer.AttachFile(copy.Path().c_str(), "Attached file", name.c_str()))
+                MSGLOG_AddErrorMsg("Cannot attach source file", kSource, 0);
+        }
+        for (const FPathDialog& entry : filter->GetAttachList())
+            if (!writer.AttachFile(entry.path.c_str(), "Attached file", ""))
+                MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
+        if (pages.empty()) {
+            writer.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
+            writer.EndPage();
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const std::vector<EntData*> list = GetList(pages[i], mode);
+            HideOtherLayers(pages[i]);
+            double x0, y0, x1, y1;
+            ViewExtents(&x0, &y0, &x1, &y1);
+            writer.UpdateOffsets(x0, y0);
+            double MW = 72 * (x1 - x0), MH = 72 * (y1 - y0);
+            if (MW < 1e-6) MW = 1.0;
+            if (MH < 1e-6) MH = 1.0;
+            const PageSize* size = i < sizes.size() ? &sizes[i] : nullptr;
+            const bool fitted = !size || size->useDefault;
+            const PdfPageFit fit = PDF_FitPage(MW, MH, size, f, fitted ? MaxPenWidth(list) : 0);
+            writer.BeginPage(fit.width, fit.height, fit.scale, fit.shiftX, fit.shiftY, fit.top,
+                             fit.bottom, fit.left, fit.right);
+            for (EntData* e : list)
+                writer.DrawEntity(e);
+            writer.EndPage();
+        }
+        result = writer.EndDocument() ? 1 : 0;
+        if (!result) SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
+    } catch (const std::logic_error& e) {
+        const std::string text = std::string("Exception while creating PDF document: ") + e.what();
+        MSGLOG_AddErrorMsg(text.c_str(), kSource, 0);
+    }
+    if (result && openResult) {
+        char full[2 * kFileNameSpecText + 2] = {};
+        SYS_DisplayDataFile(file.FullName(full, sizeof full));
+    }
+    return result;
+}
+
+kvoPDFFilterC::kvoPDFFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
+                             const char* tagLine)
+    : kvoFileFilterC(dialog, 63, tagLine, "pdf", 0, 1, 0), _pPage(page), _layout(layout) {}
+
+bool kvoPDFFilterC::GetAttachItselfCheck() const {
+    return _chkAttachItself ? _chkAttachItself->IsChecked() != 0 : _attachItself;
+}
+
+bool kvoPDFFilterC::GetOpenResultCheck() const {
+    return _chkOpenResult ? _chkOpenResult->IsChecked() != 0 : _openResult;
+}
+
+short kvoPDFFilterC::Export(FileNameSpec& file) {
+    return PDF_Write(file, this);
+}
+
+short kvoPDFFilterC::Activate(short importMode) {
+    kvoFileFilterC::Activate(importMode);
+    if (!_pDlg || !_pPage) return 0;
+    if (!_chkAttachItself) {
+        _chkAttachItself = static_cast<kvoCheckBtnControl*>(
+            AddToPage(_pPage,
+                      new kvoCheckBtnControl(_pDlg, kAttachItself, 0, SS_Text(5494).c_str(),
+                                             kvoRect(160, 25, 285, 45), nullptr),
+                      _layout));
+        _chkOpenResult = static_cast<kvoCheckBtnControl*>(
+            AddToPage(_pPage,
+                      new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
+                                             kvoRect(160, 50, 285, 70), nullptr),
+                      _layout));
+    }
+    RestoreSettings();
+    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+        if (c) c->Show(1);
+    return 1;
+}
+
+short kvoPDFFilterC::Deactivate() {
+    if (!_pDlg) return 0;
+    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+        if (c) c->Show(0);
+    kvoFileFilterC::Deactivate();
+    return 0;
+}
+
+void kvoPDFFilterC::SaveSettings() {
+    if (!_pDlg || _importMode != 0 || SettingsFile().empty()) return;
+    IniFile ini(SettingsFile(), true);
+    ini.PutBool(_pSection, "AttachItself", GetAttachItselfCheck());
+    ini.PutBool(_pSection, "OpenResult", GetOpenResultCheck());
+}
+
+void kvoPDFFilterC::RestoreSettings() {
+    if (!_pDlg || _importMode != 0 || SettingsFile().empty()) return;
+    IniFile ini(SettingsFile(), false);
+    _attachItself = ini.GetBool(_pSection, "AttachItself", true);
+    _openResult = ini.GetBool(_pSection, "OpenResult", true);
+    if (_chkAttachItself) _chkAttachItself->SetChecked(_attachItself ? 1 : 0);
+    if (_chkOpenResult) _chkOpenResult->SetChecked(_openResult ? 1 : 0);
+}
