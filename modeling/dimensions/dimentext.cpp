@@ -286,8 +286,9 @@ void DimenClass::UpdateFonts() {
     if (!first) return;
     const float angle = first->GetAngle(nullptr);
     const unsigned char p = dimData.textPlacement;
-    const bool level = !(dimData.dimFlags & kDimFlagAlignedText) &&
-                       (p == 1 || ((p == 3 || p == 4) && m_flags.IsSubType(255) == kDimSubHorizontal));
+    const bool level =
+        !(dimData.dimFlags & kDimFlagAlignedText) &&
+        (p == 1 || ((p == 3 || p == 4) && m_flags.IsSubType(255) == kDimSubHorizontal));
     for (TextClass* t : dimData.textPtr) {
         if (!t) continue;
         t->m_flags.SetSubType(level ? TEXT_SUB_SCREEN : TEXT_SUB_PLANE);

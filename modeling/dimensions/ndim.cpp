@@ -92,8 +92,8 @@ void DimenClass::FirstOffset(double value, short raw) {
     Pt3D& p2 = m_pts[2];
     // The measured point whose extension line passes nearer the dimension line (ties: P1).
     auto distance = [&](Pt3D const& p) {
-        Pt3D const onLine = p + Pt3D(e.x * Dot(p2 - p, e), e.y * Dot(p2 - p, e),
-                                     e.z * Dot(p2 - p, e));
+        Pt3D const onLine =
+            p + Pt3D(e.x * Dot(p2 - p, e), e.y * Dot(p2 - p, e), e.z * Dot(p2 - p, e));
         return (p2 - onLine).length();
     };
     Pt3D const& from = distance(m_pts[0]) < distance(m_pts[1]) ? m_pts[0] : m_pts[1];
@@ -234,8 +234,8 @@ double DimenClass::GetDimValue() {
 void DimenClass::GetDimParents(EntData** first, EntData** second) const {
     EntData* found[2] = {nullptr, nullptr};
     const unsigned char sub = m_flags.IsSubType(255);
-    const short kind = sub == kDimSubAngular || DIMEN_IsRadialKind(sub) ? kDimLinkRadial
-                                                                         : kDimLinkLinear;
+    const short kind =
+        sub == kDimSubAngular || DIMEN_IsRadialKind(sub) ? kDimLinkRadial : kDimLinkLinear;
     int n = 0;
     for (SmartStruct const* s = m_links; s && n < 2; s = s->next) {
         if (s->kind != kind || s->direction != LINK_DIR_PARENT || !s->target) continue;

@@ -284,7 +284,7 @@ unsigned char DIMEN_StrToSubType(char const* name);
 // direction), installed with the views.
 struct DimenViewHooks {
     short (*select)(DimenClass* dim, SelectStruct const& request, double* box,
-                             SelectInfoStruct* info) = nullptr;
+                    SelectInfoStruct* info) = nullptr;
     void (*drawLine)(Pt3D const& a, Pt3D const& b, short mode) = nullptr;
     bool (*screenX)(Pt3D* x) = nullptr;
     void (*drawEnds)(DimenClass* dim, short mode) = nullptr;

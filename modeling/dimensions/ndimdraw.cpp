@@ -33,8 +33,22 @@ double Dot(Pt3D const& a, Pt3D const& b) {
 
 // The kinds of the dispatch table. Rows whose code belongs to another kind's build answer as
 // "any other" until that code is filled in.
-enum class Kind { linear, textOnly, centre, angular, balloon, radial, ordinate, ordinateCode,
-                  section, detail, gdt, length, alignedSection, other };
+enum class Kind {
+    linear,
+    textOnly,
+    centre,
+    angular,
+    balloon,
+    radial,
+    ordinate,
+    ordinateCode,
+    section,
+    detail,
+    gdt,
+    length,
+    alignedSection,
+    other
+};
 
 Kind KindOf(unsigned char subtype) {
     if (DIMEN_IsLinearKind(subtype)) return Kind::linear;
@@ -124,8 +138,7 @@ void DimenClass::Draw(short mode) {
         Regen();
     }
     short m = mode;
-    if ((m_flags.selected && mode == kDrawNormal) || (m_numSelectPIds > 0 && m_selectPIds))
-        m = 10;
+    if ((m_flags.selected && mode == kDrawNormal) || (m_numSelectPIds > 0 && m_selectPIds)) m = 10;
     ENTU_SetColor(this, m, nullptr);
     ENTU_SetLineWidth(this, m);
     Pt3D outline[5];
@@ -153,8 +166,7 @@ void DimenClass::Draw(short mode) {
             const Pt3D b = Mul(outline[2] + outline[3], 0.5);
             Pt3D c[5];
             den->GetCornerPoints(0, den->m_pts[0], c);
-            DIMEN_ViewHooks().drawLine(At(a, b, Param(c[0], a, b)), At(a, b, Param(c[3], a, b)),
-                                       m);
+            DIMEN_ViewHooks().drawLine(At(a, b, Param(c[0], a, b)), At(a, b, Param(c[3], a, b)), m);
         }
     }
     if (DIMEN_ViewHooks().drawEnds && (std::abs(m) == 10 || m_flags.selected))
@@ -235,8 +247,7 @@ void DimenClass::Explode(kvoList& out) {
 }
 
 short DimenClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
-    if (DIMEN_ViewHooks().select)
-        return DIMEN_ViewHooks().select(this, request, box, info);
+    if (DIMEN_ViewHooks().select) return DIMEN_ViewHooks().select(this, request, box, info);
     return 0;
 }
 
@@ -375,8 +386,8 @@ void DimenClass::Undo(UndoActionType action, UndoFlagType flag) {
         break;
     case UNDO_MISC_DATA: {
         DimenStruct* s = SaveDimData(this);
-        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(s), long(sizeof *s),
-                                RestoreDimData, DIMEN_FreeSavedData, true))
+        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(s), long(sizeof *s), RestoreDimData,
+                                DIMEN_FreeSavedData, true))
             DIMEN_FreeSavedData(reinterpret_cast<long*>(s));
         undo->SavePts(this);
         break;
@@ -434,7 +445,7 @@ void DimenClass::GetText(char* out) const {
     } else if (DIMEN_IsTwoTextBalloon(sub)) {
         std::snprintf(out, 256, "%s|%s", str(0), str(1));
     } else {
-        std::snprintf(out, 256, "%s%s%s", str(kDimTextPrefix),
-                      dimData.valueInText ? "#" : str(0), str(kDimTextSuffix));
+        std::snprintf(out, 256, "%s%s%s", str(kDimTextPrefix), dimData.valueInText ? "#" : str(0),
+                      str(kDimTextSuffix));
     }
 }

@@ -168,7 +168,8 @@ short DimenClass::WriteOther(long file, char mode, short fileVersion) {
         FILEIO_write_char(file, mode, static_cast<char>(z));
     FILEIO_write_short(file, mode, v <= 6 ? OldUnitCode(d.displayUnits) : d.displayUnits);
     FILEIO_write_short(file, mode, static_cast<short>(d.arrowType));
-    for (double x : {d.arrowLeader, d.arrowHeight, d.arrowWidth, d.tolTextPercent, d.tolUpper, lower})
+    for (double x :
+         {d.arrowLeader, d.arrowHeight, d.arrowWidth, d.tolTextPercent, d.tolUpper, lower})
         FILEIO_write_double(file, mode, x);
     for (int16_t f : {d.dimLineInside, d.witnessStart, d.witnessEnd})
         FILEIO_write_char(file, mode, static_cast<char>(f));
@@ -270,8 +271,8 @@ short DimenClass::ReadOther(long file, char mode) {
     const short units = FILEIO_read_short(file, mode);
     d.displayUnits = v <= 6 ? UnitsFromOldCode(units) : units;
     d.arrowType = static_cast<uint16_t>(FILEIO_read_short(file, mode));
-    double* reals[] = {&d.arrowLeader, &d.arrowHeight, &d.arrowWidth, &d.tolTextPercent,
-                       &d.tolUpper, &d.tolLower};
+    double* reals[] = {&d.arrowLeader,    &d.arrowHeight, &d.arrowWidth,
+                       &d.tolTextPercent, &d.tolUpper,    &d.tolLower};
     for (double* x : reals)
         *x = FILEIO_read_double(file, mode);
     int16_t* flags[] = {&d.dimLineInside, &d.witnessStart, &d.witnessEnd};
@@ -370,7 +371,8 @@ short DimenClass::ReadOther(long file, char mode) {
             Fail("it ends inside its edge clues");
             return ENT_READ_FAILED;
         }
-        for (auto [present, clue] : {std::pair{c1, &s.parentClue1}, std::pair{c2, &s.parentClue2}}) {
+        for (auto [present, clue] :
+             {std::pair{c1, &s.parentClue1}, std::pair{c2, &s.parentClue2}}) {
             if (!present) continue;
             *clue = new (std::nothrow) FeatureClues();
             if (!*clue) return ENT_READ_FAILED;

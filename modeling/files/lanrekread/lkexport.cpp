@@ -334,9 +334,8 @@ void DimCommon(DimenClass* d, lkDimen& r) {
     r.arrowKind = static_cast<int8_t>(d->ArrowType() - 1);
     r.tail.arrowHeight = static_cast<float>(d->ArrowHeight(1));
     r.tail.arrowWidth = static_cast<float>(d->ArrowWidth(1));
-    r.tail.zeros =
-        static_cast<int8_t>((s.dimLeadingZeros ? 1 : 0) | (s.dimTrailingZeros ? 2 : 0) |
-                            (s.tolLeadingZeros ? 4 : 0) | (s.tolTrailingZeros ? 8 : 0));
+    r.tail.zeros = static_cast<int8_t>((s.dimLeadingZeros ? 1 : 0) | (s.dimTrailingZeros ? 2 : 0) |
+                                       (s.tolLeadingZeros ? 4 : 0) | (s.tolTrailingZeros ? 8 : 0));
     if (TextClass* text = d->GetTextPtr(0)) {
         r.textObject = std::make_unique<lkText>();
         FillTextRecord(*r.textObject, text);

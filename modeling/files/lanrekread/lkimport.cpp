@@ -451,7 +451,9 @@ void DimSettings(const lkDimen& r, DimenClass* d) {
         s.fontStyle = static_cast<unsigned char>(ch.styleBits & 0xFF);
         d->SetFont(ch.fontId < 0 ? 0 : ch.fontId);
     }
-    s.textPlacement = static_cast<uint8_t>(r.tail.placement == 1 ? 3 : r.tail.placement == 2 ? 4 : 1);
+    s.textPlacement = static_cast<uint8_t>(r.tail.placement == 1   ? 3
+                                           : r.tail.placement == 2 ? 4
+                                                                   : 1);
     static const short kTolerance[9] = {1, 2, 13, 5, 6, 7, 8, 3, 4};
     s.toleranceType = r.tolKind >= 0 && r.tolKind <= 8 ? kTolerance[r.tolKind] : 1;
 }
