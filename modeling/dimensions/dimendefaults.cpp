@@ -1,5 +1,7 @@
 #include "modeling/dimensions/dimendefaults.h"
 
+#include "modeling/dimensions/dimenstandards.h"
+
 #include <cstring>
 
 DimenStruct gDimenData;
@@ -121,6 +123,52 @@ void DIMEN_InitDimenStruct(DimenStruct* record, unsigned short id) {
 }
 
 void DIMEN_StandardInitData(DimenStruct* record, unsigned short id, short withFont) {
-    (void)withFont;
-    _StandardInitData(id, record);
+    if (!gDimStdDefs) {
+        _StandardInitData(id, record);
+        return;
+    }
+    if (!record) return;
+    const DimStdDefItem* item = gDimStdDefs->Data(id, nullptr);
+    if (!item) {
+        _InitOther(record);
+        return;
+    }
+    const DimenStruct& s = item->stdData;
+    record->dimStandard = id;
+    record->SetDimStdLabel(s.dimStdLabel);
+    record->witnessOver = s.witnessOver;
+    record->witnessGap = s.witnessGap;
+    record->textOffset = s.textOffset;
+    record->nextOffset = s.nextOffset;
+    record->firstOffset = s.firstOffset;
+    record->toleranceType = s.toleranceType;
+    record->textPlacement = s.textPlacement;
+    record->dimLeadingZeros = s.dimLeadingZeros;
+    record->dimTrailingZeros = s.dimTrailingZeros;
+    record->tolLeadingZeros = s.tolLeadingZeros;
+    record->tolTrailingZeros = s.tolTrailingZeros;
+    record->arrowType = s.arrowType;
+    record->arrowLeader = s.arrowLeader;
+    record->arrowHeight = s.arrowHeight;
+    record->arrowWidth = s.arrowWidth;
+    record->tolTextPercent = s.tolTextPercent;
+    record->tolUpper = s.tolUpper;
+    record->tolLower = s.tolLower;
+    record->dimLineInside = s.dimLineInside;
+    record->dimFlags = s.dimFlags;
+    if (id >= 1 && id <= 5) {
+        // The basic standards are never stacked fractions and leave decimals and extension
+        // lines to the record.
+        record->dimFlags &= static_cast<uint16_t>(~kDimFlagStackedFraction);
+        return;
+    }
+    record->dimNumDecimals = s.dimNumDecimals;
+    record->tolNumDecimals = s.tolNumDecimals;
+    record->witnessStart = s.witnessStart;
+    record->witnessEnd = s.witnessEnd;
+    if (withFont) {
+        record->fontId = s.fontId;
+        record->fontStyle = s.fontStyle;
+        record->textHeight = s.textHeight;
+    }
 }
