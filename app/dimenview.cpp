@@ -27,9 +27,9 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
         for (int i = 0; i < 4; i += 2) {
             double t = 0;
             if (!ENTSEL_SegInBox(pts[i], pts[i + 1], box, t)) continue;
-            const Pt3D at = pts[i] + Pt3D((pts[i + 1].x - pts[i].x) * t,
-                                          (pts[i + 1].y - pts[i].y) * t,
-                                          (pts[i + 1].z - pts[i].z) * t);
+            const Pt3D at =
+                pts[i] + Pt3D((pts[i + 1].x - pts[i].x) * t, (pts[i + 1].y - pts[i].y) * t,
+                              (pts[i + 1].z - pts[i].z) * t);
             if (info && ENTSEL_AddPId(info, dim, -1, at, nullptr, 2)) segment = true;
         }
     };

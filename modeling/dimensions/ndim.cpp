@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenstandards.h"
 
 #include <cmath>
 #include <cstring>
@@ -260,10 +261,19 @@ void DIMSetDimensionLayer(DimenClass* dim) {
 void DIMEN_StandardName(unsigned short index, char* out, unsigned size) {
     if (!out || !size) return;
     out[0] = '\0';
-    (void)index;
+    DimStdDefItem const* item = gDimStdDefs ? gDimStdDefs->Data(index, nullptr) : nullptr;
+    if (item) item->stdData.GetDimStdLabel(out, size);
 }
 
 int DIMEN_StandardIndex(char const* name) {
-    (void)name;
-    return 0;
+    DimStdDefItem const* item = gDimStdDefs && name ? gDimStdDefs->Data(name) : nullptr;
+    return item ? item->stdData.dimStandard : 0;
+}
+
+short DimenClass::GetStandard() const {
+    return static_cast<short>(DIMEN_GetStandard(dimData));
+}
+
+void DimenClass::SetStandard(unsigned short index) {
+    DIMEN_StandardInitData(&dimData, index, 1);
 }

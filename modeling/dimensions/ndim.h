@@ -168,8 +168,9 @@ public:
     void StackedFraction(short on);
     short GetScaleWithText() const { return m_flags.ChkBitFlag(kDimEntScaleWithText, 1) ? 1 : 0; }
     void SetScaleWithText(short on);
-    short GetStandard() const { return static_cast<short>(dimData.dimStandard); }
-    void SetStandard(unsigned short index) { dimData.SetDimStandard(index); }
+    // The first standard of the table the dimension still matches (0 none); applying one.
+    short GetStandard() const;
+    void SetStandard(unsigned short index);
 
     // Text items: null / ignored for an index outside 0 to 54. The setter takes ownership and
     // does not delete what the slot held.

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/dimenunits.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -415,5 +416,6 @@ short DimenClass::ReadOther(long file, char mode) {
     regenOnDraw = 1;
     // The dimension line of a 3-point linear dimension is placed by the stored offset.
     FirstOffset(FirstOffset(1), 1);
+    DIMEN_AdjustFileUnits(this);
     return ENT_READ_KEEP;
 }
