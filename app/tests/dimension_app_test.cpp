@@ -16,6 +16,8 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -42,10 +44,10 @@ protected:
     }
     // The fixture: value "2.5" in the drawing's TrueType font with the tolerance "±.005" and the
     // prefix and suffix in the stroke font, anchored at the model point under a pixel.
-    static DimenClass* Fixture(short x, short y) {
+    static DimenClass* Fixture(short x, short y) { return FixtureAt(Model(x, y)); }
+    static DimenClass* FixtureAt(Pt3D const& at) {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        const Pt3D at = Model(x, y);
         auto* d = new DimenClass();
         d->m_flags.SetSubType(kDimSubTextOnly);
         d->AssignPts(&at, 1);
@@ -194,6 +196,32 @@ TEST_F(DimensionApp, AnEditIsUndoneAndRedoneAndTheDrawingReopensInBothForms) {
             EXPECT_STREQ(back[0]->GetTextPtr(kDimTextPrefix)->m_text, "R");
             EXPECT_EQ(back[0]->GetTextPtr(kDimTextPrefix)->GetTextType(), kDimStrokeFontId);
             EXPECT_EQ(back[0]->ToleranceType(), 4);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing the dimension journey opens: two dimensions built here and kept in the source
+// tree in the text form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with them.
+TEST_F(DimensionApp, TheJourneysFixtureDrawingOpensWithItsDimensions) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/dimensions.qmd";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            FixtureAt(Pt3D(0, 0, 0));
+            DimenClass* second = FixtureAt(Pt3D(0, -1, 0));
+            second->SetTextStr(kDimTextValue, "45\xA1 30'");
+            second->Regen();
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 1, 0), 1);
+        }
+        Reopen(kept, 1);
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        for (DimenClass* d : dims) {
+            ASSERT_NE(d->GetTextPtr(kDimTextSuffix), nullptr);
+            EXPECT_STREQ(d->GetTextPtr(kDimTextSuffix)->m_text, "TYP");
+            EXPECT_NE(d->GetTextPtr(kDimTextValue)->GetTextType(), kDimStrokeFontId);
+            EXPECT_EQ(d->GetTextPtr(kDimTextPrefix)->GetTextType(), kDimStrokeFontId);
         }
         WINDOW_SetFileChanged(0);
     });
