@@ -203,23 +203,26 @@ TEST_F(DimensionApp, AnEditIsUndoneAndRedoneAndTheDrawingReopensInBothForms) {
 }
 
 // The drawing the dimension journey opens: two dimensions built here and kept in the source
-// tree in the text form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with them.
+// tree in the binary form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with them.
 TEST_F(DimensionApp, TheJourneysFixtureDrawingOpensWithItsDimensions) {
     Step([&] {
-        const std::string kept = std::string(QM_JOURNEY_DATA) + "/dimensions.qmd";
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/dimensions.vq3";
         if (std::getenv("QM_UPDATE_GOLDEN")) {
-            FixtureAt(Pt3D(0, 0, 0));
-            DimenClass* second = FixtureAt(Pt3D(0, -1, 0));
-            second->SetTextStr(kDimTextValue, "45\xA1 30'");
+            Fixture(200, 160);
+            DimenClass* second = Fixture(200, 240);
+            second->SetTextStr(kDimTextValue, "45\xA1 30'")->m_pts[0] = second->GetPts(0);
             second->Regen();
-            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 1, 0), 1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
-        Reopen(kept, 1);
+        Reopen(kept, 2);
         std::vector<DimenClass*> dims = Dimensions();
         ASSERT_EQ(dims.size(), 2u);
         for (DimenClass* d : dims) {
+            d->DrawAllWindows(kDrawNormal);
             ASSERT_NE(d->GetTextPtr(kDimTextSuffix), nullptr);
             EXPECT_STREQ(d->GetTextPtr(kDimTextSuffix)->m_text, "TYP");
+            ExpectNear(d->GetTextPtr(kDimTextValue)->m_pts[0], d->GetPts(0));
+            ExpectNear(d->GetTextPtr(kDimTextSuffix)->m_pts[0], d->GetPts(0) + Pt3D(1.6, 0, 0));
             EXPECT_NE(d->GetTextPtr(kDimTextValue)->GetTextType(), kDimStrokeFontId);
             EXPECT_EQ(d->GetTextPtr(kDimTextPrefix)->GetTextType(), kDimStrokeFontId);
         }
