@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -357,6 +360,61 @@ TEST_F(DimRecordTest, CalloutsAreNotWrittenToVersionThreeOrBelow) {
     ScratchStream f;
     EXPECT_EQ(d.WriteOther(f.Handle(), kBinary, 3), ENT_READ_DROP);
     EXPECT_EQ(std::ftell(FILEIO_File(f.Handle())), 0) << "nothing written";
+}
+
+// The fuzzer's seeds: a record of every file version in both forms, one with nested texts and
+// clues, a GDT callout and a section label; each must read as the fuzzer reads it. With
+// QM_UPDATE_GOLDEN set they are written anew.
+TEST_F(DimRecordTest, TheFuzzersSeedsRead) {
+    struct Seed {
+        char const* name;
+        unsigned char flags; // the fuzzer's first byte: form, subtype, old program version
+        short fileVersion;
+        short expected;
+    };
+    std::vector<Seed> seeds;
+    static char names[32][32];
+    int n = 0;
+    for (short v : {1, 3, 4, 5, 7, 8, 9, 10})
+        for (unsigned char form : {0, 1}) {
+            std::snprintf(names[n], sizeof names[n], "v%d_%s", v, form ? "binary" : "text");
+            seeds.push_back({names[n++], form, v, ENT_READ_KEEP});
+        }
+    seeds.push_back({"gdt_binary", 1 | 2, 10, ENT_READ_FAILED});
+    seeds.push_back({"section_old_program", 1 | 4 | 8, 10, ENT_READ_KEEP});
+    for (Seed const& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::string path = std::string(QM_DIMEN_SEEDS) + "/" + seed.name;
+        const char mode = (seed.flags & 1) ? kBinary : kText;
+        const unsigned char subtype = (seed.flags & 2)   ? kDimSubGDT
+                                      : (seed.flags & 4) ? kDimSubSectionLine
+                                                         : kDimSubTextOnly;
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            std::unique_ptr<DimenClass> d = Sample();
+            d->m_flags.SetSubType(subtype);
+            ScratchStream f;
+            d->WriteOther(f.Handle(), mode, seed.fileVersion);
+            f.Rewind();
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fputc(seed.flags, out);
+            for (int c; (c = std::getc(FILEIO_File(f.Handle()))) != EOF;)
+                std::fputc(c, out);
+            std::fclose(out);
+        }
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(std::fgetc(in), seed.flags);
+        ScratchStream f;
+        for (int c; (c = std::getc(in)) != EOF;)
+            std::fputc(c, FILEIO_File(f.Handle()));
+        std::fclose(in);
+        f.Rewind();
+        FILE_OpenedLastBuildVer = (seed.flags & 8) ? 8.05 : FILEIO_PROGRAM_VERSION;
+        DimenClass back;
+        back.m_flags.SetSubType(subtype);
+        EXPECT_EQ(back.ReadOther(f.Handle(), mode), seed.expected);
+    }
 }
 
 } // namespace
