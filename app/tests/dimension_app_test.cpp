@@ -231,4 +231,19 @@ TEST_F(DimensionApp, TheJourneysFixtureDrawingOpensWithItsDimensions) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimensionApp, TheShippedSymbolFileGivesTheGdtFontAndItsCodes) {
+    Step([] {
+        CharIdTable table;
+        EXPECT_EQ(table[0].code, -1) << "not loaded yet";
+        table.InitCharIdTable();
+        EXPECT_STREQ(table.GetFontName(nullptr, 0), "ZevedUvuruzaGDT");
+        EXPECT_STREQ(table[0].name, "PlusMinus");
+        EXPECT_EQ(table[0].code, 97);
+        EXPECT_STREQ(table[36].name, "Slope");
+        EXPECT_EQ(table[36].code, 75);
+        EXPECT_EQ(table[36].byte, 75);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -3,12 +3,15 @@
 // placements and subtypes.
 #include "modeling/dimensions/ndim.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimenformat.h"
+#include "modeling/macfiles/sys_fonts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -366,4 +369,58 @@ unsigned char DIMEN_StrToSubType(char const* name) {
     for (unsigned char s = 77; s <= 105; ++s)
         if (std::strcmp(DIMEN_SubTypeToStr(s, buf), name) == 0) found = s;
     return found;
+}
+
+namespace {
+
+constexpr short kGdtIni = 9;
+constexpr short kGdtFolder = 2;
+constexpr char const* kGdtDefaultFont = "ZevedUvuruzaGDT";
+
+char const* const kSymbolNames[CharIdTable::kSymbols] = {
+    "PlusMinus",        "Between",      "CtrBore",     "Diameter",      "ContRadius",
+    "ModFreeState",     "SphDiameter",  "SphRadius",   "Radius",        "ModLeastMC",
+    "ModMaxMC",         "DimOrigin",    "ProjTolZone", "RegardlessFS",  "StatTol",
+    "TangentPln",       "NumTimes",     "AllAround",   "DepthDeep",     "CtrSink",
+    "Flatness",         "Straightness", "Circularity", "Cylindricity",  "Angularity",
+    "Perpendicularity", "Parallelism",  "Position",    "ProfileSurf",   "ProfileLine",
+    "CircRunout",       "TotRunout",    "Symmetry",    "Concentricity", "Square",
+    "ConicalTaper",     "Slope"};
+
+} // namespace
+
+CharIdTable::CharIdTable() {
+    for (int i = 0; i < kSymbols; ++i) {
+        std::snprintf(symbols_[i].name, sizeof symbols_[i].name, "%s", kSymbolNames[i]);
+        symbols_[i].code = -1;
+        symbols_[i].byte = 0xFF;
+    }
+}
+
+char const* CharIdTable::GetFontName(char* out, unsigned len) {
+    if (!fontName_[0]) {
+        IniFile file(FILE_BuildIniFile(kGdtFolder, kGdtIni), false);
+        file.GetStr("_Header_", "FontName", kGdtDefaultFont, fontName_, sizeof fontName_);
+        if (!fontName_[0]) std::snprintf(fontName_, sizeof fontName_, "%s", kGdtDefaultFont);
+    }
+    if (out && len) std::snprintf(out, len, "%s", fontName_);
+    return fontName_;
+}
+
+short CharIdTable::GetFontId() {
+    if (fontId_ < 0) fontId_ = SYS_GetFontNumber(GetFontName(nullptr, 0));
+    return fontId_;
+}
+
+void CharIdTable::InitCharIdTable() {
+    if (symbols_[0].code != -1) return;
+    IniFile file(FILE_BuildIniFile(kGdtFolder, kGdtIni), false);
+    char const* font = GetFontName(nullptr, 0);
+    for (Symbol& s : symbols_) {
+        short code = file.GetINT16(font, s.name, 0);
+        // The file's 59 stands for the apostrophe.
+        if (code == 59) code = 39;
+        s.code = code;
+        s.byte = static_cast<unsigned char>(code & 0xFF);
+    }
 }

@@ -266,6 +266,31 @@ int DIMEN_StandardIndex(char const* name);
 // Puts a new dimension on the dimension layer when one is set; creates no layer.
 void DIMSetDimensionLayer(DimenClass* dim);
 
+// The 37 GD&T symbols of the symbol font named in "gdt.ini" and their character codes (-1 until
+// loaded, 0 for a symbol the file lacks).
+class CharIdTable {
+public:
+    static constexpr int kSymbols = 37;
+    struct Symbol {
+        char name[32];
+        int16_t code;
+        unsigned char byte;
+    };
+    CharIdTable();
+    // The symbol font's name, read once (default "ZevedUvuruzaGDT"); copied into out when given.
+    char const* GetFontName(char* out, unsigned len);
+    // The system font number of that name, found once.
+    short GetFontId();
+    // Reads the codes while they are not loaded.
+    void InitCharIdTable();
+    Symbol const& operator[](int i) const { return symbols_[i]; }
+
+private:
+    Symbol symbols_[kSymbols];
+    char fontName_[64] = {};
+    short fontId_ = -1;
+};
+
 // Rebuilds the value item, or the fraction items, from the measured value.
 void AssignDimenText(DimenClass* dim);
 

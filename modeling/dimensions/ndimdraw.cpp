@@ -157,6 +157,7 @@ void DimenClass::Draw(short mode) {
             }
             t->m_flags.layerId = m_flags.layerId;
             t->m_flags.pen.SetRGB(colour);
+            t->m_flags.displayBits &= static_cast<unsigned char>(~1u);
             t->Draw(m);
         }
         TextClass* den = dimData.textPtr[kDimTextDenominator];
@@ -169,6 +170,7 @@ void DimenClass::Draw(short mode) {
             DIMEN_ViewHooks().drawLine(At(a, b, Param(c[0], a, b)), At(a, b, Param(c[3], a, b)), m);
         }
     }
+    if (m_flags.displayBits & 1) Hilite(2, m);
     if (DIMEN_ViewHooks().drawEnds && (std::abs(m) == 10 || m_flags.selected))
         DIMEN_ViewHooks().drawEnds(this, m);
     if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, m);
