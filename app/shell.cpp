@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "app/dimenview.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
 #include "app/windowcapture.h"
@@ -519,6 +520,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallFeatureClueQueries();
     GEI_InstallNativeHooks();
     InstallPolygons();
+    APP_InstallDimensions();
     PICT_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);

@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
@@ -46,8 +46,8 @@ void DropOnto(EntData* source) {
             auto* to = dynamic_cast<DimenClass*>(e);
             if (from && to && e->m_flags.type == ENT_DIMEN && source->m_flags.type == ENT_DIMEN) {
                 e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-                to->SetFont(from->GetFont());
-                to->SetSettings(from->GetSettings());
+                // The style only: each dimension keeps its own texts.
+                to->CopyStyle(from->Data());
                 regen = true;
             }
         }

@@ -27,7 +27,7 @@
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -79,7 +79,6 @@ constexpr unsigned char kSubSurface57 = 57;
 constexpr unsigned char kSubTextOnScreen = 4;
 constexpr short kPageOriginCursor = 20;
 constexpr short kTextCursor = 10;
-constexpr short kDimensionTextParts = 55;
 constexpr long kSolidCopyModeLine = 1499;
 constexpr long kSurfaceCopyModeLine = 1517;
 
@@ -333,7 +332,7 @@ EntData* EntityUnderPointer(EntData* snapped, short x, short y) {
             break;
         case ENT_DIMEN:
             if (auto* dim = dynamic_cast<DimenClass*>(e))
-                for (short part = 0; part < kDimensionTextParts; ++part)
+                for (short part = 0; part < kDimTextSlots; ++part)
                     if (TextClass* text = dim->GetTextPtr(part)) {
                         text->CalcExtents(17);
                         if (ObjInExtents(text, x, y)) return e;
@@ -736,7 +735,7 @@ void ActivateQB() {
         TEXT_Quickbar(e);
         break;
     case ENT_DIMEN:
-        DIMEN_Quickbar(e);
+        QBAR_ShowFields(e, ENT_DIMEN);
         break;
     case ENT_DCM:
         DCMUIO_Quickbar(e);

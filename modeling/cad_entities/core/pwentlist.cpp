@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"

@@ -88,3 +88,16 @@ inline void DCM_DynamicDragUIO(kvoList* list) {
 inline void DCMUIO_Quickbar(EntData* e) {
     QBAR_ShowFields(e, 39);
 }
+
+// The sketch variable a driving dimension sets is updated from it; 1.
+inline short DCM_UpdateVarFromDim(EntData* dim) {
+    (void)dim;
+    return 1;
+}
+// Re-solves every sketch that uses a changed variable: no sketches in this form.
+inline void DCM_UpdateAllSketches() {}
+// The surface a sketch lies on: none in this form.
+inline EntData* DCM_GetSketchSurface(EntData* e) {
+    (void)e;
+    return nullptr;
+}

@@ -23,7 +23,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
@@ -326,17 +326,16 @@ bool WrittenAsPieces(unsigned char subtype) {
 
 // The common part and tail of a dimension record from the dimension's settings.
 void DimCommon(DimenClass* d, lkDimen& r) {
-    const DimenSettings& s = d->GetSettings();
-    r.tolUpper = static_cast<float>(s.upperTolerance);
-    r.tolLower = static_cast<float>(s.lowerTolerance);
-    r.decimals = static_cast<int8_t>(s.decimals);
-    r.tail.tolDecimals = static_cast<int8_t>(s.toleranceDecimals);
-    r.arrowKind = static_cast<int8_t>(s.arrowType - 1);
-    r.tail.arrowHeight = static_cast<float>(s.arrowHeight);
-    r.tail.arrowWidth = static_cast<float>(s.arrowWidth);
-    r.tail.zeros =
-        static_cast<int8_t>((s.leadingZeros ? 1 : 0) | (s.trailingZeros ? 2 : 0) |
-                            (s.toleranceLeadingZeros ? 4 : 0) | (s.toleranceTrailingZeros ? 8 : 0));
+    const DimenStruct& s = d->Data();
+    r.tolUpper = static_cast<float>(s.tolUpper);
+    r.tolLower = static_cast<float>(s.tolLower);
+    r.decimals = static_cast<int8_t>(s.dimNumDecimals);
+    r.tail.tolDecimals = static_cast<int8_t>(s.tolNumDecimals);
+    r.arrowKind = static_cast<int8_t>(d->ArrowType() - 1);
+    r.tail.arrowHeight = static_cast<float>(d->ArrowHeight(1));
+    r.tail.arrowWidth = static_cast<float>(d->ArrowWidth(1));
+    r.tail.zeros = static_cast<int8_t>((s.dimLeadingZeros ? 1 : 0) | (s.dimTrailingZeros ? 2 : 0) |
+                                       (s.tolLeadingZeros ? 4 : 0) | (s.tolTrailingZeros ? 8 : 0));
     if (TextClass* text = d->GetTextPtr(0)) {
         r.textObject = std::make_unique<lkText>();
         FillTextRecord(*r.textObject, text);
@@ -397,7 +396,7 @@ void DimWrite(DimenClass* d, Sink& out) {
     } else if (WrittenAsPieces(subtype)) {
         // The pieces are made for the file only: they never enter the drawing.
         kvoList pieces;
-        d->Explode(&pieces);
+        d->Explode(pieces);
         for (long i = 0; i < pieces.Qty(); ++i) {
             auto* piece = static_cast<EntData*>(pieces.Data(i));
             ObjWrite(piece, out, true);
@@ -605,8 +604,7 @@ void DraftDimWrite(DimenClass* d, Sink& out) {
     if (!FacesViewer(Pt3D(0, 0, 1), &direction)) return;
     DimenClass copy;
     copy.m_flags = d->m_flags;
-    copy.SetSettings(d->GetSettings());
-    copy.SetFont(d->GetFont());
+    copy.CopyStyle(d->Data());
     const std::vector<Pt3D> pts = ProjectedPoints(d, direction);
     copy.AssignPts(pts.data(), static_cast<long>(pts.size()));
     DimWrite(&copy, out);

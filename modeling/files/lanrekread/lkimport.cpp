@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
@@ -432,29 +432,30 @@ bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
 
 // The settings every dimension kind takes from the common part and tail of its record.
 void DimSettings(const lkDimen& r, DimenClass* d) {
-    DimenSettings s = d->GetSettings();
-    s.lowerTolerance = r.tolLower;
-    s.upperTolerance = r.tolUpper;
-    s.decimals = r.decimals;
-    s.toleranceDecimals = r.tail.tolDecimals;
-    s.arrowType = static_cast<short>(r.arrowKind + 1);
+    DimenStruct& s = d->dimData;
+    s.tolLower = r.tolLower;
+    s.tolUpper = r.tolUpper;
+    s.dimNumDecimals = r.decimals;
+    s.tolNumDecimals = r.tail.tolDecimals;
+    s.arrowType = static_cast<uint16_t>((r.arrowKind + 1) & 0xFF);
     s.arrowHeight = r.tail.arrowHeight;
     s.arrowWidth = r.tail.arrowWidth;
-    s.leadingZeros = r.tail.zeros & 1 ? 1 : 0;
-    s.trailingZeros = r.tail.zeros & 2 ? 1 : 0;
-    s.toleranceLeadingZeros = r.tail.zeros & 4 ? 1 : 0;
-    s.toleranceTrailingZeros = r.tail.zeros & 8 ? 1 : 0;
+    s.dimLeadingZeros = r.tail.zeros & 1 ? 1 : 0;
+    s.dimTrailingZeros = r.tail.zeros & 2 ? 1 : 0;
+    s.tolLeadingZeros = r.tail.zeros & 4 ? 1 : 0;
+    s.tolTrailingZeros = r.tail.zeros & 8 ? 1 : 0;
     if (r.textObject && !r.textObject->paragraphs.empty() &&
         !r.textObject->paragraphs[0].runs.empty() && r.textObject->paragraphs[0].runs[0].style) {
         const lkStyle& ch = *r.textObject->paragraphs[0].runs[0].style;
         s.textHeight = ch.height;
-        s.textStyle = static_cast<unsigned char>(ch.styleBits & 0xFF);
+        s.fontStyle = static_cast<unsigned char>(ch.styleBits & 0xFF);
         d->SetFont(ch.fontId < 0 ? 0 : ch.fontId);
     }
-    s.textPlacement = static_cast<short>(r.tail.placement == 1 ? 3 : r.tail.placement == 2 ? 4 : 1);
+    s.textPlacement = static_cast<uint8_t>(r.tail.placement == 1   ? 3
+                                           : r.tail.placement == 2 ? 4
+                                                                   : 1);
     static const short kTolerance[9] = {1, 2, 13, 5, 6, 7, 8, 3, 4};
     s.toleranceType = r.tolKind >= 0 && r.tolKind <= 8 ? kTolerance[r.tolKind] : 1;
-    d->SetSettings(s);
 }
 
 } // namespace

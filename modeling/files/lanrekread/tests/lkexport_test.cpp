@@ -23,7 +23,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dimensions/dimen.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkexport.h"
@@ -55,16 +55,6 @@ protected:
         char name[256] = {};
         layerlist->GetName(e->m_flags.layerId, name, sizeof name);
         return name;
-    }
-};
-
-// A dimension that breaks into two lines.
-class ExplodingDimen : public DimenClass {
-public:
-    long Explode(kvoList* pieces) override {
-        pieces->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-        pieces->Add(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
-        return 2;
     }
 };
 
@@ -259,16 +249,17 @@ TEST_F(LkExport, AFileThatCannotBeWrittenAnswersZero) {
 
 TEST_F(LkExport, DimensionsByKindAndPiecesThatNeverEnterTheDrawing) {
     const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
-    auto* pieces = Add(new ExplodingDimen());
+    // A text-only dimension breaks into its two texts.
+    auto* pieces = Add(new DimenClass());
     pieces->m_flags.SetSubType(80);
+    pieces->SetTextStr(0, "12.5");
+    pieces->SetTextStr(6, "R");
     for (unsigned char subtype : {92, 93, 94, 95, 78, 77, 79, 81, 104}) {
         auto* d = Add(new DimenClass());
         d->m_flags.SetSubType(subtype);
         d->AssignPts(points, 3);
-        DimenSettings s = d->GetSettings();
-        s.toleranceType = 13;
-        s.decimals = 2;
-        d->SetSettings(s);
+        d->ToleranceType(13);
+        d->DimNumDecimals(2);
     }
     const std::size_t before = Entities().size();
     const std::string path = folder_.File("dims.ln6");
@@ -281,8 +272,8 @@ TEST_F(LkExport, DimensionsByKindAndPiecesThatNeverEnterTheDrawing) {
     const auto objects = ReadDocumentObjects(path, &count);
     EXPECT_EQ(count, 9);
     ASSERT_EQ(objects.size(), 9u);
-    EXPECT_EQ(objects[0]->classId, LKC_LINE);
-    EXPECT_EQ(objects[1]->classId, LKC_LINE);
+    EXPECT_EQ(objects[0]->classId, LKC_TEXTED);
+    EXPECT_EQ(objects[1]->classId, LKC_TEXTED);
     for (int i = 0; i < 4; ++i) {
         auto* r = dynamic_cast<lkRDimen*>(objects[std::size_t(2 + i)].get());
         ASSERT_TRUE(r);
@@ -301,12 +292,12 @@ TEST_F(LkExport, DimensionsByKindAndPiecesThatNeverEnterTheDrawing) {
     std::vector<int> subtypes;
     for (EntData* e : ModelEntities(ENT_DIMEN)) {
         subtypes.push_back(e->m_flags.IsSubType(255));
-        const DimenSettings& s = static_cast<DimenClass*>(e)->GetSettings();
-        EXPECT_EQ(s.toleranceType, 13);
-        EXPECT_EQ(s.decimals, 2);
+        auto* d = static_cast<DimenClass*>(e);
+        EXPECT_EQ(d->ToleranceType(), 13);
+        EXPECT_EQ(d->DimNumDecimals(), 2);
     }
     EXPECT_EQ(subtypes, (std::vector<int>{92, 93, 94, 95, 78, 77, 79}));
-    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 2u);
+    EXPECT_EQ(ModelEntities(ENT_TEXT).size(), 2u);
 }
 
 TEST_F(LkExport, ModelerSurfacesTravelAsVolumesOfNurbsFaces) {

@@ -1,0 +1,88 @@
+// The view side of dimensions and their place in the drawing reader: picking in window
+// coordinates, the fraction bar, the screen's x direction, and type 33 read as a dimension.
+#include "app/dimenview.h"
+
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/view.h"
+#include "modeling/math/polygon.h"
+#include "modeling/misc/entsel.h"
+
+#include <new>
+
+namespace {
+
+short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    if (!dim || !box) return 0;
+    if (short hit = ENTSEL_CheckDefPtInBox(dim, request, box, info)) return hit;
+    const unsigned char sub = dim->m_flags.IsSubType(255);
+    if (request.testSegments && (DIMEN_IsSectionLabel(sub) || sub == kDimSubDetail))
+        if (short hit = ENTSEL_CheckDPtSegInBox(dim, request, box, info)) return hit;
+    if (short hit = ENTSEL_CheckPtSegInBox(dim, request, box, info)) return hit;
+    if (short hit = ENTSEL_CheckDPtInBox(dim, request, box, info)) return hit;
+    bool segment = false;
+    auto segments = [&](Pt3D const* pts) {
+        for (int i = 0; i < 4; i += 2) {
+            double t = 0;
+            if (!ENTSEL_SegInBox(pts[i], pts[i + 1], box, t)) continue;
+            const Pt3D at =
+                pts[i] + Pt3D((pts[i + 1].x - pts[i].x) * t, (pts[i + 1].y - pts[i].y) * t,
+                              (pts[i + 1].z - pts[i].z) * t);
+            if (info && ENTSEL_AddPId(info, dim, -1, at, nullptr, 2)) segment = true;
+        }
+    };
+    segments(dim->dimLinePts);
+    segments(dim->witnessPts);
+    if (segment) return 1;
+    if (!curview || dim->NumDefPts <= 0 || !dim->m_pts) return 0;
+    Pt3D outline[5];
+    if (!dim->GetCornerPoints(0, outline)) return 0;
+    double cx = 0, cy = 0;
+    curview->ViewToWin((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, 0.0, &cx, &cy);
+    Pt3D poly[5];
+    for (int i = 0; i < 5; ++i) {
+        double wx = 0, wy = 0;
+        curview->ModToWin(outline[i].x, outline[i].y, outline[i].z, &wx, &wy);
+        poly[i] = Pt3D(wx, wy, 0);
+    }
+    Pt3D up(0, 0, 1);
+    if (!GEOMU_PtInPolygon(Pt3D(cx, cy, 0), &up, poly, 5)) return 0;
+    if (info) {
+        Pt3D at = outline[0];
+        ENTSEL_ProjSelectPoint(box, dim->dimData.zAxis, outline[0], &at);
+        const bool third = dim->NumDefPts == 3;
+        ENTSEL_AddPId(info, dim, third ? 2 : 0, third ? dim->m_pts[2] : at, nullptr, 3);
+    }
+    return 1;
+}
+
+void DrawLine(Pt3D const& a, Pt3D const& b, short mode) {
+    Pt3D pts[2] = {a, b};
+    DSP_DrawLine(2, pts, nullptr, mode);
+}
+
+bool ScreenX(Pt3D* x) {
+    if (!curview || !x) return false;
+    Pt3D o, a;
+    curview->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    curview->ViewToMod(1, 0, 0, &a.x, &a.y, &a.z);
+    *x = a - o;
+    return true;
+}
+
+void DrawEnds(DimenClass* dim, short mode) {
+    ENTSEL_DrawEnds(dim, mode);
+}
+
+} // namespace
+
+void APP_InstallDimensions() {
+    DimenViewHooks& h = DIMEN_ViewHooks();
+    h.select = Select;
+    h.drawLine = DrawLine;
+    h.screenX = ScreenX;
+    h.drawEnds = DrawEnds;
+    NATIVE_SetEntityMaker(ENT_DIMEN, []() -> EntData* { return new (std::nothrow) DimenClass(); });
+}
