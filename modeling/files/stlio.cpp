@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -197,7 +196,14 @@ MeshClass* MakeMesh(const std::vector<Pt3D>& corners) {
         const Pt3D& c = corners[i + 2];
         if (!mesh) {
             // A triangle too thin to start a mesh starts nothing; the next one tries again.
-            if (pw_Mesh(a, b, c, a, &mesh) != 0) mesh = nullptr;
+            if (pw_Mesh(a, b, c, a, &mesh) != 0) {
+                mesh = nullptr;
+            } else {
+                const size_t left = corners.size() - i;
+                mesh->m_vertices.reserve(left);
+                mesh->m_normals.reserve(left);
+                mesh->m_facets.reserve(left / 3);
+            }
         } else {
             mesh->AddFacet(a, b, c, a);
         }
@@ -334,7 +340,15 @@ short STL_Read(FileNameSpec spec, kvoFileFilterC* filter) {
                         SS_Text(3727).c_str());
         return 0;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string bytes(size > 0 ? size_t(size) : 0, '\0');
+    if (size < 0 || !in.read(bytes.data(), std::streamsize(bytes.size()))) {
+        SYS_AlertDialog(1, ("Could not read the file \"" + path + "\".").c_str(),
+                        SS_Text(3727).c_str());
+        return 0;
+    }
     STL_ReadResult r = STL_Parse(bytes, spec.name, stl_ScaleUnits);
     PROMPT_Message(4, 0, SS_Text(r.binary ? 3725 : 3726).c_str());
     if (r.countDiffers) SYS_AlertDialog(1, SS_Text(3729).c_str(), SS_Text(3727).c_str());
