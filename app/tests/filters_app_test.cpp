@@ -401,4 +401,42 @@ TEST_F(FiltersApp, StlOfABlockAndAMeshInBothFormsReadsBackAndACancelKeepsTheFile
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(FiltersApp, ShockwaveExportOfABlockKeepsTheIntermediateAndSaysNoConverterIsInstalled) {
+    script.waitForSteps = true;
+    const std::string target = root + "docs/model.w3d";
+    Step([&] { thelist->Insert(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4)); });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.W3D"));
+    });
+    Step([&] {
+        SaveAs(target);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        const std::string bytes = Read(target + "tmp");
+        auto count = [&](const std::string& what) {
+            size_t n = 0;
+            for (size_t at = bytes.find(what); at != std::string::npos;
+                 at = bytes.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count(std::string(">>MESH<<", 9)), 1u);
+        EXPECT_EQ(count(std::string(">>LIGHT<<", 10)), 2u);
+        EXPECT_EQ(count(std::string("Distant", 8)), 1u);
+        EXPECT_EQ(count(std::string("Ambient", 8)), 1u);
+        EXPECT_EQ(bytes.substr(11, 4), std::string("\x66\x66\x66\x3F", 4)) << "quality 0.9";
+        bool said = false;
+        for (const auto& box : boxes)
+            said = said || (box.text.find("No Shockwave 3D converter") != std::string::npos &&
+                            box.text.find(target + "tmp") != std::string::npos);
+        EXPECT_TRUE(said) << "the message names the kept intermediate";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/vrmlfilter.h"
+#include "modeling/files/w3dfilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -65,6 +66,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoFileFilterC(this, 31, "*.RAW", "raw", 0, 1, 1));
     Add(new kvoMeshFilterC(this, 0, page));
     Add(new kvoSTLFilterC(this, 0, page, "*.STL"));
+    Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
