@@ -245,6 +245,7 @@ void kvoConvertFilesDlgC::add_all_filters(kvoCtlPage* page) {
     Add(new kvoFennicFilterC(this, 0, page, "*.FN"));
     Add(new kvoPWFilterC(this, 0, page, "*.PW"));
     Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
+    Add(new kvoW3DFilterC(this, 0, page));
 }
 
 kvoFileFilterC* kvoConvertFilesDlgC::Find(const char* tagLine, short forImport) const {
