@@ -8,12 +8,16 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/fileio/fileio_header.h"
+#include "modeling/files/stlfilter.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/math/facet.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -280,6 +284,156 @@ TEST_F(FiltersApp, ConvertFilesWritesTheChosenOlderVersionAndResetsTheFlavour) {
                   1);
         EXPECT_EQ(FILE_GetExportFlavor(), 10) << "the next save writes the current version";
         answers.push_back(2);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The triangles the entity's facets give: two for each quadrilateral.
+long TrianglesOf(EntData* e) {
+    FacetStruct* facets = nullptr;
+    DPt3D *vertices = nullptr, *normals = nullptr;
+    long nVerts = 0, nFacets = 0, nNorms = 0;
+    SURFU_GetFacetPtr(e, &facets, &nVerts, &nFacets, &nNorms, &vertices, &normals, 2);
+    long n = 0;
+    for (long i = 0; facets && i < nFacets; ++i)
+        n += facets[i].vertex[3] == -1 ? 1 : 2;
+    return n;
+}
+
+long AssimpFaces(const std::string& path) {
+    if (std::system("command -v assimp > /dev/null 2>&1") != 0) return -1;
+    std::string out;
+    if (FILE* p = popen(("assimp info '" + path + "' 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    const size_t at = out.find("Faces:");
+    return at == std::string::npos ? -2 : std::stol(out.substr(at + 6));
+}
+
+TEST_F(FiltersApp, StlOfABlockAndAMeshInBothFormsReadsBackAndACancelKeepsTheFile) {
+    script.waitForSteps = true;
+    const std::string ascii = root + "docs/parts.stl";
+    const std::string binary = root + "docs/parts_bin.stl";
+    BlockClass* block = nullptr;
+    MeshClass* mesh = nullptr;
+    int asked = 0;
+    short answer = 1;
+    std::string before;
+    DLG_MeshParamsResponderSlot() = [&](MeshParamsValues&) {
+        ++asked;
+        return answer;
+    };
+    Step([&] {
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        Pt3D pts[4] = {Pt3D(5, 0, 0), Pt3D(7, 0, 0), Pt3D(7, 1, 1), Pt3D(5, 1, 1)};
+        mesh = new MeshClass(pts, 4);
+        thelist->Insert(mesh);
+    });
+    auto exportAs = [&](const std::string& path, unsigned radio) {
+        FileMenu(10);
+        Step([&] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->Choose("*.STL"));
+        });
+        Step([this, radio] { Click<kvoImportExportDlgC>(radio); });
+        Step([this, path] {
+            SaveAs(path);
+            Click<kvoImportExportDlgC>(kvoIdOK);
+        });
+    };
+    exportAs(ascii, kvoSTLFilterC::kAscii);
+    exportAs(binary, kvoSTLFilterC::kBinary);
+    long expected = 0;
+    Step([&] {
+        EXPECT_EQ(asked, 2) << "the tolerances are asked for the block";
+        expected = TrianglesOf(block) + TrianglesOf(mesh);
+        EXPECT_GE(expected, 12 + 2);
+        const std::string text = Read(ascii);
+        EXPECT_EQ(text.rfind("solid ", 0), 0u) << text.substr(0, 80);
+        EXPECT_NE(text.find("endsolid\r\n"), std::string::npos) << "the dialog's line ends";
+        const std::string bytes = Read(binary);
+        ASSERT_EQ(bytes.size(), 84u + 50u * size_t(expected));
+        for (const std::string* path : {&ascii, &binary}) {
+            SCOPED_TRACE(*path);
+            size_t n = 0;
+            for (const auto& m : STL_Parse(Read(*path), "parts.stl", 1).meshes)
+                n += m.size() / 3;
+            EXPECT_EQ(long(n), expected);
+            const long faces = AssimpFaces(*path);
+            if (faces != -1) EXPECT_EQ(faces, expected);
+        }
+        SYS_FileDialogResponder().openFile = [binary](FileNameSpec* f, short) {
+            *f = FileNameSpec(binary.c_str());
+            return short(1);
+        };
+    });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.STL"));
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        std::vector<MeshClass*> read;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data() != mesh && el->Data()->m_flags.type == ENT_MESH)
+                read.push_back(static_cast<MeshClass*>(el->Data()));
+        ASSERT_EQ(read.size(), 1u) << "a binary file gives one mesh";
+        EXPECT_EQ(read[0]->NumFacets(), expected);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        answer = 0;
+        before = Read(binary);
+    });
+    exportAs(binary, kvoSTLFilterC::kBinary);
+    Step([&] {
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(Read(binary), before) << "a cancelled Mesh Parameters keeps the file";
+        DLG_MeshParamsResponderSlot() = nullptr;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(FiltersApp, ShockwaveExportOfABlockKeepsTheIntermediateAndSaysNoConverterIsInstalled) {
+    script.waitForSteps = true;
+    const std::string target = root + "docs/model.w3d";
+    Step([&] { thelist->Insert(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4)); });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.W3D"));
+    });
+    Step([&] {
+        SaveAs(target);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        const std::string bytes = Read(target + "tmp");
+        auto count = [&](const std::string& what) {
+            size_t n = 0;
+            for (size_t at = bytes.find(what); at != std::string::npos;
+                 at = bytes.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count(std::string(">>MESH<<", 9)), 1u);
+        EXPECT_EQ(count(std::string(">>LIGHT<<", 10)), 2u);
+        EXPECT_EQ(count(std::string("Distant", 8)), 1u);
+        EXPECT_EQ(count(std::string("Ambient", 8)), 1u);
+        EXPECT_EQ(bytes.substr(11, 4), std::string("\x66\x66\x66\x3F", 4)) << "quality 0.9";
+        bool said = false;
+        for (const auto& box : boxes)
+            said = said || (box.text.find("No Shockwave 3D converter") != std::string::npos &&
+                            box.text.find(target + "tmp") != std::string::npos);
+        EXPECT_TRUE(said) << "the message names the kept intermediate";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -2,13 +2,16 @@
 
 #include "modeling/dialogs/importexportdlg.h"
 
+#include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/meshfilter.h"
+#include "modeling/files/stlfilter.h"
 #include "modeling/files/vrmlfilter.h"
+#include "modeling/files/w3dfilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -38,6 +41,9 @@ bool IsIges(const kvoFileFilterC* filter) {
 } // namespace
 
 void DLG_InstallFilesDialogs() {
+    // A drawing saved as STL is always written as text.
+    FILE_SetFormatWriter(5,
+                         [](FileNameSpec& file, short kind) { return STL_WriteAscii(file, kind); });
     DLG_ImportExportResponderSlot() = [](short kind) -> short {
         if (kind == 2) {
             kvoConvertFilesDlgC dialog(0, 0);
@@ -61,11 +67,14 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoFileFilterC(this, 31, "*.RAW", "raw", 0, 1, 1));
     Add(new kvoMeshFilterC(this, 0, page));
     Add(new kvoPDFFilterC(this, 0, page, "*.PDF"));
+    Add(new kvoSTLFilterC(this, 0, page, "*.STL"));
+    Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
+    Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
 }
 
 // ---- The import and export dialog ----
@@ -239,6 +248,7 @@ void kvoConvertFilesDlgC::add_all_filters(kvoCtlPage* page) {
     Add(new kvoFennicFilterC(this, 0, page, "*.FN"));
     Add(new kvoPWFilterC(this, 0, page, "*.PW"));
     Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
+    Add(new kvoW3DFilterC(this, 0, page));
 }
 
 kvoFileFilterC* kvoConvertFilesDlgC::Find(const char* tagLine, short forImport) const {
