@@ -2,9 +2,11 @@
 // characters, the next line placed by Return, undone with the keys, and the Font, Size and Style
 // commands on the selected text or, with nothing selected, on the current text settings.
 #include "app/tests/running_app.h"
+#include "modeling/base/filemgr/appfile.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/pendlgs.h"
@@ -21,8 +23,10 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
+
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +119,17 @@ protected:
         if (prefs->m_grid->QryShowGrid()) prefs->m_grid->ToggleShowGrid();
     }
 };
+
+TEST_F(TextApp, TheShippedStrokeFontAndFontSubstitutionsAreFoundWhereTheProgramLooks) {
+    Step([] {
+        StrokeGlyph const* a = TEXT_StrokeGlyph('A');
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->contours.empty()) << "the stroke font is read at start-up";
+        EXPECT_NE(a, TEXT_StrokeGlyph(' '));
+        EXPECT_TRUE(std::filesystem::is_regular_file(FILE_BuildAppFile(2, "fonts")));
+    });
+    EXPECT_EQ(Run(), 0);
+}
 
 TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
     std::vector<uint32_t> clean;
