@@ -11,6 +11,7 @@
 #include "modeling/files/fileio/fileio_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -208,6 +209,18 @@ long StyleMgr::AddUnique(classStyle const& style) {
     return Qty() - 1;
 }
 
+namespace {
+void TrimBlanks(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && std::isspace(static_cast<unsigned char>(text[n - 1])))
+        text[--n] = '\0';
+    size_t start = 0;
+    while (start < n && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    if (start) std::memmove(text, text + start, n - start + 1);
+}
+} // namespace
+
 void StyleMgr::ReadAllStyles() {
     if (m_iniPath.empty()) return;
     IniFile ini(m_iniPath, false);
@@ -219,6 +232,9 @@ void StyleMgr::ReadAllStyles() {
         bool missing = false;
         ini.GetStr(kSection, Key("name", i).c_str(), "", s.name, sizeof s.name, &missing);
         if (missing) break;
+        // Blanks around a name do not survive the file (values are read trimmed): drop them here
+        // too, so a style reads back as it was written.
+        TrimBlanks(s.name);
         ini.GetRGB(kSection, Key("color", i).c_str(), &s.color.red, &s.color.green, &s.color.blue);
         s.width = ini.GetSFLOAT(kSection, Key("weight", i).c_str(), 0);
         s.scale = ini.GetSFLOAT(kSection, Key("scale", i).c_str(), 0);
