@@ -1,5 +1,6 @@
 // The journeys' fixture: the program as a child process, and the screen's layout read from pixels.
 #include "app/journeys/journey.h"
+#include "modeling/macfiles/sys_screenshot.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -651,4 +652,33 @@ void Journey::ExpectRedrawChangesNothing(const std::string& step) {
     Fail("View > Redraw changed " + std::to_string(count) + " pixels in " + changed.Text() +
              " after " + step + ": the screen had not shown the drawing as it was",
          after);
+}
+
+::testing::AssertionResult LooksLikeGolden(const Shot& shot, const std::string& name) {
+    const std::string golden = std::string(QM_JOURNEY_GOLDEN) + "/" + name;
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        if (!shot.WritePNG(golden))
+            return ::testing::AssertionFailure() << "cannot write " << golden;
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!SYS_ReadPNG(golden.c_str(), &pixels, &w, &h))
+        return ::testing::AssertionFailure() << "no golden picture " << golden;
+    const Rect& area = shot.Area();
+    if (w != area.w || h != area.h)
+        return ::testing::AssertionFailure() << "the picture is " << area.w << " x " << area.h
+                                             << ", the golden picture " << w << " x " << h;
+    int off = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = shot.At(area.x + x, area.y + y);
+            const uint32_t b = pixels[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF;
+            if (std::abs(Red(a) - Red(b)) > 3 || std::abs(Green(a) - Green(b)) > 3 ||
+                std::abs(Blue(a) - Blue(b)) > 3)
+                ++off;
+        }
+    if (off > w * h / 200)
+        return ::testing::AssertionFailure() << off << " pixels differ from " << golden;
+    return ::testing::AssertionSuccess();
 }

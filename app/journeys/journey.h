@@ -21,6 +21,10 @@
 // may be busy with many builds; a wait ends as soon as the screen shows what it waits for.
 inline constexpr std::chrono::milliseconds kPatience{45000};
 
+// The shot against golden/<name>: within 3 a channel on all but 0.5 % of its pixels. With
+// QM_UPDATE_GOLDEN set the picture is written instead: look at it, then commit it.
+::testing::AssertionResult LooksLikeGolden(const Shot& shot, const std::string& name);
+
 // A pull-down menu as drawn: its box and its item rows (separators left out), top to bottom.
 struct Menu {
     int title = -1;
