@@ -11,9 +11,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/pict.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/files/rasterimport.h"
 #include "modeling/macfiles/sys_files.h"
@@ -32,28 +30,6 @@
 #include <strings.h>
 
 namespace {
-
-// File > Open empties the drawing's layers before it hands a file to its reader, as a native
-// drawing brings its own; a picture has none. Without a work layer the picture would lie on no
-// layer and never be shown.
-bool LayersEmptied() {
-    return layerlist && layerlist->GetWork() == LAYER_NONE;
-}
-
-// A placed picture goes on the default layers' work layer when the open left none.
-void GiveLayer(PictClass* picture) {
-    if (!LayersEmptied()) return;
-    layerlist->Clear(1, nullptr);
-    picture->m_flags.layerId = layerlist->GetWork();
-}
-
-// A failed open leaves the empty drawing it read into as a new one: its default layers back, and
-// unchanged, as a successful open leaves it.
-void LeaveAsNew() {
-    if (!LayersEmptied() || (thelist && thelist->GetFirst())) return;
-    layerlist->Clear(1, nullptr);
-    WINDOW_SetFileChanged(0);
-}
 
 // A picture is picked by its corners (only the first when it keeps its pixel size) or anywhere
 // inside the quadrilateral of its four corners (the rectangle of two).
@@ -76,11 +52,6 @@ short Select(PictClass& picture, SelectStruct const& request, double* box, Selec
         ENTSEL_AddPId(hit, &picture, 0, at, nullptr, 3);
     }
     return 1;
-}
-
-short Opened(short placed) {
-    if (!placed) LeaveAsNew();
-    return placed;
 }
 
 // The click where the picture goes, as a window point; false when another command took over.
@@ -107,7 +78,6 @@ short Insert(PictClass* picture, short x, short y, int w, int h) {
     Pt3D corners[4];
     for (int i = 0; i < 4; ++i)
         curview->WinToMod(wx[i], wy[i], &corners[i].x, &corners[i].y, &corners[i].z);
-    GiveLayer(picture);
     if (!picture->AssignPts(corners, 4) || !thelist->Insert(picture)) {
         delete picture;
         return 0;
@@ -172,15 +142,14 @@ short PICT_PlaceRasterFile(FileNameSpec* spec) {
 void PICT_Install() {
     PICT_SetSelectHook(Select);
     NATIVE_SetEntityMaker(ENT_PICT, []() -> EntData* { return new (std::nothrow) PictClass(); });
-    FILE_SetFormatReader(8, [](FileNameSpec& file) { return Opened(PICT_uio(1, &file)); });
+    FILE_SetFormatReader(8, [](FileNameSpec& file) { return PICT_uio(1, &file); });
     // A PICT file carries no signature of its own: its extension names it.
     FILE_SetFormatRecogniser(8, [](FileNameSpec const& file) {
         const char* dot = std::strrchr(file.name, '.');
         return dot && (FILE_ExtToType(dot + 1) == 8 || strcasecmp(dot + 1, "pict") == 0);
     });
     for (short type : FILE_RasterTypes()) {
-        FILE_SetFormatReader(
-            type, [](FileNameSpec& file) { return Opened(PICT_PlaceRasterFile(&file)); });
+        FILE_SetFormatReader(type, [](FileNameSpec& file) { return PICT_PlaceRasterFile(&file); });
         FILE_SetFormatRecogniser(type, [type](FileNameSpec const& file) {
             char full[kFileNameSpecText + 1];
             return file.FullName(full, sizeof full) && FILE_RasterTypeOfFile(full) == type;

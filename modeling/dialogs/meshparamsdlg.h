@@ -1,7 +1,7 @@
 #pragma once
-// The Mesh Parameters dialog in its least form: the faceting tolerances an export uses, asked of a
-// responder that the application or a test installs. Without one the dialog answers OK with the
-// values it was given, so an export in a session without the dialog facets at the defaults.
+// LEAST FORM of the Mesh Parameters dialog, until the dialog is built: the faceting tolerances
+// an export uses, asked of a responder that the application or a test installs. Without one the
+// dialog answers OK with the values it was given, so an export facets at the defaults.
 
 #include <functional>
 

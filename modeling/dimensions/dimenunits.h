@@ -1,5 +1,6 @@
 #pragma once
-// LEAST FORM of the dimensions' unit refresh, until dimensions exist: nothing to rebuild.
+// LEAST FORM of the dimensions' unit refresh and file-unit step, until the dimension settings
+// menus are built: nothing to rebuild or change.
 
 // Rebuilds the dimension size and pen weight menus and redraws the current drawing's
 // dimensions in the new units.

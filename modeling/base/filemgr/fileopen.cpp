@@ -48,6 +48,50 @@ bool IsNative(short type) {
     return type == 1 || type == 2 || type == 59;
 }
 
+// How a file type is read.
+enum class ReadKind {
+    kNative,    // the native drawing reader
+    kFilter,    // an import filter reads it; the open only zooms
+    kPicture,   // PICT and the raster types whose reader the shell installed: placed at a click
+    kOther,     // an installed reader
+    kOtherZoom, // an installed reader, then zoom to the extents
+    kPdf,       // a PDF is exported, not opened
+    kNone,
+};
+
+ReadKind KindOf(short type) {
+    switch (type) {
+    case 1:
+    case 2:
+    case 59:
+        return ReadKind::kNative;
+    case 3:
+    case 18:
+    case 36:
+        return ReadKind::kFilter;
+    case 8:
+        return ReadKind::kPicture;
+    case 4:
+    case 7:
+    case 32:
+    case 33:
+    case 43:
+    case 45:
+    case 98:
+        return ReadKind::kOtherZoom;
+    case 9:
+    case 10:
+    case 15:
+    case 16:
+    case 44:
+        return ReadKind::kOther;
+    case 63:
+        return ReadKind::kPdf;
+    default:
+        return FILE_GetFormatReader(type) ? ReadKind::kPicture : ReadKind::kNone;
+    }
+}
+
 void ZoomToExtents() {
     if (curview) curview->Change(25);
 }
@@ -264,15 +308,18 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     const short previousWindow = globals ? globals->m_curWindow : -1;
     // An empty drawing that is read into comes back as it was when the read fails.
     std::optional<SetAsideDocument> reused;
+    const ReadKind kind = KindOf(type);
     if (!insert) {
         if (!thelist || hadEntities) {
             if (!WINDOW_AddDrawing(0)) return 0;
             newWindow = true;
             last = nullptr;
-        } else if (IsNative(type)) {
+        } else if (kind == ReadKind::kNative || kind == ReadKind::kPicture) {
             reused.emplace();
         }
-        if (layerlist) layerlist->Clear(0, nullptr);
+        // A native drawing brings its own layers; a picture has none and is placed on the fresh
+        // document's default layers.
+        if (layerlist && kind != ReadKind::kPicture) layerlist->Clear(0, nullptr);
     } else if (undo) {
         char name[UNDO_NAME_SIZE];
         std::snprintf(name, sizeof name, "%s %.10s", FILECMD_String(770).c_str(), file.name);
@@ -280,44 +327,27 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     }
 
     short result = 1;
-    switch (type) {
-    case 1:
-    case 2:
-    case 59:
+    switch (kind) {
+    case ReadKind::kNative:
         result = ReadNative(file, type, openMode, hadEntities);
         break;
-    case 3:
-    case 18:
-    case 36:
-        // These come in through their import filters.
+    case ReadKind::kFilter:
         ZoomToExtents();
         break;
-    case 8:
+    case ReadKind::kPicture:
         result = ReadPicture(file, type);
         break;
-    case 4:
-    case 7:
-    case 32:
-    case 33:
-    case 43:
-    case 45:
-    case 98:
+    case ReadKind::kOtherZoom:
         result = ReadOther(file, type);
         ZoomToExtents();
         break;
-    case 9:
-    case 10:
-    case 15:
-    case 16:
-    case 44:
+    case ReadKind::kOther:
         result = ReadOther(file, type);
         break;
-    case 63:
+    case ReadKind::kPdf:
         FILECMD_Tell("Export to PDF second time", "Export to PDF");
         break;
-    default:
-        // The raster image types whose reader the shell installed are placed as pictures.
-        if (FILE_GetFormatReader(type)) result = ReadPicture(file, type);
+    case ReadKind::kNone:
         break;
     }
 
