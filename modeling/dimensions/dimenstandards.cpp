@@ -7,6 +7,7 @@
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/math/mathu.h"
 
 #include <cmath>
@@ -49,8 +50,6 @@ const char* const kArrowNames[] = {"Filled Chevron", "Filled Triangle", "Frame C
                                    "{none}",         "Slash Right",     "Slash Left",
                                    "Filled Circle",  "Frame Circle"};
 constexpr uint16_t kArrowNone = 4;
-// The text placement names, 0 to 4; an unknown name is 0.
-const char* const kPlacementNames[] = {"<unknown>", "Horizontal", "Break In", "Over", "Under"};
 
 const char* ArrowName(uint16_t kind) {
     kind &= 0xFF;
@@ -63,14 +62,9 @@ uint16_t ArrowKind(const char* name) {
     return kArrowNone;
 }
 
+// The text placement's name as the dimension names it; an unknown placement is 0's.
 const char* PlacementName(uint8_t placement) {
-    return placement <= 4 ? kPlacementNames[placement] : kPlacementNames[0];
-}
-
-uint8_t PlacementOf(const char* name) {
-    for (uint8_t p = 0; p <= 4; ++p)
-        if (STR_ICompare(kPlacementNames[p], name, -1)) return p;
-    return 0;
+    return DIMEN_TxtPlacement2Text(placement <= 4 ? placement : 0, nullptr, 0);
 }
 
 std::string DisplayName(const BuiltInStd& b) {
@@ -305,7 +299,7 @@ bool DimStdDefs::_ReadDimStdDefItem(IniFile& file, const char* section, DimStdDe
     d.tolUpper = GetLength(file, s, "UpperTolerance", d.tolUpper);
     d.tolLower = GetLength(file, s, "LowerTolerance", d.tolLower);
     file.GetStr(s, "TextPlacement", "", text, sizeof text, &absent);
-    if (!absent) d.textPlacement = PlacementOf(text);
+    if (!absent) d.textPlacement = DIMEN_Text2TxtPlacement(text);
     d.witnessStart = GetFlag(file, s, "WitnessStart", d.witnessStart);
     d.witnessEnd = GetFlag(file, s, "WitnessEnd", d.witnessEnd);
     file.GetStr(s, "FontName", "", text, sizeof text, &absent);
