@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer and runs each for a while.
+# Builds the fuzz targets with clang and libFuzzer and runs each for a while, a few at once.
 #   scripts/fuzz.sh [seconds-per-target]     (default 20)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,20 +10,31 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}
 "$root/scripts/setup.sh"
 dir=$("$root/scripts/build.sh" --fuzz | tail -n 1)
-status=0
-for f in "$dir"/fuzz/fuzz_*; do
-  [[ -x "$f" && -f "$f" ]] || continue
+# Each target may take 2 GB; run as many at once as memory and cores allow, at most 4.
+mem_gb=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1024 / 1024 ))
+jobs=$(( mem_gb / 3 )); cores=$(( $(nproc) / 2 ))
+(( cores < jobs )) && jobs=$cores
+(( jobs > 4 )) && jobs=4
+(( jobs < 1 )) && jobs=1
+run_one() {
+  local f=$1 name work artifacts seeds
   name=$(basename "$f")
   work="$dir/corpus/$name"
   # Crash, slow and leak inputs go to the build tree, never into the checkout.
   artifacts="$dir/artifacts/$name"
   mkdir -p "$work" "$artifacts"
   seeds="$root/fuzz/corpus/${name#fuzz_}"
-  echo "== $name (${secs}s)"
-  if ! "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  if "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$artifacts/" \
         "$work" $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$dir/$name.log" 2>&1; then
-    echo "$name FAILED; last lines of $dir/$name.log:"; tail -n 40 "$dir/$name.log"; status=1
+    echo "== $name (${secs}s) ok"
+  else
+    echo "$name FAILED; last lines of $dir/$name.log:"; tail -n 40 "$dir/$name.log"; return 1
   fi
-done
+}
+export -f run_one
+export dir root secs
+status=0
+find "$dir/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z |
+  xargs -0 -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} || status=1
 exit $status

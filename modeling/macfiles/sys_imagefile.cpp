@@ -66,6 +66,15 @@ bool TgaHeaderFits(const std::string& path, uintmax_t fileSize) {
     return h[2] >= 9 ? pixels <= data * 128 : pixels * pixelBytes <= data;
 }
 
+// No coding packs more than deflate's best (about 1032 bytes to one) on one-bit pixels, so a
+// header naming more pixels than that from its file is damaged; up to 4096 x 4096 is let
+// through unchecked, so tiny files of one colour still read.
+bool PixelsFitFile(int64_t w, int64_t h, uintmax_t fileSize) {
+    if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) return false;
+    const uintmax_t pixels = uintmax_t(w) * uintmax_t(h);
+    return pixels <= uintmax_t(4096) * 4096 || pixels <= fileSize * 8 * 1032;
+}
+
 } // namespace
 
 short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
@@ -79,19 +88,20 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
     if (format == FIF_TARGA && !TgaHeaderFits(path, size)) return 0;
-    // Where the format can give its size from the header alone, a size beyond the limit is
-    // refused before the pixels are allocated (a PNG header may name 40000 x 40000).
+    // Where the format can give its size from the header alone, a size beyond the limit, or
+    // beyond what the file could hold, is refused before the pixels are allocated (a PNG
+    // header may name 40000 x 40000, a 100-byte TIFF 8000 x 8000).
     if (FreeImage_FIFSupportsNoPixels(format)) {
         FIBITMAP* header = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS);
         if (!header) return 0;
         const int64_t w = FreeImage_GetWidth(header), h = FreeImage_GetHeight(header);
         FreeImage_Unload(header);
-        if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) return 0;
+        if (!PixelsFitFile(w, h, size)) return 0;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path, 0);
     if (!loaded) return 0;
     const int64_t w = FreeImage_GetWidth(loaded), h = FreeImage_GetHeight(loaded);
-    if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) {
+    if (!PixelsFitFile(w, h, size)) {
         FreeImage_Unload(loaded);
         return 0;
     }

@@ -61,7 +61,7 @@ uint32_t Crc32(const unsigned char* p, size_t n) {
 }
 
 // An image file is read into its own pixels; one whose header names more pixels than are
-// allowed is refused, with no pixels, before they are allocated (a header of 40000 x 40000).
+// allowed, or than its file could code, is refused, with no pixels, before they are allocated.
 TEST(ImageFiles, AreReadAndOversizedHeadersRefused) {
     const std::string path = ::testing::TempDir() + "imagefile-" + std::to_string(getpid());
     const uint32_t argb[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
@@ -93,6 +93,29 @@ TEST(ImageFiles, AreReadAndOversizedHeadersRefused) {
     EXPECT_EQ(SYS_ReadImageFile(path.c_str(), &w, &h, &pixels), 0);
     EXPECT_TRUE(pixels.empty());
     std::remove(path.c_str());
+
+    // A 122-byte TIFF naming 8000 x 8000 pixels, far more than its bytes could code.
+    const uint32_t tags[][4] = {{256, 4, 1, 8000}, {257, 4, 1, 8000}, {258, 3, 1, 8},
+                                {259, 3, 1, 1},    {262, 3, 1, 1},    {273, 4, 1, 8},
+                                {277, 3, 1, 1},    {278, 4, 1, 8000}, {279, 4, 1, 64000000}};
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    auto put = [&tiff](uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            tiff += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    put(9, 2);
+    for (const auto& t : tags) {
+        put(t[0], 2);
+        put(t[1], 2);
+        put(t[2], 4);
+        put(t[3], 4);
+    }
+    put(0, 4);
+    const std::string tiffPath = path + ".tif";
+    std::ofstream(tiffPath, std::ios::binary) << tiff;
+    EXPECT_EQ(SYS_ReadImageFile(tiffPath.c_str(), &w, &h, &pixels), 0);
+    EXPECT_TRUE(pixels.empty());
+    std::remove(tiffPath.c_str());
 }
 
 TEST(RunLength, PackingAndItsLimits) {
