@@ -22,6 +22,73 @@ uint16_t Le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
+uint16_t Be16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+uint32_t Be32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// A GIF's logical screen and its first frame, the sizes its decoder allocates.
+bool GifHeaderFits(std::ifstream& in, uintmax_t fileSize) {
+    unsigned char h[13] = {};
+    if (!in.read(reinterpret_cast<char*>(h), 13)) return false;
+    if (!SYS_ImagePixelsFit(Le16(h + 6), Le16(h + 8), fileSize)) return false;
+    if (h[10] & 0x80) in.seekg(3 << ((h[10] & 7) + 1), std::ios::cur);
+    for (int c; (c = in.get()) != EOF;) {
+        if (c == 0x2C) {
+            unsigned char d[9] = {};
+            if (!in.read(reinterpret_cast<char*>(d), 9)) return false;
+            return SYS_ImagePixelsFit(Le16(d + 4), Le16(d + 6), fileSize);
+        }
+        if (c != 0x21 || in.get() == EOF) return true; // the decoder judges the rest
+        for (int n; (n = in.get()) > 0;)               // an extension's sub-blocks
+            in.seekg(n, std::ios::cur);
+    }
+    return true; // no frame: the decoder refuses it
+}
+
+// The width and height stated by the headers of the formats whose decoders only learn them by
+// decoding; false when the format states none here.
+bool HeaderSize(const std::string& format, const unsigned char* h, size_t n, int64_t* w,
+                int64_t* h2) {
+    if (format == "SGI" && n >= 10) {
+        *w = Be16(h + 6), *h2 = Be16(h + 8);
+    } else if (format == "DDS" && n >= 20) {
+        *h2 = Le32(h + 12), *w = Le32(h + 16);
+    } else if ((format == "MNG" || format == "JNG") && n >= 24) {
+        *w = Be32(h + 16), *h2 = Be32(h + 20);
+    } else if (format == "IFF") {
+        for (size_t at = 0; at + 12 <= n; ++at)
+            if (std::memcmp(h + at, "BMHD", 4) == 0) {
+                *w = Be16(h + at + 8), *h2 = Be16(h + at + 10);
+                return true;
+            }
+        return false;
+    } else if (format == "WBMP" && n >= 2) {
+        // Multi-byte integers after the type and header bytes.
+        size_t at = 2;
+        int64_t v[2] = {0, 0};
+        for (int64_t& x : v) {
+            for (int k = 0;; ++k) {
+                if (at >= n || k == 5) return true; // damaged: the decoder refuses it
+                x = x << 7 | (h[at] & 0x7F);
+                if (!(h[at++] & 0x80)) break;
+            }
+        }
+        *w = v[0], *h2 = v[1];
+    } else if (format == "XBM") {
+        const std::string text(reinterpret_cast<const char*>(h), n);
+        const size_t wAt = text.find("_width"), hAt = text.find("_height");
+        if (wAt == std::string::npos || hAt == std::string::npos) return false;
+        *w = std::strtoll(text.c_str() + wAt + 6, nullptr, 10);
+        *h2 = std::strtoll(text.c_str() + hAt + 7, nullptr, 10);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A BMP's header against the file's size: the pixel rows an uncompressed file names must be in
 // it, and a run-length file cannot give more than 255 pixels for two bytes.
 bool BmpHeaderFits(const std::string& path, uintmax_t fileSize) {
@@ -38,7 +105,7 @@ bool BmpHeaderFits(const std::string& path, uintmax_t fileSize) {
     if (height < 0) height = -height;
     const uint16_t bpp = Le16(h + 28);
     const uint32_t compression = Le32(h + 30);
-    if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels) return false;
+    if (!SYS_ImagePixelsFit(width, height, fileSize)) return false;
     const uintmax_t data = fileSize - offset;
     if (compression == 0 || compression == 3) {
         if (bpp == 0 || bpp > 32) return false;
@@ -57,8 +124,7 @@ bool TgaHeaderFits(const std::string& path, uintmax_t fileSize) {
     if (fileSize < 18 || !in.read(reinterpret_cast<char*>(h), 18)) return false;
     const int64_t width = Le16(h + 12), height = Le16(h + 14);
     const uintmax_t pixelBytes = (uintmax_t(h[16]) + 7) / 8;
-    if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels || pixelBytes == 0)
-        return false;
+    if (!SYS_ImagePixelsFit(width, height, fileSize) || pixelBytes == 0) return false;
     const uintmax_t colourMap = h[1] ? uintmax_t(Le16(h + 5)) * ((uintmax_t(h[7]) + 7) / 8) : 0;
     const uintmax_t head = 18 + uintmax_t(h[0]) + colourMap;
     if (head > fileSize) return false;
@@ -66,16 +132,31 @@ bool TgaHeaderFits(const std::string& path, uintmax_t fileSize) {
     return h[2] >= 9 ? pixels <= data * 128 : pixels * pixelBytes <= data;
 }
 
+} // namespace
+
 // No coding packs more than deflate's best (about 1032 bytes to one) on one-bit pixels, so a
 // header naming more pixels than that from its file is damaged; up to 4096 x 4096 is let
 // through unchecked, so tiny files of one colour still read.
-bool PixelsFitFile(int64_t w, int64_t h, uintmax_t fileSize) {
+bool SYS_ImagePixelsFit(int64_t w, int64_t h, uintmax_t fileSize) {
     if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) return false;
     const uintmax_t pixels = uintmax_t(w) * uintmax_t(h);
     return pixels <= uintmax_t(4096) * 4096 || pixels <= fileSize * 8 * 1032;
 }
 
-} // namespace
+bool SYS_ImageHeaderFits(const char* path, const char* format) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return false;
+    const std::string name = format ? format : "";
+    if (!BmpHeaderFits(path, size)) return false;
+    if (name == "TARGA") return TgaHeaderFits(path, size);
+    std::ifstream in(path, std::ios::binary);
+    if (name == "GIF") return GifHeaderFits(in, size);
+    unsigned char h[512] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    int64_t w = 0, ht = 0;
+    return !HeaderSize(name, h, size_t(in.gcount()), &w, &ht) || SYS_ImagePixelsFit(w, ht, size);
+}
 
 short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
                         std::vector<uint32_t>* pixels) {
@@ -83,11 +164,11 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
     if (!path || !width || !height || !pixels) return 0;
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || !BmpHeaderFits(path, size)) return 0;
+    if (ec || size == 0) return 0;
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
-    if (format == FIF_TARGA && !TgaHeaderFits(path, size)) return 0;
+    if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return 0;
     // Where the format can give its size from the header alone, a size beyond the limit, or
     // beyond what the file could hold, is refused before the pixels are allocated (a PNG
     // header may name 40000 x 40000, a 100-byte TIFF 8000 x 8000).
@@ -96,12 +177,12 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
         if (!header) return 0;
         const int64_t w = FreeImage_GetWidth(header), h = FreeImage_GetHeight(header);
         FreeImage_Unload(header);
-        if (!PixelsFitFile(w, h, size)) return 0;
+        if (!SYS_ImagePixelsFit(w, h, size)) return 0;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path, 0);
     if (!loaded) return 0;
     const int64_t w = FreeImage_GetWidth(loaded), h = FreeImage_GetHeight(loaded);
-    if (!PixelsFitFile(w, h, size)) {
+    if (!SYS_ImagePixelsFit(w, h, size)) {
         FreeImage_Unload(loaded);
         return 0;
     }

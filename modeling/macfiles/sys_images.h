@@ -44,6 +44,14 @@ short SYS_RGBToPict(const unsigned char* r, const unsigned char* g, const unsign
 // missing, damaged or oversized file (pixels left empty).
 short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
                         std::vector<uint32_t>* pixels);
+// Whether an image file's own header fits the file before a decoder allocates its pixels:
+// false for a size beyond kMaxBitmapPixels, or more pixels than the file's bytes could code, or
+// (BMP, Targa) pixel rows the file does not hold. `format` is the decoder's format name ("GIF",
+// "TARGA", ...); sizes of formats whose decoders cannot tell them without decoding are read from
+// the header here.
+bool SYS_ImageHeaderFits(const char* path, const char* format);
+// Whether w x h pixels may be decoded from a file of fileSize bytes.
+bool SYS_ImagePixelsFit(int64_t w, int64_t h, uintmax_t fileSize);
 // An opaque picture of width x height from pixels 0x00BBGGRR; 0 for a bad size.
 PicHandle SYS_PictureFromPixels(int32_t width, int32_t height, const uint32_t* pixels);
 // The picture's raster as pixels 0x00BBGGRR; 0 for no picture.

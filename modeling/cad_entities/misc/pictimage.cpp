@@ -3,12 +3,14 @@
 // target, resampling and file-to-file conversion.
 #include "modeling/cad_entities/misc/pict.h"
 
+#include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/renderimage.h"
 
 #include <FreeImage.h>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <unistd.h>
 
@@ -52,13 +54,16 @@ bool Floating(FIBITMAP* b) {
     return t == FIT_RGBF || t == FIT_RGBAF || t == FIT_FLOAT || t == FIT_DOUBLE;
 }
 
-// The file's bitmap, refused from its header when it holds more pixels than any picture may.
+// The file's bitmap, refused from its header when it holds more pixels than any picture may
+// or than its file could code.
 FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
+    if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
         Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
         if (!header.b) return nullptr;
         const int64_t w = FreeImage_GetWidth(header.b), h = FreeImage_GetHeight(header.b);
-        if (w <= 0 || h <= 0 || w * h > kMaxBitmapPixels) return nullptr;
+        std::error_code ec;
+        if (!SYS_ImagePixelsFit(w, h, std::filesystem::file_size(path, ec))) return nullptr;
     }
     FIBITMAP* b = FreeImage_Load(format, path, 0);
     if (b && int64_t(FreeImage_GetWidth(b)) * FreeImage_GetHeight(b) > kMaxBitmapPixels) {

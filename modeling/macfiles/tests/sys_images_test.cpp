@@ -116,6 +116,18 @@ TEST(ImageFiles, AreReadAndOversizedHeadersRefused) {
     EXPECT_EQ(SYS_ReadImageFile(tiffPath.c_str(), &w, &h, &pixels), 0);
     EXPECT_TRUE(pixels.empty());
     std::remove(tiffPath.c_str());
+
+    // A 46-byte GIF whose first frame names 65535 x 12287 pixels: its decoder cannot tell the
+    // size without decoding, so the header is read here.
+    const unsigned char gif[] = {'G',  'I',  'F',  '8',  '9', 'a',  6,    0,    4,    0,    0xF1, 0,
+                                 0x1A, 0,    0,    0,    0,   0,    0,    0,    0,    0,    0,    0,
+                                 0,    0x2C, 0,    0,    0,   0xFF, 0xFF, 0xFF, 0xFF, 0x2F, 0,    0,
+                                 7,    0x0D, 0x1F, 0xA9, 0,   0x21, 0,    0x0B, 0,    0x3B};
+    const std::string gifPath = path + ".gif";
+    std::ofstream(gifPath, std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    EXPECT_FALSE(SYS_ImageHeaderFits(gifPath.c_str(), "GIF"));
+    EXPECT_EQ(SYS_ReadImageFile(gifPath.c_str(), &w, &h, &pixels), 0);
+    std::remove(gifPath.c_str());
 }
 
 TEST(RunLength, PackingAndItsLimits) {
