@@ -10,8 +10,10 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/pdfoptionsdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -55,10 +57,11 @@ protected:
         kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
         return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
     }
-    void ClickOK() {
+    void ClickOK() { Click(kvoIdOK); }
+    void Click(unsigned id) {
         kvoImportExportDlgC* d = Dialog();
         ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(kvoIdOK);
+        kvoControl* c = d->FindCtl(id);
         ASSERT_NE(c, nullptr);
         kvoRect r;
         ASSERT_TRUE(c->GetBounds(r, 0));
@@ -67,8 +70,8 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
-    // File > Export, "*.PDF", saved at path.
-    void ExportPdf(const std::string& path) {
+    // File > Export, "*.PDF", saved at path; with options, the options button first.
+    void ExportPdf(const std::string& path, bool options = false) {
         Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
         Step([path] {
             kvoImportExportDlgC* d = Dialog();
@@ -79,6 +82,7 @@ protected:
                 return short(1);
             };
         });
+        if (options) Step([this] { Click(kvoPDFFilterC::kOptions); });
         Step([this] { ClickOK(); });
     }
     RecordingLauncher launcher;
@@ -188,6 +192,78 @@ TEST_F(PdfApp, OversizedDrawingsAskFirstAndFitTheLargestPage) {
         });
     }
     Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/pages.pdf";
+    unsigned short a = 0, b = 0, work = 0;
+    SetID visible;
+    std::vector<SetID> offered;
+    int32_t offeredUnits = -9;
+    Step([&] {
+        work = layerlist->GetWork();
+        a = layerlist->AddLayerUser("A", 0, 0);
+        b = layerlist->AddLayerUser("B", 0, 0);
+        layerlist->SetWork(a);
+        Line(Pt3D(0, 0, 0), Pt3D(4, 2, 0));
+        thelist->Insert(new TextClass(Pt3D(0.5, 1, 0), "only on A"));
+        layerlist->SetWork(b);
+        thelist->Insert(new CircleClass(Pt3D(10, 10, 0), 1.0));
+        thelist->Insert(new TextClass(Pt3D(10, 10, 0), "only on B"));
+        layerlist->SetWork(work);
+        for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 1, 0))
+            if (layerlist->IsVisible(id)) visible.insert(id);
+        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            offered = dialog.GetLayersList();
+            offeredUnits = dialog.GetUnits();
+            EXPECT_EQ(dialog.Title(), "PDF options");
+            dialog.m_pages = {SetID{a}, SetID{b}};
+            dialog.m_sizes.assign(2, PageSize{});
+            dialog.m_sizes[0] = PageSize{8.5, 11, 0.5, 0.5, 0.5, 0.5, true, false, 0};
+            dialog.m_units = kPdfInches;
+            dialog.m_saveSettings = true;
+            return short(1);
+        };
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        DLG_PDFOptionsResponderSlot() = nullptr;
+        ASSERT_EQ(offered.size(), 1u) << "one page of the visible layers to begin with";
+        EXPECT_EQ(offered[0], visible);
+        EXPECT_EQ(offeredUnits, kPdfInches) << "the drawing's inches";
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(layerlist->GetWork(), work);
+        for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 1, 0))
+            EXPECT_EQ(layerlist->IsVisible(id) != 0, visible.count(id) != 0) << "layer " << id;
+        DrawingSettings* stored = WINDOW_CurrentSettings();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->pdfLayers, (std::vector<SetID>{SetID{a}, SetID{b}})) << "kept";
+        EXPECT_EQ(stored->pdfUnits, kPdfInches);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfinfo")) {
+            auto [rc, info] = pdftest::Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+            EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+            EXPECT_NE(info.find("Page    1 size:  612 x 792 pts"), std::string::npos) << info;
+            // Fitted to the circle's 2 inches high and the widest pen.
+            EXPECT_NE(info.find("Page    2 size:  "), std::string::npos) << info;
+            EXPECT_NE(info.find(" x 145 pts\n"), std::string::npos) << info;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc1, one] = pdftest::Shell("pdftotext -f 1 -l 1 '" + pdf + "' -");
+            EXPECT_NE(one.find("only on A"), std::string::npos) << one;
+            EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
+            auto [rc2, two] = pdftest::Shell("pdftotext -f 2 -l 2 '" + pdf + "' -");
+            EXPECT_EQ(two.find("only on A"), std::string::npos) << two;
+        }
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

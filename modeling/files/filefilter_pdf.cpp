@@ -15,11 +15,14 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/files/PDFExport/pdfwriter.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/kvoevent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +282,10 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
             curDrawView->ModToView(1, &v, 0);
             return v;
         });
+    writer.SetArrowOutline(
+        [](long& count, Pt3D* points, long room, pwLineFont* pen, short& closed) {
+            DSP_GetArrowPts(count, points, room, pen, closed);
+        });
     short result = 0;
     try {
         if (!writer.BeginDocument(&file)) return 0;
@@ -293,6 +300,8 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
         for (const FPathDialog& entry : filter->GetAttachList())
             if (!writer.AttachFile(entry.path.c_str(), "Attached file", ""))
                 MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
+        for (const SetID& page : pages)
+            writer.LoadImagesFromList(GetList(page, mode));
         if (pages.empty()) {
             writer.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
             writer.EndPage();
@@ -358,19 +367,92 @@ short kvoPDFFilterC::Activate(short importMode) {
                       new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
                                              kvoRect(160, 50, 285, 70), nullptr),
                       _layout));
+        _btnOptions = static_cast<kvoPushBtnControl*>(
+            AddToPage(_pPage,
+                      new kvoPushBtnControl(_pDlg, kOptions, 0, SS_Text(5495).c_str(),
+                                            kvoRect(160, 85, 260, 105)),
+                      _layout));
     }
     RestoreSettings();
-    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+    for (kvoControl* c :
+         {static_cast<kvoControl*>(_chkAttachItself), static_cast<kvoControl*>(_chkOpenResult),
+          static_cast<kvoControl*>(_btnOptions)})
         if (c) c->Show(1);
     return 1;
 }
 
 short kvoPDFFilterC::Deactivate() {
     if (!_pDlg) return 0;
-    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+    for (kvoControl* c :
+         {static_cast<kvoControl*>(_chkAttachItself), static_cast<kvoControl*>(_chkOpenResult),
+          static_cast<kvoControl*>(_btnOptions)})
         if (c) c->Show(0);
     kvoFileFilterC::Deactivate();
     return 0;
+}
+
+void kvoPDFFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
+    if (controlId != kOptions || unsigned(event.Reason()) != kFilterPushReason) return;
+    event.SetHandled();
+    evtBTN_Options();
+}
+
+void kvoPDFFilterC::evtBTN_Options() {
+    kvoPDFOptionsDlgC dialog(_pDlg, "PDF options", 0, 1);
+    if (!_attachList.empty()) dialog.SetFilesList(_attachList);
+    DrawingSettings* stored = WINDOW_CurrentSettings();
+    if (!_pageLayers.empty()) {
+        dialog.SetPages(_pageLayers);
+    } else if (!stored || stored->pdfLayers.empty()) {
+        const SetID visible = VisibleLayers();
+        dialog.SetPages(visible.empty() ? std::vector<SetID>{} : std::vector<SetID>{visible});
+    } else {
+        // Layers deleted since the sets were stored drop out of them.
+        std::vector<SetID> pages = stored->pdfLayers;
+        for (SetID& page : pages)
+            std::erase_if(page,
+                          [](uint16_t id) { return !layerlist || !layerlist->LayerExists(id); });
+        dialog.SetPages(pages);
+    }
+    if (!_pageSizes.empty())
+        dialog.SetPageSizes(_pageSizes);
+    else if (stored && !stored->pdfPageSizes.empty())
+        dialog.SetPageSizes(stored->pdfPageSizes);
+    int32_t units = stored ? stored->pdfUnits : -1;
+    if (units == -1) {
+        const short unit = prefs && prefs->m_units ? prefs->m_units->m_unitType : 0;
+        switch (unit) {
+        case 1:
+        case 2:
+        case 8:
+            units = kPdfInches;
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 9:
+            units = kPdfMillimetres;
+            break;
+        default:
+            units = kPdfPoints;
+        }
+    }
+    dialog.SetUnits(units);
+    if (dialog.Manage() != 1) return;
+    _attachList = dialog.GetFilesList();
+    _pageLayers = dialog.GetLayersList();
+    _pageSizes = dialog.GetPageSizes();
+    _units = dialog.GetUnits();
+    if (!stored) return;
+    if (dialog.IsSaveSettingsChecked()) {
+        stored->pdfPageSizes = _pageSizes;
+        stored->pdfLayers = _pageLayers;
+        stored->pdfUnits = _units;
+    } else {
+        stored->pdfLayers.clear();
+        stored->pdfPageSizes.clear();
+        stored->pdfUnits = -1;
+    }
 }
 
 void kvoPDFFilterC::SaveSettings() {

@@ -1,17 +1,20 @@
 #pragma once
 // Drawing entities onto PDF pages: the document writer wrapped in a guarded calling order, model
 // points mapped onto the page, lines with their dash patterns, curves as Bezier paths, polygons,
-// texts in the fixed fonts and groups. The caller gives the model-to-view mapping of the view it
-// exports (the identity without one), so this layer needs no display.
+// texts in the fixed fonts, groups, hatches, dimensions, pictures and arrowheads. The caller gives
+// the model-to-view mapping of the view it exports (the identity without one) and the display's
+// arrowhead outlines, so this layer needs no display.
 
 #include "modeling/math/pt3d.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class EntData;
 class FileNameSpec;
+class pwLineFont;
 
 namespace kvoPdf {
 
@@ -24,6 +27,10 @@ struct PdfImageData {
 class PDFWriter {
 public:
     using ViewMapping = std::function<Pt3D(Pt3D const&)>;
+    // The pen's arrowhead outline for the line's points (count of them in points, room in all);
+    // count becomes the outline's size, closed 0 for an open one.
+    using ArrowOutline =
+        std::function<void(long& count, Pt3D* points, long room, pwLineFont* pen, short& closed)>;
 
     PDFWriter();
     ~PDFWriter();
@@ -32,11 +39,15 @@ public:
 
     // Model to view coordinates (inches) of the exported view.
     void SetViewMapping(ViewMapping mapping) { _toView = std::move(mapping); }
+    // Without one no arrowhead is drawn.
+    void SetArrowOutline(ArrowOutline outline) { _arrowOutline = std::move(outline); }
 
     bool BeginDocument(const FileNameSpec* file);
     bool BeginDocument(const std::string& path);
     bool AttachFile(const char* path, const char* key, const char* fileName);
     int LoadImage(const char* jpegPath, int width, int height, EntData* picture);
+    // Every picture of the list as a JPEG image; other entities are skipped.
+    void LoadImagesFromList(const std::vector<EntData*>& list);
     // The drawing's lower left corner (view inches) to the page origin.
     void UpdateOffsets(double minX, double minY);
     void BeginPage(double width, double height, double scale, double shiftX, double shiftY,
@@ -63,6 +74,12 @@ private:
     int _DrawPolygon(EntData* e);
     int _DrawText(EntData* e);
     int _DrawGroup(EntData* e);
+    int _DrawHatch(EntData* e);
+    int _DrawDimension(EntData* e);
+    int _DrawPicture(EntData* e);
+    void _DrawArrows(EntData* e);
+    void _DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b);
+    void _LoadPictClass(EntData* picture);
 
     bool _begun = false;
     bool _canAttach = false;
@@ -78,6 +95,7 @@ private:
     double _shiftX = 0;
     double _shiftY = 0;
     ViewMapping _toView;
+    ArrowOutline _arrowOutline;
 };
 
 } // namespace kvoPdf
