@@ -3,6 +3,10 @@
 
 #include "modeling/files/filefilter_pdf.h"
 
+#include "modeling/acis/gei_facet_bodies.h"
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_hidden.h"
+#include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -13,13 +17,22 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/material.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/trifacets.h"
 #include "modeling/display/view.h"
 #include "modeling/files/PDFExport/pdfwriter.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/kvoevent.h"
@@ -189,6 +202,91 @@ private:
     std::string m_path;
 };
 
+// The lit facets of a solid, surface or mesh, far to near, in model coordinates.
+bool ShadedFacets(EntData* e, std::vector<kvoPdf::PdfFacet>& out) {
+    if (!curview) return false;
+    if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) {
+        double tolerances[5] = {};
+        short precise = 0;
+        SOLIDU_GetValues(e, tolerances, &precise);
+        tolerances[0] = 4.0;
+        GEI_EntityMesh(e, tolerances, 0, precise, nullptr);
+    }
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+    TriFacet* list = nullptr;
+    long count = 0;
+    if (!RENDER_SortFacets(e, std::max(64L, 8 * nf), &list, &count) || !list) return false;
+    LIGHT_SetLights(0);
+    RGB8 base = e->Color();
+    if (base == RGB8(0, 0, 0) || base == RGB8(255, 255, 255)) base = RGB8(128, 128, 128);
+    RGBFloat colour;
+    colour.Set(base);
+    const Pt3D toViewer(-curview->viewNorm.x, -curview->viewNorm.y, -curview->viewNorm.z);
+    out.reserve(size_t(count));
+    for (long i = 0; i < count; ++i) {
+        const TriFacet& t = list[i];
+        kvoPdf::PdfFacet f;
+        const double xy[3][2] = {{t.x0, t.y0}, {t.x1, t.y1}, {t.x2, t.y2}};
+        for (int k = 0; k < 3; ++k)
+            curview->ViewToMod(xy[k][0], xy[k][1], t.depth, &f.p[k].x, &f.p[k].y, &f.p[k].z);
+        RGBFloat lit;
+        TEXTURE_CalcRGB(f.p[0], Pt3D(t.normal), toViewer, colour, &lit);
+        f.r = std::clamp(lit.red, 0.0, 1.0);
+        f.g = std::clamp(lit.green, 0.0, 1.0);
+        f.b = std::clamp(lit.blue, 0.0, 1.0);
+        out.push_back(f);
+    }
+    return true;
+}
+
+// New lines of the entity's visible edges in a hidden-line mode.
+void VisibleCurves(EntData* e, short mode, std::vector<EntData*>& out) {
+    if (!curview) return;
+    kvoList entities, lines;
+    entities.Add(e);
+    const bool selected = e->m_flags.selected != 0;
+    e->m_flags.SetSelected(0);
+    GEI_FHLHidden(curview, mode, 0, 0, &entities, &lines, nullptr);
+    e->m_flags.SetSelected(selected ? 1 : 0);
+    for (long i = 0; i < lines.Qty(); ++i)
+        if (auto* line = static_cast<EntData*>(lines.Data(i))) out.push_back(line);
+}
+
+void WireCurves(EntData* e, std::vector<EntData*>& out) {
+    if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        for (auto* list : {&solid->data.EdgeCurves, &solid->data.SilCurves, &solid->data.IsoCurves})
+            for (const SolidEdgeCurve& c : *list)
+                if (c.curve) out.push_back(c.curve);
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        for (const SolidEdgeCurve& c : surface->m_edgeCurves)
+            if (c.curve) out.push_back(c.curve);
+        for (auto* list : {&surface->m_isoCurves, &surface->m_silCurves})
+            for (CurveClass* c : *list)
+                if (c) out.push_back(c);
+    }
+}
+
+// One surface per facet of a mesh; facets whose surface cannot be made are left out.
+void MeshSurfaces(EntData* e, std::vector<EntData*>& out) {
+    auto* mesh = dynamic_cast<MeshClass*>(e);
+    if (!mesh || mesh->m_facets.empty() || mesh->m_vertices.empty()) return;
+    const auto& v = mesh->m_vertices;
+    const auto valid = [&](int32_t i) { return i >= 0 && size_t(i) < v.size(); };
+    for (const FacetStruct& f : mesh->m_facets) {
+        if (!valid(f.vertex[0]) || !valid(f.vertex[1]) || !valid(f.vertex[2])) continue;
+        auto surface = std::make_unique<ASurfClass>();
+        surface->m_flags.subtype = 225;
+        const short made =
+            f.vertex[3] < 0 || !valid(f.vertex[3])
+                ? GEI_MeshToSurf(surface.get(), v[size_t(f.vertex[0])], v[size_t(f.vertex[1])],
+                                 v[size_t(f.vertex[2])])
+                : GEI_MeshToSurf(surface.get(), v[size_t(f.vertex[0])], v[size_t(f.vertex[1])],
+                                 v[size_t(f.vertex[2])], v[size_t(f.vertex[3])]);
+        if (made) out.push_back(surface.release());
+    }
+}
+
 } // namespace
 
 double PDF_UnitFactor(int32_t units) {
@@ -286,6 +384,11 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
         [](long& count, Pt3D* points, long room, pwLineFont* pen, short& closed) {
             DSP_GetArrowPts(count, points, room, pen, closed);
         });
+    writer.SetRenderMode(RenderOptions.renderMode);
+    writer.SetSolidServices(kvoPdf::PdfSolidServices{
+        ShadedFacets, VisibleCurves, WireCurves,
+        [](RGB8 pen) { return PREFS_DisplayPrefs().GetEdgeColor(pen, RenderOptions.renderMode); },
+        MeshSurfaces});
     short result = 0;
     try {
         if (!writer.BeginDocument(&file)) return 0;

@@ -281,6 +281,12 @@ int PDFWriter::DrawEntity(EntData* e) {
         return _DrawDimension(e);
     case ENT_PICT:
         return _DrawPicture(e);
+    case ENT_SOLID:
+        return _DrawBody(e, false);
+    case ENT_ASURF:
+        return _DrawBody(e, true);
+    case ENT_MESH:
+        return _DrawMesh(e);
     default:
         return e->ClassType() == ENT_CLASS_CURVE ? _DrawCurve(e) : 0;
     }
@@ -498,6 +504,88 @@ void PDFWriter::_DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b) {
         head.m_flags.pen.ShowArrowEnd(0);
         DrawEntity(&head);
     }
+}
+
+int PDFWriter::_DrawBody(EntData* e, bool surface) {
+    if (surface) _set_weight_color(e);
+    int drawn = 0;
+    std::vector<EntData*> curves;
+    const RGB8 own = e->Color();
+    const RGB8 edges = _solids.edgeColor ? _solids.edgeColor(own) : own;
+    switch (_renderMode) {
+    case 3:
+    case 5:
+        drawn = _draw_facetsList(e);
+        break;
+    case 4:
+    case 6:
+        drawn = _draw_facetsList(e);
+        if (!surface && _solids.visible) {
+            _solids.visible(e, 7, curves);
+            drawn += _DrawCurveList(curves, &edges, true);
+        }
+        break;
+    case 7:
+    case 8:
+        if (_solids.visible) {
+            _solids.visible(e, short(_renderMode), curves);
+            drawn = _DrawCurveList(curves, surface ? nullptr : &edges, true);
+        }
+        break;
+    default:
+        if (_solids.wire) {
+            _solids.wire(e, curves);
+            drawn = _DrawCurveList(curves, &own, false);
+        }
+    }
+    if (surface) restore();
+    return drawn;
+}
+
+int PDFWriter::_draw_facetsList(EntData* e) {
+    std::vector<PdfFacet> facets;
+    if (!_solids.facets || !_solids.facets(e, facets)) return 0;
+    for (const PdfFacet& f : facets) {
+        setcolor(f.r, f.g, f.b);
+        setfillcolor(f.r, f.g, f.b);
+        save();
+        Pt3D p = _ModToView(f.p[0]);
+        moveto(p.x, p.y);
+        for (int k : {1, 2, 0}) {
+            p = _ModToView(f.p[k]);
+            lineto(p.x, p.y);
+        }
+        fillstroke();
+        restore();
+    }
+    return int(facets.size());
+}
+
+int PDFWriter::_DrawCurveList(std::vector<EntData*>& curves, const RGB8* colour, bool owned) {
+    int drawn = 0;
+    for (EntData* c : curves) {
+        if (!c) continue;
+        const RGB8 kept = c->Color();
+        if (colour) c->Color(*colour);
+        drawn += DrawEntity(c) > 0;
+        c->Color(kept);
+        if (owned) delete c;
+    }
+    curves.clear();
+    return drawn;
+}
+
+int PDFWriter::_DrawMesh(EntData* e) {
+    std::vector<EntData*> surfaces;
+    if (_solids.meshSurfaces) _solids.meshSurfaces(e, surfaces);
+    int drawn = 0;
+    for (EntData* s : surfaces) {
+        std::unique_ptr<EntData> surface(s);
+        if (!surface) continue;
+        ENTU_CopyLayerFonts(e, surface.get());
+        drawn += DrawEntity(surface.get()) > 0;
+    }
+    return drawn;
 }
 
 void PDFWriter::LoadImagesFromList(const std::vector<EntData*>& list) {

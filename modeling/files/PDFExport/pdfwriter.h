@@ -5,6 +5,7 @@
 // the model-to-view mapping of the view it exports (the identity without one) and the display's
 // arrowhead outlines, so this layer needs no display.
 
+#include "modeling/cad_entities/core/pen.h"
 #include "modeling/math/pt3d.h"
 
 #include <functional>
@@ -17,6 +18,26 @@ class FileNameSpec;
 class pwLineFont;
 
 namespace kvoPdf {
+
+// One shaded facet: model corners and its lit colour (fractions 0..1).
+struct PdfFacet {
+    Pt3D p[3];
+    double r = 0, g = 0, b = 0;
+};
+
+// What solids, surfaces and meshes need from the modeler and the display.
+struct PdfSolidServices {
+    // The entity's facets far to near in their lit colours; false draws nothing.
+    std::function<bool(EntData*, std::vector<PdfFacet>&)> facets;
+    // New curves (the caller's) of the entity's visible edges in that hidden-line mode.
+    std::function<void(EntData*, short mode, std::vector<EntData*>&)> visible;
+    // The entity's display curve lists (the entity's own curves).
+    std::function<void(EntData*, std::vector<EntData*>&)> wire;
+    // The colour shaded solids draw their edges in, from the pen's.
+    std::function<RGB8(RGB8 pen)> edgeColor;
+    // New modeler surfaces (the caller's), one per mesh facet; none when it cannot be made.
+    std::function<void(EntData* mesh, std::vector<EntData*>&)> meshSurfaces;
+};
 
 struct PdfImageData {
     int id = -1;
@@ -41,6 +62,9 @@ public:
     void SetViewMapping(ViewMapping mapping) { _toView = std::move(mapping); }
     // Without one no arrowhead is drawn.
     void SetArrowOutline(ArrowOutline outline) { _arrowOutline = std::move(outline); }
+    // The exported view's render mode decides how solids and surfaces are drawn.
+    void SetRenderMode(unsigned char mode) { _renderMode = mode; }
+    void SetSolidServices(PdfSolidServices services) { _solids = std::move(services); }
 
     bool BeginDocument(const FileNameSpec* file);
     bool BeginDocument(const std::string& path);
@@ -80,6 +104,11 @@ private:
     void _DrawArrows(EntData* e);
     void _DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b);
     void _LoadPictClass(EntData* picture);
+    int _DrawBody(EntData* e, bool surface);
+    int _DrawMesh(EntData* e);
+    int _draw_facetsList(EntData* e);
+    // Each curve drawn, in colour when given; new curves are destroyed afterwards.
+    int _DrawCurveList(std::vector<EntData*>& curves, const RGB8* colour, bool owned);
 
     bool _begun = false;
     bool _canAttach = false;
@@ -96,6 +125,8 @@ private:
     double _shiftY = 0;
     ViewMapping _toView;
     ArrowOutline _arrowOutline;
+    unsigned char _renderMode = 1;
+    PdfSolidServices _solids;
 };
 
 } // namespace kvoPdf

@@ -4,6 +4,7 @@
 #include "modeling/files/PDFExport/pdfwriter.h"
 
 #include "kxbase/testing/scratchdir.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
@@ -325,6 +326,91 @@ TEST_F(PdfWriterTest, PicturesAreJpegImagesOnTheirCorners) {
         EXPECT_NE(list.find("256   256  rgb     3   8  jpeg"), std::string::npos) << list;
     }
     ExpectReadable();
+}
+
+TEST_F(PdfWriterTest, RenderModesDecideHowBodiesAreDrawn) {
+    struct Case {
+        unsigned char mode;
+        bool surface;
+        size_t facets;    // filled facets
+        short visible;    // hidden-line mode asked for, 0 none
+        bool wire;        // the display curve lists
+        const char* edge; // stroke colour of the curves drawn
+    } cases[] = {
+        {1, false, 0, 0, true, "0.000000 0.000000 1.000000 RG"},
+        {3, false, 1, 0, false, nullptr},
+        {5, true, 1, 0, false, nullptr},
+        {4, false, 1, 7, false, "1.000000 1.000000 0.000000 RG"},
+        {6, true, 1, 0, false, nullptr},
+        {7, false, 0, 7, false, "1.000000 1.000000 0.000000 RG"},
+        {8, true, 0, 8, false, "0.000000 1.000000 0.000000 RG"},
+        {12, true, 0, 0, true, "0.000000 0.000000 1.000000 RG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.surface ? " surface" : " solid"));
+        // A stand-in body: the writer goes by the entity type alone.
+        auto body = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        body->m_flags.type = c.surface ? ENT_ASURF : ENT_SOLID;
+        body->Color(RGB8{0, 0, 255});
+        auto wire = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        wire->Color(RGB8{255, 0, 0});
+        short asked = 0;
+        bool wired = false;
+        kvoPdf::PdfSolidServices services;
+        services.facets = [](EntData*, std::vector<kvoPdf::PdfFacet>& out) {
+            kvoPdf::PdfFacet f;
+            f.p[1] = Pt3D(1, 0, 0);
+            f.p[2] = Pt3D(0, 1, 0);
+            f.r = f.g = f.b = 0.25;
+            out.push_back(f);
+            return true;
+        };
+        services.visible = [&](EntData*, short mode, std::vector<EntData*>& out) {
+            asked = mode;
+            auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+            line->Color(RGB8{0, 255, 0});
+            out.push_back(line);
+        };
+        services.wire = [&](EntData*, std::vector<EntData*>& out) {
+            wired = true;
+            out.push_back(wire.get());
+        };
+        services.edgeColor = [](RGB8) { return RGB8{255, 255, 0}; };
+        const std::string page = Page([&](PDFWriter& w) {
+            w.SetRenderMode(c.mode);
+            w.SetSolidServices(services);
+            w.DrawEntity(body.get());
+        });
+        EXPECT_EQ(Count(page, "B\n"), c.facets) << page;
+        EXPECT_EQ(Count(page, "0.250000 0.250000 0.250000 RG\n"), c.facets) << "the lit colour";
+        EXPECT_EQ(asked, c.visible);
+        EXPECT_EQ(wired, c.wire);
+        if (c.edge) EXPECT_NE(page.find(c.edge), std::string::npos) << page;
+        EXPECT_EQ(wire->Color(), (RGB8{255, 0, 0})) << "the curve's own colour back";
+        EXPECT_EQ(Count(page, "q\n"), Count(page, "Q\n")) << "a balanced graphics state";
+    }
+}
+
+TEST_F(PdfWriterTest, MeshFacetsAreDrawnAsSurfacesInTheMeshPen) {
+    auto mesh = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    mesh->m_flags.type = ENT_MESH;
+    mesh->Color(RGB8{0, 0, 255});
+    size_t made = 0;
+    kvoPdf::PdfSolidServices services;
+    // A non-planar quadrilateral: two triangles, each its own surface (stand-ins here).
+    services.meshSurfaces = [&](EntData*, std::vector<EntData*>& out) {
+        for (int i = 0; i < 2; ++i)
+            out.push_back(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, i)));
+        made = out.size();
+    };
+    int drawn = 0;
+    const std::string page = Page([&](PDFWriter& w) {
+        w.SetSolidServices(services);
+        drawn = w.DrawEntity(mesh.get());
+    });
+    EXPECT_EQ(made, 2u);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(Count(page, "0.000000 0.000000 1.000000 RG\n"), 2u) << "the mesh's pen";
 }
 
 TEST_F(PdfWriterTest, CallsOutOfOrderRaiseTheirTexts) {
