@@ -4,14 +4,19 @@
 
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/pdfoptionsdlg.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/replacefile.h"
@@ -22,8 +27,11 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/menuids.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 
 namespace {
 
@@ -261,6 +269,86 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
             EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
             auto [rc2, two] = pdftest::Shell("pdftotext -f 2 -l 2 '" + pdf + "' -");
             EXPECT_EQ(two.find("only on A"), std::string::npos) << two;
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pixels of the first page at 72 dpi that pass the test.
+long Pixels(const std::string& pdf, const std::function<bool(int r, int g, int b)>& test) {
+    const std::string base = pdf + ".page";
+    auto [rc, out] =
+        pdftest::Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'");
+    const std::string ppm = pdftest::ReadFile(base + ".ppm");
+    int w = 0, h = 0, max = 0, used = 0;
+    if (rc != 0 || std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) < 3) return -1;
+    long n = 0;
+    for (size_t i = size_t(used) + 1; i + 2 < ppm.size(); i += 3)
+        n += test((unsigned char)ppm[i], (unsigned char)ppm[i + 1], (unsigned char)ppm[i + 2]);
+    return n;
+}
+
+TEST_F(PdfApp, PicturesDimensionsArrowheadsAndShadedSolidsReachThePage) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/kinds.pdf";
+    const unsigned char mode = RenderOptions.renderMode;
+    Step([&] {
+        LineClass* arrowed = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        arrowed->m_flags.pen.ShowArrowEnd(1);
+        auto* picture = new PictClass(255, 0, 0);
+        const Pt3D corners[] = {Pt3D(0, 1, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 0), Pt3D(1, 1, 0)};
+        picture->AssignPts(corners, 4);
+        thelist->Insert(picture);
+        auto* dimension = new DimenClass();
+        dimension->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(2, 3, 0);
+        dimension->AssignPts(&at, 1);
+        dimension->SetTextStr(0, "12.70")->m_pts[0] = at;
+        thelist->Insert(dimension);
+        auto* block = new SolidClass();
+        block->m_flags.SetSubType(120);
+        const Pt3D corner(6, 0, 0);
+        block->AssignPts(&corner, 1);
+        for (int i = 0; i < 3; ++i)
+            SOLIDU_Dim(block->data, i) = 2;
+        block->data.XAxis = Pt3D(1, 0, 0);
+        block->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_BlockSolid(block), 1);
+        thelist->Insert(block);
+        block->Regen();
+        block->CalcExtents(31);
+        RenderOptions.renderMode = 3; // Gouraud
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        RenderOptions.renderMode = mode;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        const std::string doc = pdftest::ReadFile(pdf);
+        EXPECT_NE(doc.find("0.000000 0.000000 0.000000 rg\n"), std::string::npos)
+            << "the arrowhead filled black";
+        // Facets of the black block lit from its grey.
+        const std::regex grey("([0-9.]+) \\1 \\1 rg\n[^B]*B\n");
+        EXPECT_TRUE(std::regex_search(doc, grey)) << "grey facets";
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfimages")) {
+            auto [rc, list] = pdftest::Shell("pdfimages -list '" + pdf + "'");
+            EXPECT_NE(list.find("jpeg"), std::string::npos) << list;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc, text] = pdftest::Shell("pdftotext '" + pdf + "' -");
+            EXPECT_NE(text.find("12.70"), std::string::npos) << "the dimension's text: " << text;
+        }
+        if (pdftest::Have("pdftoppm")) {
+            const long red =
+                Pixels(pdf, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+            EXPECT_GT(red, 2500) << "the red picture, an inch square";
+            const long shaded = Pixels(
+                pdf, [](int r, int g, int b) { return r == g && g == b && r > 100 && r < 253; });
+            EXPECT_GT(shaded, 12000) << "the block lit grey, two inches square";
         }
         WINDOW_SetFileChanged(0);
     });
