@@ -275,6 +275,44 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PdfApp, FurtherFilesFromTheOptionsAreAttachedAndAMissingOneIsTold) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/attached.pdf";
+    const std::string notes = root + "docs/notes.txt";
+    Step([&] {
+        std::ofstream(notes) << "further notes";
+        Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
+        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            dialog.m_files = {FPathDialog{notes}, FPathDialog{root + "docs/missing.txt"}};
+            return short(1);
+        };
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        DLG_PDFOptionsResponderSlot() = nullptr;
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        bool told = false;
+        for (const AnsweredBox& b : boxes)
+            told = told || (b.title == "Can't load file" &&
+                            b.text.find("missing.txt'") != std::string::npos);
+        EXPECT_TRUE(told);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfdetach")) {
+            auto [rc, list] = pdftest::Shell("pdfdetach -list '" + pdf + "'");
+            EXPECT_NE(list.find("2 embedded files"), std::string::npos) << list;
+            EXPECT_NE(list.find("2: notes.txt"), std::string::npos) << list;
+            const std::string out = root + "docs/notes.out";
+            pdftest::Shell("pdfdetach -save 2 -o '" + out + "' '" + pdf + "'");
+            EXPECT_EQ(pdftest::ReadFile(out), "further notes");
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The pixels of the first page at 72 dpi that pass the test.
 long Pixels(const std::string& pdf, const std::function<bool(int r, int g, int b)>& test) {
     const std::string base = pdf + ".page";
