@@ -275,6 +275,58 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PdfApp, TheOptionsStartFromTheDrawingsStoredPagesAndKeepThemAsAsked) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        short answer;
+        bool save;
+        size_t keptPages;
+        int32_t keptUnits;
+    } cases[] = {
+        {"cancelled: the stored options stay", 0, false, 1, kPdfMillimetres},
+        {"OK without save-settings: cleared", 1, false, 0, -1},
+    };
+    unsigned short a = 0;
+    Step([&] {
+        a = layerlist->AddLayerUser("A", 0, 0);
+        Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
+    });
+    // The steps run after this loop: what they share outlives it.
+    std::vector<SetID> offered;
+    int32_t units = -9;
+    for (const Case& c : cases) {
+        Step([&] {
+            offered.clear();
+            units = -9;
+            DrawingSettings* stored = WINDOW_CurrentSettings();
+            ASSERT_NE(stored, nullptr);
+            // 4321 names no layer of the drawing.
+            stored->pdfLayers = {SetID{a, 4321}};
+            stored->pdfUnits = kPdfMillimetres;
+            DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+                offered = dialog.GetLayersList();
+                units = dialog.GetUnits();
+                dialog.m_saveSettings = c.save;
+                return c.answer;
+            };
+        });
+        ExportPdf(root + "docs/stored.pdf", true);
+        Step([&] {
+            SCOPED_TRACE(c.what);
+            DLG_PDFOptionsResponderSlot() = nullptr;
+            EXPECT_EQ(offered, (std::vector<SetID>{SetID{a}})) << "gone layers drop out";
+            EXPECT_EQ(units, kPdfMillimetres);
+            DrawingSettings* stored = WINDOW_CurrentSettings();
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->pdfLayers.size(), c.keptPages);
+            EXPECT_EQ(stored->pdfUnits, c.keptUnits);
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PdfApp, FurtherFilesFromTheOptionsAreAttachedAndAMissingOneIsTold) {
     script.waitForSteps = true;
     const std::string pdf = root + "docs/attached.pdf";
