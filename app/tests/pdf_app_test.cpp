@@ -26,7 +26,9 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/prompt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +205,17 @@ TEST_F(PdfApp, OversizedDrawingsAskFirstAndFitTheLargestPage) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The progress texts shown, passed on to the shell's own hook.
+std::vector<std::string>& StatusTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+void (*shellShowStatus)(short, const char*, long, long, long) = nullptr;
+void RecordStatus(short kind, const char* text, long total, long step, long current) {
+    StatusTexts().push_back(text ? text : "");
+    if (shellShowStatus) shellShowStatus(kind, text, total, step, current);
+}
+
 TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     script.waitForSteps = true;
     const std::string pdf = root + "docs/pages.pdf";
@@ -235,10 +248,17 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
             dialog.m_saveSettings = true;
             return short(1);
         };
+        StatusTexts().clear();
+        shellShowStatus = promptHooks.showStatus;
+        promptHooks.showStatus = RecordStatus;
     });
     ExportPdf(pdf, true);
     Step([&] {
+        promptHooks.showStatus = shellShowStatus;
         DLG_PDFOptionsResponderSlot() = nullptr;
+        const std::vector<std::string>& shown = StatusTexts();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Writing PDF page 2..."), shown.end());
+        EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
         ASSERT_EQ(offered.size(), 1u) << "one page of the visible layers to begin with";
         EXPECT_EQ(offered[0], visible);
         EXPECT_EQ(offeredUnits, kPdfInches) << "the drawing's inches";

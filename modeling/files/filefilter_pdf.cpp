@@ -36,6 +36,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/kvoevent.h"
+#include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -390,8 +391,17 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
         [](RGB8 pen) { return PREFS_DisplayPrefs().GetEdgeColor(pen, RenderOptions.renderMode); },
         MeshSurfaces});
     short result = 0;
+    // The progress goes away however the export ends.
+    struct StatusClear {
+        ~StatusClear() { PROMPT_ClearStatus(1); }
+    } clearStatus;
+    const std::string creating = SS_Text(5587), attaching = SS_Text(5588), loading = SS_Text(5589),
+                      writing = SS_Text(5590);
+    const long P = long(pages.size());
     try {
         if (!writer.BeginDocument(&file)) return 0;
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 0);
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 2);
         if (attachItself) {
             kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
             const std::string name = window ? window->file.Name() : "Untitled.vq3";
@@ -400,16 +410,29 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
                 !writer.AttachFile(copy.Path().c_str(), "Attached file", name.c_str()))
                 MSGLOG_AddErrorMsg("Cannot attach source file", kSource, 0);
         }
-        for (const FPathDialog& entry : filter->GetAttachList())
-            if (!writer.AttachFile(entry.path.c_str(), "Attached file", ""))
+        const std::vector<FPathDialog>& files = filter->GetAttachList();
+        const long n = long(files.size());
+        if (n > 0) PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 0);
+        for (long i = 0; i < n; ++i) {
+            PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 10 * (i + 1));
+            if (!writer.AttachFile(files[size_t(i)].path.c_str(), "Attached file", ""))
                 MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
-        for (const SetID& page : pages)
-            writer.LoadImagesFromList(GetList(page, mode));
+        }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 4);
+        PROMPT_ShowStatus(1, loading.c_str(), 10 * P + 10, 1, 10);
+        for (long i = 0; i < P; ++i) {
+            PROMPT_ShowStatus(1, loading.c_str(), 10 * P + 10, 1, 10 * i + 10);
+            writer.LoadImagesFromList(GetList(pages[size_t(i)], mode));
+        }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 6);
         if (pages.empty()) {
             writer.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
             writer.EndPage();
         }
+        PROMPT_ShowStatus(1, writing.c_str(), 10 * P + 10, 1, 0);
         for (size_t i = 0; i < pages.size(); ++i) {
+            const std::string pageText = writing + std::to_string(i + 1) + "...";
+            PROMPT_ShowStatus(1, pageText.c_str(), 10 * P + 10, 1, 10 * long(i) + 10);
             const std::vector<EntData*> list = GetList(pages[i], mode);
             HideOtherLayers(pages[i]);
             double x0, y0, x1, y1;
@@ -427,6 +450,7 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
                 writer.DrawEntity(e);
             writer.EndPage();
         }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 8);
         result = writer.EndDocument() ? 1 : 0;
         if (!result) SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
     } catch (const std::logic_error& e) {
