@@ -6,6 +6,7 @@
 
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/pict.h"
@@ -459,6 +460,50 @@ TEST_F(PdfApp, PicturesDimensionsArrowheadsAndShadedSolidsReachThePage) {
             const long shaded = Pixels(
                 pdf, [](int r, int g, int b) { return r == g && g == b && r > 100 && r < 253; });
             EXPECT_GT(shaded, 12000) << "the block lit grey, two inches square";
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, AShadedMeshIsDrawnFacetByFacet) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/mesh.pdf";
+    const unsigned char mode = RenderOptions.renderMode;
+    size_t facets = 0;
+    Step([&] {
+        auto* mesh = new MeshClass();
+        // A non-planar quadrilateral and a triangle.
+        const DPt3D corners[] = {DPt3D(0, 0, 0), DPt3D(2, 0, 0), DPt3D(2, 2, 1), DPt3D(0, 2, 0),
+                                 DPt3D(3, 0, 0)};
+        for (const DPt3D& p : corners) {
+            mesh->m_vertices.push_back(p);
+            mesh->m_normals.push_back(DPt3D(0, 0, 1));
+        }
+        FacetStruct quad{{0, 1, 2, 3}, {0, 1, 2, 3}, 0};
+        FacetStruct triangle{{1, 4, 2, -1}, {1, 4, 2, -1}, 0};
+        mesh->m_facets = {quad, triangle};
+        facets = mesh->m_facets.size();
+        mesh->Color(RGB8{0, 0, 0});
+        thelist->Insert(mesh);
+        RenderOptions.renderMode = 3;
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        RenderOptions.renderMode = mode;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        const std::string doc = pdftest::ReadFile(pdf);
+        size_t filled = 0;
+        // Each facet: its path, filled and stroked, in a state of its own.
+        for (size_t at = doc.find(" l\nB\nQ\n"); at != std::string::npos;
+             at = doc.find(" l\nB\nQ\n", at + 1))
+            ++filled;
+        EXPECT_GE(filled, facets + 1) << "at least the quadrilateral's two triangles and one more";
+        const std::regex grey("([0-9.]+) \\1 \\1 rg\n[^B]*B\n");
+        EXPECT_TRUE(std::regex_search(doc, grey)) << "the black mesh lit grey";
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
         }
         WINDOW_SetFileChanged(0);
     });
