@@ -1,6 +1,6 @@
 // Exporting a PDF as a person does it: File > Export, the "*.PDF" row of the format list shows
-// the PDF page's check boxes, Return confirms, the save dialog takes a name, and a PDF document
-// lands in that file.
+// the PDF page's check boxes and Options button, Return confirms, the save dialog takes a name,
+// and a PDF document lands in that file.
 #include "app/journeys/journey.h"
 
 #include <filesystem>
@@ -18,6 +18,9 @@ protected:
     static constexpr int kPdfRow = 4;
     // The page's check boxes from the first row's corner, which is about (12, 14) in the dialog.
     static constexpr int kChecksLeft = 148, kChecksTop = 11, kChecksRight = 273, kChecksBottom = 56;
+    // The Options button below them.
+    static constexpr int kOptionsLeft = 148, kOptionsTop = 71, kOptionsRight = 248,
+                         kOptionsBottom = 91;
 };
 
 TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
@@ -41,10 +44,14 @@ TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
     ASSERT_FALSE(first.Empty()) << "the list's selected row";
     const Rect checks{first.x + kChecksLeft, first.y + kChecksTop, kChecksRight - kChecksLeft,
                       kChecksBottom - kChecksTop};
+    const Rect options{first.x + kOptionsLeft, first.y + kOptionsTop, kOptionsRight - kOptionsLeft,
+                       kOptionsBottom - kOptionsTop};
     const int before = dialog.Count(checks, Dark);
+    const int beforeOptions = dialog.Count(options, Dark);
     ClickAt(first.CentreX(), first.y + kPdfRow * first.h + first.h / 2);
-    ASSERT_TRUE(Await("the PDF page's two check boxes",
-                      [&](const Shot& s) { return s.Count(checks, Dark) > before + 100; }));
+    ASSERT_TRUE(Await("the PDF page's two check boxes and its Options button", [&](const Shot& s) {
+        return s.Count(checks, Dark) > before + 100 && s.Count(options, Dark) > beforeOptions + 30;
+    }));
     Key("Return");
     ASSERT_TRUE(Await("the save dialog instead", [&](const Shot& s) {
         const Rect b = ModalBox(s);

@@ -4,14 +4,22 @@
 
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/pdfoptionsdlg.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -19,9 +27,14 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/prompt.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 
 namespace {
 
@@ -55,10 +68,11 @@ protected:
         kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
         return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
     }
-    void ClickOK() {
+    void ClickOK() { Click(kvoIdOK); }
+    void Click(unsigned id) {
         kvoImportExportDlgC* d = Dialog();
         ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(kvoIdOK);
+        kvoControl* c = d->FindCtl(id);
         ASSERT_NE(c, nullptr);
         kvoRect r;
         ASSERT_TRUE(c->GetBounds(r, 0));
@@ -67,8 +81,8 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
-    // File > Export, "*.PDF", saved at path.
-    void ExportPdf(const std::string& path) {
+    // File > Export, "*.PDF", saved at path; with options, the options button first.
+    void ExportPdf(const std::string& path, bool options = false) {
         Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
         Step([path] {
             kvoImportExportDlgC* d = Dialog();
@@ -79,6 +93,7 @@ protected:
                 return short(1);
             };
         });
+        if (options) Step([this] { Click(kvoPDFFilterC::kOptions); });
         Step([this] { ClickOK(); });
     }
     RecordingLauncher launcher;
@@ -188,6 +203,310 @@ TEST_F(PdfApp, OversizedDrawingsAskFirstAndFitTheLargestPage) {
         });
     }
     Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The progress texts shown, passed on to the shell's own hook.
+std::vector<std::string>& StatusTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+void (*shellShowStatus)(short, const char*, long, long, long) = nullptr;
+void RecordStatus(short kind, const char* text, long total, long step, long current) {
+    StatusTexts().push_back(text ? text : "");
+    if (shellShowStatus) shellShowStatus(kind, text, total, step, current);
+}
+
+TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/pages.pdf";
+    unsigned short a = 0, b = 0, work = 0;
+    SetID visible;
+    std::vector<SetID> offered;
+    int32_t offeredUnits = -9;
+    Step([&] {
+        work = layerlist->GetWork();
+        a = layerlist->AddLayerUser("A", 0, 0);
+        b = layerlist->AddLayerUser("B", 0, 0);
+        layerlist->SetWork(a);
+        Line(Pt3D(0, 0, 0), Pt3D(4, 2, 0));
+        thelist->Insert(new TextClass(Pt3D(0.5, 1, 0), "only on A"));
+        layerlist->SetWork(b);
+        thelist->Insert(new CircleClass(Pt3D(10, 10, 0), 1.0));
+        thelist->Insert(new TextClass(Pt3D(10, 10, 0), "only on B"));
+        layerlist->SetWork(work);
+        for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 1, 0))
+            if (layerlist->IsVisible(id)) visible.insert(id);
+        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            offered = dialog.GetLayersList();
+            offeredUnits = dialog.GetUnits();
+            EXPECT_EQ(dialog.Title(), "PDF options");
+            dialog.m_pages = {SetID{a}, SetID{b}};
+            dialog.m_sizes.assign(2, PageSize{});
+            dialog.m_sizes[0] = PageSize{8.5, 11, 0.5, 0.5, 0.5, 0.5, true, false, 0};
+            dialog.m_units = kPdfInches;
+            dialog.m_saveSettings = true;
+            return short(1);
+        };
+        StatusTexts().clear();
+        shellShowStatus = promptHooks.showStatus;
+        promptHooks.showStatus = RecordStatus;
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        promptHooks.showStatus = shellShowStatus;
+        DLG_PDFOptionsResponderSlot() = nullptr;
+        const std::vector<std::string>& shown = StatusTexts();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Writing PDF page 2..."), shown.end());
+        EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
+        ASSERT_EQ(offered.size(), 1u) << "one page of the visible layers to begin with";
+        EXPECT_EQ(offered[0], visible);
+        EXPECT_EQ(offeredUnits, kPdfInches) << "the drawing's inches";
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(layerlist->GetWork(), work);
+        for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 1, 0))
+            EXPECT_EQ(layerlist->IsVisible(id) != 0, visible.count(id) != 0) << "layer " << id;
+        DrawingSettings* stored = WINDOW_CurrentSettings();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->pdfLayers, (std::vector<SetID>{SetID{a}, SetID{b}})) << "kept";
+        EXPECT_EQ(stored->pdfUnits, kPdfInches);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfinfo")) {
+            auto [rc, info] = pdftest::Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+            EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+            EXPECT_NE(info.find("Page    1 size:  612 x 792 pts"), std::string::npos) << info;
+            // Fitted to the circle's 2 inches high and the widest pen.
+            EXPECT_NE(info.find("Page    2 size:  "), std::string::npos) << info;
+            EXPECT_NE(info.find(" x 145 pts\n"), std::string::npos) << info;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc1, one] = pdftest::Shell("pdftotext -f 1 -l 1 '" + pdf + "' -");
+            EXPECT_NE(one.find("only on A"), std::string::npos) << one;
+            EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
+            auto [rc2, two] = pdftest::Shell("pdftotext -f 2 -l 2 '" + pdf + "' -");
+            EXPECT_EQ(two.find("only on A"), std::string::npos) << two;
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, TheOptionsStartFromTheDrawingsStoredPagesAndKeepThemAsAsked) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        short answer;
+        bool save;
+        size_t keptPages;
+        int32_t keptUnits;
+    } cases[] = {
+        {"cancelled: the stored options stay", 0, false, 1, kPdfMillimetres},
+        {"OK without save-settings: cleared", 1, false, 0, -1},
+    };
+    unsigned short a = 0;
+    Step([&] {
+        a = layerlist->AddLayerUser("A", 0, 0);
+        Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
+    });
+    // The steps run after this loop: what they share outlives it.
+    std::vector<SetID> offered;
+    int32_t units = -9;
+    for (const Case& c : cases) {
+        Step([&] {
+            offered.clear();
+            units = -9;
+            DrawingSettings* stored = WINDOW_CurrentSettings();
+            ASSERT_NE(stored, nullptr);
+            // 4321 names no layer of the drawing.
+            stored->pdfLayers = {SetID{a, 4321}};
+            stored->pdfUnits = kPdfMillimetres;
+            DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+                offered = dialog.GetLayersList();
+                units = dialog.GetUnits();
+                dialog.m_saveSettings = c.save;
+                return c.answer;
+            };
+        });
+        ExportPdf(root + "docs/stored.pdf", true);
+        Step([&] {
+            SCOPED_TRACE(c.what);
+            DLG_PDFOptionsResponderSlot() = nullptr;
+            EXPECT_EQ(offered, (std::vector<SetID>{SetID{a}})) << "gone layers drop out";
+            EXPECT_EQ(units, kPdfMillimetres);
+            DrawingSettings* stored = WINDOW_CurrentSettings();
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->pdfLayers.size(), c.keptPages);
+            EXPECT_EQ(stored->pdfUnits, c.keptUnits);
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, FurtherFilesFromTheOptionsAreAttachedAndAMissingOneIsTold) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/attached.pdf";
+    const std::string notes = root + "docs/notes.txt";
+    Step([&] {
+        std::ofstream(notes) << "further notes";
+        Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
+        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            dialog.m_files = {FPathDialog{notes}, FPathDialog{root + "docs/missing.txt"}};
+            return short(1);
+        };
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        DLG_PDFOptionsResponderSlot() = nullptr;
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        bool told = false;
+        for (const AnsweredBox& b : boxes)
+            told = told || (b.title == "Can't load file" &&
+                            b.text.find("missing.txt'") != std::string::npos);
+        EXPECT_TRUE(told);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfdetach")) {
+            auto [rc, list] = pdftest::Shell("pdfdetach -list '" + pdf + "'");
+            EXPECT_NE(list.find("2 embedded files"), std::string::npos) << list;
+            EXPECT_NE(list.find("2: notes.txt"), std::string::npos) << list;
+            const std::string out = root + "docs/notes.out";
+            pdftest::Shell("pdfdetach -save 2 -o '" + out + "' '" + pdf + "'");
+            EXPECT_EQ(pdftest::ReadFile(out), "further notes");
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pixels of the first page at 72 dpi that pass the test.
+long Pixels(const std::string& pdf, const std::function<bool(int r, int g, int b)>& test) {
+    const std::string base = pdf + ".page";
+    auto [rc, out] =
+        pdftest::Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'");
+    const std::string ppm = pdftest::ReadFile(base + ".ppm");
+    int w = 0, h = 0, max = 0, used = 0;
+    if (rc != 0 || std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) < 3) return -1;
+    long n = 0;
+    for (size_t i = size_t(used) + 1; i + 2 < ppm.size(); i += 3)
+        n += test((unsigned char)ppm[i], (unsigned char)ppm[i + 1], (unsigned char)ppm[i + 2]);
+    return n;
+}
+
+TEST_F(PdfApp, PicturesDimensionsArrowheadsAndShadedSolidsReachThePage) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/kinds.pdf";
+    const unsigned char mode = RenderOptions.renderMode;
+    Step([&] {
+        LineClass* arrowed = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        arrowed->m_flags.pen.ShowArrowEnd(1);
+        auto* picture = new PictClass(255, 0, 0);
+        const Pt3D corners[] = {Pt3D(0, 1, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 0), Pt3D(1, 1, 0)};
+        picture->AssignPts(corners, 4);
+        thelist->Insert(picture);
+        auto* dimension = new DimenClass();
+        dimension->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(2, 3, 0);
+        dimension->AssignPts(&at, 1);
+        dimension->SetTextStr(0, "12.70")->m_pts[0] = at;
+        thelist->Insert(dimension);
+        auto* block = new SolidClass();
+        block->m_flags.SetSubType(120);
+        const Pt3D corner(6, 0, 0);
+        block->AssignPts(&corner, 1);
+        for (int i = 0; i < 3; ++i)
+            SOLIDU_Dim(block->data, i) = 2;
+        block->data.XAxis = Pt3D(1, 0, 0);
+        block->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_BlockSolid(block), 1);
+        thelist->Insert(block);
+        block->Regen();
+        block->CalcExtents(31);
+        RenderOptions.renderMode = 3; // Gouraud
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        RenderOptions.renderMode = mode;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        const std::string doc = pdftest::ReadFile(pdf);
+        EXPECT_NE(doc.find("0.000000 0.000000 0.000000 rg\n"), std::string::npos)
+            << "the arrowhead filled black";
+        // Facets of the black block lit from its grey.
+        const std::regex grey("([0-9.]+) \\1 \\1 rg\n[^B]*B\n");
+        EXPECT_TRUE(std::regex_search(doc, grey)) << "grey facets";
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdfimages")) {
+            auto [rc, list] = pdftest::Shell("pdfimages -list '" + pdf + "'");
+            EXPECT_NE(list.find("jpeg"), std::string::npos) << list;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc, text] = pdftest::Shell("pdftotext '" + pdf + "' -");
+            EXPECT_NE(text.find("12.70"), std::string::npos) << "the dimension's text: " << text;
+        }
+        if (pdftest::Have("pdftoppm")) {
+            const long red =
+                Pixels(pdf, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+            EXPECT_GT(red, 2500) << "the red picture, an inch square";
+            const long shaded = Pixels(
+                pdf, [](int r, int g, int b) { return r == g && g == b && r > 100 && r < 253; });
+            EXPECT_GT(shaded, 12000) << "the block lit grey, two inches square";
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PdfApp, AShadedMeshIsDrawnFacetByFacet) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/mesh.pdf";
+    const unsigned char mode = RenderOptions.renderMode;
+    size_t facets = 0;
+    Step([&] {
+        auto* mesh = new MeshClass();
+        // A non-planar quadrilateral and a triangle.
+        const DPt3D corners[] = {DPt3D(0, 0, 0), DPt3D(2, 0, 0), DPt3D(2, 2, 1), DPt3D(0, 2, 0),
+                                 DPt3D(3, 0, 0)};
+        for (const DPt3D& p : corners) {
+            mesh->m_vertices.push_back(p);
+            mesh->m_normals.push_back(DPt3D(0, 0, 1));
+        }
+        FacetStruct quad{{0, 1, 2, 3}, {0, 1, 2, 3}, 0};
+        FacetStruct triangle{{1, 4, 2, -1}, {1, 4, 2, -1}, 0};
+        mesh->m_facets = {quad, triangle};
+        facets = mesh->m_facets.size();
+        mesh->Color(RGB8{0, 0, 0});
+        thelist->Insert(mesh);
+        RenderOptions.renderMode = 3;
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        RenderOptions.renderMode = mode;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        const std::string doc = pdftest::ReadFile(pdf);
+        size_t filled = 0;
+        // Each facet: its path, filled and stroked, in a state of its own.
+        for (size_t at = doc.find(" l\nB\nQ\n"); at != std::string::npos;
+             at = doc.find(" l\nB\nQ\n", at + 1))
+            ++filled;
+        EXPECT_GE(filled, facets + 1) << "at least the quadrilateral's two triangles and one more";
+        const std::regex grey("([0-9.]+) \\1 \\1 rg\n[^B]*B\n");
+        EXPECT_TRUE(std::regex_search(doc, grey)) << "the black mesh lit grey";
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -3,6 +3,10 @@
 
 #include "modeling/files/filefilter_pdf.h"
 
+#include "modeling/acis/gei_facet_bodies.h"
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_hidden.h"
+#include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -13,13 +17,26 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/material.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/trifacets.h"
 #include "modeling/display/view.h"
 #include "modeling/files/PDFExport/pdfwriter.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/preferences/displayprefs.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +203,91 @@ private:
     std::string m_path;
 };
 
+// The lit facets of a solid, surface or mesh, far to near, in model coordinates.
+bool ShadedFacets(EntData* e, std::vector<kvoPdf::PdfFacet>& out) {
+    if (!curview) return false;
+    if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF) {
+        double tolerances[5] = {};
+        short precise = 0;
+        SOLIDU_GetValues(e, tolerances, &precise);
+        tolerances[0] = 4.0;
+        GEI_EntityMesh(e, tolerances, 0, precise, nullptr);
+    }
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(e, nullptr, &nv, &nf, &nn, nullptr, nullptr, 2);
+    TriFacet* list = nullptr;
+    long count = 0;
+    if (!RENDER_SortFacets(e, std::max(64L, 8 * nf), &list, &count) || !list) return false;
+    LIGHT_SetLights(0);
+    RGB8 base = e->Color();
+    if (base == RGB8(0, 0, 0) || base == RGB8(255, 255, 255)) base = RGB8(128, 128, 128);
+    RGBFloat colour;
+    colour.Set(base);
+    const Pt3D toViewer(-curview->viewNorm.x, -curview->viewNorm.y, -curview->viewNorm.z);
+    out.reserve(size_t(count));
+    for (long i = 0; i < count; ++i) {
+        const TriFacet& t = list[i];
+        kvoPdf::PdfFacet f;
+        const double xy[3][2] = {{t.x0, t.y0}, {t.x1, t.y1}, {t.x2, t.y2}};
+        for (int k = 0; k < 3; ++k)
+            curview->ViewToMod(xy[k][0], xy[k][1], t.depth, &f.p[k].x, &f.p[k].y, &f.p[k].z);
+        RGBFloat lit;
+        TEXTURE_CalcRGB(f.p[0], Pt3D(t.normal), toViewer, colour, &lit);
+        f.r = std::clamp(lit.red, 0.0, 1.0);
+        f.g = std::clamp(lit.green, 0.0, 1.0);
+        f.b = std::clamp(lit.blue, 0.0, 1.0);
+        out.push_back(f);
+    }
+    return true;
+}
+
+// New lines of the entity's visible edges in a hidden-line mode.
+void VisibleCurves(EntData* e, short mode, std::vector<EntData*>& out) {
+    if (!curview) return;
+    kvoList entities, lines;
+    entities.Add(e);
+    const bool selected = e->m_flags.selected != 0;
+    e->m_flags.SetSelected(0);
+    GEI_FHLHidden(curview, mode, 0, 0, &entities, &lines, nullptr);
+    e->m_flags.SetSelected(selected ? 1 : 0);
+    for (long i = 0; i < lines.Qty(); ++i)
+        if (auto* line = static_cast<EntData*>(lines.Data(i))) out.push_back(line);
+}
+
+void WireCurves(EntData* e, std::vector<EntData*>& out) {
+    if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        for (auto* list : {&solid->data.EdgeCurves, &solid->data.SilCurves, &solid->data.IsoCurves})
+            for (const SolidEdgeCurve& c : *list)
+                if (c.curve) out.push_back(c.curve);
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        for (const SolidEdgeCurve& c : surface->m_edgeCurves)
+            if (c.curve) out.push_back(c.curve);
+        for (auto* list : {&surface->m_isoCurves, &surface->m_silCurves})
+            for (CurveClass* c : *list)
+                if (c) out.push_back(c);
+    }
+}
+
+// One surface per facet of a mesh; facets whose surface cannot be made are left out.
+void MeshSurfaces(EntData* e, std::vector<EntData*>& out) {
+    auto* mesh = dynamic_cast<MeshClass*>(e);
+    if (!mesh || mesh->m_facets.empty() || mesh->m_vertices.empty()) return;
+    const auto& v = mesh->m_vertices;
+    const auto valid = [&](int32_t i) { return i >= 0 && size_t(i) < v.size(); };
+    for (const FacetStruct& f : mesh->m_facets) {
+        if (!valid(f.vertex[0]) || !valid(f.vertex[1]) || !valid(f.vertex[2])) continue;
+        auto surface = std::make_unique<ASurfClass>();
+        surface->m_flags.subtype = 225;
+        const short made =
+            f.vertex[3] < 0 || !valid(f.vertex[3])
+                ? GEI_MeshToSurf(surface.get(), v[size_t(f.vertex[0])], v[size_t(f.vertex[1])],
+                                 v[size_t(f.vertex[2])])
+                : GEI_MeshToSurf(surface.get(), v[size_t(f.vertex[0])], v[size_t(f.vertex[1])],
+                                 v[size_t(f.vertex[2])], v[size_t(f.vertex[3])]);
+        if (made) out.push_back(surface.release());
+    }
+}
+
 } // namespace
 
 double PDF_UnitFactor(int32_t units) {
@@ -279,9 +381,27 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
             curDrawView->ModToView(1, &v, 0);
             return v;
         });
+    writer.SetArrowOutline(
+        [](long& count, Pt3D* points, long room, pwLineFont* pen, short& closed) {
+            DSP_GetArrowPts(count, points, room, pen, closed);
+        });
+    writer.SetRenderMode(RenderOptions.renderMode);
+    writer.SetSolidServices(kvoPdf::PdfSolidServices{
+        ShadedFacets, VisibleCurves, WireCurves,
+        [](RGB8 pen) { return PREFS_DisplayPrefs().GetEdgeColor(pen, RenderOptions.renderMode); },
+        MeshSurfaces});
     short result = 0;
+    // The progress goes away however the export ends.
+    struct StatusClear {
+        ~StatusClear() { PROMPT_ClearStatus(1); }
+    } clearStatus;
+    const std::string creating = SS_Text(5587), attaching = SS_Text(5588), loading = SS_Text(5589),
+                      writing = SS_Text(5590);
+    const long P = long(pages.size());
     try {
         if (!writer.BeginDocument(&file)) return 0;
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 0);
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 2);
         if (attachItself) {
             kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
             const std::string name = window ? window->file.Name() : "Untitled.vq3";
@@ -290,14 +410,29 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
                 !writer.AttachFile(copy.Path().c_str(), "Attached file", name.c_str()))
                 MSGLOG_AddErrorMsg("Cannot attach source file", kSource, 0);
         }
-        for (const FPathDialog& entry : filter->GetAttachList())
-            if (!writer.AttachFile(entry.path.c_str(), "Attached file", ""))
+        const std::vector<FPathDialog>& files = filter->GetAttachList();
+        const long n = long(files.size());
+        if (n > 0) PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 0);
+        for (long i = 0; i < n; ++i) {
+            PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 10 * (i + 1));
+            if (!writer.AttachFile(files[size_t(i)].path.c_str(), "Attached file", ""))
                 MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
+        }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 4);
+        PROMPT_ShowStatus(1, loading.c_str(), 10 * P + 10, 1, 10);
+        for (long i = 0; i < P; ++i) {
+            PROMPT_ShowStatus(1, loading.c_str(), 10 * P + 10, 1, 10 * i + 10);
+            writer.LoadImagesFromList(GetList(pages[size_t(i)], mode));
+        }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 6);
         if (pages.empty()) {
             writer.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
             writer.EndPage();
         }
+        PROMPT_ShowStatus(1, writing.c_str(), 10 * P + 10, 1, 0);
         for (size_t i = 0; i < pages.size(); ++i) {
+            const std::string pageText = writing + std::to_string(i + 1) + "...";
+            PROMPT_ShowStatus(1, pageText.c_str(), 10 * P + 10, 1, 10 * long(i) + 10);
             const std::vector<EntData*> list = GetList(pages[i], mode);
             HideOtherLayers(pages[i]);
             double x0, y0, x1, y1;
@@ -315,6 +450,7 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
                 writer.DrawEntity(e);
             writer.EndPage();
         }
+        PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 8);
         result = writer.EndDocument() ? 1 : 0;
         if (!result) SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
     } catch (const std::logic_error& e) {
@@ -358,19 +494,92 @@ short kvoPDFFilterC::Activate(short importMode) {
                       new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
                                              kvoRect(160, 50, 285, 70), nullptr),
                       _layout));
+        _btnOptions = static_cast<kvoPushBtnControl*>(
+            AddToPage(_pPage,
+                      new kvoPushBtnControl(_pDlg, kOptions, 0, SS_Text(5495).c_str(),
+                                            kvoRect(160, 85, 260, 105)),
+                      _layout));
     }
     RestoreSettings();
-    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+    for (kvoControl* c :
+         {static_cast<kvoControl*>(_chkAttachItself), static_cast<kvoControl*>(_chkOpenResult),
+          static_cast<kvoControl*>(_btnOptions)})
         if (c) c->Show(1);
     return 1;
 }
 
 short kvoPDFFilterC::Deactivate() {
     if (!_pDlg) return 0;
-    for (kvoCheckBtnControl* c : {_chkAttachItself, _chkOpenResult})
+    for (kvoControl* c :
+         {static_cast<kvoControl*>(_chkAttachItself), static_cast<kvoControl*>(_chkOpenResult),
+          static_cast<kvoControl*>(_btnOptions)})
         if (c) c->Show(0);
     kvoFileFilterC::Deactivate();
     return 0;
+}
+
+void kvoPDFFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
+    if (controlId != kOptions || unsigned(event.Reason()) != kFilterPushReason) return;
+    event.SetHandled();
+    evtBTN_Options();
+}
+
+void kvoPDFFilterC::evtBTN_Options() {
+    kvoPDFOptionsDlgC dialog(_pDlg, "PDF options", 0, 1);
+    if (!_attachList.empty()) dialog.SetFilesList(_attachList);
+    DrawingSettings* stored = WINDOW_CurrentSettings();
+    if (!_pageLayers.empty()) {
+        dialog.SetPages(_pageLayers);
+    } else if (!stored || stored->pdfLayers.empty()) {
+        const SetID visible = VisibleLayers();
+        dialog.SetPages(visible.empty() ? std::vector<SetID>{} : std::vector<SetID>{visible});
+    } else {
+        // Layers deleted since the sets were stored drop out of them.
+        std::vector<SetID> pages = stored->pdfLayers;
+        for (SetID& page : pages)
+            std::erase_if(page,
+                          [](uint16_t id) { return !layerlist || !layerlist->LayerExists(id); });
+        dialog.SetPages(pages);
+    }
+    if (!_pageSizes.empty())
+        dialog.SetPageSizes(_pageSizes);
+    else if (stored && !stored->pdfPageSizes.empty())
+        dialog.SetPageSizes(stored->pdfPageSizes);
+    int32_t units = stored ? stored->pdfUnits : -1;
+    if (units == -1) {
+        const short unit = prefs && prefs->m_units ? prefs->m_units->m_unitType : 0;
+        switch (unit) {
+        case 1:
+        case 2:
+        case 8:
+            units = kPdfInches;
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 9:
+            units = kPdfMillimetres;
+            break;
+        default:
+            units = kPdfPoints;
+        }
+    }
+    dialog.SetUnits(units);
+    if (dialog.Manage() != 1) return;
+    _attachList = dialog.GetFilesList();
+    _pageLayers = dialog.GetLayersList();
+    _pageSizes = dialog.GetPageSizes();
+    _units = dialog.GetUnits();
+    if (!stored) return;
+    if (dialog.IsSaveSettingsChecked()) {
+        stored->pdfPageSizes = _pageSizes;
+        stored->pdfLayers = _pageLayers;
+        stored->pdfUnits = _units;
+    } else {
+        stored->pdfLayers.clear();
+        stored->pdfPageSizes.clear();
+        stored->pdfUnits = -1;
+    }
 }
 
 void kvoPDFFilterC::SaveSettings() {

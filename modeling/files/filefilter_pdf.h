@@ -2,6 +2,7 @@
 // The PDF export "*.PDF": a filter whose page offers to attach the drawing itself and to open the
 // result, and the driver that writes one page per layer set through kvoPdf::PDFWriter.
 
+#include "modeling/dialogs/pdfoptionsdlg.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/files/fileio/fileio.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class kvoCheckBtnControl;
+class kvoPushBtnControl;
 
 namespace kvoPdf {
 constexpr double MaxPageSize = 14400.0; // points
@@ -19,14 +21,9 @@ constexpr double PdfPointsPerMillimeter = 72.0 / 25.4;
 
 enum PdfUnits : int32_t { kPdfPoints = 0, kPdfInches = 1, kPdfMillimetres = 2 };
 
-// A further file to attach.
-struct FPathDialog {
-    std::string path;
-};
-
 class kvoPDFFilterC : public kvoFileFilterC {
 public:
-    static constexpr unsigned kAttachItself = 103, kOpenResult = 104;
+    static constexpr unsigned kOptions = 102, kAttachItself = 103, kOpenResult = 104;
 
     kvoPDFFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page, const char* tagLine);
 
@@ -34,6 +31,7 @@ public:
     short Export(FileNameSpec& file) override;
     short Activate(short importMode) override;
     short Deactivate() override;
+    void DispatchEvent(unsigned controlId, kvoEvent& event) override;
     void SaveSettings() override;
     void RestoreSettings() override;
 
@@ -47,8 +45,12 @@ public:
     int32_t _units = kPdfPoints;
 
 private:
+    // The options button: the PDF options dialog on the pages, sizes, units and files.
+    void evtBTN_Options();
+
     kvoCtlPage* _pPage;
     int _layout;
+    kvoPushBtnControl* _btnOptions = nullptr;
     kvoCheckBtnControl* _chkAttachItself = nullptr;
     kvoCheckBtnControl* _chkOpenResult = nullptr;
     bool _attachItself = true;

@@ -2,23 +2,31 @@
 
 #include "modeling/files/PDFExport/pdfwriter.h"
 
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/PDFExport/pdfdoc.h"
 #include "modeling/macfiles/sys_alert.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -267,6 +275,18 @@ int PDFWriter::DrawEntity(EntData* e) {
         return _DrawLine(e);
     case ENT_GROUP:
         return _DrawGroup(e);
+    case ENT_HATCH:
+        return _DrawHatch(e);
+    case ENT_DIMEN:
+        return _DrawDimension(e);
+    case ENT_PICT:
+        return _DrawPicture(e);
+    case ENT_SOLID:
+        return _DrawBody(e, false);
+    case ENT_ASURF:
+        return _DrawBody(e, true);
+    case ENT_MESH:
+        return _DrawMesh(e);
     default:
         return e->ClassType() == ENT_CLASS_CURVE ? _DrawCurve(e) : 0;
     }
@@ -280,6 +300,7 @@ int PDFWriter::_DrawLine(EntData* e) {
     if ((sub != 1 && sub != ENT_SUB_LINE_SEGMENTS) || n < 2 || !e->m_pts) return 0;
     _set_weight_color(e);
     if (sub == 1) {
+        _DrawArrows(e);
         if (style == 0) {
             Pt3D p = _ModToView(e->m_pts[0]);
             moveto(p.x, p.y);
@@ -313,6 +334,7 @@ int PDFWriter::_DrawCurve(EntData* e) {
     if (!curve) return 0;
     _set_weight_color(e);
     if (e->m_flags.pen.GetLineStyle() != 0) setdash(5, 5);
+    _DrawArrows(e);
     std::unique_ptr<CurveClass> fitted(CURVE_ProjectIntoBezier(curve, 0));
     auto* spline = dynamic_cast<SplineClass*>(fitted.get());
     if (spline && spline->m_pts) {
@@ -408,6 +430,183 @@ int PDFWriter::_DrawGroup(EntData* e) {
         if (m && m != e) drawn += DrawEntity(m) > 0;
     }
     return drawn;
+}
+
+int PDFWriter::_DrawHatch(EntData* e) {
+    if (!e->m_dpts || e->m_numDPts < 2) return 0;
+    _set_weight_color(e);
+    int segments = 0;
+    for (long i = 0; i + 1 < e->m_numDPts; i += 2, ++segments) {
+        const Pt3D p = _ModToView(Pt3D(e->m_dpts[i])), q = _ModToView(Pt3D(e->m_dpts[i + 1]));
+        moveto(p.x, p.y);
+        lineto(q.x, q.y);
+        stroke();
+    }
+    restore();
+    return segments;
+}
+
+int PDFWriter::_DrawDimension(EntData* e) {
+    auto* dimension = dynamic_cast<DimenClass*>(e);
+    if (!dimension) return 0;
+    kvoList pieces;
+    dimension->Explode(pieces);
+    int drawn = 0;
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
+        if (piece) drawn += DrawEntity(piece.get()) > 0;
+    }
+    return drawn;
+}
+
+int PDFWriter::_DrawPicture(EntData* e) {
+    const auto found = _images.find(e);
+    if (found == _images.end() || found->second.id < 0 || e->NumDefPts < 4 || !e->m_pts) return -1;
+    const Pt3D p = _ModToView(e->m_pts[2]), q = _ModToView(e->m_pts[3]);
+    const int w = std::max(0, int(q.x - p.x));
+    const int h = int(std::fabs(q.y - p.y));
+    // The image stands on the picture's lower edge.
+    draw_image(found->second.id, w, h, int(p.x), int(std::min(p.y, q.y)));
+    return 1;
+}
+
+void PDFWriter::_DrawArrows(EntData* e) {
+    const pwLineFont& pen = e->m_flags.pen;
+    const bool start = pen.QryShowArrowStart() != 0, end = pen.QryShowArrowEnd() != 0;
+    if (!_arrowOutline || !e->m_pts || e->NumDefPts < 2 || (!start && !end)) return;
+    _DrawArrow(e, e->m_pts[0], e->m_pts[1]);
+    if (start && end) _DrawArrow(e, e->m_pts[1], e->m_pts[0]);
+}
+
+void PDFWriter::_DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b) {
+    constexpr long kRoom = 64;
+    Pt3D points[kRoom];
+    points[0] = a;
+    points[1] = b;
+    long count = 2;
+    short closed = 1;
+    pwLineFont pen = e->m_flags.pen;
+    _arrowOutline(count, points, kRoom, &pen, closed);
+    if (count <= 0) return;
+    count = std::min(count, kRoom);
+    if (closed) {
+        PolyClass head;
+        head.m_flags.subtype = POLY_ARBITRARY;
+        head.AssignPts(points, count);
+        ENTU_CopyLayerFonts(e, &head);
+        head.m_fillPattern = 1;
+        head.m_fillColor = RGB8{0, 0, 0};
+        DrawEntity(&head);
+    } else {
+        LineClass head(points, count);
+        ENTU_CopyLayerFonts(e, &head);
+        head.m_flags.pen.ShowArrowStart(0);
+        head.m_flags.pen.ShowArrowEnd(0);
+        DrawEntity(&head);
+    }
+}
+
+int PDFWriter::_DrawBody(EntData* e, bool surface) {
+    if (surface) _set_weight_color(e);
+    int drawn = 0;
+    std::vector<EntData*> curves;
+    const RGB8 own = e->Color();
+    const RGB8 edges = _solids.edgeColor ? _solids.edgeColor(own) : own;
+    switch (_renderMode) {
+    case 3:
+    case 5:
+        drawn = _draw_facetsList(e);
+        break;
+    case 4:
+    case 6:
+        drawn = _draw_facetsList(e);
+        if (!surface && _solids.visible) {
+            _solids.visible(e, 7, curves);
+            drawn += _DrawCurveList(curves, &edges, true);
+        }
+        break;
+    case 7:
+    case 8:
+        if (_solids.visible) {
+            _solids.visible(e, short(_renderMode), curves);
+            drawn = _DrawCurveList(curves, surface ? nullptr : &edges, true);
+        }
+        break;
+    default:
+        if (_solids.wire) {
+            _solids.wire(e, curves);
+            drawn = _DrawCurveList(curves, &own, false);
+        }
+    }
+    if (surface) restore();
+    return drawn;
+}
+
+int PDFWriter::_draw_facetsList(EntData* e) {
+    std::vector<PdfFacet> facets;
+    if (!_solids.facets || !_solids.facets(e, facets)) return 0;
+    for (const PdfFacet& f : facets) {
+        setcolor(f.r, f.g, f.b);
+        setfillcolor(f.r, f.g, f.b);
+        save();
+        Pt3D p = _ModToView(f.p[0]);
+        moveto(p.x, p.y);
+        for (int k : {1, 2, 0}) {
+            p = _ModToView(f.p[k]);
+            lineto(p.x, p.y);
+        }
+        fillstroke();
+        restore();
+    }
+    return int(facets.size());
+}
+
+int PDFWriter::_DrawCurveList(std::vector<EntData*>& curves, const RGB8* colour, bool owned) {
+    int drawn = 0;
+    for (EntData* c : curves) {
+        if (!c) continue;
+        const RGB8 kept = c->Color();
+        if (colour) c->Color(*colour);
+        drawn += DrawEntity(c) > 0;
+        c->Color(kept);
+        if (owned) delete c;
+    }
+    curves.clear();
+    return drawn;
+}
+
+int PDFWriter::_DrawMesh(EntData* e) {
+    std::vector<EntData*> surfaces;
+    if (_solids.meshSurfaces) _solids.meshSurfaces(e, surfaces);
+    int drawn = 0;
+    for (EntData* s : surfaces) {
+        std::unique_ptr<EntData> surface(s);
+        if (!surface) continue;
+        ENTU_CopyLayerFonts(e, surface.get());
+        drawn += DrawEntity(surface.get()) > 0;
+    }
+    return drawn;
+}
+
+void PDFWriter::LoadImagesFromList(const std::vector<EntData*>& list) {
+    for (EntData* e : list)
+        if (e && e->m_flags.type == ENT_PICT) _LoadPictClass(e);
+}
+
+void PDFWriter::_LoadPictClass(EntData* e) {
+    auto* picture = dynamic_cast<PictClass*>(e);
+    if (!picture || _images.count(e)) return;
+    // A private folder of its own, so that no other export meets the file.
+    std::string folder = FILE_BuildTempFile("pdfimage.XXXXXX");
+    if (folder.empty() || !mkdtemp(folder.data())) {
+        LoadImage("", picture->Width(), picture->Height(), e);
+        return;
+    }
+    const std::string path = folder + "/image.jpg";
+    if (picture->SaveToFile(path) != 1) std::filesystem::remove(path);
+    LoadImage(path.c_str(), picture->Width(), picture->Height(), e);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace kvoPdf

@@ -1,19 +1,43 @@
 #pragma once
 // Drawing entities onto PDF pages: the document writer wrapped in a guarded calling order, model
 // points mapped onto the page, lines with their dash patterns, curves as Bezier paths, polygons,
-// texts in the fixed fonts and groups. The caller gives the model-to-view mapping of the view it
-// exports (the identity without one), so this layer needs no display.
+// texts in the fixed fonts, groups, hatches, dimensions, pictures and arrowheads. The caller gives
+// the model-to-view mapping of the view it exports (the identity without one) and the display's
+// arrowhead outlines, so this layer needs no display.
 
+#include "modeling/cad_entities/core/pen.h"
 #include "modeling/math/pt3d.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class EntData;
 class FileNameSpec;
+class pwLineFont;
 
 namespace kvoPdf {
+
+// One shaded facet: model corners and its lit colour (fractions 0..1).
+struct PdfFacet {
+    Pt3D p[3];
+    double r = 0, g = 0, b = 0;
+};
+
+// What solids, surfaces and meshes need from the modeler and the display.
+struct PdfSolidServices {
+    // The entity's facets far to near in their lit colours; false draws nothing.
+    std::function<bool(EntData*, std::vector<PdfFacet>&)> facets;
+    // New curves (the caller's) of the entity's visible edges in that hidden-line mode.
+    std::function<void(EntData*, short mode, std::vector<EntData*>&)> visible;
+    // The entity's display curve lists (the entity's own curves).
+    std::function<void(EntData*, std::vector<EntData*>&)> wire;
+    // The colour shaded solids draw their edges in, from the pen's.
+    std::function<RGB8(RGB8 pen)> edgeColor;
+    // New modeler surfaces (the caller's), one per mesh facet; none when it cannot be made.
+    std::function<void(EntData* mesh, std::vector<EntData*>&)> meshSurfaces;
+};
 
 struct PdfImageData {
     int id = -1;
@@ -24,6 +48,10 @@ struct PdfImageData {
 class PDFWriter {
 public:
     using ViewMapping = std::function<Pt3D(Pt3D const&)>;
+    // The pen's arrowhead outline for the line's points (count of them in points, room in all);
+    // count becomes the outline's size, closed 0 for an open one.
+    using ArrowOutline =
+        std::function<void(long& count, Pt3D* points, long room, pwLineFont* pen, short& closed)>;
 
     PDFWriter();
     ~PDFWriter();
@@ -32,11 +60,18 @@ public:
 
     // Model to view coordinates (inches) of the exported view.
     void SetViewMapping(ViewMapping mapping) { _toView = std::move(mapping); }
+    // Without one no arrowhead is drawn.
+    void SetArrowOutline(ArrowOutline outline) { _arrowOutline = std::move(outline); }
+    // The exported view's render mode decides how solids and surfaces are drawn.
+    void SetRenderMode(unsigned char mode) { _renderMode = mode; }
+    void SetSolidServices(PdfSolidServices services) { _solids = std::move(services); }
 
     bool BeginDocument(const FileNameSpec* file);
     bool BeginDocument(const std::string& path);
     bool AttachFile(const char* path, const char* key, const char* fileName);
     int LoadImage(const char* jpegPath, int width, int height, EntData* picture);
+    // Every picture of the list as a JPEG image; other entities are skipped.
+    void LoadImagesFromList(const std::vector<EntData*>& list);
     // The drawing's lower left corner (view inches) to the page origin.
     void UpdateOffsets(double minX, double minY);
     void BeginPage(double width, double height, double scale, double shiftX, double shiftY,
@@ -63,6 +98,17 @@ private:
     int _DrawPolygon(EntData* e);
     int _DrawText(EntData* e);
     int _DrawGroup(EntData* e);
+    int _DrawHatch(EntData* e);
+    int _DrawDimension(EntData* e);
+    int _DrawPicture(EntData* e);
+    void _DrawArrows(EntData* e);
+    void _DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b);
+    void _LoadPictClass(EntData* picture);
+    int _DrawBody(EntData* e, bool surface);
+    int _DrawMesh(EntData* e);
+    int _draw_facetsList(EntData* e);
+    // Each curve drawn, in colour when given; new curves are destroyed afterwards.
+    int _DrawCurveList(std::vector<EntData*>& curves, const RGB8* colour, bool owned);
 
     bool _begun = false;
     bool _canAttach = false;
@@ -78,6 +124,9 @@ private:
     double _shiftX = 0;
     double _shiftY = 0;
     ViewMapping _toView;
+    ArrowOutline _arrowOutline;
+    unsigned char _renderMode = 1;
+    PdfSolidServices _solids;
 };
 
 } // namespace kvoPdf

@@ -4,10 +4,14 @@
 #include "modeling/files/PDFExport/pdfwriter.h"
 
 #include "kxbase/testing/scratchdir.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/PDFExport/pdfdoc.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -34,18 +38,34 @@ protected:
     }
     void TearDown() override { DLG_MessageBoxResponderSlot() = nullptr; }
 
-    // The content stream of a one-page document holding what draw puts on it.
-    std::string Page(const std::function<void(PDFWriter&)>& draw) {
+    // The content stream of a one-page document holding what draw puts on it; load runs before
+    // the page.
+    std::string Page(const std::function<void(PDFWriter&)>& draw,
+                     const std::function<void(PDFWriter&)>& load = nullptr) {
         const std::string path = dir.File("page.pdf");
         PDFWriter w;
         EXPECT_TRUE(w.BeginDocument(path));
+        if (load) load(w);
         w.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0);
         draw(w);
         w.EndPage();
         EXPECT_TRUE(w.EndDocument());
         const std::string doc = pdftest::ReadFile(path);
-        const size_t from = doc.find("stream\n") + 7;
+        // The first stream that is no image: images come before the pages.
+        size_t from = doc.find(">>\nstream\n");
+        while (from != std::string::npos &&
+               doc.rfind("/XObject", from) > doc.rfind(" obj\n", from) &&
+               doc.rfind("/XObject", from) != std::string::npos)
+            from = doc.find(">>\nstream\n", from + 1);
+        if (from == std::string::npos) return "";
+        from += 10;
         return doc.substr(from, doc.find("endstream", from) - from);
+    }
+    // The last page's document passes qpdf's check.
+    void ExpectReadable() {
+        if (!pdftest::Have("qpdf")) return;
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + dir.File("page.pdf") + "'");
+        EXPECT_EQ(rc, 0) << out;
     }
     static std::unique_ptr<LineClass> Line(Pt3D a, Pt3D b) {
         return std::make_unique<LineClass>(a, b);
@@ -195,6 +215,202 @@ TEST_F(PdfWriterTest, FilledPolygonsFillAndFramedOnesStroke) {
             std::string::npos)
             << page;
     }
+}
+
+TEST_F(PdfWriterTest, HatchesStrokeEachDisplaySegment) {
+    HatchClass hatch;
+    int drawn = -1;
+    std::string page = Page([&](PDFWriter& w) { drawn = w.DrawEntity(&hatch); });
+    EXPECT_EQ(drawn, 0) << "no display segments";
+    EXPECT_EQ(Count(page, " m\n"), 0u);
+    const Pt3D segments[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0),
+                             Pt3D(5, 5, 0)};
+    ASSERT_TRUE(hatch.AssignDPts(segments, 0, 5));
+    page = Page([&](PDFWriter& w) { drawn = w.DrawEntity(&hatch); });
+    EXPECT_EQ(drawn, 2) << "the odd last point is no segment";
+    EXPECT_NE(page.find("0.000000 72.000000 m\n72.000000 72.000000 l\nS\n"), std::string::npos)
+        << page;
+    EXPECT_EQ(Count(page, "S\n"), 2u);
+    EXPECT_EQ(Count(page, "q\n"), Count(page, "Q\n"));
+    ExpectReadable();
+}
+
+TEST_F(PdfWriterTest, DimensionTextsArePdfText) {
+    DimenClass dimension;
+    dimension.m_flags.SetSubType(kDimSubTextOnly);
+    const Pt3D at(1, 1, 0);
+    dimension.AssignPts(&at, 1);
+    dimension.SetTextStr(0, "25.40 (\xA1)")->m_pts[0] = Pt3D(1, 2, 0);
+    int drawn = 0;
+    const std::string page = Page([&](PDFWriter& w) { drawn = w.DrawEntity(&dimension); });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_NE(page.find("(25.40 \\(\xB0\\)) Tj"), std::string::npos) << page;
+    EXPECT_NE(page.find("72.000 144.000 Td"), std::string::npos) << page;
+    ASSERT_NE(dimension.GetTextPtr(0), nullptr) << "the dimension keeps its text";
+    ExpectReadable();
+    if (pdftest::Have("pdftotext")) {
+        auto [rc, text] = pdftest::Shell("pdftotext '" + dir.File("page.pdf") + "' -");
+        EXPECT_NE(text.find("25.40 (\xC2\xB0)"), std::string::npos) << text;
+    }
+}
+
+TEST_F(PdfWriterTest, ArrowheadsFollowThePensShownEnds) {
+    struct Case {
+        const char* what;
+        bool start, end, closed;
+        size_t heads;
+    } cases[] = {
+        {"none", false, false, true, 0},
+        {"start", true, false, true, 1},
+        {"end", false, true, true, 1},
+        {"both: in order, then reversed", true, true, true, 2},
+        {"an open head is a polyline", true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        line->Color(RGB8{255, 0, 0});
+        line->m_flags.pen.ShowArrowStart(c.start ? 1 : 0).ShowArrowEnd(c.end ? 1 : 0);
+        std::vector<std::pair<Pt3D, Pt3D>> asked;
+        const std::string page = Page([&](PDFWriter& w) {
+            w.SetArrowOutline([&](long& count, Pt3D* pts, long room, pwLineFont*, short& closed) {
+                ASSERT_EQ(count, 2);
+                ASSERT_GE(room, 3);
+                asked.emplace_back(pts[0], pts[1]);
+                // A head at the first point, one tenth of an inch.
+                const Pt3D tip = pts[0];
+                pts[0] = tip;
+                pts[1] = Pt3D(tip.x + 0.1, tip.y + 0.05, 0);
+                pts[2] = Pt3D(tip.x + 0.1, tip.y - 0.05, 0);
+                count = 3;
+                closed = c.closed ? 1 : 0;
+            });
+            w.DrawEntity(line.get());
+        });
+        ASSERT_EQ(asked.size(), c.heads);
+        if (c.heads == 2) {
+            EXPECT_DOUBLE_EQ(asked[0].first.x, 0);
+            EXPECT_DOUBLE_EQ(asked[1].first.x, 2);
+        }
+        // A filled head: black fill, closed back to its tip, filled and stroked.
+        EXPECT_EQ(Count(page, "0.000000 0.000000 0.000000 rg\n"), c.closed ? c.heads : 0u);
+        EXPECT_EQ(Count(page, "B\n"), c.closed ? c.heads : 0u);
+        EXPECT_EQ(Count(page, "S\n"), c.closed ? 1u : 1u + c.heads) << page;
+        EXPECT_EQ(Count(page, "q\n"), Count(page, "Q\n"));
+        ExpectReadable();
+    }
+}
+
+TEST_F(PdfWriterTest, PicturesAreJpegImagesOnTheirCorners) {
+    // Two inches by one: corners lower left, upper right, upper left, lower right.
+    const Pt3D corners[] = {Pt3D(1, 1, 0), Pt3D(3, 2, 0), Pt3D(1, 2, 0), Pt3D(3, 1, 0)};
+    PictClass red(255, 0, 0);
+    red.AssignPts(corners, 4);
+    PictClass unloaded(0, 0, 255);
+    unloaded.AssignPts(corners, 4);
+    int drawn = 0, missing = 0;
+    const std::string page = Page(
+        [&](PDFWriter& w) {
+            drawn = w.DrawEntity(&red);
+            missing = w.DrawEntity(&unloaded);
+        },
+        [&](PDFWriter& w) { w.LoadImagesFromList({&red}); });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(missing, -1) << "a picture without an image draws nothing";
+    // Placed on the picture's lower left corner, as wide and high as its corners.
+    EXPECT_NE(page.find("144 0 0 72 72 72 cm\n/Im"), std::string::npos) << page;
+    const std::string path = dir.File("page.pdf");
+    EXPECT_NE(pdftest::ReadFile(path).find("/Filter/DCTDecode"), std::string::npos);
+    if (pdftest::Have("pdfimages")) {
+        auto [rc, list] = pdftest::Shell("pdfimages -list '" + path + "'");
+        EXPECT_NE(list.find("256   256  rgb     3   8  jpeg"), std::string::npos) << list;
+    }
+    ExpectReadable();
+}
+
+TEST_F(PdfWriterTest, RenderModesDecideHowBodiesAreDrawn) {
+    struct Case {
+        unsigned char mode;
+        bool surface;
+        size_t facets;    // filled facets
+        short visible;    // hidden-line mode asked for, 0 none
+        bool wire;        // the display curve lists
+        const char* edge; // stroke colour of the curves drawn
+    } cases[] = {
+        {1, false, 0, 0, true, "0.000000 0.000000 1.000000 RG"},
+        {3, false, 1, 0, false, nullptr},
+        {5, true, 1, 0, false, nullptr},
+        {4, false, 1, 7, false, "1.000000 1.000000 0.000000 RG"},
+        {6, true, 1, 0, false, nullptr},
+        {7, false, 0, 7, false, "1.000000 1.000000 0.000000 RG"},
+        {8, true, 0, 8, false, "0.000000 1.000000 0.000000 RG"},
+        {12, true, 0, 0, true, "0.000000 0.000000 1.000000 RG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.surface ? " surface" : " solid"));
+        // A stand-in body: the writer goes by the entity type alone.
+        auto body = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        body->m_flags.type = c.surface ? ENT_ASURF : ENT_SOLID;
+        body->Color(RGB8{0, 0, 255});
+        auto wire = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        wire->Color(RGB8{255, 0, 0});
+        short asked = 0;
+        bool wired = false;
+        kvoPdf::PdfSolidServices services;
+        services.facets = [](EntData*, std::vector<kvoPdf::PdfFacet>& out) {
+            kvoPdf::PdfFacet f;
+            f.p[1] = Pt3D(1, 0, 0);
+            f.p[2] = Pt3D(0, 1, 0);
+            f.r = f.g = f.b = 0.25;
+            out.push_back(f);
+            return true;
+        };
+        services.visible = [&](EntData*, short mode, std::vector<EntData*>& out) {
+            asked = mode;
+            auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+            line->Color(RGB8{0, 255, 0});
+            out.push_back(line);
+        };
+        services.wire = [&](EntData*, std::vector<EntData*>& out) {
+            wired = true;
+            out.push_back(wire.get());
+        };
+        services.edgeColor = [](RGB8) { return RGB8{255, 255, 0}; };
+        const std::string page = Page([&](PDFWriter& w) {
+            w.SetRenderMode(c.mode);
+            w.SetSolidServices(services);
+            w.DrawEntity(body.get());
+        });
+        EXPECT_EQ(Count(page, "B\n"), c.facets) << page;
+        EXPECT_EQ(Count(page, "0.250000 0.250000 0.250000 RG\n"), c.facets) << "the lit colour";
+        EXPECT_EQ(asked, c.visible);
+        EXPECT_EQ(wired, c.wire);
+        if (c.edge) EXPECT_NE(page.find(c.edge), std::string::npos) << page;
+        EXPECT_EQ(wire->Color(), (RGB8{255, 0, 0})) << "the curve's own colour back";
+        EXPECT_EQ(Count(page, "q\n"), Count(page, "Q\n")) << "a balanced graphics state";
+    }
+}
+
+TEST_F(PdfWriterTest, MeshFacetsAreDrawnAsSurfacesInTheMeshPen) {
+    auto mesh = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    mesh->m_flags.type = ENT_MESH;
+    mesh->Color(RGB8{0, 0, 255});
+    size_t made = 0;
+    kvoPdf::PdfSolidServices services;
+    // A non-planar quadrilateral: two triangles, each its own surface (stand-ins here).
+    services.meshSurfaces = [&](EntData*, std::vector<EntData*>& out) {
+        for (int i = 0; i < 2; ++i)
+            out.push_back(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, i)));
+        made = out.size();
+    };
+    int drawn = 0;
+    const std::string page = Page([&](PDFWriter& w) {
+        w.SetSolidServices(services);
+        drawn = w.DrawEntity(mesh.get());
+    });
+    EXPECT_EQ(made, 2u);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(Count(page, "0.000000 0.000000 1.000000 RG\n"), 2u) << "the mesh's pen";
 }
 
 TEST_F(PdfWriterTest, CallsOutOfOrderRaiseTheirTexts) {
