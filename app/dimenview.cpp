@@ -11,9 +11,9 @@
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
-#include "modeling/math/polygon.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/math/polygon.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/undo/undo.h"
@@ -30,7 +30,10 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
     const unsigned char sub = dim->m_flags.IsSubType(255);
     if (request.testSegments && (DIMEN_IsSectionLabel(sub) || sub == kDimSubDetail))
         if (short hit = ENTSEL_CheckDPtSegInBox(dim, request, box, info)) return hit;
-    if (short hit = ENTSEL_CheckPtSegInBox(dim, request, box, info)) return hit;
+    // A linear dimension draws nothing between its defining points: the line it measures
+    // would be hidden under it.
+    if (!DIMEN_IsLinearKind(sub))
+        if (short hit = ENTSEL_CheckPtSegInBox(dim, request, box, info)) return hit;
     if (short hit = ENTSEL_CheckDPtInBox(dim, request, box, info)) return hit;
     bool segment = false;
     auto segments = [&](Pt3D const* pts) {
@@ -106,8 +109,7 @@ void APP_InstallDimensions() {
 DimenClass* DIMEN_MakeLinear(Pt3D const* pts) {
     if (!pts || !thelist) return nullptr;
     const Pt3D d = pts[1] - pts[0];
-    const unsigned char sub =
-        std::abs(d.x) >= std::abs(d.y) ? kDimSubHorizontal : kDimSubVertical;
+    const unsigned char sub = std::abs(d.x) >= std::abs(d.y) ? kDimSubHorizontal : kDimSubVertical;
     auto* dim = new (std::nothrow) HVPDim(&gDimenData, sub);
     if (!dim) return nullptr;
     dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));

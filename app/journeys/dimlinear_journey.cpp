@@ -3,6 +3,7 @@
 // its arrowheads and the value, looking as they did when the kept picture was taken.
 #include "app/journeys/journey.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -13,7 +14,10 @@ TEST_F(DimLinearJourney, ADrawingOfALinkedDimensionOpensWithItsLinesArrowsAndVal
     const std::string fixture = std::string(QM_JOURNEY_DATA) + "/lineardim.vq3";
     Launch({fixture});
     const Rect area = DrawingArea(X().Grab());
-    const Rect canvas{area.x + area.w / 4, area.y + 20, area.w / 2, area.h * 6 / 10};
+    // The drawing's origin stands in the middle of the window, the line runs 4 inches right of
+    // it; above the pointer's readout near the bottom.
+    const Rect canvas{area.x + area.w / 2 - 60, area.y + 20, std::min(480, area.w / 2 + 40),
+                      area.h * 6 / 10};
     ASSERT_TRUE(Await("the dimension's lines and value",
                       [&](const Shot& s) { return s.Count(canvas, Dark) > 100; }));
     const Shot settled = Settled();

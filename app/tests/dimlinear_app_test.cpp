@@ -18,6 +18,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ protected:
         auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
         d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         d->dimData.valueInText = 1;
-        d->dimData.dimTrailingZeros = 1;
+        d->dimData.dimTrailingZeros = 0;
         d->dimData.witnessStart = d->dimData.witnessEnd = 1;
         const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
         d->AssignPts(pts, 3);
@@ -106,10 +107,13 @@ TEST_F(DimLinearApp, ALinkedDimensionFollowsTheDraggedLineEndInOneUndoStep) {
         d = Fixture(&line);
         EXPECT_EQ(Value(d), "4");
         EXPECT_NEAR(d->GetDimValue(), 4, 1e-9);
-        Click(Pt3D(1, 0, 0));
+        // The line's end picked on its own, as a click on its shown point does.
+        gSelect->SelectOne(line, 1, 1, 1);
+        long end = 1;
+        ENTSEL_AddSelectIds(line, 1, &end, 1);
     });
     Step([&] {
-        ASSERT_TRUE(line->m_flags.selected) << "the click picked the line";
+        ASSERT_EQ(line->m_numSelectPIds, 1) << "the line's end is picked";
         Drag(Pt3D(4, 0, 0), Pt3D(6, 0, 0));
     });
     double px = 0;

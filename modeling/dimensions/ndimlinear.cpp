@@ -108,7 +108,7 @@ void DIMEN_UpdateFirstOffset(DimenClass* dim) {
     Pt3D m(0, 0, 0), e(0, 0, 0);
     HVP_GetExtensionAxis(dim, &m, &e);
     if (!e.normalize()) return;
-    Pt3D const *p = dim->m_pts;
+    Pt3D const* p = dim->m_pts;
     const Pt3D f0 = p[0] + Mul(e, Dot(p[2] - p[0], e));
     const Pt3D f1 = p[1] + Mul(e, Dot(p[2] - p[1], e));
     const double d0 = (f0 - p[0]).length(), d1 = (f1 - p[1]).length();
@@ -177,7 +177,11 @@ short HVP_Regen(DimenClass* dim, short followParents) {
         std::copy(before, before + std::min<int32_t>(n, dim->NumDefPts), dim->m_pts);
         return 0;
     }
+    const bool hadLine = dim->NumDefPts >= 3;
     if (!HVP_CalcLeadersExtensions(dim)) return 0;
+    // The stored offset follows the line's point, so that a record read back (which places the
+    // line from the offset) puts it where it was.
+    if (hadLine) DIMEN_UpdateFirstOffset(dim);
     dim->CalcText();
     dim->UpdateFonts();
     HVP_PositionText(dim);

@@ -2,9 +2,9 @@
 // dimension line fitted around it with the arrowheads inside or outside.
 #include "modeling/dimensions/ndimlinear.h"
 
+#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimenformat.h"
-#include "modeling/base/units/units.h"
 #include "modeling/math/v3.h"
 
 #include <cmath>
@@ -81,8 +81,8 @@ std::string DualValue(DimenClass* dim) {
     DimenStruct const& d = dim->dimData;
     const short unit = UNIT_IsMetric(dim->GetDisplayUnits(1)) ? 1 : 4;
     char buffer[128] = {};
-    DIMEN_ValueToString(unit, 0, dim->GetDimValue(), 1, d.dimNumDecimals, buffer,
-                        d.dimLeadingZeros, d.dimTrailingZeros);
+    DIMEN_ValueToString(unit, 0, dim->GetDimValue(), 1, d.dimNumDecimals, buffer, d.dimLeadingZeros,
+                        d.dimTrailingZeros);
     return buffer;
 }
 
@@ -221,7 +221,8 @@ short HVP_PositionText(DimenClass* dim) {
     if (!dim || !dim->m_pts || dim->NumDefPts < 2) return 0;
     DimenStruct const& d = dim->dimData;
     SetDualDimensionText(dim);
-    const Pt3D m = dim->NumDefPts == 2 ? Mid(dim->dimLinePts[0], dim->dimLinePts[1]) : dim->m_pts[2];
+    const Pt3D m =
+        dim->NumDefPts == 2 ? Mid(dim->dimLinePts[0], dim->dimLinePts[1]) : dim->m_pts[2];
     if (TextClass* t0 = Item(dim, kDimTextValue)) {
         Pt3D o[5];
         double w = 0, h = 0;
