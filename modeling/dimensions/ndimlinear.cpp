@@ -182,6 +182,9 @@ short HVP_Regen(DimenClass* dim, short followParents) {
     // The stored offset follows the line's point, so that a record read back (which places the
     // line from the offset) puts it where it was.
     if (hadLine) DIMEN_UpdateFirstOffset(dim);
+    // CalcText measures the value text to place the tolerances: a text just read must have
+    // the dimension's font and height first.
+    dim->UpdateFonts();
     dim->CalcText();
     dim->UpdateFonts();
     HVP_PositionText(dim);

@@ -4,13 +4,19 @@
 #include "modeling/dimensions/ndimlinear.h"
 
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_header.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -305,6 +311,97 @@ TEST(LinearDimenTest, DamagedDimensionsDrawAndExplodeSafely) {
     Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
     d.GetExtents(0, &lo, &hi);
     EXPECT_TRUE(std::isfinite(lo.x) && std::isfinite(hi.x));
+}
+
+// The fuzzer's seeds of linear records (its first byte: bit 0 the binary form): each reads into
+// a linear dimension whose layout then comes out as it was, and a record cut short is refused.
+TEST(LinearDimenTest, TheFuzzersLinearSeedsReadAndLayOutAgain) {
+    struct Seed {
+        char const* name;
+        unsigned char flags;
+        short tolerance;
+        unsigned char place;
+    } const seeds[] = {
+        {"linear_text", 0, 1, 1},
+        {"linear_binary", 1, 1, 1},
+        {"linear_boxed_binary", 1, 7, 2},
+        {"linear_deviation_text", 0, 3, 3},
+        {"linear_deviation_binary", 1, 3, 3},
+    };
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
+    for (Seed const& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const char mode = (seed.flags & 1) ? 2 : 1;
+        auto d = Linear(kDimSubHorizontal, {});
+        d->AssignPts(pts, 3);
+        d->dimData.toleranceType = seed.tolerance;
+        d->dimData.tolUpper = 0.01;
+        d->dimData.tolLower = -0.02;
+        d->dimData.textPlacement = seed.place;
+        d->dimData.textHeight = 0.2;
+        d->SetTextStr(kDimTextPrefix, "2X");
+        d->SetTextStr(kDimTextSuffix, "TYP");
+        ASSERT_EQ(d->Regen(), 1);
+        Pt3D first[kDimTextSlots];
+        for (short i = 0; i < kDimTextSlots; ++i)
+            if (TextClass* t = d->GetTextPtr(i)) first[i] = t->m_pts[0];
+        ASSERT_EQ(d->Regen(), 1);
+        for (short i = 0; i < kDimTextSlots; ++i)
+            if (TextClass* t = d->GetTextPtr(i)) {
+                SCOPED_TRACE(i);
+                Near(t->m_pts[0], first[i]);
+            }
+        const std::string path = std::string(QM_DIMEN_SEEDS) + "/" + seed.name;
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            ScratchStream f;
+            d->WriteOther(f.Handle(), mode, 10);
+            f.Rewind();
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fputc(seed.flags, out);
+            for (int c; (c = std::getc(FILEIO_File(f.Handle()))) != EOF;)
+                std::fputc(c, out);
+            std::fclose(out);
+        }
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(std::fgetc(in), seed.flags);
+        std::string bytes;
+        for (int c; (c = std::getc(in)) != EOF;)
+            bytes.push_back(char(c));
+        std::fclose(in);
+        FILE_OpenedLastBuildVer = FILEIO_PROGRAM_VERSION;
+        for (size_t cut : {bytes.size(), bytes.size() / 2}) {
+            ScratchStream f;
+            std::fwrite(bytes.data(), 1, cut, FILEIO_File(f.Handle()));
+            f.Rewind();
+            DimenClass back;
+            back.m_flags.SetSubType(kDimSubHorizontal);
+            back.AssignPts(pts, 3);
+            const short read = back.ReadOther(f.Handle(), mode);
+            if (cut < bytes.size()) {
+                EXPECT_EQ(read, ENT_READ_FAILED) << "a record cut short";
+                continue;
+            }
+            ASSERT_EQ(read, ENT_READ_KEEP);
+            ASSERT_EQ(back.Regen(), 1);
+            for (int i = 0; i < 4; ++i) {
+                Near(back.witnessPts[i], d->witnessPts[i]);
+                Near(back.dimLinePts[i], d->dimLinePts[i]);
+            }
+            for (short i = 0; i < kDimTextSlots; ++i) {
+                TextClass* a = d->GetTextPtr(i);
+                TextClass* b = back.GetTextPtr(i);
+                ASSERT_EQ(a == nullptr, b == nullptr) << i;
+                if (a && b) Near(b->m_pts[0], a->m_pts[0]);
+            }
+            kvoList pieces;
+            back.Explode(pieces);
+            EXPECT_GE(pieces.Qty(), 4);
+            for (long i = 0; i < pieces.Qty(); ++i)
+                delete static_cast<EntData*>(pieces.Data(i));
+        }
+    }
 }
 
 } // namespace
