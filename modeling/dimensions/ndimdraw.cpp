@@ -146,7 +146,10 @@ void DimenClass::Draw(short mode) {
     ENTU_SetLineWidth(this, m);
     if (KindOf(m_flags.IsSubType(255)) == Kind::linear) HVP_Draw(this, m);
     Pt3D outline[5];
-    const bool haveOutline = GetCornerPoints(0, outline) != 0;
+    // The outline serves only the level texts and the fraction bar.
+    const bool needOutline =
+        dimData.textPlacement == 5 || StackedFraction() || dimData.toleranceType == 10;
+    const bool haveOutline = needOutline && GetCornerPoints(0, outline) != 0;
     if (m != kDrawXor && m != -kDrawXor) {
         const RGB8 colour = m_flags.pen.GetRGB();
         for (TextClass* t : dimData.textPtr) {
