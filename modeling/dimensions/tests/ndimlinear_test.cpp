@@ -17,8 +17,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -402,6 +406,64 @@ TEST(LinearDimenTest, TheFuzzersLinearSeedsReadAndLayOutAgain) {
                 delete static_cast<EntData*>(pieces.Data(i));
         }
     }
+}
+
+// An independent measure: ezdxf's DIMENSION with the same definition points gives the same
+// value, and its extension lines (gap DIMEXO, overshoot DIMEXE) are ours.
+TEST(LinearDimenTest, EzdxfMeasuresAndRendersTheSameDimensions) {
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    struct Case {
+        unsigned char sub;
+        Pt3D p0, p1, p2;
+    } const cases[] = {
+        {kDimSubHorizontal, {0, 0, 0}, {4, 1, 0}, {2, 1.5, 0}},
+        {kDimSubHorizontal, {4, 1, 0}, {0, 0, 0}, {2, 1.5, 0}},
+        {kDimSubHorizontal, {0, 0, 0}, {4, 1, 0}, {2, -2, 0}},
+        {kDimSubHorizontal, {0, 0, 0}, {4, 1, 0}, {2, 0.5, 0}},
+        {kDimSubVertical, {0, 0, 0}, {1, 3, 0}, {-1, 1.5, 0}},
+        {kDimSubVertical, {1, 3, 0}, {0, 0, 0}, {2.5, 1.5, 0}},
+        {kDimSubParallel, {0, 0, 0}, {4, 1, 0}, {1.5, 2.5, 0}},
+        {kDimSubParallel, {4, 1, 0}, {0, 0, 0}, {2.5, -1.5, 0}},
+        {kDimSubParallel, {0, 0, 0}, {0, -3, 0}, {1, -1, 0}},
+    };
+    const std::string dir = "/tmp/qm_linear_oracle_" + std::to_string(getpid());
+    const std::string in = dir + ".in", out = dir + ".out";
+    std::vector<std::unique_ptr<DimenClass>> dims;
+    {
+        std::ofstream f(in);
+        f.precision(17);
+        for (Case const& c : cases) {
+            auto d = Linear(c.sub, {c.p0, c.p1, c.p2});
+            ASSERT_EQ(d->Regen(), 1);
+            f << int(c.sub) << ' ' << c.p0.x << ' ' << c.p0.y << ' ' << c.p1.x << ' ' << c.p1.y
+              << ' ' << c.p2.x << ' ' << c.p2.y << ' ' << d->dimData.witnessGap << ' '
+              << d->dimData.witnessOver << '\n';
+            dims.push_back(std::move(d));
+        }
+    }
+    const std::string script = std::string(QM_DIMEN_TESTS) + "/linear_oracle.py";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + in + " " + out).c_str()), 0);
+    std::ifstream f(out);
+    for (size_t i = 0; i < dims.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string line;
+        ASSERT_TRUE(std::getline(f, line));
+        ASSERT_NE(line, "none") << "ezdxf drew both extension lines";
+        std::istringstream s(line);
+        double value = 0, e[8] = {};
+        s >> value;
+        for (double& v : e)
+            s >> v;
+        DimenClass* d = dims[i].get();
+        EXPECT_NEAR(d->GetDimValue(), value, 1e-9);
+        Near(d->witnessPts[0], Pt3D(e[0], e[1], 0), 1e-6);
+        Near(d->witnessPts[1], Pt3D(e[2], e[3], 0), 1e-6);
+        Near(d->witnessPts[2], Pt3D(e[4], e[5], 0), 1e-6);
+        Near(d->witnessPts[3], Pt3D(e[6], e[7], 0), 1e-6);
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
 }
 
 } // namespace
