@@ -10,6 +10,7 @@
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
 
 #include <cmath>
 #include <cstring>
@@ -220,6 +221,10 @@ double DimenClass::GetDimValue() {
     case kDimSubVertical:
     case kDimSubParallel:
         return HVP_GetValue(this);
+    case kDimSubOrdinateH:
+    case kDimSubOrdinateV:
+    case kDimSubOrdinateCode:
+        return ORD_GetValue(this);
     default:
         return 0.0;
     }

@@ -3,6 +3,7 @@
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -102,6 +103,9 @@ short DimenClass::KindRegen() {
     switch (KindOf(m_flags.IsSubType(255))) {
     case Kind::linear:
         return HVP_Regen(this, 1);
+    case Kind::ordinate:
+    case Kind::ordinateCode:
+        return ORD_Regen(this);
     case Kind::textOnly:
     case Kind::other:
     default:
@@ -128,6 +132,7 @@ short DimenClass::Regen() {
 
 void DimenClass::CalcDisplayPts(short resolution, double) {
     (void)resolution;
+    if (DIMEN_IsOrdinateKind(m_flags.IsSubType(255))) ORD_CalcDisplayPts(this);
     for (TextClass* t : dimData.textPtr)
         if (t && (t->m_flags.IsRegenDue(255) || !t->m_contours)) {
             t->Regen();
@@ -145,6 +150,7 @@ void DimenClass::Draw(short mode) {
     ENTU_SetColor(this, m, nullptr);
     ENTU_SetLineWidth(this, m);
     if (KindOf(m_flags.IsSubType(255)) == Kind::linear) HVP_Draw(this, m);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::ordinate) ORD_Draw(this, m);
     Pt3D outline[5];
     // The outline serves only the level texts and the fraction bar.
     const bool needOutline =
@@ -258,6 +264,7 @@ void DimenClass::Explode(kvoList& out) {
         out.Add(piece);
     }
     if (kind == Kind::linear) HVP_Explode(this, out);
+    if (kind == Kind::ordinate) ORD_Explode(this, out);
     // The other kinds' own lines and arrows join here as their code is built.
 }
 
