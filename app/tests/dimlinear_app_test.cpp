@@ -9,9 +9,12 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -212,6 +215,66 @@ TEST_F(DimLinearApp, TheDimensionToolMakesOneFromThreeClicksAndFilesKeepIt) {
             Near(r->GetTextPtr(kDimTextValue)->m_pts[0], anchor, 1e-9);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// An ordinate series: the origin ordinate moved with the transform palette carries every value.
+TEST_F(DimLinearApp, MovingTheOriginOrdinateMovesEveryValueOfItsSeries) {
+    OrdinateDim* origin = nullptr;
+    std::vector<OrdinateDim*> series;
+    auto make = [](double x, bool isOrigin) {
+        auto* d = new OrdinateDim(&gDimenData);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->dimData.valueInText = 1;
+        d->dimData.dimTrailingZeros = 0;
+        d->dimData.textPlacement = 1;
+        if (isOrigin) d->dimData.dimFlags |= kDimFlagOrdinateOrigin;
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(x, 0, 0), Pt3D(x, 1, 0)};
+        d->AssignPts(pts, 3);
+        thelist->Insert(d);
+        return d;
+    };
+    Step([&] {
+        Free();
+        origin = make(-2, true);
+        origin->m_pts[0] = Pt3D(-2, 0, 0);
+        origin->Regen();
+        for (double x : {0.0, 2.0}) {
+            OrdinateDim* d = make(x, false);
+            LINK_AddPCLink(origin, d, kDimLinkOrdinateOrigin, 0, 0);
+            d->Regen();
+            series.push_back(d);
+        }
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            e->Data()->DrawAllWindows(kDrawNormal);
+        EXPECT_EQ(Value(series[0]), "2");
+        EXPECT_EQ(Value(series[1]), "4");
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(origin, 1, 1, 1);
+    });
+    Step([this] {
+        ASSERT_NE(xform_popup, nullptr);
+        POPUP_SetCurOption(xform_popup->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+    });
+    Pt3D delta;
+    Step([&] {
+        const Pt3D from(-2, 0, 0), to(-1, 0, 0);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(from, &x0, &y0);
+        curview->ModToWin(to, &x1, &y1);
+        delta = Model(x1, y1) - Model(x0, y0);
+        Click(Model(x0, y0));
+        Click(Model(x1, y1));
+    });
+    Step([&] {
+        ASSERT_GT(delta.x, 0.5);
+        EXPECT_NEAR(origin->GetPts(0).x, -2 + delta.x, 1e-9);
+        EXPECT_NEAR(series[0]->GetDimValue(), 2 - delta.x, 1e-9);
+        EXPECT_NEAR(series[1]->GetDimValue(), 4 - delta.x, 1e-9);
+        EXPECT_NEAR(series[1]->GetPts(0).x, origin->GetPts(0).x, 1e-9) << "the origin followed";
+    });
     EXPECT_EQ(Run(), 0);
 }
 
