@@ -2,6 +2,7 @@
 // of dimensions. Every operation does the work all kinds share and reaches the kind's code
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimaligned.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 
@@ -106,6 +107,8 @@ short DimenClass::KindRegen() {
     case Kind::ordinate:
     case Kind::ordinateCode:
         return ORD_Regen(this);
+    case Kind::alignedSection:
+        return AS_Regen(this);
     case Kind::textOnly:
     case Kind::other:
     default:
@@ -133,6 +136,7 @@ short DimenClass::Regen() {
 void DimenClass::CalcDisplayPts(short resolution, double) {
     (void)resolution;
     if (DIMEN_IsOrdinateKind(m_flags.IsSubType(255))) ORD_CalcDisplayPts(this);
+    if (m_flags.IsSubType(255) == kDimSubAlignedSection) AS_CalcDisplayPts(this);
     for (TextClass* t : dimData.textPtr)
         if (t && (t->m_flags.IsRegenDue(255) || !t->m_contours)) {
             t->Regen();
@@ -151,6 +155,7 @@ void DimenClass::Draw(short mode) {
     ENTU_SetLineWidth(this, m);
     if (KindOf(m_flags.IsSubType(255)) == Kind::linear) HVP_Draw(this, m);
     if (KindOf(m_flags.IsSubType(255)) == Kind::ordinate) ORD_Draw(this, m);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::alignedSection) AS_Draw(this, m);
     Pt3D outline[5];
     // The outline serves only the level texts and the fraction bar.
     const bool needOutline =
@@ -192,6 +197,8 @@ void DimenClass::Draw(short mode) {
 short DimenClass::Modify(short mode, Matrix4 m, Pt3D* pick) {
     (void)pick;
     if (m.Type() == MAT_TYPE_SCALE) ScaleValues(m.Scale(), 0, 0);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::alignedSection)
+        return AS_Modify(this, mode, m, pick);
     if (KindOf(m_flags.IsSubType(255)) == Kind::linear) {
         const short result = HVP_Modify(this, mode, m, pick);
         if (mode != 3) LINK_SetRegenDue(0, this);
@@ -265,6 +272,7 @@ void DimenClass::Explode(kvoList& out) {
     }
     if (kind == Kind::linear) HVP_Explode(this, out);
     if (kind == Kind::ordinate) ORD_Explode(this, out);
+    if (kind == Kind::alignedSection) AS_Explode(this, out);
     // The other kinds' own lines and arrows join here as their code is built.
 }
 
