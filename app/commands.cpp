@@ -2,6 +2,8 @@
 // tool families (entered by Perform_Option), by menu id.
 #include "app/commands.h"
 
+#include "app/dimenview.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
@@ -45,6 +47,8 @@ constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
 // The tools palette's item 7: the text tool.
 constexpr short kTextTool = 7;
+// The tools palette's item 8: the dimension tools (the linear dimension).
+constexpr short kDimensionTool = 8;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
 // The environment map's settings, a one-time change among the surface analyses.
@@ -75,6 +79,10 @@ bool Tools(short item) {
     }
     if (item == kTextTool) {
         TEXT_uio();
+        return true;
+    }
+    if (item == kDimensionTool) {
+        DIMEN_LinearTool();
         return true;
     }
     if (item == kPolygonTool) {

@@ -3,12 +3,22 @@
 #include "app/dimenview.h"
 
 #include "modeling/base/filemgr/native_reader.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/math/polygon.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
 
 #include <new>
 
@@ -20,7 +30,10 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
     const unsigned char sub = dim->m_flags.IsSubType(255);
     if (request.testSegments && (DIMEN_IsSectionLabel(sub) || sub == kDimSubDetail))
         if (short hit = ENTSEL_CheckDPtSegInBox(dim, request, box, info)) return hit;
-    if (short hit = ENTSEL_CheckPtSegInBox(dim, request, box, info)) return hit;
+    // A linear dimension draws nothing between its defining points: the line it measures
+    // would be hidden under it.
+    if (!DIMEN_IsLinearKind(sub))
+        if (short hit = ENTSEL_CheckPtSegInBox(dim, request, box, info)) return hit;
     if (short hit = ENTSEL_CheckDPtInBox(dim, request, box, info)) return hit;
     bool segment = false;
     auto segments = [&](Pt3D const* pts) {
@@ -76,6 +89,11 @@ void DrawEnds(DimenClass* dim, short mode) {
     ENTSEL_DrawEnds(dim, mode);
 }
 
+void DrawArrow(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length, double width,
+               short kind, short mode) {
+    DSP_DrawArrow2(tip, from, normal, length, width, kind, mode);
+}
+
 } // namespace
 
 void APP_InstallDimensions() {
@@ -84,5 +102,43 @@ void APP_InstallDimensions() {
     h.drawLine = DrawLine;
     h.screenX = ScreenX;
     h.drawEnds = DrawEnds;
+    h.drawArrow = DrawArrow;
     NATIVE_SetEntityMaker(ENT_DIMEN, []() -> EntData* { return new (std::nothrow) DimenClass(); });
+}
+
+DimenClass* DIMEN_MakeLinear(Pt3D const* pts) {
+    if (!pts || !thelist) return nullptr;
+    const Pt3D d = pts[1] - pts[0];
+    const unsigned char sub = std::abs(d.x) >= std::abs(d.y) ? kDimSubHorizontal : kDimSubVertical;
+    auto* dim = new (std::nothrow) HVPDim(&gDimenData, sub);
+    if (!dim) return nullptr;
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->dimData.valueInText = 1;
+    dim->AssignPts(pts, 3);
+    DIMSetDimensionLayer(dim);
+    thelist->Insert(dim);
+    DIMEN_UpdateFirstOffset(dim);
+    dim->Regen();
+    dim->DrawAllWindows(kDrawNormal);
+    if (undo) {
+        undo->InitList("Dimension", 1);
+        dim->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    return dim;
+}
+
+void DIMEN_LinearTool() {
+    while (!NewOption) {
+        long n = 3;
+        Pt3D pts[3];
+        short button = 0;
+        const short got = EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+        if (NewOption) break;
+        if (got && n == 3) {
+            DIMEN_MakeLinear(pts);
+        } else if (SYS_EventSource() && SYS_EventSource()->Exhausted()) {
+            continue;
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,22 +69,9 @@ double DimenClass::BaseScale(short raw) const {
 
 Pt3D HVP_GetExtensionAxis(DimenClass const* dim) {
     if (!dim) return Pt3D(0, 1, 0);
-    DimenStruct const& d = dim->dimData;
-    switch (dim->m_flags.IsSubType(255)) {
-    case kDimSubHorizontal:
-        return d.yAxis;
-    case kDimSubVertical:
-        return d.xAxis;
-    default: {
-        // Parallel: the plane direction across the measured points.
-        if (dim->NumDefPts >= 2 && dim->m_pts) {
-            Pt3D along = dim->m_pts[1] - dim->m_pts[0];
-            Pt3D across = d.zAxis ^ along;
-            if (across.normalize()) return across;
-        }
-        return d.yAxis;
-    }
-    }
+    Pt3D m(0, 0, 0), e = dim->dimData.yAxis;
+    HVP_GetExtensionAxis(dim, &m, &e);
+    return e;
 }
 
 void DimenClass::FirstOffset(double value, short raw) {
@@ -227,6 +216,15 @@ short DimenClass::ApplyInverseScale(double viewScale, double reference) {
 double DimenClass::GetDimValue() {
     // The measuring kinds fill their rows as they are built; the others measure nothing.
     switch (m_flags.IsSubType(255)) {
+    case kDimSubMinDistance:
+    case kDimSubHorizontal:
+    case kDimSubVertical:
+    case kDimSubParallel:
+        return HVP_GetValue(this);
+    case kDimSubOrdinateH:
+    case kDimSubOrdinateV:
+    case kDimSubOrdinateCode:
+        return ORD_GetValue(this);
     default:
         return 0.0;
     }

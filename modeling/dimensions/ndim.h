@@ -314,5 +314,8 @@ struct DimenViewHooks {
     void (*drawLine)(Pt3D const& a, Pt3D const& b, short mode) = nullptr;
     bool (*screenX)(Pt3D* x) = nullptr;
     void (*drawEnds)(DimenClass* dim, short mode) = nullptr;
+    // One arrowhead at tip pointing away from `from`, in the plane of the normal.
+    void (*drawArrow)(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length,
+                      double width, short kind, short mode) = nullptr;
 };
 DimenViewHooks& DIMEN_ViewHooks();

@@ -2,6 +2,9 @@
 // of dimensions. Every operation does the work all kinds share and reaches the kind's code
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimaligned.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -99,6 +102,13 @@ DimenStruct gSaved;
 
 short DimenClass::KindRegen() {
     switch (KindOf(m_flags.IsSubType(255))) {
+    case Kind::linear:
+        return HVP_Regen(this, 1);
+    case Kind::ordinate:
+    case Kind::ordinateCode:
+        return ORD_Regen(this);
+    case Kind::alignedSection:
+        return AS_Regen(this);
     case Kind::textOnly:
     case Kind::other:
     default:
@@ -125,6 +135,8 @@ short DimenClass::Regen() {
 
 void DimenClass::CalcDisplayPts(short resolution, double) {
     (void)resolution;
+    if (DIMEN_IsOrdinateKind(m_flags.IsSubType(255))) ORD_CalcDisplayPts(this);
+    if (m_flags.IsSubType(255) == kDimSubAlignedSection) AS_CalcDisplayPts(this);
     for (TextClass* t : dimData.textPtr)
         if (t && (t->m_flags.IsRegenDue(255) || !t->m_contours)) {
             t->Regen();
@@ -141,8 +153,14 @@ void DimenClass::Draw(short mode) {
     if ((m_flags.selected && mode == kDrawNormal) || (m_numSelectPIds > 0 && m_selectPIds)) m = 10;
     ENTU_SetColor(this, m, nullptr);
     ENTU_SetLineWidth(this, m);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::linear) HVP_Draw(this, m);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::ordinate) ORD_Draw(this, m);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::alignedSection) AS_Draw(this, m);
     Pt3D outline[5];
-    const bool haveOutline = GetCornerPoints(0, outline) != 0;
+    // The outline serves only the level texts and the fraction bar.
+    const bool needOutline =
+        dimData.textPlacement == 5 || StackedFraction() || dimData.toleranceType == 10;
+    const bool haveOutline = needOutline && GetCornerPoints(0, outline) != 0;
     if (m != kDrawXor && m != -kDrawXor) {
         const RGB8 colour = m_flags.pen.GetRGB();
         for (TextClass* t : dimData.textPtr) {
@@ -179,6 +197,13 @@ void DimenClass::Draw(short mode) {
 short DimenClass::Modify(short mode, Matrix4 m, Pt3D* pick) {
     (void)pick;
     if (m.Type() == MAT_TYPE_SCALE) ScaleValues(m.Scale(), 0, 0);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::alignedSection)
+        return AS_Modify(this, mode, m, pick);
+    if (KindOf(m_flags.IsSubType(255)) == Kind::linear) {
+        const short result = HVP_Modify(this, mode, m, pick);
+        if (mode != 3) LINK_SetRegenDue(0, this);
+        return result;
+    }
     // Every kind with a modify of its own is still to be built: the generic path serves all.
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (!m_pts || NumDefPts <= 0 || !m_selectPIds || m_numSelectPIds <= 0) {
@@ -245,7 +270,10 @@ void DimenClass::Explode(kvoList& out) {
         }
         out.Add(piece);
     }
-    // The kinds' own lines and arrows join here as their code is built.
+    if (kind == Kind::linear) HVP_Explode(this, out);
+    if (kind == Kind::ordinate) ORD_Explode(this, out);
+    if (kind == Kind::alignedSection) AS_Explode(this, out);
+    // The other kinds' own lines and arrows join here as their code is built.
 }
 
 short DimenClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
@@ -276,6 +304,7 @@ void DimenClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
     }
     Pt3D outline[5];
     if (GetCornerPoints(0, outline)) widen(outline, 4);
+    if (DIMEN_IsLinearKind(sub)) HVP_GetExtents(this, mode, min, max);
 }
 
 short DimenClass::GetCornerPoints(unsigned flags, Pt3D* out) const {
