@@ -130,4 +130,46 @@ TEST_F(SelectTool, AClickThreePixelsFromAnArcPicksIt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A line that counts how often anything asks whether it is shown.
+class CountingLine : public LineClass {
+public:
+    using LineClass::LineClass;
+    bool CheckFlags() const override {
+        ++checks;
+        return LineClass::CheckFlags();
+    }
+    mutable long checks = 0;
+};
+
+// While nothing happens the tool keeps asking what lies under the pointer; it looks only at what
+// lies near it, so a still pointer costs the same over a drawing of any size: a selected line far
+// from the pointer is not looked at once.
+TEST_F(SelectTool, IdlePassesLookOnlyAtWhatLiesNearThePointer) {
+    CountingLine* spy = nullptr;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        // A block of selected lines at the window's top left, the spy at its right edge.
+        for (int i = 0; i < 2000; ++i) {
+            const short x = static_cast<short>(r[0] + 20 + (i % 50) * 6);
+            const short y = static_cast<short>(r[1] + 20 + (i / 50) * 6);
+            Line(Model(x, y), Model(short(x + 4), short(y + 4)))->m_flags.selected = 1;
+        }
+        const short sy = static_cast<short>((r[1] + r[3]) / 2);
+        spy = new CountingLine(Model(short(r[2] - 120), sy), Model(short(r[2] - 20), sy));
+        thelist->Insert(spy);
+        spy->Regen();
+        spy->DrawAllWindows(kDrawNormal);
+        spy->m_flags.selected = 1;
+        ENTLIST_UpdateWindowExtents(1);
+        // Empty paper: below the block, left of the spy.
+        MoveLocal(short(r[0] + 200), short(r[3] - 30));
+    });
+    Step([&] { spy->checks = 0; });
+    for (int pass = 0; pass < 5; ++pass)
+        Step([] {});
+    Step([&] { EXPECT_EQ(spy->checks, 0) << "looks at a line far from the still pointer"; });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

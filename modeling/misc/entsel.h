@@ -192,6 +192,9 @@ void ENTSEL_MakePickBox(short const* rect, double* box);
 // The window rectangle a click at window point (x, y) picks with: the square of the selection
 // preferences' "PickBoxSize" pixels centred on the click, as a click's area is.
 void ENTSEL_ClickRect(short x, short y, short* rect);
+// The entities of the current list that a click at window point (x, y) may pick, in list order:
+// the few near the point, from the snap search's index, rather than the whole list.
+void ENTSEL_ClickCandidates(short x, short y, std::vector<EntData*>& out);
 
 // Interactive selection.
 void SelectSingleObject(short* rect, double* box, SelectStruct const& request, short pickMode,

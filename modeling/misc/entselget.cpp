@@ -286,6 +286,10 @@ void ENTSel_UpdateLastSelect(SelectStruct& request) {
     LastSelect = request;
 }
 
+void ENTSEL_ClickCandidates(short x, short y, std::vector<EntData*>& out) {
+    SNAPINDEX_Candidates(x, y, PickBoxSize(), out);
+}
+
 void SelectSingleObject(short* rect, double* box, SelectStruct const& request, short pickMode,
                         std::vector<EntData*>* pickList, std::string title) {
     if (!gSelect || !thelist || !rect || !box) return;

@@ -52,6 +52,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 int32_t extendSelect = 0;
 int16_t gCopyFlag = 0;
@@ -319,9 +320,13 @@ bool HitsPixel(EntData* e, short x, short y) {
 
 EntData* EntityUnderPointer(EntData* snapped, short x, short y) {
     if (snapped) return snapped;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || !e->CheckFlags() || !e->m_flags.selected) continue;
+    if (!thelist) return nullptr;
+    // Every pass of the tool asks, input or not: only what lies near the pointer is looked at,
+    // so that a still pointer costs the same over any drawing.
+    std::vector<EntData*> near;
+    ENTSEL_ClickCandidates(x, y, near);
+    for (EntData* e : near) {
+        if (!e || !e->m_flags.selected || !e->CheckFlags()) continue;
         switch (e->m_flags.type) {
         case ENT_SYMBOL:
         case ENT_TEXT:

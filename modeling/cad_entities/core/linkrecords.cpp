@@ -363,10 +363,10 @@ bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntDat
         EntData* e = read[at];
         if (at + EntPrefetcher::kAhead < read.size())
             ENT_Prefetch(read[at + EntPrefetcher::kAhead]);
-        if (mode != 4 && at % kStatusEvery == 0) {
-            PROMPT_ShowStatus(1, reading.c_str(), 3 * n, 10, n + long(at));
+        // Records and relinking share the pass: one status a step, or the label would be drawn
+        // twice and the bar would step back and forth each time.
+        if (mode != 4 && at % kStatusEvery == 0)
             PROMPT_ShowStatus(1, relinking.c_str(), 3 * n, 10, 2 * n + long(at));
-        }
         // Its records; without a link section the entity keeps what it was given.
         if (mode != 4) {
             const short count = ok ? e->m_flags.linkCount : 0;

@@ -1,0 +1,221 @@
+// Opening a big native drawing the way a file named on the command line or handed over by the
+// desktop opens (the path File > Open ends in), up to the first painted frame of its window, and
+// the select tool's pass while nothing happens over it. Drawings of lines only and of one third
+// each lines, arcs and B-splines, of 100,000 and 1,000,000 entities. Reported beside a plain
+// read() of the same file in the same run:
+// - raw_read_s, open_s (read and display preparation), paint_s (the first frame), total_s
+// - heap_per_entity and rss_per_entity: bytes the open drawing holds, per entity
+// - idle_pass_s and idle_cpu_pct: one select-tool pass with no input, and what the program's
+//   60 passes a second while nothing happens cost of one core
+#include "app/shell.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_backend.h"
+#include "modeling/macfiles/sys_backend_headless.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/events/events.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long HeapBytes() {
+    return long(mallinfo2().uordblks);
+}
+
+// Kind 0: lines; kind 1: one third each lines, arcs and B-splines, side by side on a grid.
+EntData* MakeEntity(int kind, long i) {
+    const double x = double(i % 1000) * 2.0, y = double(i / 1000) * 2.0;
+    switch (kind == 0 ? 0 : i % 3) {
+    case 1:
+        return new CircleClass(Pt3D(x, y, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8, 15, 300);
+    case 2: {
+        const Pt3D through[5] = {{x, y, 0},
+                                 {x + 0.4, y + 0.8, 0},
+                                 {x + 0.8, y + 0.3, 0},
+                                 {x + 1.2, y + 0.9, 0},
+                                 {x + 1.6, y, 0}};
+        return new BSplClass(through, 5, 3);
+    }
+    default:
+        return new LineClass(Pt3D(x, y, 0), Pt3D(x + 1.5, y + 1.0, 0));
+    }
+}
+
+struct Environment {
+    Environment() {
+        root = "/tmp/qm-bench-bigdrawing-" + std::to_string(getpid()) + "/";
+        for (const char* folder : {"user", "all", "run", "install", "docs"})
+            std::filesystem::create_directories(root + folder);
+        std::filesystem::copy(QM_APP_DATA, root + "install",
+                              std::filesystem::copy_options::recursive);
+        setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
+        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "install/");
+        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(1600, 1000));
+        SYS_SetEventSource(&quiet);
+        SHELL_keepConsole = true;
+        int status = 0;
+        started = SHELL_StartUp({}, &status);
+        if (started && prefs && prefs->m_filing) prefs->m_filing->m_autoSave = 0;
+    }
+    ~Environment() {
+        SYS_SetEventSource(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    // The drawing's file, written once through File > Save's writer.
+    std::string const& File(int kind, long count) {
+        std::string& path = files[{kind, count}];
+        if (!path.empty()) return path;
+        path = root + "docs/big-" + std::to_string(kind) + "-" + std::to_string(count) + ".vq3";
+        WINDOW_AddDrawing(0);
+        const short window = globals->m_curWindow;
+        for (long i = 0; i < count; ++i)
+            thelist->Insert(MakeEntity(kind, i));
+        if (NATIVE_SaveDrawing(path.c_str(), 2, 0) != 1) path.clear();
+        WINDOW_SetFileChanged(0);
+        WINDOW_CloseWindow(window);
+        return path;
+    }
+
+    std::string root;
+    bool started = false;
+    SysEventQueue quiet; // no input ever arrives
+    std::map<std::pair<int, long>, std::string> files;
+};
+
+Environment& Env() {
+    static Environment env;
+    return env;
+}
+
+double RawRead(std::string const& path) {
+    const auto t = Clock::now();
+    const int fd = open(path.c_str(), O_RDONLY);
+    std::vector<char> buffer(1 << 20);
+    if (fd >= 0) {
+        while (read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        close(fd);
+    }
+    return Since(t);
+}
+
+// Handles what the windows ask to have painted, as the event loop's next passes do.
+void PaintPending() {
+    while (WM_NextUpdate()) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = '~';
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    }
+}
+
+void BM_OpenBigDrawing(benchmark::State& state) {
+    Environment& env = Env();
+    const int kind = int(state.range(0));
+    const long count = state.range(1);
+    if (!env.started) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    std::string const path = env.File(kind, count);
+    if (path.empty()) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    double raw = 0, opened = 0, painted = 0, pass = 0;
+    long heap = 0, resident = 0;
+    for (auto _ : state) {
+        raw = RawRead(path);
+        malloc_trim(0);
+        const long heap0 = HeapBytes(), resident0 = ResidentBytes();
+        const auto t0 = Clock::now();
+        if (ProcessItem(path.c_str(), 1) != 0 || !thelist) {
+            state.SkipWithError("the drawing could not be opened");
+            return;
+        }
+        opened = Since(t0);
+        const auto t1 = Clock::now();
+        PaintPending();
+        painted = Since(t1);
+        state.SetIterationTime(Since(t0));
+        heap = HeapBytes() - heap0;
+        resident = ResidentBytes() - resident0;
+        // The select tool's pass with no input, the pointer resting inside the window.
+        constexpr int kPasses = 200;
+        if (WindowRef w = SYS_WindowOfId(globals->m_curWindow))
+            env.quiet.PostMove(short((w->content.left + w->content.right) / 2),
+                               short((w->content.top + w->content.bottom) / 2));
+        NewOption = 0; // the select tool is running, as after start-up
+        ModifyProcessEvent(nullptr, nullptr);
+        short answer = 0;
+        const auto t2 = Clock::now();
+        for (int i = 0; i < kPasses; ++i)
+            answer = ModifyProcessEvent(nullptr, nullptr);
+        if (answer != 1) state.SkipWithError("the passes did not reach the drawing window");
+        pass = Since(t2) / kPasses;
+        WINDOW_SetFileChanged(0);
+        WINDOW_CloseWindow(globals->m_curWindow);
+    }
+    state.counters["entities"] = double(count);
+    state.counters["raw_read_s"] = raw;
+    state.counters["open_s"] = opened;
+    state.counters["paint_s"] = painted;
+    state.counters["total_s"] = opened + painted;
+    state.counters["heap_per_entity"] = double(heap) / double(count);
+    state.counters["rss_per_entity"] = double(resident) / double(count);
+    state.counters["idle_pass_s"] = pass;
+    state.counters["idle_cpu_pct"] = pass * 60.0 * 100.0;
+}
+// kind (0 lines, 1 the mix), entities
+BENCHMARK(BM_OpenBigDrawing)
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
