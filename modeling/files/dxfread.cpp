@@ -298,7 +298,8 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
         return nullptr;
     }
     if (!made) {
-        if (m_result.size() == before) ++m_stats.skipped[e.kind];
+        // Attribute definitions are templates of the references' attributes, not drawn.
+        if (m_result.size() == before && e.kind != "ATTDEF") ++m_stats.skipped[e.kind];
         return nullptr;
     }
     ++m_stats.converted[e.kind];

@@ -6,8 +6,10 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -193,7 +195,7 @@ TEST_F(DxfImportTest, EveryEzdxfFixtureBecomesItsEntities) {
         DxfReader reader;
         ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
         EXPECT_EQ(reader.m_stats.converted, want.counts);
-        EXPECT_TRUE(reader.m_stats.skipped.count("ATTDEF")) << "attribute definitions stay out";
+        EXPECT_TRUE(reader.m_stats.skipped.empty()) << reader.m_stats.skipped.begin()->first;
         // Lines: points, layers and colours.
         std::vector<LineClass*> lines;
         for (EntData* e : FreeStanding())
@@ -253,6 +255,75 @@ std::string OneLine(int insunits, int layerColour, int layerFlags) {
          "\n"
          "0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
     return s.str();
+}
+
+// What a native save must keep of every entity: kind, points, layer and pen.
+std::vector<std::string> Signatures() {
+    std::vector<std::string> out;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        std::ostringstream s;
+        s.precision(17);
+        const pwLineFont& pen = e->m_flags.pen;
+        s << e->m_flags.type << "/" << int(e->m_flags.subtype) << " layer " << e->m_flags.layerId
+          << " pen " << int(pen.GetRGB().red) << "," << int(pen.GetRGB().green) << ","
+          << int(pen.GetRGB().blue) << " " << int(pen.GetLineStyle()) << " " << pen.GetWidth();
+        for (long i = 0; e->AllocatedPts() && i < e->GetNumDefPts(); ++i)
+            s << " " << e->m_pts[i].x << "," << e->m_pts[i].y << "," << e->m_pts[i].z;
+        out.push_back(s.str());
+    }
+    return out;
+}
+
+TEST_F(DxfImportTest, ImportedDrawingsSavedNativeReopenUnchanged) {
+    ASSERT_FALSE(Fixtures().empty());
+    TEXT_Install();
+    const NativeEntityMaker polygons =
+        NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new PolyClass(); });
+    // Lines read back as lines, not as the fixture's test lines.
+    const NativeEntityMaker testLines = NATIVE_SetEntityMaker(ENT_LINE, previousLine_);
+    for (const char* name : {"R2000_asc.dxf", "R12_bin.dxf", "R2018_bin.dxf"}) {
+        thelist->FreeList(1);
+        auto db = DXF_ReadFile(Fixtures() + "/" + name);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        // Symbols are not written into native drawings yet: their definitions, members and
+        // references stay out of the round trip.
+        EntListClass symbols;
+        for (EntListElement* el = thelist->GetFirst(); el;) {
+            EntData* e = el->Data();
+            el = el->Next();
+            if (e && (e->m_flags.type == ENT_SYMBOL || e->m_flags.membership)) {
+                thelist->Remove(e);
+                symbols.Insert(e);
+            }
+        }
+        const std::vector<std::string> imported = Signatures();
+        ASSERT_GT(imported.size(), 8u);
+        for (char mode : {char(2), char(1)}) {
+            SCOPED_TRACE(std::string(name) + (mode == 2 ? " binary" : " ASCII"));
+            const std::string path = docs + "roundtrip.vq3";
+            WriteDirect(path, 10, mode);
+            EntListClass* list = thelist;
+            EntListClass scratch;
+            thelist = &scratch;
+            double version = FILEIO_PROGRAM_VERSION;
+            const long stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(stream, 0);
+            FileNameSpec f(path.c_str());
+            f.stream = stream;
+            FileFlags flags;
+            const short read = readdatabase(f, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1);
+            const std::vector<std::string> reopened = Signatures();
+            scratch.FreeList(1);
+            thelist = list;
+            ASSERT_TRUE(read);
+            EXPECT_EQ(reopened, imported);
+        }
+    }
+    NATIVE_SetEntityMaker(ENT_POLY, polygons);
+    NATIVE_SetEntityMaker(ENT_LINE, testLines);
 }
 
 TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
