@@ -292,6 +292,9 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
         if (ConverterProbe()) ConverterProbe()(e);
         made = Convert(e, level);
     } catch (const std::exception&) {
+        for (EntData* extra : m_pendingExtra)
+            delete extra;
+        m_pendingExtra.clear();
         made = nullptr;
         NoteError(("Bad entity: " + e.kind).c_str());
         LOGGER_AddMessage("Bad entity: " + e.kind + "\r");
@@ -306,10 +309,13 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
     if (m_createLayers) pw_layerEntity(made, e.layer.c_str());
     if (m_currentBlock) pw_SymbolAdd(m_currentBlock, made);
     m_result.push_back(made);
-    // The texts of attributes follow their reference.
+    // The texts of attributes and the pieces of a group follow their entity; the pieces
+    // take the entity's pen and belong to the group only.
     for (EntData* extra : m_pendingExtra) {
+        const bool piece = extra->m_flags.membership != 0;
+        if (piece) dumpEntityData(e, extra);
         if (m_createLayers) pw_layerEntity(extra, e.layer.c_str());
-        if (m_currentBlock) pw_SymbolAdd(m_currentBlock, extra);
+        if (m_currentBlock && !piece) pw_SymbolAdd(m_currentBlock, extra);
         m_result.push_back(extra);
     }
     m_pendingExtra.clear();
@@ -392,7 +398,8 @@ struct Vertex {
 };
 
 // The line and arc pieces of a polyline; a polyline without bulges is one entity.
-EntData* Polyline(std::vector<Vertex> v, bool closed) {
+// The pieces of a group are drawing entities too: they go into pieces.
+EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pieces) {
     if (v.size() < 2) return nullptr;
     bool bulged = false;
     for (size_t i = 0; i + (closed ? 0 : 1) < v.size(); ++i)
@@ -429,7 +436,10 @@ EntData* Polyline(std::vector<Vertex> v, bool closed) {
             pw_Arc(c, r, s, e, &arc);
             piece = arc;
         }
-        if (piece) pw_GroupAdd(piece, group);
+        if (piece) {
+            pw_GroupAdd(piece, group);
+            pieces.push_back(piece);
+        }
     }
     return group;
 }
@@ -473,7 +483,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             else if (g.code == 42 && !v.empty())
                 v.back().bulge = g.number;
         }
-        out = Polyline(v, (e.Int(70) & 1) != 0);
+        out = Polyline(v, (e.Int(70) & 1) != 0, m_pendingExtra);
     } else if (k == "POLYLINE") {
         const long flags = e.Int(70);
         if (flags & 16) {
@@ -501,8 +511,10 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                     if (count == 3) f[3] = f[2];
                     MeshClass* face = nullptr;
                     if (!group && pw_Group(nullptr, &group) != 0) break;
-                    if (pw_Mesh(f[0], f[1], f[2], f[3], &face) == 0)
+                    if (pw_Mesh(f[0], f[1], f[2], f[3], &face) == 0) {
                         pw_GroupAdd(reinterpret_cast<EntData*>(face), group);
+                        m_pendingExtra.push_back(reinterpret_cast<EntData*>(face));
+                    }
                 } else {
                     pts.push_back(P(c.Point(10)));
                 }
@@ -512,7 +524,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             std::vector<Vertex> v;
             for (const OdDbEntity& c : e.children)
                 if (c.kind == "VERTEX") v.push_back({P(c.Point(10)), c.Real(42)});
-            out = Polyline(v, (flags & 1) != 0);
+            out = Polyline(v, (flags & 1) != 0, m_pendingExtra);
         }
     } else if (k == "3DFACE") {
         MeshClass* face = nullptr;

@@ -326,6 +326,96 @@ TEST_F(DxfImportTest, ImportedDrawingsSavedNativeReopenUnchanged) {
     NATIVE_SetEntityMaker(ENT_LINE, testLines);
 }
 
+// The entities section of a drawing holding the given entity text.
+std::string Entities(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(DxfImportTest, BulgesBecomeTheArcsEzdxfComputes) {
+    // Centre, radius and angles as ezdxf.math.bulge_to_arc gives them.
+    const struct {
+        double x0, y0, bulge, x1, y1;
+        double cx, cy, r, start, end;
+    } cases[] = {
+        {0, 0, 1, 2, 0, 1, 0, 1, 3.141592653589793, 0},
+        {2, 0, 0.5, 2, 2, 1.25, 1, 1.25, -0.9272952180016125, 0.9272952180016123},
+        {0, 0, -0.5, 2, 0, 1, -0.75, 1.25, 0.6435011087932844, 2.498091544796509},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bulge);
+        thelist->FreeList(1);
+        std::ostringstream body;
+        body.precision(17);
+        body << "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n"
+             << c.x0 << "\n20\n"
+             << c.y0 << "\n42\n"
+             << c.bulge << "\n10\n"
+             << c.x1 << "\n20\n"
+             << c.y1 << "\n";
+        auto db = DXF_ReadDatabase(Entities(body.str()));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        CircleClass* arc = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* a = dynamic_cast<CircleClass*>(el->Data())) arc = a;
+        ASSERT_NE(arc, nullptr);
+        // The arc's defining points: centre, start and end (its circle data is the modeler's
+        // regeneration).
+        ASSERT_EQ(arc->GetNumDefPts(), 3);
+        EXPECT_EQ(arc->m_flags.subtype, 9);
+        EXPECT_TRUE(Near(arc->m_pts[0], Pt3D(c.cx, c.cy, 0), 1e-9));
+        EXPECT_TRUE(Near(arc->m_pts[1],
+                         Pt3D(c.cx + c.r * std::cos(c.start), c.cy + c.r * std::sin(c.start), 0),
+                         1e-9));
+        EXPECT_TRUE(Near(arc->m_pts[2],
+                         Pt3D(c.cx + c.r * std::cos(c.end), c.cy + c.r * std::sin(c.end), 0),
+                         1e-9));
+    }
+}
+
+TEST_F(DxfImportTest, MeshesFacesAndRays) {
+    const struct {
+        const char* name;
+        std::string body;
+        short type;
+        long points;
+    } cases[] = {
+        {"polygon mesh",
+         "0\nPOLYLINE\n66\n1\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n"
+         "0\n0\nVERTEX\n10\n0\n20\n1\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n",
+         ENT_MESH, 0},
+        {"polyface mesh",
+         "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n70\n192\n10\n0\n20\n0\n0\nVERTEX\n70\n192\n10\n1\n"
+         "20\n0\n0\nVERTEX\n70\n192\n10\n1\n20\n1\n0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQE"
+         "ND\n",
+         ENT_GROUP, 0},
+        {"3D face", "0\n3DFACE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n", ENT_MESH,
+         0},
+        {"ray", "0\nRAY\n10\n1\n20\n2\n11\n0\n21\n1\n", ENT_LINE, 2},
+        {"2D polyline",
+         "0\nPOLYLINE\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n0\n0\nVERTEX\n1"
+         "0\n3\n20\n"
+         "4\n0\nSEQEND\n",
+         ENT_LINE, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        auto db = DXF_ReadDatabase(Entities(c.body));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        ASSERT_EQ(reader.m_stats.converted.size(), 1u);
+        EntData* first = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.membership == 0) first = first ? first : el->Data();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->m_flags.type, c.type);
+        if (c.points) {
+            EXPECT_EQ(first->GetNumDefPts(), c.points);
+        }
+    }
+}
+
 TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
     const struct {
         int insunits;
