@@ -16,7 +16,9 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -446,6 +448,207 @@ EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pie
 
 } // namespace
 
+namespace {
+
+// The loops of a hatch as closed point lists: polyline paths with their bulges and edge paths
+// of lines, arcs and ellipses, curved edges as chords (32 to a full turn).
+std::vector<std::vector<Pt3D>> HatchLoops(const OdDbEntity& e, size_t& at) {
+    const std::vector<DxfGroup>& g = e.groups;
+    std::vector<std::vector<Pt3D>> loops;
+    auto next = [&](int code, double fallback) {
+        while (at < g.size() && g[at].code != code)
+            ++at;
+        return at < g.size() ? g[at++].number : fallback;
+    };
+    auto arc = [](std::vector<Pt3D>& out, Pt3D c, double rx, double ry, double rot, double a0,
+                  double a1) {
+        while (a1 < a0)
+            a1 += 2 * M_PI;
+        const int n = std::max(2, int(std::ceil((a1 - a0) / (2 * M_PI) * 32)));
+        for (int k = 0; k <= n; ++k) {
+            const double t = a0 + (a1 - a0) * k / n;
+            const double x = rx * std::cos(t), y = ry * std::sin(t);
+            out.push_back(Pt3D(c.x + x * std::cos(rot) - y * std::sin(rot),
+                               c.y + x * std::sin(rot) + y * std::cos(rot), 0));
+        }
+    };
+    const long paths = long(next(91, 0));
+    for (long p = 0; p < paths && at < g.size(); ++p) {
+        const long flags = long(next(92, 0));
+        std::vector<Pt3D> loop;
+        if (flags & 2) {
+            const bool bulged = next(72, 0) != 0;
+            next(73, 0);
+            const long n = long(next(93, 0));
+            std::vector<Vertex> v;
+            for (long k = 0; k < n && at < g.size(); ++k) {
+                const double x = next(10, 0), y = next(20, 0);
+                const double b = bulged ? next(42, 0) : 0;
+                v.push_back({Pt3D(x, y, 0), b});
+            }
+            for (size_t k = 0; k < v.size(); ++k) {
+                const Pt3D a = v[k].p, b = v[(k + 1) % v.size()].p;
+                if (v[k].bulge == 0) {
+                    loop.push_back(a);
+                    continue;
+                }
+                const double theta = 4 * std::atan(v[k].bulge);
+                const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
+                if (d == 0) continue;
+                const double h = (d / 2) / std::tan(theta / 2);
+                const Pt3D c(a.x + dx / 2 - dy / d * h, a.y + dy / 2 + dx / d * h, 0);
+                const double r = std::hypot(a.x - c.x, a.y - c.y);
+                double s0 = std::atan2(a.y - c.y, a.x - c.x), s1 = std::atan2(b.y - c.y, b.x - c.x);
+                std::vector<Pt3D> piece;
+                if (theta > 0) {
+                    arc(piece, c, r, r, 0, s0, s1);
+                } else {
+                    arc(piece, c, r, r, 0, s1, s0);
+                    std::reverse(piece.begin(), piece.end());
+                }
+                piece.pop_back();
+                loop.insert(loop.end(), piece.begin(), piece.end());
+            }
+        } else {
+            const long edges = long(next(93, 0));
+            for (long k = 0; k < edges && at < g.size(); ++k) {
+                const long type = long(next(72, 0));
+                if (type == 1) {
+                    const double x0 = next(10, 0), y0 = next(20, 0);
+                    next(11, 0);
+                    next(21, 0);
+                    loop.push_back(Pt3D(x0, y0, 0));
+                } else if (type == 2 || type == 3) {
+                    const double cx = next(10, 0), cy = next(20, 0);
+                    double rx = 0, ry = 0, rot = 0;
+                    if (type == 2) {
+                        rx = ry = next(40, 0);
+                    } else {
+                        const double mx = next(11, 0), my = next(21, 0);
+                        rx = std::hypot(mx, my);
+                        ry = rx * next(40, 1);
+                        rot = std::atan2(my, mx);
+                    }
+                    double a0 = next(50, 0) * kRad, a1 = next(51, 0) * kRad;
+                    const bool ccw = next(73, 1) != 0;
+                    std::vector<Pt3D> piece;
+                    if (ccw) {
+                        arc(piece, Pt3D(cx, cy, 0), rx, ry, rot, a0, a1);
+                    } else {
+                        // Clockwise edges store their angles mirrored.
+                        arc(piece, Pt3D(cx, cy, 0), rx, ry, rot, -a1, -a0);
+                        std::reverse(piece.begin(), piece.end());
+                    }
+                    piece.pop_back();
+                    loop.insert(loop.end(), piece.begin(), piece.end());
+                } else {
+                    loop.clear(); // spline edges are not followed: the loop is dropped
+                    break;
+                }
+            }
+        }
+        if (loop.size() >= 3) {
+            loop.push_back(loop.front());
+            loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
+}
+
+} // namespace
+
+EntData* DbDumper::Hatch(const OdDbEntity& e) {
+    size_t at = 0;
+    const std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
+    if (loops.empty()) return nullptr;
+    const bool solid = e.Int(70) == 1;
+    std::vector<EntData*> boundaries;
+    for (const std::vector<Pt3D>& loop : loops) {
+        EntData* b = nullptr;
+        if (solid) {
+            PolyClass* poly = nullptr;
+            std::vector<Pt3D> pts(loop.begin(), loop.end() - 1);
+            if (pw_ArbPoly(pts.data(), long(pts.size()), &poly) == 0)
+                b = reinterpret_cast<EntData*>(poly);
+        } else {
+            LineClass* line = nullptr;
+            std::vector<Pt3D> pts = loop;
+            if (pw_PolyLine(pts.data(), long(pts.size()), &line) == 0) b = line;
+        }
+        if (b) boundaries.push_back(b);
+    }
+    if (boundaries.empty()) return nullptr;
+    if (solid) {
+        // A solid fill is its filled pieces; the first stands for the hatch.
+        EntData* first = boundaries.front();
+        for (size_t k = 1; k < boundaries.size(); ++k) {
+            dumpEntityData(e, boundaries[k]);
+            m_pendingExtra.push_back(boundaries[k]);
+        }
+        return first;
+    }
+    HatchClass::HatchStruct settings;
+    std::snprintf(settings.specName, sizeof settings.specName, "%s", e.Value(2).c_str());
+    // The pattern lines follow the paths: angle, base point, offset and dashes, already scaled.
+    const std::vector<DxfGroup>& g = e.groups;
+    for (; at < g.size(); ++at) {
+        if (g[at].code != 53) continue;
+        HatchLayer layer;
+        const double angle = g[at].number * kRad;
+        double bx = 0, by = 0, ox = 0, oy = 0;
+        std::vector<double> dashes;
+        size_t k = at + 1;
+        for (; k < g.size() && g[k].code != 53; ++k) {
+            switch (g[k].code) {
+            case 43:
+                bx = g[k].number;
+                break;
+            case 44:
+                by = g[k].number;
+                break;
+            case 45:
+                ox = g[k].number;
+                break;
+            case 46:
+                oy = g[k].number;
+                break;
+            case 49:
+                dashes.push_back(std::fabs(g[k].number));
+                break;
+            default:
+                break;
+            }
+            if (g[k].code == 98 || g[k].code == 47) break;
+        }
+        at = k - 1;
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        layer.LayerRotation = angle / kRad;
+        layer.LayerHeight = std::fabs(-uy * ox + ux * oy);
+        layer.OrigXOffset = bx * ux + by * uy;
+        layer.OrigYOffset = -bx * uy + by * ux;
+        if (!dashes.empty()) {
+            layer.ResetPatternSpec();
+            for (double d : dashes)
+                layer.AddPatternSpecVal(d > 1e-4 ? d : 1e-3);
+        }
+        if (layer.LayerHeight > 1e-9) settings.layers.push_back(layer);
+    }
+    if (settings.layers.empty()) {
+        for (EntData* b : boundaries)
+            delete b;
+        return nullptr;
+    }
+    auto* hatch = new HatchClass(settings);
+    hatch->m_flags.SetSubType(HATCH_LINKED);
+    for (EntData* b : boundaries) {
+        dumpEntityData(e, b);
+        hatch->AddCurve(b);
+        m_pendingExtra.push_back(b);
+    }
+    hatch->Regen();
+    return hatch;
+}
+
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     (void)level;
     const std::string& k = e.kind;
@@ -594,6 +797,8 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             if (a.kind == "ATTRIB")
                 if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false))
                     m_pendingExtra.push_back(t);
+    } else if (k == "HATCH") {
+        out = Hatch(e);
     } else if (k == "RAY" || k == "XLINE") {
         const OdGePoint3d p = e.Point(10), d = e.Point(11);
         LineClass* line = nullptr;

@@ -63,6 +63,7 @@ public:
 
 private:
     EntData* Convert(const OdDbEntity& e, int level);
+    EntData* Hatch(const OdDbEntity& e);
     EntData* Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
                   bool mtext);
     const OdDbDatabase& m_db;

@@ -49,6 +49,11 @@ def build(version):
                                                          "insert": (12, 2)})
         msp.add_xline((0, 0), (1, 1))
         msp.add_ray((1, 0), (0, 1))
+        hatch = msp.add_hatch(color=2)
+        hatch.set_pattern_fill("ANSI31", scale=0.5)
+        hatch.paths.add_polyline_path([(30, 0), (35, 0), (35, 5), (30, 5)])
+        solid = msp.add_hatch(color=3)
+        solid.paths.add_polyline_path([(40, 0), (42, 0, 1), (42, 2), (40, 2)], is_closed=True)
     return doc
 
 

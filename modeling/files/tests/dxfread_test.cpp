@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -269,6 +270,9 @@ std::vector<std::string> Signatures() {
         s << e->m_flags.type << "/" << int(e->m_flags.subtype) << " layer " << e->m_flags.layerId
           << " pen " << int(pen.GetRGB().red) << "," << int(pen.GetRGB().green) << ","
           << int(pen.GetRGB().blue) << " " << int(pen.GetLineStyle()) << " " << pen.GetWidth();
+        // Points to 1e-10: the text form writes computed points to its own precision.
+        s << std::fixed;
+        s.precision(10);
         for (long i = 0; e->AllocatedPts() && i < e->GetNumDefPts(); ++i)
             s << " " << e->m_pts[i].x << "," << e->m_pts[i].y << "," << e->m_pts[i].z;
         out.push_back(s.str());
@@ -281,6 +285,9 @@ TEST_F(DxfImportTest, ImportedDrawingsSavedNativeReopenUnchanged) {
     TEXT_Install();
     const NativeEntityMaker polygons =
         NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new PolyClass(); });
+    const NativeEntityMaker hatches = NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
+        return new HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));
+    });
     // Lines read back as lines, not as the fixture's test lines.
     const NativeEntityMaker testLines = NATIVE_SetEntityMaker(ENT_LINE, previousLine_);
     for (const char* name : {"R2000_asc.dxf", "R12_bin.dxf", "R2018_bin.dxf"}) {
@@ -323,6 +330,7 @@ TEST_F(DxfImportTest, ImportedDrawingsSavedNativeReopenUnchanged) {
         }
     }
     NATIVE_SetEntityMaker(ENT_POLY, polygons);
+    NATIVE_SetEntityMaker(ENT_HATCH, hatches);
     NATIVE_SetEntityMaker(ENT_LINE, testLines);
 }
 
@@ -414,6 +422,34 @@ TEST_F(DxfImportTest, MeshesFacesAndRays) {
             EXPECT_EQ(first->GetNumDefPts(), c.points);
         }
     }
+}
+
+TEST_F(DxfImportTest, AnAnsi31HatchFollowsItsBoundaryAndASolidFillIsFilledPieces) {
+    ASSERT_FALSE(Fixtures().empty());
+    auto db = DXF_ReadFile(Fixtures() + "/R2000_asc.dxf");
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["HATCH"], 2);
+    HatchClass* hatch = nullptr;
+    long polygons = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (auto* h = dynamic_cast<HatchClass*>(el->Data())) hatch = h;
+        // The solid fill is green; the arrow blocks' solids are not.
+        if (el->Data()->m_flags.type == ENT_POLY && el->Data()->m_flags.pen.GetRGB().green == 255)
+            ++polygons;
+    }
+    ASSERT_NE(hatch, nullptr);
+    char name[64] = {};
+    EXPECT_STREQ(hatch->GetSpecName(name, sizeof name), "ANSI31");
+    ASSERT_EQ(hatch->HLayerQty(), 1);
+    // ezdxf's ANSI31: lines at 45 degrees, 3.175 apart, here at scale 0.5.
+    EXPECT_NEAR(hatch->GetHLayer(0)->LayerRotation, 45.0, 1e-9);
+    EXPECT_NEAR(hatch->GetHLayer(0)->LayerHeight, 1.5875, 1e-6);
+    std::vector<EntData*> curves;
+    ASSERT_TRUE(hatch->LoadCrvList(curves));
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->GetNumDefPts(), 5) << "the closed square";
+    EXPECT_EQ(polygons, 1) << "the solid fill";
 }
 
 TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
