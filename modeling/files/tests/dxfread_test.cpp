@@ -18,19 +18,31 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
+// The fixtures ezdxf writes, made once for this process: test processes run side by side, so
+// each has its own folder, removed when it ends.
+struct FixtureDir {
+    std::string path;
+    ~FixtureDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
 const std::string& Fixtures() {
-    static const std::string dir = [] {
-        std::string d = ::testing::TempDir() + "dxfread_fixtures";
+    static const FixtureDir dir = [] {
+        const std::string d =
+            ::testing::TempDir() + "dxfread_fixtures_" + std::to_string(::getpid());
         const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + d;
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
+        return FixtureDir{std::system(cmd.c_str()) == 0 ? d : std::string()};
     }();
-    return dir;
+    return dir.path;
 }
 
 // What ezdxf read from each fixture.

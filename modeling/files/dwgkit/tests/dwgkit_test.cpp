@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -23,14 +25,23 @@ std::string Read(const std::string& path) {
 const char* const kSmall = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n1\n20\n2\n11\n3\n21\n4\n"
                            "0\nENDSEC\n0\nEOF\n";
 
-// The fixtures ezdxf writes, made once for the whole program.
+// The fixtures ezdxf writes, made once for this process: test processes run side by side, so
+// each has its own folder, removed when it ends.
+struct FixtureDir {
+    std::string path;
+    ~FixtureDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
 const std::string& Fixtures() {
-    static const std::string dir = [] {
-        std::string d = ::testing::TempDir() + "dwgkit_fixtures";
+    static const FixtureDir dir = [] {
+        const std::string d =
+            ::testing::TempDir() + "dwgkit_fixtures_" + std::to_string(::getpid());
         const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + d;
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
+        return FixtureDir{std::system(cmd.c_str()) == 0 ? d : std::string()};
     }();
-    return dir;
+    return dir.path;
 }
 
 TEST(DxfKit, ReadsASmallDrawing) {
