@@ -6,6 +6,7 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/meshfilter.h"
@@ -68,6 +69,8 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoMeshFilterC(this, 0, page));
     Add(new kvoPDFFilterC(this, 0, page, "*.PDF"));
     Add(new kvoSTLFilterC(this, 0, page, "*.STL"));
+    Add(new kvoDXFFilterC(this, 0, page, "*.DXF"));
+    Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
     Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
@@ -75,6 +78,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
+    Add(new kvoAutocadFilterC(this, 0, page));
 }
 
 // ---- The import and export dialog ----

@@ -332,6 +332,8 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         result = ReadNative(file, type, openMode, hadEntities);
         break;
     case ReadKind::kFilter:
+        // A drawing of another program read by its filter's reader, in this window.
+        if (FILE_GetFormatReader(type)) result = ReadOther(file, type);
         ZoomToExtents();
         break;
     case ReadKind::kPicture:

@@ -1,0 +1,174 @@
+// The exchange kit's DXF reading: damaged input refused with the line and what was expected,
+// and every ezdxf-written version, ASCII and binary, read with ezdxf's entity counts.
+
+#include "modeling/files/dwgkit/dwgkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* const kSmall = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n1\n20\n2\n11\n3\n21\n4\n"
+                           "0\nENDSEC\n0\nEOF\n";
+
+// The fixtures ezdxf writes, made once for this process: test processes run side by side, so
+// each has its own folder, removed when it ends.
+struct FixtureDir {
+    std::string path;
+    ~FixtureDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+const std::string& Fixtures() {
+    static const FixtureDir dir = [] {
+        const std::string d =
+            ::testing::TempDir() + "dwgkit_fixtures_" + std::to_string(::getpid());
+        const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + d;
+        return FixtureDir{std::system(cmd.c_str()) == 0 ? d : std::string()};
+    }();
+    return dir.path;
+}
+
+TEST(DxfKit, ReadsASmallDrawing) {
+    auto db = DXF_ReadDatabase(kSmall);
+    ASSERT_EQ(db->entities.size(), 1u);
+    const OdDbEntity& line = db->entities[0];
+    EXPECT_EQ(line.kind, "LINE");
+    EXPECT_EQ(line.layer, "A");
+    EXPECT_DOUBLE_EQ(line.Point(11).y, 4.0);
+    EXPECT_EQ(db->version, "AC1009");
+    EXPECT_FALSE(line.handle.empty()) << "R12 entities get handles";
+}
+
+TEST(DxfKit, DamagedInputIsRefusedWithWhereAndWhat) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        OdResult code;
+        const char* says;
+    };
+    std::string binaryCut = std::string(kDxfBinarySentinel, kDxfBinarySentinelSize) +
+                            std::string("\0\0SECTION\0\x02\0ENTIT", 17);
+    const Case cases[] = {
+        {"non-numeric code", "0\nSECTION\nxx\nENTITIES\n", eBadGroupCode, "line 3"},
+        {"odd line count", "0\nSECTION\n2\nENTITIES\n0\n", eUnexpectedEnd, "without its value"},
+        {"non-numeric value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n",
+         eBadValue, "line 8"},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", eUnexpectedEnd, "without EOF"},
+        {"open section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n", eUnexpectedEnd, "ENTITIES"},
+        {"vertex count 2^31",
+         "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2147483648\n10\n0\n20\n0\n0\nENDSEC\n0\n"
+         "EOF\n",
+         eTooBig, "2147483648"},
+        {"unterminated binary string", binaryCut, eUnexpectedEnd, "terminating zero"},
+        {"DWG", "AC1015\0\0\0\0", eDwgNotSupported, "DWG files cannot be read"},
+        {"not a section", "0\nLINE\n0\nEOF\n", eBadDxfSequence, "SECTION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            DXF_ReadDatabase(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_NE(e.description().find(c.says), std::string::npos) << e.description();
+        }
+    }
+}
+
+TEST(DxfKit, EveryCutOfAFixtureIsRefusedOrRead) {
+    ASSERT_FALSE(Fixtures().empty()) << "ezdxf wrote the fixtures";
+    for (const char* name : {"R2000_asc.dxf", "R2018_bin.dxf", "R12_bin.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = Read(Fixtures() + "/" + name);
+        ASSERT_GT(bytes.size(), 1000u);
+        for (size_t cut = 997; cut < bytes.size(); cut += 997) {
+            try {
+                DXF_ReadDatabase(bytes.substr(0, cut));
+                ADD_FAILURE() << "a file cut at " << cut << " was read";
+            } catch (const OdError& e) {
+                EXPECT_FALSE(e.description().empty());
+            }
+        }
+    }
+}
+
+TEST(DxfKit, EveryVersionAndFormReadsEzdxfsEntities) {
+    ASSERT_FALSE(Fixtures().empty());
+    std::ifstream in(Fixtures() + "/expected.txt");
+    std::map<std::string, std::map<std::string, long>> counts;
+    std::string file, word;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        s >> word;
+        if (word == "file") s >> file;
+        if (word == "count") {
+            std::string kind;
+            long n = 0;
+            s >> kind >> n;
+            counts[file][kind] = n;
+        }
+    }
+    ASSERT_EQ(counts.size(), 14u);
+    for (auto& [name, expected] : counts) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<OdDbDatabase> db;
+        ASSERT_NO_THROW(db = DXF_ReadFile(Fixtures() + "/" + name));
+        std::map<std::string, long> got;
+        for (const OdDbEntity& e : db->entities)
+            if (!e.paperSpace) ++got[e.kind];
+        for (const OdDbBlockRecord& b : db->blocks)
+            if (!b.isLayout())
+                for (const OdDbEntity& e : b.entities)
+                    if (e.kind != "ATTDEF") ++got[e.kind];
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(db->version.substr(0, 4), "AC10");
+        EXPECT_NE(db->layer("FROZEN"), nullptr);
+        EXPECT_TRUE(db->layer("FROZEN")->frozen());
+        EXPECT_TRUE(db->layer("OFF")->off());
+    }
+}
+
+TEST(DxfKit, TextComesInMacRoman) {
+    struct Case {
+        const char* in;
+        const char* cp;
+        bool utf8;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", "ANSI_1252", true, "caf\x8e"}, // UTF-8 from R2007 on
+        {"caf\xe9", "ANSI_1252", false, "caf\x8e"},    // the code page before
+        {"\\U+00E9t\\U+00E9", "ANSI_1252", false, "\x8et\x8e"},
+        {"\\U+4E2D", "ANSI_1252", false, "\\U+4E2D"}, // Mac Roman lacks it
+        {"%%233", "ANSI_1252", false, "\x8e"},        // a code-page byte
+        {"%%065", "ANSI_1252", false, "%%065"},       // left to the text parse
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(DXF_ToMacRoman(c.in, c.cp, c.utf8), c.out);
+    }
+}
+
+TEST(DxfKit, ColourSevenIsTheForeground) {
+    EXPECT_EQ(OD_AciToRgb(7).r, 0);
+    EXPECT_EQ(OD_AciToRgb(1).r, 255);
+    EXPECT_EQ(OD_AciToRgb(-5).b, 255) << "an off layer keeps its colour";
+}
+
+} // namespace

@@ -1,0 +1,897 @@
+// The DWG and DXF import driver, its table walk and its entity converters.
+
+#include "modeling/files/dxfread.h"
+
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/matrix4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr double kRad = 0.017453292519943295;
+
+Pt3D P(const OdGePoint3d& p) {
+    return Pt3D(p.x, p.y, p.z);
+}
+
+void NoteError(const char* text) {
+    MSGLOG_AddErrorMsg(text, __FILE__, __LINE__);
+}
+
+} // namespace
+
+// ---- units ----
+
+double DXF_InsUnitsFactor(int code, std::string* note) {
+    static const struct {
+        double factor;
+        const char* note;
+    } kTable[21] = {{1, nullptr},
+                    {1, nullptr},
+                    {12, nullptr},
+                    {63360, nullptr},
+                    {1 / 25.4, nullptr},
+                    {1 / 2.54, nullptr},
+                    {1 / 0.0254, nullptr},
+                    {1 / 0.0254, "Kilometer units are read as meters"},
+                    {1, "Microinche units are read as inches"},
+                    {0.001, nullptr},
+                    {36, nullptr},
+                    {1 / 0.0254, "Angstrom units are read as meters"},
+                    {1 / 25.4, "Nanometer units are read as millimeters"},
+                    {1 / 25.4, "Microns units are read as millimeters"},
+                    {1 / 0.254, nullptr},
+                    {10 / 0.0254, nullptr},
+                    {100 / 0.0254, nullptr},
+                    {1 / 0.0254, "Gigameters units are read as meters"},
+                    {1 / 0.0254, "Astronomical units are read as meters"},
+                    {1 / 0.0254, "Light Year units are read as meters"},
+                    {1 / 0.0254, "Parsec units are read as meters"}};
+    if (note) note->clear();
+    if (code < 0 || code > 20) return 1;
+    if (note && kTable[code].note) *note = kTable[code].note;
+    return kTable[code].factor;
+}
+
+double DXF_UnitArgumentFactor(short units, int insunits, std::string* note) {
+    if (note) note->clear();
+    switch (units) {
+    case -1:
+        return DXF_InsUnitsFactor(insunits, note);
+    case 2:
+        return 12;
+    case 3:
+        return 1;
+    case 4:
+        return 1 / 25.4;
+    case 5:
+        return 1 / 2.54;
+    case 6:
+        return 1 / 0.0254;
+    default:
+        return 1;
+    }
+}
+
+double ConvertLineWeight(int weight) {
+    if (weight == -1 || weight == -2) return 0;
+    if (weight == -3) return -0.01;
+    return -UNIT_ConvertFrom(weight / 100.0, 4);
+}
+
+// ---- text ----
+
+unsigned char _dxfread_ParseText(char* text) {
+    if (!text) return 0;
+    unsigned char style = 0;
+    size_t len = std::strlen(text);
+    auto erase = [&](size_t at, size_t n) {
+        std::memmove(text + at, text + at + n, len - at - n + 1);
+        len -= n;
+    };
+    // Percent codes; the character after a replaced code is not the start of another.
+    for (size_t i = 0; len >= 3 && i < len - 2; ++i) {
+        if (text[i] != '%' || text[i + 1] != '%') continue;
+        const char c = text[i + 2];
+        if (c == '%') {
+            erase(i, 2);
+        } else if (c == 'C' || c == 'c') {
+            text[i] = char(165), erase(i + 1, 2);
+        } else if (c == 'D' || c == 'd') {
+            text[i] = char(161), erase(i + 1, 2);
+        } else if (c == 'P' || c == 'p') {
+            text[i] = char(177), erase(i + 1, 2);
+        } else if (c == 'U' || c == 'u') {
+            erase(i, 3);
+            style = 4;
+            if (i > 0)
+                --i;
+            else if (len >= 3) {
+                --i; // examine position 0 again
+            }
+        } else if (c >= '0' && c <= '9' && i + 4 < len) {
+            const int v = 100 * (c - 48) + 10 * (text[i + 3] - 48) + (text[i + 4] - 48);
+            text[i] = char(v & 0xFF);
+            erase(i + 1, 4);
+        }
+        if (len < 3) break;
+    }
+    if (len && text[0] == '{') erase(0, 1);
+    if (len && text[len - 1] == '}') text[--len] = '\0';
+    // Backslash codes; after a removal the same position is examined again.
+    for (size_t i = 0; len >= 3 && i < len - 2;) {
+        if (text[i] != '\\') {
+            ++i;
+            continue;
+        }
+        const char c = text[i + 1];
+        if (c == 'C' || c == 'L') {
+            erase(i, 2);
+        } else if (c == 'U' && text[i + 2] != '+') {
+            // "\U+XXXX" is a character Mac Roman lacks, not an underline.
+            erase(i, 2);
+            style = 4;
+        } else if (c == 'F' || c == 'f' || c == 'H') {
+            char* semi = std::strchr(text + i, ';');
+            if (!semi) break;
+            erase(i, size_t(semi - (text + i)) + 1);
+        } else {
+            ++i;
+        }
+        if (len < 3) break;
+    }
+    return style;
+}
+
+// ---- the table walk ----
+
+std::function<void(const OdDbEntity&)>& DbDumper::ConverterProbe() {
+    static std::function<void(const OdDbEntity&)> probe;
+    return probe;
+}
+
+DbDumper::DbDumper(const OdDbDatabase& db) : m_db(db) {}
+
+std::vector<EntData*>& DbDumper::dump(int level, bool) {
+    (void)level;
+    dumpLinetypes();
+    if (m_createLayers) dumpLayers();
+    dumpBlocks();
+    m_stats.entities = m_result;
+    return m_result;
+}
+
+void DbDumper::dumpLinetypes() {
+    std::string summary;
+    for (const OdDbLinetypeRecord& lt : m_db.linetypes) {
+        if (lt.hasTextOrShape) {
+            summary += summary.empty() ? SS_Text(5731) : std::string(",");
+            summary += "\r" + lt.name;
+        }
+        if (lt.dashes.empty()) continue;
+        char name[256] = {}, description[256] = {};
+        std::strncpy(name, lt.name.c_str(), 255);
+        std::strncpy(description, lt.description.c_str(), 255);
+        LFM_AddFont(name, description, short(lt.dashes.size() > 512 ? 512 : lt.dashes.size()),
+                    lt.dashes.data());
+    }
+    if (!summary.empty()) LOGGER_AddMessage(summary + "\r" + SS_Text(5732));
+}
+
+bool DbDumper::GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen) {
+    if (!layer) return false;
+    const double width = ConvertLineWeight(layer->lineWeight);
+    if (width == 0) {
+        NoteError("Incorrect line weight value");
+        return false;
+    }
+    const short font = LFM_FindFontId(layer->linetype.c_str());
+    pen.SetWidth(float(width));
+    pen.SetLineStyle(font >= 0 ? (unsigned char)font : 255);
+    const OdRgb c = layer->trueColor >= 0 ? OdRgb{(unsigned char)(layer->trueColor >> 16),
+                                                  (unsigned char)(layer->trueColor >> 8),
+                                                  (unsigned char)layer->trueColor}
+                                          : OD_AciToRgb(layer->color);
+    pen.SetRGB(RGB8(c.r, c.g, c.b));
+    return true;
+}
+
+void DbDumper::dumpLayers() {
+    for (const OdDbLayerRecord& l : m_db.layers) {
+        const OdRgb c = l.trueColor >= 0
+                            ? OdRgb{(unsigned char)(l.trueColor >> 16),
+                                    (unsigned char)(l.trueColor >> 8), (unsigned char)l.trueColor}
+                            : OD_AciToRgb(l.color);
+        short id = -1;
+        if (pw_layerId(l.name.c_str(), &id) != 0 &&
+            pw_layerCreate(l.name.c_str(), short(!l.off()), short(l.locked()),
+                           RGB8(c.r, c.g, c.b)) != 0) {
+            NoteError("Error: Cannot create layer");
+            continue;
+        }
+        pw_layerLock(l.name.c_str(), short(l.locked()));
+        if (l.frozen())
+            pw_layerDisplay(l.name.c_str(), 0);
+        else if (m_displayAll || !l.off())
+            pw_layerDisplay(l.name.c_str(), 1);
+        else
+            pw_layerDisplay(l.name.c_str(), 0);
+        pwLineFont pen;
+        const double width = ConvertLineWeight(l.lineWeight);
+        if (width != 0)
+            pen.SetWidth(float(width));
+        else
+            NoteError("Incorrect line weight value");
+        const short font = LFM_FindFontId(l.linetype.c_str());
+        if (font >= 0) pen.SetLineStyle((unsigned char)font);
+        pen.SetRGB(RGB8(c.r, c.g, c.b));
+        pw_layerSetFont(l.name.c_str(), pen);
+    }
+}
+
+void DbDumper::dumpBlocks() {
+    kvoList definitions;
+    m_definitions = &definitions;
+    // Every definition is made before any is filled, so a reference to a block later in the
+    // table finds it.
+    std::vector<std::pair<const OdDbBlockRecord*, SymbolClass*>> made;
+    for (const OdDbBlockRecord& b : m_db.blocks) {
+        if (b.isLayout()) continue;
+        SymbolClass* def = nullptr;
+        if (pw_Symbol(P(b.origin), b.name.c_str(), &def) != 0 || !def) {
+            delete def;
+            continue;
+        }
+        definitions.Add(def);
+        m_blockByName[b.name] = def;
+        m_result.push_back(def);
+        made.emplace_back(&b, def);
+    }
+    for (auto& [b, def] : made) {
+        m_currentBlock = def;
+        for (const OdDbEntity& e : b->entities)
+            dumpEntity(e, 1);
+        def->Regen();
+    }
+    m_currentBlock = nullptr;
+    // The layouts: model space (the ENTITIES section) and the paper spaces' own blocks.
+    for (const OdDbEntity& e : m_db.entities)
+        dumpEntity(e, 1);
+    for (const OdDbBlockRecord& b : m_db.blocks)
+        if (b.isLayout())
+            for (const OdDbEntity& e : b.entities)
+                dumpEntity(e, 1);
+    m_definitions = nullptr;
+}
+
+EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
+    EntData* made = nullptr;
+    const size_t before = m_result.size();
+    try {
+        if (ConverterProbe()) ConverterProbe()(e);
+        made = Convert(e, level);
+    } catch (const std::exception&) {
+        for (EntData* extra : m_pendingExtra)
+            delete extra;
+        m_pendingExtra.clear();
+        made = nullptr;
+        NoteError(("Bad entity: " + e.kind).c_str());
+        LOGGER_AddMessage("Bad entity: " + e.kind + "\r");
+        return nullptr;
+    }
+    if (!made) {
+        // Attribute definitions are templates of the references' attributes, not drawn.
+        if (m_result.size() == before && e.kind != "ATTDEF") ++m_stats.skipped[e.kind];
+        return nullptr;
+    }
+    ++m_stats.converted[e.kind];
+    if (m_createLayers) pw_layerEntity(made, e.layer.c_str());
+    if (m_currentBlock) pw_SymbolAdd(m_currentBlock, made);
+    m_result.push_back(made);
+    // The texts of attributes and the pieces of a group follow their entity; the pieces
+    // take the entity's pen and belong to the group only.
+    for (EntData* extra : m_pendingExtra) {
+        const bool piece = extra->m_flags.membership != 0;
+        if (piece) dumpEntityData(e, extra);
+        if (m_createLayers) pw_layerEntity(extra, e.layer.c_str());
+        if (m_currentBlock && !piece) pw_SymbolAdd(m_currentBlock, extra);
+        m_result.push_back(extra);
+    }
+    m_pendingExtra.clear();
+    return made;
+}
+
+double DbDumper::_GetKvoLineWeight(const OdDbEntity& e) {
+    if (e.lineWeight == -1) {
+        pwLineFont pen;
+        return GetOdLayerLineFont(m_db.layer(e.layer), pen) ? pen.GetWidth() : 1.0;
+    }
+    if (e.lineWeight == -2) return 1.0;
+    if (e.lineWeight == -3) return -0.01;
+    return ConvertLineWeight(e.lineWeight);
+}
+
+void DbDumper::dumpEntityData(const OdDbEntity& e, EntData* target) {
+    if (!target) return;
+    RGB8 colour(0, 0, 0);
+    if (e.trueColor >= 0) {
+        colour = RGB8((unsigned char)(e.trueColor >> 16), (unsigned char)(e.trueColor >> 8),
+                      (unsigned char)e.trueColor);
+    } else if (e.color == 256) {
+        pwLineFont pen;
+        if (GetOdLayerLineFont(m_db.layer(e.layer), pen))
+            colour = pen.GetRGB();
+        else if (const OdDbLayerRecord* l = m_db.layer(e.layer)) {
+            const OdRgb c = OD_AciToRgb(l->color);
+            colour = RGB8(c.r, c.g, c.b);
+        }
+    } else if (e.color != 0) {
+        const OdRgb c = OD_AciToRgb(e.color);
+        colour = RGB8(c.r, c.g, c.b);
+    }
+    pw_colorEntity(target, colour);
+    const double width = _GetKvoLineWeight(e);
+    if (width != 0)
+        pw_ltwidthEntity(target, width);
+    else
+        NoteError("Zero line weight");
+    const char* lt = e.linetype.c_str();
+    if (strcasecmp(lt, "ByLayer") == 0) {
+        pwLineFont pen;
+        GetOdLayerLineFont(m_db.layer(e.layer), pen);
+        const OdDbLayerRecord* l = m_db.layer(e.layer);
+        const short font = l ? LFM_FindFontId(l->linetype.c_str()) : -1;
+        target->m_flags.pen.SetLineStyle(font >= 0 ? (unsigned char)font : 0);
+    } else if (strcasecmp(lt, "ByBlock") == 0) {
+        NoteError("Entity line type ByBlock is not processed");
+    } else if (strcasecmp(lt, "ByDefault") == 0) {
+        NoteError("Entity line type ByDefault is not processed");
+    } else if (pw_ltypeEntity(target, lt) != 0 && strcasecmp(lt, "Continuous") != 0) {
+        NoteError("Cannot find such line type");
+    }
+    pw_ltscaleEntity(target, float(e.ltscale));
+}
+
+EntData* DbDumper::Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
+                        bool) {
+    TextClass* text = nullptr;
+    if (pw_Text(P(e.Point(10)), &text) != 0 || !text) return nullptr;
+    char buffer[4096] = {};
+    std::strncpy(buffer, raw.c_str(), sizeof buffer - 1);
+    const unsigned char style = _dxfread_ParseText(buffer);
+    pw_styleText(style, text);
+    pw_strText(buffer, text);
+    if (height > 0) pw_heightText(height, text);
+    pw_angleText(std::fmod(angleDeg + 360.0, 360.0), text);
+    text->m_flags.SetSubType(2);
+    dumpEntityData(e, text);
+    text->Regen();
+    return text;
+}
+
+namespace {
+
+struct Vertex {
+    Pt3D p;
+    double bulge = 0;
+};
+
+// The line and arc pieces of a polyline; a polyline without bulges is one entity.
+// The pieces of a group are drawing entities too: they go into pieces.
+EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pieces) {
+    if (v.size() < 2) return nullptr;
+    bool bulged = false;
+    for (size_t i = 0; i + (closed ? 0 : 1) < v.size(); ++i)
+        if (v[i].bulge != 0) bulged = true;
+    if (!bulged) {
+        std::vector<Pt3D> pts;
+        for (const Vertex& x : v)
+            pts.push_back(x.p);
+        if (closed) pts.push_back(v.front().p);
+        LineClass* line = nullptr;
+        if (pw_PolyLine(pts.data(), long(pts.size()), &line) != 0) return nullptr;
+        return line;
+    }
+    GroupClass* group = nullptr;
+    if (pw_Group(nullptr, &group) != 0 || !group) return nullptr;
+    const size_t n = closed ? v.size() : v.size() - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const Pt3D a = v[i].p, b = v[(i + 1) % v.size()].p;
+        EntData* piece = nullptr;
+        if (v[i].bulge == 0) {
+            LineClass* line = nullptr;
+            pw_Line(a, b, &line);
+            piece = line;
+        } else {
+            const double theta = 4 * std::atan(v[i].bulge);
+            const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
+            if (d == 0) continue;
+            const double h = (d / 2) / std::tan(theta / 2);
+            const Pt3D c(a.x + dx / 2 - dy / d * h, a.y + dy / 2 + dx / d * h, a.z);
+            const double r = std::fabs(d / (2 * std::sin(theta / 2)));
+            double s = std::atan2(a.y - c.y, a.x - c.x), e = std::atan2(b.y - c.y, b.x - c.x);
+            if (v[i].bulge < 0) std::swap(s, e);
+            CircleClass* arc = nullptr;
+            pw_Arc(c, r, s, e, &arc);
+            piece = arc;
+        }
+        if (piece) {
+            pw_GroupAdd(piece, group);
+            pieces.push_back(piece);
+        }
+    }
+    return group;
+}
+
+} // namespace
+
+namespace {
+
+// The loops of a hatch as closed point lists: polyline paths with their bulges and edge paths
+// of lines, arcs and ellipses, curved edges as chords (32 to a full turn).
+std::vector<std::vector<Pt3D>> HatchLoops(const OdDbEntity& e, size_t& at) {
+    const std::vector<DxfGroup>& g = e.groups;
+    std::vector<std::vector<Pt3D>> loops;
+    auto next = [&](int code, double fallback) {
+        while (at < g.size() && g[at].code != code)
+            ++at;
+        return at < g.size() ? g[at++].number : fallback;
+    };
+    auto arc = [](std::vector<Pt3D>& out, Pt3D c, double rx, double ry, double rot, double a0,
+                  double a1) {
+        while (a1 < a0)
+            a1 += 2 * M_PI;
+        const int n = std::max(2, int(std::ceil((a1 - a0) / (2 * M_PI) * 32)));
+        for (int k = 0; k <= n; ++k) {
+            const double t = a0 + (a1 - a0) * k / n;
+            const double x = rx * std::cos(t), y = ry * std::sin(t);
+            out.push_back(Pt3D(c.x + x * std::cos(rot) - y * std::sin(rot),
+                               c.y + x * std::sin(rot) + y * std::cos(rot), 0));
+        }
+    };
+    const long paths = long(next(91, 0));
+    for (long p = 0; p < paths && at < g.size(); ++p) {
+        const long flags = long(next(92, 0));
+        std::vector<Pt3D> loop;
+        if (flags & 2) {
+            const bool bulged = next(72, 0) != 0;
+            next(73, 0);
+            const long n = long(next(93, 0));
+            std::vector<Vertex> v;
+            for (long k = 0; k < n && at < g.size(); ++k) {
+                const double x = next(10, 0), y = next(20, 0);
+                const double b = bulged ? next(42, 0) : 0;
+                v.push_back({Pt3D(x, y, 0), b});
+            }
+            for (size_t k = 0; k < v.size(); ++k) {
+                const Pt3D a = v[k].p, b = v[(k + 1) % v.size()].p;
+                if (v[k].bulge == 0) {
+                    loop.push_back(a);
+                    continue;
+                }
+                const double theta = 4 * std::atan(v[k].bulge);
+                const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
+                if (d == 0) continue;
+                const double h = (d / 2) / std::tan(theta / 2);
+                const Pt3D c(a.x + dx / 2 - dy / d * h, a.y + dy / 2 + dx / d * h, 0);
+                const double r = std::hypot(a.x - c.x, a.y - c.y);
+                double s0 = std::atan2(a.y - c.y, a.x - c.x), s1 = std::atan2(b.y - c.y, b.x - c.x);
+                std::vector<Pt3D> piece;
+                if (theta > 0) {
+                    arc(piece, c, r, r, 0, s0, s1);
+                } else {
+                    arc(piece, c, r, r, 0, s1, s0);
+                    std::reverse(piece.begin(), piece.end());
+                }
+                piece.pop_back();
+                loop.insert(loop.end(), piece.begin(), piece.end());
+            }
+        } else {
+            const long edges = long(next(93, 0));
+            for (long k = 0; k < edges && at < g.size(); ++k) {
+                const long type = long(next(72, 0));
+                if (type == 1) {
+                    const double x0 = next(10, 0), y0 = next(20, 0);
+                    next(11, 0);
+                    next(21, 0);
+                    loop.push_back(Pt3D(x0, y0, 0));
+                } else if (type == 2 || type == 3) {
+                    const double cx = next(10, 0), cy = next(20, 0);
+                    double rx = 0, ry = 0, rot = 0;
+                    if (type == 2) {
+                        rx = ry = next(40, 0);
+                    } else {
+                        const double mx = next(11, 0), my = next(21, 0);
+                        rx = std::hypot(mx, my);
+                        ry = rx * next(40, 1);
+                        rot = std::atan2(my, mx);
+                    }
+                    double a0 = next(50, 0) * kRad, a1 = next(51, 0) * kRad;
+                    const bool ccw = next(73, 1) != 0;
+                    std::vector<Pt3D> piece;
+                    if (ccw) {
+                        arc(piece, Pt3D(cx, cy, 0), rx, ry, rot, a0, a1);
+                    } else {
+                        // Clockwise edges store their angles mirrored.
+                        arc(piece, Pt3D(cx, cy, 0), rx, ry, rot, -a1, -a0);
+                        std::reverse(piece.begin(), piece.end());
+                    }
+                    piece.pop_back();
+                    loop.insert(loop.end(), piece.begin(), piece.end());
+                } else {
+                    loop.clear(); // spline edges are not followed: the loop is dropped
+                    break;
+                }
+            }
+        }
+        if (loop.size() >= 3) {
+            loop.push_back(loop.front());
+            loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
+}
+
+} // namespace
+
+EntData* DbDumper::Hatch(const OdDbEntity& e) {
+    size_t at = 0;
+    const std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
+    if (loops.empty()) return nullptr;
+    const bool solid = e.Int(70) == 1;
+    std::vector<EntData*> boundaries;
+    for (const std::vector<Pt3D>& loop : loops) {
+        EntData* b = nullptr;
+        if (solid) {
+            PolyClass* poly = nullptr;
+            std::vector<Pt3D> pts(loop.begin(), loop.end() - 1);
+            if (pw_ArbPoly(pts.data(), long(pts.size()), &poly) == 0)
+                b = reinterpret_cast<EntData*>(poly);
+        } else {
+            LineClass* line = nullptr;
+            std::vector<Pt3D> pts = loop;
+            if (pw_PolyLine(pts.data(), long(pts.size()), &line) == 0) b = line;
+        }
+        if (b) boundaries.push_back(b);
+    }
+    if (boundaries.empty()) return nullptr;
+    if (solid) {
+        // A solid fill is its filled pieces; the first stands for the hatch.
+        EntData* first = boundaries.front();
+        for (size_t k = 1; k < boundaries.size(); ++k) {
+            dumpEntityData(e, boundaries[k]);
+            m_pendingExtra.push_back(boundaries[k]);
+        }
+        return first;
+    }
+    HatchClass::HatchStruct settings;
+    std::snprintf(settings.specName, sizeof settings.specName, "%s", e.Value(2).c_str());
+    // The pattern lines follow the paths: angle, base point, offset and dashes, already scaled.
+    const std::vector<DxfGroup>& g = e.groups;
+    for (; at < g.size(); ++at) {
+        if (g[at].code != 53) continue;
+        HatchLayer layer;
+        const double angle = g[at].number * kRad;
+        double bx = 0, by = 0, ox = 0, oy = 0;
+        std::vector<double> dashes;
+        size_t k = at + 1;
+        for (; k < g.size() && g[k].code != 53; ++k) {
+            switch (g[k].code) {
+            case 43:
+                bx = g[k].number;
+                break;
+            case 44:
+                by = g[k].number;
+                break;
+            case 45:
+                ox = g[k].number;
+                break;
+            case 46:
+                oy = g[k].number;
+                break;
+            case 49:
+                dashes.push_back(std::fabs(g[k].number));
+                break;
+            default:
+                break;
+            }
+            if (g[k].code == 98 || g[k].code == 47) break;
+        }
+        at = k - 1;
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        layer.LayerRotation = angle / kRad;
+        layer.LayerHeight = std::fabs(-uy * ox + ux * oy);
+        layer.OrigXOffset = bx * ux + by * uy;
+        layer.OrigYOffset = -bx * uy + by * ux;
+        if (!dashes.empty()) {
+            layer.ResetPatternSpec();
+            for (double d : dashes)
+                layer.AddPatternSpecVal(d > 1e-4 ? d : 1e-3);
+        }
+        if (layer.LayerHeight > 1e-9) settings.layers.push_back(layer);
+    }
+    if (settings.layers.empty()) {
+        for (EntData* b : boundaries)
+            delete b;
+        return nullptr;
+    }
+    auto* hatch = new HatchClass(settings);
+    hatch->m_flags.SetSubType(HATCH_LINKED);
+    for (EntData* b : boundaries) {
+        dumpEntityData(e, b);
+        hatch->AddCurve(b);
+        m_pendingExtra.push_back(b);
+    }
+    hatch->Regen();
+    return hatch;
+}
+
+EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
+    (void)level;
+    const std::string& k = e.kind;
+    EntData* out = nullptr;
+    if (k == "LINE") {
+        LineClass* line = nullptr;
+        pw_Line(P(e.Point(10)), P(e.Point(11)), &line);
+        out = line;
+    } else if (k == "POINT") {
+        PointClass* point = nullptr;
+        pw_Point(P(e.Point(10)), &point);
+        out = reinterpret_cast<EntData*>(point);
+    } else if (k == "CIRCLE") {
+        CircleClass* circle = nullptr;
+        pw_Circle(P(e.Point(10)), e.Real(40), &circle);
+        out = circle;
+    } else if (k == "ARC") {
+        CircleClass* arc = nullptr;
+        pw_Arc(P(e.Point(10)), e.Real(40), e.Real(50) * kRad, e.Real(51) * kRad, &arc);
+        out = arc;
+    } else if (k == "ELLIPSE") {
+        const OdGePoint3d c = e.Point(10), m = e.Point(11);
+        EllipseClass* ellipse = nullptr;
+        pw_Ellipse(P(c), Pt3D(c.x + m.x, c.y + m.y, c.z + m.z), e.Real(40, 1), e.Real(41, 0),
+                   e.Real(42, 2 * M_PI), &ellipse);
+        out = ellipse;
+    } else if (k == "LWPOLYLINE") {
+        std::vector<Vertex> v;
+        const double z = e.Real(38);
+        for (const DxfGroup& g : e.groups) {
+            if (g.code == 10)
+                v.push_back({Pt3D(g.number, 0, z), 0});
+            else if (g.code == 20 && !v.empty())
+                v.back().p.y = g.number;
+            else if (g.code == 42 && !v.empty())
+                v.back().bulge = g.number;
+        }
+        out = Polyline(v, (e.Int(70) & 1) != 0, m_pendingExtra);
+    } else if (k == "POLYLINE") {
+        const long flags = e.Int(70);
+        if (flags & 16) {
+            const long m = e.Int(71), n = e.Int(72);
+            std::vector<Pt3D> pts;
+            for (const OdDbEntity& c : e.children)
+                if (c.kind == "VERTEX") pts.push_back(P(c.Point(10)));
+            MeshClass* mesh = nullptr;
+            if (m >= 2 && n >= 2 && long(pts.size()) == m * n &&
+                pw_Mesh(pts.data(), m, n, &mesh) == 0)
+                out = reinterpret_cast<EntData*>(mesh);
+        } else if (flags & 64) {
+            std::vector<Pt3D> pts;
+            GroupClass* group = nullptr;
+            for (const OdDbEntity& c : e.children) {
+                if (c.kind != "VERTEX") continue;
+                if ((c.Int(70) & 128) && !(c.Int(70) & 64)) {
+                    Pt3D f[4];
+                    int count = 0;
+                    for (int code = 71; code <= 74; ++code) {
+                        const long i = std::labs(c.Int(code));
+                        if (i >= 1 && i <= long(pts.size())) f[count++] = pts[size_t(i - 1)];
+                    }
+                    if (count < 3) continue;
+                    if (count == 3) f[3] = f[2];
+                    MeshClass* face = nullptr;
+                    if (!group && pw_Group(nullptr, &group) != 0) break;
+                    if (pw_Mesh(f[0], f[1], f[2], f[3], &face) == 0) {
+                        pw_GroupAdd(reinterpret_cast<EntData*>(face), group);
+                        m_pendingExtra.push_back(reinterpret_cast<EntData*>(face));
+                    }
+                } else {
+                    pts.push_back(P(c.Point(10)));
+                }
+            }
+            out = group;
+        } else {
+            std::vector<Vertex> v;
+            for (const OdDbEntity& c : e.children)
+                if (c.kind == "VERTEX") v.push_back({P(c.Point(10)), c.Real(42)});
+            out = Polyline(v, (flags & 1) != 0, m_pendingExtra);
+        }
+    } else if (k == "3DFACE") {
+        MeshClass* face = nullptr;
+        if (pw_Mesh(P(e.Point(10)), P(e.Point(11)), P(e.Point(12)), P(e.Point(13, e.Point(12))),
+                    &face) == 0)
+            out = reinterpret_cast<EntData*>(face);
+    } else if (k == "SOLID" || k == "TRACE") {
+        Pt3D pts[4] = {P(e.Point(10)), P(e.Point(11)), P(e.Point(13, e.Point(12))), P(e.Point(12))};
+        PolyClass* poly = nullptr;
+        if (pw_ArbPoly(pts, 4, &poly) == 0) out = reinterpret_cast<EntData*>(poly);
+    } else if (k == "SPLINE") {
+        const std::vector<OdGePoint3d> ctrl = e.Points(10), fit = e.Points(11);
+        const std::vector<double> knots = e.Reals(40), weights = e.Reals(41);
+        const long degree = e.Int(71, 3);
+        if (ctrl.size() >= 2 && degree >= 1 && knots.size() == ctrl.size() + size_t(degree) + 1) {
+            kvoList points(sizeof(Pt3D), 16), w(sizeof(double), 16), kn(sizeof(double), 16);
+            for (const OdGePoint3d& p : ctrl) {
+                const Pt3D q = P(p);
+                points.Add(&q);
+            }
+            for (double x : knots)
+                kn.Add(&x);
+            for (double x : weights)
+                w.Add(&x);
+            auto* spline = new BSplClass(short(degree), &points,
+                                         weights.size() == ctrl.size() ? &w : nullptr, &kn);
+            spline->Regen();
+            out = spline;
+        } else if (fit.size() >= 2) {
+            std::vector<Pt3D> pts;
+            for (const OdGePoint3d& p : fit)
+                pts.push_back(P(p));
+            // The interpolating cubic through the fit points; its regeneration is the
+            // modeler's and may wait for a session.
+            auto* spline = new BSplClass(pts.data(), long(pts.size()), 1);
+            spline->Regen();
+            out = spline;
+        }
+    } else if (k == "TEXT" || k == "ATTRIB") {
+        out = Text(e, e.Value(1), e.Real(40), e.Real(50), false);
+    } else if (k == "MTEXT") {
+        std::string raw;
+        for (const DxfGroup& g : e.groups)
+            if (g.code == 3) raw += g.text;
+        raw += e.Value(1);
+        double angle = e.Real(50);
+        if (e.Find(11)) {
+            const OdGePoint3d d = e.Point(11);
+            angle = std::atan2(d.y, d.x) / kRad;
+        }
+        out = Text(e, raw, e.Real(40), angle, true);
+    } else if (k == "INSERT" || k == "DIMENSION") {
+        // A dimension comes in as its picture block.
+        std::string name = e.Value(2);
+        if (!m_definitions || name.empty() || !m_blockByName.count(name)) return nullptr;
+        const Pt3D at = k == "INSERT" ? P(e.Point(10)) : Pt3D(0, 0, 0);
+        const Pt3D scale(e.Real(41, 1), e.Real(42, 1), e.Real(43, 1));
+        SymbolClass* instance = nullptr;
+        std::vector<char> buf(name.begin(), name.end());
+        buf.push_back('\0');
+        if (pw_SymbolInstance(buf.data(), at, scale, (k == "INSERT" ? e.Real(50) : 0) * kRad,
+                              &instance, reinterpret_cast<long>(m_definitions)) != 0 ||
+            !instance)
+            return nullptr;
+        out = instance;
+        for (const OdDbEntity& a : e.children)
+            if (a.kind == "ATTRIB")
+                if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false))
+                    m_pendingExtra.push_back(t);
+    } else if (k == "HATCH") {
+        out = Hatch(e);
+    } else if (k == "RAY" || k == "XLINE") {
+        const OdGePoint3d p = e.Point(10), d = e.Point(11);
+        LineClass* line = nullptr;
+        pw_ConstructionLine(P(p), Pt3D(p.x + d.x, p.y + d.y, p.z + d.z), &line);
+        out = line;
+    } else {
+        return nullptr;
+    }
+    if (out && k != "TEXT" && k != "MTEXT" && k != "ATTRIB") dumpEntityData(e, out);
+    return out;
+}
+
+// ---- the driver ----
+
+std::function<void(const std::string&)>& DxfReader::LogOffer() {
+    static std::function<void(const std::string&)> offer;
+    return offer;
+}
+
+short DxfReader::ScaleEntity(EntData* entity, double factor) {
+    if (!entity || factor == 1.0) return 0;
+    Matrix4 m;
+    m.translate(0, 0, 0);
+    m.scale(factor, factor, factor);
+    m.Scale(factor);
+    m.Type(4);
+    Pt3D origin(0, 0, 0);
+    entity->Modify(2, m, &origin);
+    return 0;
+}
+
+void DxfReader::DeleteEmptyLayers(bool collect, std::vector<unsigned short>& keep) {
+    if (!layerlist) return;
+    unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0xFFFF);
+    while (id != LAYER_NONE) {
+        const unsigned short next = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0xFFFF);
+        const bool empty = !layerlist->HasEntities(id, nullptr);
+        if (collect) {
+            if (empty) keep.push_back(id);
+        } else if (empty && std::find(keep.begin(), keep.end(), id) == keep.end()) {
+            layerlist->DeleteLayer(id, 0, 0);
+        }
+        id = next;
+    }
+}
+
+bool DxfReader::ImportDatabase(const OdDbDatabase& db, short units, bool createLayers,
+                               bool keepEmptyLayers, bool displayAllLayers, bool isDwg) {
+    std::string note;
+    const double factor = DXF_UnitArgumentFactor(units, db.insunits(), &note);
+    if (!note.empty()) LOGGER_AddMessage(note + "\r");
+    std::vector<unsigned short> keep;
+    if (createLayers && !keepEmptyLayers) DeleteEmptyLayers(true, keep);
+    DbDumper dumper(db);
+    dumper.m_createLayers = createLayers;
+    dumper.m_displayAll = displayAllLayers;
+    std::vector<EntData*>& made = dumper.dump(0, isDwg);
+    for (EntData* e : made) {
+        ScaleEntity(e, factor);
+        if (thelist) thelist->Insert(e);
+    }
+    m_stats = dumper.m_stats;
+    if (createLayers && !keepEmptyLayers) DeleteEmptyLayers(false, keep);
+    for (auto& [kind, n] : m_stats.skipped)
+        LOGGER_AddMessage(std::to_string(n) + " " + kind + " not converted\r");
+    return true;
+}
+
+bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLayers,
+                            bool keepEmptyLayers, bool displayAllLayers, bool isDwg) {
+    const std::string logPath = FILE_BuildTempFile("Import.txt");
+    const bool logging = LOGGER_StartLog(logPath) != 0;
+    odInitialize();
+    bool result = false;
+    m_error.clear();
+    try {
+        char full[kFileNameSpecText + 1] = {};
+        if (!file || !file->FullName(full, sizeof full))
+            throw OdError(eCantOpenFile, "The file cannot be found.");
+        std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(full);
+        result = ImportDatabase(*db, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+    } catch (const OdError& e) {
+        m_error = e.description();
+        NoteError(m_error.c_str());
+    } catch (const std::exception&) {
+        m_error = "Unknown error while importing";
+        NoteError(m_error.c_str());
+    }
+    odUninitialize();
+    if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(5783).c_str());
+    if (logging) {
+        if (result && LOGGER_HasLogMessages() && LogOffer()) LogOffer()(logPath);
+        LOGGER_EndLog();
+    }
+    return result;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The DWG and DXF import: the driver (DxfReader), the table walk (DbDumper) and the entity
+// converters over the exchange kit's database (dwgkit/). The entities are built with the
+// translators' flat entity interface, scaled to inches and inserted into the current drawing;
+// notes for the user go to "Import.txt" in the private temporary folder.
+
+#include "modeling/cad_entities/core/pen.h"
+#include "modeling/files/dwgkit/dwgkit.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class EntData;
+class FileNameSpec;
+class SymbolClass;
+class TextClass;
+class kvoList;
+
+// The inches per file unit of an INSUNITS code, and the note the import log gets (empty: none).
+double DXF_InsUnitsFactor(int insunits, std::string* note);
+// The factor of the importer's unit argument (-1: the file's INSUNITS decides).
+double DXF_UnitArgumentFactor(short units, int insunits, std::string* note);
+
+// Kit line weight (hundredths of a millimetre; -1 ByLayer, -2 ByBlock, -3 default) as a pen
+// width: 0 for ByLayer and ByBlock, -0.01 for the default, else minus the width in inches.
+double ConvertLineWeight(int weight);
+// Rewrites a text string in place into plain program text; 4 when it asked for underlining.
+unsigned char _dxfread_ParseText(char* text);
+
+// What one import found and made, for the tests and the summary.
+struct DxfImportStats {
+    std::vector<EntData*> entities;        // every entity made, definitions first
+    std::map<std::string, long> converted; // per kit kind
+    std::map<std::string, long> skipped;   // kinds without a converter
+};
+
+// Converts the kit's entities into program entities.
+class DbDumper {
+public:
+    DbDumper(const OdDbDatabase& db);
+    // Line types, layers (with the create-layers flag), blocks, then every layout's entities.
+    std::vector<EntData*>& dump(int level, bool isDwg);
+
+    bool m_createLayers = true;
+    bool m_displayAll = true;
+    DxfImportStats m_stats;
+
+    void dumpLinetypes();
+    void dumpLayers();
+    void dumpBlocks();
+    // One entity; null when it has no converter or the converter failed ("Bad entity: ").
+    EntData* dumpEntity(const OdDbEntity& e, int level);
+    // The common data of a kit entity: colour, line weight, line type and its scale.
+    void dumpEntityData(const OdDbEntity& e, EntData* target);
+    // The pen of a layer record: its width, line style and colour; false for a zero weight.
+    bool GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen);
+    double _GetKvoLineWeight(const OdDbEntity& e);
+
+    // A converter that throws, for the tests of the failure path.
+    static std::function<void(const OdDbEntity&)>& ConverterProbe();
+
+private:
+    EntData* Convert(const OdDbEntity& e, int level);
+    EntData* Hatch(const OdDbEntity& e);
+    EntData* Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
+                  bool mtext);
+    const OdDbDatabase& m_db;
+    std::vector<EntData*> m_result;
+    SymbolClass* m_currentBlock = nullptr;
+    kvoList* m_definitions = nullptr;
+    std::map<std::string, SymbolClass*> m_blockByName;
+    std::vector<EntData*> m_pendingExtra;
+};
+
+class DxfReader {
+public:
+    // Reads the file, converts and inserts it; false when the file was not read (after an
+    // alert with the kit's description) or nothing could be made of it.
+    bool StartImport(const FileNameSpec* file, short units, bool createLayers, bool keepEmptyLayers,
+                     bool displayAllLayers, bool isDwg);
+    // The same over a database already read; the driver's steps 7 to 11.
+    bool ImportDatabase(const OdDbDatabase& db, short units, bool createLayers,
+                        bool keepEmptyLayers, bool displayAllLayers, bool isDwg);
+    static short ScaleEntity(EntData* entity, double factor);
+    static void DeleteEmptyLayers(bool collect, std::vector<unsigned short>& keep);
+
+    DxfImportStats m_stats;
+    std::string m_error; // the kit's description of a refused file
+    // Shows the import log when it holds notes; installed by the filter's page.
+    static std::function<void(const std::string& path)>& LogOffer();
+};

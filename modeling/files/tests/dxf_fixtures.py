@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Writes DXF fixture drawings with ezdxf and, beside each, what ezdxf reads back from it.
+
+Usage: dxf_fixtures.py OUTDIR [LINES]. With LINES, writes only OUTDIR/lines.dxf (an R2000 file
+of that many lines) and prints the seconds ezdxf.readfile takes on it.
+"""
+import os
+import sys
+import time
+
+import ezdxf
+from ezdxf.math import Vec3
+
+VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
+
+
+def build(version):
+    doc = ezdxf.new(version, setup=True)
+    doc.header["$INSUNITS"] = 1
+    doc.layers.add("RED", color=1)
+    doc.layers.add("FROZEN", color=3).freeze()
+    off = doc.layers.add("OFF", color=5)
+    off.off()
+    doc.layers.add("DASHED", color=4, linetype="DASHED")
+    blk = doc.blocks.new("TAG", base_point=(0, 0))
+    blk.add_line((0, 0), (1, 0))
+    blk.add_circle((0, 0), 0.5)
+    blk.add_attdef("NAME", (0, -1), dxfattribs={"height": 0.2})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "RED"})
+    msp.add_line((1.25, 2.5), (3.125, -4.0625), dxfattribs={"color": 2})
+    msp.add_line((0, 5), (5, 5), dxfattribs={"layer": "DASHED"})
+    msp.add_circle((4, 4), 1.5, dxfattribs={"layer": "FROZEN"})
+    msp.add_arc((2, 2), 1, 30, 120, dxfattribs={"color": 7})
+    msp.add_point((7, 7))
+    msp.add_text("Hello %%c25", dxfattribs={"height": 0.5, "insert": (1, 8), "rotation": 30})
+    msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 1)])
+    ref = msp.add_blockref("TAG", (20, 20), dxfattribs={"rotation": 90})
+    ref.add_attrib("NAME", "A1", (20, 19), dxfattribs={"height": 0.2})
+    msp.add_polyline2d([(0, 0), (1, 1), (2, 0)], dxfattribs={"layer": "OFF"})
+    if version != "R12":
+        msp.add_lwpolyline([(0, 0, 0), (2, 0, 0.5), (2, 2, 0), (0, 2, 0)], format="xyb",
+                           close=True)
+        msp.add_spline_control_frame  # present in every version we use
+        msp.add_open_spline([(0, 0), (1, 3), (3, 3), (4, 0), (6, 1)], degree=3)
+        msp.add_spline([(0, 10), (2, 12), (4, 9), (6, 11)])
+        msp.add_ellipse((10, 10), major_axis=(3, 1), ratio=0.5)
+        msp.add_mtext("Line one\\PLine two", dxfattribs={"char_height": 0.3,
+                                                         "insert": (12, 2)})
+        msp.add_xline((0, 0), (1, 1))
+        msp.add_ray((1, 0), (0, 1))
+        hatch = msp.add_hatch(color=2)
+        hatch.set_pattern_fill("ANSI31", scale=0.5)
+        hatch.paths.add_polyline_path([(30, 0), (35, 0), (35, 5), (30, 5)])
+        solid = msp.add_hatch(color=3)
+        solid.paths.add_polyline_path([(40, 0), (42, 0, 1), (42, 2), (40, 2)], is_closed=True)
+    return doc
+
+
+def expected(path):
+    doc = ezdxf.readfile(path)
+    msp = doc.modelspace()
+    out = {"counts": {}, "lines": [], "circles": [], "arcs": [], "layers": {}, "splines": []}
+    for e in msp:
+        out["counts"][e.dxftype()] = out["counts"].get(e.dxftype(), 0) + 1
+        if e.dxftype() == "LINE":
+            out["lines"].append({"start": list(e.dxf.start), "end": list(e.dxf.end),
+                                 "layer": e.dxf.layer, "rgb": list(aci_rgb(doc, e))})
+        elif e.dxftype() == "CIRCLE":
+            out["circles"].append({"center": list(e.dxf.center), "radius": e.dxf.radius})
+        elif e.dxftype() == "ARC":
+            out["arcs"].append({"center": list(e.dxf.center), "radius": e.dxf.radius,
+                                "start": e.dxf.start_angle, "end": e.dxf.end_angle})
+        elif e.dxftype() == "SPLINE":
+            tool = e.construction_tool()
+            if e.fit_point_count() and not e.control_point_count():
+                pts = [list(p) for p in e.fit_points]
+                out["splines"].append({"fit": pts})
+            else:
+                t0, t1 = tool.knots()[0], tool.knots()[-1]
+                ts = [t0 + (t1 - t0) * i / 10 for i in range(11)]
+                out["splines"].append({"points": [list(tool.point(t)) for t in ts],
+                                       "params": ts})
+    # The entities of the blocks are converted too.
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        for e in block:
+            if e.dxftype() != "ATTDEF":
+                out["counts"][e.dxftype()] = out["counts"].get(e.dxftype(), 0) + 1
+    for layer in doc.layers:
+        out["layers"][layer.dxf.name] = {"frozen": layer.is_frozen(), "off": layer.is_off(),
+                                         "color": abs(layer.dxf.color)}
+    return out
+
+
+def aci_rgb(doc, e):
+    from ezdxf.colors import aci2rgb
+    aci = e.dxf.color
+    if aci == 256:
+        aci = abs(doc.layers.get(e.dxf.layer).dxf.color)
+    if aci in (0, 7):
+        return (0, 0, 0)
+    return aci2rgb(aci)
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 2:
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        for i in range(int(sys.argv[2])):
+            msp.add_line((i, 0), (i, 1 + i * 0.001))
+        path = os.path.join(out, "lines.dxf")
+        doc.saveas(path)
+        start = time.perf_counter()
+        ezdxf.readfile(path)
+        print(time.perf_counter() - start)
+        return
+    table = {}
+    for version in VERSIONS:
+        for fmt in ("asc", "bin"):
+            name = "%s_%s.dxf" % (version, fmt)
+            path = os.path.join(out, name)
+            build(version).saveas(path, fmt=fmt)
+            table[name] = expected(path)
+    # One record a line: "file NAME", then "count KIND N", "line X Y Z X Y Z LAYER R G B",
+    # "circle X Y Z R", "arc X Y Z R START END", "layer NAME FROZEN OFF COLOR",
+    # "fit N X Y Z" (fit points of spline N) and "eval N T X Y Z" (control-point spline N).
+    with open(os.path.join(out, "expected.txt"), "w") as f:
+        for name, t in table.items():
+            f.write("file %s\n" % name)
+            for kind, n in t["counts"].items():
+                f.write("count %s %d\n" % (kind, n))
+            r = lambda v: " ".join("%.17g" % x for x in v)
+            for l in t["lines"]:
+                f.write("line %s %s %s %d %d %d\n" % (r(l["start"]), r(l["end"]), l["layer"],
+                                                       *l["rgb"]))
+            for c in t["circles"]:
+                f.write("circle %s %.17g\n" % (r(c["center"]), c["radius"]))
+            for a in t["arcs"]:
+                f.write("arc %s %.17g %.17g %.17g\n" % (r(a["center"]), a["radius"], a["start"],
+                                                        a["end"]))
+            for n, l in t["layers"].items():
+                f.write("layer %s %d %d %d\n" % (n, l["frozen"], l["off"], l["color"]))
+            for i, sp in enumerate(t["splines"]):
+                for p in sp.get("fit", []):
+                    f.write("fit %d %s\n" % (i, r(p)))
+                for tt, p in zip(sp.get("params", []), sp.get("points", [])):
+                    f.write("eval %d %.17g %s\n" % (i, tt, r(p)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,603 @@
+// The DXF import: the unit tables, line weights, the text parse, the ezdxf-written fixtures of
+// every version and form converted into the drawing (counts, points, layers, colours, splines),
+// layer display rules, a converter that throws, and refused files that leave the drawing alone.
+
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/files/dxfread.h"
+#include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/tests/filter_fixture.h"
+#include "modeling/ui/ctrlbtn.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+// The fixtures ezdxf writes, made once for this process: test processes run side by side, so
+// each has its own folder, removed when it ends.
+struct FixtureDir {
+    std::string path;
+    ~FixtureDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+const std::string& Fixtures() {
+    static const FixtureDir dir = [] {
+        const std::string d =
+            ::testing::TempDir() + "dxfread_fixtures_" + std::to_string(::getpid());
+        const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + d;
+        return FixtureDir{std::system(cmd.c_str()) == 0 ? d : std::string()};
+    }();
+    return dir.path;
+}
+
+// What ezdxf read from each fixture.
+struct Expected {
+    std::map<std::string, long> counts;
+    struct Line {
+        Pt3D a, b;
+        std::string layer;
+        int r, g, b2;
+    };
+    std::vector<Line> lines;
+    std::map<std::string, std::array<int, 3>> layers; // frozen, off, colour
+    std::map<int, std::vector<Pt3D>> fit;
+};
+
+std::map<std::string, Expected> ReadExpected() {
+    std::map<std::string, Expected> out;
+    std::ifstream in(Fixtures() + "/expected.txt");
+    Expected* cur = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string word;
+        s >> word;
+        if (word == "file") {
+            std::string name;
+            s >> name;
+            cur = &out[name];
+        } else if (!cur) {
+            continue;
+        } else if (word == "count") {
+            std::string k;
+            long n;
+            s >> k >> n;
+            cur->counts[k] = n;
+        } else if (word == "line") {
+            Expected::Line l;
+            s >> l.a.x >> l.a.y >> l.a.z >> l.b.x >> l.b.y >> l.b.z >> l.layer >> l.r >> l.g >>
+                l.b2;
+            cur->lines.push_back(l);
+        } else if (word == "layer") {
+            std::string n;
+            int f, o, c;
+            s >> n >> f >> o >> c;
+            cur->layers[n] = {f, o, c};
+        } else if (word == "fit") {
+            int i;
+            Pt3D p;
+            s >> i >> p.x >> p.y >> p.z;
+            cur->fit[i].push_back(p);
+        }
+    }
+    return out;
+}
+
+class DxfImportTest : public FilterTest {
+protected:
+    std::string LayerOf(EntData* e) {
+        char name[256] = {};
+        pw_layerEntity(e, name, short(sizeof name));
+        return name;
+    }
+    static bool Near(Pt3D a, Pt3D b, double tol) {
+        return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
+               std::fabs(a.z - b.z) <= tol;
+    }
+    std::vector<EntData*> FreeStanding() {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.membership == 0) out.push_back(el->Data());
+        return out;
+    }
+    bool Visible(const char* name) {
+        short id = -1;
+        return pw_layerId(name, &id) == 0 && layerlist->IsVisible((unsigned short)id);
+    }
+};
+
+TEST(DxfUnits, InsunitsTableAndTheUnitArgument) {
+    const double m = 1 / 0.0254;
+    const struct {
+        int code;
+        double factor;
+        const char* note;
+    } table[] = {{0, 1, ""},
+                 {1, 1, ""},
+                 {2, 12, ""},
+                 {3, 63360, ""},
+                 {4, 1 / 25.4, ""},
+                 {5, 1 / 2.54, ""},
+                 {6, m, ""},
+                 {7, m, "Kilometer units are read as meters"},
+                 {8, 1, "Microinche units are read as inches"},
+                 {9, 0.001, ""},
+                 {10, 36, ""},
+                 {11, m, "Angstrom units are read as meters"},
+                 {12, 1 / 25.4, "Nanometer units are read as millimeters"},
+                 {13, 1 / 25.4, "Microns units are read as millimeters"},
+                 {14, 1 / 0.254, ""},
+                 {15, 10 / 0.0254, ""},
+                 {16, 100 / 0.0254, ""},
+                 {17, m, "Gigameters units are read as meters"},
+                 {18, m, "Astronomical units are read as meters"},
+                 {19, m, "Light Year units are read as meters"},
+                 {20, m, "Parsec units are read as meters"},
+                 {21, 1, ""}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.code);
+        std::string note;
+        EXPECT_DOUBLE_EQ(DXF_UnitArgumentFactor(-1, row.code, &note), row.factor);
+        EXPECT_EQ(note, row.note);
+    }
+    const struct {
+        short units;
+        double factor;
+    } args[] = {{1, 1}, {2, 12}, {3, 1}, {4, 1 / 25.4}, {5, 1 / 2.54}, {6, m}, {9, 1}};
+    for (const auto& a : args) {
+        SCOPED_TRACE(a.units);
+        EXPECT_DOUBLE_EQ(DXF_UnitArgumentFactor(a.units, 7, nullptr), a.factor);
+    }
+}
+
+TEST(DxfText, LineWeightsAndTheTextParse) {
+    EXPECT_DOUBLE_EQ(ConvertLineWeight(25), -0.25 / 25.4);
+    EXPECT_EQ(ConvertLineWeight(-1), 0.0);
+    EXPECT_EQ(ConvertLineWeight(-2), 0.0);
+    EXPECT_DOUBLE_EQ(ConvertLineWeight(-3), -0.01);
+    const struct {
+        const char* in;
+        const char* out;
+        unsigned char style;
+    } cases[] = {
+        {"%%C25%%D",
+         "\xa5"
+         "25\xa1",
+         0},
+        {"%%065", "A", 0},
+        {"{\\fArial;Hello}", "Hello", 0},
+        {"%%uword", "word", 4},
+        {"%%UTitle", "Title", 4},
+        {"100%%%", "100%", 0},
+        {"\\U+4E2D x", "\\U+4E2D x", 0}, // a character Mac Roman lacks, not an underline
+        {"one\\Ptwo", "one\\Ptwo", 0},   // the program's line end
+        {"\\H0.5;big", "big", 0},
+        {"%%1", "%%1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", c.in);
+        EXPECT_EQ(_dxfread_ParseText(buf), c.style);
+        EXPECT_STREQ(buf, c.out);
+    }
+}
+
+TEST_F(DxfImportTest, EveryEzdxfFixtureBecomesItsEntities) {
+    ASSERT_FALSE(Fixtures().empty()) << "ezdxf wrote the fixtures";
+    const std::map<std::string, Expected> expected = ReadExpected();
+    ASSERT_EQ(expected.size(), 14u);
+    for (const auto& [name, want] : expected) {
+        SCOPED_TRACE(name);
+        thelist->FreeList(1);
+        auto db = DXF_ReadFile(Fixtures() + "/" + name);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        EXPECT_EQ(reader.m_stats.converted, want.counts);
+        EXPECT_TRUE(reader.m_stats.skipped.empty()) << reader.m_stats.skipped.begin()->first;
+        // Lines: points, layers and colours.
+        std::vector<LineClass*> lines;
+        for (EntData* e : FreeStanding())
+            if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
+                lines.push_back(static_cast<LineClass*>(e));
+        for (const Expected::Line& l : want.lines) {
+            auto it = std::find_if(lines.begin(), lines.end(), [&](LineClass* c) {
+                return Near(c->m_pts[0], l.a, 1e-9) && Near(c->m_pts[1], l.b, 1e-9);
+            });
+            ASSERT_NE(it, lines.end()) << l.a.x << " " << l.a.y;
+            EXPECT_EQ(LayerOf(*it), l.layer);
+            const RGB8 c = (*it)->m_flags.pen.GetRGB();
+            EXPECT_EQ(c.red, l.r);
+            EXPECT_EQ(c.green, l.g);
+            EXPECT_EQ(c.blue, l.b2);
+        }
+        // Layers: a frozen one hidden, an off one shown with display-all.
+        EXPECT_FALSE(Visible("FROZEN"));
+        EXPECT_TRUE(Visible("OFF"));
+        EXPECT_TRUE(Visible("RED"));
+        // Fit-point splines keep their points as through-points.
+        for (const auto& [i, pts] : want.fit) {
+            bool found = false;
+            for (EntData* e : FreeStanding())
+                if (auto* s = dynamic_cast<BSplClass*>(e);
+                    s && s->m_flags.subtype == 1 && s->GetNumDefPts() >= long(pts.size()))
+                    found = found || Near(s->m_pts[0], pts[0], 1e-6);
+            EXPECT_TRUE(found) << "fit spline " << i;
+        }
+        // The control-point spline keeps its degree, knots and points.
+        for (const OdDbEntity& e : db->entities) {
+            if (e.kind != "SPLINE" || e.Points(10).empty()) continue;
+            bool found = false;
+            for (EntData* x : FreeStanding())
+                if (auto* s = dynamic_cast<BSplClass*>(x); s && s->m_flags.subtype == 3) {
+                    found = true;
+                    EXPECT_EQ(s->m_degree, e.Int(71));
+                    EXPECT_EQ(s->m_knots, e.Reals(40));
+                    const auto ctrl = e.Points(10);
+                    ASSERT_EQ(s->GetNumDefPts(), long(ctrl.size()));
+                    for (size_t k = 0; k < ctrl.size(); ++k)
+                        EXPECT_TRUE(Near(s->m_pts[k], Pt3D(ctrl[k].x, ctrl[k].y, ctrl[k].z), 1e-9));
+                }
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+// A drawing of one line on layer L in the file's unit.
+std::string OneLine(int insunits, int layerColour, int layerFlags) {
+    std::ostringstream s;
+    s << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n"
+      << insunits << "\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nL\n70\n"
+      << layerFlags << "\n62\n"
+      << layerColour
+      << "\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL\n10\n0\n20"
+         "\n"
+         "0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+    return s.str();
+}
+
+// What a native save must keep of every entity: kind, points, layer and pen.
+std::vector<std::string> Signatures() {
+    std::vector<std::string> out;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        std::ostringstream s;
+        s.precision(17);
+        const pwLineFont& pen = e->m_flags.pen;
+        s << e->m_flags.type << "/" << int(e->m_flags.subtype) << " layer " << e->m_flags.layerId
+          << " pen " << int(pen.GetRGB().red) << "," << int(pen.GetRGB().green) << ","
+          << int(pen.GetRGB().blue) << " " << int(pen.GetLineStyle()) << " " << pen.GetWidth();
+        // Points to 1e-10: the text form writes computed points to its own precision.
+        s << std::fixed;
+        s.precision(10);
+        for (long i = 0; e->AllocatedPts() && i < e->GetNumDefPts(); ++i)
+            s << " " << e->m_pts[i].x << "," << e->m_pts[i].y << "," << e->m_pts[i].z;
+        out.push_back(s.str());
+    }
+    return out;
+}
+
+TEST_F(DxfImportTest, ImportedDrawingsSavedNativeReopenUnchanged) {
+    ASSERT_FALSE(Fixtures().empty());
+    TEXT_Install();
+    const NativeEntityMaker polygons =
+        NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new PolyClass(); });
+    const NativeEntityMaker hatches = NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
+        return new HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));
+    });
+    // Lines read back as lines, not as the fixture's test lines.
+    const NativeEntityMaker testLines = NATIVE_SetEntityMaker(ENT_LINE, previousLine_);
+    for (const char* name : {"R2000_asc.dxf", "R12_bin.dxf", "R2018_bin.dxf"}) {
+        thelist->FreeList(1);
+        auto db = DXF_ReadFile(Fixtures() + "/" + name);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        // Symbols are not written into native drawings yet: their definitions, members and
+        // references stay out of the round trip.
+        EntListClass symbols;
+        for (EntListElement* el = thelist->GetFirst(); el;) {
+            EntData* e = el->Data();
+            el = el->Next();
+            if (e && (e->m_flags.type == ENT_SYMBOL || e->m_flags.membership)) {
+                thelist->Remove(e);
+                symbols.Insert(e);
+            }
+        }
+        const std::vector<std::string> imported = Signatures();
+        ASSERT_GT(imported.size(), 8u);
+        for (char mode : {char(2), char(1)}) {
+            SCOPED_TRACE(std::string(name) + (mode == 2 ? " binary" : " ASCII"));
+            const std::string path = docs + "roundtrip.vq3";
+            WriteDirect(path, 10, mode);
+            EntListClass* list = thelist;
+            EntListClass scratch;
+            thelist = &scratch;
+            double version = FILEIO_PROGRAM_VERSION;
+            const long stream = FILEIO_open_file(mode, FILEIO_READ, path.c_str(), &version, 1);
+            ASSERT_NE(stream, 0);
+            FileNameSpec f(path.c_str());
+            f.stream = stream;
+            FileFlags flags;
+            const short read = readdatabase(f, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1);
+            const std::vector<std::string> reopened = Signatures();
+            scratch.FreeList(1);
+            thelist = list;
+            ASSERT_TRUE(read);
+            EXPECT_EQ(reopened, imported);
+        }
+    }
+    NATIVE_SetEntityMaker(ENT_POLY, polygons);
+    NATIVE_SetEntityMaker(ENT_HATCH, hatches);
+    NATIVE_SetEntityMaker(ENT_LINE, testLines);
+}
+
+// The entities section of a drawing holding the given entity text.
+std::string Entities(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(DxfImportTest, BulgesBecomeTheArcsEzdxfComputes) {
+    // Centre, radius and angles as ezdxf.math.bulge_to_arc gives them.
+    const struct {
+        double x0, y0, bulge, x1, y1;
+        double cx, cy, r, start, end;
+    } cases[] = {
+        {0, 0, 1, 2, 0, 1, 0, 1, 3.141592653589793, 0},
+        {2, 0, 0.5, 2, 2, 1.25, 1, 1.25, -0.9272952180016125, 0.9272952180016123},
+        {0, 0, -0.5, 2, 0, 1, -0.75, 1.25, 0.6435011087932844, 2.498091544796509},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bulge);
+        thelist->FreeList(1);
+        std::ostringstream body;
+        body.precision(17);
+        body << "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n"
+             << c.x0 << "\n20\n"
+             << c.y0 << "\n42\n"
+             << c.bulge << "\n10\n"
+             << c.x1 << "\n20\n"
+             << c.y1 << "\n";
+        auto db = DXF_ReadDatabase(Entities(body.str()));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        CircleClass* arc = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* a = dynamic_cast<CircleClass*>(el->Data())) arc = a;
+        ASSERT_NE(arc, nullptr);
+        // The arc's defining points: centre, start and end (its circle data is the modeler's
+        // regeneration).
+        ASSERT_EQ(arc->GetNumDefPts(), 3);
+        EXPECT_EQ(arc->m_flags.subtype, 9);
+        EXPECT_TRUE(Near(arc->m_pts[0], Pt3D(c.cx, c.cy, 0), 1e-9));
+        EXPECT_TRUE(Near(arc->m_pts[1],
+                         Pt3D(c.cx + c.r * std::cos(c.start), c.cy + c.r * std::sin(c.start), 0),
+                         1e-9));
+        EXPECT_TRUE(Near(arc->m_pts[2],
+                         Pt3D(c.cx + c.r * std::cos(c.end), c.cy + c.r * std::sin(c.end), 0),
+                         1e-9));
+    }
+}
+
+TEST_F(DxfImportTest, MeshesFacesAndRays) {
+    const struct {
+        const char* name;
+        std::string body;
+        short type;
+        long points;
+    } cases[] = {
+        {"polygon mesh",
+         "0\nPOLYLINE\n66\n1\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n"
+         "0\n0\nVERTEX\n10\n0\n20\n1\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n",
+         ENT_MESH, 0},
+        {"polyface mesh",
+         "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n70\n192\n10\n0\n20\n0\n0\nVERTEX\n70\n192\n10\n1\n"
+         "20\n0\n0\nVERTEX\n70\n192\n10\n1\n20\n1\n0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQE"
+         "ND\n",
+         ENT_GROUP, 0},
+        {"3D face", "0\n3DFACE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n", ENT_MESH,
+         0},
+        {"ray", "0\nRAY\n10\n1\n20\n2\n11\n0\n21\n1\n", ENT_LINE, 2},
+        {"2D polyline",
+         "0\nPOLYLINE\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n0\n0\nVERTEX\n1"
+         "0\n3\n20\n"
+         "4\n0\nSEQEND\n",
+         ENT_LINE, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        auto db = DXF_ReadDatabase(Entities(c.body));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        ASSERT_EQ(reader.m_stats.converted.size(), 1u);
+        EntData* first = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.membership == 0) first = first ? first : el->Data();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->m_flags.type, c.type);
+        if (c.points) {
+            EXPECT_EQ(first->GetNumDefPts(), c.points);
+        }
+    }
+}
+
+TEST_F(DxfImportTest, AnAnsi31HatchFollowsItsBoundaryAndASolidFillIsFilledPieces) {
+    ASSERT_FALSE(Fixtures().empty());
+    auto db = DXF_ReadFile(Fixtures() + "/R2000_asc.dxf");
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["HATCH"], 2);
+    HatchClass* hatch = nullptr;
+    long polygons = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (auto* h = dynamic_cast<HatchClass*>(el->Data())) hatch = h;
+        // The solid fill is green; the arrow blocks' solids are not.
+        if (el->Data()->m_flags.type == ENT_POLY && el->Data()->m_flags.pen.GetRGB().green == 255)
+            ++polygons;
+    }
+    ASSERT_NE(hatch, nullptr);
+    char name[64] = {};
+    EXPECT_STREQ(hatch->GetSpecName(name, sizeof name), "ANSI31");
+    ASSERT_EQ(hatch->HLayerQty(), 1);
+    // ezdxf's ANSI31: lines at 45 degrees, 3.175 apart, here at scale 0.5.
+    EXPECT_NEAR(hatch->GetHLayer(0)->LayerRotation, 45.0, 1e-9);
+    EXPECT_NEAR(hatch->GetHLayer(0)->LayerHeight, 1.5875, 1e-6);
+    std::vector<EntData*> curves;
+    ASSERT_TRUE(hatch->LoadCrvList(curves));
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->GetNumDefPts(), 5) << "the closed square";
+    EXPECT_EQ(polygons, 1) << "the solid fill";
+}
+
+TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
+    const struct {
+        int insunits;
+        short units;
+        double length;
+    } cases[] = {{6, -1, 39.37007874015748},
+                 {6, 4, 0.03937007874015748},
+                 {7, -1, 39.37007874015748},
+                 {21, -1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insunits * 100 + c.units);
+        thelist->FreeList(1);
+        auto db = DXF_ReadDatabase(OneLine(c.insunits, 1, 0));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, c.units, true, true, true, false));
+        auto* line = dynamic_cast<LineClass*>(thelist->GetFirst()->Data());
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->m_pts[1].x - line->m_pts[0].x, c.length, 1e-12);
+    }
+}
+
+TEST_F(DxfImportTest, LayerDisplayRules) {
+    const struct {
+        int colour, flags;
+        bool displayAll, visible, locked;
+    } cases[] = {
+        {1, 0, false, true, false}, {-1, 0, false, false, false}, {-1, 0, true, true, false},
+        {1, 1, true, false, false}, {1, 4, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour * 100 + c.flags * 10 + c.displayAll);
+        thelist->FreeList(1);
+        layerlist->Clear(0, nullptr);
+        auto db = DXF_ReadDatabase(OneLine(1, c.colour, c.flags));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, c.displayAll, false));
+        short id = -1;
+        ASSERT_EQ(pw_layerId("L", &id), 0);
+        EXPECT_EQ(layerlist->IsVisible((unsigned short)id) != 0, c.visible);
+        EXPECT_EQ(layerlist->IsLocked((unsigned short)id) != 0, c.locked);
+    }
+}
+
+TEST_F(DxfImportTest, BlocksAreDefinedBeforeTheyAreFilledAndReferencesFindLaterOnes) {
+    // OUTER refers to INNER, which comes after it in the table.
+    const std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nOUTER\n70\n0\n10\n0\n20\n0\n0\nINSERT\n2\nINNER\n10\n1\n20\n1\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nINNER\n70\n0\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nLINE\n10"
+        "\n"
+        "0\n20\n0\n11\n0\n21\n1\n0\nCIRCLE\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nOUTER\n10\n5\n20\n5\n50\n90\n0\nENDSEC\n0\nEOF\n";
+    auto db = DXF_ReadDatabase(dxf);
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["INSERT"], 2) << "the nested reference found INNER";
+    long definitions = 0, members = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        auto* s = dynamic_cast<SymbolClass*>(el->Data());
+        if (s && s->m_flags.subtype == 1) ++definitions;
+        if (el->Data()->m_flags.membership) ++members;
+    }
+    EXPECT_EQ(definitions, 2);
+    EXPECT_GE(members, 4) << "the three entities of INNER and the reference in OUTER";
+}
+
+TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {
+    auto db = DXF_ReadDatabase(OneLine(1, 1, 0).replace(OneLine(1, 1, 0).find("0\nENDSEC\n0\nEOF"),
+                                                        0, "0\nCIRCLE\n10\n0\n20\n0\n40\n2\n"));
+    DbDumper::ConverterProbe() = [](const OdDbEntity& e) {
+        if (e.kind == "LINE") throw std::runtime_error("broken");
+    };
+    DxfReader reader;
+    const bool ok = reader.ImportDatabase(*db, 1, true, true, true, false);
+    DbDumper::ConverterProbe() = nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(reader.m_stats.converted.count("LINE"), 0u);
+    EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+}
+
+TEST_F(DxfImportTest, RefusedFilesTellWhyAndLeaveTheDrawingAlone) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"dwg.dwg", std::string("AC1015\0\0\0\0\0", 11),
+         "DWG files cannot be read; save the drawing as DXF"},
+        {"cut.dxf", OneLine(1, 1, 0).substr(0, 120), "line"},
+        {"text.dxf", "hello\nworld\n", "not a DXF file"},
+        {"big.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2147483648\n0\nENDSEC\n0\nEOF\n",
+         "more than the file holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = CountEntities();
+        boxes.clear();
+        WriteBytes(docs + c.name, c.bytes);
+        FileNameSpec file((docs + c.name).c_str());
+        DxfReader reader;
+        EXPECT_FALSE(reader.StartImport(&file, 1, true, false, true, false));
+        EXPECT_EQ(CountEntities(), before);
+        EXPECT_NE(reader.m_error.find(c.says), std::string::npos) << reader.m_error;
+        ASSERT_FALSE(boxes.empty()) << "an alert";
+        EXPECT_NE(boxes.back().text.find(c.says), std::string::npos);
+    }
+}
+
+TEST_F(DxfImportTest, ThePageKeepsItsSettings) {
+    {
+        kvoDXFFilterC f(dialog.get(), 0, page.get(), "*.DXF");
+        f.Activate(1);
+        auto* create =
+            static_cast<kvoCheckBtnControl*>(dialog->FindCtl(kvoAutocadFilterC::kCreateLayers));
+        auto* keep =
+            static_cast<kvoCheckBtnControl*>(dialog->FindCtl(kvoAutocadFilterC::kKeepEmptyLayers));
+        ASSERT_NE(create, nullptr);
+        ASSERT_NE(keep, nullptr);
+        create->SetChecked(0);
+        kvoEvent check = Event(short(kFilterCheckReason));
+        f.DispatchEvent(kvoAutocadFilterC::kCreateLayers, check);
+        EXPECT_FALSE(Enabled(keep)) << "unchecking 304 disables 305";
+        kvoEvent ok = Event(short(kFilterPushReason));
+        f.DispatchEvent(kFilterOKId, ok);
+        EXPECT_EQ(f.CreateLayers, 0);
+        f.SaveSettings();
+        f.Deactivate();
+    }
+    kvoDXFFilterC g(dialog.get(), 0, page.get(), "*.DXF");
+    g.Activate(1);
+    EXPECT_EQ(g.CreateLayers, 0);
+    EXPECT_EQ(g.DisplayAllLayers, 1);
+    EXPECT_EQ(kvoAutocadFilterC::UnitId(2), 4);
+    EXPECT_EQ(kvoAutocadFilterC::UnitId(7), -1);
+}
+
+} // namespace
