@@ -31,8 +31,9 @@ TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
 TEST_F(TextJourney, ADrawingOfBoxAngledAndArcTextsOpensShowingAllThree) {
     Launch({std::string(QM_JOURNEY_DATA) + "/texts.vq3"});
     const Rect area = DrawingArea(X().Grab());
-    // Right of the palettes and clear of the pointer's readout near the bottom right.
-    const Rect canvas{area.x + area.w / 5, area.y + 20, area.w * 3 / 5, area.h * 7 / 10};
+    // Right of the palettes (the trackball's reaches 170 pixels into the drawing) and clear of
+    // the pointer's readout near the bottom right.
+    const Rect canvas{area.x + 170, area.y + 20, area.w * 3 / 4 - 170, area.h * 7 / 10};
     ASSERT_TRUE(Await("the three texts and the arc",
                       [&](const Shot& s) { return s.Count(canvas, Dark) > 400; }));
     const Shot settled = Settled();

@@ -416,7 +416,8 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
     Pt3D centre;
     double radius = 0;
     ChooseMethod(1);
-    // The arc, two points (the tops of the characters point away from the centre) and the line.
+    // The arc, two points outwards from its start (the tops of the characters point away from the
+    // centre) and the line.
     Step([&] {
         centre = Model(250, 250);
         radius = (Model(250, 130) - centre).length();
@@ -425,8 +426,8 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
         arc->DrawAllWindows(kDrawNormal);
         FreePoints();
         ClickLocal(250, 130);
-        ClickModel(centre + Pt3D(0, radius * 1.1, 0));
-        ClickModel(centre + Pt3D(0, radius * 1.4, 0));
+        ClickModel(centre + Pt3D(radius * 1.1, 0, 0));
+        ClickModel(centre + Pt3D(radius * 1.4, 0, 0));
         PostKeys("Arc\r");
     });
     Step([&] {
@@ -453,6 +454,7 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
                     const double r = std::hypot(c.points[j].x - centre.x, c.points[j].y - centre.y);
                     EXPECT_GT(r, radius - 0.35 * h);
                     EXPECT_LT(r, radius + 1.1 * h);
+                    EXPECT_NEAR(c.points[j].z, centre.z, 1e-5) << "standing in the arc's plane";
                 }
             }
         EXPECT_GT(points, 10);
@@ -727,6 +729,7 @@ TEST_F(TextApp, TheJourneysFixtureDrawingOpensWithItsThreeKindsOfText) {
                 t->SetTextType(font);
                 t->SetHeight(0.3f, 1);
                 t->m_flags.SetSubType(subtype);
+                t->SetHorizontal(0); // an outline font's text, as the tools place it
                 std::strcpy(t->m_text, text);
                 ASSERT_EQ(thelist->Insert(t), 1);
             };
@@ -743,8 +746,9 @@ TEST_F(TextApp, TheJourneysFixtureDrawingOpensWithItsThreeKindsOfText) {
             auto* arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), radius, 0, 180);
             ASSERT_EQ(thelist->Insert(arc), 1);
             auto* along = new TextClass();
-            const Pt3D pts[3] = {centre + Pt3D(radius, 0, 0), centre + Pt3D(0, radius * 1.1, 0),
-                                 centre + Pt3D(0, radius * 1.4, 0)};
+            // Tops towards the centre: read along the arc from its start, seen from above.
+            const Pt3D pts[3] = {centre + Pt3D(radius, 0, 0), centre + Pt3D(radius * 0.9, 0, 0),
+                                 centre + Pt3D(radius * 0.6, 0, 0)};
             along->AssignPts(pts, 3);
             place(along, TEXT_SUB_CURVE, "Along the arc");
             LINK_AddPCLink(arc, along, kTextCurveLink, 0, 1);
