@@ -699,9 +699,15 @@ TEST_F(TextApp, AnExplodedTextBecomesCurvesAlongItsOutlines) {
                 EXPECT_EQ(closedEnds, ends) << "outlines are closed";
             for (long i = 0; i < curves.Qty(); ++i)
                 delete static_cast<EntData*>(curves.Data(i));
-            // With groups: one per character with outlines, holding that character's curves.
+            // With groups: one per character with outlines, holding that character's curves; the
+            // solid features take no open strokes.
             kvoList again, groups;
             const long made = TEXT_ToCurveList(t, &again, &groups);
+            if (k.stroke) {
+                EXPECT_EQ(made, 0);
+                EXPECT_EQ(groups.Qty(), 0);
+                continue;
+            }
             EXPECT_EQ(made, again.Qty());
             EXPECT_EQ(groups.Qty(), k.groups) << "a blank makes no group";
             size_t members = 0;
