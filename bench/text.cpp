@@ -1,10 +1,23 @@
 // Regenerating plane texts (their glyph contours built from the platform's outlines and placed
 // in the text's frame) against FreeType alone loading and decomposing the same glyphs unhinted,
-// in the same run: the text entity's own share of a regeneration shows as the ratio.
+// and repainting screen texts through their view against Cairo drawing the same strings at the
+// same size onto an image surface, in the same run: the text entity's own share shows as the
+// ratios.
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/dialogs/drawsize.h"
+#include "modeling/display/testing/pixelview.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_offscreen.h"
+#include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -86,5 +99,91 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
     FT_Done_FreeType(lib);
 }
 BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMillisecond);
+
+// A window of screen texts in DejaVu Sans at 12 pixels, drawn through a pixel view (one drawing
+// unit a pixel).
+constexpr short kWidth = 1024, kHeight = 768;
+constexpr float kScreenHeight = 12;
+
+Pt3D ScreenTextAt(int i) {
+    return Pt3D((i * 37) % 860, 20 + (i * 53) % 740, 0);
+}
+
+struct ScreenTexts {
+    ScreenTexts() {
+        PREFS_Init();
+        app = std::make_unique<GlobalClass>();
+        globals = app.get();
+        globals->m_pageProps = &page;
+        G2D_initpatterns();
+        SYS_InitFonts();
+        world = SYS_MakeOffscreen(kWidth, kHeight);
+        list = std::make_unique<EntListClass>();
+        thelist = list.get();
+        layers = std::make_unique<LayerClass>(1, nullptr);
+        layerlist = layers.get();
+        view = std::make_unique<TestPixelView>(kWidth, kHeight);
+        curview = curDrawView = view.get();
+        VIEW_InstallServices();
+        TEXT_InstallViewHooks();
+        const short font = TEXT_GetFontID("DejaVu Sans");
+        for (int i = 0; i < kTexts; ++i) {
+            auto* t = new TextClass(ScreenTextAt(i));
+            std::strcpy(t->m_text, kString);
+            t->SetTextType(font);
+            t->SetHeight(kScreenHeight, 1);
+            t->m_flags.SetSubType(TEXT_SUB_SCREEN);
+            thelist->Insert(t);
+        }
+    }
+    ~ScreenTexts() {
+        list->FreeList(1);
+        thelist = nullptr;
+        layerlist = nullptr;
+        curview = curDrawView = nullptr;
+        VIEW_SetServices(ViewServices());
+        SYS_DisposeGWorld(world);
+        globals = nullptr;
+        app.reset();
+        PREFS_CleanUp();
+    }
+    std::unique_ptr<GlobalClass> app;
+    DrawSizeProps page;
+    GWorldPtr world = nullptr;
+    std::unique_ptr<EntListClass> list;
+    std::unique_ptr<LayerClass> layers;
+    std::unique_ptr<TestPixelView> view;
+};
+
+void BM_RepaintScreenTexts(benchmark::State& state) {
+    ScreenTexts d;
+    for (auto _ : state)
+        curDrawView->Repaint(1, 1, 1, nullptr);
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_RepaintScreenTexts)->Unit(benchmark::kMillisecond);
+
+void BM_CairoShowText(benchmark::State& state) {
+    ScreenTexts d;
+    cairo_t* cr = cairo_create(d.world->surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kScreenHeight);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (int i = 0; i < kTexts; ++i) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(ScreenTextAt(i), &x, &y);
+            cairo_move_to(cr, x, y);
+            cairo_show_text(cr, kString);
+        }
+        cairo_surface_flush(d.world->surface);
+    }
+    cairo_destroy(cr);
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_CairoShowText)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,9 @@
-// A text placed with the text tool as a person sees it: a click on the canvas, typed letters and
-// Return, and the letters stand where the click was, drawn at once.
+// Texts as a person sees them: a text placed with the text tool stands where the click was, drawn
+// at once; a drawing of a box text, a text at 30 degrees and a text along an arc opens showing
+// the three as they looked when the kept picture was taken.
 #include "app/journeys/journey.h"
+
+#include <string>
 
 namespace {
 
@@ -23,6 +26,26 @@ TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
     Await("the typed letters to show by the click",
           [&](const Shot& s) { return s.Count(around, Dark) > before + 40; });
     ExpectRedrawChangesNothing("placing a text");
+}
+
+TEST_F(TextJourney, ADrawingOfBoxAngledAndArcTextsOpensShowingAllThree) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/texts.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    // Right of the palettes (the trackball's reaches 170 pixels into the drawing) and clear of
+    // the pointer's readout near the bottom right.
+    const Rect canvas{area.x + 170, area.y + 20, area.w * 3 / 4 - 170, area.h * 7 / 10};
+    ASSERT_TRUE(Await("the three texts and the arc",
+                      [&](const Shot& s) { return s.Count(canvas, Dark) > 400; }));
+    const Shot settled = Settled();
+    const Rect ink = settled.Bounds(canvas, Dark);
+    ASSERT_FALSE(ink.Empty());
+    // The box text stands above the other two: a blank band runs across below it.
+    bool gap = false;
+    for (int y = ink.y + 10; y < ink.y + ink.h / 2 && !gap; y += 4)
+        gap = Blank(settled, {ink.x, y, ink.w / 2, 6});
+    EXPECT_TRUE(gap) << ink.Text();
+    const Rect around{ink.x - 4, ink.y - 4, ink.w + 8, ink.h + 8};
+    EXPECT_TRUE(LooksLikeGolden(settled.Crop(around), "texts.png"));
 }
 
 } // namespace

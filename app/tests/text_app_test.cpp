@@ -7,12 +7,14 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -414,7 +416,8 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
     Pt3D centre;
     double radius = 0;
     ChooseMethod(1);
-    // The arc, two points (the tops of the characters point away from the centre) and the line.
+    // The arc, two points outwards from its start (the tops of the characters point away from the
+    // centre) and the line.
     Step([&] {
         centre = Model(250, 250);
         radius = (Model(250, 130) - centre).length();
@@ -423,8 +426,8 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
         arc->DrawAllWindows(kDrawNormal);
         FreePoints();
         ClickLocal(250, 130);
-        ClickModel(centre + Pt3D(0, radius * 1.1, 0));
-        ClickModel(centre + Pt3D(0, radius * 1.4, 0));
+        ClickModel(centre + Pt3D(radius * 1.1, 0, 0));
+        ClickModel(centre + Pt3D(radius * 1.4, 0, 0));
         PostKeys("Arc\r");
     });
     Step([&] {
@@ -451,6 +454,7 @@ TEST_F(TextApp, ATextAlongAnArcFollowsTheArcAndIsItsChild) {
                     const double r = std::hypot(c.points[j].x - centre.x, c.points[j].y - centre.y);
                     EXPECT_GT(r, radius - 0.35 * h);
                     EXPECT_LT(r, radius + 1.1 * h);
+                    EXPECT_NEAR(c.points[j].z, centre.z, 1e-5) << "standing in the arc's plane";
                 }
             }
         EXPECT_GT(points, 10);
@@ -617,6 +621,164 @@ TEST_F(TextApp, GlyphOutlinesMatchTheFontFileReadIndependently) {
             EXPECT_GE(built.size(), wanted);
             EXPECT_GT(wanted, 3u);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A text exploded into curves: its outlines in its own place (plane and screen texts alike, the
+// screen text left as it was), one group per character that has outlines, closed loops for an
+// outline font and open strokes for the stroke font, the text's layer and its pen drawn solid.
+TEST_F(TextApp, AnExplodedTextBecomesCurvesAlongItsOutlines) {
+    struct Kind {
+        const char* name;
+        const char* text;
+        unsigned char subtype;
+        bool stroke;
+        float angle;
+        long groups; // characters with outlines
+    };
+    const Kind kinds[] = {
+        {"plane outline text", "O8", TEXT_SUB_PLANE, false, 0, 2},
+        {"turned outline text", "A B", TEXT_SUB_PLANE, false, 30, 2},
+        {"screen outline text", "T", TEXT_SUB_SCREEN, false, 0, 1},
+        {"stroke text", "IL", TEXT_SUB_PLANE, true, 0, 2},
+    };
+    Step([&] {
+        for (Kind const& k : kinds) {
+            SCOPED_TRACE(k.name);
+            auto* t = new TextClass(Pt3D(1, 2, 0));
+            std::strcpy(t->m_text, k.text);
+            t->SetTextType(k.stroke ? kStrokeFontId : SYS_GetFontNumber("DejaVu Sans"));
+            t->SetHeight(1.0f, 1);
+            t->m_flags.SetSubType(k.subtype);
+            t->SetAngle(k.angle);
+            t->m_flags.pen.SetLineStyle(3);
+            ASSERT_EQ(thelist->Insert(t), 1);
+            t->Regen();
+            kvoList curves;
+            ASSERT_EQ(t->Explode(&curves), 1);
+            EXPECT_EQ(t->m_flags.subtype, k.subtype) << "the text stays what it was";
+            EXPECT_EQ(t->m_flags.pen.GetLineStyle(), 3) << "its pen is given back";
+            EXPECT_NEAR(t->GetAngle(nullptr), k.angle, 1e-6);
+            // Every curve starts and ends inside the text's box, turned with the text.
+            const double a = k.angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+            const double width = t->GetTextWidth();
+            long closedEnds = 0, ends = 0;
+            std::vector<Pt3D> starts, finishes;
+            for (long i = 0; i < curves.Qty(); ++i) {
+                auto* e = static_cast<EntData*>(curves.Data(i));
+                auto* curve = dynamic_cast<CurveClass*>(e);
+                ASSERT_NE(curve, nullptr);
+                EXPECT_EQ(e->m_flags.pen.GetLineStyle(), 0) << "drawn solid";
+                EXPECT_EQ(e->m_flags.layerId, t->m_flags.layerId);
+                for (double at : {0.0, 1.0}) {
+                    const Pt3D p = curve->CalcOnePoint(at) - Pt3D(1, 2, 0);
+                    const double u = p.x * c + p.y * s, v = -p.x * s + p.y * c;
+                    EXPECT_GT(u, -0.1);
+                    EXPECT_LT(u, width + 0.15);
+                    EXPECT_GT(v, -0.3);
+                    EXPECT_LT(v, 1.0 + 1e-4);
+                    EXPECT_NEAR(p.z, 0, 1e-6);
+                }
+                starts.push_back(curve->CalcOnePoint(0.0));
+                finishes.push_back(curve->CalcOnePoint(1.0));
+            }
+            ASSERT_GT(curves.Qty(), 0);
+            // An outline's loops close: each end is some curve's start.
+            for (Pt3D const& f : finishes) {
+                ++ends;
+                for (Pt3D const& b : starts)
+                    if ((f - b).length() < 1e-4) {
+                        ++closedEnds;
+                        break;
+                    }
+            }
+            if (k.stroke)
+                EXPECT_LT(closedEnds, ends) << "strokes stay open";
+            else
+                EXPECT_EQ(closedEnds, ends) << "outlines are closed";
+            for (long i = 0; i < curves.Qty(); ++i)
+                delete static_cast<EntData*>(curves.Data(i));
+            // With groups: one per character with outlines, holding that character's curves; the
+            // solid features take no open strokes.
+            kvoList again, groups;
+            const long made = TEXT_ToCurveList(t, &again, &groups);
+            if (k.stroke) {
+                EXPECT_EQ(made, 0);
+                EXPECT_EQ(groups.Qty(), 0);
+                continue;
+            }
+            EXPECT_EQ(made, again.Qty());
+            EXPECT_EQ(groups.Qty(), k.groups) << "a blank makes no group";
+            size_t members = 0;
+            for (long i = 0; i < groups.Qty(); ++i)
+                members += static_cast<GroupClass*>(groups.Data(i))->m_members.size();
+            EXPECT_EQ(long(members), made);
+            // The groups own their members.
+            for (long i = 0; i < groups.Qty(); ++i)
+                delete static_cast<EntData*>(groups.Data(i));
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing the text journey opens: a box text, a text at 30 degrees and a text along an arc,
+// built here and kept in the source tree in the binary form (QM_UPDATE_GOLDEN writes it anew);
+// the kept file must open with them.
+TEST_F(TextApp, TheJourneysFixtureDrawingOpensWithItsThreeKindsOfText) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/texts.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            const short font = SYS_GetFontNumber("DejaVu Sans");
+            auto place = [&](TextClass* t, unsigned char subtype, const char* text) {
+                t->SetTextType(font);
+                t->SetHeight(0.3f, 1);
+                t->m_flags.SetSubType(subtype);
+                t->SetHorizontal(0); // an outline font's text, as the tools place it
+                std::strcpy(t->m_text, text);
+                ASSERT_EQ(thelist->Insert(t), 1);
+            };
+            auto* box = new TextClass();
+            const Pt3D corners[2] = {Model(60, 60), Model(330, 150)};
+            box->AssignPts(corners, 2);
+            place(box, TEXT_SUB_BOX, "Box text in its frame");
+            box->SetStrPtr("Box text in its frame");
+            auto* tilted = new TextClass(Model(80, 330));
+            place(tilted, TEXT_SUB_PLANE, "At 30 degrees");
+            tilted->SetAngle(30);
+            const Pt3D centre = Model(470, 330);
+            const double radius = (Model(470, 190) - centre).length();
+            auto* arc = new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), radius, 0, 180);
+            ASSERT_EQ(thelist->Insert(arc), 1);
+            auto* along = new TextClass();
+            // Tops towards the centre: read along the arc from its start, seen from above.
+            const Pt3D pts[3] = {centre + Pt3D(radius, 0, 0), centre + Pt3D(radius * 0.9, 0, 0),
+                                 centre + Pt3D(radius * 0.6, 0, 0)};
+            along->AssignPts(pts, 3);
+            place(along, TEXT_SUB_CURVE, "Along the arc");
+            LINK_AddPCLink(arc, along, kTextCurveLink, 0, 1);
+            for (TextClass* t : {box, tilted, along})
+                t->Regen();
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 3u);
+        std::vector<int> subtypes;
+        for (TextClass* t : texts) {
+            subtypes.push_back(t->m_flags.subtype);
+            EXPECT_NE(t->GetTextType(), kStrokeFontId);
+            if (t->m_flags.subtype == TEXT_SUB_PLANE) EXPECT_NEAR(t->GetAngle(nullptr), 30, 1e-5);
+            if (t->m_flags.subtype == TEXT_SUB_CURVE) {
+                EntData* parent = nullptr;
+                EXPECT_EQ(LINK_GetPLink(t->m_links, kTextCurveLink, 1, &parent), 1);
+                EXPECT_NE(dynamic_cast<CircleClass*>(parent), nullptr);
+            }
+        }
+        std::sort(subtypes.begin(), subtypes.end());
+        EXPECT_EQ(subtypes, (std::vector<int>{TEXT_SUB_PLANE, TEXT_SUB_CURVE, TEXT_SUB_BOX}));
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

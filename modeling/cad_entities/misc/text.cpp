@@ -14,6 +14,7 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
 #include "modeling/undo/undo.h"
@@ -910,7 +911,11 @@ void TextClass::LayoutAlongCurve() {
     EntData* parent = nullptr;
     LINK_GetPLink(m_links, kTextCurveLink, 1, &parent);
     auto* curve = dynamic_cast<CurveClass*>(parent);
-    if (!curve || !m_pts || NumDefPts < 3) return;
+    if (!curve || !m_pts || NumDefPts < 3) {
+        // Without its curve yet (a drawing still being read): built again once it has one.
+        FreeContours();
+        return;
+    }
     Pt3D d = Unit(m_pts[2] - m_pts[1], Pt3D(0, 1, 0));
     const double H = GetHeight(nullptr, 1);
     double s = 0;
@@ -946,26 +951,23 @@ void TextClass::LayoutAlongCurve() {
             const double g = (w > 0 && h / w > 7) ? w : 0.075 * w;
             s += std::fabs(minX) + w + g;
         }
-        // The frame along the tangent: up away from the picked direction's side.
-        Pt3D a2 = std::fabs(t.z) < 0.9 ? (Pt3D(0, 0, 1) ^ t) : (Pt3D(1, 0, 0) ^ t);
-        a2 = Unit(a2, Pt3D(0, 1, 0));
-        Pt3D up = Unit(t ^ a2, Pt3D(0, 0, 1)); // glyph y carried by the frame
-        Pt3D normal = a2;
+        // The character's frame: x along t, its up and its normal the axes perpendicular to t;
+        // the first character sets the roll that turns its up towards the picked direction.
+        Pt3D ax, ay;
+        GEOMU_AxisFromNormal(t, &ax, &ay);
         if (!rolled) {
             Pt3D c = t ^ d;
-            if (c.length() < 0.001) c = normal;
-            const Pt3D target = Unit(c ^ t, up);
-            roll = std::atan2(Dot(up ^ target, t), Dot(up, target)) * 180.0 / M_PI;
+            if (c.length() < 0.001) c = ay;
+            const Pt3D target = Unit(c ^ t, ax);
+            roll = std::atan2(Dot(ax ^ target, t), Dot(ax, target)) * 180.0 / M_PI;
             rolled = true;
         }
-        up = Turn(up, t, roll);
-        normal = Turn(normal, t, roll);
+        const Pt3D up = Turn(ax, t, roll);
         ForEachPoint(&m_contours[i], 1, [&](DPt3D& p) {
             const double u = p.x, v = p.y;
             p = DPt3D(
                 Pt3D(P.x + u * t.x + v * up.x, P.y + u * t.y + v * up.y, P.z + u * t.z + v * up.z));
         });
-        (void)normal;
     }
 }
 

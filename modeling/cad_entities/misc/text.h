@@ -97,6 +97,8 @@ public:
     float GetHtInfo(float* ascent, float* descent, short flag) const;
     void GetCornerPoints(short mode, Pt3D const& origin, Pt3D out[5]) const;
     TextInfo* CopyData(TextClass const* src);
+    // The text as curves appended to out (text_convert); 0 when it gives none.
+    short Explode(kvoList* out);
     void FreeContours();
 
     // The platform-font width of a line in drawing units (18-pixel measure); the view module
@@ -188,7 +190,12 @@ TextViewHooks& TEXT_ViewHooks();
 // Installs the view side (the views' own implementation) and the pixel-height measure.
 void TEXT_InstallViewHooks();
 
-// Text as outline curves, for the solid tools that build faces from a text: lines and splines
-// in model space appended to curves (and one group per character to groups when given); the
-// entities are in no list. The number of curves made; 0 for a text without outlines.
+// Text as outline curves, for the solid tools that build faces from a text and for exploding
+// it: lines and splines in model space with the text's layer and its pen drawn solid, appended
+// to curves (and one group per character to groups when given). The entities are in no list.
+// The number of curves made; 0 for a text without outlines and for a stroke-font text.
 long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups);
+// The explode and convert commands' conversion: mode 1 appends the text's curves to list (as
+// TEXT_ToCurveList, without groups; a stroke-font text's strokes as open curves); the number of
+// curves.
+long text_convert(TextClass* text, short mode, kvoList* list);

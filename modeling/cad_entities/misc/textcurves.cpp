@@ -4,6 +4,7 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -14,10 +15,15 @@
 
 namespace {
 
-// SYS_TextToBezier works at size 120: one unit is 1/120 of the text height.
-constexpr double kOutlineUnits = 120.0;
 // Shorter segments are dropped: they close no gap and only make degenerate edges.
 constexpr double kMinSegment = 1e-4;
+
+Pt3D P(DPt3D const& p) {
+    return Pt3D(p.x, p.y, p.z);
+}
+
+// SYS_TextToBezier works at size 120: one unit is 1/120 of the text height.
+constexpr double kOutlineUnits = 120.0;
 
 // The text's plane: its first point, the directions of the baseline and of the glyphs' up.
 struct Frame {
@@ -70,7 +76,7 @@ CurveClass* Quadratic(Pt3D const& a, Pt3D const& c, Pt3D const& b) {
 // The segments of one closed contour of on-curve points and quadratic control points. The
 // points may repeat a segment's end as the next one's start, and two control points in a row
 // have their on-curve point between them.
-void AddContour(Contour const& contour, Frame const& f, std::vector<CurveClass*>& out) {
+void AddGlyphContour(Contour const& contour, Frame const& f, std::vector<CurveClass*>& out) {
     struct P {
         double u, v;
         bool on;
@@ -123,6 +129,30 @@ void AddContour(Contour const& contour, Frame const& f, std::vector<CurveClass*>
     }
 }
 
+// The segments of one contour in the order the outline is drawn: closed contours end where they
+// return to their first point, the stroke font's strokes stay open.
+void AddPlacedContour(Contour const& c, bool open, std::vector<CurveClass*>& out) {
+    long index = 0;
+    DPt3D start, control, end, first;
+    bool firstSet = false;
+    for (long guard = 0; guard <= c.pointCount; ++guard) {
+        if (open && index >= c.pointCount - 1) break;
+        const short kind = GetSegment(&c, &index, &start, &control, &end);
+        if (!kind) break;
+        if (!firstSet) {
+            first = start;
+            firstSet = true;
+        }
+        const Pt3D a = P(start), b = P(end);
+        if ((b - a).length() > kMinSegment)
+            out.push_back(kind == 1 ? static_cast<CurveClass*>(new LineClass(a, b))
+                                    : Quadratic(a, P(control), b));
+        if (std::fabs(end.x - first.x) <= 1e-6f && std::fabs(end.y - first.y) <= 1e-6f &&
+            std::fabs(end.z - first.z) <= 1e-6f)
+            break;
+    }
+}
+
 void FreeSlots(std::vector<CharContours>& slots) {
     for (CharContours& s : slots) {
         for (int32_t i = 0; s.contours && i < s.count; ++i) {
@@ -134,10 +164,22 @@ void FreeSlots(std::vector<CharContours>& slots) {
     }
 }
 
-} // namespace
+// One character's curves: the text's layer and pen, appended to curves and, as a group, to groups.
+void Deliver(TextClass* text, std::vector<CurveClass*> const& glyph, kvoList* curves,
+             kvoList* groups, long& made) {
+    if (glyph.empty()) return;
+    kvoList members;
+    for (CurveClass* c : glyph) {
+        ENTU_CopyLayerFonts(text, c);
+        curves->Add(c);
+        members.Add(c);
+    }
+    made += static_cast<long>(glyph.size());
+    if (groups) groups->Add(GROUP_CreateFromList(&members));
+}
 
-long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups) {
-    if (!text || !curves || !text->IsTrueType()) return 0;
+// An outline font's text from the glyphs in their own units, placed in double precision.
+long OutlineCurves(TextClass* text, kvoList* curves, kvoList* groups) {
     const size_t length = strnlen(text->m_text, sizeof text->m_text);
     if (length == 0) return 0;
     TextData font;
@@ -157,17 +199,70 @@ long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups) {
         for (CharContours const& slot : slots) {
             std::vector<CurveClass*> glyph;
             for (int32_t i = 0; slot.contours && i < slot.count; ++i)
-                AddContour(slot.contours[i], frame, glyph);
-            if (glyph.empty()) continue;
-            kvoList members;
-            for (CurveClass* c : glyph) {
-                curves->Add(c);
-                members.Add(c);
-            }
-            made += static_cast<long>(glyph.size());
-            if (groups) groups->Add(GROUP_CreateFromList(&members));
+                AddGlyphContour(slot.contours[i], frame, glyph);
+            Deliver(text, glyph, curves, groups, made);
         }
     }
     FreeSlots(slots);
     return made;
+}
+
+// Stroke-font texts and texts along a curve from the outlines the text builds for itself; a
+// screen text is built as plane text at angle 0 and left as it was.
+long BuiltCurves(TextClass* text, kvoList* curves, kvoList* groups) {
+    const unsigned char subtype = text->m_flags.subtype;
+    const float angle = text->m_angle;
+    const bool screen = subtype == TEXT_SUB_SCREEN;
+    if (screen) {
+        text->m_flags.SetSubType(TEXT_SUB_PLANE);
+        text->m_angle = 0;
+    }
+    text->FreeContours();
+    text->CalcDisplayPts(1, 0);
+    long made = 0;
+    const bool open = text->IsStroke();
+    for (short i = 0; text->m_contours && i < text->m_contourCount; ++i) {
+        CharContours const& slot = text->m_contours[i];
+        std::vector<CurveClass*> glyph;
+        for (int32_t k = 0; slot.contours && k < slot.count; ++k)
+            AddPlacedContour(slot.contours[k], open, glyph);
+        Deliver(text, glyph, curves, groups, made);
+    }
+    if (screen) {
+        text->m_flags.SetSubType(subtype);
+        text->m_angle = angle;
+        text->FreeContours();
+        text->CalcDisplayPts(1, 0);
+    }
+    return made;
+}
+
+} // namespace
+
+long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups) {
+    // The solid features take closed outlines only: a stroke-font text gives none.
+    if (!text || !curves || text->IsStroke()) return 0;
+    // The curves take the text's pen drawn solid.
+    const pwLineFont pen = text->m_flags.pen;
+    text->m_flags.pen.SetLineStyle(0);
+    const bool outline = text->IsTrueType() && text->m_flags.subtype != TEXT_SUB_CURVE;
+    const long made =
+        outline ? OutlineCurves(text, curves, groups) : BuiltCurves(text, curves, groups);
+    text->m_flags.pen = pen;
+    return made;
+}
+
+long text_convert(TextClass* text, short mode, kvoList* list) {
+    if (!text || !list || mode != 1) return 0;
+    if (!text->IsStroke()) return TEXT_ToCurveList(text, list, nullptr);
+    // Exploded, a stroke-font text keeps its strokes as open curves.
+    const pwLineFont pen = text->m_flags.pen;
+    text->m_flags.pen.SetLineStyle(0);
+    const long made = BuiltCurves(text, list, nullptr);
+    text->m_flags.pen = pen;
+    return made;
+}
+
+short TextClass::Explode(kvoList* out) {
+    return text_convert(this, 1, out) > 0 ? 1 : 0;
 }
