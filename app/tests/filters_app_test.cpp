@@ -543,7 +543,7 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
         curview->ModToWin(p->m_pts[1], &x1, &y1);
         EXPECT_NEAR(x1 - x0, areaW * curview->GetScale() / 100, 1) << "one pixel on one pixel";
         curview->ModToWin(cp->CurLoc(), &ox, &oy);
-        curview->ModToWin((p->m_pts[0] + p->m_pts[1]) * 0.5, &cx, &cy);
+        cx = short((x0 + x1) / 2), cy = short((y0 + y1) / 2);
         EXPECT_NEAR(cx, ox, 1);
         EXPECT_NEAR(cy, oy, 1);
         undo->PerformUndo(0);

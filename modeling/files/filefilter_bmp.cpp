@@ -279,8 +279,6 @@ void kvoBMPFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
 
 void kvoBMPFilterC::SaveSettings() {
     if (!_pDlg || !_importMode || SettingsFile().empty()) return;
-    if (m_center) ImageCenter = m_center->IsChecked() != 0;
-    if (m_workPlane) WorkPlaneStartPoint = m_workPlane->IsChecked() != 0;
     IniFile ini(SettingsFile(), true);
     ini.PutBool(_pSection, "WorkPlaneStartPoint", WorkPlaneStartPoint);
     ini.PutBool(_pSection, "ImageCenter", ImageCenter);

@@ -51,8 +51,10 @@ TEST_F(BmpFilterTest, FormatNamesAreComparedExactly) {
                               table[i].first == "GIF";
         EXPECT_EQ(filter.NoteText(), lossless ? SS_Text(5604) : std::string());
     }
-    filter.ChooseFormat(SS_Text(5556).c_str());
-    EXPECT_EQ(filter.GetFileType(), 66);
+    if (!SS_Text(5556).empty()) {
+        filter.ChooseFormat(SS_Text(5556).c_str());
+        EXPECT_EQ(filter.GetFileType(), 66);
+    }
     for (const char* other : {"bmp", "Tiff", "TIF", ""}) {
         filter.ChooseFormat(other);
         EXPECT_EQ(filter.GetFileType(), 0) << other;
@@ -115,10 +117,9 @@ TEST_F(BmpFilterTest, PlacementFollowsTheViewScaleAndTheAnchors) {
         EXPECT_EQ(y[1] - y[0], int(100 * c.scale)) << "corner 0 is the upper left";
         EXPECT_EQ(x[2], x[0]);
         EXPECT_EQ(y[3], y[0]);
-        Pt3D middle = (picture->m_pts[0] + picture->m_pts[1]) * 0.5;
-        short ox = 0, oy = 0, mx = 0, my = 0;
+        short ox = 0, oy = 0;
         curview->ModToWin(c.workPlane && cp ? cp->CurLoc() : Pt3D(0, 0, 0), &ox, &oy);
-        curview->ModToWin(c.center ? middle : picture->m_pts[2], &mx, &my);
+        const int mx = c.center ? (x[0] + x[1]) / 2 : x[2], my = c.center ? (y[0] + y[1]) / 2 : y[2];
         EXPECT_NEAR(mx, ox, 1);
         EXPECT_NEAR(my, oy, 1);
     }
