@@ -176,6 +176,10 @@ short CBmpRead::LoadImageFile(const char* path) {
     for (Rgb const& c : table)
         grey = grey && c.r == c.g && c.g == c.b;
 
+    // The mapped colours may need more room than the indices.
+    const unsigned short planes = bits == 32 ? 4 : bits <= 8 && grey ? 1 : 3;
+    if (width * height * planes > kBmpMaxBufferBytes) return 0;
+
     Buffer pixels(static_cast<unsigned char*>(std::calloc(size_t(bufferBytes), 1)));
     std::vector<unsigned char> rowBuffer;
     try {
@@ -233,10 +237,8 @@ short CBmpRead::LoadImageFile(const char* path) {
         }
     }
 
-    unsigned short planes = bits == 32 ? 4 : 3;
     if (bits <= 8) {
         // An index beyond the colours read has none: it shows black.
-        planes = grey ? 1 : 3;
         const uint64_t count = width * height;
         Buffer mapped(static_cast<unsigned char*>(std::calloc(size_t(count * planes), 1)));
         if (!mapped) return 0;

@@ -234,6 +234,10 @@ TEST(BmpRead, RefusedFilesLeaveThePreviousImage) {
         {"two planes", with([](Bmp& b) { b.planes = 2; })},
         {"an unknown bit count", with([](Bmp& b) { b.bits = 12; })},
         {"a buffer beyond 2^28 bytes", with([](Bmp& b) { b.width = 1 << 15, b.height = 1 << 14; })},
+        {"indices that fit but whose colours would not", with([](Bmp& b) {
+             b.bits = 8, b.width = 1 << 25, b.height = 3;
+             b.table = {0x102030, 0x405060, 0x708090};
+         })},
         {"a size that overflows",
          with([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = 0x7FFFFFFF; })},
     };
