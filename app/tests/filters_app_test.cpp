@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -469,6 +470,7 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
     RGB8 before2{};
     int areaW = 0, areaH = 0;
     Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-3, -1, 0), Pt3D(3, 1, 0)));
         prefs->m_color->m_background = grey;
         before2 = prefs->m_color->m_background2;
         short l = 0, t = 0, r = 0, b = 0;
@@ -506,6 +508,10 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
         EXPECT_EQ(read.Height(), areaH);
         EXPECT_EQ(read.Pixels()[0], 255) << "a white background";
         EXPECT_EQ(read.Pixels()[2], 255);
+        long dark = 0;
+        for (size_t i = 0; i + 3 < read.Pixels().size(); i += 4)
+            if (read.Pixels()[i] + read.Pixels()[i + 1] + read.Pixels()[i + 2] < 200) ++dark;
+        EXPECT_GT(dark, 50) << "the line's pixels are dark";
         if (std::system("command -v identify >/dev/null 2>&1") == 0) {
             std::FILE* p = popen(("identify -format %w,%h " + png).c_str(), "r");
             char out[64] = {};
