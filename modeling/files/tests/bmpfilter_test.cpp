@@ -7,6 +7,8 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/view.h"
 #include "modeling/files/tests/filter_fixture.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/ui/ctrllist.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +121,8 @@ TEST_F(BmpFilterTest, PlacementFollowsTheViewScaleAndTheAnchors) {
         EXPECT_EQ(y[3], y[0]);
         short ox = 0, oy = 0;
         curview->ModToWin(c.workPlane && cp ? cp->CurLoc() : Pt3D(0, 0, 0), &ox, &oy);
-        const int mx = c.center ? (x[0] + x[1]) / 2 : x[2], my = c.center ? (y[0] + y[1]) / 2 : y[2];
+        const int mx = c.center ? (x[0] + x[1]) / 2 : x[2],
+                  my = c.center ? (y[0] + y[1]) / 2 : y[2];
         EXPECT_NEAR(mx, ox, 1);
         EXPECT_NEAR(my, oy, 1);
     }
@@ -228,6 +231,48 @@ TEST(RasterTypes, APngBecomesAPictureOfItsPixelsAndADamagedOneNone) {
     EXPECT_EQ(FILE_ReadRasterPicture(Temp("missing.png").c_str()), nullptr);
     std::remove(good.c_str());
     std::remove(damaged.c_str());
+}
+
+} // namespace
+
+namespace {
+
+class BmpImportTest : public FilterTest {};
+
+TEST_F(BmpImportTest, ACancelOrAPendingCommandPlacesNothingAndALargeImageIsFitted) {
+    PictClass source;
+    ASSERT_TRUE(source.SetPixels(4000, 1000, std::vector<unsigned char>(4000 * 1000 * 4, 90)));
+    const std::string path = root + "wide.png";
+    ASSERT_EQ(source.SaveToFile(path), 1);
+    kvoBMPFilterC filter(dialog.get(), page.get());
+    filter._useSelection = 1;
+    const long before = CountLive();
+
+    SYS_FileDialogResponder().openFile = [](FileNameSpec*, short) { return short(0); };
+    EXPECT_EQ(filter.Import(nullptr), 0) << "a cancelled open dialog";
+    FileNameSpec file(path.c_str());
+    NewOption = 1;
+    EXPECT_EQ(filter.Import(&file), 0) << "a pending command";
+    NewOption = 0;
+    EXPECT_EQ(CountLive(), before);
+
+    short askedType = -1;
+    SYS_FileDialogResponder().openFile = [&](FileNameSpec* f, short type) {
+        askedType = type;
+        *f = FileNameSpec(path.c_str());
+        return short(1);
+    };
+    filter.ChooseFormat("PNG");
+    EXPECT_EQ(filter.Import(nullptr), 1);
+    EXPECT_EQ(askedType, 69) << "the open dialog lists the chosen format";
+    ASSERT_EQ(CountLive(), before + 1);
+    PictClass* placed = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* p = dynamic_cast<PictClass*>(el->Data())) placed = p;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Width(), 2048);
+    EXPECT_EQ(placed->Height(), 512);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
