@@ -248,12 +248,8 @@ short PictClass::LoadBmpFile(std::string const& path) {
 short PictClass::LoadFromFile(std::string path) {
     const int format = GetFormatFromFileName(path);
     if (format < 0) return 0;
-    // BMP goes through our own decoder; only the long headers it does not read (108 and 124
-    // bytes) are left to the image library.
-    if (format == FIF_BMP) {
-        if (LoadBmpFile(path)) return 1;
-        if (Bitmap_File_Head.headerSize <= 64) return 0;
-    }
+    // BMP goes through our own decoder.
+    if (format == FIF_BMP) return LoadBmpFile(path);
     Bitmap loaded(LoadChecked(FREE_IMAGE_FORMAT(format), path.c_str()));
     if (!loaded.b) return 0;
     Bitmap bits(To32(loaded.b));

@@ -276,3 +276,28 @@ TEST_F(BmpImportTest, ACancelOrAPendingCommandPlacesNothingAndALargeImageIsFitte
 }
 
 } // namespace
+
+namespace {
+
+// A picture's BMP goes through our decoder: a plain 32-bit file with reserved zero bytes is
+// opaque.
+TEST(PictureBmp, PicturesReadBmpThroughOurDecoder) {
+    std::string b = "BM";
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(char(v >> (8 * i)));
+    };
+    put(54 + 8, 4), put(0, 4), put(54, 4), put(40, 4), put(2, 4), put(1, 4), put(1, 2);
+    put(32, 2), put(0, 4), put(8, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    b += std::string("\x10\x20\x30\x00\x40\x50\x60\x00", 8);
+    const std::string path = Temp("plain32.bmp");
+    WriteBytes(path, b);
+    PictClass picture(path.c_str(), false);
+    ASSERT_FALSE(picture.Invalid());
+    ASSERT_EQ(picture.Width(), 2);
+    const std::vector<unsigned char> expected = {0x30, 0x20, 0x10, 255, 0x60, 0x50, 0x40, 255};
+    EXPECT_EQ(picture.Pixels(), expected);
+    std::remove(path.c_str());
+}
+
+} // namespace
