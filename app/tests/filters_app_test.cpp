@@ -23,6 +23,7 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/stlfilter.h"
+#include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/math/facet.h"
@@ -471,6 +472,8 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
     int areaW = 0, areaH = 0;
     Step([&] {
         thelist->Insert(new LineClass(Pt3D(-3, -1, 0), Pt3D(3, 1, 0)));
+        SYS_ClearClipboard();
+        SYS_PutClipboardFlavour("text/plain", {'k', 'e', 'p', 't'});
         prefs->m_color->m_background = grey;
         before2 = prefs->m_color->m_background2;
         short l = 0, t = 0, r = 0, b = 0;
@@ -502,6 +505,10 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
     Step([&] {
         EXPECT_TRUE(prefs->m_color->m_background == grey) << "the preference is grey again";
         EXPECT_TRUE(prefs->m_color->m_background2 == before2);
+        std::vector<unsigned char> copied;
+        EXPECT_TRUE(SYS_GetClipboardFlavour("text/plain", &copied));
+        EXPECT_EQ(std::string(copied.begin(), copied.end()), "kept") << "the clipboard as it was";
+        EXPECT_FALSE(SYS_ClipboardHoldsPicture());
         PictClass read(png.c_str(), false);
         ASSERT_FALSE(read.Invalid());
         EXPECT_EQ(read.Width(), areaW);
