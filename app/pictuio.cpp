@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/view.h"
-#include "modeling/files/rasterimport.h"
+#include "modeling/files/filefilter_bmp.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_pict.h"

@@ -7,6 +7,7 @@
 #include "app/pictuio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/files/filefilter_picture.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
@@ -525,6 +526,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     InstallPolygons();
     APP_InstallDimensions();
     PICT_Install();
+    FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();

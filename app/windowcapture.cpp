@@ -123,3 +123,39 @@ bool APP_SaveScreenToBmpFile(const char* path, bool zoom, bool whiteBackground) 
     if (!ok) std::remove(temp.c_str());
     return ok;
 }
+
+bool APP_CaptureDrawingArea(bool viewAreaOnly, bool ignoreBackground, int* width, int* height,
+                            std::vector<unsigned char>* rgba) {
+    if (!width || !height || !rgba || !globals || globals->m_curWindow < 0 || !curview)
+        return false;
+    const short window = globals->m_curWindow;
+    const RGB8 white{255, 255, 255};
+    kvoColorPrefsGroup* colors = prefs ? prefs->m_color : nullptr;
+    const bool toWhite = ignoreBackground && colors;
+    RGB8 background = white, background2 = white;
+    if (toWhite) {
+        colors->GetBackground(background, background2);
+        colors->m_background = colors->m_background2 = white;
+        G2D_SetBackGroundColor(window, white);
+    }
+    if (!viewAreaOnly) curview->Extents(0, 0);
+    Redraw(window);
+    std::vector<uint32_t> argb;
+    const bool ok = ReadDrawingArea(window, &argb, width, height);
+    if (toWhite) {
+        colors->m_background = background;
+        colors->m_background2 = background2;
+        G2D_SetBackGroundColor(window, background);
+        Redraw(window);
+    }
+    if (!ok) return false;
+    rgba->assign(std::size_t(*width) * *height * 4, 255);
+    for (int y = 0; y < *height; ++y) {
+        unsigned char* o = rgba->data() + std::size_t(*height - 1 - y) * *width * 4;
+        for (int x = 0; x < *width; ++x, o += 4) {
+            const uint32_t p = argb[std::size_t(y) * *width + x];
+            o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p);
+        }
+    }
+    return true;
+}

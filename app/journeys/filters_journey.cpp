@@ -5,14 +5,58 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
 class FiltersJourney : public Journey {
 protected:
     // File: New, Open, Close, Save, Save As, Revert, Import, Export...
-    static constexpr int kExportRow = 7;
+    static constexpr int kImportRow = 6, kExportRow = 7;
+    // View menu rows.
+    static constexpr int kIsometricRow = 7, kRenderRow = 28;
+    // The open dialog's list: its place in the dialog and its row pitch.
+    static constexpr int kListLeft = 16, kListTop = 32, kRowPitch = 16;
+    static constexpr uint32_t kChosenRow = 0x3875D7;
+
+    // Opens the File menu's row and waits for its dialog.
+    Rect OpenDialog(int row, const std::string& what) {
+        Choose(kFile, row);
+        Shot dialog;
+        if (!Await(
+                what,
+                [&](const Shot& s) {
+                    const Rect box = ModalBox(s);
+                    return !box.Empty() && s.CountColour(box, kChosenRow) > 100;
+                },
+                &dialog))
+            return {};
+        return ModalBox(dialog);
+    }
+    // Clicks the format list's row `rows` below the chosen first one.
+    void ChooseFormatRow(const Rect& box, int rows) {
+        const Shot s = X().Grab();
+        const Rect band =
+            s.Bounds({box.x, box.y, 170, box.h}, [](uint32_t c) { return c == kChosenRow; });
+        ASSERT_FALSE(band.Empty());
+        const int y = band.CentreY() + rows * kRowPitch;
+        ClickAt(band.CentreX(), y);
+        Rest();
+        ASSERT_TRUE(Await("the format row chosen",
+                          [&](const Shot& t) { return t.At(band.x + 2, y) == kChosenRow; }));
+    }
 };
+
+// How many colours other than white and black a part of the screen shows.
+int Shades(const Shot& s, const Rect& r) {
+    std::set<uint32_t> seen;
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x) {
+            const uint32_t c = s.At(x, y);
+            if (c != 0xFFFFFF && !Dark(c)) seen.insert(c);
+        }
+    return static_cast<int>(seen.size());
+}
 
 TEST_F(FiltersJourney, ADrawingExportedInTheNativeFormatLandsInTheNamedFile) {
     Launch();
@@ -48,6 +92,82 @@ TEST_F(FiltersJourney, ADrawingExportedInTheNativeFormatLandsInTheNamedFile) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes.substr(0, 8), "Roridizu") << "a native drawing of the current version";
+}
+
+// A pyramid read from an STL file through File > Import is one mesh that View > Render shades;
+// exported as Shockwave 3D it leaves the intermediate file and says no converter is installed.
+TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheIntermediate) {
+    {
+        std::ofstream stl(Scratch().File("0000.stl"));
+        const char* facets[][3] = {{"0 0 0", "4 0 0", "2 2 3"}, {"4 0 0", "4 4 0", "2 2 3"},
+                                   {"4 4 0", "0 4 0", "2 2 3"}, {"0 4 0", "0 0 0", "2 2 3"},
+                                   {"0 0 0", "0 4 0", "4 4 0"}, {"0 0 0", "4 4 0", "4 0 0"}};
+        stl << "solid pyramid\n";
+        for (auto& f : facets)
+            stl << "facet normal 0 0 0\nouter loop\nvertex " << f[0] << "\nvertex " << f[1]
+                << "\nvertex " << f[2] << "\nendloop\nendfacet\n";
+        stl << "endsolid pyramid\n";
+    }
+    Launch();
+    const Shot start = AtRest();
+    const Rect area = DrawingArea(start);
+
+    // File > Import: the STL row (the second of the import list), OK, the file.
+    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
+    ASSERT_FALSE(importBox.Empty());
+    ChooseFormatRow(importBox, 1);
+    Key("Return");
+    Shot open;
+    ASSERT_TRUE(Await(
+        "the open dialog",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
+        },
+        &open));
+    const Rect box = ModalBox(open);
+    int row = 1;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
+    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
+    Key("Return");
+    ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    AtRest();
+    Choose(kView, kIsometricRow);
+    AtRest();
+    Choose(kView, kRenderRow);
+    const Rect right{area.x + area.w / 3, area.y, area.w - area.w / 3, area.h};
+    ASSERT_TRUE(Await("the pyramid shaded", [&](const Shot& s) {
+        return Shades(s, right) >= 2 &&
+               s.Count(right, [](uint32_t c) { return c != 0xFFFFFF && !Dark(c); }) > 2000;
+    }));
+    const Shot shaded = Settled();
+    const Rect solid = shaded.Bounds(right, [](uint32_t c) { return c != 0xFFFFFF && !Dark(c); });
+    Keep("the shaded pyramid", shaded);
+    EXPECT_TRUE(LooksLikeGolden(shaded.Crop({solid.x - 4, solid.y - 4, solid.w + 8, solid.h + 8}),
+                                "stl_pyramid_shaded.png"));
+
+    // File > Export: the Shockwave 3D row (the seventh), OK, a name.
+    const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
+    ASSERT_FALSE(exportBox.Empty());
+    ChooseFormatRow(exportBox, 6);
+    Key("Return");
+    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
+        const Rect b = ModalBox(s);
+        return !b.Empty() && (b.x != exportBox.x || b.w != exportBox.w);
+    }));
+    Type("model");
+    Key("Return");
+    const std::string intermediate = Scratch().File("model.w3dtmp");
+    ASSERT_TRUE(Await("the message naming the kept intermediate", [&](const Shot& s) {
+        return !ModalBox(s).Empty() && std::filesystem::exists(intermediate);
+    }));
+    std::ifstream in(intermediate, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(bytes.find("MESH"), std::string::npos);
+    Key("Return");
+    EXPECT_TRUE(Await("the message closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(Scratch().File("model.w3d")));
 }
 
 } // namespace

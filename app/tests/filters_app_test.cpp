@@ -5,16 +5,25 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/meshparamsdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_native.h"
+#include "modeling/files/filefilter_picture.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/stlfilter.h"
+#include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/math/facet.h"
@@ -440,3 +449,119 @@ TEST_F(FiltersApp, ShockwaveExportOfABlockKeepsTheIntermediateAndSaysNoConverter
 }
 
 } // namespace
+
+static long CountLivePictures() {
+    long n = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (el->Data() && el->Data()->m_flags.deleted == 0) ++n;
+    return n;
+}
+
+static bool ControlEnabled(const kvoControl* c) {
+    const ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+    return r && r->nativeActive;
+}
+
+// The drawing window saved as a PNG of the drawing area's size, on white when asked, and that
+// PNG imported as one picture of its pixels centred on the work plane's origin.
+TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
+    script.waitForSteps = true;
+    const std::string png = root + "docs/window.png";
+    const RGB8 grey{128, 128, 128};
+    RGB8 before2{};
+    int areaW = 0, areaH = 0;
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-3, -1, 0), Pt3D(3, 1, 0)));
+        SYS_ClearClipboard();
+        SYS_PutClipboardFlavour("text/plain", {'k', 'e', 'p', 't'});
+        prefs->m_color->m_background = grey;
+        before2 = prefs->m_color->m_background2;
+        short l = 0, t = 0, r = 0, b = 0;
+        WINDOW_GetDrawLimits(globals->m_curWindow, &l, &t, &r, &b);
+        areaW = r - l, areaH = b - t;
+        ASSERT_GT(areaW, 0);
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("Raster Image"));
+        auto* f = dynamic_cast<kvoPictureFilterC*>(d->Current());
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(ControlEnabled(d->FindCtl(kvoImportExportDlgC::kSelectedOnly)));
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoPictureFilterC::kTypeList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->SetCurItem("PNG"));
+        kvoEvent choose(3584, 0, nullptr);
+        f->DispatchEvent(kvoPictureFilterC::kTypeList, choose);
+        EXPECT_EQ(f->GetFileType(), 69);
+        f->Width = 12; // kept, not used
+    });
+    Step([this] { Click<kvoImportExportDlgC>(kvoPictureFilterC::kIgnoreBackground); });
+    Step([&] {
+        SaveAs(png);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_TRUE(prefs->m_color->m_background == grey) << "the preference is grey again";
+        EXPECT_TRUE(prefs->m_color->m_background2 == before2);
+        std::vector<unsigned char> copied;
+        EXPECT_TRUE(SYS_GetClipboardFlavour("text/plain", &copied));
+        EXPECT_EQ(std::string(copied.begin(), copied.end()), "kept") << "the clipboard as it was";
+        EXPECT_FALSE(SYS_ClipboardHoldsPicture());
+        PictClass read(png.c_str(), false);
+        ASSERT_FALSE(read.Invalid());
+        EXPECT_EQ(read.Width(), areaW);
+        EXPECT_EQ(read.Height(), areaH);
+        EXPECT_EQ(read.Pixels()[0], 255) << "a white background";
+        EXPECT_EQ(read.Pixels()[2], 255);
+        long dark = 0;
+        for (size_t i = 0; i + 3 < read.Pixels().size(); i += 4)
+            if (read.Pixels()[i] + read.Pixels()[i + 1] + read.Pixels()[i + 2] < 200) ++dark;
+        EXPECT_GT(dark, 50) << "the line's pixels are dark";
+        if (std::system("command -v identify >/dev/null 2>&1") == 0) {
+            std::FILE* p = popen(("identify -format %w,%h " + png).c_str(), "r");
+            char out[64] = {};
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(std::fgets(out, sizeof out, p), nullptr);
+            pclose(p);
+            EXPECT_EQ(std::string(out), std::to_string(areaW) + "," + std::to_string(areaH));
+        }
+        SYS_FileDialogResponder().openFile = [png](FileNameSpec* f, short) {
+            *f = FileNameSpec(png.c_str());
+            return short(1);
+        };
+        curview->Scale(5, 1.0);
+    });
+    long live = 0;
+    Step([&] { live = CountLivePictures(); });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("Raster Image"));
+        ASSERT_NE(dynamic_cast<kvoBMPFilterC*>(d->Current()), nullptr);
+    });
+    Step([this] { Click<kvoImportExportDlgC>(kvoIdOK); });
+    Step([&] {
+        ASSERT_EQ(CountLivePictures(), live + 1);
+        PictClass* p = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* q = dynamic_cast<PictClass*>(el->Data())) p = q;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Width(), areaW);
+        EXPECT_EQ(p->Height(), areaH);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0, ox = 0, oy = 0, cx = 0, cy = 0;
+        curview->ModToWin(p->m_pts[0], &x0, &y0);
+        curview->ModToWin(p->m_pts[1], &x1, &y1);
+        EXPECT_NEAR(x1 - x0, areaW * curview->GetScale() / 100, 1) << "one pixel on one pixel";
+        curview->ModToWin(cp->CurLoc(), &ox, &oy);
+        cx = short((x0 + x1) / 2), cy = short((y0 + y1) / 2);
+        EXPECT_NEAR(cx, ox, 1);
+        EXPECT_NEAR(cy, oy, 1);
+        undo->PerformUndo(0);
+        EXPECT_EQ(CountLivePictures(), live) << "undo removes the picture";
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}

@@ -6,9 +6,11 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
+#include "modeling/files/filefilter_picture.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/vrmlfilter.h"
@@ -72,6 +74,8 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoDXFFilterC(this, 0, page, "*.DXF"));
     Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
     Add(new kvoW3DFilterC(this, 0, page));
+    Add(new kvoBMPFilterC(this, page));
+    Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));

@@ -108,6 +108,8 @@ public:
     // Image files.
     static int GetFormatFromFileName(std::string const& name);
     short LoadFromFile(std::string path);
+    // A BMP file through our own decoder; 1 when it gave pixels.
+    short LoadBmpFile(std::string const& path);
     void FreeImageToPict(void* bitmap);
     void* PictToFreeImage() const;
     short SaveToFile(std::string path);

@@ -3,6 +3,7 @@
 // target, resampling and file-to-file conversion.
 #include "modeling/cad_entities/misc/pict.h"
 
+#include "modeling/files/bmpread.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/renderimage.h"
@@ -229,9 +230,31 @@ void* PictClass::PictToFreeImage() const {
     return b;
 }
 
+short PictClass::LoadBmpFile(std::string const& path) {
+    CBmpRead bmp(path.c_str());
+    if (!bmp.Valid() || bmp.Width() > unsigned(kMaxBitmapPixels) / bmp.Height()) return 0;
+    const unsigned long w = bmp.Width(), h = bmp.Height();
+    std::vector<unsigned char> px;
+    try {
+        px.resize(size_t(w) * h * 4);
+    } catch (std::bad_alloc const&) {
+        return 0;
+    }
+    // The decoder's rows run top-down, the picture's bottom-up.
+    for (unsigned long y = 0; y < h; ++y) {
+        unsigned char* o = px.data() + size_t(h - 1 - y) * w * 4;
+        for (unsigned long x = 0; x < w; ++x, o += 4)
+            bmp.GetRGBA(x, y, o[0], o[1], o[2], o[3]);
+    }
+    Reset();
+    return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;
+}
+
 short PictClass::LoadFromFile(std::string path) {
     const int format = GetFormatFromFileName(path);
     if (format < 0) return 0;
+    // BMP goes through our own decoder.
+    if (format == FIF_BMP) return LoadBmpFile(path);
     Bitmap loaded(LoadChecked(FREE_IMAGE_FORMAT(format), path.c_str()));
     if (!loaded.b) return 0;
     Bitmap bits(To32(loaded.b));
