@@ -2,6 +2,7 @@
 #include "modeling/ui/skindb.h"
 
 #include "modeling/base/filemgr/skinfiles.h"
+#include "modeling/files/bmpread.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/preferences/skinprefs.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -33,6 +35,28 @@ int Scale(int c, double k) {
 }
 bool Near(uint32_t p, int r, int g, int b, int d) {
     return std::abs(R(p) - r) <= d && std::abs(G(p) - g) <= d && std::abs(B(p) - b) <= d;
+}
+
+bool IsBmpFile(const char* path) {
+    char magic[2] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(magic, 2) && magic[0] == 'B' && magic[1] == 'M';
+}
+
+// A BMP skin through our own decoder, as pixels 0x00BBGGRR from the top row.
+bool ReadBmp(const char* path, int32_t* w, int32_t* h, std::vector<uint32_t>* pixels) {
+    CBmpRead bmp(path);
+    if (!bmp.Valid() || bmp.Width() > 32767 || bmp.Height() > 32767) return false;
+    *w = static_cast<int32_t>(bmp.Width());
+    *h = static_cast<int32_t>(bmp.Height());
+    pixels->resize(size_t(*w) * size_t(*h));
+    for (int32_t y = 0; y < *h; ++y)
+        for (int32_t x = 0; x < *w; ++x) {
+            unsigned char r = 0, g = 0, b = 0;
+            bmp.GetRGB(x, y, r, g, b);
+            (*pixels)[size_t(y) * size_t(*w) + size_t(x)] = Pack(r, g, b);
+        }
+    return true;
 }
 
 } // namespace
@@ -74,7 +98,11 @@ short SkinDB::Load_BitmapImage(const char* path, _BitmapImage& image) {
     if (!path || !std::filesystem::is_regular_file(path, ec)) return 0;
     int32_t w = 0, h = 0;
     std::vector<uint32_t> pixels;
-    if (!SYS_ReadImageFile(path, &w, &h, &pixels)) return 0;
+    if (IsBmpFile(path)) {
+        if (!ReadBmp(path, &w, &h, &pixels)) return 0;
+    } else if (!SYS_ReadImageFile(path, &w, &h, &pixels)) {
+        return 0;
+    }
     const PicHandle picture = SYS_PictureFromPixels(w, h, pixels.data());
     if (!picture) return 0;
     image.Clear();

@@ -201,7 +201,6 @@ TEST_F(SkinTest, DamagedOrOversizedSkinsFallBackToThePlainPicture) {
         std::function<void(std::string&)> damage;
     };
     const Case cases[] = {
-        {"cut short", [](std::string& d) { d.resize(60); }},
         {"huge width", [](std::string& d) { d[18] = d[19] = d[20] = 0x7F; }},
         {"huge height", [](std::string& d) { d[22] = d[23] = d[24] = 0x7F; }},
         {"header only", [](std::string& d) { d.resize(20); }},
@@ -234,6 +233,50 @@ TEST_F(SkinTest, DamagedOrOversizedSkinsFallBackToThePlainPicture) {
                                        5, false, 0, 0),
               0)
         << "no skin file and no picture";
+}
+
+} // namespace
+
+namespace {
+
+// A skin cut short keeps the rows it holds; the rest are black.
+TEST_F(SkinTest, ASkinCutShortKeepsTheRowsItHolds) {
+    const std::string path = WriteSkin(91, 4, 4, [](int, int) { return RGB8(9, 9, 9); });
+    std::filesystem::resize_file(path, 54 + 12 + 6); // the bottom row and half the next
+    _BitmapImage img;
+    ASSERT_EQ(SKIN_DB().Load_BitmapImage(path.c_str(), img), 1);
+    ASSERT_EQ(img.height, 4);
+    EXPECT_EQ(Px(img, 3, 3).red, 9) << "the bottom row";
+    EXPECT_EQ(Px(img, 1, 2).red, 9);
+    EXPECT_EQ(Px(img, 3, 2).red, 0);
+    EXPECT_EQ(Px(img, 0, 0).red, 0);
+    img.Clear();
+    std::filesystem::remove(path);
+}
+
+// A run-length BMP skin is read by our own decoder: a 2 x 2 RLE8 file whose last row ends with
+// an end of line before the end of the bitmap (a form the image library refuses).
+TEST_F(SkinTest, RunLengthSkinsReadThroughOurOwnDecoder) {
+    std::string d = "BM";
+    const unsigned char body[] = {
+        0,  0, 0,   0, 0,  0,   0, 0, 62, 0, 0, 0,             // size, hot spot, offset
+        40, 0, 0,   0, 2,  0,   0, 0, 2,  0, 0, 0, 1, 0, 8, 0, // info: 2 x 2, 8 bits
+        1,  0, 0,   0, 10, 0,   0, 0, 0,  0, 0, 0, 0, 0, 0, 0, // RLE8
+        2,  0, 0,   0, 0,  0,   0, 0,                          // two colours
+        0,  0, 255, 0, 0,  255, 0, 0,                          // red, green (BGRx)
+        2,  0, 0,   0, 2,  1,   0, 0, 0,  1};                  // rows bottom-up, EOL, EOB
+    d.append(reinterpret_cast<const char*>(body), sizeof body);
+    const std::string path = FILE_BuildResSkinsFile("90.bmp", 5);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << d;
+    _BitmapImage img;
+    ASSERT_EQ(SKIN_DB().Load_BitmapImage(path.c_str(), img), 1);
+    ASSERT_EQ(img.width, 2);
+    ASSERT_EQ(img.height, 2);
+    EXPECT_EQ(Px(img, 0, 0).green, 255) << "the top row is the file's last";
+    EXPECT_EQ(Px(img, 1, 1).red, 255);
+    img.Clear();
+    std::filesystem::remove(path);
 }
 
 } // namespace
