@@ -2,6 +2,8 @@
 // tool families (entered by Perform_Option), by menu id.
 #include "app/commands.h"
 
+#include "app/dimentools.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
@@ -47,6 +49,8 @@ constexpr short kCornerTool = 9;
 constexpr short kTextTool = 7;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
+// The tools palette's item 8: the dimension tools.
+constexpr short kDimensionTool = 8;
 // The environment map's settings, a one-time change among the surface analyses.
 constexpr short kEnvironmentMapAnalysis = 8;
 // The shortcut-only commands: horizontal and vertical construction lines.
@@ -79,6 +83,10 @@ bool Tools(short item) {
     }
     if (item == kPolygonTool) {
         POLY_uio();
+        return true;
+    }
+    if (item == kDimensionTool) {
+        APP_DimensionTools();
         return true;
     }
     // The tools palette's first tool is the select tool.

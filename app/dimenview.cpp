@@ -5,6 +5,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimkinds.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/math/polygon.h"
@@ -76,9 +77,28 @@ void DrawEnds(DimenClass* dim, short mode) {
     ENTSEL_DrawEnds(dim, mode);
 }
 
+void DrawPolyline(Pt3D const* pts, long n, short mode) {
+    DSP_DrawLine(n, const_cast<Pt3D*>(pts), nullptr, mode);
+}
+
+void DrawArrow(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length, double width,
+               short kind, short mode) {
+    DSP_DrawArrow2(tip, from, normal, length, width, kind, mode);
+}
+
+bool ViewDirection(Pt3D* dir) {
+    if (!curview || !dir) return false;
+    *dir = curview->viewNorm;
+    return true;
+}
+
 } // namespace
 
 void APP_InstallDimensions() {
+    DimenKindDrawHooks& k = DIMEN_KindDrawHooks();
+    k.polyline = DrawPolyline;
+    k.arrow = DrawArrow;
+    k.viewDir = ViewDirection;
     DimenViewHooks& h = DIMEN_ViewHooks();
     h.select = Select;
     h.drawLine = DrawLine;

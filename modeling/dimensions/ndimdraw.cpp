@@ -2,6 +2,7 @@
 // of dimensions. Every operation does the work all kinds share and reaches the kind's code
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimkinds.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -98,6 +99,7 @@ DimenStruct gSaved;
 } // namespace
 
 short DimenClass::KindRegen() {
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) return k->regen(*this, 1);
     switch (KindOf(m_flags.IsSubType(255))) {
     case Kind::textOnly:
     case Kind::other:
@@ -124,12 +126,13 @@ short DimenClass::Regen() {
 }
 
 void DimenClass::CalcDisplayPts(short resolution, double) {
-    (void)resolution;
     for (TextClass* t : dimData.textPtr)
         if (t && (t->m_flags.IsRegenDue(255) || !t->m_contours)) {
             t->Regen();
             t->m_flags.SetRegenDue(0);
         }
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        k->displayPts(*this, resolution == kDimFromRegen);
 }
 
 void DimenClass::Draw(short mode) {
@@ -143,6 +146,7 @@ void DimenClass::Draw(short mode) {
     ENTU_SetLineWidth(this, m);
     Pt3D outline[5];
     const bool haveOutline = GetCornerPoints(0, outline) != 0;
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) k->draw(*this, m);
     if (m != kDrawXor && m != -kDrawXor) {
         const RGB8 colour = m_flags.pen.GetRGB();
         for (TextClass* t : dimData.textPtr) {
@@ -179,6 +183,8 @@ void DimenClass::Draw(short mode) {
 short DimenClass::Modify(short mode, Matrix4 m, Pt3D* pick) {
     (void)pick;
     if (m.Type() == MAT_TYPE_SCALE) ScaleValues(m.Scale(), 0, 0);
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        return k->modify(*this, mode, m, pick);
     // Every kind with a modify of its own is still to be built: the generic path serves all.
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (!m_pts || NumDefPts <= 0 || !m_selectPIds || m_numSelectPIds <= 0) {
@@ -246,6 +252,7 @@ void DimenClass::Explode(kvoList& out) {
         out.Add(piece);
     }
     // The kinds' own lines and arrows join here as their code is built.
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) k->explode(*this, out);
 }
 
 short DimenClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {

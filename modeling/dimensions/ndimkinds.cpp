@@ -1,0 +1,14 @@
+// The per-kind rows of the curve-measuring dimensions, by subtype.
+#include "modeling/dimensions/ndimkinds.h"
+
+#include "modeling/dimensions/ndimradial.h"
+
+DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
+    if (DIMEN_IsRadialKind(subtype)) return &RadialDimen::kOps;
+    return nullptr;
+}
+
+DimenKindDrawHooks& DIMEN_KindDrawHooks() {
+    static DimenKindDrawHooks hooks;
+    return hooks;
+}
