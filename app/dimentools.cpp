@@ -7,14 +7,17 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
 #include <iterator>
 #include <new>
 
@@ -24,6 +27,8 @@ namespace {
 // dimensions.
 constexpr short kDimensionPalette = 8;
 constexpr unsigned kDimensionLabel = 480;
+// How near a click must come to a curve that the snapping did not name.
+constexpr short kPickPixels = 6;
 
 constexpr unsigned char kKinds[] = {kDimSubRadius, kDimSubRadiusLeader, kDimSubDiameter,
                                     kDimSubDiameterLeader};
@@ -31,6 +36,29 @@ constexpr unsigned char kKinds[] = {kDimSubRadius, kDimSubRadiusLeader, kDimSubD
 bool Measurable(EntData const* e) {
     return e && !e->m_flags.deleted &&
            (e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE);
+}
+
+// The circle, arc or ellipse under the click: the snapped one, else the nearest within a few
+// pixels.
+EntData* CurveAt(EntData* snapped, Pt3D const& p) {
+    if (Measurable(snapped)) return snapped;
+    if (!thelist || !curview) return nullptr;
+    Pt3D o, a;
+    curview->WinToMod(0, 0, &o.x, &o.y, &o.z);
+    curview->WinToMod(kPickPixels, 0, &a.x, &a.y, &a.z);
+    double best = (a - o).length();
+    EntData* found = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!Measurable(e) || e->m_flags.membership) continue;
+        Pt3D foot;
+        double t = 0;
+        if (!static_cast<CurveClass*>(e)->ProjectPoint(0, p, &foot, nullptr, &t)) continue;
+        const Pt3D d = foot - p;
+        const double dist = std::sqrt(d.x * d.x + d.y * d.y);
+        if (dist <= best) best = dist, found = e;
+    }
+    return found;
 }
 
 void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
@@ -72,7 +100,6 @@ void APP_DimensionTools() {
         const bool click = EVT_GetModelPts(&n, &p, 1, &button, 0, nullptr) && !NewOption;
         snap.UpdateInternalMasks();
         if (!click || !thelist) continue;
-        EntData* e = snap.GetSnapEntity();
-        if (Measurable(e)) MakeRadial(e, p, kKinds[option]);
+        if (EntData* e = CurveAt(snap.GetSnapEntity(), p)) MakeRadial(e, p, kKinds[option]);
     }
 }

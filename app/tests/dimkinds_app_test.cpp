@@ -1,0 +1,213 @@
+// Radius and diameter dimensions in the running application: the dimension palette's options
+// make each kind on a clicked circle, the transform palette moves the circle and its dimension
+// follows in the same undo step, and the drawing reopens with the dimensions measuring.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+// The tools palette's Dimension item and its fly-out palette.
+constexpr short kDimensionTool = 8;
+constexpr short kDimensionPalette = 8;
+
+class DimensionKindsApp : public RunningApp {
+protected:
+    // A click in the drawing window, which the palettes' clicks left behind.
+    void ClickLocal(short x, short y) {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        RunningApp::ClickLocal(x, y);
+    }
+    static std::vector<DimenClass*> Dimensions() {
+        std::vector<DimenClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_DIMEN)
+                out.push_back(static_cast<DimenClass*>(e->Data()));
+        return out;
+    }
+    static CircleClass* Circle(Pt3D const& centre, double r) {
+        auto* c = new CircleClass(centre, r);
+        thelist->Insert(c);
+        c->Regen();
+        c->DrawAllWindows(kDrawNormal);
+        return c;
+    }
+    static void Pixel(Pt3D const& p, short* x, short* y) { curview->ModToWin(p, x, y); }
+    void ChooseDimension(short option) {
+        Step([this, option] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            PopUpClass* palette = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(kDimensionPalette, &palette));
+            POPUP_SetCurOption(palette->GetMenuID(), option);
+            script.PostMouseDown(2 + 17, short(76 + kDimensionTool * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + kDimensionTool * 24 + 12));
+        });
+    }
+    static void ExpectNear(Pt3D const& a, Pt3D const& b) {
+        EXPECT_NEAR(a.x, b.x, 1e-6);
+        EXPECT_NEAR(a.y, b.y, 1e-6);
+    }
+};
+
+TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
+    struct Case {
+        short option;
+        unsigned char kind;
+        double value;
+    };
+    const Case cases[] = {
+        {0, kDimSubRadius, 2},
+        {1, kDimSubRadiusLeader, 2},
+        {2, kDimSubDiameter, 4},
+        {3, kDimSubDiameterLeader, 4},
+    };
+    CircleClass* circle = nullptr;
+    Step([&] { circle = Circle(Model(250, 220), 2.0); });
+    for (Case const& c : cases) {
+        ChooseDimension(c.option);
+        Step([&, c] {
+            EXPECT_EQ(globals->m_menuItem, kDimensionTool);
+            const double a = (30 + 40 * c.option) * M_PI / 180;
+            short x = 0, y = 0;
+            Pixel(circle->Center() + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0), &x, &y);
+            ClickLocal(x, y);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(int(c.kind));
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), size_t(c.option + 1));
+            DimenClass* d = dims.back();
+            EXPECT_EQ(d->m_flags.IsSubType(255), c.kind);
+            EXPECT_NEAR(d->GetDimValue(), c.value, 1e-6);
+            EntData* parent = nullptr;
+            d->GetDimParents(&parent, nullptr);
+            EXPECT_EQ(parent, circle);
+            ASSERT_EQ(d->NumDefPts, 3);
+            ExpectNear(d->GetPts(0), circle->Center());
+            EXPECT_GT(d->m_numDPts, 2) << "the leader is laid out";
+            ASSERT_NE(undo->TopUndoCmd(), nullptr);
+            EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(480));
+        });
+    }
+    // Ctrl+Z takes the last one back.
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Dimensions().size(), 3u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
+    CircleClass* circle = nullptr;
+    DimenClass* d = nullptr;
+    Pt3D centre, p2;
+    Step([&] {
+        circle = Circle(Model(250, 220), 2.0);
+        centre = circle->Center();
+    });
+    ChooseDimension(0);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(centre + Pt3D(0, 2, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        d = Dimensions()[0];
+        p2 = d->GetPts(2);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(circle, 1, 1, 1);
+    });
+    // Nudged right by the transform palette's move: two clicks a model unit apart.
+    Step([&] {
+        ASSERT_NE(xform_popup, nullptr);
+        POPUP_SetCurOption(xform_popup->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+    });
+    Step([&] {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Pixel(Model(100, 300), &x0, &y0);
+        Pixel(Model(100, 300) + Pt3D(1, 0, 0), &x1, &y1);
+        ClickLocal(x0, y0);
+        ClickLocal(x1, y1);
+    });
+    Step([&] {
+        const Pt3D delta = circle->Center() - centre;
+        EXPECT_NEAR(delta.x, 1, 0.05) << "moved right";
+        ASSERT_EQ(Dimensions().size(), 1u);
+        ExpectNear(d->GetPts(0), centre + delta);
+        ExpectNear(d->GetPts(2), p2 + delta);
+        EXPECT_NEAR(d->GetDimValue(), 2, 1e-6);
+    });
+    CommandKey('z');
+    Step([&] {
+        ExpectNear(circle->Center(), centre);
+        ExpectNear(d->GetPts(0), centre);
+        ExpectNear(d->GetPts(2), p2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimensionKindsApp, TheDrawingReopensWithItsDimensionsInBothForms) {
+    Step([&] {
+        CircleClass* circle = Circle(Model(250, 220), 2.0);
+        for (unsigned char kind : {kDimSubRadius, kDimSubDiameterLeader}) {
+            auto* d = new RadialDimen();
+            d->m_flags.SetSubType(kind);
+            d->SetText(kind == kDimSubRadius ? gRadDimStr : gDiaDimStr);
+            const Pt3D at = circle->Center() + Pt3D(0, 2, 0);
+            d->AssignPts(&at, 1);
+            LINK_AddPCLink(circle, d, kDimLinkRadial, 0, 1);
+            thelist->Insert(d);
+            ASSERT_EQ(d->Regen(), 1);
+        }
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +
+                                     "/radial_" + std::to_string(int(mode)) + ".qm";
+            SaveAndReopen(path, mode);
+        });
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 2u);
+            for (DimenClass* d : dims) {
+                d->Regen();
+                EntData* parent = nullptr;
+                d->GetDimParents(&parent, nullptr);
+                EXPECT_NE(parent, nullptr) << "linked to its circle";
+                ASSERT_EQ(d->NumDefPts, 3);
+                const double want = d->m_flags.IsSubType(255) == kDimSubRadius ? 2 : 4;
+                EXPECT_NEAR(d->GetDimValue(), want, 1e-6);
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
