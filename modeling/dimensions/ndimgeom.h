@@ -57,3 +57,23 @@ inline bool LineLine(Pt3D const& a, Pt3D const& u, Pt3D const& b, Pt3D const& v,
 }
 
 } // namespace dimgeom
+
+namespace dimgeom {
+
+// v turned by degrees counter-clockwise about the unit axis (right hand).
+inline Pt3D Turn(Pt3D const& v, Pt3D const& axis, double degrees) {
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const Pt3D k = Unit(axis);
+    return Mul(v, c) + Mul(Cross(k, v), s) + Mul(k, Dot(k, v) * (1 - c));
+}
+
+// The angle from u - o to v - o counter-clockwise about n, 0 up to 360.
+inline double AngleAbout(Pt3D const& u, Pt3D const& o, Pt3D const& v, Pt3D const& n) {
+    const Pt3D a = u - o, b = v - o, k = Unit(n);
+    double deg = std::atan2(Dot(Cross(a, b), k), Dot(a, b)) * 180.0 / M_PI;
+    if (deg < 0) deg += 360.0;
+    if (deg >= 360.0) deg -= 360.0;
+    return deg;
+}
+
+} // namespace dimgeom

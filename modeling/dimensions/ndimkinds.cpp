@@ -1,10 +1,12 @@
 // The per-kind rows of the curve-measuring dimensions, by subtype.
 #include "modeling/dimensions/ndimkinds.h"
 
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimradial.h"
 
 DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     if (DIMEN_IsRadialKind(subtype)) return &RadialDimen::kOps;
+    if (subtype == kDimSubAngular) return &AngularDimen::kOps;
     return nullptr;
 }
 
