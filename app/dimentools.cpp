@@ -1,5 +1,6 @@
 // The dimension palette's tools: its four options make radius and diameter dimensions (outside
-// radius, inside radius, outside diameter, inside diameter) on the curve clicked.
+// radius, inside radius, outside diameter, inside diameter) on the circle clicked; with any
+// option, clicks on two lines and then at the arc's place make an angular dimension.
 #include "app/dimentools.h"
 
 #include "modeling/base/globals/globals.h"
@@ -9,6 +10,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -35,11 +37,12 @@ constexpr unsigned char kKinds[] = {kDimSubRadius, kDimSubRadiusLeader, kDimSubD
 
 bool Measurable(EntData const* e) {
     return e && !e->m_flags.deleted &&
-           (e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE);
+           (e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE ||
+            (e->m_flags.type == ENT_LINE && e->NumDefPts == 2));
 }
 
-// The circle, arc or ellipse under the click: the snapped one, else the nearest within a few
-// pixels.
+// The circle, arc, ellipse or line under the click: the snapped one, else the nearest within a
+// few pixels.
 EntData* CurveAt(EntData* snapped, Pt3D const& p) {
     if (Measurable(snapped)) return snapped;
     if (!thelist || !curview) return nullptr;
@@ -61,6 +64,37 @@ EntData* CurveAt(EntData* snapped, Pt3D const& p) {
     return found;
 }
 
+void Record(DimenClass* d) {
+    thelist->Insert(d);
+    d->DrawAllWindows(kDrawNormal);
+    if (undo) {
+        undo->InitList(SS_Text(kDimensionLabel).c_str(), 1);
+        d->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+}
+
+void MakeAngular(EntData* lines[2], Pt3D const& at) {
+    auto* d = new (std::nothrow) AngularDimen(&gDimenData);
+    if (!d) return;
+    d->SetText("#");
+    DIMSetDimensionLayer(d);
+    const Pt3D pts[6] = {
+        lines[0]->m_pts[0], lines[0]->m_pts[1], lines[1]->m_pts[0], lines[1]->m_pts[1], at, at};
+    d->AssignPts(pts, 6);
+    Pt3D oriented[4];
+    if (!LINK_AddPCLink(lines[0], d, kDimLinkRadial, 0, 1) ||
+        !LINK_AddPCLink(lines[1], d, kDimLinkRadial, 0, 1) ||
+        !DIMANGLE_ProcessAngularLines(*d, lines, at, oriented, 1)) {
+        LINK_RemoveLinks(d, 0, 1);
+        delete d;
+        return;
+    }
+    d->Regen();
+    AngularDimen::ResetQuadLocation(*d);
+    Record(d);
+}
+
 void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
     auto* d = new (std::nothrow) RadialDimen(&gDimenData);
     if (!d) return;
@@ -73,13 +107,7 @@ void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
         delete d;
         return;
     }
-    thelist->Insert(d);
-    d->DrawAllWindows(kDrawNormal);
-    if (undo) {
-        undo->InitList(SS_Text(kDimensionLabel).c_str(), 1);
-        d->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-    }
+    Record(d);
 }
 
 } // namespace
@@ -88,6 +116,7 @@ void APP_DimensionTools() {
     PopUpClass* palette = nullptr;
     POPUP_GetPopup(kDimensionPalette, &palette);
     SCData& snap = EVT_Snap();
+    EntData* lines[2] = {nullptr, nullptr};
     while (!NewOption) {
         short option = 0, sub = 0;
         if (palette) palette->GetCurOption(&option, &sub);
@@ -100,6 +129,20 @@ void APP_DimensionTools() {
         const bool click = EVT_GetModelPts(&n, &p, 1, &button, 0, nullptr) && !NewOption;
         snap.UpdateInternalMasks();
         if (!click || !thelist) continue;
-        if (EntData* e = CurveAt(snap.GetSnapEntity(), p)) MakeRadial(e, p, kKinds[option]);
+        EntData* e = CurveAt(snap.GetSnapEntity(), p);
+        if (lines[0] && lines[1]) {
+            // The third click places the arc and names the sector.
+            EntData* both[2] = {lines[0], lines[1]};
+            lines[0] = lines[1] = nullptr;
+            if (!both[0]->m_flags.deleted && !both[1]->m_flags.deleted) MakeAngular(both, p);
+        } else if (e && e->m_flags.type == ENT_LINE) {
+            if (!lines[0])
+                lines[0] = e;
+            else if (e != lines[0])
+                lines[1] = e;
+        } else if (e) {
+            lines[0] = lines[1] = nullptr;
+            MakeRadial(e, p, kKinds[option]);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The dimension palette's tools in the running application.
 
-// The loop of the palette's radius and diameter tools: each click on a circle, arc or ellipse
-// makes a dimension of the chosen kind there, until another tool is chosen.
+// The loop of the palette's tools, until another tool is chosen: each click on a circle, arc or
+// ellipse makes a radius or diameter dimension of the chosen kind there; clicks on two lines and
+// a third at the arc's place make an angular dimension of the sector the third click is in.
 void APP_DimensionTools();

@@ -34,7 +34,8 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
             if (info && ENTSEL_AddPId(info, dim, -1, at, nullptr, 2)) segment = true;
         }
     };
-    segments(dim->dimLinePts);
+    // An angular dimension keeps counts, not a line, in its second group.
+    if (sub != kDimSubAngular) segments(dim->dimLinePts);
     segments(dim->witnessPts);
     if (segment) return 1;
     if (!curview || dim->NumDefPts <= 0 || !dim->m_pts) return 0;

@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -166,6 +167,75 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
         ExpectNear(circle->Center(), centre);
         ExpectNear(d->GetPts(0), centre);
         ExpectNear(d->GetPts(2), p2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimensionKindsApp, ClicksOnTwoLinesAndTheSectorMakeAnAngleThatADraggedEndChanges) {
+    LineClass* first = nullptr;
+    LineClass* second = nullptr;
+    Pt3D o;
+    Step([&] {
+        o = Model(250, 220);
+        first = Line(o - Pt3D(2, 0, 0), o + Pt3D(2, 0, 0));
+        const double a = 60 * M_PI / 180;
+        second = Line(o - Pt3D(2 * std::cos(a), 2 * std::sin(a), 0),
+                      o + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0));
+    });
+    ChooseDimension(0);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(o + Pt3D(1.5, 0, 0), &x, &y);
+        ClickLocal(x, y);
+        Pixel(o + Pt3D(0.75, 1.299, 0), &x, &y);
+        ClickLocal(x, y);
+        // In the obtuse sector, left of the vertex.
+        Pixel(o + Pt3D(-0.2, 1.2, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    DimenClass* d = nullptr;
+    std::string before;
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        d = dims[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubAngular);
+        EXPECT_NEAR(d->GetDimValue(), 120, 1e-6);
+        ASSERT_NE(d->GetTextPtr(kDimTextValue), nullptr);
+        before = d->GetTextPtr(kDimTextValue)->m_text;
+        EXPECT_NE(before.find("120"), std::string::npos) << before;
+        EXPECT_GT(d->m_numDPts, 2);
+    });
+    // The select tool drags the second line's lower end, off the dimension, to the right: the
+    // line selected with that end as its picked point, then a press there drags it.
+    PickTool(0);
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Step([&] {
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(second, 1, 1, 1);
+        long end = 0;
+        ENTSEL_AddSelectIds(second, 1, &end, 0);
+        Pixel(second->GetPts(0), &x0, &y0);
+        Pixel(o + Pt3D(0, -2, 0), &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+    });
+    Step([&] {
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        const Pt3D start = second->GetPts(0), end = second->GetPts(1);
+        EXPECT_NEAR(end.x - o.x, 1, 1e-6) << "the upper end stays";
+        EXPECT_GT(start.x - o.x, -0.5) << "the lower end was dragged";
+        const double angle = std::atan2(end.y - start.y, end.x - start.x) * 180 / M_PI;
+        EXPECT_NEAR(d->GetDimValue(), 180 - angle, 0.5);
+        EXPECT_NE(before, d->GetTextPtr(kDimTextValue)->m_text) << "the text follows";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
