@@ -2,11 +2,14 @@
 #include "modeling/dimensions/ndimkinds.h"
 
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 
 DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     if (DIMEN_IsRadialKind(subtype)) return &RadialDimen::kOps;
     if (subtype == kDimSubAngular) return &AngularDimen::kOps;
+    if (subtype == kDimSubCentreMark) return &CenterMark::kOps;
+    if (subtype == kDimSubDetail) return &DetailDimen::kOps;
     return nullptr;
 }
 
