@@ -1,6 +1,7 @@
 // The dimension palette's tools: its four options make radius and diameter dimensions (outside
 // radius, inside radius, outside diameter, inside diameter) on the circle clicked; with any
-// option, clicks on two lines and then at the arc's place make an angular dimension.
+// option, clicks on two lines and then at the arc's place make an angular dimension, and a click
+// on a circle with Option held a centre mark.
 #include "app/dimentools.h"
 
 #include "modeling/base/globals/globals.h"
@@ -11,9 +12,11 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -95,6 +98,18 @@ void MakeAngular(EntData* lines[2], Pt3D const& at) {
     Record(d);
 }
 
+void MakeCentreMark(EntData* circle) {
+    auto* d = new (std::nothrow) CenterMark(&gDimenData);
+    if (!d) return;
+    DIMSetDimensionLayer(d);
+    if (!LINK_AddPCLink(circle, d, kDimLinkRadial, 0, 1) || !d->Regen()) {
+        LINK_RemoveLinks(d, 0, 1);
+        delete d;
+        return;
+    }
+    Record(d);
+}
+
 void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
     auto* d = new (std::nothrow) RadialDimen(&gDimenData);
     if (!d) return;
@@ -118,9 +133,9 @@ void APP_DimensionTools() {
     SCData& snap = EVT_Snap();
     EntData* lines[2] = {nullptr, nullptr};
     while (!NewOption) {
-        short option = 0, sub = 0;
-        if (palette) palette->GetCurOption(&option, &sub);
-        if (option < 0 || option >= short(std::size(kKinds))) option = 0;
+        short choice = 0, sub = 0;
+        if (palette) palette->GetCurOption(&choice, &sub);
+        if (choice < 0 || choice >= short(std::size(kKinds))) choice = 0;
         // Points snap onto curves, so that the click names the curve it is on.
         snap.SetMaskOnOnly(-3, 0);
         Pt3D p;
@@ -142,7 +157,11 @@ void APP_DimensionTools() {
                 lines[1] = e;
         } else if (e) {
             lines[0] = lines[1] = nullptr;
-            MakeRadial(e, p, kKinds[option]);
+            const bool option = SYS_EventSource() && (SYS_EventSource()->Modifiers() & kModOption);
+            if (option && e->m_flags.type == ENT_CIRCLE)
+                MakeCentreMark(e);
+            else
+                MakeRadial(e, p, kKinds[choice]);
         }
     }
 }

@@ -1,6 +1,8 @@
-// Radius and diameter dimensions in the running application: the dimension palette's options
-// make each kind on a clicked circle, the transform palette moves the circle and its dimension
-// follows in the same undo step, and the drawing reopens with the dimensions measuring.
+// Dimensions of curves in the running application: the dimension palette's options make each
+// radius and diameter kind on a clicked circle, an Option-click its centre mark, clicks on two
+// lines and the sector an angular dimension that a dragged line end re-measures; the transform
+// palette moves the circle with its dimension and mark in one undo step, and the drawing
+// reopens with the dimensions measuring.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/istring/istring.h"
@@ -34,9 +36,9 @@ constexpr short kDimensionPalette = 8;
 class DimensionKindsApp : public RunningApp {
 protected:
     // A click in the drawing window, which the palettes' clicks left behind.
-    void ClickLocal(short x, short y) {
+    void ClickLocal(short x, short y, unsigned short mods = 0) {
         SYS_SetCurrentWindow(CurrentId(), 0);
-        RunningApp::ClickLocal(x, y);
+        RunningApp::ClickLocal(x, y, mods);
     }
     static std::vector<DimenClass*> Dimensions() {
         std::vector<DimenClass*> out;
@@ -119,7 +121,7 @@ TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
+TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAndCentreMarkAlongInOneUndoStep) {
     CircleClass* circle = nullptr;
     DimenClass* d = nullptr;
     Pt3D centre, p2;
@@ -128,14 +130,22 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
         centre = circle->Center();
     });
     ChooseDimension(0);
+    DimenClass* mark = nullptr;
     Step([&] {
         short x = 0, y = 0;
         Pixel(centre + Pt3D(0, 2, 0), &x, &y);
         ClickLocal(x, y);
+        // With Option held the click makes the circle's centre mark.
+        Pixel(centre + Pt3D(2, 0, 0), &x, &y);
+        ClickLocal(x, y, kModOption);
     });
     Step([&] {
-        ASSERT_EQ(Dimensions().size(), 1u);
+        ASSERT_EQ(Dimensions().size(), 2u);
         d = Dimensions()[0];
+        mark = Dimensions()[1];
+        ASSERT_EQ(mark->m_flags.IsSubType(255), kDimSubCentreMark);
+        ExpectNear(mark->GetPts(0), centre);
+        EXPECT_EQ(mark->m_numDPts, 13);
         p2 = d->GetPts(2);
         gSelect->DeSelect(1);
         gSelect->SelectOne(circle, 1, 1, 1);
@@ -157,8 +167,9 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
     Step([&] {
         const Pt3D delta = circle->Center() - centre;
         EXPECT_NEAR(delta.x, 1, 0.05) << "moved right";
-        ASSERT_EQ(Dimensions().size(), 1u);
+        ASSERT_EQ(Dimensions().size(), 2u);
         ExpectNear(d->GetPts(0), centre + delta);
+        ExpectNear(mark->GetPts(0), centre + delta);
         ExpectNear(d->GetPts(2), p2 + delta);
         EXPECT_NEAR(d->GetDimValue(), 2, 1e-6);
     });
@@ -167,6 +178,7 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAlongInOneUndoStep) {
         ExpectNear(circle->Center(), centre);
         ExpectNear(d->GetPts(0), centre);
         ExpectNear(d->GetPts(2), p2);
+        ExpectNear(mark->GetPts(0), centre);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
