@@ -13,8 +13,8 @@ class CurveDimensionJourney : public Journey {};
 TEST_F(CurveDimensionJourney, ADrawingOfCurveDimensionsShowsTheirLeadersAndTexts) {
     Launch({std::string(QM_JOURNEY_DATA) + "/curvedims.vq3"});
     const Rect area = DrawingArea(X().Grab());
-    // Right of the palettes and clear of the pointer's readout at the bottom right.
-    const Rect canvas{area.x + 60, area.y + 20, area.w - 120, area.h * 7 / 10};
+    // Right of the palettes and the trackball, clear of the pointer's readout at the bottom right.
+    const Rect canvas{area.x + 175, area.y + 20, area.w - 235, area.h * 7 / 10};
     ASSERT_TRUE(
         Await("the dimensions' lines", [&](const Shot& s) { return s.Count(canvas, Dark) > 600; }));
     const Shot settled = Settled();

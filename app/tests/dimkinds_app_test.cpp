@@ -263,7 +263,7 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         if (std::getenv("QM_UPDATE_GOLDEN")) {
             SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
             const double unit = (Model(172, 100) - Model(100, 100)).length();
-            CircleClass* circle = Circle(Model(170, 170), unit);
+            CircleClass* circle = Circle(Model(250, 170), unit);
             auto* mark = new CenterMark();
             LINK_AddPCLink(circle, mark, kDimLinkRadial, 0, 1);
             thelist->Insert(mark);
@@ -276,35 +276,39 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
             };
             auto* radius = new RadialDimen();
             link(radius, circle, circle->Center() + Pt3D(0.6 * unit, 0.8 * unit, 0), gRadDimStr);
-            auto* arc = new CircleClass(Model(360, 190), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8 * unit,
+            auto* arc = new CircleClass(Model(430, 190), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8 * unit,
                                         0.0, 180.0);
             thelist->Insert(arc);
             arc->Regen();
             auto* diameter = new RadialDimen();
             diameter->m_flags.SetSubType(kDimSubDiameter);
             link(diameter, arc, arc->Center() + Pt3D(-0.4 * unit, 0.69 * unit, 0), gDiaDimStr);
-            const Pt3D o = Model(520, 200);
+            const Pt3D o = Model(540, 230);
             LineClass* a = Line(o - Pt3D(unit, 0, 0), o + Pt3D(unit, 0, 0));
             LineClass* b =
                 Line(o - Pt3D(0.5 * unit, 0.866 * unit, 0), o + Pt3D(0.5 * unit, 0.866 * unit, 0));
             auto* angle = new AngularDimen();
             angle->SetText("#");
             angle->TextHeight(0.18, 1);
+            angle->TextPlacement(1);
             angle->WitnessStart(1);
             angle->WitnessEnd(1);
-            const Pt3D at = o + Pt3D(0.7 * unit, 0.35 * unit, 0);
+            const Pt3D at = o + Pt3D(1.65 * unit, 0.95 * unit, 0);
             const Pt3D pts[6] = {a->GetPts(0), a->GetPts(1), b->GetPts(0), b->GetPts(1), at, at};
             angle->AssignPts(pts, 6);
             LINK_AddPCLink(a, angle, kDimLinkRadial, 0, 1);
             LINK_AddPCLink(b, angle, kDimLinkRadial, 0, 1);
             thelist->Insert(angle);
             auto* detail = new DetailDimen();
-            const Pt3D detailPts[2] = {Model(330, 330), Model(330, 330) + Pt3D(0.5 * unit, 0, 0)};
+            const Pt3D detailPts[2] = {Model(400, 330), Model(400, 330) + Pt3D(0.5 * unit, 0, 0)};
             detail->AssignPts(detailPts, 2);
             detail->SetTextStr(kDimTextValue, "DETAIL A")->SetHeight(0.18f, 1);
             thelist->Insert(detail);
-            for (DimenClass* d : Dimensions())
+            // The drawing's TrueType font, which has the diameter and degree signs.
+            for (DimenClass* d : Dimensions()) {
+                d->SetFont(globals->TextFontType());
                 ASSERT_EQ(d->Regen(), 1);
+            }
             ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
         Reopen(kept, 2);
@@ -319,8 +323,9 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
                 if (!LINK_GetPLink(d->m_links, kDimLinkRadial, n, &p)) break;
                 linked += p != nullptr;
             }
-            if (d->m_flags.IsSubType(255) == kDimSubAngular)
+            if (d->m_flags.IsSubType(255) == kDimSubAngular) {
                 EXPECT_NEAR(d->GetDimValue(), 60, 1e-3);
+            }
         }
         EXPECT_EQ(linked, 5) << "mark, radius, diameter and the angle's two lines";
         WINDOW_SetFileChanged(0);

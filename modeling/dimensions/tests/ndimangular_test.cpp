@@ -4,6 +4,7 @@
 #include "modeling/dimensions/ndimangular.h"
 
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,42 @@ TEST(AngularDimenTest, ExplodingGivesTheArcsArrowsAndExtensionLines) {
         EXPECT_EQ(arrows, 2);
         EXPECT_EQ(texts, 1);
     }
+}
+
+// The segments the drawing hook receives.
+std::vector<std::pair<Pt3D, Pt3D>> gSegments;
+
+TEST(AngularDimenTest, TheArcBreaksUnderTheValueAndExplodesWhole) {
+    DimenKindDrawHooks& hooks = DIMEN_KindDrawHooks();
+    const DimenKindDrawHooks saved = hooks;
+    hooks.polyline = [](Pt3D const* pts, long n, short) {
+        for (long i = 0; i + 1 < n; ++i)
+            gSegments.push_back({pts[i], pts[i + 1]});
+    };
+    Fixture f(90, Polar(45, 1), Polar(45, 1.5));
+    f.dim->WitnessStart(0);
+    f.dim->WitnessEnd(0);
+    f.dim->TextPlacement(1);
+    ASSERT_EQ(f.dim->Regen(), 1);
+    TextClass* t = f.dim->GetTextPtr(kDimTextValue);
+    ASSERT_NE(t, nullptr);
+    Pt3D c[5];
+    t->GetCornerPoints(0, t->m_pts[0], c);
+    gSegments.clear();
+    f.dim->Draw(kDrawNormal);
+    const long drawn = long(gSegments.size());
+    EXPECT_GT(drawn, 0);
+    for (auto const& s : gSegments)
+        for (Pt3D const& p : {s.first, s.second})
+            EXPECT_TRUE(p.x < c[0].x || p.x > c[2].x || p.y < c[0].y || p.y > c[2].y)
+                << "no segment under the text";
+    const bool covers = c[2].x - c[0].x > 0.05;
+    if (covers) EXPECT_LT(drawn, 29) << "the text hides some of the arc";
+    f.dim->FreeTextPtr(kDimTextValue);
+    gSegments.clear();
+    f.dim->Draw(kDrawNormal);
+    EXPECT_EQ(long(gSegments.size()), 29) << "without a text the whole arc";
+    hooks = saved;
 }
 
 } // namespace
