@@ -2,6 +2,7 @@
 #include "modeling/dimensions/ndimkinds.h"
 
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 
@@ -10,6 +11,7 @@ DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     if (subtype == kDimSubAngular) return &AngularDimen::kOps;
     if (subtype == kDimSubCentreMark) return &CenterMark::kOps;
     if (subtype == kDimSubDetail) return &DetailDimen::kOps;
+    if (DIMEN_IsBalloonKind(subtype)) return &BalloonDim::kOps;
     return nullptr;
 }
 
