@@ -1,7 +1,8 @@
 // The dimension palette's tools: its four options make radius and diameter dimensions (outside
 // radius, inside radius, outside diameter, inside diameter) on the circle clicked; with any
 // option, clicks on two lines and then at the arc's place make an angular dimension, and a click
-// on a circle with Option held a centre mark.
+// on a circle with Option held a centre mark, and two clicks away from curves a numbered circle
+// balloon from its arrow tip to its leader's end.
 #include "app/dimentools.h"
 
 #include "modeling/base/globals/globals.h"
@@ -12,6 +13,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/view.h"
@@ -25,6 +27,8 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -110,6 +114,24 @@ void MakeCentreMark(EntData* circle) {
     Record(d);
 }
 
+// The balloon tool's width and the next balloon's number.
+constexpr double kBalloonWidth = 0.5;
+int gBalloonNumber = 1;
+
+void MakeBalloon(Pt3D const& tip, Pt3D const& end) {
+    auto* d = new (std::nothrow) BalloonDim(&gDimenData);
+    if (!d) return;
+    d->m_flags.SetSubType(kDimSubBalloonFirst);
+    DIMSetDimensionLayer(d);
+    const Pt3D pts[2] = {tip, end};
+    d->AssignPts(pts, 2);
+    BalloonDim::SetWidth(*d, kBalloonWidth);
+    d->dimData.arrowLeader = 0;
+    d->SetTextStr(kDimTextValue, std::to_string(gBalloonNumber++).c_str());
+    d->Regen();
+    Record(d);
+}
+
 void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
     auto* d = new (std::nothrow) RadialDimen(&gDimenData);
     if (!d) return;
@@ -132,6 +154,7 @@ void APP_DimensionTools() {
     POPUP_GetPopup(kDimensionPalette, &palette);
     SCData& snap = EVT_Snap();
     EntData* lines[2] = {nullptr, nullptr};
+    std::optional<Pt3D> balloonTip;
     while (!NewOption) {
         short choice = 0, sub = 0;
         if (palette) palette->GetCurOption(&choice, &sub);
@@ -145,7 +168,12 @@ void APP_DimensionTools() {
         snap.UpdateInternalMasks();
         if (!click || !thelist) continue;
         EntData* e = CurveAt(snap.GetSnapEntity(), p);
-        if (lines[0] && lines[1]) {
+        if (balloonTip && !e && !lines[0]) {
+            MakeBalloon(*balloonTip, p);
+            balloonTip.reset();
+        } else if (!e && !lines[0]) {
+            balloonTip = p;
+        } else if (lines[0] && lines[1]) {
             // The third click places the arc and names the sector.
             EntData* both[2] = {lines[0], lines[1]};
             lines[0] = lines[1] = nullptr;

@@ -4,5 +4,6 @@
 // The loop of the palette's tools, until another tool is chosen: each click on a circle, arc or
 // ellipse makes a radius or diameter dimension of the chosen kind there; clicks on two lines and
 // a third at the arc's place make an angular dimension of the sector the third click is in; a
-// click on a circle with Option held makes its centre mark.
+// click on a circle with Option held makes its centre mark; two clicks away from curves make a
+// numbered circle balloon.
 void APP_DimensionTools();

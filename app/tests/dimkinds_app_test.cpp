@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -255,6 +256,61 @@ TEST_F(DimensionKindsApp, ClicksOnTwoLinesAndTheSectorMakeAnAngleThatADraggedEnd
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimensionKindsApp, TwoClicksAwayFromCurvesMakeABalloonWhoseLeaderEndDragsAlone) {
+    Pt3D tip, end;
+    ChooseDimension(0);
+    Step([&] {
+        tip = Model(200, 300);
+        end = Model(260, 250);
+        short x = 0, y = 0;
+        Pixel(tip, &x, &y);
+        ClickLocal(x, y);
+        Pixel(end, &x, &y);
+        ClickLocal(x, y);
+    });
+    DimenClass* b = nullptr;
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        b = dims[0];
+        EXPECT_EQ(b->m_flags.IsSubType(255), kDimSubBalloonFirst);
+        ASSERT_NE(b->GetTextPtr(kDimTextValue), nullptr);
+        EXPECT_STREQ(b->GetTextPtr(kDimTextValue)->m_text, "1");
+        ASSERT_EQ(b->NumDefPts, 2);
+        tip = b->GetPts(0);
+        end = b->GetPts(1);
+        EXPECT_EQ(b->m_numDPts, 5);
+    });
+    // The select tool drags the leader's end, picked as the balloon's point.
+    PickTool(0);
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Step([&] {
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(b, 1, 1, 1);
+        long one = 1;
+        ENTSEL_AddSelectIds(b, 1, &one, 0);
+        Pixel(end, &x0, &y0);
+        Pixel(end + (Model(300, 250) - Model(260, 250)), &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+    });
+    Step([&] {
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), y1);
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        ExpectNear(b->GetPts(0), tip);
+        EXPECT_GT(b->GetPts(1).x - end.x, 0.2) << "the leader's end moved";
+        EXPECT_NEAR(b->GetPts(1).y, end.y, 0.05);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The journey's drawing: a circle with its centre mark and radius dimension, an arc with a
 // diameter dimension, two lines at 60 degrees with their angle and a detail label, all linked.
 TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) {
@@ -304,6 +360,23 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
             detail->AssignPts(detailPts, 2);
             detail->SetTextStr(kDimTextValue, "DETAIL A")->SetHeight(0.18f, 1);
             thelist->Insert(detail);
+            // Balloons of the nine frames in a row under the others.
+            const unsigned char frames[9] = {84, 85, 86, 87, 88, 89, 90, 91, 103};
+            for (int i = 0; i < 9; ++i) {
+                auto* ball = new BalloonDim();
+                ball->m_flags.SetSubType(frames[i]);
+                BalloonDim::SetWidth(*ball, 0.45 * unit);
+                ball->dimData.arrowLeader = 0.12 * unit;
+                ball->ArrowWidth(0.09, 1);
+                ball->ArrowHeight(0.035, 1);
+                const Pt3D tip = Model(short(520 + 52 * (i % 5)), short(i < 5 ? 360 : 430));
+                const Pt3D pts[2] = {tip, tip + Pt3D(0.1 * unit, 0.3 * unit, 0)};
+                ball->AssignPts(pts, 2);
+                ball->TextHeight(0.14, 1);
+                ball->SetTextStr(kDimTextValue, std::to_string(i + 1).c_str());
+                if (DIMEN_IsTwoTextBalloon(frames[i])) ball->SetTextStr(1, "A");
+                thelist->Insert(ball);
+            }
             // The drawing's TrueType font, which has the diameter and degree signs.
             for (DimenClass* d : Dimensions()) {
                 d->SetFont(globals->TextFontType());
@@ -313,7 +386,7 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         }
         Reopen(kept, 2);
         std::vector<DimenClass*> dims = Dimensions();
-        ASSERT_EQ(dims.size(), 5u);
+        ASSERT_EQ(dims.size(), 14u);
         int linked = 0;
         for (DimenClass* d : dims) {
             ASSERT_EQ(d->Regen(), 1);
