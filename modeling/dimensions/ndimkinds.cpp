@@ -4,6 +4,7 @@
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimradial.h"
 
 DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
@@ -12,6 +13,7 @@ DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     if (subtype == kDimSubCentreMark) return &CenterMark::kOps;
     if (subtype == kDimSubDetail) return &DetailDimen::kOps;
     if (DIMEN_IsBalloonKind(subtype)) return &BalloonDim::kOps;
+    if (subtype == kDimSubLength) return &LengthDimen::kOps;
     return nullptr;
 }
 
