@@ -2,7 +2,8 @@
 // radius, inside radius, outside diameter, inside diameter) on the circle clicked; with any
 // option, clicks on two lines and then at the arc's place make an angular dimension, and a click
 // on a circle with Option held a centre mark, and two clicks away from curves a numbered circle
-// balloon from its arrow tip to its leader's end.
+// balloon from its arrow tip to its leader's end; two clicks on another curve (a polyline, a
+// spline) a length dimension of the stretch between them.
 #include "app/dimentools.h"
 
 #include "modeling/base/globals/globals.h"
@@ -15,6 +16,7 @@
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -43,9 +45,13 @@ constexpr unsigned char kKinds[] = {kDimSubRadius, kDimSubRadiusLeader, kDimSubD
                                     kDimSubDiameterLeader};
 
 bool Measurable(EntData const* e) {
-    return e && !e->m_flags.deleted &&
-           (e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE ||
-            (e->m_flags.type == ENT_LINE && e->NumDefPts == 2));
+    return e && !e->m_flags.deleted && (const_cast<EntData*>(e)->ClassType() == 1);
+}
+
+// Curves other than circles, ellipses and two-point lines get length dimensions.
+bool AlongCurve(EntData const* e) {
+    return e->m_flags.type != ENT_CIRCLE && e->m_flags.type != ENT_ELLIPSE &&
+           !(e->m_flags.type == ENT_LINE && e->NumDefPts == 2);
 }
 
 // The circle, arc, ellipse or line under the click: the snapped one, else the nearest within a
@@ -132,6 +138,30 @@ void MakeBalloon(Pt3D const& tip, Pt3D const& end) {
     Record(d);
 }
 
+void MakeLength(EntData* curve, Pt3D const& a, Pt3D const& b) {
+    auto* c = static_cast<CurveClass*>(curve);
+    auto* d = new (std::nothrow) LengthDimen(c, a, b, a, Pt3D(0, 0, 1));
+    if (!d) return;
+    if (d->NumDefPts < 2) {
+        // The clicks did not land on the curve itself: snap them onto it.
+        Pt3D fa, fb;
+        double ta = 0, tb = 0;
+        c->ProjectPoint(0, a, &fa, nullptr, &ta);
+        c->ProjectPoint(0, b, &fb, nullptr, &tb);
+        delete d;
+        d = new (std::nothrow) LengthDimen(c, fa, fb, fa, Pt3D(0, 0, 1));
+        if (!d) return;
+    }
+    DIMSetDimensionLayer(d);
+    if (d->NumDefPts < 2 || !LINK_AddPCLink(curve, d, kDimLinkLinear, 0, 1) || !d->Regen() ||
+        d->NumDefPts != 3) {
+        LINK_RemoveLinks(d, 0, 1);
+        delete d;
+        return;
+    }
+    Record(d);
+}
+
 void MakeRadial(EntData* curve, Pt3D const& at, unsigned char kind) {
     auto* d = new (std::nothrow) RadialDimen(&gDimenData);
     if (!d) return;
@@ -155,6 +185,8 @@ void APP_DimensionTools() {
     SCData& snap = EVT_Snap();
     EntData* lines[2] = {nullptr, nullptr};
     std::optional<Pt3D> balloonTip;
+    EntData* lengthCurve = nullptr;
+    Pt3D lengthStart;
     while (!NewOption) {
         short choice = 0, sub = 0;
         if (palette) palette->GetCurOption(&choice, &sub);
@@ -178,6 +210,14 @@ void APP_DimensionTools() {
             EntData* both[2] = {lines[0], lines[1]};
             lines[0] = lines[1] = nullptr;
             if (!both[0]->m_flags.deleted && !both[1]->m_flags.deleted) MakeAngular(both, p);
+        } else if (e && AlongCurve(e)) {
+            lines[0] = lines[1] = nullptr;
+            if (lengthCurve == e) {
+                MakeLength(e, lengthStart, p);
+                lengthCurve = nullptr;
+            } else {
+                lengthCurve = e, lengthStart = p;
+            }
         } else if (e && e->m_flags.type == ENT_LINE) {
             if (!lines[0])
                 lines[0] = e;

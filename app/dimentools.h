@@ -5,5 +5,5 @@
 // ellipse makes a radius or diameter dimension of the chosen kind there; clicks on two lines and
 // a third at the arc's place make an angular dimension of the sector the third click is in; a
 // click on a circle with Option held makes its centre mark; two clicks away from curves make a
-// numbered circle balloon.
+// numbered circle balloon; two clicks on a polyline or spline a length dimension between them.
 void APP_DimensionTools();

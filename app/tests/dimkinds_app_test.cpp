@@ -311,6 +311,42 @@ TEST_F(DimensionKindsApp, TwoClicksAwayFromCurvesMakeABalloonWhoseLeaderEndDrags
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimensionKindsApp, TwoClicksOnAPolylineMakeALengthDimensionOfTheStretch) {
+    LineClass* path = nullptr;
+    Pt3D o;
+    Step([&] {
+        o = Model(200, 250);
+        const double unit = (Model(172, 100) - Model(100, 100)).length();
+        const Pt3D pts[3] = {o, o + Pt3D(2 * unit, 0, 0), o + Pt3D(2 * unit, 1.5 * unit, 0)};
+        path = new LineClass(pts, 3);
+        thelist->Insert(path);
+        path->Regen();
+        path->DrawAllWindows(kDrawNormal);
+    });
+    ChooseDimension(0);
+    Step([&] {
+        const double unit = (Model(172, 100) - Model(100, 100)).length();
+        short x = 0, y = 0;
+        Pixel(o + Pt3D(0.5 * unit, 0, 0), &x, &y);
+        ClickLocal(x, y);
+        Pixel(o + Pt3D(2 * unit, unit, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        DimenClass* d = dims[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubLength);
+        const double unit = (Model(172, 100) - Model(100, 100)).length();
+        EXPECT_NEAR(d->GetDimValue(), 2.5 * unit, 0.05 * unit) << "along both legs";
+        EXPECT_GT(d->m_numDPts, 50);
+        ASSERT_NE(d->GetTextPtr(kDimTextValue), nullptr);
+        EXPECT_STRNE(d->GetTextPtr(kDimTextValue)->m_text, "");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The journey's drawing: a circle with its centre mark and radius dimension, an arc with a
 // diameter dimension, two lines at 60 degrees with their angle and a detail label, all linked.
 TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) {

@@ -150,7 +150,12 @@ double LengthDimen::GetEndT(DimenClass& d) {
 
 double LengthDimen::GetLengthValue(DimenClass& d) {
     CurveClass* c = Linked(d);
-    return c ? std::fabs(c->GetCurveLength(GetStartT(d), GetEndT(d))) : 0.0;
+    if (!c) return 0.0;
+    const double ts = GetStartT(d), te = GetEndT(d);
+    // A polyline's length takes no parameters; its parameter runs with the length.
+    if (c->m_flags.type == ENT_LINE && c->NumDefPts > 2)
+        return std::fabs(te - ts) * std::fabs(c->GetCurveLength(0.0, 1.0));
+    return std::fabs(c->GetCurveLength(ts, te));
 }
 
 Pt3D LengthDimen::GetNormalPt(DimenClass& d, double t, Pt3D& point) {
