@@ -2,7 +2,7 @@
 // tool families (entered by Perform_Option), by menu id.
 #include "app/commands.h"
 
-#include "app/dimenview.h"
+#include "app/dimentools.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -47,10 +47,10 @@ constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
 // The tools palette's item 7: the text tool.
 constexpr short kTextTool = 7;
-// The tools palette's item 8: the dimension tools (the linear dimension).
-constexpr short kDimensionTool = 8;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
+// The tools palette's item 8: the dimension tools.
+constexpr short kDimensionTool = 8;
 // The environment map's settings, a one-time change among the surface analyses.
 constexpr short kEnvironmentMapAnalysis = 8;
 // The shortcut-only commands: horizontal and vertical construction lines.
@@ -81,12 +81,12 @@ bool Tools(short item) {
         TEXT_uio();
         return true;
     }
-    if (item == kDimensionTool) {
-        DIMEN_LinearTool();
-        return true;
-    }
     if (item == kPolygonTool) {
         POLY_uio();
+        return true;
+    }
+    if (item == kDimensionTool) {
+        APP_DimensionTools();
         return true;
     }
     // The tools palette's first tool is the select tool.

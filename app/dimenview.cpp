@@ -8,14 +8,12 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
-#include "modeling/macfiles/sys_appflags.h"
-#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/math/polygon.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -46,7 +44,8 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
             if (info && ENTSEL_AddPId(info, dim, -1, at, nullptr, 2)) segment = true;
         }
     };
-    segments(dim->dimLinePts);
+    // An angular dimension keeps counts, not a line, in its second group.
+    if (sub != kDimSubAngular) segments(dim->dimLinePts);
     segments(dim->witnessPts);
     if (segment) return 1;
     if (!curview || dim->NumDefPts <= 0 || !dim->m_pts) return 0;
@@ -89,14 +88,28 @@ void DrawEnds(DimenClass* dim, short mode) {
     ENTSEL_DrawEnds(dim, mode);
 }
 
+void DrawPolyline(Pt3D const* pts, long n, short mode) {
+    DSP_DrawLine(n, const_cast<Pt3D*>(pts), nullptr, mode);
+}
+
 void DrawArrow(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length, double width,
                short kind, short mode) {
     DSP_DrawArrow2(tip, from, normal, length, width, kind, mode);
 }
 
+bool ViewDirection(Pt3D* dir) {
+    if (!curview || !dir) return false;
+    *dir = curview->viewNorm;
+    return true;
+}
+
 } // namespace
 
 void APP_InstallDimensions() {
+    DimenKindDrawHooks& k = DIMEN_KindDrawHooks();
+    k.polyline = DrawPolyline;
+    k.arrow = DrawArrow;
+    k.viewDir = ViewDirection;
     DimenViewHooks& h = DIMEN_ViewHooks();
     h.select = Select;
     h.drawLine = DrawLine;
@@ -126,19 +139,4 @@ DimenClass* DIMEN_MakeLinear(Pt3D const* pts) {
         undo->CloseList();
     }
     return dim;
-}
-
-void DIMEN_LinearTool() {
-    while (!NewOption) {
-        long n = 3;
-        Pt3D pts[3];
-        short button = 0;
-        const short got = EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
-        if (NewOption) break;
-        if (got && n == 3) {
-            DIMEN_MakeLinear(pts);
-        } else if (SYS_EventSource() && SYS_EventSource()->Exhausted()) {
-            continue;
-        }
-    }
 }

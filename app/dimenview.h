@@ -9,5 +9,3 @@ class Pt3D;
 // A horizontal (or, for points further apart in y, vertical) linear dimension from the measured
 // points pts[0] and pts[1] with its dimension line through pts[2]: one undo step.
 DimenClass* DIMEN_MakeLinear(Pt3D const* pts);
-// The tools palette's Dimension item: three clicks make a linear dimension, until another tool.
-void DIMEN_LinearTool();

@@ -1,6 +1,6 @@
 // Linear dimensions in the running application: one linked to the ends of a line follows the
 // line's end dragged with the select tool in one undo step, Ctrl+Z brings both back, dragging
-// the dimension's text moves its dimension line, the Dimension tool makes one from three clicks,
+// the dimension's text moves its dimension line, the Dimension tool measures a clicked line,
 // and both file forms keep its points and lines.
 #include "app/tests/running_app.h"
 
@@ -165,7 +165,7 @@ TEST_F(DimLinearApp, ALinkedDimensionFollowsTheDraggedLineEndInOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DimLinearApp, TheDimensionToolMakesOneFromThreeClicksAndFilesKeepIt) {
+TEST_F(DimLinearApp, TheDimensionToolMeasuresAClickedLineAndFilesKeepIt) {
     Step([&] {
         Free();
         ASSERT_NE(tools_popup, nullptr);
@@ -179,13 +179,13 @@ TEST_F(DimLinearApp, TheDimensionToolMakesOneFromThreeClicksAndFilesKeepIt) {
         a = Model(150, 250);
         b = Model(350, 250);
         c = Model(250, 180);
-        Click(a);
-        Click(b);
+        Line(a, b);
+        Click(Model(220, 250));
         Click(c);
     });
     Step([&] {
         std::vector<DimenClass*> dims = Dimensions();
-        ASSERT_EQ(dims.size(), 1u) << "three clicks made a dimension";
+        ASSERT_EQ(dims.size(), 1u) << "a click on the line and one beside it made a dimension";
         DimenClass* d = dims[0];
         EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubHorizontal);
         EXPECT_NEAR(d->GetDimValue(), std::abs(b.x - a.x), 1e-6);

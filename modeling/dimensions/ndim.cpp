@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
+#include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 
@@ -215,6 +216,8 @@ short DimenClass::ApplyInverseScale(double viewScale, double reference) {
 
 double DimenClass::GetDimValue() {
     // The measuring kinds fill their rows as they are built; the others measure nothing.
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        return k->value ? k->value(*this) : 0.0;
     switch (m_flags.IsSubType(255)) {
     case kDimSubMinDistance:
     case kDimSubHorizontal:

@@ -3,6 +3,7 @@
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimaligned.h"
+#include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 
@@ -101,6 +102,7 @@ DimenStruct gSaved;
 } // namespace
 
 short DimenClass::KindRegen() {
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) return k->regen(*this, 1);
     switch (KindOf(m_flags.IsSubType(255))) {
     case Kind::linear:
         return HVP_Regen(this, 1);
@@ -134,7 +136,6 @@ short DimenClass::Regen() {
 }
 
 void DimenClass::CalcDisplayPts(short resolution, double) {
-    (void)resolution;
     if (DIMEN_IsOrdinateKind(m_flags.IsSubType(255))) ORD_CalcDisplayPts(this);
     if (m_flags.IsSubType(255) == kDimSubAlignedSection) AS_CalcDisplayPts(this);
     for (TextClass* t : dimData.textPtr)
@@ -142,6 +143,8 @@ void DimenClass::CalcDisplayPts(short resolution, double) {
             t->Regen();
             t->m_flags.SetRegenDue(0);
         }
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        k->displayPts(*this, resolution == kDimFromRegen);
 }
 
 void DimenClass::Draw(short mode) {
@@ -161,6 +164,7 @@ void DimenClass::Draw(short mode) {
     const bool needOutline =
         dimData.textPlacement == 5 || StackedFraction() || dimData.toleranceType == 10;
     const bool haveOutline = needOutline && GetCornerPoints(0, outline) != 0;
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) k->draw(*this, m);
     if (m != kDrawXor && m != -kDrawXor) {
         const RGB8 colour = m_flags.pen.GetRGB();
         for (TextClass* t : dimData.textPtr) {
@@ -204,6 +208,8 @@ short DimenClass::Modify(short mode, Matrix4 m, Pt3D* pick) {
         if (mode != 3) LINK_SetRegenDue(0, this);
         return result;
     }
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        return k->modify(*this, mode, m, pick);
     // Every kind with a modify of its own is still to be built: the generic path serves all.
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (!m_pts || NumDefPts <= 0 || !m_selectPIds || m_numSelectPIds <= 0) {
@@ -273,7 +279,8 @@ void DimenClass::Explode(kvoList& out) {
     if (kind == Kind::linear) HVP_Explode(this, out);
     if (kind == Kind::ordinate) ORD_Explode(this, out);
     if (kind == Kind::alignedSection) AS_Explode(this, out);
-    // The other kinds' own lines and arrows join here as their code is built.
+    // The kinds' own lines and arrows join here as their code is built.
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255))) k->explode(*this, out);
 }
 
 short DimenClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
