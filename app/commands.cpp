@@ -2,6 +2,8 @@
 // tool families (entered by Perform_Option), by menu id.
 #include "app/commands.h"
 
+#include "app/groupuio.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/meshuio.h"
@@ -215,6 +217,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
     {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},
     {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
+    {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
     {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},

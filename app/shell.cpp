@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/dimenview.h"
+#include "app/groupuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
 #include "app/windowcapture.h"
@@ -522,6 +523,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     InstallPolygons();
     APP_InstallDimensions();
     PICT_Install();
+    GROUP_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
