@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "app/groupuio.h"
+#include "app/symboluio.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -99,10 +100,13 @@ template <short Menu, void (*Loop)()> bool Family(short item) {
     return true;
 }
 
-// The symbols' palette, whose loop is not built yet.
+// The symbols tool: its options place instances (0 by one point, 1 by two), make a new
+// definition (20), edit (21) or delete (22) the current one.
 bool Symbols(short item) {
     Remember(kSymbolToolsMenu, item);
-    return false;
+    if (!thelist) return false;
+    SYMBOL_uio(item);
+    return true;
 }
 
 bool PreviousTool(short) {

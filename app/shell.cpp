@@ -6,6 +6,7 @@
 #include "app/groupuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
 
@@ -524,6 +525,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     APP_InstallDimensions();
     PICT_Install();
     GROUP_Install();
+    SYMBOL_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();

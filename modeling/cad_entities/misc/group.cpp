@@ -167,7 +167,8 @@ short GroupClass::ReadOther(long file, char mode) {
     if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
     const short version = FILEIO_read_short(file, mode);
     if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version <= 0) {
+    // A record of a later version than this program writes is kept raw, as one of 0 or less.
+    if (version <= 0 || version > 2) {
         if (end >= 0) FILEIO_Seek(file, mode, end);
         return ENT_READ_DROP;
     }
