@@ -48,6 +48,8 @@ constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
 // The tools palette's item 7: the text tool.
 constexpr short kTextTool = 7;
+// The symbols tool's first option that runs once: a new definition.
+constexpr short kSymbolNew = 20;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
 // The environment map's settings, a one-time change among the surface analyses.
@@ -106,6 +108,11 @@ bool Symbols(short item) {
     Remember(kSymbolToolsMenu, item);
     if (!thelist) return false;
     SYMBOL_uio(item);
+    // New, edit and delete run once; the select tool follows them.
+    if (item >= kSymbolNew && globals) {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+    }
     return true;
 }
 

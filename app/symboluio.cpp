@@ -1,5 +1,6 @@
 #include "app/symboluio.h"
 
+#include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
@@ -20,6 +21,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -230,8 +232,7 @@ short Symbol_CreateUIO(short mode) {
     long n = mode == 2 ? 2 : 1;
     Pt3D pts[2];
     short button = 0;
-    if (!EVT_GetModelPts(&n, pts, short(n), &button, 0, nullptr) || n < (mode == 2 ? 2 : 1))
-        return 0;
+    if (!EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr) || n < (mode == 2 ? 2 : 1)) return 0;
     if (def && def == Definition(pCurEditSymbol)) {
         SYS_AlertDialog(1, SS_Text(kNotIntoItself).c_str(), SS_Text(kSymbolsTitle).c_str());
         return 0;
@@ -273,6 +274,7 @@ void SYMBOL_EndEditing() {
 }
 
 void SYMBOL_Install() {
+    NATIVE_SetEntityMaker(ENT_SYMBOL, []() -> EntData* { return new (std::nothrow) SymbolClass; });
     SYMBOL_SetViewHooks(DrawThrough, InstanceHit);
     SYMBOL_SetExitHook(ExitButton);
 }
