@@ -3,6 +3,8 @@
 #include "app/commands.h"
 
 #include "app/dimentools.h"
+#include "app/groupuio.h"
+#include "app/symboluio.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -47,6 +49,8 @@ constexpr short kTransformTool = 12;
 constexpr short kCornerTool = 9;
 // The tools palette's item 7: the text tool.
 constexpr short kTextTool = 7;
+// The symbols tool's first option that runs once: a new definition.
+constexpr short kSymbolNew = 20;
 // The tools palette's item 5: the polygon tools.
 constexpr short kPolygonTool = 5;
 // The tools palette's item 8: the dimension tools.
@@ -105,10 +109,18 @@ template <short Menu, void (*Loop)()> bool Family(short item) {
     return true;
 }
 
-// The symbols' palette, whose loop is not built yet.
+// The symbols tool: its options place instances (0 by one point, 1 by two), make a new
+// definition (20), edit (21) or delete (22) the current one.
 bool Symbols(short item) {
     Remember(kSymbolToolsMenu, item);
-    return false;
+    if (!thelist) return false;
+    SYMBOL_uio(item);
+    // New, edit and delete run once; the select tool follows them.
+    if (item >= kSymbolNew && globals) {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+    }
+    return true;
 }
 
 bool PreviousTool(short) {
@@ -223,6 +235,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
     {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},
     {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
+    {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
     {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},

@@ -3,8 +3,10 @@
 
 #include "app/commands.h"
 #include "app/dimenview.h"
+#include "app/groupuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
@@ -527,6 +529,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     APP_InstallDimensions();
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
+    GROUP_Install();
+    SYMBOL_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();

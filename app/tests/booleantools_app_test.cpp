@@ -344,7 +344,7 @@ protected:
             kvoList members;
             for (SolidClass* b : blocks)
                 members.Add(b);
-            group = GROUP_LinkFromList(&members);
+            group = GROUP_CreateFromList(&members);
             ASSERT_NE(group, nullptr);
             thelist->Insert(group);
             RENU_GetRenderProps(group, true)->name = "group";

@@ -673,7 +673,7 @@ TEST_F(TrimSplitApp, AGroupOfCurvesTrimsAsOneChainAndLosesItsArrowsAfterThePass)
             thelist->Insert(l);
             members.Add(l);
         }
-        thelist->Insert(GROUP_LinkFromList(&members));
+        thelist->Insert(GROUP_CreateFromList(&members));
     });
     ChooseUtil(3);
     Step([this] {

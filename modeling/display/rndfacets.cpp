@@ -364,8 +364,8 @@ long RND_3DLib(short mode) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (!Collectable(e) || e->m_flags.type != ENT_GROUP) continue;
-            for (EntData* child : static_cast<GroupClass*>(e)->m_members)
-                if (child && !child->m_flags.deleted) list.push_back(child);
+            for (EntData* child : GROUP_Members(e))
+                list.push_back(child);
         }
     }
     // The count stays here: the drawing's entity count is not this list's.

@@ -150,8 +150,8 @@ bool AddFacet3(Pt3D const points[3], short, RGB8 colour, short edges) {
 void AddEntityFacets(EntData* e, RGB8 colour, short mode) {
     if (!e || !curview) return;
     if (e->m_flags.type == ENT_GROUP) {
-        for (EntData* child : static_cast<GroupClass*>(e)->m_members)
-            if (child && !child->m_flags.deleted) AddEntityFacets(child, colour, mode);
+        for (EntData* child : GROUP_Members(e))
+            AddEntityFacets(child, colour, mode);
         return;
     }
     if (!Faceted(e)) return;

@@ -25,13 +25,12 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {130, 19},
     {130, 21},
     {130, 23},
-    // Layout: the layer commands, the drawing set-up wizard, grouping and stacking order.
+    // Layout: the layer commands, the drawing set-up wizard and stacking order.
     {131, 1},
     {131, 2},
     {131, 3},
     {131, 4},
     {131, 13},
-    {141, 0},
     {183, 0},
     // View: new view, named views, show axis, shade options, show grid, the user-view lists.
     {132, 17},

@@ -251,7 +251,7 @@ TEST_F(ShadowTest, GroupsJoinAtMost199Edges) {
         SCOPED_TRACE(c.members);
         auto* group = Own(new GroupClass());
         for (int i = 0; i < c.members; ++i)
-            group->m_members.push_back(new LineClass(Pt3D(i, 0, 0), Pt3D(i + 1, 0, 0)));
+            GROUP_AddMember(group, Own(new LineClass(Pt3D(i, 0, 0), Pt3D(i + 1, 0, 0))));
         BODY* wire = nullptr;
         ASSERT_EQ(GEI_KVOToWire(group, wire), 1);
         Keep(wire);
@@ -262,14 +262,14 @@ TEST_F(ShadowTest, GroupsJoinAtMost199Edges) {
         Keep(edge);
         EXPECT_PT_NEAR(PosPt(edge->start_pos()), 0, 0, 0, 1e-12);
         EXPECT_PT_NEAR(PosPt(edge->end_pos()), 1, 0, 0, 1e-12);
-        for (EntData* m : group->m_members)
+        for (EntData* m : GROUP_Members(group))
             GEI_DeleteObject(GEI_GetEntity(m));
     }
 
     // Members that do not chain make no wire: the failure is reported.
     auto* apart = Own(new GroupClass());
-    apart->m_members.push_back(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    apart->m_members.push_back(new LineClass(Pt3D(5, 5, 0), Pt3D(6, 5, 0)));
+    GROUP_AddMember(apart, Own(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0))));
+    GROUP_AddMember(apart, Own(new LineClass(Pt3D(5, 5, 0), Pt3D(6, 5, 0))));
     BODY* wire = nullptr;
     EXPECT_EQ(GEI_KVOToWire(apart, wire), 0);
     EXPECT_EQ(boxes.size(), 1u);

@@ -310,16 +310,9 @@ TEST_F(HiddenTest, TheSolidsOfAGroupAreSeenThroughIt) {
     SolidClass* far = MakeSolid("far", Moved(gei_test::Block(1, 1, 1), 2, -2, 0));
     GroupClass* inner = Make<GroupClass>();
     GroupClass* outer = Make<GroupClass>();
-    inner->m_members = {far};
-    outer->m_members = {box, inner};
-    // The fixture owns the members; the groups must not free them.
-    struct Release {
-        std::vector<GroupClass*> groups;
-        ~Release() {
-            for (GroupClass* g : groups)
-                g->m_members.clear();
-        }
-    } release{{inner, outer}};
+    GROUP_AddMember(inner, far);
+    GROUP_AddMember(outer, box);
+    GROUP_AddMember(outer, inner);
     short result = 0;
     EXPECT_EQ(Lines({outer}, 7, &result).size(), 18u) << "nine edges of each box";
     EXPECT_EQ(result, 1);

@@ -271,15 +271,9 @@ TEST_F(PhlListTest, AListedGroupAddsItsSolids) {
     LineClass* line = Make<LineClass>();
     GroupClass* inner = Make<GroupClass>();
     GroupClass* outer = Make<GroupClass>();
-    inner->m_members = {c};
-    outer->m_members = {b, line, inner};
-    struct Release {
-        std::vector<GroupClass*> groups;
-        ~Release() {
-            for (GroupClass* g : groups)
-                g->m_members.clear();
-        }
-    } release{{inner, outer}};
+    GROUP_AddMember(inner, c);
+    for (EntData* m : std::vector<EntData*>{b, line, inner})
+        GROUP_AddMember(outer, m);
     kvoList list;
     list.Add(outer);
     list.Add(a);

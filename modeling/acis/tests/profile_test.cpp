@@ -380,14 +380,17 @@ TEST_F(ProfileTest, ACoveringProfileTakesTheCoveredFaces) {
 // A group in a set closes by its own curves, nested groups included, and is never a closed
 // curve itself.
 TEST_F(ProfileTest, GroupsCloseByTheirOwnCurves) {
-    // Groups own their members; the test owns the outer groups.
+    // The test owns the groups and their members.
+    std::vector<std::unique_ptr<EntData>> owned;
     std::vector<std::unique_ptr<GroupClass>> groups;
     // A group owning a unit square at x0, open by `gap` at its last corner.
     auto square = [&](double x0, double gap) {
         auto* g = new GroupClass();
         const Pt3D c[4] = {Pt3D(x0, 0, 0), Pt3D(x0 + 1, 0, 0), Pt3D(x0 + 1, 1, 0), Pt3D(x0, 1, 0)};
         for (int i = 0; i < 4; ++i)
-            g->m_members.push_back(new LineClass(c[i], i == 3 ? Pt3D(x0, gap, 0) : c[i + 1]));
+            GROUP_AddMember(
+                g, owned.emplace_back(new LineClass(c[i], i == 3 ? Pt3D(x0, gap, 0) : c[i + 1]))
+                       .get());
         return g;
     };
     auto keep = [&](GroupClass* g) {
@@ -396,7 +399,8 @@ TEST_F(ProfileTest, GroupsCloseByTheirOwnCurves) {
     };
     auto nest = [&](GroupClass* inner) {
         auto* g = new GroupClass();
-        g->m_members.push_back(inner);
+        owned.emplace_back(inner);
+        GROUP_AddMember(g, inner);
         return g;
     };
     struct Case {

@@ -189,11 +189,11 @@ TEST_F(StitchTest, RegenerationTakesTheSurfacesOfAParentGroup) {
             auto* s = static_cast<EntData*>(surfaces.Data(i));
             if (c.owned) {
                 // Given over to the group: a fresh surface takes the sheet.
-                auto* own = new ASurfClass();
+                auto* own = Make<ASurfClass>();
                 BODY* copy = nullptr;
                 ASSERT_TRUE(GEI_CopyBody(s, &copy));
                 GEI_AssignBody(own, copy, 0);
-                group->m_members.push_back(own);
+                GROUP_AddMember(group, own);
             } else {
                 LINK_AddPCLink(s, group, LINK_GROUP, 0, 1);
             }

@@ -58,8 +58,7 @@ int pw_Symbol(Pt3D* at, char* buf, short len, SymbolClass* symbol) {
 
 int pw_SymbolAdd(SymbolClass* def, EntData* member) {
     if (!def || !member) return -1;
-    LINK_AddPCLink(def, member, LINK_SYMBOL, 0, LINK_CLASS_LOOSE3);
-    member->m_flags.membership = 1;
+    SYMBOL_AddMember(def, member);
     return 0;
 }
 
@@ -103,15 +102,10 @@ int pw_SymbolInstance(char* name, Pt3D const& at, Pt3D const& scale, double angl
         s.z = -s.z;
         mirror = 3;
     }
-    auto* instance = new (std::nothrow) SymbolClass;
+    Pt3D point = at;
+    auto* instance = SYMBOL_CreateInstance(def, 1, &point, mirror, s, Pt3D(0, 0, angle * kDegrees));
     *out = instance;
     if (!instance) return -1;
-    instance->m_flags.SetSubType(2);
-    if (def) LINK_AddPCLink(instance, def, LINK_INSTANCE, 0, LINK_CLASS_NORMAL);
-    instance->AssignPts(&at, 1);
-    instance->m_scale = s;
-    instance->m_rotation = Pt3D(0, 0, angle * kDegrees);
-    instance->m_mirror = mirror;
     instance->Regen();
     if (!def && name) CopyName(instance->m_symbolName, kSymbolName, name);
     return 0;
@@ -128,11 +122,9 @@ int pw_CheckForEmptySymbols(long handle) {
     for (long i = 0; i < list->Qty(); ++i) {
         auto* e = static_cast<EntData*>(list->Data(i));
         if (!IsDefinition(e) || e->m_flags.deleted != 0) continue;
-        int instances = 0, members = 0;
-        // The instances are the definition's parents, its members its children.
-        LINK_ForEachChild(e, LINK_INSTANCE, api_symbolCB, &instances);
-        LINK_ForEachParent(e->m_links, LINK_SYMBOL, api_symbolCB, &members);
-        if (instances == 0 && members == 0) e->m_flags.deleted = 2;
+        auto* def = static_cast<SymbolClass*>(e);
+        if (SYMBOL_CountInstances(def) == 0 && SYMBOL_Members(def, true).empty())
+            e->m_flags.deleted = 2;
     }
     return 0;
 }

@@ -78,9 +78,8 @@ void Publish(EntData* result, bool first) {
 void GroupCurves(GroupClass* g, kvoList* out, int depth = 0) {
     if (!g || depth > 32) return;
     g->GetCurves(out);
-    for (EntData* m : g->m_members)
-        if (m && m->m_flags.type == ENT_GROUP)
-            GroupCurves(static_cast<GroupClass*>(m), out, depth + 1);
+    for (EntData* m : GROUP_Members(g))
+        if (m->m_flags.type == ENT_GROUP) GroupCurves(static_cast<GroupClass*>(m), out, depth + 1);
 }
 
 // Copies of the edge curves of solids and surfaces among the last offset's curves: the bodies'

@@ -1,182 +1,133 @@
 #pragma once
-// LEAST FORM of the group entity, until groups are built: an entity of type 22 that owns its
-// member entities, in order, or holds entities of the list linked to it as its parents (link
-// kind 34); its extents are the box of both kinds of members, and its record is its version.
-// The group selection flags have nothing to refresh.
+// The group entity (type 22): entities of the drawing selected, drawn, transformed, coloured and
+// copied as one. The members stay entities of their list; each is the parent of its group over a
+// link of kind 34 and carries the blank byte 2, so the list neither draws nor picks it alone.
+// The group's own points are the 8 corners of the box around its members.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_state.h"
+#include "modeling/math/matrix4.h"
 #include "modeling/misc/inst/inst.h"
 
 #include <vector>
 
-class GroupClass : public EntData {
-public:
-    GroupClass() { m_flags.SetType(ENT_GROUP); }
-    ~GroupClass() override {
-        for (EntData* e : m_members)
-            delete e;
-    }
-
-    // Appends the curves among the members to curves (in member order in this form).
-    void GetCurves(kvoList* curves) const {
-        if (!curves) return;
-        for (EntData* e : m_members)
-            if (e && e->ClassType() == ENT_CLASS_CURVE) curves->Add(e);
-    }
-
-    // Grows min and max by the box of its own points and those of the members, owned and linked.
-    void GetExtents(short mode, Pt3D* min, Pt3D* max) override {
-        EntData::GetExtents(mode, min, max);
-        std::vector<EntData*> members(m_members);
-        kvoList linked;
-        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
-        for (long i = 0; i < linked.Qty(); ++i)
-            members.push_back(static_cast<EntData*>(linked.Data(i)));
-        for (EntData* e : members)
-            if (e) e->GetExtents(mode, min, max);
-    }
-
-    // The record: its size and version 1 (the linked members keep their links in their own
-    // records). Another version is declined, so the reader keeps it raw.
-    short WriteOther(long file, char mode, short) override {
-        const long at = FILEIO_GetDataPos(file, mode);
-        FILEIO_write_short(file, mode, 1);
-        FILEIO_SetDataSize(file, mode, at);
-        return ENT_READ_KEEP;
-    }
-    short ReadOther(long file, char mode) override {
-        if (mode == 4) return ENT_READ_DROP;
-        if (!file) return ENT_READ_FAILED;
-        fileio_ClearReadFailure();
-        long end = -1;
-        if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-        const short version = FILEIO_read_short(file, mode);
-        if (fileio_ReadFailed()) return ENT_READ_FAILED;
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return version == 1 ? ENT_READ_KEEP : ENT_READ_DROP;
-    }
-
-    // The members it shows (linked ones with membership 2) are drawn and picked through it.
-    void Draw(short mode) override {
-        kvoList linked;
-        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
-        for (long i = 0; i < linked.Qty(); ++i)
-            if (auto* e = static_cast<EntData*>(linked.Data(i)); e && e->m_flags.membership == 2)
-                e->Draw(mode);
-    }
-    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override {
-        kvoList linked;
-        LINK_GetLinks(linked, this, LINK_DIR_PARENT, LINK_GROUP);
-        for (long i = 0; i < linked.Qty(); ++i)
-            if (auto* e = static_cast<EntData*>(linked.Data(i));
-                e && e->m_flags.membership == 2 && e->EntSelect(request, box, info))
-                return 1;
-        return 0;
-    }
-
-    std::vector<EntData*> m_members;
+// A group's subtype: 0 until it is filled and again once it is dissolved, 1 while in use.
+enum GroupSubType : unsigned char {
+    kGroupEmpty = 0,
+    kGroupInUse = 1,
 };
 
-// The extents of a group (its members' extents computed with what) into min and max when given.
-inline void SetGroupExtents(short what, GroupClass* group, Pt3D* min, Pt3D* max) {
-    if (!group) return;
-    group->CalcExtents(what);
-    if (!group->m_extents) return;
-    if (min) *min = group->m_extents->modelMin;
-    if (max) *max = group->m_extents->modelMax;
-}
+struct GroupInfo {
+    Pt3D points[4]{};
+    char name[80] = {};
+    char code[6] = {};
+    short layerCheck = 0;
+    char* firstText = nullptr;
+    char* secondText = nullptr;
+    long value = 0;
+    Matrix4 instance;
+};
 
-// The curves a group stands for, in order: its own curve members, then the curves linked to it
-// as its members (link kind 34); nested groups are expanded in place.
-inline void GROUP_Expand(GroupClass* group, kvoList& out) {
-    if (!group) return;
-    std::vector<EntData*> members(group->m_members);
-    kvoList linked;
-    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
-    for (long i = 0; i < linked.Qty(); ++i)
-        members.push_back(static_cast<EntData*>(linked.Data(i)));
-    for (EntData* e : members) {
-        if (!e || e == group) continue;
-        if (auto* inner = dynamic_cast<GroupClass*>(e))
-            GROUP_Expand(inner, out);
-        else if (e->ClassType() == ENT_CLASS_CURVE)
-            out.Add(e);
-    }
-}
+// The pass of the shaded repaint being drawn: 1 the transparent entities, 0 the others.
+extern short GROUP_Transparent;
+// Set by the shaded repaint while it draws in two passes (transparent entities apart).
+extern short GROUP_TwoPass;
 
-// Refreshes the group selection flags.
-inline void GROUP_UpdateSelectFlags(short, short) {}
+class GroupClass : public EntData {
+public:
+    GroupClass();
+    ~GroupClass() override;
+    GroupClass(GroupClass const&) = delete;
+    GroupClass& operator=(GroupClass const&) = delete;
 
-// A new group owning the entities of the list, in list order (the list is emptied of nothing:
-// the caller gives up the entities); null for an empty list.
-inline GroupClass* GROUP_CreateFromList(kvoList* list) {
-    if (!list || list->Qty() == 0) return nullptr;
-    auto* group = new GroupClass();
-    for (long i = 0; i < list->Qty(); ++i)
-        group->m_members.push_back(static_cast<EntData*>(list->Data(i)));
-    return group;
-}
+    short WriteOther(long file, char mode, short level) override;
+    short ReadOther(long file, char mode) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void SetResolution(unsigned char level) override;
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    short Modify(short mode, Matrix4 m, Pt3D* p) override;
+    EntData* Copy(Matrix4 const& m) override;
+    using EntData::Copy;
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
+    short Regen() override;
+    void Draw(short mode) override;
+    short RemoveLinks(short saveUndo, short makePlain) override;
+    void Color(RGB8 const& c) override;
+    void Color(short r, short g, short b) override;
+    using EntData::Color;
+    unsigned short ChangeLayer(unsigned short layer, EntData* ent) override;
 
-// Appends a group's members, owned and linked, to the list (with deep, a member group by its
-// own members); any other entity is appended itself. skip is left out.
-inline void GROUP_Expand(EntData* e, kvoList* list, short deep, EntData* skip) {
-    if (!e || !list || e == skip) return;
-    auto* group = e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
-    if (!group) {
-        list->Add(e);
-        return;
-    }
-    std::vector<EntData*> members(group->m_members);
-    kvoList linked;
-    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
-    for (long i = 0; i < linked.Qty(); ++i)
-        members.push_back(static_cast<EntData*>(linked.Data(i)));
-    for (EntData* m : members) {
-        if (!m || m == skip) continue;
-        if (deep && m->m_flags.type == ENT_GROUP)
-            GROUP_Expand(m, list, deep, skip);
-        else
-            list->Add(m);
-    }
-}
+    // The members that are not deleted and are curves or points, chained end to end.
+    void GetCurves(kvoList* curves) const;
+    // The group's pen width becomes w; a member group gets w, any other member's width is
+    // multiplied by w.
+    void SetLineWeight(float w);
+    // Every live member records its flags for undo.
+    void SetFlagsUndo();
 
-// ---- a group over entities of the drawing
-// A new group (subtype 1) over the listed entities, which stay the drawing's: each is linked as
-// its member (kind 34) and shown through it; null for an empty list. The caller inserts it.
-inline GroupClass* GROUP_LinkFromList(kvoList* list) {
-    if (!list || list->Qty() == 0) return nullptr;
-    auto* group = new GroupClass;
-    group->m_flags.SetSubType(1);
-    for (long i = 0; i < list->Qty(); ++i) {
-        auto* e = static_cast<EntData*>(list->Data(i));
-        if (!e || !LINK_AddPCLink(e, group, LINK_GROUP, 0, LINK_CLASS_NORMAL)) continue;
-        e->m_flags.groupKind = 1;
-        e->m_flags.membership = 2;
-    }
-    return group;
-}
+    GroupInfo& Info() { return m_info; }
+    GroupInfo const& Info() const { return m_info; }
 
-// Makes instances of the group's linked members that a transform by m needs (solids and built
-// modeler surfaces) and puts each in its member's place in the group link; the members owned by
-// the group move with it. The number of members replaced.
+private:
+    GroupInfo m_info;
+};
+
+// The members of a group in link order (deleted ones only when withDeleted).
+std::vector<EntData*> GROUP_Members(EntData const* group, bool withDeleted = false);
+
+// Makes e a member of group: linked (kind 34, class 1), owner byte the group's subtype,
+// deselected, blank byte 2.
+void GROUP_AddMember(GroupClass* group, EntData* e);
+
+// The box of the group's live members: its 8 corners become the group's points.
+void SetGroupExtents(short mode, GroupClass* group, Pt3D* min, Pt3D* max);
+
+// A new group of subtype 1 over the list's entities, in list order; null for an empty list. The
+// caller inserts it (the members stay where they are).
+GroupClass* GROUP_CreateFromList(kvoList* list);
+
+// Appends the members of a group (deleted ones included) to list, a member group expanded in
+// its place when recurse is nonzero; owners, when given, receives each member's group at the
+// same position. 0 for anything but a group; else whether list holds an entity.
+short GROUP_Expand(EntData* group, kvoList* list, short recurse, kvoList* owners);
+
+// The curves a group stands for, nested groups expanded in place.
+void GROUP_Expand(GroupClass* group, kvoList& curves);
+
+// For every group of the current list (the selected ones only with onlySelected), the members
+// with a nonzero blank byte get the selected byte value, member groups descended.
+void GROUP_UpdateSelectFlags(short onlySelected, short value);
+
+// Every live member is deselected and erased.
+void GroupDeSelect(EntData* group);
+
+// Draws the group's text members only.
+void GROUP_Draw2D(short mode, GroupClass* group);
+
+// The pick of a group fills the hit record through the selection module; the shell installs it.
+using GroupHitHook = short (*)(EntData* group, SelectStruct const& request, double* box,
+                               SelectInfoStruct* info, short memberHit);
+void GROUP_SetHitHook(GroupHitHook hook);
+
+// Makes instances of the members a transform by m needs and moves each member's group link to
+// its instance. The number of members replaced.
 inline short GROUP_AddInstance(EntData* e, Matrix4 const& m, short checkParents) {
-    auto* group = e && e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
-    if (!group) return 0;
-    kvoList linked;
-    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
+    if (!e || e->m_flags.type != ENT_GROUP) return 0;
+    short nonUniform = 0;
+    if (m.Type() == MAT_TYPE_SCALE && (m(0, 0) != m(1, 1) || m(1, 1) != m(2, 2))) nonUniform = 1;
     short replaced = 0;
-    for (long i = 0; i < linked.Qty(); ++i) {
-        auto* member = static_cast<EntData*>(linked.Data(i));
+    for (EntData* member : GROUP_Members(e)) {
         EntData* inst = nullptr;
-        if (!member || !INST_GetNewGInstance(member, &inst, m, checkParents, 0) || !inst) continue;
+        if (!INST_GetNewGInstance(member, &inst, m, checkParents, nonUniform) || !inst ||
+            inst == member)
+            continue;
         member->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-        group->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-        LINK_RemovePCLink(member, group);
-        LINK_AddPCLink(inst, group, LINK_GROUP, 0, 1);
+        e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+        LINK_RemovePCLink(member, e);
+        LINK_AddPCLink(inst, e, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+        inst->m_flags.groupKind = e->m_flags.subtype;
+        inst->m_flags.membership = 2;
         ++replaced;
     }
     return replaced;

@@ -1,37 +1,111 @@
 #pragma once
-// LEAST FORM of the symbol entity and the symbol module's construction layer, until symbols are
-// built.
+// The symbol entity (type 21): subtype 1 a definition (a named set of member entities that hang
+// on it over links of kind 23 and lie out of display on the storage layer), subtype 2 an
+// instance that draws, measures and picks its definition's members through its own matrix
+// (linked from the definition over kind 29).
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/math/matrix4.h"
 
-// The symbol entity (type 21): subtype 1 a definition, 2 an instance; its insertion point is its
-// defining point.
-class SymbolClass : public EntData {
-public:
-    SymbolClass() { m_flags.SetType(ENT_SYMBOL); }
+#include <vector>
 
-    char m_symbolName[80] = {};
-    Pt3D m_scale{1, 1, 1};
-    Pt3D m_rotation{0, 0, 0}; // degrees about X, Y and Z
-    unsigned char m_mirror = 0;
+class EntListClass;
+
+enum SymbolSubType : unsigned char {
+    kSymbolNone = 0,
+    kSymbolDefinition = 1,
+    kSymbolInstance = 2,
 };
 
-// The id of the hidden symbol construction layer used while a symbol is edited, made when
-// missing; 0xFFFF when the drawing has no layer table.
-inline unsigned short SYMBOL_ConLayer() {
-    if (!layerlist) return 0xFFFF;
-    unsigned short id = layerlist->FindByNameSymbol("SymbolConLayer", 0, 0);
-    if (id != 0xFFFF) return id;
-    id = layerlist->AddLayerSymbol("SymbolConLayer", 0, 0);
-    if (id != 0xFFFF) layerlist->SetLayerBit(id, 0, LAYER_VISIBLE);
-    return id;
-}
+// The layer that holds definitions and their members outside editing.
+inline constexpr unsigned short kSymbolStorageLayer = 30000;
 
-// The symbol editor's exit button in the drawing window: 1 when a press at the window point
-// hit it (and ended symbol editing). No symbol editor exists in this form: 0.
-inline short SYMBOL_ExitButton(short x, short y) {
-    (void)x;
-    (void)y;
-    return 0;
-}
+class SymbolClass : public EntData {
+public:
+    struct SymbolInfo {
+        Pt3D scale{1, 1, 1};
+        Pt3D rotation{0, 0, 0}; // degrees; z is the angle about the plane normal
+        Pt3D xAxis{1, 0, 0};
+        Pt3D yAxis{0, 1, 0};
+        Matrix4 matrix;
+        Matrix4 inverse;
+    };
+
+    SymbolClass();
+    ~SymbolClass() override = default;
+    SymbolClass(SymbolClass const&) = delete;
+    SymbolClass& operator=(SymbolClass const&) = delete;
+
+    short WriteOther(long file, char mode, short level) override;
+    short ReadOther(long file, char mode) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    short Modify(short mode, Matrix4 m, Pt3D* p) override;
+    EntData* Copy(Matrix4 const& m) override;
+    using EntData::Copy;
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
+    short Regen() override;
+    void Draw(short mode) override;
+    char* GetSubName(char* dst, short len, short withId) override;
+
+    // The symbol data unit: the info, the name and the mirror mode.
+    void CopyData(SymbolClass const* from);
+
+    double Scale() const { return m_info.scale.x; }
+    void Scale(double s) { m_info.scale = Pt3D(s, s, s); }
+    double Angle() const { return m_info.rotation.z; }
+    void Angle(double a) { m_info.rotation.z = a; }
+
+    SymbolInfo m_info;
+    char m_symbolName[80] = {};
+    unsigned char m_mirror = 0; // 0 none, 1 in x, 2 in y, 3 in z
+};
+
+// A new instance (subtype 2) at count points (1 or 2) of the definition, linked from it; not
+// inserted nor regenerated. Null only when allocation fails.
+SymbolClass* SYMBOL_CreateInstance(EntData* definition, long count, Pt3D* points,
+                                   unsigned char mirror, Pt3D scale, Pt3D rotation);
+// The first definition of that exact name in list order (deleted ones included); null when none.
+EntData* SYMBOL_FindBlock(EntListClass* list, const char* name);
+EntData* SYMBOL_FindBlock(const char* name);
+// 1 and the definition for an instance that has one; 0 otherwise (out untouched).
+short SYMBOL_GetParentFromInstance(SymbolClass* s, SymbolClass** out);
+// The definition's instance records (deleted instances counted).
+long SYMBOL_CountInstances(SymbolClass* definition);
+// The members of a definition in link order (live ones only unless withDeleted).
+std::vector<EntData*> SYMBOL_Members(EntData const* definition, bool withDeleted = false);
+// Makes e a member of the definition (kind 23, class 3).
+void SYMBOL_AddMember(SymbolClass* definition, EntData* e);
+
+// The symbol layers used while a definition is edited, made when missing; 0xFFFF without a
+// layer table.
+unsigned short SYMBOL_ConLayer();
+unsigned short SYMBOL_DisLayer();
+
+// The view side: drawing and picking through an instance's matrix. The shell installs them.
+using SymbolDrawThroughHook = void (*)(Matrix4 const& m, void (*draw)(void*), void* context);
+using SymbolHitHook = short (*)(SymbolClass* symbol, SelectStruct const& request, double* box,
+                                SelectInfoStruct* info);
+void SYMBOL_SetViewHooks(SymbolDrawThroughHook draw, SymbolHitHook hit);
+
+// The symbol editor's exit button in a drawing window of width w and height h: whether a click
+// at the window point hits it.
+bool SYMBOL_ExitButtonHit(short x, short y, short w, short h);
+// Offered every click while a definition is edited (installed by the symbol tools): 1 when the
+// click hit the exit button and ended editing.
+using SymbolExitHook = short (*)(short x, short y, short drawOnly);
+void SYMBOL_SetExitHook(SymbolExitHook hook);
+short SYMBOL_ExitButton(short x, short y, short drawOnly = 0);
+
+// The list model of the live definitions, in list order.
+short SYMBOL_CountNames();
+short SYMBOL_GetCurPtr(SymbolClass** out);
+void SYMBOL_SetCurSelect(short index);
+short SYMBOL_GetCurSelect();
+// The n-th live definition's name and its instance count ("%ld  "); 1 when found.
+short SYMBOL_GetInfo(short n, char* name, char* count);
+// Scrolls the ten-row list (kind 10 to the current row, 1 by rows, else to a fraction); the
+// scroll thumb's position.
+double SYMBOL_SetStart(short kind, double value);
+short SYMBOL_GetStart();

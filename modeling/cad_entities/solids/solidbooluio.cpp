@@ -287,7 +287,7 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
         for (long i = 0; i < results.Qty(); ++i)
             static_cast<SolidClass*>(results.Data(i))->DrawAllWindows(kDrawNormal);
         if (IsGroup(target)) {
-            if (GroupClass* group = GROUP_LinkFromList(&results)) {
+            if (GroupClass* group = GROUP_CreateFromList(&results)) {
                 RENU_CopyRenderProps(target, group, 0);
                 if (thelist && thelist->Insert(group)) {
                     group->Undo(UNDO_REMOVE, UNDO_FLG_NONE);

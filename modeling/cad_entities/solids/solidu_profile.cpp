@@ -206,8 +206,13 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         EntData* rail2 = parent(s, LINK_SOLID_2RAIL_SWEEP, 2);
         kvoList given, sections;
         parents(s, LINK_SOLID_2RAIL_SWEEP, 3, given);
-        for (long i = 0; i < given.Qty(); ++i)
-            GROUP_Expand(static_cast<EntData*>(given.Data(i)), &sections, 1, nullptr);
+        for (long i = 0; i < given.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(given.Data(i));
+            if (e && e->m_flags.type == ENT_GROUP)
+                GROUP_Expand(e, &sections, 1, nullptr);
+            else if (e)
+                sections.Add(e);
+        }
         if (!rail1 || !rail2 || sections.Qty() == 0) return 0;
         SurfRailSweepFn sweep = SURFU_RailSweepSlot();
         if (!sweep) return SOLIDU_MissingOperation(s, "rail sweeps");

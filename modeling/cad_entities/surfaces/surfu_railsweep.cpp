@@ -310,8 +310,12 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
         --used;
     }
     kvoList groups;
-    for (int i = 0; i < used; ++i)
+    // The sections' curves stay the scratch's; the groups only link them.
+    for (int i = 0; i < used; ++i) {
+        for (long j = 0; j < lists[i].Qty(); ++j)
+            scratch.Keep(static_cast<EntData*>(lists[i].Data(j)));
         if (GroupClass* g = GROUP_CreateFromList(&lists[i])) groups.Add(scratch.Keep(g));
+    }
     if (groups.Qty() < 2) return 0;
 
     if (type == ENT_ASURF)
@@ -441,7 +445,8 @@ short SURFU_RegenFitSkin(ASurfClass* s) {
         for (long n = 3;; ++n) {
             EntData* p = SweepParent(s, n);
             if (!p) break;
-            GROUP_Expand(p, &profiles, 1, nullptr);
+            if (!GROUP_Expand(p, &profiles, 1, nullptr) && p->m_flags.type != ENT_GROUP)
+                profiles.Add(p);
         }
         return SSURFU_RegenRailSweepGuides(s, rail1, rail2, profiles, s->m_s2);
     }

@@ -92,12 +92,7 @@ void ObjWrite3D(EntData* e, Sink& out);
 
 // The members of a group: the entities linked to it as parents by group links.
 std::vector<EntData*> GroupMembers(GroupClass* group) {
-    std::vector<EntData*> members(group->m_members.begin(), group->m_members.end());
-    kvoList linked;
-    LINK_GetLinks(linked, group, LINK_DIR_PARENT, LINK_GROUP);
-    for (long i = 0; i < linked.Qty(); ++i)
-        members.push_back(static_cast<EntData*>(linked.Data(i)));
-    return members;
+    return GROUP_Members(group, true);
 }
 
 // A group record holding the records that writeMembers puts out; the member count comes from

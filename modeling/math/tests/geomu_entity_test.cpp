@@ -167,10 +167,12 @@ TEST(GeomuEntity, NormFromEntityByKind) {
     EXPECT_EQ(GEOMU_NormFromEntity(&block, &n), 1);
     ExpectNear(n, Pt3D(0, 0, 1), 1e-12, "other solid");
 
+    auto sides = Sides({Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0)});
+    TextClass label; // not a curve: not sampled
     GroupClass group;
-    for (auto& side : Sides({Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 0, 0)}))
-        group.m_members.push_back(side.release());
-    group.m_members.push_back(new TextClass); // not a curve: not sampled
+    for (auto& side : sides)
+        GROUP_AddMember(&group, side.get());
+    GROUP_AddMember(&group, &label);
     EXPECT_EQ(GEOMU_NormFromEntity(&group, &n), 1);
     ExpectNear(n, Pt3D(0, 0, -1), 1e-12, "group of curves");
 

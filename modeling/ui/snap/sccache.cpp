@@ -245,9 +245,6 @@ void AddSurface(EntData* e) {
 // A group whose points are hidden, or that carries a box, keeps no points of its own; its cache
 // is emptied first so that nothing from before an edit survives.
 short AddGroup(EntData* e) {
-    if (auto* g = dynamic_cast<GroupClass*>(e))
-        for (EntData* m : g->m_members)
-            group_UpdateChild(m, nullptr);
     kvoList linked;
     LINK_GetLinks(linked, e, LINK_DIR_PARENT, LINK_GROUP);
     for (long i = 0; i < linked.Qty(); ++i)

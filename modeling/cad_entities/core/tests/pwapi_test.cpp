@@ -499,12 +499,12 @@ TEST_F(PwApiTest, SymbolInstances) {
     for (Case const& c : cases) {
         SymbolClass* instance = nullptr;
         ASSERT_EQ(pw_SymbolInstance(name, Pt3D(0, 0, 0), c.scale, -M_PI / 2, &instance, List()), 0);
-        EXPECT_TRUE(Near(instance->m_scale, c.stored)) << c.scale.x << c.scale.y << c.scale.z;
+        EXPECT_TRUE(Near(instance->m_info.scale, c.stored)) << c.scale.x << c.scale.y << c.scale.z;
         EXPECT_EQ(instance->m_mirror, c.mirror);
-        EXPECT_NEAR(instance->m_rotation.z, 270.0, 1e-9);
+        EXPECT_NEAR(instance->m_info.rotation.z, 270.0, 1e-9);
         EXPECT_EQ(instance->m_flags.subtype, 2);
         EntData* linked = nullptr;
-        EXPECT_EQ(LINK_GetCLink(instance->m_links, LINK_INSTANCE, 1, &linked), 1);
+        EXPECT_EQ(LINK_GetPLink(instance->m_links, LINK_INSTANCE, 1, &linked), 1);
         EXPECT_EQ(linked, def);
         pw_addEntity(List(), instance);
     }
@@ -554,7 +554,7 @@ TEST_F(PwApiTest, DefinitionsNamesAndEmptySymbols) {
     pw_addEntity(List(), member);
     auto* instance = new SymbolClass;
     instance->m_flags.SetSubType(2);
-    LINK_AddPCLink(instance, second, LINK_INSTANCE, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(second, instance, LINK_INSTANCE, 0, LINK_CLASS_NORMAL);
     pw_addEntity(List(), instance);
 
     EXPECT_EQ(pw_CheckForEmptySymbols(List()), 0);

@@ -22,12 +22,12 @@ TEST(GroupList, AGroupOfAListShowsItsMembersAndExpandsFlatOrNested) {
     kvoList inner;
     inner.Add(&b);
     inner.Add(&c);
-    std::unique_ptr<GroupClass> nested(GROUP_LinkFromList(&inner));
+    std::unique_ptr<GroupClass> nested(GROUP_CreateFromList(&inner));
     ASSERT_NE(nested, nullptr);
     kvoList outer;
     outer.Add(&a);
     outer.Add(nested.get());
-    std::unique_ptr<GroupClass> group(GROUP_LinkFromList(&outer));
+    std::unique_ptr<GroupClass> group(GROUP_CreateFromList(&outer));
     ASSERT_NE(group, nullptr);
     for (EntData* e : {&a, &b, &c, static_cast<EntData*>(nested.get())})
         EXPECT_EQ(e->m_flags.membership, 2) << "shown through its group";
@@ -47,8 +47,8 @@ TEST(GroupList, AGroupOfAListShowsItsMembersAndExpandsFlatOrNested) {
         EXPECT_EQ(Items(out), k.members);
     }
     kvoList empty;
-    EXPECT_EQ(GROUP_LinkFromList(&empty), nullptr);
-    EXPECT_EQ(GROUP_LinkFromList(nullptr), nullptr);
+    EXPECT_EQ(GROUP_CreateFromList(&empty), nullptr);
+    EXPECT_EQ(GROUP_CreateFromList(nullptr), nullptr);
     for (EntData* e : {static_cast<EntData*>(group.get()), static_cast<EntData*>(nested.get())})
         LINK_RemoveLinks(e, 0, 0);
 }

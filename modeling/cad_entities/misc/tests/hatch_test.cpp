@@ -241,9 +241,14 @@ TEST(HatchRecord, SettingsAndLayersRoundTripInBothForms) {
 
 // A group is hatchable when any member is, through nested groups.
 TEST(HatchBoundary, GroupsAreHatchableByTheirMembers) {
-    auto group = [](std::vector<EntData*> members) {
+    // The test owns the members; the groups link them.
+    std::vector<std::unique_ptr<EntData>> owned;
+    auto group = [&owned](std::vector<EntData*> members) {
         auto* g = new GroupClass();
-        g->m_members = std::move(members);
+        for (EntData* m : members) {
+            owned.emplace_back(m);
+            GROUP_AddMember(g, m);
+        }
         return std::unique_ptr<GroupClass>(g);
     };
     auto plain = [] {

@@ -11,13 +11,14 @@ namespace {
 class TrimArrows : public SolidTools {};
 
 TEST_F(TrimArrows, AGroupsCurvesShowThemAndNoEventIsRead) {
-    auto* inner = new GroupClass;
-    auto* c = new LineClass(Pt3D(1, 1, 0), Pt3D(1, 2, 0));
-    inner->m_members.push_back(c);
+    LineClass lc(Pt3D(1, 1, 0), Pt3D(1, 2, 0)), la(Pt3D(0, 0, 0), Pt3D(1, 0, 0)),
+        lb(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    LineClass *a = &la, *b = &lb, *c = &lc;
+    GroupClass inner;
+    GROUP_AddMember(&inner, c);
     GroupClass group;
-    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
-    auto* b = new LineClass(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
-    group.m_members = {a, b, inner};
+    for (EntData* m : std::vector<EntData*>{a, b, &inner})
+        GROUP_AddMember(&group, m);
     script_.PostKeyDown('x', 7);
     DrawTrimDirection(&group, Pt3D(0, 0, 3));
     EXPECT_FALSE(script_.Exhausted()) << "the pending key is still there for the next pick";

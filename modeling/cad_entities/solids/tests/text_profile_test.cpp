@@ -198,10 +198,14 @@ TEST_F(TextOutlines, GroupsHoldEachCharactersCurvesAndBlanksOrStrokeFontsGiveNon
     ASSERT_EQ(groups.Qty(), 2);
     long members = 0;
     for (long i = 0; i < groups.Qty(); ++i)
-        members += static_cast<long>(static_cast<GroupClass*>(groups.Data(i))->m_members.size());
+        members +=
+            static_cast<long>(GROUP_Members(static_cast<GroupClass*>(groups.Data(i))).size());
     EXPECT_EQ(members, curves.Qty());
-    for (long i = 0; i < groups.Qty(); ++i) // the groups own the curves
+    // The groups link the curves; both are the caller's.
+    for (long i = 0; i < groups.Qty(); ++i)
         delete static_cast<EntData*>(groups.Data(i));
+    for (long i = 0; i < curves.Qty(); ++i)
+        delete static_cast<EntData*>(curves.Data(i));
 
     TextClass* stroke = Text("IO");
     stroke->SetTextType(32000);

@@ -1,0 +1,280 @@
+#include "app/symboluio.h"
+
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/geomu.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kPromptEditing = 600;
+constexpr unsigned kPromptOnePoint = 689;
+constexpr unsigned kPromptTwoPoints = 690;
+constexpr unsigned kPromptPlaceEnd = 691;
+constexpr unsigned kNotIntoItself = 692;
+constexpr unsigned kSymbolsTitle = 693;
+constexpr unsigned kUndoPlace = 694;
+constexpr unsigned kNoDefinition = 695;
+constexpr unsigned kDeleteWithInstances = 698;
+constexpr unsigned kDeleteTitle = 699;
+constexpr unsigned kUndoDeleteSymbol = 697;
+
+EntData* pCurEditSymbol = nullptr;
+UndoList* pUndoSave = nullptr;
+UndoList* pUndoSymbol = nullptr;
+unsigned short SaveConLayer = 0;
+std::vector<unsigned short> SaveLayerOn;
+
+void DrawThrough(Matrix4 const& m, void (*draw)(void*), void* context) {
+    if (!curview) return;
+    const Matrix4 saved = curview->ViewMatrix();
+    curview->SetViewMatrix(m * saved);
+    draw(context);
+    curview->SetViewMatrix(saved);
+}
+
+// An instance is hit when the pick box's centre lies in its extents' screen rectangle.
+short InstanceHit(SymbolClass* s, SelectStruct const& request, double* box,
+                  SelectInfoStruct* info) {
+    if (ENTSEL_CheckDefPtInBox(s, request, box, info)) return 1;
+    if (!s->m_extents || !box || !curview) return 0;
+    Pt3D corners[8];
+    GEOMU_ExtentsToBox(s->m_extents->modelMin, s->m_extents->modelMax, corners);
+    curview->ModToView(8, corners, 0);
+    Pt3D lo, hi;
+    GEOMU_BoxToExtents(corners, &lo, &hi);
+    const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+    if (cx < lo.x || cx > hi.x || cy < lo.y || cy > hi.y) return 0;
+    if (info) {
+        info->pickCount = 0;
+        ENTSEL_AddPId(info, s, 0, s->m_extents->modelMin, nullptr, 3);
+    }
+    return 1;
+}
+
+void Redraw() {
+    if (curDrawView) curDrawView->Change(25);
+}
+
+bool WindowSize(short* w, short* h) {
+    if (!curDrawView) return false;
+    short r[4];
+    curDrawView->WinRect(r);
+    *w = short(r[2] - r[0]);
+    *h = short(r[3] - r[1]);
+    return true;
+}
+
+SymbolClass* Definition(EntData* e) {
+    auto* s = dynamic_cast<SymbolClass*>(e);
+    if (s && s->m_flags.subtype == kSymbolInstance) {
+        SymbolClass* def = nullptr;
+        return SYMBOL_GetParentFromInstance(s, &def) ? def : nullptr;
+    }
+    return s;
+}
+
+// The definition and its live members onto the display layer (shown) or back to storage.
+void EditOneSymbol(short toDisplay) {
+    SymbolClass* def = Definition(pCurEditSymbol);
+    if (!def) return;
+    const unsigned short layer = toDisplay ? SYMBOL_DisLayer() : kSymbolStorageLayer;
+    std::vector<EntData*> all = SYMBOL_Members(def);
+    all.insert(all.begin(), def);
+    for (EntData* e : all) {
+        e->ChangeLayer(layer, nullptr);
+        e->m_flags.membership = toDisplay ? 0 : 1;
+    }
+}
+
+void SaveLayerMgr() {
+    SaveLayerOn.clear();
+    if (!layerlist) return;
+    SaveConLayer = layerlist->GetWork();
+    for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0); id != LAYER_NONE;
+         id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0))
+        if (layerlist->IsVisible(id)) SaveLayerOn.push_back(id);
+}
+
+void BeginEditing(short option) {
+    SymbolClass* def = nullptr;
+    if (option == 21) {
+        if (!SYMBOL_GetCurPtr(&def) || !def) return;
+    } else {
+        def = new SymbolClass;
+        def->m_flags.SetSubType(kSymbolDefinition);
+        const Pt3D origin(0, 0, 0);
+        def->AssignPts(&origin, 1);
+        char name[256] = {};
+        ENTU_TypeToStr(ENT_SYMBOL, kSymbolDefinition, name, sizeof name, def->m_flags.entityId);
+        std::strncpy(def->m_symbolName, name, sizeof def->m_symbolName - 1);
+        thelist->Insert(def);
+    }
+    pUndoSave = undo;
+    pUndoSymbol = new UndoList;
+    undo = pUndoSymbol;
+    pCurEditSymbol = def;
+    const unsigned short con = SYMBOL_ConLayer(), dis = SYMBOL_DisLayer();
+    if (option == 20) def->ChangeLayer(con, nullptr);
+    SaveLayerMgr();
+    if (layerlist) {
+        layerlist->SetWork(con);
+        layerlist->SetAllVisible(0, 0xFF, 1, 0);
+        layerlist->SetLayerBit(dis, 1, LAYER_VISIBLE);
+        layerlist->SetLayerBit(con, 1, LAYER_VISIBLE);
+    }
+    if (globals) globals->m_symbolMode = 1;
+    if (option == 21) EditOneSymbol(1);
+    if (gSelect) gSelect->DeSelect(1);
+    Redraw();
+}
+
+void EndEditing() {
+    if (!globals || !globals->m_symbolMode) return;
+    SymbolClass* def = Definition(pCurEditSymbol);
+    if (def && thelist) {
+        const unsigned short con = SYMBOL_ConLayer();
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e == def || e->m_flags.deleted || e->m_flags.layerId != con) continue;
+            if (!LINK_GetLinkFromParent(e, def, LINK_SYMBOL))
+                LINK_AddPCLink(e, def, LINK_SYMBOL, 0, LINK_CLASS_LOOSE3);
+        }
+        def->CalcExtents(17);
+        EditOneSymbol(0);
+        // The instances follow the edited members.
+        kvoList instances;
+        LINK_GetLinks(instances, def, LINK_DIR_CHILD, LINK_INSTANCE);
+        for (long i = 0; i < instances.Qty(); ++i)
+            if (auto* s = static_cast<EntData*>(instances.Data(i))) s->Regen();
+    }
+    if (gSelect) gSelect->DeSelect(1);
+    delete pUndoSymbol;
+    undo = pUndoSave;
+    pUndoSymbol = pUndoSave = nullptr;
+    globals->m_symbolMode = 0;
+    if (layerlist) {
+        layerlist->SetWork(SaveConLayer);
+        layerlist->SetAllVisible(0, 0xFF, 1, 0);
+        for (unsigned short id : SaveLayerOn)
+            layerlist->SetLayerBit(id, 1, LAYER_VISIBLE);
+    }
+    pCurEditSymbol = nullptr;
+    WINDOW_SetFileChanged(1);
+    Redraw();
+}
+
+short ExitButton(short x, short y, short drawOnly) {
+    if (drawOnly) return 0;
+    short w = 0, h = 0;
+    if (!WindowSize(&w, &h) || !SYMBOL_ExitButtonHit(x, y, w, h)) return 0;
+    EndEditing();
+    return 1;
+}
+
+void DeleteCurrent() {
+    SymbolClass* def = nullptr;
+    if (!SYMBOL_GetCurPtr(&def) || !def) return;
+    if (SYMBOL_CountInstances(def) > 0 && SYS_AlertDialog(2, SS_Text(kDeleteWithInstances).c_str(),
+                                                          SS_Text(kDeleteTitle).c_str()) != 1)
+        return;
+    // One undo command that marks the drawing changed.
+    const bool opened = undo && undo->InitList(SS_Text(kUndoDeleteSymbol).c_str(), 1);
+    kvoList instances;
+    LINK_GetLinks(instances, def, LINK_DIR_CHILD, LINK_INSTANCE);
+    for (EntData* m : SYMBOL_Members(def))
+        m->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    def->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    for (long i = 0; i < instances.Qty(); ++i)
+        if (auto* s = static_cast<EntData*>(instances.Data(i)); s && !s->m_flags.deleted) {
+            s->DrawAllWindows(kDrawErase);
+            s->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        }
+    if (opened) undo->CloseList();
+    WINDOW_SetFileChanged(1);
+    Redraw();
+}
+
+} // namespace
+
+short Symbol_CreateUIO(short mode) {
+    if (!thelist) return 0;
+    const bool editing = globals && globals->m_symbolMode;
+    if (editing) SYMBOL_SetCurSelect(short(SYMBOL_CountNames() - 1));
+    SymbolClass* def = nullptr;
+    SYMBOL_GetCurPtr(&def);
+    std::string prompt = SS_Text(editing     ? kPromptEditing
+                                 : mode == 2 ? kPromptTwoPoints
+                                             : kPromptOnePoint);
+    if (def) prompt += std::string(" ( ") + def->m_symbolName + " ) ";
+    prompt += SS_Text(kPromptPlaceEnd);
+    PROMPT_Message(1, 0, prompt.c_str());
+    long n = mode == 2 ? 2 : 1;
+    Pt3D pts[2];
+    short button = 0;
+    if (!EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr) || n < (mode == 2 ? 2 : 1)) return 0;
+    if (def && def == Definition(pCurEditSymbol)) {
+        SYS_AlertDialog(1, SS_Text(kNotIntoItself).c_str(), SS_Text(kSymbolsTitle).c_str());
+        return 0;
+    }
+    if (!def) {
+        SYS_AlertDialog(1, SS_Text(kNoDefinition).c_str(), SS_Text(kSymbolsTitle).c_str());
+        return 0;
+    }
+    SymbolClass* s =
+        SYMBOL_CreateInstance(def, mode == 2 ? 2 : 1, pts, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+    if (!s) return 0;
+    const bool opened = undo && undo->InitList(SS_Text(kUndoPlace).c_str(), 1);
+    thelist->Insert(s);
+    s->Regen();
+    s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    s->DrawAllWindows(kDrawNormal);
+    if (opened) undo->CloseList();
+    return 1;
+}
+
+void SYMBOL_uio(short option) {
+    if (!thelist) return;
+    switch (option) {
+    case 20:
+    case 21:
+        if (!globals || !globals->m_symbolMode) BeginEditing(option);
+        break;
+    case 22:
+        DeleteCurrent();
+        break;
+    default:
+        Symbol_CreateUIO(option == 1 ? 2 : 1);
+        break;
+    }
+}
+
+void SYMBOL_EndEditing() {
+    EndEditing();
+}
+
+void SYMBOL_Install() {
+    NATIVE_SetEntityMaker(ENT_SYMBOL, []() -> EntData* { return new (std::nothrow) SymbolClass; });
+    SYMBOL_SetViewHooks(DrawThrough, InstanceHit);
+    SYMBOL_SetExitHook(ExitButton);
+}

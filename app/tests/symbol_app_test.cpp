@@ -1,0 +1,224 @@
+// The symbols tool in the running application: a new definition edited in place and ended by
+// the exit button, instances placed by one and two clicks, a second edit that the instances
+// follow, deleting a definition with instances and its undo, and definitions with instances
+// saved and read back in both file forms.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/math/mat.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SymbolApp : public RunningApp {
+protected:
+    void Click(short x, short y) {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(x, y);
+    }
+    static std::vector<SymbolClass*> Symbols(unsigned char subtype) {
+        std::vector<SymbolClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == ENT_SYMBOL &&
+                                        d->m_flags.subtype == subtype)
+                out.push_back(static_cast<SymbolClass*>(d));
+        return out;
+    }
+    static void Tool(short option) { POPUP_SetMenuItem(kSymbolToolsMenu, option); }
+    // The window's lower right corner, where the exit button is.
+    void ClickExit() {
+        short r[4];
+        curDrawView->WinRect(r);
+        Click(short(r[2] - r[0] - 1), short(r[3] - r[1] - 1));
+    }
+    // A circle and a line drawn while the definition is edited.
+    void DrawMembers() {
+        Step([this] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            circle = new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1));
+            line = new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0));
+            for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(line)}) {
+                e->m_flags.layerId = layerlist->GetWork();
+                thelist->Insert(e);
+                e->Regen();
+                e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            }
+        });
+    }
+    void NewDefinitionWithTwoMembers() {
+        Step([this] {
+            before = undo;
+            Tool(20);
+        });
+        Step([this] {
+            EXPECT_EQ(globals->m_symbolMode, 1);
+            EXPECT_NE(undo, before) << "an undo list of its own while editing";
+            const unsigned short con = SYMBOL_ConLayer(), dis = SYMBOL_DisLayer();
+            EXPECT_EQ(layerlist->GetWork(), con);
+            for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0); id != LAYER_NONE;
+                 id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0))
+                EXPECT_FALSE(layerlist->IsVisible(id)) << "only the symbol layers show";
+            EXPECT_TRUE(layerlist->IsVisible(con));
+            EXPECT_TRUE(layerlist->IsVisible(dis));
+        });
+        DrawMembers();
+        Step([this] {
+            short r[4];
+            curDrawView->WinRect(r);
+            // Beside the button: nothing ends.
+            Click(short(r[2] - r[0] - 80), short(r[3] - r[1] - 50));
+        });
+        Step([this] {
+            EXPECT_EQ(globals->m_symbolMode, 1);
+            ClickExit();
+        });
+        Step([this] {
+            EXPECT_EQ(globals->m_symbolMode, 0);
+            EXPECT_EQ(undo, before) << "the document's undo list is back";
+            const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+            ASSERT_EQ(defs.size(), 1u);
+            def = defs[0];
+            const std::vector<EntData*> members = SYMBOL_Members(def);
+            ASSERT_EQ(members.size(), 2u);
+            for (EntData* e : members) {
+                EXPECT_EQ(e->m_flags.layerId, kSymbolStorageLayer);
+                EXPECT_EQ(e->m_flags.membership, 1);
+            }
+            EXPECT_EQ(def->m_flags.layerId, kSymbolStorageLayer);
+            SYMBOL_SetCurSelect(0);
+        });
+    }
+    void PlaceOneAndTwoPointInstances() {
+        Step([] { Tool(0); });
+        Step([this] { Click(300, 300); });
+        Step([] { Tool(1); });
+        Step([this] {
+            Click(500, 300);
+            Click(500, 200);
+        });
+        Step([this] {
+            const std::vector<SymbolClass*> placed = Symbols(kSymbolInstance);
+            ASSERT_EQ(placed.size(), 2u);
+            one = placed[0];
+            two = placed[1];
+            EXPECT_EQ(one->NumDefPts, 1);
+            EXPECT_EQ(two->NumDefPts, 2);
+            EXPECT_EQ(SYMBOL_CountInstances(def), 2);
+            EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Place Symbol");
+            // The member point (1, 0, 0) through each matrix.
+            Pt3D p(1, 0, 0);
+            MAT_MultPts(1, &p, one->m_info.matrix);
+            EXPECT_NEAR(p.x, Model(300, 300).x + 1, 1e-6);
+            Pt3D q(1, 0, 0);
+            MAT_MultPts(1, &q, two->m_info.matrix);
+            const Pt3D d = (Model(500, 200) - Model(500, 300)).normal();
+            EXPECT_NEAR(q.x, Model(500, 300).x + d.x, 1e-6) << "turned onto the direction";
+            EXPECT_NEAR(q.y, Model(500, 300).y + d.y, 1e-6);
+        });
+    }
+    UndoList* before = nullptr;
+    CircleClass* circle = nullptr;
+    LineClass* line = nullptr;
+    SymbolClass* def = nullptr;
+    SymbolClass* one = nullptr;
+    SymbolClass* two = nullptr;
+};
+
+TEST_F(SymbolApp, ANewDefinitionIsPlacedEditedAgainAndDeletedWithUndo) {
+    NewDefinitionWithTwoMembers();
+    PlaceOneAndTwoPointInstances();
+    double widthBefore = 0;
+    long depth = 0;
+    Step([&] {
+        ASSERT_NE(one->m_extents, nullptr);
+        widthBefore = one->m_extents->modelMax.x - one->m_extents->modelMin.x;
+        gSelect->DeSelect(1);
+        Tool(21);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 1);
+        EXPECT_EQ(circle->m_flags.layerId, SYMBOL_DisLayer());
+        EXPECT_EQ(circle->m_flags.membership, 0) << "shown while edited";
+        Matrix4 m;
+        m(3, 0) = 3;
+        m.Type(MAT_TYPE_TRANSLATE);
+        circle->Modify(2, m, nullptr);
+        circle->Regen();
+        ClickExit();
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 0);
+        for (SymbolClass* s : {one, two}) {
+            ASSERT_NE(s->m_extents, nullptr);
+            // The two-point instance is turned: its span runs along y.
+            const Pt3D span = s->m_extents->modelMax - s->m_extents->modelMin;
+            EXPECT_GT(std::max(span.x, span.y), widthBefore + 2)
+                << "both instances follow the moved circle";
+        }
+        boxes.clear();
+        answers.push_back(1);
+        depth = undo->UndoCount();
+        Tool(22);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("Delete it with all its instances"), std::string::npos);
+        EXPECT_TRUE(Symbols(kSymbolDefinition).empty());
+        EXPECT_TRUE(Symbols(kSymbolInstance).empty());
+        EXPECT_EQ(undo->UndoCount(), depth + 1) << "one undo command";
+        EXPECT_NE(WINDOW_fileChangedState, 0);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(Symbols(kSymbolDefinition).size(), 1u);
+        EXPECT_EQ(Symbols(kSymbolInstance).size(), 2u);
+        EXPECT_EQ(SYMBOL_Members(def).size(), 2u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SymbolApp, DefinitionsAndInstancesComeBackFromBothFileForms) {
+    NewDefinitionWithTwoMembers();
+    PlaceOneAndTwoPointInstances();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            const Matrix4 expected = two->m_info.matrix;
+            const std::string path = root + "docs/symbols" + std::to_string(mode) + ".qm";
+            SaveAndReopen(path, mode);
+            const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+            ASSERT_EQ(defs.size(), 1u);
+            def = defs[0];
+            EXPECT_EQ(SYMBOL_Members(def).size(), 2u);
+            EXPECT_EQ(SYMBOL_CountInstances(def), 2);
+            const std::vector<SymbolClass*> placed = Symbols(kSymbolInstance);
+            ASSERT_EQ(placed.size(), 2u);
+            one = placed[0];
+            two = placed[1];
+            two->m_info.matrix = Matrix4();
+            two->Regen();
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    EXPECT_NEAR(two->m_info.matrix(i, j), expected(i, j), 1e-9) << "recomputed";
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
