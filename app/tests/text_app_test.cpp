@@ -712,11 +712,13 @@ TEST_F(TextApp, AnExplodedTextBecomesCurvesAlongItsOutlines) {
             EXPECT_EQ(groups.Qty(), k.groups) << "a blank makes no group";
             size_t members = 0;
             for (long i = 0; i < groups.Qty(); ++i)
-                members += static_cast<GroupClass*>(groups.Data(i))->m_members.size();
+                members += GROUP_Members(static_cast<GroupClass*>(groups.Data(i))).size();
             EXPECT_EQ(long(members), made);
-            // The groups own their members.
+            // The groups link the curves; both are the caller's.
             for (long i = 0; i < groups.Qty(); ++i)
                 delete static_cast<EntData*>(groups.Data(i));
+            for (long i = 0; i < again.Qty(); ++i)
+                delete static_cast<EntData*>(again.Data(i));
         }
         WINDOW_SetFileChanged(0);
     });
