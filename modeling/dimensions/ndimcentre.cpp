@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimgeom.h"
+#include "modeling/dimensions/ndimkinds.h"
 
 #include <cmath>
 #include <new>
@@ -47,15 +48,6 @@ LineClass* PlainLine(DimenClass const& d, Pt3D const& a, Pt3D const& b) {
 
 // The six strokes of a centre mark as pairs of display point indices.
 constexpr int kStrokes[6][2] = {{1, 3}, {2, 4}, {5, 9}, {7, 11}, {8, 12}, {6, 10}};
-
-void MarkTransform(DimenClass& d, Matrix4 const& m, short mode, Pt3D* pick) {
-    if (d.m_pts && d.NumDefPts > 0) MAT_MultPts(d.NumDefPts, d.m_pts, m);
-    Pt3D axes[3] = {d.dimData.zAxis, d.dimData.xAxis, d.dimData.yAxis};
-    MAT_MultNormals(3, axes, m);
-    d.dimData.zAxis = axes[0], d.dimData.xAxis = axes[1], d.dimData.yAxis = axes[2];
-    for (TextClass* text : d.dimData.textPtr)
-        if (text) text->Modify(mode, m, pick);
-}
 
 } // namespace
 
@@ -139,7 +131,7 @@ void CenterMark::CenterExplode(DimenClass& d, kvoList& out) {
 short CenterMark::CenterModify(DimenClass& d, short mode, Matrix4 const& m) {
     // A mark on a circle goes where its circle goes.
     if (Parent(d)) return 1;
-    MarkTransform(d, m, mode, nullptr);
+    DIMEN_TransformWhole(d, mode, m, nullptr);
     d.Regen();
     if (mode != 3) LINK_SetRegenDue(0, &d);
     return 1;
@@ -255,7 +247,7 @@ short DetailDimen::DetailModify(DimenClass& d, short mode, Matrix4 const& m, Pt3
             if (k == 2) d.dimData.dimFlags |= kDimDetailCaptionPlaced;
         }
     } else if (mode == 2 || mode == 3) {
-        MarkTransform(d, m, mode, pick);
+        DIMEN_TransformWhole(d, mode, m, pick);
     }
     d.Regen();
     if (mode != 3) LINK_SetRegenDue(0, &d);

@@ -25,6 +25,9 @@ struct DimenKindOps {
 // The row of a subtype, or null for kinds this code does not hold.
 DimenKindOps const* DIMEN_KindOps(unsigned char subtype);
 
+// The whole dimension transformed by m: its points, its axes and its texts.
+void DIMEN_TransformWhole(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick);
+
 // What the kinds draw through, installed with the views: a polyline in the dimension's pen and
 // one arrowhead at tip pointing away from `from`.
 struct DimenKindDrawHooks {

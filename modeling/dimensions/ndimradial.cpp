@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimgeom.h"
+#include "modeling/dimensions/ndimkinds.h"
 
 #include <cmath>
 #include <new>
@@ -331,12 +332,7 @@ short RadialDimen::RadialModify(DimenClass& d, short mode, Matrix4 const& m, Pt3
             ModifyOnePoint(d, 2, t);
         }
     } else if (mode == 2 || mode == 3) {
-        if (d.m_pts && d.NumDefPts > 0) MAT_MultPts(d.NumDefPts, d.m_pts, m);
-        Pt3D axes[3] = {d.dimData.zAxis, d.dimData.xAxis, d.dimData.yAxis};
-        MAT_MultNormals(3, axes, m);
-        d.dimData.zAxis = axes[0], d.dimData.xAxis = axes[1], d.dimData.yAxis = axes[2];
-        for (TextClass* text : d.dimData.textPtr)
-            if (text) text->Modify(mode, m, pick);
+        DIMEN_TransformWhole(d, mode, m, pick);
     }
     d.Regen();
     return 1;

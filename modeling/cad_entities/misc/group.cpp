@@ -1,5 +1,7 @@
 #include "modeling/cad_entities/misc/group.h"
 
+#include "modeling/cad_entities/misc/memberwalk.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -22,26 +24,6 @@ short GROUP_TwoPass = 0;
 namespace {
 
 GroupHitHook gHitHook = nullptr;
-
-// The groups whose walk is under way: a member chain leading back to a group (a damaged file)
-// ends there instead of recursing for ever.
-std::vector<const EntData*>& Walking() {
-    static std::vector<const EntData*> walking;
-    return walking;
-}
-
-struct WalkGuard {
-    explicit WalkGuard(const EntData* e)
-        : entered(std::find(Walking().begin(), Walking().end(), e) == Walking().end()) {
-        if (entered) Walking().push_back(e);
-    }
-    ~WalkGuard() {
-        if (entered) Walking().pop_back();
-    }
-    WalkGuard(WalkGuard const&) = delete;
-    WalkGuard& operator=(WalkGuard const&) = delete;
-    bool entered;
-};
 
 // A text longer than any record would hold is a damaged record.
 constexpr long kMaxTextLength = 1L << 20;

@@ -1,5 +1,7 @@
 #include "modeling/cad_entities/misc/symbol.h"
 
+#include "modeling/cad_entities/misc/memberwalk.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -28,25 +30,6 @@ short gCurSelect = 0;
 short gStart = 0;
 
 constexpr double kUnbounded = 1e12;
-
-// The walks under way: a member chain leading back to a symbol (a damaged file) ends there.
-std::vector<const EntData*>& Walking() {
-    static std::vector<const EntData*> walking;
-    return walking;
-}
-
-struct WalkGuard {
-    explicit WalkGuard(const EntData* e)
-        : entered(std::find(Walking().begin(), Walking().end(), e) == Walking().end()) {
-        if (entered) Walking().push_back(e);
-    }
-    ~WalkGuard() {
-        if (entered) Walking().pop_back();
-    }
-    WalkGuard(WalkGuard const&) = delete;
-    WalkGuard& operator=(WalkGuard const&) = delete;
-    bool entered;
-};
 
 bool IsDefinition(EntData const* e) {
     return e && e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolDefinition;
