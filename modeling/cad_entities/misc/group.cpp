@@ -241,12 +241,12 @@ void SetGroupExtents(short mode, GroupClass* group, Pt3D* min, Pt3D* max) {
             hi.y = std::max(hi.y, m->m_extents->modelMax.y);
             hi.z = std::max(hi.z, m->m_extents->modelMax.z);
         }
-    // Without live members the group keeps its last box.
-    if (lo.x <= hi.x || !group->m_pts || group->NumDefPts != 8) {
+    // Without live members the group keeps its last box; one that never had any has none.
+    if (lo.x <= hi.x) {
         Pt3D box[8];
         GEOMU_ExtentsToBox(lo, hi, box);
         group->AssignPts(box, 8);
-    } else {
+    } else if (group->m_pts && group->NumDefPts == 8) {
         lo = group->m_pts[0];
         hi = group->m_pts[6];
     }

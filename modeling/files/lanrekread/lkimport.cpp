@@ -219,7 +219,8 @@ void Importer::SetEntityValues(EntData* e, const gobject& h) {
     }
     if (!m_groups.empty()) {
         OpenGroup& g = m_groups.back();
-        if (LINK_AddPCLink(e, g.group, LINK_GROUP, 0, 1)) g.members.push_back(e);
+        GROUP_AddMember(g.group, e);
+        g.members.push_back(e);
     }
     if (!m_volumes.empty() && e->m_flags.IsType(ENT_ASURF)) m_volumes.back().push_back(e);
     m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag});
@@ -642,7 +643,7 @@ void Importer::EndMembers(gobject& r) {
         auto* group = new GroupClass();
         group->SetName("Volume");
         for (EntData* e : surfaces)
-            LINK_AddPCLink(e, group, LINK_GROUP, 0, 1);
+            GROUP_AddMember(group, e);
         SetEntityValues(group, r);
         return;
     }
@@ -697,6 +698,8 @@ void Importer::SheetView(const lkDocView& v, int version) {
         if ((tag >> 16) != uint32_t(v.model)) continue;
         if ((tag & 0xFFFF) != number && (tag & 0xFFFF) != 0) continue;
         if (e->m_flags.IsType(ENT_VIEW) || e->m_flags.IsType(ENT_AUXVIEW)) continue;
+        // A group's copy would copy its members into the drawing again: they get their own.
+        if (e->m_flags.IsType(ENT_GROUP)) continue;
         EntData* copy = e->Copy(identity);
         if (!copy) continue;
         copy->m_flags.layerId = view->m_flags.layerId;
