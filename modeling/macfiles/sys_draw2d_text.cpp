@@ -202,15 +202,36 @@ void sys2d::DrawText(SysWindow* port, int x, int y, const std::string& text) {
     const Layout l = LayoutFor(port);
     const bool invert = port->port.txMode == srcXor;
     const std::u32string points = CodePoints(text);
-    // Glyphs may reach past their advances: a margin of two ems around the line.
-    const int em = port->port.txSize > 0 ? port->port.txSize : kDefaultSize;
-    const int width = l.choice.face ? Width(l, points, invert) : 0;
-    RasterMask m(
-        RAS_PortClip(port, RasterRect{x - 2 * em, y - 3 * em, x + width + 2 * em, y + 2 * em}));
+    // The mask is cut to the glyphs' own boxes (and the underline): nothing outside them is
+    // covered, and painting scans every pixel of the mask.
+    RasterRect box{x, y, x, y + 1};
+    bool any = false;
+    auto take = [&](int l0, int t0, int r0, int b0) {
+        if (r0 <= l0 || b0 <= t0) return;
+        if (!any) box = RasterRect{l0, t0, r0, b0};
+        box.left = std::min(box.left, l0);
+        box.top = std::min(box.top, t0);
+        box.right = std::max(box.right, r0);
+        box.bottom = std::max(box.bottom, b0);
+        any = true;
+    };
     int pen = x;
-    if (l.choice.face) {
+    if (l.choice.face)
         for (char32_t ch : points) {
             // Inverting text takes whole pixels, so that drawing it twice restores them.
+            const CachedGlyph& g = GlyphOf(l, ch, invert, true);
+            if (!g.loaded) continue;
+            take(pen + g.left, y - g.top, pen + g.left + int(g.width), y - g.top + int(g.rows));
+            pen += g.advance + l.extra;
+        }
+    if (l.underline && pen > x) take(x, y + 1, pen, y + 2);
+    // Glyphs may reach past their advances, but not past a margin of two ems around the line.
+    const int em = port->port.txSize > 0 ? port->port.txSize : kDefaultSize;
+    const RasterRect margin{x - 2 * em, y - 3 * em, pen + 2 * em, y + 2 * em};
+    RasterMask m(RAS_PortClip(port, any ? RAS_Intersect(box, margin) : RasterRect{}));
+    pen = x;
+    if (l.choice.face && !m.Empty()) {
+        for (char32_t ch : points) {
             const CachedGlyph& g = GlyphOf(l, ch, invert, true);
             if (!g.loaded) continue;
             const int left = pen + g.left;
@@ -220,6 +241,11 @@ void sys2d::DrawText(SysWindow* port, int x, int y, const std::string& text) {
                 for (unsigned col = 0; col < g.width; ++col)
                     if (const uint8_t a = *cover++) m.Cover(left + int(col), top + int(row), a);
             pen += g.advance + l.extra;
+        }
+    } else if (l.choice.face) {
+        for (char32_t ch : points) {
+            const CachedGlyph& g = GlyphOf(l, ch, invert, true);
+            if (g.loaded) pen += g.advance + l.extra;
         }
     }
     if (l.underline && pen > x) m.Span(y + 1, x, pen);
