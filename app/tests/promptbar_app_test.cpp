@@ -1,7 +1,11 @@
 // The prompt bar in the running application: a tool's fields drawn in the bar's window, a
 // click on its option field through the event seam opening the option menu, and the choice
-// coming back as the field's value with the new-option flag raised.
+// coming back as the field's value with the new-option flag raised; the line editor the bar
+// types with, on the bar and on the drawing.
 #include "app/tests/running_app.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/drafting/getstring.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/macfiles/sys_backend.h"
@@ -12,6 +16,7 @@
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,98 @@ TEST_F(PromptBarApp, AToolsOptionFieldIsChosenFromItsMenu) {
     EXPECT_EQ(flag, 2);
     EXPECT_EQ(label2, "Circumscribed") << "the label of string 2324";
     EXPECT_EQ(label3, "");
+}
+
+// Posts typed characters (Return and Escape as the keyboard gives them).
+void TypeKeys(ScriptedEvents& script, std::string const& text) {
+    for (char c : text) {
+        const unsigned char k = static_cast<unsigned char>(c);
+        script.PostKeyDown(k, k == '\r' ? 36 : k == 27 ? 53 : 0);
+        script.PostKeyUp(k, k == '\r' ? 36 : k == 27 ? 53 : 0);
+    }
+}
+
+TEST_F(PromptBarApp, ANumberFieldTakesItsEntryOnReturnAndKeepsItsValueOnEscape) {
+    struct Case {
+        const char* typed;
+        double value;
+        short flag;
+    } cases[] = {{"2*3\r", 6, 2}, {"9\x1b", 2.5, 0}, {"12\b4\r", 14, 2}, {"\t7\r", 7, 2}};
+    std::vector<std::pair<double, short>> got;
+    Step([&] {
+        ASSERT_NE(Prompt, nullptr);
+        PromptMenuClass& p = *Prompt;
+        for (const Case& c : cases) {
+            p.Open();
+            p.Add(kPromptNumber, 0, 1, 2.5, 0, "Length:", "");
+            p.Close();
+            p.current = 0;
+            NewOption = 0;
+            TypeKeys(script, c.typed);
+            p.EditString('5');
+            got.emplace_back(p.value[0], NewOption);
+            PromptMenuClass::CheckNewOption();
+            p.Remove();
+        }
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        EXPECT_DOUBLE_EQ(got[i].first, cases[i].value);
+        EXPECT_EQ(got[i].second, cases[i].flag) << "only a taken entry notifies";
+    }
+}
+
+TEST_F(PromptBarApp, TheLineEditorTypesOnTheDrawingWhereItWasStarted) {
+    struct Result {
+        short key = -1;
+        std::string line;
+        long dark = 0; // text pixels left on the screen near the start afterwards
+    };
+    std::vector<Result> results;
+    auto run = [&](std::string const& typed, short mode, short acceptEnter) {
+        Step([&, typed, mode, acceptEnter] {
+            ASSERT_NE(globals, nullptr);
+            const short win = globals->m_curWindow;
+            SYS_SetCurrentWindow(win, 0);
+            G2D_rect(1, 0, 0, 400, 200, 0);
+            G2D_setRGBcolor(RGB8{0, 0, 0});
+            TypeKeys(script, typed);
+            char buf[256] = {};
+            Result r;
+            r.key = G2D_getstring(40, 100, mode, buf, acceptEnter);
+            r.line = buf;
+            WM_Flush();
+            std::vector<uint32_t> screen;
+            int w = 0, h = 0;
+            short l = 0, t = 0, rr = 0, b = 0;
+            SYS_getwininfo(win, &l, &t, &rr, &b, 0);
+            if (SYS_Backend()->ReadScreen(&screen, &w, &h))
+                for (int y = t + 80; y < t + 106 && y < h; ++y)
+                    for (int x = l + 38; x < l + 300 && x < w; ++x)
+                        if ((screen[size_t(y * w + x)] & 0xFF) < 0x60) ++r.dark;
+            results.push_back(r);
+        });
+    };
+    run("Hello\r", 16, 1);
+    run(std::string(300, 'm') + "\r", 2, 1);
+    run("ab\bc\x01\t\r", 2, 1);
+    run("xy\ry\x1b", 2, 0);
+    run("Gone\r", 4, 1);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[0].key, 7) << "Return ends the line";
+    EXPECT_EQ(results[0].line, "Hello");
+    EXPECT_GT(results[0].dark, 20) << "the typed line is drawn at the start point";
+    EXPECT_EQ(results[1].line, std::string(255, 'm')) << "at most 255 characters";
+    EXPECT_EQ(results[2].line, "ac") << "delete takes the last character; 1 and Tab are ignored";
+    EXPECT_EQ(results[3].key, 5) << "without Return ending the line only Escape does";
+    EXPECT_EQ(results[3].line.substr(0, 2), "xy");
+    EXPECT_EQ(results[3].line.back(), 'y');
+    EXPECT_EQ(results[4].key, 7);
+    EXPECT_EQ(results[4].line, "Gone");
+    EXPECT_EQ(results[4].dark, 0) << "mode 4 erases the typed line";
 }
 
 } // namespace

@@ -49,5 +49,7 @@ int TextWidth(SysWindow* port, const std::string& text);
 void DrawText(SysWindow* port, int x, int y, const std::string& text);
 // Ascent and descent in pixels of the port's font.
 void FontMetrics(SysWindow* port, int* ascent, int* descent);
+// The number of glyphs the text drawing holds rendered (tests).
+size_t GlyphCacheSize();
 
 } // namespace sys2d

@@ -215,10 +215,24 @@ short SYS_AddFontFamily(const SysFontFamily& family) {
     if (!f.number) return 0;
     R().added.push_back(f);
     R().families.push_back(f);
+    SYS_FontFacesChanged();
     return f.number;
 }
 
+namespace {
+unsigned gFacesGeneration = 0;
+}
+
+unsigned SYS_FontFacesGeneration() {
+    return gFacesGeneration;
+}
+
+void SYS_FontFacesChanged() {
+    ++gFacesGeneration;
+}
+
 void SYS_ResetFontFamilies() {
+    SYS_FontFacesChanged();
     Registry& r = R();
     r.Release();
     r.families.clear();

@@ -42,6 +42,10 @@ const std::vector<SysFontFamily>& SYS_FontFamilies();
 short SYS_AddFontFamily(const SysFontFamily& family);
 // Forgets the list, the faces and the added families; the next call lists them afresh.
 void SYS_ResetFontFamilies();
+// Changes whenever the faces or the families may have changed (a reset, an added family, the
+// font table reloaded): what was kept of a face is then stale.
+unsigned SYS_FontFacesGeneration();
+void SYS_FontFacesChanged();
 
 // The number of an installed family (by its exact name) or of an alias; 0 when there is none.
 short SYS_FontNumberOf(const char* name);

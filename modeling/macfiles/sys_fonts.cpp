@@ -268,6 +268,7 @@ bool SYS_TraceOutline(FT_Outline* outlinePtr, CharContours* slot, double offset)
 }
 
 short SYS_InitFonts() {
+    SYS_FontFacesChanged();
     gFontTable.Clear();
     std::string system = SYS_FontFamilyName(0);
     if (system.empty()) system = "SystemFont";

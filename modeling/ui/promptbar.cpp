@@ -3,6 +3,7 @@
 
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/strutil.h"
+#include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/drafting/getstring.h"
 #include "modeling/macfiles/sys_appstate.h"
@@ -108,6 +109,28 @@ public:
     InBar(const InBar&) = delete;
     InBar& operator=(const InBar&) = delete;
 };
+
+// A field takes what was typed unless the entry was cancelled (Escape) or given up.
+short EntryEnd(short key) {
+    return key == 5 || key == 27 ? short(0) : key;
+}
+
+// The line editor's view of the drawing and of the palettes.
+void InstallLineEditorHooks() {
+    G2DLineEditorHooks h;
+    h.toDrawing = [](short x, short y, double* p) {
+        if (!curview) return false;
+        curview->WinToMod(x, y, &p[0], &p[1], &p[2]);
+        return true;
+    };
+    h.toWindow = [](const double* p, short* x, short* y) {
+        if (!curview) return false;
+        curview->ModToWin(Pt3D(p[0], p[1], p[2]), x, y);
+        return true;
+    };
+    h.select = [](short window, short x, short y) { POPUP_Select(window, x, y); };
+    gLineEditorHooks = h;
+}
 
 void MessageHook(short kind, const char* text) {
     if (Prompt) Prompt->Message(kind, text);
@@ -379,8 +402,8 @@ void PromptMenuClass::EnterText(short i) {
         InBar port;
         G2D_rect(1, static_cast<short>(x1 + 6 * n), static_cast<short>(y1 + 4),
                  static_cast<short>(x2 - 4), static_cast<short>(y2 - 4), 0);
-        end =
-            G2D_getstring(static_cast<short>(x1 + 6 * n), static_cast<short>(y2 - 4), 10, typed, 0);
+        end = EntryEnd(G2D_getstring(static_cast<short>(x1 + 6 * n), static_cast<short>(y2 - 4), 10,
+                                     typed, 1));
     }
     if (end) {
         STR_NZCopy(text[i], typed, sizeof text[i]);
@@ -400,7 +423,7 @@ void PromptMenuClass::EnterNumber(short i) {
         G2D_setcolor(1);
         G2D_rect(2, static_cast<short>(x1 + 7 * n), static_cast<short>(centerY - 12),
                  static_cast<short>(x2 - 3), static_cast<short>(centerY + 2), 1);
-        end = G2D_getstring(static_cast<short>(x1 + 7 * n), centerY, 1, typed, 0);
+        end = EntryEnd(G2D_getstring(static_cast<short>(x1 + 7 * n), centerY, 1, typed, 1));
         G2D_SetBackGroundColor(PromptWindowId, prefs && prefs->m_color
                                                    ? prefs->m_color->GetBackground()
                                                    : promptBackGround);
@@ -564,6 +587,7 @@ void PROMPT_CreateWindow() {
 
 void PROMPT_Init() {
     if (!Prompt) Prompt = new PromptMenuClass();
+    InstallLineEditorHooks();
     promptHooks.message = &MessageHook;
     promptHooks.input = &InputHook;
     PROMPT_InstallStatus(true);

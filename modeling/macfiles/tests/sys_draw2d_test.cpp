@@ -2,7 +2,9 @@
 
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_fontreg.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_raster.h"
 
@@ -450,6 +452,45 @@ TEST_F(Draw2D, TextWidthsFontsAndSizes) {
     SYS_CurFontInfo(&ascent, &descent);
     EXPECT_GT(ascent, 9);
     EXPECT_GT(descent, 1);
+}
+
+TEST_F(Draw2D, KeptGlyphsDrawAsFreshOnesAndGoWithTheFonts) {
+    const short sans = DejaVuSans();
+    if (!sans) GTEST_SKIP() << "DejaVu Sans is not installed";
+    G2D_setRGBcolor(RGB8(0, 0, 0));
+    struct Case {
+        short size;
+        short style;
+        short mode;
+    } cases[] = {{12, 0, srcOr}, {24, 0, srcOr}, {12, 1, srcOr}, {9, 2, srcXor}, {12, 0, srcXor}};
+    auto pixelsOf = [&](const Case& c) {
+        G2D_rect(7, 0, 0, kWidth, kHeight, 0);
+        SYS_SetFont(sans, c.size, c.style);
+        world->port.txMode = c.mode;
+        G2D_writes(2, 30, "Qg\xc5");
+        world->port.txMode = srcOr;
+        short h = 0;
+        const short w = G2D_getstrwidth("Qg\xc5", &h);
+        return std::make_pair(Snapshot(), std::make_pair(w, h));
+    };
+    SYS_ResetFontFamilies();
+    EXPECT_EQ(sys2d::GlyphCacheSize(), 0u) << "a font reset empties the cache";
+    std::vector<std::pair<std::vector<uint32_t>, std::pair<short, short>>> cold;
+    for (const Case& c : cases) {
+        SYS_ResetFontFamilies(); // every case from an empty cache
+        cold.push_back(pixelsOf(c));
+    }
+    EXPECT_GT(sys2d::GlyphCacheSize(), 0u);
+    // Warm, in an order where every size follows another size of the same face.
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const size_t k = round ? std::size(cases) - 1 - i : i;
+            SCOPED_TRACE(testing::Message() << "size " << cases[k].size << " style "
+                                            << cases[k].style << " mode " << cases[k].mode);
+            EXPECT_EQ(pixelsOf(cases[k]), cold[k]);
+        }
+    SYS_InitFonts();
+    EXPECT_EQ(sys2d::GlyphCacheSize(), 0u) << "reloading the fonts empties the cache";
 }
 
 TEST_F(Draw2D, PlusSignsAndHighlightedPoints) {
