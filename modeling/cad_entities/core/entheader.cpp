@@ -277,3 +277,19 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     if (version >= 4) ent->m_transparent = static_cast<unsigned char>(FILEIO_read_char(file, mode));
     return ReadOk() ? 1 : 0;
 }
+
+short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVersion, long* end,
+                           short* version) {
+    if (mode == 4) return ENT_READ_DROP;
+    if (!file || !end || !version) return ENT_READ_FAILED;
+    fileio_ClearReadFailure();
+    *end = -1;
+    if (!FILEIO_ReadRecordEnd(file, mode, end)) return ENT_READ_FAILED;
+    *version = FILEIO_read_short(file, mode);
+    if (fileio_ReadFailed()) return ENT_READ_FAILED;
+    if (*version < minVersion || *version > maxVersion) {
+        if (*end >= 0) FILEIO_Seek(file, mode, *end);
+        return ENT_READ_DROP;
+    }
+    return 0;
+}

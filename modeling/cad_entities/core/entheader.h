@@ -17,3 +17,10 @@ short ReadBinaryHeader(long file, char mode, EntData* ent);
 // counts of a file with.
 long ENTU_StreamRemaining(long file);
 long ENTU_MinValueBytes(char mode, long binaryBytes);
+
+// The start of an entity's own sized record: its end (-1 when the form gives none) and its
+// version. 0 to go on reading a version in minVersion..maxVersion; else what ReadOther answers:
+// ENT_READ_DROP in stream mode 4 or for another version (the record stepped over),
+// ENT_READ_FAILED for a start the file cannot hold.
+short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVersion, long* end,
+                           short* version);

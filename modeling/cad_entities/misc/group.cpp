@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/misc/group.h"
 
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/misc/memberwalk.h"
 
 #include "modeling/base/globals/globals.h"
@@ -142,18 +143,10 @@ short GroupClass::WriteOther(long file, char mode, short level) {
 }
 
 short GroupClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
+    short version = 0;
     // A record of a later version than this program writes is kept raw, as one of 0 or less.
-    if (version <= 0 || version > 2) {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    }
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, 2, &end, &version)) return r;
     // Read into a copy, so that a damaged record leaves the group as it was.
     GroupInfo d;
     for (Pt3D& p : d.points)

@@ -758,17 +758,9 @@ short HatchClass::WriteOther(long file, char mode, short) {
 }
 
 short HatchClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version != 1) {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    }
+    short version = 0;
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, 1, &end, &version)) return r;
     // Read into a copy, so that a damaged record leaves the hatch as it was.
     HatchStruct d;
     FILEIO_read_start(file, mode);

@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/macfiles/sys_images.h"
@@ -182,19 +183,17 @@ short PictClass::WriteOther(long file, char mode, short fileVersion) {
 }
 
 short PictClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
+    short version = 0;
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, 2, &end, &version)) {
+        if (r == ENT_READ_DROP && mode != 4) m_data.invalid = 1;
+        return r;
+    }
     auto decline = [&]() -> short {
         if (end >= 0) FILEIO_Seek(file, mode, end);
         m_data.invalid = 1;
         return ENT_READ_DROP;
     };
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version <= 0 || version > 2) return decline();
 
     PictData d;
     ReadFixedString(file, mode, d.source.name, sizeof d.source.name);

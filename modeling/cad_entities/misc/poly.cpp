@@ -20,6 +20,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -197,17 +198,9 @@ short PolyClass::WriteOther(long file, char mode, short level) {
 }
 
 short PolyClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version <= 0) {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    }
+    short version = 0;
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, SHRT_MAX, &end, &version)) return r;
     // Read into a copy, so that a damaged record leaves the polygon as it was.
     PolyClass f;
     f.m_frame = static_cast<unsigned char>(FILEIO_read_char(file, mode));

@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/misc/symbol.h"
 
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/misc/memberwalk.h"
 
 #include "modeling/base/globals/globals.h"
@@ -127,17 +128,9 @@ short SymbolClass::WriteOther(long file, char mode, short) {
 }
 
 short SymbolClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version != 1) {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    }
+    short version = 0;
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, 1, &end, &version)) return r;
     SymbolInfo d;
     d.scale.Read(file, mode);
     d.rotation.Read(file, mode);

@@ -646,17 +646,9 @@ short TextClass::WriteOther(long file, char mode, short flavour) {
 }
 
 short TextClass::ReadOther(long file, char mode) {
-    if (mode == 4) return ENT_READ_DROP;
-    if (!file) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
     long end = -1;
-    if (!FILEIO_ReadRecordEnd(file, mode, &end)) return ENT_READ_FAILED;
-    const short version = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
-    if (version != 1 && version != 2) {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    }
+    short version = 0;
+    if (const short r = ENTU_ReadRecordStart(file, mode, 1, 2, &end, &version)) return r;
     auto remaining = [&]() -> long {
         const long now = FILEIO_Tell(file);
         if (end < 0) return ENTU_StreamRemaining(file);
