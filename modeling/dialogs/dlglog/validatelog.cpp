@@ -187,9 +187,8 @@ void kvoValidateObjLogDlgC::ValidateEnt(EntData* object) {
 void kvoValidateObjLogDlgC::_SyncEnable() {
     unsigned count = 0;
     m_list->GetItemCount(&count);
-    unsigned current = 0;
-    char buf[8];
-    const bool hasCurrent = m_list->GetCurItem(&current, buf, sizeof buf) != 0 && count > 0;
+    // The current line is the one this window made current or the user picked.
+    const bool hasCurrent = _CurMsg >= 0 && count > 0;
     EnableControl(kOK, hasCurrent);
     EnableControl(kSaveAs, count > 0);
     long listed = 0;

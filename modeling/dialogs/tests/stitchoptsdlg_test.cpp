@@ -26,7 +26,7 @@ protected:
     }
     static bool Visible(kvoStitchOptsDlgC& d, unsigned id) {
         const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
-        return c && c->visible;
+        return c && c->nativeVisible;
     }
 };
 
