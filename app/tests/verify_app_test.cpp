@@ -14,6 +14,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/undo/undo.h"
 
 #include <fstream>
 #include <vector>

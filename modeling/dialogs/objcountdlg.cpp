@@ -180,10 +180,10 @@ void kvoObjectCountDlgC::_LoadModeDropDown() {
         m_modes->AddItem(text, i);
 }
 
-bool kvoObjectCountDlgC::_ModeAllowsEnt(EntData* e) const {
+bool OBJCNT_ModeAllows(long mode, const EntData* e) {
     if (!e) return false;
     const bool shown = e->m_flags.shown != 0;
-    switch (m_mode) {
+    switch (mode) {
     case 0:
         return true;
     case 1:
@@ -199,6 +199,10 @@ bool kvoObjectCountDlgC::_ModeAllowsEnt(EntData* e) const {
     }
 }
 
+bool kvoObjectCountDlgC::_ModeAllowsEnt(EntData* e) const {
+    return OBJCNT_ModeAllows(m_mode, e);
+}
+
 void kvoObjectCountDlgC::_ModeSelChange() {
     unsigned at = 0;
     char text[64];
@@ -208,14 +212,14 @@ void kvoObjectCountDlgC::_ModeSelChange() {
     _SynchControls();
 }
 
-void kvoObjectCountDlgC::_GetCounts() {
-    if (m_mode < 0 || m_mode > 4 || m_counts[m_mode][0] != -1) return;
-    long* r = m_counts[m_mode];
+void OBJCNT_Count(long mode, long record[30]) {
+    long* r = record;
     for (int i = 0; i < 30; ++i)
         r[i] = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e || e->m_flags.IsDeleted(255) || e->m_flags.membership != 0 || !_ModeAllowsEnt(e))
+        if (!e || e->m_flags.IsDeleted(255) || e->m_flags.membership != 0 ||
+            !OBJCNT_ModeAllows(mode, e))
             continue;
         const int type = e->m_flags.type;
         if (const int row = RowOf(type); row >= 0) ++r[row];
@@ -237,6 +241,12 @@ void kvoObjectCountDlgC::_GetCounts() {
         }
     }
     r[19] = long(SYS_CheckMem(nullptr));
+}
+
+void kvoObjectCountDlgC::_GetCounts() {
+    // Each mode is counted once per opening.
+    if (m_mode < 0 || m_mode > 4 || m_counts[m_mode][0] != -1) return;
+    OBJCNT_Count(m_mode, m_counts[m_mode]);
 }
 
 void kvoObjectCountDlgC::_SetCount(kvoControl* value, kvoControl* label, long count) {

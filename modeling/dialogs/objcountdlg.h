@@ -37,6 +37,13 @@ private:
     long m_counts[5][30];
 };
 
+// Whether the count mode (0 all, 1 the work layer, 2 visible layers, 3 the selection, 4 hidden)
+// counts the entity.
+bool OBJCNT_ModeAllows(long mode, const EntData* e);
+// One mode's record of the current drawing: 0-18 the rows, 19 free memory, 20 facet bytes, 21
+// curve display bytes, 22 facets, 23 display points.
+void OBJCNT_Count(long mode, long record[30]);
+
 // The memory text: "%5.1f %s" in Bytes, K or M, then "(count)" when count > 0.
 std::string SetMemoryText(long bytes, long count);
 void SetMemoryValue(kvoControl* control, long bytes, long count);

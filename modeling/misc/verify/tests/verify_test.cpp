@@ -177,13 +177,12 @@ TEST_F(VerifyTest, NormalsFollowTheFirstObjectAndCurvatureEachObjectItself) {
     EXPECT_EQ(b->m_flags.displayBits & 2, 2);
 }
 
-TEST_F(VerifyTest, PropertiesGiveTheSolidsTogetherAndTheCurvesAsOnePlanarProfile) {
+TEST_F(VerifyTest, PropertiesGiveTheCurvesAsOnePlanarProfile) {
     const Pt3D c[4] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
     for (int i = 0; i < 4; ++i)
         Select(Put(new LineClass(c[i], c[(i + 1) % 4])));
-    Select(Put(new BlockClass(Pt3D(10, 0, 0), 1, 1, 1)));
-    // The block goes to the Mass Properties dialog (tested with the dialog), the curves to
-    // the planar properties.
+    // Selected solids go to the Mass Properties dialog (its own tests and the application's),
+    // the curves to the planar properties.
     VERIFY_uio(9);
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
@@ -200,7 +199,7 @@ TEST_F(VerifyTest, PropertiesGiveTheSolidsTogetherAndTheCurvesAsOnePlanarProfile
     int listed = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         ++listed;
-    EXPECT_EQ(listed, 5) << "the profile never joins the drawing";
+    EXPECT_EQ(listed, 4) << "the profile never joins the drawing";
 }
 
 TEST_F(VerifyTest, TheMeasuringItemsReachTheirDialogs) {
