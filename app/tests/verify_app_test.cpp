@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/window/window.h"
@@ -46,6 +47,11 @@ protected:
         ASSERT_TRUE(list->SetCurItem(text)) << text;
         kvoEventDropDown e(0xE00, list);
         kvoDialog::SysDispatchEvent(d, id, e);
+    }
+    // Where a solid keeps its density: its history container, else itself.
+    static SolidClass* Holder(SolidClass* s) {
+        SolidClass* c = SOLIDU_GetHistoryContainer(s, 0);
+        return c ? c : s;
     }
     long Count(EntType type) const {
         long n = 0;
@@ -123,7 +129,7 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
         EXPECT_EQ(Count(ENT_POINT), 3) << "the group's centroid and one per solid";
         EXPECT_EQ(Count(ENT_LINE), 4 + 6) << "the profile's four and three axes per solid";
         EXPECT_EQ(undo->UndoCount(), undoBefore + 1) << "one undo command";
-        EXPECT_NEAR(big->GetDensity(), 0.32, 1e-6);
+        EXPECT_NEAR(Holder(big)->GetDensity(), 0.32, 1e-6);
         char name[64], category[32];
         MassPropGetName(small, name, category);
         EXPECT_STREQ(name, "Bronze");
@@ -142,8 +148,8 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
     Step([&] {
         EXPECT_EQ(Count(ENT_POINT), 0);
         EXPECT_EQ(Count(ENT_LINE), 4);
-        EXPECT_EQ(big->GetDensity(), 0) << "Ctrl+Z restores the densities";
-        EXPECT_EQ(big->GetMaterialId(), kNoMaterialId);
+        EXPECT_EQ(Holder(big)->GetDensity(), 0) << "Ctrl+Z restores the densities";
+        EXPECT_EQ(Holder(big)->GetMaterialId(), kNoMaterialId);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
