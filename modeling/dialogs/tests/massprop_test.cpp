@@ -251,4 +251,41 @@ TEST_F(MassProps, AddedMaterialsGoToTheUsersFileAndAnUnwritableReportIsTold) {
     EXPECT_NE(boxes[0].find(SS_Text(4137)), std::string::npos);
 }
 
+TEST_F(MassProps, AddMaterialEnablesOkOnlyForTextTheFileCanHold) {
+    BlockClass* b = Block(Pt3D(0, 0, 0), 1, 1, 1, 0);
+    kvoList solids;
+    solids.Add(b);
+    kvoMassProp3DDlgC parent(solids, 0, 0);
+    kvoMaterialProps steel("Metals", "Steel", 0.2836, 1);
+    kvoAddMaterialDlgC d(&parent, 0, 0, &steel);
+    EXPECT_STREQ(d.category, "Metals") << "the current material's category";
+    auto type = [&](unsigned id, const char* text) {
+        kvoControl* c = d.FindCtl(id);
+        c->SetText(text);
+        c->ClrAPISetText();
+        Send(d, id, kvoEventEdit(0x800, c));
+    };
+    auto okOn = [&] {
+        const ControlClass* ok = SYS_ControlRecord(d.FindCtl(kvoIdOK)->GetSysObj());
+        return ok && ok->nativeActive;
+    };
+    EXPECT_FALSE(okOn()) << "no name yet";
+    struct Case {
+        const char* category;
+        const char* name;
+        const char* density;
+        bool ok;
+    } cases[] = {{"Metals", "Bronze", "0.32", true}, {"Metals", "Bronze", "-1", false},
+                 {"Metals", "Bronze", "abc", true},  {"Met]als", "Bronze", "1", false},
+                 {"Metals", "a=b", "1", false},      {"Metals", "a;b", "1", false},
+                 {"Metals", " Bronze", "1", false},  {"", "Bronze", "1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "|" + c.name + "|" + c.density);
+        type(kvoAddMaterialDlgC::kCategoryEdit, c.category);
+        type(kvoAddMaterialDlgC::kNameEdit, c.name);
+        type(kvoAddMaterialDlgC::kDensityEdit, c.density);
+        EXPECT_EQ(okOn(), c.ok);
+    }
+}
+
 } // namespace
