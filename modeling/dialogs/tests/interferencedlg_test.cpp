@@ -11,8 +11,8 @@
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -69,7 +69,9 @@ TEST_F(Interference, TheReportAndThePageBudget) {
         SCOPED_TRACE(c.height);
         const int l = DLG_InterferenceLinesPerPage(c.height, c.line);
         EXPECT_EQ(l, c.perPage);
-        if (c.line > 0 && c.height >= 6 * c.line) EXPECT_LE((5 + l) * c.line, c.height);
+        if (c.line > 0 && c.height >= 6 * c.line) {
+            EXPECT_LE((5 + l) * c.line, c.height);
+        }
     }
 }
 
