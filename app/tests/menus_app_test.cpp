@@ -6,6 +6,8 @@
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/objcountdlg.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/instream.h"
@@ -216,6 +218,7 @@ TEST_F(MenuBarApp, BothAboutItemsNameTheProgramAndItsBuild) {
 }
 
 TEST_F(MenuBarApp, ObjectCountsNameEachKindUnderTheirTitle) {
+    script.waitForSteps = true;
     Step([this] {
         Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
         Line(Pt3D(0, 1, 0), Pt3D(2, 1, 0));
@@ -223,11 +226,28 @@ TEST_F(MenuBarApp, ObjectCountsNameEachKindUnderTheirTitle) {
         thelist->Insert(circle);
         PickFromMenu(script, 137, PositionOf(137, 16));
     });
+    Step([this] {
+        kvoObjectCountDlgC* d = nullptr;
+        for (kvoDialog* open : DLGC_ActiveDialogs())
+            if (auto* c = dynamic_cast<kvoObjectCountDlgC*>(open); c && c->IsManaged()) d = c;
+        ASSERT_NE(d, nullptr) << "Verify > Object Counts opens its dialog";
+        EXPECT_EQ(d->Slot(0, 0), 1) << "circles and arcs";
+        EXPECT_EQ(d->Slot(0, 9), 2) << "lines";
+        char label[64] = {}, value[16] = {};
+        d->GetControlText(121, label, sizeof label);
+        d->GetControlText(122, value, sizeof value);
+        EXPECT_STREQ(label, "Lines");
+        EXPECT_STREQ(value, "2");
+        kvoRect r;
+        ASSERT_TRUE(d->FindCtl(kvoIdOK)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
     Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Object Counts");
-    EXPECT_EQ(boxes[0].text, "Circles and Arcs: 1\rLines: 2\r");
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

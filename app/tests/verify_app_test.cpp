@@ -1,27 +1,81 @@
-// The Verify menu in the running application: Properties picked with the mouse reports the
-// selected solid's mass properties and the selected curves' planar profile.
+// The Verify menu in the running application: Properties picked with the mouse opens the Mass
+// Properties dialog on the selected solids (a material chosen, one added to the user's file,
+// OK's points and axis lines in one undo command, the report written) and reports the
+// selected curves' planar profile.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/undo/undo.h"
 
+#include <fstream>
 #include <vector>
 
 namespace {
 
-class VerifyApp : public RunningApp {};
+class VerifyApp : public RunningApp {
+protected:
+    template <class T> static T* Open() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<T*>(d); p && p->IsManaged()) return p;
+        return nullptr;
+    }
+    // A click on a control of an open dialog, through the event seam.
+    void Click(kvoDialog* d, unsigned id) {
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = static_cast<short>((r.left + r.right) / 2);
+        const short y = static_cast<short>((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static void Pick(kvoDialog* d, unsigned id, const char* text) {
+        auto* list = static_cast<kvoBaseListControl*>(d->FindCtl(id));
+        ASSERT_TRUE(list->SetCurItem(text)) << text;
+        kvoEventDropDown e(0xE00, list);
+        kvoDialog::SysDispatchEvent(d, id, e);
+    }
+    // Where a solid keeps its density: its history container, else itself.
+    static SolidClass* Holder(SolidClass* s) {
+        SolidClass* c = SOLIDU_GetHistoryContainer(s, 0);
+        return c ? c : s;
+    }
+    long Count(EntType type) const {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.type == type && !el->Data()->m_flags.deleted) ++n;
+        return n;
+    }
+};
 
-TEST_F(VerifyApp, PropertiesFromTheMenuReportTheSolidAndTheCurvesProfile) {
+TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile) {
+    script.waitForSteps = true;
     std::vector<VerifyReport> reports;
     DLG_VerifyResponderSlot() = [&](VerifyReport& r) {
         reports.push_back(r);
         return short(1);
     };
-    BlockClass* block = nullptr;
+    const std::string report = root + "docs/mass.log";
+    SYS_FileDialogResponder().saveFile = [&](short type, FileNameSpec* file) {
+        EXPECT_EQ(type, 30);
+        file->SetFullName(report.c_str());
+        return short(1);
+    };
+    BlockClass *big = nullptr, *small = nullptr;
+    long undoBefore = 0;
     Step([&] {
         const Pt3D c[4] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
         for (int i = 0; i < 4; ++i) {
@@ -30,19 +84,72 @@ TEST_F(VerifyApp, PropertiesFromTheMenuReportTheSolidAndTheCurvesProfile) {
             line->Regen();
             gSelect->SelectOne(line, 0, 1, 0);
         }
-        block = new BlockClass(Pt3D(10, 0, 0), 1, 1, 1);
-        thelist->Insert(block);
-        gSelect->SelectOne(block, 0, 1, 0);
+        big = new BlockClass(Pt3D(10, 0, 0), 2, 3, 4);
+        small = new BlockClass(Pt3D(20, 0, 0), 1, 1, 1);
+        for (BlockClass* b : {big, small}) {
+            thelist->Insert(b);
+            b->Regen();
+            gSelect->SelectOne(b, 0, 1, 0);
+        }
+        undoBefore = undo->UndoCount();
         ENTLIST_SetMenus(1); // as a selection by the mouse does
         PickFromMenu(script, 137, 9);
     });
     Step([&] {
-        ASSERT_EQ(reports.size(), 2u);
-        EXPECT_EQ(reports[0].kind, VerifyDialog::MassProperties);
-        ASSERT_EQ(reports[0].objects.size(), 1u);
-        EXPECT_EQ(reports[0].objects[0], block);
-        ASSERT_EQ(reports[1].kind, VerifyDialog::PlanarProperties);
-        EXPECT_NEAR(reports[1].values.at(0), 6, 1e-6) << "the 2 x 3 profile's area";
+        auto* d = Open<kvoMassProp3DDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Properties opens the Mass Properties dialog";
+        ASSERT_EQ(d->ObjectCount(), 3);
+        EXPECT_TRUE(d->Object(0)->IsGroup()) << "the group entry first";
+        EXPECT_EQ(d->Object(1)->Solid(), big);
+        Pick(d, kvoMassProp3DDlgC::kMaterials, "[Metals] Steel");
+        Click(d, kvoMassProp3DDlgC::kAddMaterial);
+    });
+    Step([&] {
+        auto* add = Open<kvoAddMaterialDlgC>();
+        ASSERT_NE(add, nullptr) << "the add button opens the Add Material dialog";
+        EXPECT_STREQ(add->category, "Metals") << "the current material's category";
+        add->SetControlText(kvoAddMaterialDlgC::kNameEdit, "Bronze");
+        add->SetControlText(kvoAddMaterialDlgC::kDensityEdit, "0.32");
+        Click(add, kvoIdOK);
+    });
+    Step([&] {
+        auto* d = Open<kvoMassProp3DDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->CurrentMaterial(), nullptr);
+        EXPECT_STREQ(d->CurrentMaterial()->Name(0), "Bronze");
+        IniFile user(root + "user/Environ/Materials.ini", false);
+        EXPECT_EQ(user.GetUINT16("Metals", "Bronze", 0), 7) << "one above Titanium's 6";
+        for (unsigned id :
+             {kvoMassProp3DDlgC::kCentroids, kvoMassProp3DDlgC::kAxes, kvoMassProp3DDlgC::kReport})
+            static_cast<kvoCheckBtnControl*>(d->FindCtl(id))->SetChecked(1);
+        Click(d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoMassProp3DDlgC>(), nullptr) << "OK closed the dialog";
+        EXPECT_EQ(Count(ENT_POINT), 3) << "the group's centroid and one per solid";
+        EXPECT_EQ(Count(ENT_LINE), 4 + 6) << "the profile's four and three axes per solid";
+        EXPECT_EQ(undo->UndoCount(), undoBefore + 1) << "one undo command";
+        EXPECT_NEAR(Holder(big)->GetDensity(), 0.32, 1e-6);
+        char name[64], category[32];
+        MassPropGetName(small, name, category);
+        EXPECT_STREQ(name, "Bronze");
+        std::ifstream in(report);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_EQ(lines[1], SS_Text(3468) + " " + SS_Text(4133));
+        EXPECT_NE(lines[4].find("[Metals] Bronze"), std::string::npos) << lines[4];
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
+        EXPECT_NEAR(reports[0].values.at(0), 6, 1e-6) << "the 2 x 3 profile's area";
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Count(ENT_POINT), 0);
+        EXPECT_EQ(Count(ENT_LINE), 4);
+        EXPECT_EQ(Holder(big)->GetDensity(), 0) << "Ctrl+Z restores the densities";
+        EXPECT_EQ(Holder(big)->GetMaterialId(), kNoMaterialId);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -1,7 +1,7 @@
 #pragma once
-// LEAST FORM of the measure dialogs (distance, area, coordinates, interference report, the
-// angle and distance measuring dialogs, mass and planar properties, object counts, the
-// validation log and the curvature options), until the inquiry dialogs are built: each hands
+// LEAST FORM of the measure dialogs (distance, area, coordinates, the
+// angle and distance measuring dialogs, planar properties and the
+// curvature options), until the inquiry dialogs are built: each hands
 // its report to a responder (a test's script) and, without one, shows its values in the
 // message box.
 
@@ -17,13 +17,9 @@ enum class VerifyDialog {
     Distance,
     Area,
     Coordinates,
-    Interference,
     Angle3Pt,
     MeasureDistance,
-    MassProperties,
     PlanarProperties,
-    ObjectCount,
-    ValidationLog,
     CurvatureOptions
 };
 
@@ -34,9 +30,8 @@ struct VerifyReport {
     std::string title;
     std::vector<double> values;     // distance and deltas; three areas
     std::vector<std::string> units; // the area labels
-    std::vector<std::string> lines; // the interference report
     Pt3D point;                     // the coordinates shown, and changed by the dialog
-    std::vector<EntData*> objects;  // the solids of the mass properties, the planar object
+    std::vector<EntData*> objects;  // the planar object
 };
 
 // Answers a report: the dialog's result (0 Cancel; the coordinates dialog 2 when the point was
@@ -55,12 +50,6 @@ inline short DLG_ShowVerify(VerifyReport& report) {
         std::snprintf(buf, sizeof buf, "%.6g %s\r", report.values[i],
                       i < report.units.size() ? report.units[i].c_str() : "");
         text += buf;
-    }
-    // A tab parts a label from its value: the box shows it as a colon.
-    for (std::string line : report.lines) {
-        for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t'))
-            line.replace(tab, 1, ": ");
-        text += line + "\r";
     }
     if (report.kind == VerifyDialog::Coordinates) {
         std::snprintf(buf, sizeof buf, "%.6g, %.6g, %.6g", report.point.x, report.point.y,
@@ -96,14 +85,6 @@ inline short DLG_VerifyXYZ(Pt3D* point, const char* typeName) {
     if (answer == 2) *point = r.point;
     return answer;
 }
-// The interference report: 0 when closed by Cancel.
-inline short DLG_Interference(std::vector<std::string> const& lines) {
-    VerifyReport r;
-    r.kind = VerifyDialog::Interference;
-    r.lines = lines;
-    return DLG_ShowVerify(r);
-}
-
 // The interactive measuring dialogs: the three-point angle and the distance between two points.
 inline short DLG_Verify3PtAngle() {
     VerifyReport r;
@@ -115,13 +96,6 @@ inline short DLG_MeasureDistance() {
     r.kind = VerifyDialog::MeasureDistance;
     return DLG_ShowVerify(r);
 }
-// The solids' mass properties, computed by the dialog.
-inline short DLG_MassProperties3D(std::vector<EntData*> const& solids) {
-    VerifyReport r;
-    r.kind = VerifyDialog::MassProperties;
-    r.objects = solids;
-    return DLG_ShowVerify(r);
-}
 // An object's thirteen planar properties in the current units, with the unit's symbol.
 inline short DLG_MassProperties2D(EntData* object, double const values[13], const char* symbol) {
     VerifyReport r;
@@ -129,22 +103,6 @@ inline short DLG_MassProperties2D(EntData* object, double const values[13], cons
     r.objects = {object};
     r.values.assign(values, values + 13);
     r.units = {symbol ? symbol : ""};
-    return DLG_ShowVerify(r);
-}
-// The drawing's objects counted by kind under the dialog's title, one "label<TAB>count" line
-// each.
-inline short DLG_ObjectCount(std::string const& title, std::vector<std::string> const& lines) {
-    VerifyReport r;
-    r.kind = VerifyDialog::ObjectCount;
-    r.title = title;
-    r.lines = lines;
-    return DLG_ShowVerify(r);
-}
-// The validation log of the selected objects, one line each.
-inline short DLG_ValidateObjectLog(std::vector<std::string> const& lines) {
-    VerifyReport r;
-    r.kind = VerifyDialog::ValidationLog;
-    r.lines = lines;
     return DLG_ShowVerify(r);
 }
 inline short DLG_CurvatureOptions() {

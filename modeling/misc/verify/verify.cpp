@@ -27,7 +27,11 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/dialogs/dlglog/validatelog.h"
+#include "modeling/dialogs/interferencedlg.h"
+#include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/objcountdlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/window/window.h"
@@ -560,79 +564,15 @@ void verify_properties() {
 
 // ---- Object counts and checks
 
-namespace {
-
-// The object counts' rows: the row's label and the entity types it counts.
-struct CountRow {
-    unsigned label;
-    EntType types[3];
-};
-constexpr CountRow kCountRows[] = {
-    {kStr2782_CirclesAndArcs, {ENT_CIRCLE}},
-    {kStr2783_DrawingViews, {ENT_AUXVIEW}},
-    {kStr2784_Conics, {ENT_CONIC}},
-    {kStr2785_Hatches, {ENT_HATCH}},
-    {kStr2786_Decals, {ENT_DECAL}},
-    {kStr2787_Dimensions, {ENT_DIMEN, ENT_OLDDIMEN}},
-    {kStr2788_Ellipses, {ENT_ELLIPSE}},
-    {kStr2789_Groups, {ENT_GROUP}},
-    {kStr2790_Lights, {ENT_LIGHT}},
-    {kStr2791_Lines, {ENT_LINE}},
-    {kStr2792_Meshes, {ENT_MESH}},
-    {kStr2793_Pictures, {ENT_PICT}},
-    {kStr2794_Points, {ENT_POINT}},
-    {kStr2795_Polygons, {ENT_POLY}},
-    {kStr2796_Splines, {ENT_SPLINE, ENT_ACURVE, ENT_BSPL}},
-    {kStr2797_Solids, {ENT_SOLID}},
-    {kStr2798_Surfaces, {ENT_SURF, ENT_ASURF}},
-    {kStr2799_Symbols, {ENT_SYMBOL}},
-    {kStr2800_Texts, {ENT_TEXT}},
-};
-constexpr unsigned kObjectCountsTitle = kStr2781_ObjectCounts;
-
-} // namespace
-
 void verify_object_counts() {
-    // Every live object that stands on its own (not a member of another), hidden ones too.
-    long counts[std::size(kCountRows)] = {};
-    if (thelist)
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!e || e->m_flags.deleted != 0 || e->m_flags.membership != 0) continue;
-            for (size_t row = 0; row < std::size(kCountRows); ++row)
-                for (EntType type : kCountRows[row].types)
-                    if (type != ENT_ANY && e->m_flags.type == type) ++counts[row];
-        }
-    // The rows that count something, each "label<TAB>count".
-    std::vector<std::string> lines;
-    for (size_t row = 0; row < std::size(kCountRows); ++row)
-        if (counts[row] > 0)
-            lines.push_back(Text(kCountRows[row].label) + "\t" + std::to_string(counts[row]));
-    DLG_ObjectCount(Text(kObjectCountsTitle), lines);
+    kvoObjectCountDlgC dialog(0, 1);
+    dialog.Manage();
 }
 
 void verify_check_objects() {
     if (!gSelect || Count() == 0) return;
-    std::vector<std::string> lines;
-    for (EntData* e : Selected()) {
-        char text[kGEIPropertyTextSize] = {};
-        short found = 1;
-        if (IsCurve(e))
-            found = GEI_CurveProperties(static_cast<CurveClass*>(e), text);
-        else if (IsBody(e))
-            found = GEI_CheckValidEntity(e) ? GEI_SurfaceProperties(e, text) : 0;
-        else
-            continue;
-        std::string line = TypeName(e) + ": ";
-        if (found == 0)
-            line += Text(kStr24_GeometryIsNotValid);
-        else if (found == 1)
-            line += Text(kStr128_OK);
-        else
-            line += text;
-        lines.push_back(line);
-    }
-    DLG_ValidateObjectLog(lines);
+    kvoValidateObjLogDlgC dialog(0x8000009u);
+    dialog.Manage();
 }
 
 // ---- Interference

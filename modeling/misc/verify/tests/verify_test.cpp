@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/interferencedlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/misc/verify/verify.h"
 #include "modeling/preferences/prefs.h"
@@ -176,20 +177,17 @@ TEST_F(VerifyTest, NormalsFollowTheFirstObjectAndCurvatureEachObjectItself) {
     EXPECT_EQ(b->m_flags.displayBits & 2, 2);
 }
 
-TEST_F(VerifyTest, PropertiesGiveTheSolidsTogetherAndTheCurvesAsOnePlanarProfile) {
+TEST_F(VerifyTest, PropertiesGiveTheCurvesAsOnePlanarProfile) {
     const Pt3D c[4] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
     for (int i = 0; i < 4; ++i)
         Select(Put(new LineClass(c[i], c[(i + 1) % 4])));
-    auto* block = Put(new BlockClass(Pt3D(10, 0, 0), 1, 1, 1));
-    Select(block);
+    // Selected solids go to the Mass Properties dialog (its own tests and the application's),
+    // the curves to the planar properties.
     VERIFY_uio(9);
-    ASSERT_EQ(reports.size(), 2u);
-    ASSERT_EQ(reports[0].kind, VerifyDialog::MassProperties);
-    ASSERT_EQ(reports[0].objects.size(), 1u);
-    EXPECT_EQ(reports[0].objects[0], block);
-    ASSERT_EQ(reports[1].kind, VerifyDialog::PlanarProperties);
-    ASSERT_EQ(reports[1].values.size(), 13u);
-    const std::vector<double>& v = reports[1].values;
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
+    ASSERT_EQ(reports[0].values.size(), 13u);
+    const std::vector<double>& v = reports[0].values;
     EXPECT_NEAR(v[0], 6, 1e-6) << "area";
     EXPECT_NEAR(v[1], 1, 1e-6);
     EXPECT_NEAR(v[2], 1.5, 1e-6);
@@ -201,12 +199,10 @@ TEST_F(VerifyTest, PropertiesGiveTheSolidsTogetherAndTheCurvesAsOnePlanarProfile
     int listed = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         ++listed;
-    EXPECT_EQ(listed, 5) << "the profile never joins the drawing";
+    EXPECT_EQ(listed, 4) << "the profile never joins the drawing";
 }
 
-TEST_F(VerifyTest, TheMeasuringCountingAndCheckingItemsReachTheirDialogs) {
-    Put(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    Put(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+TEST_F(VerifyTest, TheMeasuringItemsReachTheirDialogs) {
     Select(Put(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1)));
     struct Case {
         short item;
@@ -214,9 +210,7 @@ TEST_F(VerifyTest, TheMeasuringCountingAndCheckingItemsReachTheirDialogs) {
     };
     const Case cases[] = {{2, VerifyDialog::Angle3Pt},
                           {3, VerifyDialog::MeasureDistance},
-                          {14, VerifyDialog::CurvatureOptions},
-                          {16, VerifyDialog::ObjectCount},
-                          {17, VerifyDialog::ValidationLog}};
+                          {14, VerifyDialog::CurvatureOptions}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.item);
         reports.clear();
@@ -224,23 +218,6 @@ TEST_F(VerifyTest, TheMeasuringCountingAndCheckingItemsReachTheirDialogs) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].kind, c.kind);
     }
-    VERIFY_uio(16);
-    std::vector<std::string> counts = reports.back().lines;
-    ASSERT_EQ(counts.size(), 2u) << "lines and solids";
-    long total = 0;
-    for (std::string const& line : counts)
-        total += std::stol(line.substr(line.rfind('\t') + 1));
-    EXPECT_EQ(total, 3);
-    VERIFY_uio(17);
-    ASSERT_EQ(reports.back().lines.size(), 1u) << "only the selected block";
-    const std::string ok = SS_Text(128);
-    const std::string& line = reports.back().lines[0];
-    EXPECT_EQ(line.substr(line.size() - ok.size()), ok) << line;
-
-    gSelect->DeSelect(0);
-    reports.clear();
-    VERIFY_uio(17);
-    EXPECT_TRUE(reports.empty()) << "nothing selected, nothing to check";
 }
 
 } // namespace
@@ -267,29 +244,30 @@ TEST_F(VerifyTest, OverlappingSolidsGiveOneInterferenceLineThatCancelTakesBack) 
         return n;
     };
     short answer = 1;
-    DLG_VerifyResponderSlot() = [&](VerifyReport& r) {
-        reports.push_back(r);
+    std::vector<std::vector<std::string>> shown;
+    DLG_InterferenceResponderSlot() = [&](const std::vector<std::string>& lines) {
+        shown.push_back(lines);
         return answer;
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         list_->FreeList(1);
         undoList_.Clear();
-        reports.clear();
+        shown.clear();
         answer = c.answer;
         auto* a = Put(new BlockClass(Pt3D(0, 0, 0), 2, 2, 2));
         auto* b = Put(new BlockClass(Pt3D(c.offset, 0, 0), 2, 2, 2));
         Select(a);
         Select(b);
         VERIFY_uio(10);
-        ASSERT_EQ(reports.size(), 1u);
-        ASSERT_EQ(reports[0].kind, VerifyDialog::Interference);
-        ASSERT_EQ(reports[0].lines.size(), c.lines);
+        ASSERT_EQ(shown.size(), c.lines > 0 ? 1u : 0u);
+        ASSERT_EQ(c.lines > 0 ? shown[0].size() : 0u, c.lines);
         if (c.lines == 1) {
-            const std::string& line = reports[0].lines[0];
+            const std::string& line = shown[0][0];
             EXPECT_NE(line.find("4.0000"), std::string::npos) << line;
             EXPECT_NE(line.find("(  0.5000,   0.0000,   1.0000)"), std::string::npos) << line;
         }
         EXPECT_EQ(solids(), c.solidsAfter);
     }
+    DLG_InterferenceResponderSlot() = nullptr;
 }
