@@ -25,6 +25,8 @@ TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
     Key("Return");
     Await("the typed letters to show by the click",
           [&](const Shot& s) { return s.Count(around, Dark) > before + 40; });
+    // The next line's editor waits one line lower with its text cursor; Escape puts it away.
+    Key("Escape");
     ExpectRedrawChangesNothing("placing a text");
 }
 

@@ -176,15 +176,27 @@ TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
         const std::vector<uint32_t> shot = DrawingPixels();
         ASSERT_EQ(shot.size(), clean.size());
         const int w = curDrawView->SMaxX - curDrawView->SMinX;
-        long inside = 0, outside = 0;
+        // The editor of the next line may already show its text cursor one line lower: one
+        // column below the box, no higher than a line.
+        long inside = 0, outside = 0, cursor = 0;
+        int cursorX = -1;
+        const short line = TEXT_GetPixelHeight(globals->TextFontHeight(1.0f));
         for (size_t i = 0; i < shot.size(); ++i) {
             if (shot[i] == clean[i]) continue;
             const int px = int(i % size_t(w)), py = int(i / size_t(w));
             const bool in = px >= x0 - 2 && px <= x1 + 2 && py >= y0 - 2 && py <= y1 + 2;
+            const bool nextCursor = py > y1 && py <= y1 + 2 * line && px >= x0 - 2 &&
+                                    px <= x1 + 2 && (cursorX < 0 || cursorX == px);
+            if (!in && nextCursor) {
+                cursorX = px;
+                ++cursor;
+                continue;
+            }
             (in ? inside : outside) += 1;
         }
         EXPECT_GT(inside, 20) << "the text is on the screen";
         EXPECT_EQ(outside, 0) << "nothing drawn outside the text's box";
+        EXPECT_LE(cursor, line) << "the cursor is one line high";
         pixels = TEXT_GetPixelHeight(globals->TextFontHeight(1.0f));
     });
     Type("World\r");

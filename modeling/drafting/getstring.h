@@ -26,6 +26,8 @@ struct G2DLineEditorHooks {
     bool (*toWindow)(const double* point, short* x, short* y) = nullptr;
     // A click in a window other than the editor's: chooses there (a palette).
     void (*select)(short window, short x, short y) = nullptr;
+    // The pointer at a window point of the editor's window: the readouts follow it.
+    void (*moved)(short x, short y) = nullptr;
 };
 inline G2DLineEditorHooks gLineEditorHooks;
 
@@ -117,14 +119,24 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
         area(r);
         G2D_rect(1, r[0], r[1], r[2], r[3], 0);
     };
-    auto cursor = [&] { g2d_DrawTextCursor(x, y, line, n > 0); };
-    if (usePort()) cursor();
+    // The cursor is drawn in exclusive-or mode, so it is taken away before a pending repaint of
+    // the window (which would wipe part of it) and shown again once the window is painted.
+    bool cursorShown = false;
+    auto pending = [&] { return WM_IsWindow(port) && port->hasInvalid; };
+    auto showCursor = [&](bool on) {
+        if (on == cursorShown || !usePort()) return;
+        g2d_DrawTextCursor(x, y, line, n > 0);
+        cursorShown = on;
+    };
+    showCursor(!pending());
     short key = 0;
     while (!NewOption) {
         short px = 0, py = 0, button = 0, win = -1;
         char c = '~';
+        if (pending()) showCursor(false);
         SYS_GetEvent(&px, &py, &c, &button, &win, 0);
         if (NewOption) break;
+        if (win == window && gLineEditorHooks.moved) gLineEditorHooks.moved(px, py);
         if (button) {
             if (win != window && win >= 0) {
                 if (gLineEditorHooks.select) gLineEditorHooks.select(win, px, py);
@@ -138,6 +150,7 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
         if (k == '~') {
             // A script that ran dry ends the line as another command would.
             if (SYS_EventSource() && SYS_EventSource()->Exhausted()) break;
+            if (!pending()) showCursor(true);
             if (!tracked || !usePort()) continue;
             short nx = x, ny = y;
             const short oldPixels = pixels;
@@ -147,14 +160,14 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
             const short keepPixels = pixels;
             pixels = oldPixels;
             usePort();
-            cursor();
+            showCursor(false);
             eraseLine();
             x = nx;
             y = ny;
             pixels = keepPixels;
             usePort();
             G2D_writes(x, y, line);
-            cursor();
+            showCursor(!pending());
             continue;
         }
         if (k == 5 || k == 27 || (acceptEnter == 1 && (k == 3 || k == 13 || k == 7))) {
@@ -164,22 +177,22 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
         if (k == 1 || k == 9) continue;
         if (k == 8) {
             if (!usePort()) continue;
-            cursor();
+            showCursor(false);
             eraseLine();
             if (n) line[--n] = '\0';
             G2D_writes(x, y, line);
-            cursor();
+            showCursor(!pending());
             continue;
         }
         if (n >= 255) continue;
         if (!usePort()) continue;
-        cursor();
+        showCursor(false);
         line[n++] = static_cast<char>(k);
         line[n] = '\0';
         G2D_writes(x, y, line);
-        cursor();
+        showCursor(!pending());
     }
-    if (usePort()) cursor();
+    showCursor(false);
     if (window >= 0) SYS_SetCurrentWindow(window, 0);
     if (buf) std::memcpy(buf, line, n + 1);
     if (mode == 4 && n > 0 && usePort()) {

@@ -129,6 +129,11 @@ void InstallLineEditorHooks() {
         return true;
     };
     h.select = [](short window, short x, short y) { POPUP_Select(window, x, y); };
+    h.moved = [](short x, short y) {
+        G2D_pushRGBcolor(nullptr);
+        PROMPT_UpdateLocation(1, x, y);
+        G2D_popRGBcolor();
+    };
     gLineEditorHooks = h;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // LEAST FORM of the dimension, symbol and sketch palettes, until those tools build them: a
 // placeholder fly-out under the tools palette's Dimension item (which brings the standards); the
-// symbol library and the sketch constraints build no palette. The text palette is the text tools'
-// (installed by them; without them the placeholder fly-out stands under the Text item).
+// symbol library and the sketch constraints build no palette.
 
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
@@ -10,13 +9,12 @@
 
 #include <new>
 
+// The text palette and its stroke font belong to the text tools, which sit above the palettes
+// and install these at start-up.
 inline void (*TEXT_MenuProc)() = nullptr;
 inline void (*TEXT_CleanUpProc)() = nullptr;
 inline void TEXT_menu() {
-    if (TEXT_MenuProc)
-        TEXT_MenuProc();
-    else
-        POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 300, 2, 7, 100, 7, "Text:");
+    if (TEXT_MenuProc) TEXT_MenuProc();
 }
 // The dimension palette is built once at start-up: with it come the standards table and the
 // default record of new dimensions (standard 3's base, then the values of standard 1).

@@ -25,12 +25,6 @@ unsigned char TEXT_SetStyleBits(short item, unsigned char style);
 short TEXT_MenuIdToFontType(short item);
 short TEXT_FontTypeToMenuId(short id);
 
-// The line editor at a window position (the start of the line's baseline): typed characters in
-// the current text font and colour, at most 255. mode 4 (and 2) the current text font at its
-// pixel height, 1 the prompt font, other modes a pixel height of mode. The key that ended it
-// (27 or 5 Escape, 7 Return or Enter when acceptEnter, 1 a click in another window, 0 another
-// tool or command); buf receives the line. (The prompt bar keeps its own one-line entry.)
-short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter);
 // The text palette (null before it is built); its current option picks the placing method.
 PopUpClass* TEXT_Palette();
 // The quick bar's angle field of the angled-text method: reads it into gAngle and, unless

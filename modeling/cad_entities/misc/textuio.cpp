@@ -23,6 +23,7 @@
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/drafting/getstring.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -89,18 +90,24 @@ TextData CurrentFont() {
     return d;
 }
 
-void SelectFont(TextData const& d) {
-    SYS_SetFont(d.fontId, d.pixelSize > 0 ? d.pixelSize : 12, d.style);
-}
-
-void DrawLine(short x, short y, const char* s, bool erase) {
-    if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
-    if (erase) {
-        if (prefs && prefs->m_color) G2D_setRGBcolor(prefs->m_color->GetBackground());
-    } else {
-        G2D_setRGBcolor(globals ? globals->LineColor() : RGB8{0, 0, 0});
+// Types one line at a window point in the current font, at the current height taken out of the
+// base scale for the typing (as the text will be made), in the pen colour. The quick bar's keys
+// are the line's while it runs. The key that ended the line, 0 when nothing should be made.
+short TypeLine(short x, short y, char* line) {
+    if (!globals || !curview) return 0;
+    const float height = globals->m_textData.height;
+    globals->m_textData = CurrentFont();
+    SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    G2D_setRGBcolor(globals->LineColor());
+    const short barActive = gQBar ? gQBar->active : short(0);
+    if (gQBar) gQBar->active = 0;
+    const short key = G2D_getstring(x, y, 4, line, 1);
+    if (gQBar) gQBar->active = barActive;
+    if (globals) {
+        globals->m_textData.height = height;
+        globals->m_textData.GetSize();
     }
-    G2D_writes(x, y, s);
+    return key;
 }
 
 // The live texts of the selection, in list order.
@@ -153,7 +160,7 @@ void CreateText() {
         }
         CURVETOOL_Prompt(1, 706);
         char line[256] = {};
-        lastKey = TEXT_GetString(wx, wy, 4, line, 1);
+        lastKey = TypeLine(wx, wy, line);
         placed = false;
         // Another tool or command discards the line, except a click in a palette (key 1);
         // Escape discards it too.
@@ -202,7 +209,7 @@ void CurveText() {
         short wx = 0, wy = 0;
         curview->ModToWin(start, &wx, &wy);
         char line[256] = {};
-        const short key = TEXT_GetString(wx, wy, 4, line, 1);
+        const short key = TypeLine(wx, wy, line);
         if (!line[0] || key == 0 || key == 27 || key == 5) continue;
         TextData font = CurrentFont();
         auto* t = new TextClass();
@@ -247,7 +254,7 @@ void AngledText() {
         curview->ModToWin(at, &wx, &wy);
         CURVETOOL_Prompt(1, 3114);
         char line[256] = {};
-        const short key = TEXT_GetString(wx, wy, 4, line, 1);
+        const short key = TypeLine(wx, wy, line);
         if (!line[0] || key == 0 || key == 27 || key == 5) continue;
         TextData font = CurrentFont();
         auto* t = new TextClass();
@@ -607,108 +614,6 @@ short TEXT_FontTypeToMenuId(short id) {
     for (short i = 1; i < gFontTable.Qty(); ++i)
         if (gFontTable[i].fontId == id) return i;
     return 1;
-}
-
-// ---- The line editor
-
-short TEXT_GetString(short x, short y, short mode, char* buf, short acceptEnter) {
-    if (buf) buf[0] = '\0';
-    if (!globals || !curview) return 0;
-    TextData font = CurrentFont();
-    if (mode == 1) {
-        font = globals->m_sysTextData;
-        font.fontId = gPromptFont;
-        font.pixelSize = 10;
-    } else if (mode != 2 && mode != 4) {
-        font.pixelSize = mode;
-    }
-    SelectFont(font);
-    char line[256] = {};
-    size_t n = 0;
-    const short window = globals->m_curWindow;
-    while (!NewOption && SYS_MouseStillDown()) {
-    }
-    // The typed keys are the line's: Return ends it rather than entering a quick-bar field.
-    const short barActive = gQBar ? gQBar->active : short(0);
-    if (gQBar) gQBar->active = 0;
-    short key = 0;
-    auto redraw = [&](bool erase) { DrawLine(x, y, line, erase); };
-    // The area of the typed line, from 3 pixels left of its start to past its end and down to
-    // its descenders: filled with the background, since glyphs drawn again in the background
-    // colour leave their smoothed edges.
-    auto area = [&](short* r) {
-        short h = 0;
-        SelectFont(font);
-        const short w = G2D_getstrwidth(line, &h);
-        r[0] = short(std::max(1, x - 3));
-        r[1] = short(std::max(1, y - h - 3));
-        r[2] = short(x + short(std::trunc(1.1 * w)) + 3);
-        r[3] = short(y + h / 2 + 3);
-    };
-    auto erase = [&]() {
-        short r[4];
-        area(r);
-        if (globals) SYS_SetCurrentWindow(globals->m_curWindow, 0);
-        G2D_rect(1, r[0], r[1], r[2], r[3], 0);
-    };
-    while (!NewOption) {
-        short px = 0, py = 0, button = 0, win = -1;
-        char c = '~';
-        SYS_GetEvent(&px, &py, &c, &button, &win, 0);
-        if (NewOption) break;
-        // The readouts follow the pointer over the drawing while typing.
-        if (win == window) PROMPT_UpdateLocation(1, px, py);
-        if (button) {
-            if (win == window || win < 0) {
-                // A click in the drawing ends the line; the next text is placed by a click.
-                key = 2;
-                break;
-            }
-            // A click in a palette chooses there, as it would without the editor.
-            POPUP_Select(win, px, py);
-            while (SYS_MouseStillDown()) {
-            }
-            if (globals) SYS_SetCurrentWindow(window, 0);
-            key = 1;
-            break;
-        }
-        const unsigned char k = static_cast<unsigned char>(c);
-        if (k == '~') {
-            if (SYS_EventSource() && SYS_EventSource()->Exhausted()) break;
-            continue;
-        }
-        if (k == 27 || k == 5) {
-            key = short(k);
-            break;
-        }
-        if (acceptEnter == 1 && (EndsLine(k) || k == 5)) {
-            key = short(k);
-            break;
-        }
-        if (k == 8) {
-            SelectFont(font);
-            erase();
-            if (n) line[--n] = '\0';
-            redraw(false);
-            continue;
-        }
-        if (k == 1 || k == 9 || k < 32) continue;
-        if (n < 255) {
-            line[n++] = static_cast<char>(k);
-            line[n] = '\0';
-        }
-        SelectFont(font);
-        redraw(false);
-    }
-    if (gQBar) gQBar->active = barActive;
-    if (buf) std::memcpy(buf, line, n + 1);
-    if (mode == 4 && n > 0) {
-        short r[4];
-        area(r);
-        erase();
-        SYS_InvalidRect(window, r[0], r[1], r[2], r[3]);
-    }
-    return key;
 }
 
 // ---- Entry points
