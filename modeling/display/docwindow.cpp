@@ -1,6 +1,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/ui/snap/smartcursor.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -17,6 +18,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>
@@ -421,4 +423,15 @@ void WINDOW_Quit() {
             return;
         }
     }
+}
+
+void kvoDrawWindowClass::DoubleClick(short isDouble, short, short) {
+    auto* edit = DLG_EntEditHooks().edit;
+    if (!isDouble || !edit || !globals || !thelist) return;
+    if (globals->m_menuId != kToolsMenu || globals->m_menuItem != 0) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.selected && !e->m_flags.deleted) {
+            edit(1);
+            return;
+        }
 }

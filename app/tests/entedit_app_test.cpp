@@ -1,0 +1,353 @@
+// Window > Edit Object in the running application: the tabs a selection gives, the count line,
+// a layer and a length applied as one undo step, a failed regeneration undone, the Window check
+// mark, the palette brought back at start-up where it was, and typed input that changes nothing.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class EntEditApp : public RunningApp {
+protected:
+    // Three lines and a circle, made as one command, nothing selected.
+    void Drawn() {
+        Step([this] {
+            short r[4];
+            curDrawView->WinRect(r);
+            undo->InitList("Draw", 1);
+            for (int i = 0; i < 3; ++i) {
+                const short y = short((r[1] + r[3]) / 2 + (i - 1) * 40);
+                auto* line = new LineClass(Model(short(r[0] + 60), y), Model(short(r[0] + 200), y));
+                thelist->Insert(line);
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                lines.push_back(line);
+            }
+            const short cx = short(r[2] - 150), cy = short((r[1] + r[3]) / 2);
+            const Pt3D c = Model(cx, cy);
+            const Pt3D e = Model(short(cx + 40), cy);
+            circle = new CircleClass(c, std::hypot(e.x - c.x, e.y - c.y));
+            thelist->Insert(circle);
+            circle->Regen();
+            circle->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+        });
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+    static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
+    static std::vector<std::string> Tabs() {
+        std::vector<std::string> out;
+        if (!pTheEntEditDlg) return out;
+        for (kvoEntEditCtlPage* p : pTheEntEditDlg->TabPages()) {
+            char cap[64] = {};
+            p->GetTagLine(cap, sizeof cap);
+            out.push_back(cap);
+        }
+        return out;
+    }
+    static std::string CountLine() {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(101, text, sizeof text);
+        return text;
+    }
+    static bool WindowChecked() {
+        return globals && globals->m_inputWinShown[kEditObjectSlotForTest - 1] != 0;
+    }
+    static constexpr short kEditObjectSlotForTest = 18;
+    // A click on a control of the palette.
+    void Click(unsigned id) {
+        ASSERT_NE(Palette(), nullptr);
+        kvoControl* c = Palette()->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // Click into a field, select what it holds, type over it.
+    void Type(unsigned id, const std::string& text) {
+        Click(id);
+        script.PostKeyDown('a', 0, kModCmd);
+        script.PostKeyUp('a', 0, kModCmd);
+        for (char ch : text) {
+            const unsigned char k = static_cast<unsigned char>(ch);
+            script.PostKeyDown(k, k == '\b' ? 51 : 0);
+            script.PostKeyUp(k, k == '\b' ? 51 : 0);
+        }
+    }
+    void SelectAll() {
+        Step([] {
+            gSelect->DeSelect(1);
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data(); e && !e->m_flags.deleted)
+                    gSelect->SelectOne(e, 0, 1, 1);
+        });
+    }
+    void WindowItem18() {
+        Step([this] { PickFromMenu(script, kWindowMenu, 18); });
+    }
+    std::vector<LineClass*> lines;
+    CircleClass* circle = nullptr;
+};
+
+TEST_F(EntEditApp, AllSelectedShowsOnlyEntityDataAndALayerMovesAllAsOneUndoStep) {
+    Drawn();
+    SelectAll();
+    WindowItem18();
+    unsigned short layer = 0, before = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"Entity Data"});
+        EXPECT_EQ(CountLine(), "4 selected");
+        before = lines[0]->m_flags.layerId;
+        layer = layerlist->AddLayerUser("Parts", 0, 1);
+        ASSERT_NE(layer, LAYER_NONE);
+        pTheEntEditDlg->Update(nullptr);
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(204));
+        unsigned at = 0;
+        ASSERT_TRUE(list->GetItemByUserData(layer, at, 0xFFFFFFFFu)) << "the new layer is listed";
+        list->SetCurItem(at);
+        Click(kvoIdApply);
+    });
+    long undos = 0;
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.layerId, layer);
+        EXPECT_EQ(circle->m_flags.layerId, layer);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Edit Object");
+        undos = undo->UndoCount();
+        CommandKey('z');
+    });
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.layerId, before) << "one Ctrl+Z restores them all";
+        EXPECT_EQ(circle->m_flags.layerId, before);
+        EXPECT_EQ(undo->UndoCount(), undos - 1);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ThreeLinesShowTheLineTabFirstAndATypedLengthKeepsStartAndDirection) {
+    Drawn();
+    std::vector<Pt3D> starts, dirs;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        for (LineClass* l : lines) {
+            gSelect->SelectOne(l, 0, 1, 1);
+            starts.push_back(l->m_pts[0]);
+            Pt3D d = l->m_pts[1] - l->m_pts[0];
+            d.normalize();
+            dirs.push_back(d);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(CountLine(), "3 Line selected");
+        Type(300, "50.8");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(lines[i]->Length(), 2.0, 1e-9) << "50.8 mm is 2 inches";
+            EXPECT_NEAR(lines[i]->m_pts[0].x, starts[i].x, 1e-9);
+            EXPECT_NEAR(lines[i]->m_pts[0].y, starts[i].y, 1e-9);
+            Pt3D d = lines[i]->m_pts[1] - lines[i]->m_pts[0];
+            d.normalize();
+            EXPECT_NEAR(d.x, dirs[i].x, 1e-9);
+            EXPECT_NEAR(d.y, dirs[i].y, 1e-9);
+        }
+        char text[64] = {};
+        Palette()->GetControlText(300, text, sizeof text);
+        EXPECT_EQ(std::string(text).substr(0, 4), "50.8")
+            << "the rebuilt page shows the new length";
+        // The palette as the screen shows it.
+        const std::string path = root + "palette.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, "entedit_lines.png");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, UntouchedAndBadInputChangeNothingAndRecordNoUndo) {
+    static const std::string longText(300, '9');
+    struct Case {
+        std::string typed;
+        bool changes;
+        double length; // inches
+    };
+    const std::vector<Case> cases = {
+        {"", false, 0},   {"garbage", false, 0}, {"1e999", false, 0},  {"0", false, 0},
+        {"-3", false, 0}, {"2*1.5", true, 3},    {longText, false, 0},
+    };
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[0], 0, 1, 1); });
+    WindowItem18();
+    double length = 0;
+    long count = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            length = lines[0]->Length();
+            count = undo->UndoCount();
+            Type(300, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            if (c.changes) {
+                EXPECT_NEAR(lines[0]->Length(), c.length, 1e-9);
+                EXPECT_EQ(undo->UndoCount(), count + 1);
+            } else {
+                EXPECT_NEAR(lines[0]->Length(), length, 1e-12);
+                EXPECT_EQ(undo->UndoCount(), count) << "nothing applied, no undo step";
+            }
+        });
+    }
+    Step([&] {
+        count = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), count) << "an untouched page applies nothing";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
+    Drawn();
+    Pt3D end;
+    Step([&] {
+        gSelect->SelectOne(circle, 0, 1, 1);
+        end = circle->Center();
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        LINKUIO_failHook = [] { return true; };
+        Type(351, "12");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        LINKUIO_failHook = nullptr;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The objects depending on this one could not be regenerated.");
+        EXPECT_NEAR(circle->Center().x, end.x, 1e-12) << "the drawing is as before";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, WindowItemTogglesWithItsMarkAndARestartReopensItWhereItWas) {
+    kvoRect where;
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_EQ(CountLine(), "0 selected");
+        ControlClass* apply = SYS_ControlRecord(Palette()->FindCtl(kvoIdApply)->GetSysObj());
+        ASSERT_NE(apply, nullptr);
+        EXPECT_EQ(apply->enabled, 0) << "nothing to apply";
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_FALSE(Palette()->IsManaged());
+        EXPECT_FALSE(WindowChecked());
+    });
+    WindowItem18();
+    Step([&] {
+        Palette()->Move(kvoPoint(300, 200), 0);
+        ASSERT_TRUE(Palette()->GetBounds(where, 0));
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(pTheEntEditDlg, nullptr) << "destroyed at shut-down";
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), false);
+        EXPECT_TRUE(ini.GetBool("Edit Object", "DisplayAtStartup", false));
+    }
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr) << "shown at start-up";
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        EXPECT_EQ(r.left, where.left);
+        EXPECT_EQ(r.top, where.top);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, DoubleClickingACircleOpensThePaletteOnIt) {
+    Drawn();
+    PickTool(0);
+    Step([&] {
+        EXPECT_EQ(Palette(), nullptr);
+        short r[4];
+        curDrawView->WinRect(r);
+        const short x = short(r[2] - 150 + 40), y = short((r[1] + r[3]) / 2);
+        ClickLocal(x, y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr) << "the double click opened it";
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_NE(circle->m_flags.selected, 0);
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(CountLine(), "1 Circle selected");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
