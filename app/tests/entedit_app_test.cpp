@@ -11,7 +11,10 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/base/entedithooks.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/base/entedithooks.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -62,7 +65,13 @@ protected:
             undo->CloseList();
         });
     }
-    static void Quit() { WINDOW_SetFileChanged(0); }
+    static void Quit() {
+        if (FILE* f = fopen("/tmp/ee/dbg.txt", "a")) {
+            fprintf(f, "quit cur %d changed %d\n", int(globals->m_curWindow), int(WINDOW_fileChangedState));
+            fclose(f);
+        }
+        WINDOW_SetFileChanged(0);
+    }
     static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
     static std::vector<std::string> Tabs() {
         std::vector<std::string> out;
@@ -95,11 +104,10 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
-    // Click into a field, select what it holds, type over it.
+    // Click into a field emptied for the typing, then type.
     void Type(unsigned id, const std::string& text) {
+        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
         Click(id);
-        script.PostKeyDown('a', 0, kModCmd);
-        script.PostKeyUp('a', 0, kModCmd);
         for (char ch : text) {
             const unsigned char k = static_cast<unsigned char>(ch);
             script.PostKeyDown(k, k == '\b' ? 51 : 0);
@@ -114,8 +122,14 @@ protected:
                     gSelect->SelectOne(e, 0, 1, 1);
         });
     }
+    // Window > Edit Object, by its place in the menu.
     void WindowItem18() {
-        Step([this] { PickFromMenu(script, kWindowMenu, 18); });
+        Step([this] {
+            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + 18u);
+            ASSERT_NE(it, nullptr);
+            ASSERT_NE(it->Menu(), nullptr);
+            PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
+        });
     }
     std::vector<LineClass*> lines;
     CircleClass* circle = nullptr;
@@ -150,7 +164,10 @@ TEST_F(EntEditApp, AllSelectedShowsOnlyEntityDataAndALayerMovesAllAsOneUndoStep)
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Edit Object");
         undos = undo->UndoCount();
-        CommandKey('z');
+        // Back over the drawing, whose menus take the shortcut.
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
     });
     Step([&] {
         for (LineClass* l : lines)
@@ -283,6 +300,10 @@ TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
         Quit();
     });
     ASSERT_EQ(Run(), 0);
+    if (FILE* f = fopen("/tmp/ee/dbg.txt", "a")) {
+        for (auto& b : boxes) fprintf(f, "box %s | %s\n", b.text.c_str(), b.title.c_str());
+        fclose(f);
+    }
 }
 
 TEST_F(EntEditApp, WindowItemTogglesWithItsMarkAndARestartReopensItWhereItWas) {
@@ -324,6 +345,137 @@ TEST_F(EntEditApp, WindowItemTogglesWithItsMarkAndARestartReopensItWhereItWas) {
         EXPECT_EQ(r.top, where.top);
         Quit();
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TwoPointsShowTheirCommonCoordinatesAndATypedOneMovesBothInItOnly) {
+    std::vector<PointClass*> points;
+    Step([&] {
+        undo->InitList("Points", 1);
+        for (Pt3D at : {Pt3D(1, 2, 3), Pt3D(1, 5, 3)}) {
+            auto* p = new PointClass(at);
+            thelist->Insert(p);
+            p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            points.push_back(p);
+        }
+        undo->CloseList();
+        for (PointClass* p : points)
+            gSelect->SelectOne(p, 0, 1, 1);
+    });
+    WindowItem18();
+    auto text = [](unsigned id) {
+        char t[64] = {};
+        pTheEntEditDlg->GetControlText(id, t, sizeof t);
+        return std::string(t);
+    };
+    long count = 0;
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(text(250).substr(0, 1), "1");
+        EXPECT_EQ(text(251), "") << "the Y coordinates differ";
+        EXPECT_EQ(text(252).substr(0, 1), "3");
+        count = undo->UndoCount();
+        // A common marker is written again at every Apply, whatever was typed.
+        auto* styles = static_cast<kvoDropDownControl*>(Palette()->FindCtl(253));
+        styles->SetCurItem(2u);
+        Type(251, "7");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (PointClass* p : points) {
+            EXPECT_DOUBLE_EQ(p->m_pts[0].x, 1);
+            EXPECT_DOUBLE_EQ(p->m_pts[0].y, 7);
+            EXPECT_DOUBLE_EQ(p->m_pts[0].z, 3);
+            EXPECT_EQ(p->m_flags.pen.GetArrowStart(), 12) << "item 2 is the circle marker";
+        }
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_EQ(text(251).substr(0, 1), "7");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ADiameterOfZeroOrBelowLeavesTheCircleAndATypedOneHalvesIntoTheRadius) {
+    struct Case {
+        const char* typed;
+        double radius; // 0: unchanged
+    } cases[] = {{"0", 0}, {"-2", 0}, {"3", 1.5}};
+    Drawn();
+    Step([&] { gSelect->SelectOne(circle, 0, 1, 1); });
+    WindowItem18();
+    double before = 0;
+    Pt3D centre;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            before = circle->Radius();
+            centre = circle->Center();
+            Type(350, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(circle->Radius(), c.radius ? c.radius : before, 1e-12);
+            EXPECT_NEAR(circle->Center().x, centre.x, 1e-12) << "about the same centre";
+            EXPECT_NEAR(circle->Center().y, centre.y, 1e-12);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, EditedValuesSurviveBinaryAndAsciiFilesAndNothingElseMoves) {
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[1], 0, 1, 1); });
+    WindowItem18();
+    std::vector<Pt3D> others;
+    Step([&] { Type(300, "3"); });
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(10u);
+        Type(200, "Rail");
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(201))->SetCurItem(4u); // resolution 1
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(203))->SetCurItem(1u); // show points
+        static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(206))->SetChecked(1);
+        for (LineClass* l : {lines[0], lines[2]})
+            others.push_back(l->m_pts[1]);
+        others.push_back(circle->Center());
+    });
+    Step([&] { Click(kvoIdApply); });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            const std::string path = root + "docs/edited" + std::to_string(mode) + ".qm";
+            SaveAndReopen(path, mode);
+            std::vector<LineClass*> read;
+            CircleClass* c = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                EntData* e = el->Data();
+                if (!e || e->m_flags.deleted) continue;
+                if (e->m_flags.type == ENT_LINE) read.push_back(static_cast<LineClass*>(e));
+                if (e->m_flags.type == ENT_CIRCLE) c = static_cast<CircleClass*>(e);
+            }
+            ASSERT_EQ(read.size(), 3u);
+            ASSERT_NE(c, nullptr);
+            LineClass* edited = nullptr;
+            std::vector<LineClass*> rest;
+            for (LineClass* l : read) {
+                char name[81] = {};
+                l->GetPartName(name, sizeof name);
+                (std::string(name) == "Rail" ? edited : rest.emplace_back()) = l;
+            }
+            ASSERT_NE(edited, nullptr) << "the name was kept";
+            EXPECT_NEAR(edited->Length(), 3, 1e-9);
+            EXPECT_EQ(edited->m_flags.resolution, 1);
+            EXPECT_EQ(edited->m_flags.displayBits & 1, 1);
+            EXPECT_EQ(edited->m_flags.locked, 1);
+            ASSERT_EQ(rest.size(), 2u);
+            for (size_t i = 0; i < rest.size(); ++i) {
+                EXPECT_EQ(rest[i]->m_flags.locked, 0);
+                EXPECT_NEAR(rest[i]->m_pts[1].x, others[i].x, 1e-9) << "the others stayed";
+            }
+            EXPECT_NEAR(c->Center().x, others[2].x, 1e-9);
+            if (mode == 1) Quit();
+        });
+    }
     ASSERT_EQ(Run(), 0);
 }
 

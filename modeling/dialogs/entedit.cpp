@@ -188,6 +188,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, ENTEDIT_Text(2221).c_str(),
                                      kvoRect(127, 272, 201, 295)));
     // The page order is the tab order and the order the pages apply in.
+    m_pages.push_back(new kvoPointEditPage(this, 0));
     m_pages.push_back(new kvoLineEditPage(this, 0));
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));

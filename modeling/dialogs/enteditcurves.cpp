@@ -9,6 +9,8 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
 
 namespace {
 
@@ -25,6 +27,74 @@ bool IsCurveOf(EntData* e, EntType type) {
 }
 
 } // namespace
+
+// ----- Point
+
+kvoPointEditPage::kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 11, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_point.X = row(134, 250, 1);
+    m_point.Y = row(135, 251, 27);
+    m_point.Z = row(136, 252, 53);
+    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(2357).c_str(),
+                                 kvoRect(2, 83, 62, 96)));
+    m_styleList = new kvoDropDownControl(m_owner, 253, 0x10000000, kvoRect(68, 79, 194, 220));
+    AddHidden(m_styleList);
+    // Markers 10 to 13: plus, diagonal cross, circle, square.
+    for (unsigned id = 2358; id <= 2361; ++id)
+        m_styleList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+}
+
+short kvoPointEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_point.Reset();
+    m_styleMixed = 0;
+    return 1;
+}
+
+short kvoPointEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    const bool kind =
+        IsCurveOf(e, ENT_POINT) && (e->m_flags.subtype == 0 || e->m_flags.subtype == 53);
+    if (!kind) return Refuse();
+    const unsigned char style = e->m_flags.pen.GetArrowStart();
+    if (m_entities.empty())
+        m_style = style;
+    else if (!m_styleMixed && style != m_style)
+        m_styleMixed = 1;
+    m_point.MergePt(e->GetPts(0));
+    m_entities.push_back(e);
+    return m_accept;
+}
+
+short kvoPointEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    unsigned item = 0xFFFFFFFFu;
+    if (!m_styleMixed) item = m_style >= 11 && m_style <= 13 ? m_style - 10u : 0u;
+    m_styleList->SetCurItem(item);
+    return m_point.Manage();
+}
+
+void kvoPointEditPage::ApplyChanges() {
+    unsigned item = 0xFFFFFFFFu;
+    char text[4];
+    if (!m_styleList->GetCurItem(&item, text, sizeof text)) item = 0xFFFFFFFFu;
+    const bool style = item <= 3;
+    Pt3D p;
+    short kx, ky, kz;
+    const short moved = m_point.ExtractPt(p, &kx, &ky, &kz);
+    if (!style && !moved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (style) e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        if (moved) e->RefPts(0) = Replace(e->GetPts(0), p, kx, ky, kz);
+        if (style) e->m_flags.pen.SetArrowStart(static_cast<unsigned char>(10 + item));
+        LINK_SetRegenDue(1, e);
+    }
+}
 
 // ----- Line
 

@@ -4,6 +4,24 @@
 
 #include "modeling/dialogs/enteditpage.h"
 
+class kvoDropDownControl;
+
+class kvoPointEditPage : public kvoEntEditCtlPage {
+public:
+    kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    kvoPt3DEditSet m_point{0};
+    short m_styleMixed = 0;
+    unsigned char m_style = 10;
+    kvoDropDownControl* m_styleList = nullptr;
+};
+
 class kvoLineEditPage : public kvoEntEditCtlPage {
 public:
     kvoLineEditPage(kvoEntEditDlgC* owner, unsigned flags);

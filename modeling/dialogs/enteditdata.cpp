@@ -62,7 +62,8 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
         AddHidden(new kvoTextControl(m_owner, id, 0, ENTEDIT_Text(text).c_str(), r));
     };
     auto drop = [this](unsigned id, kvoRect r) {
-        auto* d = new kvoDropDownControl(m_owner, id, 0, r);
+        // The layer list keeps each item's layer id.
+        auto* d = new kvoDropDownControl(m_owner, id, id == kLayer ? 0x4u : 0u, r);
         AddHidden(d);
         return d;
     };

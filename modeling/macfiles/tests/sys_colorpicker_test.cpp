@@ -9,10 +9,6 @@
 
 #include <string>
 
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 class ColourPicker : public DialogTest {
