@@ -447,8 +447,11 @@ short ENTEDIT_EditEntity(short cmd) {
         break;
     }
     case 100: {
-        IniFile ini(DialogsIni(), true);
-        ini.PutBool(kSection, "DisplayAtStartup", Shown());
+        {
+            // Written back before the position goes into the same file.
+            IniFile ini(DialogsIni(), true);
+            ini.PutBool(kSection, "DisplayAtStartup", Shown());
+        }
         if (pTheEntEditDlg) pTheEntEditDlg->SavePosition();
         break;
     }
