@@ -23,9 +23,21 @@ public:
             std::snprintf(text, sizeof text, "%d", rgb[i]);
             Row(16 + 28 * i, labels[i], kCtlEdit, static_cast<short>(kRed + i), text, 60);
         }
-        if (Valid())
-            m_swatch = SYS_CreateOwnerDraw(DialogObject()->GetSysObj(), kSwatch,
-                                           SysFormRect(250, 16, 400, 92), 0, 0);
+        if (Valid()) {
+            const kvoRect r = SysFormRect(250, 16, 400, 92);
+            m_swatch = SYS_CreateOwnerDraw(DialogObject()->GetSysObj(), kSwatch, r, 0, 0);
+            m_swatchItem = SysFormItem(m_swatch, kSwatch, kCtlOwnerDraw, r);
+        }
+    }
+
+    // The swatch is one of the form's items: the layer paints it with them.
+    void IterateControls(SysControlIterator& iterator) override {
+        SysFormDialog::IterateControls(iterator);
+        if (m_swatch) iterator.Item(&m_swatchItem);
+    }
+    SysToolkitControl* FindControl(uint32_t id) override {
+        if (m_swatch && id == kSwatch) return &m_swatchItem;
+        return SysFormDialog::FindControl(id);
     }
 
     // The colour the fields give; false while one of them is not a channel value.
@@ -64,6 +76,7 @@ private:
     }
 
     uint32_t m_swatch = 0;
+    SysFormItem m_swatchItem{0, 0, 0, kvoRect{}};
 };
 
 int ToByte(unsigned short v) {
