@@ -10,6 +10,9 @@ struct EntEditHooks {
     void (*update)(short layersOnly) = nullptr;
     // Back onto a screen (non-zero) or hidden (0).
     void (*onScreen)(short show) = nullptr;
+    // Set by a double click in a drawing window; a tool that takes double clicks runs its
+    // double-click hook once that click has picked without a drag.
+    short doubleClickPending = 0;
 };
 
 inline EntEditHooks& DLG_EntEditHooks() {

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrledit.h"
@@ -57,7 +58,7 @@ short kvoPointEditPage::Reset() {
 short kvoPointEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
     const bool kind =
-        IsCurveOf(e, ENT_POINT) && (e->m_flags.subtype == 0 || e->m_flags.subtype == 53);
+        IsCurveOf(e, ENT_POINT) && (e->m_flags.subtype == kPointMarker || e->m_flags.subtype == kPointMarker3D);
     if (!kind) return Refuse();
     const unsigned char style = e->m_flags.pen.GetArrowStart();
     if (m_entities.empty())
@@ -175,10 +176,10 @@ void kvoLineEditPage::ApplyChanges() {
 bool kvoCircleEditPage::_IsCircle(EntData* e) {
     if (!IsCurveOf(e, ENT_CIRCLE)) return false;
     switch (e->m_flags.subtype) {
-    case 1:
-    case 2:
-    case 3:
-    case 7:
+    case kCircleCentreRadius:
+    case kCircleCentrePoint:
+    case kCircle3Points:
+    case kCircleDiameter:
         return true;
     default:
         return false;
@@ -241,12 +242,12 @@ void kvoCircleEditPage::ApplyChanges() {
 bool kvoArcEditPage::_IsArc(EntData* e) {
     if (!IsCurveOf(e, ENT_CIRCLE)) return false;
     switch (e->m_flags.subtype) {
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 10:
+    case kArcTangent:
+    case kArcCentreSweep:
+    case kArcCentreEnds:
+    case kArc3Points:
+    case kArcCentreAngles:
+    case kArcStartTangent:
         return true;
     default:
         return false;

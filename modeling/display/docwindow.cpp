@@ -18,7 +18,6 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>
@@ -426,12 +425,7 @@ void WINDOW_Quit() {
 }
 
 void kvoDrawWindowClass::DoubleClick(short isDouble, short, short) {
-    auto* edit = DLG_EntEditHooks().edit;
-    if (!isDouble || !edit || !globals || !thelist) return;
-    if (globals->m_menuId != kToolsMenu || globals->m_menuItem != 0) return;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (EntData* e = el->Data(); e && e->m_flags.selected && !e->m_flags.deleted) {
-            edit(1);
-            return;
-        }
+    // The tool that takes double clicks (the select tool) answers once the click is done.
+    EntEditHooks& hooks = DLG_EntEditHooks();
+    hooks.doubleClickPending = isDouble && globals && globals->GetExecuteWinDblClick() ? 1 : 0;
 }
