@@ -9,7 +9,7 @@ class EntEditJourney : public Journey {};
 TEST_F(EntEditJourney, DoubleClickingACircleOpensTheEditObjectPalette) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
-    const Circle c = DrawCircle(canvas.x + 200, canvas.y + 160, 60);
+    const Circle c = DrawCircle(canvas.x + 150, canvas.y + 150, 90);
     PickTool(kSelectTool);
     Rest();
     const Shot before = AtRest();
