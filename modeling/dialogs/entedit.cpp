@@ -236,6 +236,8 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
     for (kvoEntEditCtlPage* p : m_pages)
         p->Reset();
     long n = 0;
+    int32_t lastType = -1;
+    unsigned char lastSubtype = 0;
     for (long j = 0; !m_pages.empty() && j < sel->count; ++j) {
         EntData* e = ENTEDIT_SelectionItem(sel, j);
         if (!e || !e->m_flags.selected || e->m_flags.deleted) continue;
@@ -244,10 +246,16 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
         for (kvoEntEditCtlPage* p : m_pages)
             if (p->AddEntity(sel, j)) taken = true;
         if (!parent || !taken) continue;
+        // The names of one kind are the same: they are asked once per run of one kind.
+        const bool sameKind =
+            n > 0 && parent->m_flags.type == lastType && parent->m_flags.subtype == lastSubtype;
+        lastType = parent->m_flags.type;
+        lastSubtype = parent->m_flags.subtype;
+        if (++n > 1 && (sameKind || (!subName[0] && !typeName[0]))) continue;
         char sub[81] = {};
         parent->GetSubName(sub, sizeof sub, 0);
         const std::string type = ENTEDIT_TypeName(parent);
-        if (++n == 1) {
+        if (n == 1) {
             STR_NZCopy(subName, sub, sizeof subName);
             STR_NZCopy(typeName, type.c_str(), sizeof typeName);
         } else {

@@ -57,8 +57,8 @@ short kvoPointEditPage::Reset() {
 
 short kvoPointEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    const bool kind =
-        IsCurveOf(e, ENT_POINT) && (e->m_flags.subtype == kPointMarker || e->m_flags.subtype == kPointMarker3D);
+    const bool kind = IsCurveOf(e, ENT_POINT) &&
+                      (e->m_flags.subtype == kPointMarker || e->m_flags.subtype == kPointMarker3D);
     if (!kind) return Refuse();
     const unsigned char style = e->m_flags.pen.GetArrowStart();
     if (m_entities.empty())
@@ -66,7 +66,7 @@ short kvoPointEditPage::AddEntity(EntData* e) {
     else if (!m_styleMixed && style != m_style)
         m_styleMixed = 1;
     m_point.MergePt(e->GetPts(0));
-    m_entities.push_back(e);
+    Hold(e);
     return m_accept;
 }
 
@@ -131,7 +131,7 @@ short kvoLineEditPage::AddEntity(EntData* e) {
     m_angle.Merge(first, line->Angle(), true);
     m_start.MergePt(e->GetPts(0));
     m_end.MergePt(e->GetPts(1));
-    m_entities.push_back(e);
+    Hold(e);
     return m_accept;
 }
 
@@ -210,7 +210,7 @@ short kvoCircleEditPage::AddEntity(EntData* e) {
     auto* c = static_cast<CircleClass*>(e);
     m_diameter.Merge(m_entities.empty(), 2 * c->Radius(), false);
     m_centre.MergePt(c->Center());
-    m_entities.push_back(e);
+    Hold(e);
     return m_accept;
 }
 
@@ -289,7 +289,7 @@ short kvoArcEditPage::AddEntity(EntData* e) {
     m_endAngle.Merge(first, c->EndAngle(), false);
     m_start.MergePt(c->StartPt());
     m_end.MergePt(c->EndPt());
-    m_entities.push_back(e);
+    Hold(e);
     return m_accept;
 }
 

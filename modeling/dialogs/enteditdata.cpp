@@ -120,8 +120,9 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
     if (Holds(e)) return m_accept;
     const FlagData& f = e->m_flags;
+    // Once the names differ they are not asked again.
     char name[81] = {};
-    e->GetPartName(name, sizeof name);
+    if (m_entities.empty() || !m_nameKeep) e->GetPartName(name, sizeof name);
     const RGB8 colour = f.pen.GetRGB();
     if (m_entities.empty()) {
         STR_NZCopy(m_commonName, name, sizeof m_commonName);
@@ -159,7 +160,7 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
         }
     }
     _AppendColor(colour);
-    m_entities.push_back(e);
+    Hold(e);
     m_viewGeometry = f.ChkBitFlag(0x08000000ul, 0) ? 1 : 0;
     return m_accept;
 }

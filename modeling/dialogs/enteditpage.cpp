@@ -22,6 +22,7 @@ short kvoEntEditCtlPage::Reset() {
     kvoCtlPage::Reset();
     m_accept = 1;
     m_entities.clear();
+    m_held.clear();
     return 1;
 }
 
@@ -46,11 +47,13 @@ short kvoEntEditCtlPage::ApplyIsAllowed() const {
 short kvoEntEditCtlPage::Refuse() {
     m_accept = 0;
     m_entities.clear();
+    m_held.clear();
     return 0;
 }
 
-bool kvoEntEditCtlPage::Holds(const EntData* e) const {
-    return std::find(m_entities.begin(), m_entities.end(), e) != m_entities.end();
+void kvoEntEditCtlPage::Hold(EntData* e) {
+    m_entities.push_back(e);
+    m_held.insert(e);
 }
 
 void kvoEntEditCtlPage::AddHidden(kvoControl* c) {

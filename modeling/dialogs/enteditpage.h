@@ -8,6 +8,7 @@
 #include "modeling/ui/dialogc.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class EntData;
@@ -41,8 +42,10 @@ public:
 protected:
     // Refuses the selection: the page holds nothing and shows no tab.
     short Refuse();
-    // Whether e is held.
-    bool Holds(const EntData* e) const;
+    // Whether e is held (by a set: a selection of thousands is offered one by one).
+    bool Holds(const EntData* e) const { return m_held.count(e) != 0; }
+    // Appends e to the held entities.
+    void Hold(EntData* e);
     // A right-aligned label (id -1) and an empty edit field, both added hidden.
     kvoEditControl* AddLabelledEdit(unsigned labelId, unsigned id, short top, short labelLeft,
                                     short labelRight, short fieldLeft, short fieldRight);
@@ -51,6 +54,7 @@ protected:
     kvoEntEditDlgC* m_owner;
     short m_accept = 1;
     std::vector<EntData*> m_entities;
+    std::unordered_set<const EntData*> m_held;
 };
 
 // One X/Y/Z group of fields merging one point per entity.
