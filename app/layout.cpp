@@ -195,6 +195,8 @@ void LAYOUT_SavePalletPositions() {
     }
     for (const ColorPalette& c : kColorPalettes)
         SaveColorPalette(ini, c);
+    // The Edit Object palette keeps its own state in the dialog settings.
+    DLG_EditEntity(100);
 }
 
 void LAYOUT_RestoreDrawSize(short slot) {
@@ -247,6 +249,7 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
         }
         RestoreSlot(ini, slot, resetting, false);
     }
+    if (!resetting) DLG_EditEntity(99);
 }
 
 void LAYOUT_ResetPalettes() {

@@ -45,7 +45,9 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
@@ -449,6 +451,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The preferences dialog and its pages, the standard views that follow the view
     // convention, and the last tool options and recent files kept from run to run.
     PREFSDLG_Install();
+    // Window > Edit Object, the entity menu's edit item and the double click open the palette.
+    DLG_InstallEntEdit();
     // File > Import, Export and Convert Files.
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
@@ -607,6 +611,8 @@ void SHELL_MainLoop() {
 int SHELL_ShutDown() {
     // The main loop ends on a quit request; the groups hear of it before the windows go.
     QuitRequested();
+    // The Edit Object palette goes while the drawings it shows still stand.
+    DLG_EditEntity(0);
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
     delete TrackBall;

@@ -2,6 +2,7 @@
 // click on a line selects it.
 #include "app/tests/running_app.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/macfiles/sys_mouse.h"
 
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -117,6 +118,8 @@ TEST_F(SelectTool, AClickThreePixelsFromAnArcPicksIt) {
         Step([&, c] {
             short x = static_cast<short>(middle + c.dx), y = static_cast<short>(top + c.dy);
             SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+            // Each case is a click of its own, not the second of a double click.
+            SYS_ClearDoubleClick();
             script.PostMove(x, y);
             script.PostMouseDown(x, y);
             script.PostMouseUp(x, y);

@@ -1,6 +1,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/ui/snap/smartcursor.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -421,4 +422,10 @@ void WINDOW_Quit() {
             return;
         }
     }
+}
+
+void kvoDrawWindowClass::DoubleClick(short isDouble, short, short) {
+    // The tool that takes double clicks (the select tool) answers once the click is done.
+    EntEditHooks& hooks = DLG_EntEditHooks();
+    hooks.doubleClickPending = isDouble && globals && globals->GetExecuteWinDblClick() ? 1 : 0;
 }

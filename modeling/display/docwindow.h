@@ -62,6 +62,9 @@ public:
     void CloseWindow() override;
     // Paints the drawing area (the paper) and the scroll bars.
     void Update() override;
+    // A double click is noted for the select tool, which opens the Edit Object palette when
+    // the second click picked without dragging.
+    void DoubleClick(short isDouble, short x, short y) override;
 
     // Whether the window's document is the current one.
     bool DocumentIsCurrent() const;

@@ -116,8 +116,8 @@ RGB8 G2D_SetGlobalBGColor(RGB8 const& colour);
 // picked colour in *colour, 0 when cancelled.
 short G2D_PickColor(short* index, RGB8* colour, short ignored, short dialog);
 // The colour picker's answerer: the prompt and the starting colour (16 bits a channel) in, the
-// picked colour out; true when the user accepted. Tests script it; without one (there is no
-// picker window yet) every pick is cancelled.
+// picked colour out; true when the user accepted. Tests script it; without one the picker
+// window asks the user.
 using SysColorPickerResponder = bool (*)(const char* prompt, const unsigned short start[3],
                                          unsigned short picked[3]);
 void SYS_SetColorPickerResponder(SysColorPickerResponder responder);

@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/macfiles/sys_colorpicker.h"
 #include "modeling/macfiles/sys_colourtable.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
@@ -146,7 +147,9 @@ short G2D_PickColor(short* index, RGB8* colour, short, short) {
                                      static_cast<unsigned short>(from.green * 65535 / 255),
                                      static_cast<unsigned short>(from.blue * 65535 / 255)};
     unsigned short picked[3] = {start[0], start[1], start[2]};
-    const bool accepted = g_picker && g_picker(prompt, start, picked);
+    // A test's responder answers in place of the window.
+    const bool accepted =
+        g_picker ? g_picker(prompt, start, picked) : SYS_RunColorPicker(prompt, start, picked);
     WM_SetPort(previous);
     if (!accepted) return 0;
     if (colour)

@@ -256,6 +256,8 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     bool passThrough = false;
     if (rec.what == kEvtUpdate) {
         window = WM_FromHandle(rec.message);
+    } else if (rec.what == kEvtHighLevel) {
+        // A desktop request belongs to no window: a palette under the pointer must not take it.
     } else if (WM_FindWindow(rec.where, &window) == kPartMenuBar && modal) {
         swallowed = true;
     }

@@ -5,6 +5,7 @@
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
@@ -14,7 +15,6 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/stringtext.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/featuretree.h"
 #include "modeling/dialogs/modeless.h"

@@ -152,10 +152,10 @@ kvoTabPgMgrControl::~kvoTabPgMgrControl() {
     delete m_pages;
 }
 
-short kvoTabPgMgrControl::AddTab(kvoCtlPage* page) {
+short kvoTabPgMgrControl::AddTab(kvoCtlPage* page, short owned) {
     if (!page) return 0;
     short ok = m_pages->AddPage(page);
-    if (ok) m_owned.push_back(page);
+    if (ok && owned) m_owned.push_back(page);
     ok = SYS_AddTabItem(m_sysObj, 0, page->GetTagLine(nullptr, 0)) && ok;
     kvoRect client;
     if (m_sysObj && SYS_GetTabClient(m_sysObj, &client))

@@ -59,7 +59,10 @@ public:
                        short activateFlag);
     ~kvoTabPgMgrControl() override;
 
-    short AddTab(kvoCtlPage* page);
+    short AddTab(kvoCtlPage* page) { return AddTab(page, 1); }
+    // With owned 0 the page stays its caller's: a reset leaves it (the caller resets the tab set
+    // before the end of its dialog, so that the manager holds none of them then).
+    short AddTab(kvoCtlPage* page, short owned);
     short AddTab(unsigned pageId, const char* tagLine, unsigned userData);
     short AddTab(const char* tagLine, unsigned userData);
     short SetCurTab(unsigned pageId);

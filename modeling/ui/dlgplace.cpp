@@ -21,8 +21,10 @@
 
 namespace {
 
+// Asked each time: the user folder may change (a test's scratch folders, a new language).
 const std::string& DialogsIniPath() {
-    static const std::string path = FILE_BuildIniFile(2, 1);
+    static std::string path;
+    path = FILE_BuildIniFile(2, 1);
     return path;
 }
 

@@ -1,6 +1,7 @@
 // The entity menu (34) of a right click on objects: its general items, the object's name and
 // measurements, the items of its kind, and the attribute submenus (resolution, pen style,
 // colour, weight, pattern, layer).
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
@@ -22,7 +23,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/featuretree.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/modeless.h"

@@ -66,12 +66,11 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {137, 2},
     {137, 3},
     {137, 14},
-    // Window: snaps, render library, explorer, select mask, edit object, equations, attributes.
+    // Window: snaps, render library, explorer, select mask, equations, attributes.
     {138, 14},
     {138, 15},
     {138, 16},
     {138, 17},
-    {138, 18},
     {138, 21},
     {138, 22},
 };

@@ -1,10 +1,10 @@
 #include "modeling/base/units/units.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
 #include "modeling/cad_entities/misc/textunits.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dimensions/dimenunits.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/penuio.h"

@@ -1,3 +1,4 @@
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -9,7 +10,6 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"

@@ -2,6 +2,7 @@
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -13,7 +14,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/objectresdlg.h"

@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_move_faces.h"
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
@@ -34,6 +35,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
@@ -42,6 +44,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/kvorect.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -394,6 +397,15 @@ void SelectFromPress(bool deep) {
     ENTSEL_NotifySelect(2);
 }
 
+// The second click of a double click has been handled: a click (not a drag) runs the tool's
+// double-click hook (the Edit Object palette on what is selected).
+void DoubleClickDone(bool click) {
+    EntEditHooks& hooks = DLG_EntEditHooks();
+    if (!hooks.doubleClickPending) return;
+    hooks.doubleClickPending = 0;
+    if (click && globals) globals->CallExecuteWinDblClick(globals->m_curWindow);
+}
+
 // The loop of both forms of the tool.
 void RunModify(unsigned prompt, bool deep) {
     if (!globals || !thelist) return;
@@ -421,10 +433,18 @@ void RunModify(unsigned prompt, bool deep) {
             break;
         case 3:
             SelectFromPress(deep);
+            DoubleClickDone(true);
             break;
-        case 4:
+        case 4: {
+            // A press on an object drags it; one that ends where it began is a click.
+            kvoPoint from;
+            SYS_GetMousePos(from, nullptr, nullptr);
             ModifyDrag(point);
+            kvoPoint to;
+            SYS_GetMousePos(to, nullptr, nullptr);
+            DoubleClickDone(std::abs(to.x - from.x) <= 4 && std::abs(to.y - from.y) <= 4);
             break;
+        }
         case 6:
             ModifyFace();
             break;

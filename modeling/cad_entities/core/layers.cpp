@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "kxbase/qm_assert.h"
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
@@ -9,7 +10,6 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/dialogs/enteditupdate.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/selectmask.h"
 #include "modeling/display/docwindow.h"

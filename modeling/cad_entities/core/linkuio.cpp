@@ -72,6 +72,7 @@ short RegenSolidHistory(EntData* e) {
 } // namespace
 
 short LINKUIO_RegenAll(short stopOnFailure) {
+    if (LINKUIO_failHook && LINKUIO_failHook()) return 0;
     if (!globals) return 1;
     ByteScope interrupt(globals->m_interruptOn, 0);
     long due = 0;

@@ -43,7 +43,8 @@ void EVT_SetCursor(unsigned char kind, unsigned char cursor, short window);
 void EVT_SetInputCursor();
 // Ids 20 and 22 to 129 are tool cursors (1); any other id selects 38 (0).
 short EVT_SetLanrekCursor(short id);
-// The selection's double-click verb: 0 with nothing selected, else 1.
+// The selection's double-click verb: 0 with nothing selected, else 1 with the Edit Object
+// palette shown on it.
 short EVT_DblClickVerify();
 // The window double-click hook of point collection: sets dblClick.
 short EVT_EndInput(long);

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
@@ -377,7 +378,10 @@ short EVT_SetLanrekCursor(short id) {
 }
 
 short EVT_DblClickVerify() {
-    return ENTSEL_GetFlagCount(0) ? 1 : 0;
+    // A double click on what is selected shows its properties.
+    if (!ENTSEL_GetFlagCount(0)) return 0;
+    DLG_EditEntity(1);
+    return 1;
 }
 
 short EVT_EndInput(long) {

@@ -1,0 +1,507 @@
+// Window > Edit Object in the running application: the tabs a selection gives, the count line,
+// a layer and a length applied as one undo step, a failed regeneration undone, the Window check
+// mark, the palette brought back at start-up where it was, and typed input that changes nothing.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/base/entedithooks.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class EntEditApp : public RunningApp {
+protected:
+    // Three lines and a circle, made as one command, nothing selected.
+    void Drawn() {
+        Step([this] {
+            short r[4];
+            curDrawView->WinRect(r);
+            undo->InitList("Draw", 1);
+            for (int i = 0; i < 3; ++i) {
+                const short y = short((r[1] + r[3]) / 2 + (i - 1) * 40);
+                auto* line = new LineClass(Model(short(r[0] + 60), y), Model(short(r[0] + 200), y));
+                thelist->Insert(line);
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                lines.push_back(line);
+            }
+            const short cx = short(r[2] - 150), cy = short((r[1] + r[3]) / 2);
+            const Pt3D c = Model(cx, cy);
+            const Pt3D e = Model(short(cx + 40), cy);
+            circle = new CircleClass(c, std::hypot(e.x - c.x, e.y - c.y));
+            thelist->Insert(circle);
+            circle->Regen();
+            circle->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+            // Clicks find what is near them through the window's extents.
+            ENTLIST_UpdateWindowExtents(1);
+        });
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+    static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
+    static std::vector<std::string> Tabs() {
+        std::vector<std::string> out;
+        if (!pTheEntEditDlg) return out;
+        for (kvoEntEditCtlPage* p : pTheEntEditDlg->TabPages()) {
+            char cap[64] = {};
+            p->GetTagLine(cap, sizeof cap);
+            out.push_back(cap);
+        }
+        return out;
+    }
+    static std::string CountLine() {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(101, text, sizeof text);
+        return text;
+    }
+    static bool WindowChecked() {
+        return globals && globals->m_inputWinShown[kEditObjectSlotForTest - 1] != 0;
+    }
+    static constexpr short kEditObjectSlotForTest = 18;
+    // A click on a control of the palette.
+    void Click(unsigned id) {
+        ASSERT_NE(Palette(), nullptr);
+        kvoControl* c = Palette()->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // Click into a field emptied for the typing, then type.
+    void Type(unsigned id, const std::string& text) {
+        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
+        Click(id);
+        for (char ch : text) {
+            const unsigned char k = static_cast<unsigned char>(ch);
+            script.PostKeyDown(k, k == '\b' ? 51 : 0);
+            script.PostKeyUp(k, k == '\b' ? 51 : 0);
+        }
+    }
+    void SelectAll() {
+        Step([] {
+            gSelect->DeSelect(1);
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data(); e && !e->m_flags.deleted)
+                    gSelect->SelectOne(e, 0, 1, 1);
+        });
+    }
+    // Window > Edit Object, by its place in the menu.
+    void WindowItem18() {
+        Step([this] {
+            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + 18u);
+            ASSERT_NE(it, nullptr);
+            ASSERT_NE(it->Menu(), nullptr);
+            PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
+        });
+    }
+    std::vector<LineClass*> lines;
+    CircleClass* circle = nullptr;
+};
+
+TEST_F(EntEditApp, AllSelectedShowsOnlyEntityDataAndALayerMovesAllAsOneUndoStep) {
+    Drawn();
+    SelectAll();
+    WindowItem18();
+    unsigned short layer = 0, before = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"Entity Data"});
+        EXPECT_EQ(CountLine(), "4 selected");
+        before = lines[0]->m_flags.layerId;
+        layer = layerlist->AddLayerUser("Parts", 0, 1);
+        ASSERT_NE(layer, LAYER_NONE);
+        pTheEntEditDlg->Update(nullptr);
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(204));
+        unsigned at = 0;
+        ASSERT_TRUE(list->GetItemByUserData(layer, at, 0xFFFFFFFFu)) << "the new layer is listed";
+        list->SetCurItem(at);
+        Click(kvoIdApply);
+    });
+    long undos = 0;
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.layerId, layer);
+        EXPECT_EQ(circle->m_flags.layerId, layer);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Edit Object");
+        undos = undo->UndoCount();
+        // Back over the drawing, whose menus take the shortcut.
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        for (LineClass* l : lines)
+            EXPECT_EQ(l->m_flags.layerId, before) << "one Ctrl+Z restores them all";
+        EXPECT_EQ(circle->m_flags.layerId, before);
+        EXPECT_EQ(undo->UndoCount(), undos - 1);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ThreeLinesShowTheLineTabFirstAndATypedLengthKeepsStartAndDirection) {
+    Drawn();
+    std::vector<Pt3D> starts, dirs;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        for (LineClass* l : lines) {
+            gSelect->SelectOne(l, 0, 1, 1);
+            starts.push_back(l->m_pts[0]);
+            Pt3D d = l->m_pts[1] - l->m_pts[0];
+            d.normalize();
+            dirs.push_back(d);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(CountLine(), "3 Line selected");
+        Type(300, "50.8");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(lines[i]->Length(), 2.0, 1e-9) << "50.8 mm is 2 inches";
+            EXPECT_NEAR(lines[i]->m_pts[0].x, starts[i].x, 1e-9);
+            EXPECT_NEAR(lines[i]->m_pts[0].y, starts[i].y, 1e-9);
+            Pt3D d = lines[i]->m_pts[1] - lines[i]->m_pts[0];
+            d.normalize();
+            EXPECT_NEAR(d.x, dirs[i].x, 1e-9);
+            EXPECT_NEAR(d.y, dirs[i].y, 1e-9);
+        }
+        char text[64] = {};
+        Palette()->GetControlText(300, text, sizeof text);
+        EXPECT_EQ(std::string(text).substr(0, 4), "50.8")
+            << "the rebuilt page shows the new length";
+        // The palette as the screen shows it.
+        const std::string path = root + "palette.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, "entedit_lines.png");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, UntouchedAndBadInputChangeNothingAndRecordNoUndo) {
+    static const std::string longText(300, 'x');
+    struct Case {
+        std::string typed;
+        bool changes;
+        double length; // inches
+    };
+    const std::vector<Case> cases = {
+        {"", false, 0},   {"garbage", false, 0}, {"1e999", false, 0},  {"0", false, 0},
+        {"-3", false, 0}, {"2*1.5", true, 3},    {longText, false, 0},
+    };
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[0], 0, 1, 1); });
+    WindowItem18();
+    double length = 0;
+    long count = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            length = lines[0]->Length();
+            count = undo->UndoCount();
+            Type(300, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            if (c.changes) {
+                EXPECT_NEAR(lines[0]->Length(), c.length, 1e-9);
+                EXPECT_EQ(undo->UndoCount(), count + 1);
+            } else {
+                EXPECT_NEAR(lines[0]->Length(), length, 1e-12);
+                EXPECT_EQ(undo->UndoCount(), count) << "nothing applied, no undo step";
+            }
+        });
+    }
+    Step([&] {
+        count = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), count) << "an untouched page applies nothing";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
+    Drawn();
+    Pt3D end;
+    Step([&] {
+        gSelect->SelectOne(circle, 0, 1, 1);
+        end = circle->Center();
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        LINKUIO_failHook = [] { return true; };
+        Type(351, "12");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        LINKUIO_failHook = nullptr;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The objects depending on this one could not be regenerated.");
+        EXPECT_NEAR(circle->Center().x, end.x, 1e-12) << "the drawing is as before";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, WindowItemTogglesWithItsMarkAndARestartReopensItWhereItWas) {
+    kvoRect where;
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_EQ(CountLine(), "0 selected");
+        ControlClass* apply = SYS_ControlRecord(Palette()->FindCtl(kvoIdApply)->GetSysObj());
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->nativeActive) << "nothing to apply";
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_FALSE(Palette()->IsManaged());
+        EXPECT_FALSE(WindowChecked());
+    });
+    WindowItem18();
+    Step([&] {
+        Palette()->Move(kvoPoint(300, 200), 0);
+        ASSERT_TRUE(Palette()->GetBounds(where, 0));
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(pTheEntEditDlg, nullptr) << "destroyed at shut-down";
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), false);
+        EXPECT_TRUE(ini.GetBool("Edit Object", "DisplayAtStartup", false));
+        short x = 0, y = 0;
+        EXPECT_TRUE(ini.GetPoint("Edit Object", "UpperLeftPos", &x, &y));
+        EXPECT_EQ(x, where.left);
+        EXPECT_EQ(y, where.top);
+    }
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr) << "shown at start-up";
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        EXPECT_EQ(r.left, where.left);
+        EXPECT_EQ(r.top, where.top);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TwoPointsShowTheirCommonCoordinatesAndATypedOneMovesBothInItOnly) {
+    std::vector<PointClass*> points;
+    Step([&] {
+        undo->InitList("Points", 1);
+        for (Pt3D at : {Pt3D(1, 2, 3), Pt3D(1, 5, 3)}) {
+            auto* p = new PointClass(at);
+            thelist->Insert(p);
+            p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            points.push_back(p);
+        }
+        undo->CloseList();
+        for (PointClass* p : points)
+            gSelect->SelectOne(p, 0, 1, 1);
+    });
+    WindowItem18();
+    auto text = [](unsigned id) {
+        char t[64] = {};
+        pTheEntEditDlg->GetControlText(id, t, sizeof t);
+        return std::string(t);
+    };
+    long count = 0;
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(text(250).substr(0, 1), "1");
+        EXPECT_EQ(text(251), "") << "the Y coordinates differ";
+        EXPECT_EQ(text(252).substr(0, 1), "3");
+        count = undo->UndoCount();
+        // A common marker is written again at every Apply, whatever was typed.
+        auto* styles = static_cast<kvoDropDownControl*>(Palette()->FindCtl(253));
+        styles->SetCurItem(2u);
+        Type(251, "7");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (PointClass* p : points) {
+            EXPECT_DOUBLE_EQ(p->m_pts[0].x, 1);
+            EXPECT_DOUBLE_EQ(p->m_pts[0].y, 7);
+            EXPECT_DOUBLE_EQ(p->m_pts[0].z, 3);
+            EXPECT_EQ(p->m_flags.pen.GetArrowStart(), 12) << "item 2 is the circle marker";
+        }
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_EQ(text(251).substr(0, 1), "7");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ADiameterOfZeroOrBelowLeavesTheCircleAndATypedOneHalvesIntoTheRadius) {
+    struct Case {
+        const char* typed;
+        double radius; // 0: unchanged
+    } cases[] = {{"0", 0}, {"-2", 0}, {"3", 1.5}};
+    Drawn();
+    Step([&] { gSelect->SelectOne(circle, 0, 1, 1); });
+    WindowItem18();
+    double before = 0;
+    Pt3D centre;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            before = circle->Radius();
+            centre = circle->Center();
+            Type(350, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(circle->Radius(), c.radius ? c.radius : before, 1e-12);
+            EXPECT_NEAR(circle->Center().x, centre.x, 1e-12) << "about the same centre";
+            EXPECT_NEAR(circle->Center().y, centre.y, 1e-12);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, EditedValuesSurviveBinaryAndAsciiFilesAndNothingElseMoves) {
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[1], 0, 1, 1); });
+    WindowItem18();
+    std::vector<Pt3D> others;
+    Step([&] { Type(300, "3"); });
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(10u);
+        Type(200, "Rail");
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(201))->SetCurItem(4u); // resolution 1
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(203))->SetCurItem(1u); // show points
+        static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(206))->SetChecked(1);
+        for (LineClass* l : {lines[0], lines[2]})
+            others.push_back(l->m_pts[1]);
+        others.push_back(circle->Center());
+    });
+    Step([&] { Click(kvoIdApply); });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            const std::string path = root + "docs/edited" + std::to_string(mode) + ".qm";
+            SaveAndReopen(path, mode);
+            std::vector<LineClass*> read;
+            CircleClass* c = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                EntData* e = el->Data();
+                if (!e || e->m_flags.deleted) continue;
+                if (e->m_flags.type == ENT_LINE) read.push_back(static_cast<LineClass*>(e));
+                if (e->m_flags.type == ENT_CIRCLE) c = static_cast<CircleClass*>(e);
+            }
+            ASSERT_EQ(read.size(), 3u);
+            ASSERT_NE(c, nullptr);
+            LineClass* edited = nullptr;
+            std::vector<LineClass*> rest;
+            for (LineClass* l : read) {
+                char name[81] = {};
+                l->GetPartName(name, sizeof name);
+                (std::string(name) == "Rail" ? edited : rest.emplace_back()) = l;
+            }
+            ASSERT_NE(edited, nullptr) << "the name was kept";
+            EXPECT_NEAR(edited->Length(), 3, 1e-9);
+            EXPECT_EQ(edited->m_flags.resolution, 1);
+            EXPECT_EQ(edited->m_flags.displayBits & 1, 1);
+            EXPECT_EQ(edited->m_flags.locked, 1);
+            ASSERT_EQ(rest.size(), 2u);
+            for (size_t i = 0; i < rest.size(); ++i) {
+                EXPECT_EQ(rest[i]->m_flags.locked, 0);
+                EXPECT_NEAR(rest[i]->m_pts[1].x, others[i].x, 1e-9) << "the others stayed";
+            }
+            EXPECT_NEAR(c->Center().x, others[2].x, 1e-9);
+            if (mode == 1) Quit();
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, DoubleClickingACircleOpensThePaletteOnIt) {
+    Drawn();
+    short x = 0, y = 0;
+    Step([&] {
+        EXPECT_EQ(Palette(), nullptr);
+        short r[4];
+        curDrawView->WinRect(r);
+        // The circle's top, where nothing else is near.
+        x = short(r[2] - 150);
+        y = short((r[1] + r[3]) / 2 - 40);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        EXPECT_NE(circle->m_flags.selected, 0) << "the first click picks the circle";
+        EXPECT_EQ(Palette(), nullptr) << "a single click opens nothing";
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr) << "the double click opened it";
+        EXPECT_TRUE(Palette()->IsManaged());
+        EXPECT_TRUE(WindowChecked());
+        EXPECT_NE(circle->m_flags.selected, 0);
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(CountLine().substr(0, 2), "1 ");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace

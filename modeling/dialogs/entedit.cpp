@@ -1,0 +1,523 @@
+// The Edit Object palette, its entry points and the hooks that reach it from below.
+
+#include "modeling/dialogs/entedit.h"
+
+#include "modeling/base/entedithooks.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/strutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/dialogs/enteditcurves.h"
+#include "modeling/dialogs/enteditdata.h"
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kCountLine = 101;
+constexpr unsigned kTabs = 102;
+constexpr unsigned kPaletteEvents = 100;
+constexpr char kSection[] = "Edit Object";
+// The palette's title; 1628 names the verify command.
+constexpr unsigned kStrEditObjectTitle = 3991;
+
+// The tab captions every page of one kind shares; filled on the first command.
+std::string EditObjTitle, EditGeometryName, EditEntDataName, EditDisplayName;
+bool captionsLoaded = false;
+
+void LoadCaptions() {
+    if (captionsLoaded) return;
+    captionsLoaded = true;
+    EditObjTitle = ENTEDIT_Text(kStrEditObjectTitle);
+    EditGeometryName = ENTEDIT_Text(3989);
+    EditEntDataName = ENTEDIT_Text(3990);
+    EditDisplayName = ENTEDIT_Text(3499);
+}
+
+void CheckWindowItem(short on) {
+    if (globals) globals->m_inputWinShown[kEditObjectSlot - 1] = static_cast<unsigned char>(on);
+    if (menuBar) menuBar->CheckItem(kWindowMenu, kEditObjectSlot, on);
+}
+
+bool Shown() {
+    return pTheEntEditDlg && pTheEntEditDlg->IsManaged();
+}
+
+std::string DialogsIni() {
+    return FILE_BuildIniFile(2, 1);
+}
+
+std::string ENTEDIT_TypeName(EntData* e) {
+    char buf[81] = {};
+    ENTU_TypeToStr(static_cast<short>(e->m_flags.type), 0, buf, sizeof buf, 0);
+    return buf;
+}
+
+// The name of a page in the palette's definition sections: "<name> c<control number>".
+const char* ENTEDIT_PageIniName(unsigned pageId) {
+    struct Name {
+        unsigned id;
+        const char* name;
+    };
+    static const Name kNames[] = {
+        {10, "ENTDATA"},
+        {11, "POINT"},
+        {12, "LINE"},
+        {13, "CIRCLE"},
+        {14, "ARC"},
+        {15, "ELLIPSE"},
+        {16, "SPLINE"},
+        {17, "POLYGON"},
+        {18, "MeshARB"},
+        {19, "MeshCCRV"},
+        {20, "SurfacePLN"},
+        {21, "SurfaceREV"},
+        {22, "SurfaceSWP"},
+        {23, "SurfacePIPE"},
+        {24, "DISPLAY"},
+        {25, "SolidSPHERE"},
+        {26, "SolidSLAB"},
+        {27, "SolidBLOCK"},
+        {28, "SolidCYLINDER"},
+        {29, "SolidCONE"},
+        {30, "SolidTORUS"},
+        {31, "SolidPYRAMID"},
+        {32, "SolidPRISM"},
+        {33, "SolidSHELL"},
+        {34, "SolidFILLET"},
+        {35, "SolidCHAMFER"},
+        {36, "SolidHOLE"},
+        {37, "SolidBOSS"},
+        {38, "SolidDRAFT"},
+        {39, "SolidPARTING"},
+        {40, "SolidCUTOUT"},
+        {41, "SolidADDON"},
+        {42, "SolidLATHE"},
+        {43, "SolidEXTRUDE"},
+        {44, "SolidSWEEP"},
+        {45, "SolidPIPE"},
+        {46, "TEXT"},
+        {47, "DIMENSION"},
+        {48, "CONIC"},
+        {49, "InstanceTRANS"},
+        {50, "InstanceSCALE"},
+        {51, "InstanceMIRROR"},
+        {52, "InstanceROTATE"},
+        {53, "SurfaceDRAFT"},
+        {54, "SurfacePOLYC"},
+        {55, "LIGHT"},
+        {56, "VECTORSPL"},
+        {57, "SolidLINEARFILLET"},
+        {58, "SolidRONLYFILLET"},
+        {59, "HELIX"},
+        {60, "SolidLINCHAMFER"},
+        {61, "SolidANGCHAMFER"},
+        {62, "SurfaceTANGENT"},
+        {63, "SolidVARFILLET"},
+        {64, "IMAGE"},
+        {65, "SYMBOL"},
+        {66, "SurfaceBLEND"},
+        {67, "SolidFACEMOVE"},
+        {68, "SolidTHICKEN"},
+        {70, "SolidDEFORM"},
+        {72, "DimensionBALLOON"},
+        {73, "DimensionCENTER"},
+        {74, "ASSEMBLY"},
+        {75, "HATCH"},
+        {76, "DimensionSECTION"},
+        {77, "AUXVIEW"},
+        {78, "SurfaceOFFSET"},
+        {79, "BEZSPLINE"},
+        {80, "SolidLOFT"},
+        {81, "SolidELLIPSOID"},
+        {82, "SolidOFFSETFACE"},
+        {94, "SolidLinearDuplicate"},
+        {95, "SolidPolarDuplicate"},
+        {96, "SolidCylindricalDuplicate"},
+        {97, "SolidSphericalDuplicate"},
+    };
+    for (const Name& n : kNames)
+        if (n.id == pageId) return n.name;
+    return nullptr;
+}
+
+} // namespace
+
+const std::string& ENTEDIT_GeometryCaption() {
+    return EditGeometryName;
+}
+const std::string& ENTEDIT_EntDataCaption() {
+    return EditEntDataName;
+}
+
+std::string ENTEDIT_Text(unsigned id) {
+    return SS_Text(id);
+}
+
+EntData* ENTEDIT_SelectionItem(SelectClass* sel, long index) {
+    if (!sel || index < 0 || index >= sel->count || !sel->records) return nullptr;
+    return sel->records[index].entity;
+}
+
+kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
+    : kvoDialog(kvoIdDialog, EditObjTitle.c_str(), kvoRect(0, 0, 231, 300), flags, a, kSection) {
+    AddControl(new kvoTextControl(this, kCountLine, 0, "Entity count info goes here",
+                                  kvoRect(4, 4, 227, 17)));
+    m_tabs = new kvoTabPgMgrControl(this, kTabs, 0, kvoRect(4, 24, 227, 266), 0);
+    AddControl(m_tabs);
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, ENTEDIT_Text(2159).c_str(),
+                                     kvoRect(29, 272, 104, 295)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, ENTEDIT_Text(2221).c_str(),
+                                     kvoRect(127, 272, 201, 295)));
+    // The page order is the tab order and the order the pages apply in.
+    m_pages.push_back(new kvoPointEditPage(this, 0));
+    m_pages.push_back(new kvoLineEditPage(this, 0));
+    m_pages.push_back(new kvoCircleEditPage(this, 0));
+    m_pages.push_back(new kvoArcEditPage(this, 0));
+    m_entData = new kvoEntDataEditPage(this, 1);
+    m_pages.push_back(m_entData);
+    SetMenuItem(kWindowMenu, kEditObjectSlot);
+}
+
+kvoEntEditDlgC::~kvoEntEditDlgC() {
+    // The tab set holds the pages but does not own them; it lets go of them while their
+    // controls still exist.
+    if (m_tabs) m_tabs->Reset();
+    for (auto i = m_pages.size(); i-- > 0;)
+        delete m_pages[i];
+    m_pages.clear();
+}
+
+short kvoEntEditDlgC::AddEditPage(const kvoEntEditCtlPage* page) {
+    if (!page) return 0;
+    m_pages.push_back(const_cast<kvoEntEditCtlPage*>(page));
+    return 1;
+}
+
+std::vector<kvoEntEditCtlPage*> kvoEntEditDlgC::TabPages() const {
+    std::vector<kvoEntEditCtlPage*> out;
+    if (!m_tabs) return out;
+    for (kvoEntEditCtlPage* p : m_pages)
+        if (m_tabs->PageMgr().FindPage(p->GetId()) == p) out.push_back(p);
+    return out;
+}
+
+EntData* kvoEntEditDlgC::GetFeatureParent(SelectClass* sel, long index) {
+    return ENTEDIT_SelectionItem(sel, index);
+}
+
+void kvoEntEditDlgC::Update(SelectClass* sel) {
+    if (!IsManaged() || m_closing) return;
+    if (!sel) {
+        for (kvoEntEditCtlPage* p : TabPages())
+            p->LayerUpdate();
+        return;
+    }
+    char subName[65] = {}, typeName[65] = {};
+    m_tabs->Reset();
+    for (kvoEntEditCtlPage* p : m_pages)
+        p->Reset();
+    long n = 0;
+    int32_t lastType = -1;
+    unsigned char lastSubtype = 0;
+    for (long j = 0; !m_pages.empty() && j < sel->count; ++j) {
+        EntData* e = ENTEDIT_SelectionItem(sel, j);
+        if (!e || !e->m_flags.selected || e->m_flags.deleted) continue;
+        EntData* parent = GetFeatureParent(sel, j);
+        bool taken = false;
+        for (kvoEntEditCtlPage* p : m_pages)
+            if (p->AddEntity(sel, j)) taken = true;
+        if (!parent || !taken) continue;
+        // The names of one kind are the same: they are asked once per run of one kind.
+        const bool sameKind =
+            n > 0 && parent->m_flags.type == lastType && parent->m_flags.subtype == lastSubtype;
+        lastType = parent->m_flags.type;
+        lastSubtype = parent->m_flags.subtype;
+        if (++n > 1 && (sameKind || (!subName[0] && !typeName[0]))) continue;
+        char sub[81] = {};
+        parent->GetSubName(sub, sizeof sub, 0);
+        const std::string type = ENTEDIT_TypeName(parent);
+        if (n == 1) {
+            STR_NZCopy(subName, sub, sizeof subName);
+            STR_NZCopy(typeName, type.c_str(), sizeof typeName);
+        } else {
+            if (subName[0] && std::strncmp(subName, sub, 64) != 0) subName[0] = 0;
+            if (typeName[0] && std::strncmp(typeName, type.c_str(), 64) != 0) typeName[0] = 0;
+        }
+    }
+    for (kvoEntEditCtlPage* p : m_pages)
+        if (p->QryShowIt()) m_tabs->AddTab(p, 0);
+    const std::vector<kvoEntEditCtlPage*> tabs = TabPages();
+    bool found = false;
+    for (kvoEntEditCtlPage* p : tabs) {
+        char cap[64] = {};
+        p->GetTagLine(cap, sizeof cap);
+        if (m_caption[0] && std::strcmp(cap, m_caption) == 0) {
+            m_tabs->SetCurTab(p->GetId());
+            found = true;
+            break;
+        }
+    }
+    if (!found && !tabs.empty()) {
+        m_tabs->SetCurTab(tabs.front()->GetId());
+        tabs.front()->GetTagLine(m_caption, sizeof m_caption);
+    }
+    for (kvoEntEditCtlPage* p : tabs)
+        p->Manage();
+    // The selected tab's rows follow what Manage loaded.
+    if (kvoCtlPage* active = m_tabs->PageMgr().ActivePage()) active->Activate(1, 0);
+    const std::string noun = ENTEDIT_Text(n == 1 ? 2333 : 2334);
+    char line[256];
+    if (subName[0])
+        std::snprintf(line, sizeof line, "%ld %s %s", n, subName, noun.c_str());
+    else if (typeName[0])
+        std::snprintf(line, sizeof line, "%ld %s %s", n, typeName, noun.c_str());
+    else
+        std::snprintf(line, sizeof line, "%ld %s", n, noun.c_str());
+    SetControlText(kCountLine, line);
+    EnableControl(kvoIdApply, n > 0);
+    _DoTabSelChange();
+}
+
+void kvoEntEditDlgC::_DoTabSelChange() {
+    kvoEntEditCtlPage* found = nullptr;
+    for (kvoEntEditCtlPage* p : TabPages()) {
+        char cap[64] = {};
+        p->GetTagLine(cap, sizeof cap);
+        if (std::strcmp(cap, m_caption) == 0) found = p;
+    }
+    if (found) EnableControl(kvoIdApply, found->ApplyIsAllowed());
+}
+
+void kvoEntEditDlgC::ForceApply() {
+    static bool bTransaction = false;
+    if (bTransaction) return;
+    bTransaction = true;
+    const bool opened = undo && undo->InitList(ENTEDIT_Text(2335).c_str(), 1);
+    for (kvoEntEditCtlPage* p : TabPages())
+        if (p->ApplyIsAllowed()) p->ApplyChanges();
+    const short kept = opened ? undo->CloseList() : 0;
+    if (!LINKUIO_RegenAll(1)) {
+        const std::string text = ENTEDIT_Text(1627);
+        DLG_MessageBox(text.c_str(), EditObjTitle.c_str(), 769);
+        if (kept) {
+            UNDO_UndoCmd(1);
+            if (undo) undo->SetUndoMenu(0);
+        }
+    }
+    if (globals) WINDOW_DrawAllWindows(kDrawNormal);
+    bTransaction = false;
+    Update(gSelect);
+}
+
+const char* kvoEntEditDlgC::QueryCtrlIniSection(kvoControl* c, unsigned& counter, char* buffer,
+                                                long size) const {
+    if (!c) return kvoDialog::QueryCtrlIniSection(c, counter, buffer, size);
+    for (kvoEntEditCtlPage* p : m_pages) {
+        const short at = p->FindControl(c);
+        if (!at) continue;
+        char work[128];
+        if (const char* name = ENTEDIT_PageIniName(p->GetId())) {
+            std::snprintf(work, sizeof work, "%s c%d", name, at);
+        } else {
+            char cap[64] = {};
+            p->GetTagLine(cap, sizeof cap);
+            std::snprintf(work, sizeof work, "%s%u c%d", cap, p->GetId(), at);
+        }
+        if (buffer && size > 0) {
+            STR_NZCopy(buffer, work, static_cast<unsigned>(size));
+            return buffer;
+        }
+        static char kept[128];
+        STR_NZCopy(kept, work, sizeof kept);
+        return kept;
+    }
+    return kvoDialog::QueryCtrlIniSection(c, counter, buffer, size);
+}
+
+short kvoEntEditDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
+    switch (id) {
+    case kvoIdApply:
+        return evtSYS_OID_APPLY(event);
+    case kvoIdCancel:
+        return evtSYS_OID_CANCEL(event);
+    case kPaletteEvents:
+        return evtDLG_EntEdit(event);
+    case kTabs:
+        return evtTAB_EditPages(event);
+    default:
+        if (m_tabs) {
+            if (kvoCtlPage* p = m_tabs->PageMgr().ActivePage()) return p->DispatchEvent(id, event);
+        }
+        return 0;
+    }
+}
+
+short kvoEntEditDlgC::evtSYS_OID_APPLY(kvoEvent& event) {
+    if (event.m_reason != 0x500) return 0;
+    ForceApply();
+    event.SetHandled();
+    return 1;
+}
+
+short kvoEntEditDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
+    if (event.m_reason != 0x500) return 0;
+    Unmanage();
+    event.SetHandled();
+    CheckWindowItem(0);
+    return 1;
+}
+
+short kvoEntEditDlgC::evtDLG_EntEdit(kvoEvent& event) {
+    if (event.m_reason == 257) {
+        // Shown by Manage: fill it, and leave the keyboard focus where it was.
+        m_closing = false;
+        if (auto* d = dynamic_cast<kvoEventDlg*>(&event)) d->m_focusSet = 1;
+        return 1;
+    }
+    if (event.m_reason == 259) {
+        m_closing = true;
+        if (m_tabs) m_tabs->Reset();
+        Unmanage();
+        m_closing = false;
+        event.SetHandled();
+        CheckWindowItem(0);
+        return 1;
+    }
+    return 0;
+}
+
+short kvoEntEditDlgC::evtTAB_EditPages(kvoEvent& event) {
+    if (event.m_reason == 769 && m_tabs) {
+        m_tabs->evtTabPageMgr(kTabs, event);
+        if (kvoCtlPage* p = m_tabs->PageMgr().ActivePage())
+            p->GetTagLine(m_caption, sizeof m_caption);
+        _DoTabSelChange();
+        return 1;
+    }
+    return m_tabs ? m_tabs->evtTabPageMgr(kTabs, event) : 0;
+}
+
+short ENTEDIT_EditEntity(short cmd) {
+    static long _DisableNestCnt = 0;
+    LoadCaptions();
+    switch (cmd) {
+    case 1:
+        if (!pTheEntEditDlg) {
+            pTheEntEditDlg = new kvoEntEditDlgC(0, 0);
+            pTheEntEditDlg->RestorePosition(0x10000000, 0);
+        }
+        if (!pTheEntEditDlg->IsManaged()) {
+            pTheEntEditDlg->Manage();
+            ENTEDIT_Update(0);
+        }
+        break;
+    case -2:
+        if (Shown())
+            pTheEntEditDlg->Unmanage();
+        else
+            return ENTEDIT_EditEntity(1);
+        break;
+    case -1:
+        if (pTheEntEditDlg) pTheEntEditDlg->Unmanage();
+        break;
+    case 0:
+        if (pTheEntEditDlg) {
+            pTheEntEditDlg->SavePosition();
+            delete pTheEntEditDlg;
+            pTheEntEditDlg = nullptr;
+        }
+        break;
+    case 99: {
+        IniFile ini(DialogsIni(), false);
+        if (ini.GetBool(kSection, "DisplayAtStartup", false)) {
+            NewOption = 1;
+            return ENTEDIT_EditEntity(1);
+        }
+        break;
+    }
+    case 100: {
+        {
+            // Written back before the position goes into the same file.
+            IniFile ini(DialogsIni(), true);
+            ini.PutBool(kSection, "DisplayAtStartup", Shown());
+        }
+        if (pTheEntEditDlg) pTheEntEditDlg->SavePosition();
+        break;
+    }
+    case -5:
+        if (pTheEntEditDlg) {
+            ++_DisableNestCnt;
+            if (pTheEntEditDlg->GetSysObj()) SYS_Enable(pTheEntEditDlg->GetSysObj(), 0);
+        }
+        break;
+    case -4:
+        if (pTheEntEditDlg) {
+            if (_DisableNestCnt == 0) {
+                SYS_Beep(1);
+                SYS_Enable(pTheEntEditDlg->GetSysObj(), 1);
+            } else if (_DisableNestCnt > 0 && --_DisableNestCnt == 0) {
+                SYS_Enable(pTheEntEditDlg->GetSysObj(), 1);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    const short result = Shown() ? 1 : -1;
+    CheckWindowItem(result == 1);
+    return result;
+}
+
+void ENTEDIT_Update(short layersOnly) {
+    if (!Shown()) return;
+    if (gSelect && gSelect->count == 0) ENTSel_UpdateArrayFromFlags();
+    if (!globals || globals->m_curWindow < 0) return;
+    const short current = globals->m_curWindow;
+    pTheEntEditDlg->Update(layersOnly ? nullptr : gSelect);
+    WINDOW_SetCurrentWindow(current, 0);
+}
+
+void ENTEDIT_OnScreen(short show) {
+    if (!pTheEntEditDlg) return;
+    pTheEntEditDlg->SetCollapseModes(0, 0);
+    if (pTheEntEditDlg->IsCollapsed()) pTheEntEditDlg->UnCollapse();
+    if (show)
+        pTheEntEditDlg->ForceOnScreen();
+    else
+        pTheEntEditDlg->Unmanage();
+}
+
+void DLG_ResetPosition() {
+    if (pTheEntEditDlg) pTheEntEditDlg->RestorePosition(0x10000000, 0);
+}
+
+short DLG_EntEditFontTableAddItem(const char* text) {
+    if (!pTheEntEditDlg || !pTheEntEditDlg->EntDataPage()) return 0;
+    return pTheEntEditDlg->EntDataPage()->AddLineFont(text);
+}
+
+void DLG_InstallEntEdit() {
+    EntEditHooks& h = DLG_EntEditHooks();
+    h.edit = &ENTEDIT_EditEntity;
+    h.update = &ENTEDIT_Update;
+    h.onScreen = &ENTEDIT_OnScreen;
+}

@@ -1,0 +1,328 @@
+// The line, circle and arc pages of the Edit Object palette.
+
+#include "modeling/dialogs/enteditcurves.h"
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+
+namespace {
+
+// Writes the changed coordinates of typed into p.
+Pt3D Replace(Pt3D p, const Pt3D& typed, short keepX, short keepY, short keepZ) {
+    if (!keepX) p.x = typed.x;
+    if (!keepY) p.y = typed.y;
+    if (!keepZ) p.z = typed.z;
+    return p;
+}
+
+bool IsCurveOf(EntData* e, EntType type) {
+    return e && e->m_flags.type == type && !ENTEDIT_IsViewGenerated(e);
+}
+
+} // namespace
+
+// ----- Point
+
+kvoPointEditPage::kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 11, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_point.X = row(134, 250, 1);
+    m_point.Y = row(135, 251, 27);
+    m_point.Z = row(136, 252, 53);
+    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(2357).c_str(),
+                                 kvoRect(2, 83, 62, 96)));
+    m_styleList = new kvoDropDownControl(m_owner, 253, 0x10000000, kvoRect(68, 79, 194, 220));
+    AddHidden(m_styleList);
+    // Markers 10 to 13: plus, diagonal cross, circle, square.
+    for (unsigned id = 2358; id <= 2361; ++id)
+        m_styleList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+}
+
+short kvoPointEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_point.Reset();
+    m_styleMixed = 0;
+    return 1;
+}
+
+short kvoPointEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    const bool kind = IsCurveOf(e, ENT_POINT) &&
+                      (e->m_flags.subtype == kPointMarker || e->m_flags.subtype == kPointMarker3D);
+    if (!kind) return Refuse();
+    const unsigned char style = e->m_flags.pen.GetArrowStart();
+    if (m_entities.empty())
+        m_style = style;
+    else if (!m_styleMixed && style != m_style)
+        m_styleMixed = 1;
+    m_point.MergePt(e->GetPts(0));
+    Hold(e);
+    return m_accept;
+}
+
+short kvoPointEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    unsigned item = 0xFFFFFFFFu;
+    if (!m_styleMixed) item = m_style >= 11 && m_style <= 13 ? m_style - 10u : 0u;
+    m_styleList->SetCurItem(item);
+    return m_point.Manage();
+}
+
+void kvoPointEditPage::ApplyChanges() {
+    unsigned item = 0xFFFFFFFFu;
+    char text[4];
+    if (!m_styleList->GetCurItem(&item, text, sizeof text)) item = 0xFFFFFFFFu;
+    const bool style = item <= 3;
+    Pt3D p;
+    short kx, ky, kz;
+    const short moved = m_point.ExtractPt(p, &kx, &ky, &kz);
+    if (!style && !moved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (style) e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        if (moved) e->RefPts(0) = Replace(e->GetPts(0), p, kx, ky, kz);
+        if (style) e->m_flags.pen.SetArrowStart(static_cast<unsigned char>(10 + item));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Line
+
+kvoLineEditPage::kvoLineEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 12, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 82, 87, 194);
+    };
+    m_lengthField = row(70, 300, 2);
+    m_angleField = row(623, 301, 30);
+    m_start.X = row(2363, 302, 58);
+    m_start.Y = row(135, 303, 81);
+    m_start.Z = row(136, 304, 104);
+    m_end.X = row(2364, 305, 132);
+    m_end.Y = row(135, 306, 155);
+    m_end.Z = row(136, 307, 178);
+}
+
+short kvoLineEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_length.flag = m_angle.flag = 0;
+    m_start.Reset();
+    m_end.Reset();
+    return 1;
+}
+
+short kvoLineEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!IsCurveOf(e, ENT_LINE)) return Refuse();
+    auto* line = static_cast<LineClass*>(e);
+    const bool first = m_entities.empty();
+    m_length.Merge(first, line->Length(), false);
+    m_angle.Merge(first, line->Angle(), true);
+    m_start.MergePt(e->GetPts(0));
+    m_end.MergePt(e->GetPts(1));
+    Hold(e);
+    return m_accept;
+}
+
+short kvoLineEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_lengthField, m_length, true, false, 0);
+    ENTEDIT_ShowValue(m_angleField, m_angle, false, true, 999999);
+    const short a = m_start.Manage();
+    const short b = m_end.Manage();
+    return a && b;
+}
+
+void kvoLineEditPage::ApplyChanges() {
+    bool length = ENTEDIT_ReadValue(m_lengthField, m_length, true, false);
+    // A length of 0 or below would collapse the line: it counts as unchanged.
+    if (length && m_length.value <= 0) length = false;
+    const bool angle = ENTEDIT_ReadValue(m_angleField, m_angle, false, true);
+    Pt3D s, t;
+    short sx, sy, sz, ex, ey, ez;
+    const short startChanged = m_start.ExtractPt(s, &sx, &sy, &sz);
+    const short endChanged = m_end.ExtractPt(t, &ex, &ey, &ez);
+    if (!length && !angle && !startChanged && !endChanged) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* line = static_cast<LineClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        // One kind of change per line: length before angle before points.
+        if (length) {
+            line->Length(m_length.value);
+        } else if (angle) {
+            line->Angle(m_angle.value);
+        } else {
+            if (startChanged) e->RefPts(0) = Replace(e->GetPts(0), s, sx, sy, sz);
+            if (endChanged) e->RefPts(1) = Replace(e->GetPts(1), t, ex, ey, ez);
+        }
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Circle
+
+bool kvoCircleEditPage::_IsCircle(EntData* e) {
+    if (!IsCurveOf(e, ENT_CIRCLE)) return false;
+    switch (e->m_flags.subtype) {
+    case kCircleCentreRadius:
+    case kCircleCentrePoint:
+    case kCircle3Points:
+    case kCircleDiameter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+kvoCircleEditPage::kvoCircleEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 13, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_diameterField = row(378, 350, 4);
+    m_centre.X = row(2365, 351, 61);
+    m_centre.Y = row(135, 352, 87);
+    m_centre.Z = row(136, 353, 113);
+}
+
+short kvoCircleEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_diameter.flag = 0;
+    m_centre.Reset();
+    return 1;
+}
+
+short kvoCircleEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsCircle(e)) return Refuse();
+    auto* c = static_cast<CircleClass*>(e);
+    m_diameter.Merge(m_entities.empty(), 2 * c->Radius(), false);
+    m_centre.MergePt(c->Center());
+    Hold(e);
+    return m_accept;
+}
+
+short kvoCircleEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_diameterField, m_diameter, true, false, 0);
+    return m_centre.Manage();
+}
+
+void kvoCircleEditPage::ApplyChanges() {
+    bool diameter = ENTEDIT_ReadValue(m_diameterField, m_diameter, true, false);
+    if (diameter && m_diameter.value <= 0) diameter = false;
+    Pt3D c;
+    short kx, ky, kz;
+    const short moved = m_centre.ExtractPt(c, &kx, &ky, &kz);
+    if (!diameter && !moved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* circle = static_cast<CircleClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (diameter) circle->ModifyRadius(m_diameter.value / 2);
+        if (moved) circle->ModifyCenter(Replace(circle->Center(), c, kx, ky, kz));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Arc
+
+bool kvoArcEditPage::_IsArc(EntData* e) {
+    if (!IsCurveOf(e, ENT_CIRCLE)) return false;
+    switch (e->m_flags.subtype) {
+    case kArcTangent:
+    case kArcCentreSweep:
+    case kArcCentreEnds:
+    case kArc3Points:
+    case kArcCentreAngles:
+    case kArcStartTangent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+kvoArcEditPage::kvoArcEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 14, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_diameterField = row(378, 400, 1);
+    m_startAngleField = row(2117, 401, 27);
+    m_endAngleField = row(2118, 405, 50);
+    m_start.X = row(2366, 402, 76);
+    m_start.Y = row(135, 403, 99);
+    m_start.Z = row(136, 404, 122);
+    m_end.X = row(2367, 406, 148);
+    m_end.Y = row(135, 407, 171);
+    m_end.Z = row(136, 408, 193);
+}
+
+short kvoArcEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_diameter.flag = m_startAngle.flag = m_endAngle.flag = 0;
+    m_start.Reset();
+    m_end.Reset();
+    return 1;
+}
+
+short kvoArcEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsArc(e)) return Refuse();
+    auto* c = static_cast<CircleClass*>(e);
+    const bool first = m_entities.empty();
+    // Angles merge with the length tolerance here.
+    m_diameter.Merge(first, 2 * c->Radius(), false);
+    m_startAngle.Merge(first, c->StartAngle(), false);
+    m_endAngle.Merge(first, c->EndAngle(), false);
+    m_start.MergePt(c->StartPt());
+    m_end.MergePt(c->EndPt());
+    Hold(e);
+    return m_accept;
+}
+
+short kvoArcEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_diameterField, m_diameter, true, false, 0);
+    ENTEDIT_ShowValue(m_startAngleField, m_startAngle, false, true, 0);
+    const short a = m_start.Manage();
+    ENTEDIT_ShowValue(m_endAngleField, m_endAngle, false, true, 0);
+    const short b = m_end.Manage();
+    return a && b;
+}
+
+void kvoArcEditPage::ApplyChanges() {
+    bool diameter = ENTEDIT_ReadValue(m_diameterField, m_diameter, true, false);
+    if (diameter && m_diameter.value <= 0) diameter = false;
+    const bool startAngle = ENTEDIT_ReadValue(m_startAngleField, m_startAngle, false, true);
+    const bool endAngle = ENTEDIT_ReadValue(m_endAngleField, m_endAngle, false, true);
+    Pt3D s, t;
+    short sx, sy, sz, ex, ey, ez;
+    const short startMoved = m_start.ExtractPt(s, &sx, &sy, &sz);
+    const short endMoved = m_end.ExtractPt(t, &ex, &ey, &ez);
+    if (!diameter && !startAngle && !endAngle && !startMoved && !endMoved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* arc = static_cast<CircleClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        // Each change applies to the result of the one before.
+        if (diameter) arc->ModifyRadius(m_diameter.value / 2);
+        if (startAngle) arc->ModifyStartAngle(m_startAngle.value);
+        if (endAngle) arc->ModifyEndAngle(m_endAngle.value);
+        if (startMoved) arc->ModifyStartPt(Replace(arc->StartPt(), s, sx, sy, sz));
+        if (endMoved) arc->ModifyEndPt(Replace(arc->EndPt(), t, ex, ey, ez));
+        LINK_SetRegenDue(1, e);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The geometry pages of lines, circles and arcs: lengths and diameters in the display unit,
+// angles as angle text, coordinates as triples; only what the user changed is applied.
+
+#include "modeling/dialogs/enteditpage.h"
+
+class kvoDropDownControl;
+
+class kvoPointEditPage : public kvoEntEditCtlPage {
+public:
+    kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    kvoPt3DEditSet m_point{0};
+    short m_styleMixed = 0;
+    unsigned char m_style = 10;
+    kvoDropDownControl* m_styleList = nullptr;
+};
+
+class kvoLineEditPage : public kvoEntEditCtlPage {
+public:
+    kvoLineEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    EntEditValue m_length, m_angle;
+    kvoPt3DEditSet m_start{0}, m_end{0};
+    kvoEditControl* m_lengthField = nullptr;
+    kvoEditControl* m_angleField = nullptr;
+};
+
+class kvoCircleEditPage : public kvoEntEditCtlPage {
+public:
+    kvoCircleEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+    static bool _IsCircle(EntData* e);
+
+private:
+    EntEditValue m_diameter;
+    kvoPt3DEditSet m_centre{0};
+    kvoEditControl* m_diameterField = nullptr;
+};
+
+class kvoArcEditPage : public kvoEntEditCtlPage {
+public:
+    kvoArcEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+    static bool _IsArc(EntData* e);
+
+private:
+    EntEditValue m_diameter, m_startAngle, m_endAngle;
+    kvoPt3DEditSet m_start{0}, m_end{0};
+    kvoEditControl* m_diameterField = nullptr;
+    kvoEditControl* m_startAngleField = nullptr;
+    kvoEditControl* m_endAngleField = nullptr;
+};

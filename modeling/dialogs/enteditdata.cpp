@@ -1,0 +1,390 @@
+// The entity data page of the Edit Object palette and its value lists.
+
+#include "modeling/dialogs/enteditdata.h"
+
+#include "modeling/base/strutil.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/display/rgbtable.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr unsigned kName = 200, kResolution = 201, kColour = 202, kPoints = 203, kLayer = 204;
+constexpr unsigned kLocked = 206, kIgnoreScale = 207, kFont = 208, kFontLabel = 215;
+constexpr unsigned kNone = 0xFFFFFFFFu;
+// Drop-down item of each resolution item 0..4.
+constexpr unsigned char kResolutions[5] = {4, 5, 3, 2, 1};
+
+bool Same(const RGB8& a, const RGB8& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+unsigned CurItem(kvoDropDownControl* list) {
+    unsigned index = kNone;
+    char text[4];
+    if (!list || !list->GetCurItem(&index, text, sizeof text)) return kNone;
+    return index;
+}
+
+bool UsesIgnoreScale(EntData* e) {
+    return ENTU_UsesIgnoreScale(e) && e->m_flags.ownerViewId != 0;
+}
+
+} // namespace
+
+unsigned kvoEntDataEditPage::ResolutionItem(unsigned char resolution) {
+    for (unsigned i = 0; i < 5; ++i)
+        if (kResolutions[i] == resolution) return i;
+    return 0;
+}
+
+unsigned char kvoEntDataEditPage::ItemResolution(unsigned item) {
+    return item < 5 ? kResolutions[item] : 255;
+}
+
+kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 10, ENTEDIT_EntDataCaption().c_str(), flags) {
+    auto label = [this](unsigned id, unsigned text, kvoRect r) {
+        AddHidden(new kvoTextControl(m_owner, id, 0, ENTEDIT_Text(text).c_str(), r));
+    };
+    auto drop = [this](unsigned id, kvoRect r) {
+        // The layer list keeps each item's layer id.
+        auto* d = new kvoDropDownControl(m_owner, id, id == kLayer ? 0x4u : 0u, r);
+        AddHidden(d);
+        return d;
+    };
+    label(static_cast<unsigned>(-1), 2128, kvoRect(4, 4, 61, 17));
+    m_name = new kvoEditControl(m_owner, kName, 0, "", kvoRect(67, 1, 195, 24));
+    AddHidden(m_name);
+    label(static_cast<unsigned>(-1), 2111, kvoRect(4, 29, 61, 42));
+    m_resolutionList = drop(kResolution, kvoRect(67, 25, 195, 210));
+    label(static_cast<unsigned>(-1), 2336, kvoRect(4, 50, 61, 63));
+    m_colourList = drop(kColour, kvoRect(67, 46, 195, 209));
+    label(static_cast<unsigned>(-1), 2337, kvoRect(4, 71, 61, 84));
+    m_pointsList = drop(kPoints, kvoRect(67, 68, 195, 210));
+    label(static_cast<unsigned>(-1), 2112, kvoRect(4, 92, 61, 105));
+    m_layerList = drop(kLayer, kvoRect(67, 89, 195, 215));
+    label(kFontLabel, 2340, kvoRect(4, 113, 61, 126));
+    m_fontList = drop(kFont, kvoRect(67, 110, 195, 194));
+    m_lockedCheck = new kvoCheckBtnControl(m_owner, kLocked, 0, ENTEDIT_Text(2352).c_str(),
+                                           kvoRect(19, 199, 91, 212), nullptr);
+    AddHidden(m_lockedCheck);
+    m_ignoreScaleCheck = new kvoCheckBtnControl(
+        m_owner, kIgnoreScale, 0, ENTEDIT_Text(2353).c_str(), kvoRect(95, 199, 195, 212), nullptr);
+    AddHidden(m_ignoreScaleCheck);
+    for (unsigned id = 2106; id <= 2110; ++id)
+        m_resolutionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+    m_pointsList->AddItem(ENTEDIT_Text(2338).c_str(), 0);
+    m_pointsList->AddItem(ENTEDIT_Text(2339).c_str(), 0);
+    _LoadLayerList();
+    char name[32] = {}, description[19] = {};
+    for (long i = 0; LFM_GetInfo(i, name, description); ++i) {
+        char item[64];
+        std::snprintf(item, sizeof item, "%s %s", name, description);
+        m_fontList->AddItem(item, 0);
+    }
+}
+
+short kvoEntDataEditPage::AddLineFont(const char* name) {
+    if (!m_fontList || !name) return 0;
+    return m_fontList->AddItem(name, 0);
+}
+
+short kvoEntDataEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    _LoadLayerList();
+    m_penRowUsed = m_ignoreScaleUsed = 0;
+    m_nameKeep = m_resolutionKeep = m_showPointsKeep = m_lineStyleKeep = 0;
+    m_colourKeep = m_layerKeep = m_lockedKeep = m_ignoreScaleKeep = 0;
+    m_viewGeometry = 0;
+    m_commonName[0] = 0;
+    m_colours.clear();
+    return 1;
+}
+
+short kvoEntDataEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (Holds(e)) return m_accept;
+    const FlagData& f = e->m_flags;
+    // Once the names differ they are not asked again.
+    char name[81] = {};
+    if (m_entities.empty() || !m_nameKeep) e->GetPartName(name, sizeof name);
+    const RGB8 colour = f.pen.GetRGB();
+    if (m_entities.empty()) {
+        STR_NZCopy(m_commonName, name, sizeof m_commonName);
+        m_resolution = f.resolution;
+        m_showPoints = f.displayBits & 1;
+        m_colour = m_pickedColour = colour;
+        m_layerId = f.layerId;
+        m_locked = f.locked ? 1 : 0;
+        m_colours.clear();
+        for (long i = 0; i <= 8; ++i)
+            _AppendColor(i);
+    } else {
+        if (!m_nameKeep && strcasecmp(name, m_commonName) != 0) m_nameKeep = 1;
+        if (!m_resolutionKeep && f.resolution != m_resolution) m_resolutionKeep = 1;
+        if (!m_showPointsKeep && (f.displayBits & 1) != m_showPoints) m_showPointsKeep = 1;
+        if (!m_colourKeep && !Same(colour, m_colour)) m_colourKeep = 1;
+        if (!m_layerKeep && f.layerId != m_layerId) m_layerKeep = 1;
+        if (!m_lockedKeep && (f.locked ? 1 : 0) != m_locked) m_lockedKeep = 1;
+    }
+    if (UsesIgnoreScale(e)) {
+        const short bit = f.ChkBitFlag(0x80000000ul, 0) ? 1 : 0;
+        if (!m_ignoreScaleUsed) {
+            m_ignoreScaleUsed = 1;
+            m_ignoreScale = bit;
+        } else if (!m_ignoreScaleKeep && bit != m_ignoreScale) {
+            m_ignoreScaleKeep = 1;
+        }
+    }
+    if (ENTU_UsesLineFonts(e)) {
+        if (!m_penRowUsed) {
+            m_penRowUsed = 1;
+            m_lineStyle = f.pen.GetLineStyle();
+        } else if (!m_lineStyleKeep && f.pen.GetLineStyle() != m_lineStyle) {
+            m_lineStyleKeep = 1;
+        }
+    }
+    _AppendColor(colour);
+    Hold(e);
+    m_viewGeometry = f.ChkBitFlag(0x08000000ul, 0) ? 1 : 0;
+    return m_accept;
+}
+
+short kvoEntDataEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    if (m_nameKeep) m_commonName[0] = 0;
+    m_name->SetText(m_commonName);
+    auto show = [](kvoDropDownControl* list, short keep, unsigned item) {
+        list->SetCurItem(keep ? kNone : item);
+    };
+    show(m_resolutionList, m_resolutionKeep, ResolutionItem(m_resolution));
+    show(m_pointsList, m_showPointsKeep, m_showPoints ? 1u : 0u);
+    show(m_fontList, m_lineStyleKeep, m_lineStyle);
+    unsigned layerItem = kNone;
+    if (!m_layerKeep) m_layerList->GetItemByUserData(m_layerId, layerItem, 0xFFFFFFFFu);
+    m_layerList->SetCurItem(layerItem);
+    _LoadColorList(&m_colourItem);
+    auto check = [](kvoCheckBtnControl* c, short keep, short value) {
+        if (keep)
+            c->SetUnknown();
+        else
+            c->SetChecked(value ? 1 : 0);
+    };
+    check(m_lockedCheck, m_lockedKeep, m_locked);
+    check(m_ignoreScaleCheck, m_ignoreScaleKeep, m_ignoreScale);
+    // The drawing view decides the pen of the geometry it generated.
+    const short penEditable = m_viewGeometry ? 0 : 1;
+    m_colourList->Enable(penEditable);
+    m_fontList->Enable(penEditable);
+    if (kvoControl* c = FindControl(kFontLabel)) c->Enable(penEditable);
+    return 1;
+}
+
+short kvoEntDataEditPage::Activate(short show, short focus) {
+    kvoEntEditCtlPage::Activate(show, focus);
+    if (show) {
+        if (!m_penRowUsed) {
+            m_fontList->Show(0);
+            if (kvoControl* c = FindControl(kFontLabel)) c->Show(0);
+        }
+        if (!m_ignoreScaleUsed) m_ignoreScaleCheck->Show(0);
+    }
+    return 1;
+}
+
+short kvoEntDataEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id == kColour && event.m_reason == 0xE00) {
+        evtDD_EntColor();
+        return 1;
+    }
+    if ((id == kLocked || id == kIgnoreScale) && event.m_reason == 0x600) {
+        auto* c = id == kLocked ? m_lockedCheck : m_ignoreScaleCheck;
+        if (c->IsUnknown()) c->SetUnchecked();
+        return 1;
+    }
+    return 0;
+}
+
+void kvoEntDataEditPage::LayerUpdate() {
+    _LoadLayerList();
+}
+
+void kvoEntDataEditPage::_AppendColor(const RGB8& c) {
+    unsigned at = 0;
+    if (_FindColor(c, at)) return;
+    _COLORDATAtag d;
+    d.colour = c;
+    d.index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
+    m_colours.push_back(d);
+}
+
+void kvoEntDataEditPage::_AppendColor(long index) {
+    if (index < 0 || index > 511 || !rgbTable) return;
+    short ok = 0;
+    const RGB8 c = rgbTable->IndexToRGB(static_cast<int32_t>(index), &ok);
+    _AppendColor(c);
+}
+
+bool kvoEntDataEditPage::_FindColor(const RGB8& c, unsigned& index) const {
+    bool found = false;
+    for (unsigned i = 0; i < m_colours.size(); ++i)
+        if (Same(m_colours[i].colour, c)) {
+            index = i;
+            found = true;
+        }
+    return found;
+}
+
+void kvoEntDataEditPage::_LoadColorList(unsigned* item) {
+    m_colourList->Reset();
+    for (const _COLORDATAtag& d : m_colours) {
+        char name[64] = {};
+        if (rgbTable)
+            rgbTable->RGBToName(d.colour, name, sizeof name, 0);
+        else
+            std::snprintf(name, sizeof name, "%u %u %u", d.colour.red, d.colour.green,
+                          d.colour.blue);
+        m_colourList->AddItem(name, 0);
+    }
+    m_colourList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
+    unsigned current = kNone;
+    if (!m_colourKeep) _FindColor(m_pickedColour, current);
+    m_colourList->SetCurItem(current);
+    if (item) *item = current;
+}
+
+void kvoEntDataEditPage::evtDD_EntColor() {
+    const unsigned chosen = CurItem(m_colourList);
+    if (chosen == kNone) return;
+    if (chosen == m_colours.size()) {
+        short index = -1;
+        RGB8 c = m_colourKeep ? RGB8(255, 255, 255) : m_pickedColour;
+        if (G2D_PickColor(&index, &c, 0, 1)) {
+            m_pickedColour = c;
+            _AppendColor(c);
+            m_colourKeep = 0;
+            _LoadColorList(&m_colourItem);
+        } else {
+            m_colourList->SetCurItem(m_colourItem);
+        }
+        return;
+    }
+    m_pickedColour = m_colours[chosen].colour;
+    m_colourItem = chosen;
+    m_colourKeep = 0;
+}
+
+void kvoEntDataEditPage::_LoadLayerList() {
+    if (!m_layerList || !layerlist) return;
+    unsigned item = 0, remembered = 0xFFFF;
+    if (!m_layerList->GetCurItemUserData(remembered, item)) remembered = 0xFFFF;
+    m_layerList->Reset();
+    LoadSubLayers(*m_layerList, 0, 0);
+    unsigned at = kNone;
+    if (remembered != 0 && m_layerList->GetItemByUserData(remembered, at, 0xFFFFFFFFu))
+        m_layerList->SetCurItem(at);
+    else
+        m_layerList->SetCurItem(kNone);
+}
+
+void LoadSubLayers(kvoDropDownControl& control, unsigned depth, unsigned short parent) {
+    if (!layerlist) return;
+    for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 0, parent); id != LAYER_NONE;
+         id = layerlist->FindNext(id, LAYER_TYPE_USER, 0, parent)) {
+        char name[200] = {};
+        layerlist->GetName(id, name, sizeof name);
+        char text[256];
+        std::snprintf(text, sizeof text, "%*s%s", static_cast<int>(3 * depth), "", name);
+        control.AddItem(text, id);
+        LoadSubLayers(control, depth + 1, id);
+    }
+}
+
+void kvoEntDataEditPage::ApplyChanges() {
+    // Every property is kept unless its control now differs from the common value.
+    bool name = false, resolution = false, points = false, font = false, colour = false;
+    bool layer = false, locked = false, ignoreScale = false;
+    char typed[81] = {};
+    if (m_name->GetText(typed, sizeof typed) >= 0 && strcasecmp(typed, m_commonName) != 0) {
+        STR_NZCopy(m_commonName, typed, sizeof m_commonName);
+        name = true;
+    }
+    const unsigned resItem = CurItem(m_resolutionList);
+    unsigned char newResolution = m_resolution;
+    if (resItem != kNone && (m_resolutionKeep || ItemResolution(resItem) != m_resolution)) {
+        newResolution = ItemResolution(resItem);
+        resolution = newResolution != 255;
+    }
+    const unsigned pointsItem = CurItem(m_pointsList);
+    if (pointsItem != kNone && (m_showPointsKeep || short(pointsItem != 0) != m_showPoints)) {
+        m_showPoints = pointsItem != 0;
+        points = true;
+    }
+    const unsigned fontItem = m_penRowUsed ? CurItem(m_fontList) : kNone;
+    if (fontItem != kNone && (m_lineStyleKeep || fontItem != m_lineStyle)) {
+        m_lineStyle = static_cast<unsigned char>(fontItem);
+        font = true;
+    }
+    if (!m_colourKeep && !Same(m_pickedColour, m_colour) && CurItem(m_colourList) != kNone) {
+        m_colour = m_pickedColour;
+        colour = true;
+    }
+    unsigned layerIndex = 0, layerData = 0;
+    if (m_layerList->GetCurItemUserData(layerData, layerIndex) &&
+        (m_layerKeep || layerData != m_layerId) && layerlist &&
+        layerlist->LayerExists(static_cast<unsigned short>(layerData))) {
+        m_layerId = static_cast<unsigned short>(layerData);
+        layer = true;
+    }
+    if (!m_lockedCheck->IsUnknown() && (m_lockedKeep || m_lockedCheck->IsChecked() != m_locked)) {
+        m_locked = m_lockedCheck->IsChecked() ? 1 : 0;
+        locked = true;
+    }
+    if (m_ignoreScaleUsed && !m_ignoreScaleCheck->IsUnknown() &&
+        (m_ignoreScaleKeep || m_ignoreScaleCheck->IsChecked() != m_ignoreScale)) {
+        m_ignoreScale = m_ignoreScaleCheck->IsChecked() ? 1 : 0;
+        ignoreScale = true;
+    }
+    if (!name && !resolution && !points && !font && !colour && !layer && !locked && !ignoreScale)
+        return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        FlagData& f = e->m_flags;
+        if (name) {
+            // An empty name or a single blank takes the name away.
+            const bool none = !m_commonName[0] || std::strcmp(m_commonName, " ") == 0;
+            e->SetPartName(none ? "" : m_commonName);
+        }
+        if (resolution) f.resolution = newResolution;
+        if (points)
+            f.displayBits =
+                static_cast<unsigned char>((f.displayBits & ~1u) | (m_showPoints ? 1u : 0u));
+        if (font && ENTU_UsesLineFonts(e)) f.pen.SetLineStyle(m_lineStyle);
+        if (colour) f.pen.SetRGB(m_colour);
+        if (layer) e->ChangeLayer(m_layerId, nullptr);
+        if (locked) f.locked = static_cast<unsigned char>(m_locked);
+        if (ignoreScale && UsesIgnoreScale(e)) {
+            if (m_ignoreScale)
+                f.SetBitFlag(0x80000000ul);
+            else
+                f.ClrBitFlag(0x80000000ul);
+        }
+        LINK_SetRegenDue(1, e);
+    }
+}

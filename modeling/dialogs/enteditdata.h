@@ -1,0 +1,76 @@
+#pragma once
+// The entity data page of the Edit Object palette: what every entity keeps in its header and
+// pen (name, resolution, colour, show points, layer, line font, locked, ignore view scale). It
+// accepts every entity; a property the entities differ in shows blank and is kept on Apply.
+
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/macfiles/sys_rgb.h"
+
+#include <vector>
+
+class kvoCheckBtnControl;
+class kvoDropDownControl;
+
+struct _COLORDATAtag {
+    RGB8 colour;
+    int32_t index = -1;
+};
+
+class kvoEntDataEditPage : public kvoEntEditCtlPage {
+public:
+    kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Activate(short show, short focus) override;
+    short Manage() override;
+    short Reset() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void LayerUpdate() override;
+    void ApplyChanges() override;
+
+    // The line-font list grows by one font added to the table later.
+    short AddLineFont(const char* name);
+    const std::vector<_COLORDATAtag>& Colours() const { return m_colours; }
+
+    // Resolution to drop-down item and back.
+    static unsigned ResolutionItem(unsigned char resolution);
+    static unsigned char ItemResolution(unsigned item);
+
+private:
+    void _AppendColor(const RGB8& c);
+    void _AppendColor(long index);
+    bool _FindColor(const RGB8& c, unsigned& index) const;
+    void _LoadColorList(unsigned* item);
+    void _LoadLayerList();
+    void evtDD_EntColor();
+
+    std::vector<_COLORDATAtag> m_colours;
+    short m_penRowUsed = 0, m_ignoreScaleUsed = 0;
+    short m_nameKeep = 0;
+    char m_commonName[81] = {};
+    short m_resolutionKeep = 0;
+    unsigned char m_resolution = 0;
+    short m_showPointsKeep = 0, m_showPoints = 0;
+    short m_lineStyleKeep = 0;
+    unsigned char m_lineStyle = 0;
+    short m_colourKeep = 0;
+    RGB8 m_colour, m_pickedColour;
+    unsigned m_colourItem = 0xFFFFFFFFu;
+    short m_viewGeometry = 0;
+    short m_layerKeep = 0;
+    unsigned short m_layerId = 0xFFFF;
+    short m_lockedKeep = 0, m_locked = 0;
+    short m_ignoreScaleKeep = 0, m_ignoreScale = 0;
+
+    kvoEditControl* m_name = nullptr;
+    kvoDropDownControl* m_resolutionList = nullptr;
+    kvoDropDownControl* m_colourList = nullptr;
+    kvoDropDownControl* m_pointsList = nullptr;
+    kvoDropDownControl* m_layerList = nullptr;
+    kvoDropDownControl* m_fontList = nullptr;
+    kvoCheckBtnControl* m_lockedCheck = nullptr;
+    kvoCheckBtnControl* m_ignoreScaleCheck = nullptr;
+};
+
+// Appends the user layers under parent, 3 blanks a level deep, in tree order.
+void LoadSubLayers(kvoDropDownControl& control, unsigned depth, unsigned short parent);

@@ -1,0 +1,114 @@
+#pragma once
+// The contract every page of the Edit Object palette keeps: it is offered each selected entity,
+// merges the values of those it accepts, shows them (blank where they differ), and on Apply
+// writes back only what the user changed. Also the coordinate triple and the change tests the
+// pages share.
+
+#include "modeling/math/pt3d.h"
+#include "modeling/ui/dialogc.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class EntData;
+class SelectClass;
+class kvoEditControl;
+class kvoEntEditDlgC;
+
+class kvoEntEditCtlPage : public kvoCtlPage {
+public:
+    // flags bit 0: a non-geometry page (display, entity data).
+    kvoEntEditCtlPage(kvoEntEditDlgC* owner, unsigned pageId, const char* tabCaption,
+                      unsigned flags);
+    ~kvoEntEditCtlPage() override = default;
+
+    short Reset() override;
+    // 0 for an item outside the selection or an entity already held, else AddEntity(entity).
+    virtual short AddEntity(SelectClass* sel, long index);
+    // A page that does not override it refuses every entity.
+    virtual short AddEntity(EntData* e);
+    virtual void LayerUpdate() {}
+    virtual void ApplyChanges() {}
+    // A geometry page refuses while it holds a linked child.
+    virtual short ApplyIsAllowed() const;
+
+    short QryShowIt() const { return m_accept && !m_entities.empty(); }
+    short QryIsGeomPage() const { return (GetUserData() & 1) == 0; }
+    short QryIsNonGeomPage() const { return (GetUserData() & 1) != 0; }
+    const std::vector<EntData*>& Entities() const { return m_entities; }
+    kvoEntEditDlgC* Owner() const { return m_owner; }
+
+protected:
+    // Refuses the selection: the page holds nothing and shows no tab.
+    short Refuse();
+    // Whether e is held (by a set: a selection of thousands is offered one by one).
+    bool Holds(const EntData* e) const { return m_held.count(e) != 0; }
+    // Appends e to the held entities.
+    void Hold(EntData* e);
+    // A right-aligned label (id -1) and an empty edit field, both added hidden.
+    kvoEditControl* AddLabelledEdit(unsigned labelId, unsigned id, short top, short labelLeft,
+                                    short labelRight, short fieldLeft, short fieldRight);
+    void AddHidden(kvoControl* c);
+
+    kvoEntEditDlgC* m_owner;
+    short m_accept = 1;
+    std::vector<EntData*> m_entities;
+    std::unordered_set<const EntData*> m_held;
+};
+
+// One X/Y/Z group of fields merging one point per entity.
+class kvoPt3DEditSet {
+public:
+    // raw 0: lengths shown in the display unit; else shown as they are.
+    explicit kvoPt3DEditSet(short raw) : raw(raw) {}
+
+    void Reset();
+    void MergePt(const Pt3D& p);
+    short Manage();
+    short Activate(short show, unsigned labelX, unsigned labelY, unsigned labelZ);
+    // 1 when a coordinate changed; each flag 1 where the coordinate is unchanged.
+    short ExtractPt(Pt3D& out, short* unchangedX, short* unchangedY, short* unchangedZ);
+
+    short raw;
+    Pt3D point{0, 0, 0};
+    long count = 0;
+    kvoEditControl* X = nullptr;
+    kvoEditControl* Y = nullptr;
+    kvoEditControl* Z = nullptr;
+    short mixedX = 0, mixedY = 0, mixedZ = 0;
+};
+
+// The shown coordinate of a mixed value: no ordinary number equals it.
+inline constexpr double kEntEditMixedCoord = -9999999.99;
+
+// 1 when the field holds a number that differs from ref as ref is displayed.
+short EditValChanged(kvoEditControl* field, double ref, double* typed);
+short EditAngleChanged(kvoEditControl* field, double ref, double* typed);
+
+// A defining point as loaded and as edited.
+struct _DEFPTStag {
+    Pt3D loaded{0, 0, 0};
+    Pt3D working{0, 0, 0};
+};
+
+// One edited scalar: mixed while merging, unchanged after apply.
+struct EntEditValue {
+    short flag = 0;
+    double value = 0;
+    void Merge(bool first, double v, bool angle);
+};
+
+// Whether a drawing view generated e (such entities show no geometry page).
+bool ENTEDIT_IsViewGenerated(const EntData* e);
+// The caption the geometry pages share and the entity data page's.
+const std::string& ENTEDIT_GeometryCaption();
+const std::string& ENTEDIT_EntDataCaption();
+
+// Shows a value field: blank when mixed (value then the placeholder), else the value, converted
+// to the display unit when it is a length.
+void ENTEDIT_ShowValue(kvoEditControl* field, EntEditValue& v, bool length, bool angle,
+                       double placeholder);
+// Reads a value field at apply time: true (value then the typed one, in internal units) when
+// the user changed it; its flag then becomes the unchanged flag.
+bool ENTEDIT_ReadValue(kvoEditControl* field, EntEditValue& v, bool length, bool angle);
