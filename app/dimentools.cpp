@@ -44,6 +44,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -313,7 +314,8 @@ HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count,
     d->SetText(gDimenStr);
     if (firstOffset != 0) d->FirstOffset(firstOffset, 1);
     AddHVPLink(d, kDimLinkLinear);
-    if (count < 3) DIMEN_UpdateFirstOffset(d);
+    // A given dimension-line point sets the offset unless the offset is given.
+    if (count >= 3 && firstOffset == 0) DIMEN_UpdateFirstOffset(d);
     if (!d->Regen()) {
         Discard(d);
         return nullptr;
@@ -661,7 +663,7 @@ void DIMEN_HVPChainUIO(short subtype) {
         DimenClass* last = CreateDimension(subtype, 1, pts, 2, 0.0);
         while (!NewOption && last) {
             Pt3D n;
-            if (!HVPHandleChainInputs(subtype, &n, 1)) break;
+            if (!HVPHandleChainInputs(subtype, &n, 1)) continue;
             const Pt3D a = last->GetPts(1);
             Pt3D three[3] = {a, n,
                              OnLine(Scaled(a + n, 0.5), last->dimLinePts[0], last->dimLinePts[3])};

@@ -30,6 +30,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <string>
@@ -102,7 +103,8 @@ protected:
 };
 
 TEST_F(DimToolsApp, TheHorizontalToolMakesOneUnlinkedDimensionPerTwoClicks) {
-    LastHorzOption = 0;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
     ChooseDimension(1);
     Pt3D a, b;
     Step([&] {
@@ -127,7 +129,8 @@ TEST_F(DimToolsApp, TheHorizontalToolMakesOneUnlinkedDimensionPerTwoClicks) {
 }
 
 TEST_F(DimToolsApp, BaselineStacksEachNextDimensionOneNextOffsetOut) {
-    LastHorzOption = 1;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 1; });
     ChooseDimension(1);
     Pt3D p1, p2, p3;
     Step([&] {
@@ -152,7 +155,8 @@ TEST_F(DimToolsApp, BaselineStacksEachNextDimensionOneNextOffsetOut) {
 }
 
 TEST_F(DimToolsApp, ChainDimensionsContinueOnTheFirstOnesLine) {
-    LastHorzOption = 2;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 2; });
     ChooseDimension(1);
     Pt3D p[4];
     Step([&] {
@@ -168,8 +172,10 @@ TEST_F(DimToolsApp, ChainDimensionsContinueOnTheFirstOnesLine) {
         ASSERT_EQ(dims.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(dims[i]->GetDimValue(), p[i + 1].x - p[i].x, 1e-6);
+            // The clicks snap to within a pixel or two of where they were aimed.
+            EXPECT_NEAR(dims[i]->GetDimValue(), p[i + 1].x - p[i].x, 3 * ModelPerPixel());
             EXPECT_NEAR(dims[i]->dimLinePts[0].y, dims[0]->dimLinePts[0].y, 1e-6);
+            if (i > 0) EXPECT_NEAR((dims[i]->GetPts(0) - dims[i - 1]->GetPts(1)).length(), 0, 1e-9);
         }
         LastHorzOption = 0;
         WINDOW_SetFileChanged(0);
@@ -243,7 +249,8 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
     Step([&] {
         r = 40 * ModelPerPixel();
         circle = new CircleClass(Model(180, 250), r);
-        arc = new CircleClass(Model(330, 250), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 180);
+        const Pt3D c = Model(290, 200);
+        arc = new CircleClass(9, c, c, c + Pt3D(r, 0, 0), c - Pt3D(r, 0, 0), Pt3D(0, 0, 1));
         for (CircleClass* c : {circle, arc}) {
             thelist->Insert(c);
             c->Regen();
@@ -252,22 +259,22 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
     });
     ChooseDimension(0);
     Step([&] {
+        ClickAt(arc->Center() + Pt3D(r * std::cos(M_PI / 4), r * std::sin(M_PI / 4), 0));
+        MoveAt(arc->Center() + Pt3D(r, 2 * r, 0));
+        ClickAt(arc->Center() + Pt3D(r, 2 * r, 0));
+    });
+    Step([&] {
         ClickAt(circle->Center() + Pt3D(0, -r, 0));
         MoveAt(circle->Center() + Pt3D(r, -2 * r, 0));
         ClickAt(circle->Center() + Pt3D(r, -2 * r, 0));
     });
     Step([&] {
-        ClickAt(arc->Center() + Pt3D(0, r, 0));
-        MoveAt(arc->Center() + Pt3D(r, 2 * r, 0));
-        ClickAt(arc->Center() + Pt3D(r, 2 * r, 0));
-    });
-    Step([&] {
         std::vector<DimenClass*> dims = Dimensions();
         ASSERT_EQ(dims.size(), 2u);
-        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubDiameterLeader);
-        EXPECT_NEAR(dims[0]->GetDimValue(), 2 * r, 1e-6);
-        EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubRadius);
-        EXPECT_NEAR(dims[1]->GetDimValue(), r, 1e-6);
+        EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubDiameterLeader);
+        EXPECT_NEAR(dims[1]->GetDimValue(), 2 * r, 1e-6);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubRadius);
+        EXPECT_NEAR(dims[0]->GetDimValue(), r, 1e-6);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -276,7 +283,8 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
 TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAndTheirKeys) {
     const std::string prefs = FILE_BuildIniFile(2, 0);
     DimenClass* d = nullptr;
-    LastHorzOption = 0;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
     ChooseDimension(1);
     Step([&] {
         ClickAt(Model(150, 250));
@@ -364,7 +372,8 @@ TEST_F(DimToolsApp, HostileDefaultKeysAndSizesKeepTheBuiltInDefaults) {
 }
 
 TEST_F(DimToolsApp, BalloonTextsTypedLongAreCutToTheirBuffers) {
-    LastBalloonOption = 0;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastBalloonOption = 0; });
     ChooseDimension(11);
     Step([&] {
         ClickAt(Model(200, 300));
@@ -395,7 +404,8 @@ TEST_F(DimToolsApp, BalloonTextsTypedLongAreCutToTheirBuffers) {
 }
 
 TEST_F(DimToolsApp, MillimetresMakeEveryDefaultUnitDimensionStoreMillimetres) {
-    LastHorzOption = 0;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
     ChooseDimension(1);
     Step([&] {
         ClickAt(Model(150, 250));
