@@ -8,19 +8,18 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/fonttable.h"
-#include "modeling/cad_entities/misc/textfontmenu.h"
-#include "modeling/ui/penuio.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
@@ -31,10 +30,11 @@
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/rgbtable.h"
-#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
@@ -86,8 +86,7 @@ bool IsAngular(DimenClass* d) {
     return d->m_flags.IsSubType(255) == kAngular;
 }
 
-template <typename Fn>
-void ForSelectedDims(Fn fn) {
+template <typename Fn> void ForSelectedDims(Fn fn) {
     if (!thelist) return;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
@@ -96,8 +95,8 @@ void ForSelectedDims(Fn fn) {
 }
 
 void BuildPalette() {
-    auto* p = new (std::nothrow) PopUpClass(2, static_cast<EPopUpKind>(6), TOOLTYPE_STANDARD, 1,
-                                            100, 100);
+    auto* p = new (std::nothrow)
+        PopUpClass(2, static_cast<EPopUpKind>(6), TOOLTYPE_STANDARD, 1, 100, 100);
     if (!p) return;
     p->SetGeometry1D(MONO_ROW, 30, 24);
     PopUpClass* parent = nullptr;
@@ -115,8 +114,7 @@ void BuildPalette() {
 }
 
 // The values a hostile file could bring keep the built-in default.
-template <typename T>
-void InRange(T& field, int read, int lo, int hi) {
+template <typename T> void InRange(T& field, int read, int lo, int hi) {
     if (read >= lo && read <= hi) field = static_cast<T>(read);
 }
 
@@ -183,12 +181,11 @@ void DIMEN_LoadDefaults() {
                 ini.GetUINT16(kSection, "DimLinearTextTol", gDimenData.toleranceType), 1, 13);
         InRange(gDimenData.tolNumDecimals,
                 ini.GetUINT16(kSection, "DimLinearTol", gDimenData.tolNumDecimals), 0, 5);
-        InRange(gAngularNumDec, ini.GetUINT16(kSection, "DimAngularNumDec", gAngularNumDec), 0,
-                6);
+        InRange(gAngularNumDec, ini.GetUINT16(kSection, "DimAngularNumDec", gAngularNumDec), 0, 6);
         InRange(gAngularTextTolType,
                 ini.GetUINT16(kSection, "DimAngularTextTol", gAngularTextTolType), 1, 13);
-        InRange(gDimenData.arrowType,
-                ini.GetUINT16(kSection, "DimArrowType", gDimenData.arrowType), 1, 11);
+        InRange(gDimenData.arrowType, ini.GetUINT16(kSection, "DimArrowType", gDimenData.arrowType),
+                1, 11);
         const double al = ini.GetDFLOAT(kSection, "DimArrowLength", gDimenData.arrowWidth);
         if (al > 0 && std::isfinite(al)) gDimenData.arrowWidth = al;
         const double ah = ini.GetDFLOAT(kSection, "DimArrowHeight", gDimenData.arrowHeight);
@@ -204,7 +201,8 @@ void DIMEN_LoadDefaults() {
     const short unit = UNIT_GetDefUnits();
     if (unit == 4 || unit == 5) {
         gBalloonWidth = gCenterMarkOverlap = UNIT_ConvertFrom(unit == 4 ? 10.0 : 1.0, unit);
-        gDimenData.tolUpper = gDimenData.tolLower = UNIT_ConvertFrom(unit == 4 ? 0.01 : 0.001, unit);
+        gDimenData.tolUpper = gDimenData.tolLower =
+            UNIT_ConvertFrom(unit == 4 ? 0.01 : 0.001, unit);
     }
     gDimenData.legacySectionStyle = 0;
     ClampToolOptions();
@@ -269,9 +267,15 @@ void ChangeOne(DimenClass* d, short menu, short value) {
     DimenStruct& r = d->dimData;
     const bool angular = IsAngular(d);
     switch (menu) {
-    case 163: r.arrowType = static_cast<uint16_t>(value); break;
-    case 174: r.textPlacement = static_cast<uint8_t>(value); break;
-    case 175: d->m_flags.pen.SetRGB(ItemColorToRGB(value)); break;
+    case 163:
+        r.arrowType = static_cast<uint16_t>(value);
+        break;
+    case 174:
+        r.textPlacement = static_cast<uint8_t>(value);
+        break;
+    case 175:
+        d->m_flags.pen.SetRGB(ItemColorToRGB(value));
+        break;
     case 176:
         if (angular) break;
         if (value >= 1 && value <= 7) {
@@ -286,8 +290,12 @@ void ChangeOne(DimenClass* d, short menu, short value) {
     case 177:
         if (!angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
         break;
-    case 178: d->SetFont(TEXT_MenuIdToFontType(value)); break;
-    case 180: d->SetStyle(TEXT_SetStyleBits(value, r.fontStyle)); break;
+    case 178:
+        d->SetFont(TEXT_MenuIdToFontType(value));
+        break;
+    case 180:
+        d->SetStyle(TEXT_SetStyleBits(value, r.fontStyle));
+        break;
     case 181:
         if (value == 1)
             r.witnessStart = !r.witnessStart;
@@ -302,7 +310,9 @@ void ChangeOne(DimenClass* d, short menu, short value) {
         r.toleranceType = tol;
         break;
     }
-    case 185: d->m_flags.pen.SetWidth(WeightOf(value)); break;
+    case 185:
+        d->m_flags.pen.SetWidth(WeightOf(value));
+        break;
     case 195:
         if (!angular) break;
         if (value >= 1 && value <= 6)
@@ -313,7 +323,8 @@ void ChangeOne(DimenClass* d, short menu, short value) {
     case 196:
         if (angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -404,8 +415,11 @@ void ChangeDefault(short menu, short value) {
             ini.PutUINT16(kSection, "DimAngularTextTol", static_cast<unsigned short>(value - 7));
         }
         break;
-    case 196: gDimAngularTol = static_cast<short>(value - 1); break;
-    default: break;
+    case 196:
+        gDimAngularTol = static_cast<short>(value - 1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -518,8 +532,8 @@ void Check(short menu, short item, bool on = true) {
 void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const& angular,
                    pwLineFont const& pen, bool linearOn, bool angularOn) {
     if (!menuBar) return;
-    for (unsigned m : {178u, 179u, 180u, 174u, 195u, 196u, 176u, 177u, 184u, 175u, 185u, 163u,
-                       181u})
+    for (unsigned m :
+         {178u, 179u, 180u, 174u, 195u, 196u, 176u, 177u, 184u, 175u, 185u, 163u, 181u})
         menuBar->UnCheckAll(m);
     Check(178, TEXT_FontTypeToMenuId(linear.fontId));
     const double height = dim ? dim->TextHeight(0) : linear.textHeight;
@@ -654,10 +668,14 @@ short gWhichDimStr = 1;
 
 char* DefaultText() {
     switch (gWhichDimStr) {
-    case 2: return gRadDimStr;
-    case 3: return gDiaDimStr;
-    case 4: return gAngDimStr;
-    default: return gDimenStr;
+    case 2:
+        return gRadDimStr;
+    case 3:
+        return gDiaDimStr;
+    case 4:
+        return gAngDimStr;
+    default:
+        return gDimenStr;
     }
 }
 size_t DefaultSize() {
@@ -688,8 +706,7 @@ bool ParseLength(const char* text, double* out) {
     return true;
 }
 
-template <typename Change>
-void EditBarEntity(unsigned label, Change change) {
+template <typename Change> void EditBarEntity(unsigned label, Change change) {
     EntData* e = QBAR_ModifyEnt(1);
     if (!IsDim(e)) return;
     auto* d = static_cast<DimenClass*>(e);
@@ -832,8 +849,7 @@ void QBModifyCenterMarkDim(char values[][255], unsigned char const*, unsigned ch
     if (v < 0.000001) return;
     gCenterMarkOverlap = v;
     if (onlyDefaults) return;
-    EditBarEntity(3265,
-                  [](DimenClass* d) { CenterMark::AxisOverlap(*d, gCenterMarkOverlap, 1); });
+    EditBarEntity(3265, [](DimenClass* d) { CenterMark::AxisOverlap(*d, gCenterMarkOverlap, 1); });
     DIMEN_LoadCenterMarkQBar();
 }
 

@@ -22,7 +22,8 @@ extern double gCenterMarkOverlap; // inches
 // Installs the palette, clean-up, units and file-units hooks; once at start-up.
 void DIMEN_InstallTools();
 
-// Start-up (DIMEN_menu): the palette, then the defaults (built-in, the "DefaultDim" keys, the units).
+// Start-up (DIMEN_menu): the palette, then the defaults (built-in, the "DefaultDim" keys, the
+// units).
 void DIMEN_StartUp();
 // Shut-down (DIMEN_CleanUp): the standards table.
 void DIMEN_ShutDown();

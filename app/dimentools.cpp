@@ -248,9 +248,9 @@ void SetEdgePtId(DimenClass* dim, short which, short kind) {
     EntData* parent = which == 2 ? gSnapEnt2 : gSnapEnt1;
     if (!parent || parent->m_flags.type != ENT_SOLID) parent = curve;
     if (!parent) return;
-    const long edge =
-        parent->m_flags.type == ENT_SOLID && IsCurve(curve) ? static_cast<CurveClass*>(curve)->EdgeId()
-                                                            : 0;
+    const long edge = parent->m_flags.type == ENT_SOLID && IsCurve(curve)
+                          ? static_cast<CurveClass*>(curve)->EdgeId()
+                          : 0;
     LINK_AddPCLink(parent, dim, kind, 0, 1);
     if (which == 1) {
         dim->parentEdgeId1 = static_cast<int32_t>(edge);
@@ -302,8 +302,7 @@ RadialDimen* MakeRadial(CurveClass* curve, Pt3D* pt, unsigned char subtype, shor
 
 } // namespace
 
-HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count,
-                        double firstOffset) {
+HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count, double firstOffset) {
     if (!thelist) return nullptr;
     auto* d = new (std::nothrow) HVPDim(&gDimenData, static_cast<unsigned char>(subtype));
     if (!d) return nullptr;
@@ -896,7 +895,6 @@ void DIMCenterMarkUIO() {
     DimenClass* last = nullptr;
     SCData& snap = EVT_Snap();
     while (!NewOption) {
-        if (last) QBAR_Hilite(last);
         Message(451);
         snap.SetMaskOnOnly(-SNAP_ONENTITY, 0);
         EVT_DAClass acc(1, 1);
@@ -922,6 +920,8 @@ void DIMCenterMarkUIO() {
             }
         }
         if (gSelect) gSelect->DeSelect(1);
+        // The last mark is the bar's entity until the next pick.
+        if (last) QBAR_Hilite(last);
     }
     QBAR_Activate(nullptr, 1);
 }
@@ -1104,21 +1104,49 @@ void DIMEN_uio() {
     lastDim = nullptr;
     gToolLoopRunning = 1;
     switch (item) {
-    case 0: DIMEN_DIMSmartUIO(0); break;
-    case 1: DIMEN_HorizUIO(); break;
-    case 2: DIMEN_VertUIO(); break;
-    case 3: DIMEN_ParaUIO(); break;
-    case 4: DIMEN_OrdinateUIO(); break;
+    case 0:
+        DIMEN_DIMSmartUIO(0);
+        break;
+    case 1:
+        DIMEN_HorizUIO();
+        break;
+    case 2:
+        DIMEN_VertUIO();
+        break;
+    case 3:
+        DIMEN_ParaUIO();
+        break;
+    case 4:
+        DIMEN_OrdinateUIO();
+        break;
     // The pairing of items 5 to 8 with the loops is crosswise on purpose.
-    case 5: DIMEN_RadialOut(); break;
-    case 6: DIMEN_RadialIn(); break;
-    case 7: DIMEN_DiamIn(); break;
-    case 8: DIMEN_DiamOut(); break;
-    case 9: DIMAngularUIO(); break;
-    case 10: DIMCenterMarkUIO(); break;
-    case 11: DIMEN_BalloonUIO(); break;
-    case 12: DIMEN_LengthUIO(); break;
-    default: EVT_NotImplementedYet(); break;
+    case 5:
+        DIMEN_RadialOut();
+        break;
+    case 6:
+        DIMEN_RadialIn();
+        break;
+    case 7:
+        DIMEN_DiamIn();
+        break;
+    case 8:
+        DIMEN_DiamOut();
+        break;
+    case 9:
+        DIMAngularUIO();
+        break;
+    case 10:
+        DIMCenterMarkUIO();
+        break;
+    case 11:
+        DIMEN_BalloonUIO();
+        break;
+    case 12:
+        DIMEN_LengthUIO();
+        break;
+    default:
+        EVT_NotImplementedYet();
+        break;
     }
     gToolLoopRunning = 0;
 }

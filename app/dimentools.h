@@ -36,8 +36,7 @@ void DIMEN_OrdinateUIO();
 short GetDimType(Pt3D const* pts, Pt3D const& cursor);
 // A linear dimension of the subtype from count points (2 or 3), linked to the current picks,
 // regenerated, inserted and drawn; with withUndo its own undo step. Null when it cannot be made.
-HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count,
-                        double firstOffset);
+HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count, double firstOffset);
 // Radius (92) and diameter (94) dimensions of a circle or arc with the leader at pt.
 RadialDimen* CreateRadialOut(CurveClass* curve, Pt3D* pt, short withUndo);
 RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo);

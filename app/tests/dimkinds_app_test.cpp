@@ -140,14 +140,14 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAndCentreMarkAlongInOn
     DimenClass* mark = nullptr;
     Step([&] {
         short x = 0, y = 0;
-        Pixel(centre + Pt3D(0, 2, 0), &x, &y);
+        Pixel(centre + Pt3D(1, std::sqrt(3.0), 0), &x, &y);
         ClickLocal(x, y);
     });
     // The centre-mark tool marks the circle clicked.
     ChooseDimension(10);
     Step([&] {
         short x = 0, y = 0;
-        Pixel(centre + Pt3D(2, 0, 0), &x, &y);
+        Pixel(centre + Pt3D(std::sqrt(2.0), -std::sqrt(2.0), 0), &x, &y);
         ClickLocal(x, y);
     });
     Step([&] {

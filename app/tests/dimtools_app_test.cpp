@@ -342,9 +342,9 @@ TEST_F(DimToolsApp, HostileDefaultKeysAndSizesKeepTheBuiltInDefaults) {
             const char* key;
             const char* value;
         } cases[] = {
-            {"DimFontHeight", "0"},     {"DimFontHeight", "-1"},   {"DimLinearNumDec", "9"},
-            {"DimLinearTol", "7"},      {"DimTextPlacement", "0"}, {"DimTextPlacement", "9"},
-            {"DimArrowType", "12"},     {"DimLinearTextTol", "0"}, {"DimLinearTextTol", "14"},
+            {"DimFontHeight", "0"},   {"DimFontHeight", "-1"},   {"DimLinearNumDec", "9"},
+            {"DimLinearTol", "7"},    {"DimTextPlacement", "0"}, {"DimTextPlacement", "9"},
+            {"DimArrowType", "12"},   {"DimLinearTextTol", "0"}, {"DimLinearTextTol", "14"},
             {"DimArrowLength", "-2"},
         };
         for (Case const& c : cases) {
