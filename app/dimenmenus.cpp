@@ -34,6 +34,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -100,9 +101,9 @@ void BuildPalette() {
     if (!p) return;
     p->SetGeometry1D(MONO_ROW, 30, 24);
     PopUpClass* parent = nullptr;
-    const bool attached =
-        POPUP_GetPopup(100, &parent) && 8 < parent->GetNumItems() && parent->GetChildID(8) == -1;
-    if (attached) p->SetMenuHierarchy(100, 8, 8);
+    const bool attached = POPUP_GetPopup(kToolsMenu, &parent) && 8 < parent->GetNumItems() &&
+                          parent->GetChildID(8) == -1;
+    if (attached) p->SetMenuHierarchy(kToolsMenu, 8, 8);
     for (PaletteItem const& it : kPalette)
         p->AddItemPict(it.picture, SS_Text(it.label), SS_Text(it.help), it.name);
     p->SetName(SS_Text(486));
@@ -267,16 +268,16 @@ void ChangeOne(DimenClass* d, short menu, short value) {
     DimenStruct& r = d->dimData;
     const bool angular = IsAngular(d);
     switch (menu) {
-    case 163:
+    case kDimArrowheadsMenu:
         r.arrowType = static_cast<uint16_t>(value);
         break;
-    case 174:
+    case kDimTextPlacementMenu:
         r.textPlacement = static_cast<uint8_t>(value);
         break;
-    case 175:
+    case kDimColorMenu:
         d->m_flags.pen.SetRGB(ItemColorToRGB(value));
         break;
-    case 176:
+    case kDimLinearMenu:
         if (angular) break;
         if (value >= 1 && value <= 7) {
             r.dimNumDecimals = static_cast<int16_t>(value - 1);
@@ -287,22 +288,22 @@ void ChangeOne(DimenClass* d, short menu, short value) {
                 r.toleranceType = static_cast<int16_t>(value - 8);
         }
         break;
-    case 177:
+    case kDimLinearToleranceMenu:
         if (!angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
         break;
     case 178:
         d->SetFont(TEXT_MenuIdToFontType(value));
         break;
-    case 180:
+    case kDimTextStyleMenu:
         d->SetStyle(TEXT_SetStyleBits(value, r.fontStyle));
         break;
-    case 181:
+    case kDimWitnessLinesMenu:
         if (value == 1)
             r.witnessStart = !r.witnessStart;
         else
             r.witnessEnd = !r.witnessEnd;
         break;
-    case 184: {
+    case kDimStandardsMenu: {
         const double offset = d->FirstOffset(1);
         const int16_t tol = r.toleranceType;
         DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
@@ -310,10 +311,10 @@ void ChangeOne(DimenClass* d, short menu, short value) {
         r.toleranceType = tol;
         break;
     }
-    case 185:
+    case kDimWeightMenu:
         d->m_flags.pen.SetWidth(WeightOf(value));
         break;
-    case 195:
+    case kDimAngularMenu:
         if (!angular) break;
         if (value >= 1 && value <= 6)
             r.dimNumDecimals = static_cast<int16_t>(value - 1);
@@ -332,22 +333,22 @@ void ChangeDefault(short menu, short value) {
     IniFile ini(FILE_BuildIniFile(2, 0), true);
     DimenStruct& r = gDimenData;
     switch (menu) {
-    case 163:
+    case kDimArrowheadsMenu:
         r.arrowType = static_cast<uint16_t>(value);
         ini.PutUINT16(kSection, "DimArrowType", r.arrowType);
         break;
-    case 174:
+    case kDimTextPlacementMenu:
         r.textPlacement = static_cast<uint8_t>(value);
         ini.PutUINT16(kSection, "DimTextPlacement", r.textPlacement);
         break;
-    case 175:
+    case kDimColorMenu:
         if (globals) {
             const RGB8 c = ItemColorToRGB(value);
             globals->DimensionColor(c);
             ini.PutRGB(kSection, "DimColor", c.red, c.green, c.blue);
         }
         break;
-    case 176:
+    case kDimLinearMenu:
         if (value >= 1 && value <= 7) {
             r.dimNumDecimals = static_cast<int16_t>(value - 1);
             ini.PutUINT16(kSection, "DimLinearNumDec", static_cast<unsigned short>(value - 1));
@@ -357,7 +358,7 @@ void ChangeDefault(short menu, short value) {
             ini.PutUINT16(kSection, "DimLinearTextTol", static_cast<unsigned short>(value - 8));
         }
         break;
-    case 177:
+    case kDimLinearToleranceMenu:
         r.tolNumDecimals = static_cast<int16_t>(value - 1);
         ini.PutUINT16(kSection, "DimLinearTol", static_cast<unsigned short>(value - 1));
         break;
@@ -368,11 +369,11 @@ void ChangeDefault(short menu, short value) {
         ini.PutStr(kSection, "DimFontType", name);
         break;
     }
-    case 180:
+    case kDimTextStyleMenu:
         r.fontStyle = TEXT_SetStyleBits(value, r.fontStyle);
         ini.PutINT16(kSection, "DimFontStyle", r.fontStyle);
         break;
-    case 181:
+    case kDimWitnessLinesMenu:
         if (value == 1) {
             r.witnessStart = !r.witnessStart;
             ini.PutBool(kSection, "DimWitnessStart", r.witnessStart != 0);
@@ -381,7 +382,7 @@ void ChangeDefault(short menu, short value) {
             ini.PutBool(kSection, "DimWitnessEnd", r.witnessEnd != 0);
         }
         break;
-    case 184: {
+    case kDimStandardsMenu: {
         if (value > 9998) break;
         DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
         DimStdDefItem const* std = gDimStdDefs ? gDimStdDefs->Data(value, nullptr) : nullptr;
@@ -393,20 +394,20 @@ void ChangeDefault(short menu, short value) {
         }
         break;
     }
-    case 185:
+    case kDimWeightMenu:
         if (globals) {
             globals->m_dimPen.SetWidth(WeightOf(value));
             ini.PutSFLOAT(kSection, "DimWeight", globals->m_dimPen.GetWidth());
         }
         break;
-    case 186:
+    case kDimLayerMenu:
         if (value == 3) {
             unsigned short layer = layerlist ? layerlist->GetDimLayer() : 0;
             if (layerlist && DLG_LayerChange(SS_Text(482).c_str(), &layer))
                 layerlist->SetDimLayer(layer);
         }
         break;
-    case 195:
+    case kDimAngularMenu:
         if (value >= 1 && value <= 6) {
             gAngularNumDec = static_cast<short>(value - 1);
             ini.PutUINT16(kSection, "DimAngularNumDec", static_cast<unsigned short>(value - 1));
@@ -440,14 +441,14 @@ DimenClass* dimen_FindFirstSelectedDimEnt(DimenClass** angularOut) {
 }
 
 void DimMenuChange(short menu, short value) {
-    if (menu == 175 && value == 10) {
+    if (menu == kDimColorMenu && value == 10) {
         DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
         gPickedColor = first ? first->m_flags.pen.GetRGB()
                              : (globals ? globals->DimensionColor() : RGB8{0, 0, 0});
         short index = 0;
         if (!G2D_PickColor(&index, &gPickedColor, 0, 1)) return;
     }
-    if (menu == 185 && value == 15) {
+    if (menu == kDimWeightMenu && value == 15) {
         DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
         gPickedWeight =
             first ? first->m_flags.pen.GetWidth() : (globals ? globals->m_dimPen.GetWidth() : 1.0f);
@@ -504,16 +505,17 @@ void menu_DimTextHeight(short item) {
 }
 
 void DIMEN_PopUp(short menu, short value) {
-    if (menu == 136) {
+    if (menu == kDimensionMenu) {
         // The standards and arrow-size dialogs come with their own issues.
         return;
     }
     if (menu == 178 && value == 255) return;
-    const bool changes = menu == 163 || (menu >= 174 && menu <= 178) || menu == 180 ||
-                         menu == 181 || (menu >= 184 && menu <= 186) || menu == 195 || menu == 196;
+    const bool changes = menu == kDimArrowheadsMenu || (menu >= 174 && menu <= 178) ||
+                         menu == kDimTextStyleMenu || menu == kDimWitnessLinesMenu ||
+                         (menu >= 184 && menu <= 186) || menu == kDimAngularMenu || menu == 196;
     if (changes) {
         DimMenuChange(menu, value);
-    } else if (menu == 179) {
+    } else if (menu == kDimTextSizeMenu) {
         menu_DimTextHeight(value);
     } else {
         for (int i = 0; i < 4; ++i)
@@ -550,7 +552,7 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
     Check(180, 3, linear.fontStyle & 2);
     Check(180, 4, linear.fontStyle & 4);
     if (linear.textPlacement >= 1 && linear.textPlacement <= 4) Check(174, linear.textPlacement);
-    menuBar->EnableItem(136, 5, angularOn);
+    menuBar->EnableItem(kDimensionMenu, 5, angularOn);
     if (angular.dimNumDecimals >= 0 && angular.dimNumDecimals <= 5)
         Check(195, static_cast<short>(angular.dimNumDecimals + 1));
     static constexpr int kAngularTolItems[][2] = {{1, 8},  {2, 9},  {13, 10}, {5, 11},
@@ -559,8 +561,8 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
         if (angular.toleranceType == t[0]) Check(195, static_cast<short>(t[1]));
     if (angular.tolNumDecimals >= 0 && angular.tolNumDecimals <= 5)
         Check(196, static_cast<short>(angular.tolNumDecimals + 1));
-    menuBar->EnableItem(136, 3, linearOn);
-    menuBar->EnableItem(136, 4, linearOn);
+    menuBar->EnableItem(kDimensionMenu, 3, linearOn);
+    menuBar->EnableItem(kDimensionMenu, 4, linearOn);
     if (linearOn) {
         if (linear.toleranceType >= 1 && linear.toleranceType <= 8)
             Check(176, static_cast<short>(linear.toleranceType + 8));
@@ -631,7 +633,7 @@ void DIMEN_SelUpdate() {
                 (e->m_flags.type == ENT_DIMEN || e->m_flags.type == 6))
                 enable = true;
         }
-    menuBar->EnableItem(136, 0, enable);
+    menuBar->EnableItem(kDimensionMenu, 0, enable);
     DIMEN_SetMenus();
 }
 
