@@ -623,20 +623,6 @@ void DIMEN_RefreshMenus() {
                   angularDim != nullptr);
 }
 
-void DIMEN_SelUpdate() {
-    if (!menuBar) return;
-    bool enable = ENTSEL_GetFlagCount(1) <= 0;
-    if (!enable && thelist)
-        for (EntListElement* el = thelist->GetFirst(); el && !enable; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e && e->m_flags.selected && e->CheckFlags() &&
-                (e->m_flags.type == ENT_DIMEN || e->m_flags.type == 6))
-                enable = true;
-        }
-    menuBar->EnableItem(kDimensionMenu, 0, enable);
-    DIMEN_SetMenus();
-}
-
 void DIMEN_UnitsRefresh() {
     const short units = UNIT_GetDefUnits();
     if (thelist) {

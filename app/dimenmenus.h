@@ -37,7 +37,6 @@ void menu_DimTextHeight(short item);
 void DIMEN_RefreshMenus();
 void DIMEN_UnitsRefresh();
 void DIMEN_FileUnits(EntData* after);
-void DIMEN_SelUpdate();
 // The first visible selected non-angular dimension (else the angular one); angularOut gets the
 // first selected angular one.
 DimenClass* dimen_FindFirstSelectedDimEnt(DimenClass** angularOut);

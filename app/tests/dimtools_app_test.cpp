@@ -398,6 +398,16 @@ TEST_F(DimToolsApp, BalloonTextsTypedLongAreCutToTheirBuffers) {
         EXPECT_NEAR(gBalloonWidth, 0.75, 1e-9);
         std::snprintf(gBalloonStrA, sizeof gBalloonStrA, "A");
         gBalloonWidth = 0.5;
+        // The general bar with no entity in it changes only the defaults.
+        QBAR_Activate(nullptr, 1);
+        QBLoadDimension(1);
+        char general[3][255] = {"# mm", "0.002", "-0.003"};
+        const unsigned char kinds[3] = {QB_TEXT, QB_LENGTH, QB_LENGTH};
+        QBDimension(general, kinds, 0, 0);
+        EXPECT_STREQ(gDimenStr, "# mm");
+        EXPECT_NEAR(gDimenData.tolLower, -0.003, 1e-12);
+        EXPECT_EQ(Dimensions().size(), 1u);
+        std::snprintf(gDimenStr, sizeof gDimenStr, "#");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
