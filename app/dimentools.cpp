@@ -359,6 +359,14 @@ bool OnDimension(DimenClass* d, Pt3D const& pt) {
 
 } // namespace
 
+void DIMEN_DragStep(DimenClass* d, Pt3D& p, Pt3D k) {
+    d->DrawAllWindows(kDrawXorOff);
+    d->Modify(1, Translation(k - p), &k);
+    d->m_flags.selected = 1;
+    d->DrawAllWindows(kDrawXor);
+    p = d->NumDefPts > 2 ? d->GetPts(2) : k;
+}
+
 short MoveDimension(EntData* e, Pt3D& pt, short) {
     if (!e || e->m_flags.type != ENT_DIMEN || e->NumDefPts < 2) return 0;
     auto* d = static_cast<DimenClass*>(e);
@@ -382,12 +390,7 @@ short MoveDimension(EntData* e, Pt3D& pt, short) {
             if (!NextMouse(&mx, &my, &mb, &mw)) break;
             if (!mb || (mx == lx && my == ly)) continue;
             lx = mx, ly = my;
-            Pt3D k = EVT_Snap().GetCurSnap();
-            d->DrawAllWindows(kDrawXorOff);
-            d->Modify(1, Translation(k - p), &k);
-            d->m_flags.selected = 1;
-            d->DrawAllWindows(kDrawXor);
-            p = d->NumDefPts > 2 ? d->GetPts(2) : k;
+            DIMEN_DragStep(d, p, EVT_Snap().GetCurSnap());
         }
         d->Regen();
         d->DrawAllWindows(kDrawInvalidate);

@@ -42,6 +42,9 @@ RadialDimen* CreateRadialOut(CurveClass* curve, Pt3D* pt, short withUndo);
 RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo);
 // Drags dim when pt is on its text: 1 when a drag took place.
 short MoveDimension(EntData* dim, Pt3D& pt, short unused = 0);
+// One step of that drag: the dimension rubber-banded from p to the snapped point k (taken away
+// in exclusive-or, moved, drawn again); p becomes its dimension-line point.
+void DIMEN_DragStep(DimenClass* dim, Pt3D& p, Pt3D k);
 // pt inside the window rectangle of dim's value text (edges inclusive).
 short QuickInBox(Pt3D const& pt, DimenClass* dim, short unused);
 
