@@ -504,9 +504,52 @@ void menu_DimTextHeight(short item) {
     if (undo) undo->CloseList();
 }
 
+namespace {
+
+// Arrow sizes of the selection (sizes at its base scale) or of the defaults.
+void ArrowSizes() {
+    float length = globals ? globals->m_dimPen.GetArrowLength() : 0.25f;
+    float width = globals ? globals->m_dimPen.GetArrowWidth() : 0.1f;
+    const bool selection = ENTSEL_GetFlagCount(1) > 0;
+    ForSelectedDims([&](DimenClass* d) {
+        const double base = ENTU_GetBaseScale(d, nullptr);
+        length = static_cast<float>(d->dimData.arrowWidth * base);
+        width = static_cast<float>(d->dimData.arrowHeight * base);
+    });
+    // A cancelled dialog changes nothing and records nothing.
+    if (!DLG_ArrowSize(&length, &width, SS_Text(480).c_str())) return;
+    if (!(length > 0) || !(width > 0) || !std::isfinite(length) || !std::isfinite(width)) return;
+    if (selection) {
+        if (undo) undo->InitList(SS_Text(479).c_str(), 1);
+        ForSelectedDims([&](DimenClass* d) {
+            const double base = ENTU_GetBaseScale(d, nullptr);
+            d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            d->DrawAllWindows(kDrawErase);
+            d->dimData.arrowWidth = base > 0 ? length / base : length;
+            d->dimData.arrowHeight = base > 0 ? width / base : width;
+            d->Regen();
+            d->DrawAllWindows(kDrawNormal);
+        });
+        if (undo) undo->CloseList();
+        return;
+    }
+    if (globals) {
+        globals->m_dimPen.SetArrowLength(length);
+        globals->m_dimPen.SetArrowWidth(width);
+    }
+    gDimenData.arrowWidth = length;
+    gDimenData.arrowHeight = width;
+    IniFile ini(FILE_BuildIniFile(2, 0), true);
+    ini.PutDFLOAT(kSection, "DimArrowLength", length);
+    ini.PutDFLOAT(kSection, "DimArrowHeight", width);
+}
+
+} // namespace
+
 void DIMEN_PopUp(short menu, short value) {
     if (menu == kDimensionMenu) {
-        // The standards and arrow-size dialogs come with their own issues.
+        // The standards dialog (value 1) comes with the dimension dialogs.
+        if (value == 17) ArrowSizes();
         return;
     }
     if (menu == 178 && value == 255) return;

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimlinear.h"
@@ -326,6 +327,25 @@ TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAnd
             ASSERT_EQ(keys.size(), 1u);
             EXPECT_EQ(keys.front(), "DimStandard");
         }
+        // Arrow sizes: a cancelled dialog records nothing; a confirmed one changes the
+        // selection in one step.
+        gSelect->SelectOne(d, 1, 1, 1);
+        auto& responder = DLG_PenDialogResponders().arrowSize;
+        responder = [](float*, float*, const char*) -> short { return 0; };
+        long count = undo->UndoCount();
+        instream_options(136, 17);
+        EXPECT_EQ(undo->UndoCount(), count);
+        responder = [](float* length, float* width, const char*) -> short {
+            *length = 0.3f;
+            *width = 0.12f;
+            return 1;
+        };
+        instream_options(136, 17);
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_NEAR(d->dimData.arrowWidth, 0.3, 1e-6);
+        EXPECT_NEAR(d->dimData.arrowHeight, 0.12, 1e-6);
+        responder = nullptr;
+        gSelect->DeSelect(1);
         IniFile(prefs, true).PurgeSection("DefaultDim");
         DIMEN_LoadDefaults();
         WINDOW_SetFileChanged(0);
