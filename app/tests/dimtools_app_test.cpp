@@ -238,8 +238,29 @@ TEST_F(DimToolsApp, TheSmartToolMeasuresALineLinkedAndFollowsItsDraggedEnd) {
         const double length = (line->GetPts(1) - line->GetPts(0)).length();
         EXPECT_GT(length, (b - a).length() + 20 * ModelPerPixel()) << "the end was dragged";
         EXPECT_NEAR(d->GetDimValue(), length, 1e-6) << "the dimension follows";
-        WINDOW_SetFileChanged(0);
     });
+    // Both file forms keep the link: the reopened dimension still follows its line.
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SaveAndReopen(root + (mode == 2 ? "smart.bin" : "smart.txt"), mode);
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 1u);
+            EntData* parent = nullptr;
+            dims[0]->GetDimParents(&parent, nullptr);
+            ASSERT_NE(parent, nullptr);
+            ASSERT_EQ(parent->m_flags.type, ENT_LINE);
+            EXPECT_EQ(dims[0]->parentPointId1, -1);
+            EXPECT_EQ(dims[0]->parentPointId2, -3);
+            const Pt3D end = parent->GetPts(1) + Pt3D(10 * ModelPerPixel(), 0, 0);
+            auto* moved = static_cast<LineClass*>(parent);
+            moved->m_pts[1] = end;
+            moved->Regen();
+            dims[0]->Regen();
+            EXPECT_NEAR(dims[0]->GetDimValue(), (moved->GetPts(1) - moved->GetPts(0)).length(),
+                        1e-6);
+            WINDOW_SetFileChanged(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 
