@@ -479,4 +479,51 @@ TEST_F(DimToolsApp, MillimetresMakeEveryDefaultUnitDimensionStoreMillimetres) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimToolsApp, TheCursorOrientsALinearDimensionAndTolerancesFollowTheirType) {
+    Step([&] {
+        struct Case {
+            Pt3D cursor;
+            short subtype;
+        } cases[] = {
+            {Pt3D(2, 1, 0), kDimSubParallel},     // inside the rectangle the points span
+            {Pt3D(2, 30, 0), kDimSubHorizontal},  // above, within 50 units
+            {Pt3D(-30, 1.5, 0), kDimSubVertical}, // beside, within 50 units
+            {Pt3D(80, 80, 0), kDimSubParallel},   // far away
+        };
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(4, 3, 0)};
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.subtype);
+            EXPECT_EQ(GetDimType(pts, c.cursor), c.subtype);
+        }
+    });
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        d->dimData.toleranceType = 4;
+        d->dimData.tolUpper = 0.1;
+        d->dimData.tolLower = 0.05;
+        gSelect->SelectOne(d, 1, 1, 1);
+        instream_options(176, 11);
+        EXPECT_EQ(d->dimData.toleranceType, 3);
+        EXPECT_NEAR(d->dimData.tolUpper, 0.1, 1e-12);
+        EXPECT_NEAR(d->dimData.tolLower, -0.05, 1e-12);
+        instream_options(176, 12);
+        EXPECT_EQ(d->dimData.toleranceType, 4);
+        EXPECT_NEAR(d->dimData.tolLower, 0.05, 1e-12);
+        EXPECT_TRUE(Checked(176, 12)) << "the marks follow the selected dimension";
+        // A menu that is not a dimension menu changes nothing.
+        DIMEN_PopUp(150, 1);
+        EXPECT_EQ(d->dimData.toleranceType, 4);
+        gSelect->DeSelect(1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
