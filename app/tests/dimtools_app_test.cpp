@@ -401,6 +401,16 @@ TEST_F(DimToolsApp, HostileDefaultKeysAndSizesKeepTheBuiltInDefaults) {
             EXPECT_EQ(gDimenData.arrowWidth, built.arrowWidth);
             IniFile(prefs, true).PurgeSection("DefaultDim");
         }
+        // A typed text size of 0 is refused; nothing changes.
+        auto& size = DLG_PenDialogResponders().fontSize;
+        size = [](float* value, const char*, const char*) -> short {
+            *value = 0;
+            return 1;
+        };
+        const double height = gDimenData.textHeight;
+        instream_options(179, 17);
+        EXPECT_EQ(gDimenData.textHeight, height);
+        size = nullptr;
         LastBalloonOption = 12;
         LastOrdOption = -3;
         LastGDTSelect = 7;
