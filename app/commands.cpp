@@ -2,6 +2,7 @@
 // tool families (entered by Perform_Option), by menu id.
 #include "app/commands.h"
 
+#include "app/dimenmenus.h"
 #include "app/dimentools.h"
 #include "app/groupuio.h"
 #include "app/symboluio.h"
@@ -90,7 +91,7 @@ bool Tools(short item) {
         return true;
     }
     if (item == kDimensionTool) {
-        APP_DimensionTools();
+        DIMEN_uio();
         return true;
     }
     // The tools palette's first tool is the select tool.
@@ -189,6 +190,12 @@ template <short Menu> bool TextHas(short item) {
     return TEXT_PopUpHas(Menu, item);
 }
 
+// The Dimension menu and its sub-menus share one handler.
+template <short Menu> bool Dimen(short item) {
+    DIMEN_PopUp(Menu, item);
+    return true;
+}
+
 bool Planes(short item) {
     CPUIO_Modify(item);
     return true;
@@ -246,6 +253,21 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kTextFontMenu, Text<kTextFontMenu>, TextHas<kTextFontMenu>},
     {CommandKind::kMenu, kTextStyleMenu, Text<kTextStyleMenu>, TextHas<kTextStyleMenu>},
     {CommandKind::kMenu, kTextSizeMenu, Text<kTextSizeMenu>, TextHas<kTextSizeMenu>},
+    {CommandKind::kMenu, kDimensionMenu, Dimen<kDimensionMenu>, nullptr},
+    {CommandKind::kMenu, kDimArrowheadsMenu, Dimen<kDimArrowheadsMenu>, nullptr},
+    {CommandKind::kMenu, kDimTextPlacementMenu, Dimen<kDimTextPlacementMenu>, nullptr},
+    {CommandKind::kMenu, kDimColorMenu, Dimen<kDimColorMenu>, nullptr},
+    {CommandKind::kMenu, kDimLinearMenu, Dimen<kDimLinearMenu>, nullptr},
+    {CommandKind::kMenu, kDimLinearToleranceMenu, Dimen<kDimLinearToleranceMenu>, nullptr},
+    {CommandKind::kMenu, 178, Dimen<178>, nullptr},
+    {CommandKind::kMenu, kDimTextSizeMenu, Dimen<kDimTextSizeMenu>, nullptr},
+    {CommandKind::kMenu, kDimTextStyleMenu, Dimen<kDimTextStyleMenu>, nullptr},
+    {CommandKind::kMenu, kDimWitnessLinesMenu, Dimen<kDimWitnessLinesMenu>, nullptr},
+    {CommandKind::kMenu, kDimStandardsMenu, Dimen<kDimStandardsMenu>, nullptr},
+    {CommandKind::kMenu, kDimWeightMenu, Dimen<kDimWeightMenu>, nullptr},
+    {CommandKind::kMenu, kDimLayerMenu, Dimen<kDimLayerMenu>, nullptr},
+    {CommandKind::kMenu, kDimAngularMenu, Dimen<kDimAngularMenu>, nullptr},
+    {CommandKind::kMenu, 196, Dimen<196>, nullptr},
     {CommandKind::kMenu, kFillPatternMenu, Pen<kFillPatternMenu>, nullptr},
     {CommandKind::kMenu, kPenStylesMenu, Pen<kPenStylesMenu>, nullptr},
     {CommandKind::kMenu, kPenColorMenu, Pen<kPenColorMenu>, nullptr},

@@ -118,25 +118,3 @@ void APP_InstallDimensions() {
     h.drawArrow = DrawArrow;
     NATIVE_SetEntityMaker(ENT_DIMEN, []() -> EntData* { return new (std::nothrow) DimenClass(); });
 }
-
-DimenClass* DIMEN_MakeLinear(Pt3D const* pts) {
-    if (!pts || !thelist) return nullptr;
-    const Pt3D d = pts[1] - pts[0];
-    const unsigned char sub = std::abs(d.x) >= std::abs(d.y) ? kDimSubHorizontal : kDimSubVertical;
-    auto* dim = new (std::nothrow) HVPDim(&gDimenData, sub);
-    if (!dim) return nullptr;
-    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-    dim->dimData.valueInText = 1;
-    dim->AssignPts(pts, 3);
-    DIMSetDimensionLayer(dim);
-    thelist->Insert(dim);
-    DIMEN_UpdateFirstOffset(dim);
-    dim->Regen();
-    dim->DrawAllWindows(kDrawNormal);
-    if (undo) {
-        undo->InitList("Dimension", 1);
-        dim->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-    }
-    return dim;
-}

@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/commands.h"
+#include "app/dimenmenus.h"
 #include "app/dimenview.h"
 #include "app/groupuio.h"
 #include "app/layout.h"
@@ -531,6 +532,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallNativeHooks();
     InstallPolygons();
     APP_InstallDimensions();
+    DIMEN_InstallTools();
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     GROUP_Install();

@@ -1,6 +1,7 @@
-// Dimensions of curves in the running application: the dimension palette's options make each
-// radius and diameter kind on a clicked circle, an Option-click its centre mark, clicks on two
-// lines and the sector an angular dimension that a dragged line end re-measures; the transform
+// Dimensions of curves in the running application: the dimension palette's radius and diameter
+// tools make each kind on a clicked circle, the centre-mark tool its mark, the smart tool's
+// Shift-click on two lines and a click in the sector an angular dimension that a dragged line
+// end re-measures; the transform
 // palette moves the circle with its dimension and mark in one undo step, and the drawing
 // reopens with the dimensions measuring.
 #include "app/tests/running_app.h"
@@ -80,12 +81,15 @@ TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
         short option;
         unsigned char kind;
         double value;
+        unsigned label;
     };
     const Case cases[] = {
-        {0, kDimSubRadius, 2},
-        {1, kDimSubRadiusLeader, 2},
-        {2, kDimSubDiameter, 4},
-        {3, kDimSubDiameterLeader, 4},
+        // Items 5 to 8 start their loops crosswise: 5 radius out, 6 radius in, 7 diameter in,
+        // 8 diameter out.
+        {5, kDimSubRadius, 2, 461},
+        {6, kDimSubRadiusLeader, 2, 461},
+        {7, kDimSubDiameterLeader, 4, 457},
+        {8, kDimSubDiameter, 4, 457},
     };
     CircleClass* circle = nullptr;
     Step([&] { circle = Circle(Model(250, 220), 2.0); });
@@ -93,7 +97,7 @@ TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
         ChooseDimension(c.option);
         Step([&, c] {
             EXPECT_EQ(globals->m_menuItem, kDimensionTool);
-            const double a = (30 + 40 * c.option) * M_PI / 180;
+            const double a = (30 + 40 * (c.option - 5)) * M_PI / 180;
             short x = 0, y = 0;
             Pixel(circle->Center() + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0), &x, &y);
             ClickLocal(x, y);
@@ -101,7 +105,7 @@ TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
         Step([&, c] {
             SCOPED_TRACE(int(c.kind));
             std::vector<DimenClass*> dims = Dimensions();
-            ASSERT_EQ(dims.size(), size_t(c.option + 1));
+            ASSERT_EQ(dims.size(), size_t(c.option - 4));
             DimenClass* d = dims.back();
             EXPECT_EQ(d->m_flags.IsSubType(255), c.kind);
             EXPECT_NEAR(d->GetDimValue(), c.value, 1e-6);
@@ -112,7 +116,7 @@ TEST_F(DimensionKindsApp, ThePalettesOptionsMakeEachKindOnAClickedCircle) {
             ExpectNear(d->GetPts(0), circle->Center());
             EXPECT_GT(d->m_numDPts, 2) << "the leader is laid out";
             ASSERT_NE(undo->TopUndoCmd(), nullptr);
-            EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(480));
+            EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(c.label));
         });
     }
     // Ctrl+Z takes the last one back.
@@ -132,15 +136,19 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAndCentreMarkAlongInOn
         circle = Circle(Model(250, 220), 2.0);
         centre = circle->Center();
     });
-    ChooseDimension(0);
+    ChooseDimension(5);
     DimenClass* mark = nullptr;
     Step([&] {
         short x = 0, y = 0;
-        Pixel(centre + Pt3D(0, 2, 0), &x, &y);
+        Pixel(centre + Pt3D(1, std::sqrt(3.0), 0), &x, &y);
         ClickLocal(x, y);
-        // With Option held the click makes the circle's centre mark.
-        Pixel(centre + Pt3D(2, 0, 0), &x, &y);
-        ClickLocal(x, y, kModOption);
+    });
+    // The centre-mark tool marks the circle clicked.
+    ChooseDimension(10);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(centre + Pt3D(std::sqrt(2.0), -std::sqrt(2.0), 0), &x, &y);
+        ClickLocal(x, y);
     });
     Step([&] {
         ASSERT_EQ(Dimensions().size(), 2u);
@@ -198,11 +206,12 @@ TEST_F(DimensionKindsApp, ClicksOnTwoLinesAndTheSectorMakeAnAngleThatADraggedEnd
         second = Line(o - Pt3D(2 * std::cos(a), 2 * std::sin(a), 0),
                       o + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0));
     });
+    // The smart tool: Shift takes a second pick; the angle follows the cursor until a click.
     ChooseDimension(0);
     Step([&] {
         short x = 0, y = 0;
         Pixel(o + Pt3D(1.5, 0, 0), &x, &y);
-        ClickLocal(x, y);
+        ClickLocal(x, y, kModShift);
         Pixel(o + Pt3D(0.75, 1.299, 0), &x, &y);
         ClickLocal(x, y);
         // In the obtuse sector, left of the vertex.
@@ -258,7 +267,7 @@ TEST_F(DimensionKindsApp, ClicksOnTwoLinesAndTheSectorMakeAnAngleThatADraggedEnd
 
 TEST_F(DimensionKindsApp, TwoClicksAwayFromCurvesMakeABalloonWhoseLeaderEndDragsAlone) {
     Pt3D tip, end;
-    ChooseDimension(0);
+    ChooseDimension(11);
     Step([&] {
         tip = Model(200, 300);
         end = Model(260, 250);
@@ -275,7 +284,7 @@ TEST_F(DimensionKindsApp, TwoClicksAwayFromCurvesMakeABalloonWhoseLeaderEndDrags
         b = dims[0];
         EXPECT_EQ(b->m_flags.IsSubType(255), kDimSubBalloonFirst);
         ASSERT_NE(b->GetTextPtr(kDimTextValue), nullptr);
-        EXPECT_STREQ(b->GetTextPtr(kDimTextValue)->m_text, "1");
+        EXPECT_STREQ(b->GetTextPtr(kDimTextValue)->m_text, "A");
         ASSERT_EQ(b->NumDefPts, 2);
         tip = b->GetPts(0);
         end = b->GetPts(1);
@@ -323,7 +332,7 @@ TEST_F(DimensionKindsApp, TwoClicksOnAPolylineMakeALengthDimensionOfTheStretch) 
         path->Regen();
         path->DrawAllWindows(kDrawNormal);
     });
-    ChooseDimension(0);
+    ChooseDimension(12);
     Step([&] {
         const double unit = (Model(172, 100) - Model(100, 100)).length();
         short x = 0, y = 0;

@@ -1,14 +1,19 @@
 #pragma once
-// LEAST FORM of the dimensions' unit refresh and file-unit step, until the dimension settings
-// menus are built: nothing to rebuild or change.
-
-// Rebuilds the dimension size and pen weight menus and redraws the current drawing's
-// dimensions in the new units.
-inline void DIMEN_UnitsChange() {}
+// The dimensions' unit refresh and the units a read drawing brings, installed by the dimension
+// tools (their menus and texts follow the units).
 
 class EntData;
-// After a drawing is read: a dimension's display units follow the file's units. The units
-// settings menus fill it in; nothing to change until then.
-inline void DIMEN_AdjustFileUnits(EntData* dim) {
-    (void)dim;
+
+inline void (*DIMEN_UnitsChangeProc)() = nullptr;
+inline void (*DIMEN_AdjustFileUnitsProc)(EntData* after) = nullptr;
+
+// Relabels the dimension size and weight menus and re-formats the current drawing's
+// dimensions in the new units.
+inline void DIMEN_UnitsChange() {
+    if (DIMEN_UnitsChangeProc) DIMEN_UnitsChangeProc();
+}
+
+// After a drawing is read: the sketch dimensions after `after` follow the default units.
+inline void DIMEN_AdjustFileUnits(EntData* after) {
+    if (DIMEN_AdjustFileUnitsProc) DIMEN_AdjustFileUnitsProc(after);
 }

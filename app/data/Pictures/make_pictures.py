@@ -21,6 +21,13 @@ CURVE_TOOL_PICTURES = [
     ("line", 127, 1), ("curves", 147, 3), ("select", 204, 1), ("circle", 7000, 4),
     ("arc", 7004, 3), ("ellipse", 8000, 3), ("ellipse", 8003, 1), ("arc", 8004, 3),
 ]
+# The dimension palette's kinds and the dimension tools' mode buttons: one picture each.
+DIMENSION_PICTURES = [
+    ("dimhoriz", 1200), ("dimvert", 1201), ("dimpara", 1202), ("dimord", 1127),
+    ("dimord", 1132), ("dimradius", 1208), ("dimradius", 1209), ("dimdiam", 1210),
+    ("dimdiam", 1211), ("dimangle", 1206), ("dimcentre", 1205), ("dimlength", 295),
+    ("dimhoriz", 1125), ("dimhoriz", 1126), ("dimvert", 1130), ("dimvert", 1131),
+] + [("dimballoon", 550 + k) for k in range(8)] + [("dimballoon", 220)]
 # The view tools palette's buttons: one picture each.
 VIEW_PICTURES = [
     ("zoomup", 192), ("dynpan", 190), ("dynzoom", 191), ("dynrotate", 194),
@@ -103,6 +110,37 @@ def glyph(cv, family, k):
             cv.line(25 - d, 12 - d, 25 - d, 12 + d, blue)
         cv.line(4, 6, 4, 18)
         cv.line(26, 6, 26, 18)
+    elif family in ("dimhoriz", "dimpara", "dimlength"):
+        cv.line(4, 17, 26, 17)
+        cv.line(6, 17, 6, 7, blue)
+        cv.line(24, 17, 24, 7, blue)
+        cv.line(6, 9, 24, 9, blue)
+        if family == "dimpara":
+            cv.line(4, 20, 26, 6)
+        if family == "dimlength":
+            cv.arc(15, 17, 9, 5, 180, 360)
+    elif family in ("dimvert", "dimord"):
+        cv.line(12, 4, 12, 20)
+        cv.line(12, 5, 22, 5, blue)
+        cv.line(12, 19, 22, 19, blue)
+        cv.line(20, 5, 20, 19, blue)
+        if family == "dimord":
+            cv.line(6, 12, 12, 12)
+    elif family in ("dimradius", "dimdiam", "dimcentre", "dimballoon"):
+        cv.arc(15, 12, 8, 8, 0, 360)
+        if family == "dimradius":
+            cv.line(15, 12, 21, 6, blue)
+        elif family == "dimdiam":
+            cv.line(9, 18, 21, 6, blue)
+        elif family == "dimcentre":
+            cv.line(4, 12, 26, 12, blue)
+            cv.line(15, 2, 15, 22, blue)
+        else:
+            cv.line(3, 22, 9, 17, blue)
+    elif family == "dimangle":
+        cv.line(5, 19, 25, 19)
+        cv.line(5, 19, 20, 4)
+        cv.arc(5, 19, 13, 13, 0, 45, blue)
     elif family == "fillet":
         cv.line(6, 5, 6, 12)
         cv.arc(14, 12, 8, 7, 180, 270, blue)
@@ -601,7 +639,7 @@ def trackball_pictures():
 
 def main():
     families = (FAMILIES + CURVE_TOOL_PICTURES +
-                [(name, pid, 1) for name, pid in VIEW_PICTURES])
+                [(name, pid, 1) for name, pid in VIEW_PICTURES + DIMENSION_PICTURES])
     for family, base, count in families:
         for k in range(count):
             for pressed in (False, True):

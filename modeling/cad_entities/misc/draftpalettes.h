@@ -1,30 +1,22 @@
 #pragma once
-// LEAST FORM of the dimension, symbol and sketch palettes, until those tools build them: a
-// placeholder fly-out under the tools palette's Dimension item (which brings the standards); the
-// symbol library and the sketch constraints build no palette.
+// LEAST FORM of the symbol and sketch palettes, until those tools build them: the symbol library
+// and the sketch constraints build no palette. The text and dimension palettes belong to their
+// tools, which sit above the palettes and install the hooks below at start-up.
 
-#include "modeling/dimensions/dimendefaults.h"
-#include "modeling/dimensions/dimenstandards.h"
 #include "modeling/ui/popup.h"
 
-#include <new>
 
-// The text palette and its stroke font belong to the text tools, which sit above the palettes
-// and install these at start-up.
+// The text palette and its stroke font.
 inline void (*TEXT_MenuProc)() = nullptr;
 inline void (*TEXT_CleanUpProc)() = nullptr;
 inline void TEXT_menu() {
     if (TEXT_MenuProc) TEXT_MenuProc();
 }
-// The dimension palette is built once at start-up: with it come the standards table and the
-// default record of new dimensions (standard 3's base, then the values of standard 1).
+// The dimension palette and the dimension defaults, installed by the dimension tools.
+inline void (*DIMEN_MenuProc)() = nullptr;
+inline void (*DIMEN_CleanUpProc)() = nullptr;
 inline void DIMEN_menu() {
-    if (!gDimStdDefs) {
-        gDimStdDefs = new (std::nothrow) DimStdDefs();
-        DIMEN_InitDimenStruct(&gDimenData, 3);
-        DIMEN_StandardInitData(&gDimenData, 1, 1);
-    }
-    POPUP_MakePictPalette(2, POPUP_SKINS, 0, 0, MONO_ROW, 224, 4, 8, 100, 8, "Dimension:");
+    if (DIMEN_MenuProc) DIMEN_MenuProc();
 }
 inline void SYMBOL_MenuCreate() {}
 inline void DCM_menu() {}
@@ -33,6 +25,5 @@ inline void TEXT_CleanUp() {
     if (TEXT_CleanUpProc) TEXT_CleanUpProc();
 }
 inline void DIMEN_CleanUp() {
-    delete gDimStdDefs;
-    gDimStdDefs = nullptr;
+    if (DIMEN_CleanUpProc) DIMEN_CleanUpProc();
 }

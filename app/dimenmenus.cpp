@@ -1,0 +1,917 @@
+// The dimension palette, the dimension defaults and their "DefaultDim" keys, the Dimension menu
+// and its sub-menus with their check marks, the units refresh and the tools' quick-bar fields.
+#include "app/dimenmenus.h"
+
+#include "app/dimentools.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/draftpalettes.h"
+#include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/textfontmenu.h"
+#include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/pendlgs.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenstandards.h"
+#include "modeling/dimensions/dimenunits.h"
+#include "modeling/dimensions/ndimballoon.h"
+#include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/rgbtable.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/penuio.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+short gAngularNumDec = 0, gAngularTextTolType = 0, gDimAngularTol = 0;
+char gDimenStr[256] = "#";
+char gAngDimStr[256] = "#";
+char gOrdinateStr[30] = "#";
+char gBalloonStrA[30] = "A", gBalloonStrB[30] = "B";
+char gDatumTargetStrA[30] = "\xAF", gDatumTargetStrB[30] = "B";
+double gBalloonWidth = 0.5;
+double gCenterMarkOverlap = 1.5;
+
+namespace {
+
+constexpr const char kSection[] = "DefaultDim";
+constexpr short kAngular = 83;
+
+struct PaletteItem {
+    short picture;
+    unsigned label, help;
+    const char* name;
+};
+// Items 5 to 8: the tool tips of 5 and 6 are 496 and 494.
+constexpr PaletteItem kPalette[14] = {
+    {224, 3305, 3306, "Smart Dimension"}, {1200, 487, 488, "Horizontal"},
+    {1201, 489, 490, "Vertical"},         {1202, 491, 492, "Oblique"},
+    {1127, 3295, 3296, "Ordinates"},      {1208, 493, 496, "Radial in"},
+    {1209, 495, 494, "Radial Out"},       {1210, 497, 498, "Diameter Out"},
+    {1211, 499, 500, "Diameter In"},      {1206, 501, 502, "Angular"},
+    {1205, 503, 504, "CenterMark"},       {550, 505, 506, "Balloon"},
+    {295, 4597, 4598, "Length"},          {225, 3307, 3308, "GDT Callout"},
+};
+
+void CopyText(char* to, size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from ? from : "");
+}
+
+bool IsDim(EntData* e) {
+    return e && !e->m_flags.deleted && e->m_flags.type == ENT_DIMEN;
+}
+bool IsAngular(DimenClass* d) {
+    return d->m_flags.IsSubType(255) == kAngular;
+}
+
+template <typename Fn> void ForSelectedDims(Fn fn) {
+    if (!thelist) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (IsDim(e) && e->m_flags.selected && e->CheckFlags()) fn(static_cast<DimenClass*>(e));
+    }
+}
+
+void BuildPalette() {
+    auto* p = new (std::nothrow)
+        PopUpClass(2, static_cast<EPopUpKind>(6), TOOLTYPE_STANDARD, 1, 100, 100);
+    if (!p) return;
+    p->SetGeometry1D(MONO_ROW, 30, 24);
+    PopUpClass* parent = nullptr;
+    const bool attached = POPUP_GetPopup(kToolsMenu, &parent) && 8 < parent->GetNumItems() &&
+                          parent->GetChildID(8) == -1;
+    if (attached) p->SetMenuHierarchy(kToolsMenu, 8, 8);
+    for (PaletteItem const& it : kPalette)
+        p->AddItemPict(it.picture, SS_Text(it.label), SS_Text(it.help), it.name);
+    p->SetName(SS_Text(486));
+    p->SetKeyName("Dimen:");
+    if (!p->Create(0)) {
+        if (attached) parent->ClearChild(8);
+        delete p;
+    }
+}
+
+// The values a hostile file could bring keep the built-in default.
+template <typename T> void InRange(T& field, int read, int lo, int hi) {
+    if (read >= lo && read <= hi) field = static_cast<T>(read);
+}
+
+void ClampToolOptions() {
+    if (LastGDTSelect > 2) LastGDTSelect = 0;
+    if (LastBalloonOption < 0 || LastBalloonOption > 8) LastBalloonOption = 0;
+    if (LastOrdOption < 0 || LastOrdOption > 1) LastOrdOption = 0;
+}
+
+} // namespace
+
+void DIMEN_LoadDefaults() {
+    CopyText(gDimenStr, sizeof gDimenStr, "#");
+    CopyText(gAngDimStr, sizeof gAngDimStr, "#");
+    std::snprintf(gRadDimStr, sizeof gRadDimStr, "R #");
+    std::snprintf(gDiaDimStr, sizeof gDiaDimStr, "\xAF#");
+    CopyText(gOrdinateStr, sizeof gOrdinateStr, "#");
+    CopyText(gBalloonStrA, sizeof gBalloonStrA, "A");
+    CopyText(gBalloonStrB, sizeof gBalloonStrB, "B");
+    CopyText(gDatumTargetStrA, sizeof gDatumTargetStrA, "\xAF");
+    CopyText(gDatumTargetStrB, sizeof gDatumTargetStrB, "B");
+    gBalloonWidth = 0.5;
+    gCenterMarkOverlap = 1.5;
+    DIMEN_InitDimenStruct(&gDimenData, 3);
+    DIMEN_StandardInitData(&gDimenData, 1, 0);
+    gAngularNumDec = gDimenData.dimNumDecimals;
+    gAngularTextTolType = gDimenData.toleranceType;
+    gDimAngularTol = gDimenData.tolNumDecimals;
+    gDimenData.displayUnits = UNIT_GetDefUnits();
+    if (layerlist) {
+        const unsigned short id = layerlist->FindByNameUser("Dimension", 1, 0xFFFF);
+        layerlist->SetDimLayer(id);
+    }
+    {
+        IniFile ini(FILE_BuildIniFile(2, 0), false);
+        unsigned char r = 0, g = 0, b = 0;
+        if (globals) {
+            if (ini.GetRGB(kSection, "DimColor", &r, &g, &b))
+                globals->DimensionColor(RGB8{r, g, b});
+            else
+                globals->DimensionColor(globals->LineColor());
+        }
+        char name[65] = {};
+        bool defaulted = true;
+        ini.GetStr(kSection, "DimFontType", "", name, sizeof name, &defaulted);
+        if (!defaulted) gDimenData.fontId = TEXT_GetFontID(name);
+        ini.GetStr(kSection, "DimStandard", "", name, sizeof name, &defaulted);
+        if (!defaulted && gDimStdDefs)
+            if (DimStdDefItem const* std = gDimStdDefs->Data(name))
+                DIMEN_StandardInitData(&gDimenData, std->stdData.dimStandard, 1);
+        const double height = ini.GetDFLOAT(kSection, "DimFontHeight", gDimenData.textHeight);
+        if (height > 0 && std::isfinite(height)) gDimenData.textHeight = height;
+        InRange(gDimenData.textPlacement,
+                ini.GetUINT16(kSection, "DimTextPlacement", gDimenData.textPlacement) & 0xFF, 1, 4);
+        if (globals) {
+            const float w = ini.GetSFLOAT(kSection, "DimWeight", globals->m_dimPen.GetWidth());
+            if (std::isfinite(w)) globals->m_dimPen.SetWidth(w);
+        }
+        gDimenData.fontStyle = static_cast<uint8_t>(
+            ini.GetINT16(kSection, "DimFontStyle", gDimenData.fontStyle) & 0x07);
+        InRange(gDimenData.dimNumDecimals,
+                ini.GetUINT16(kSection, "DimLinearNumDec", gDimenData.dimNumDecimals), 0, 6);
+        InRange(gDimenData.toleranceType,
+                ini.GetUINT16(kSection, "DimLinearTextTol", gDimenData.toleranceType), 1, 13);
+        InRange(gDimenData.tolNumDecimals,
+                ini.GetUINT16(kSection, "DimLinearTol", gDimenData.tolNumDecimals), 0, 5);
+        InRange(gAngularNumDec, ini.GetUINT16(kSection, "DimAngularNumDec", gAngularNumDec), 0, 6);
+        InRange(gAngularTextTolType,
+                ini.GetUINT16(kSection, "DimAngularTextTol", gAngularTextTolType), 1, 13);
+        InRange(gDimenData.arrowType, ini.GetUINT16(kSection, "DimArrowType", gDimenData.arrowType),
+                1, 11);
+        const double al = ini.GetDFLOAT(kSection, "DimArrowLength", gDimenData.arrowWidth);
+        if (al > 0 && std::isfinite(al)) gDimenData.arrowWidth = al;
+        const double ah = ini.GetDFLOAT(kSection, "DimArrowHeight", gDimenData.arrowHeight);
+        if (ah > 0 && std::isfinite(ah)) gDimenData.arrowHeight = ah;
+        gDimenData.witnessStart = ini.GetBool(kSection, "DimWitnessStart", gDimenData.witnessStart);
+        gDimenData.witnessEnd = ini.GetBool(kSection, "DimWitnessEnd", gDimenData.witnessEnd);
+    }
+    if (globals) {
+        globals->m_dimPen.SetArrowLength(static_cast<float>(gDimenData.arrowWidth));
+        globals->m_dimPen.SetArrowWidth(static_cast<float>(gDimenData.arrowHeight));
+    }
+    DIMEN_UnitsChange();
+    const short unit = UNIT_GetDefUnits();
+    if (unit == 4 || unit == 5) {
+        gBalloonWidth = gCenterMarkOverlap = UNIT_ConvertFrom(unit == 4 ? 10.0 : 1.0, unit);
+        gDimenData.tolUpper = gDimenData.tolLower =
+            UNIT_ConvertFrom(unit == 4 ? 0.01 : 0.001, unit);
+    }
+    gDimenData.legacySectionStyle = 0;
+    ClampToolOptions();
+}
+
+void DIMEN_StartUp() {
+    if (!gDimStdDefs) gDimStdDefs = new (std::nothrow) DimStdDefs();
+    BuildPalette();
+    DIMEN_LoadDefaults();
+}
+
+void DIMEN_ShutDown() {
+    delete gDimStdDefs;
+    gDimStdDefs = nullptr;
+}
+
+// ---- The menus
+
+namespace {
+
+RGB8 gPickedColor{0, 0, 0};
+float gPickedWeight = 1;
+constexpr int kColorEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
+
+RGB8 ItemColorToRGB(short item) {
+    short ok = 0;
+    const int32_t entry = item >= 1 && item <= 8 ? kColorEntries[item - 1] : 0;
+    if (item == 10) return gPickedColor;
+    return rgbTable ? rgbTable->IndexToRGB(entry, &ok) : RGB8{0, 0, 0};
+}
+
+float WeightOf(short value) {
+    if (value >= 1 && value <= 8) return -std::abs(PEN_PenMenuGetWt(value));
+    if (value >= 10 && value <= 13) return static_cast<float>(value - 9);
+    if (value == 15) return gPickedWeight;
+    return 1;
+}
+
+// Tolerances kept meaningful when the linear tolerance type changes.
+void NormaliseTolerances(DimenStruct& r, int to) {
+    double& u = r.tolUpper;
+    double& l = r.tolLower;
+    const int from = r.toleranceType;
+    if (to == 4) {
+        if (from == 3) {
+            u = std::abs(u), l = std::abs(l);
+        } else if (from == 5 || from == 6) {
+            if (u >= 0 && l <= 0) l = -l;
+        } else if (from != 4) {
+            l = -l;
+        }
+    } else if (from == 4) {
+        if (to == 3) {
+            u = std::abs(u), l = -std::abs(l);
+        } else if (u >= 0 && l >= 0) {
+            l = -l;
+        }
+    }
+}
+
+void ChangeOne(DimenClass* d, short menu, short value) {
+    DimenStruct& r = d->dimData;
+    const bool angular = IsAngular(d);
+    switch (menu) {
+    case kDimArrowheadsMenu:
+        r.arrowType = static_cast<uint16_t>(value);
+        break;
+    case kDimTextPlacementMenu:
+        r.textPlacement = static_cast<uint8_t>(value);
+        break;
+    case kDimColorMenu:
+        d->m_flags.pen.SetRGB(ItemColorToRGB(value));
+        break;
+    case kDimLinearMenu:
+        if (angular) break;
+        if (value >= 1 && value <= 7) {
+            r.dimNumDecimals = static_cast<int16_t>(value - 1);
+        } else if (value >= 8) {
+            NormaliseTolerances(r, value - 8);
+            const unsigned char sub = d->m_flags.IsSubType(255);
+            if (sub != 99 && sub != 100 && sub != 101 && sub != 106)
+                r.toleranceType = static_cast<int16_t>(value - 8);
+        }
+        break;
+    case kDimLinearToleranceMenu:
+        if (!angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
+        break;
+    case 178:
+        d->SetFont(TEXT_MenuIdToFontType(value));
+        break;
+    case kDimTextStyleMenu:
+        d->SetStyle(TEXT_SetStyleBits(value, r.fontStyle));
+        break;
+    case kDimWitnessLinesMenu:
+        if (value == 1)
+            r.witnessStart = !r.witnessStart;
+        else
+            r.witnessEnd = !r.witnessEnd;
+        break;
+    case kDimStandardsMenu: {
+        const double offset = d->FirstOffset(1);
+        const int16_t tol = r.toleranceType;
+        DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
+        d->FirstOffset(offset, 1);
+        r.toleranceType = tol;
+        break;
+    }
+    case kDimWeightMenu:
+        d->m_flags.pen.SetWidth(WeightOf(value));
+        break;
+    case kDimAngularMenu:
+        if (!angular) break;
+        if (value >= 1 && value <= 6)
+            r.dimNumDecimals = static_cast<int16_t>(value - 1);
+        else if (value >= 7)
+            r.toleranceType = static_cast<int16_t>(value - 7);
+        break;
+    case 196:
+        if (angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ChangeDefault(short menu, short value) {
+    IniFile ini(FILE_BuildIniFile(2, 0), true);
+    DimenStruct& r = gDimenData;
+    switch (menu) {
+    case kDimArrowheadsMenu:
+        r.arrowType = static_cast<uint16_t>(value);
+        ini.PutUINT16(kSection, "DimArrowType", r.arrowType);
+        break;
+    case kDimTextPlacementMenu:
+        r.textPlacement = static_cast<uint8_t>(value);
+        ini.PutUINT16(kSection, "DimTextPlacement", r.textPlacement);
+        break;
+    case kDimColorMenu:
+        if (globals) {
+            const RGB8 c = ItemColorToRGB(value);
+            globals->DimensionColor(c);
+            ini.PutRGB(kSection, "DimColor", c.red, c.green, c.blue);
+        }
+        break;
+    case kDimLinearMenu:
+        if (value >= 1 && value <= 7) {
+            r.dimNumDecimals = static_cast<int16_t>(value - 1);
+            ini.PutUINT16(kSection, "DimLinearNumDec", static_cast<unsigned short>(value - 1));
+        } else if (value >= 8) {
+            r.toleranceType = static_cast<int16_t>(value - 8);
+            r.tolLower = r.toleranceType == 4 ? 0.001 : -0.001;
+            ini.PutUINT16(kSection, "DimLinearTextTol", static_cast<unsigned short>(value - 8));
+        }
+        break;
+    case kDimLinearToleranceMenu:
+        r.tolNumDecimals = static_cast<int16_t>(value - 1);
+        ini.PutUINT16(kSection, "DimLinearTol", static_cast<unsigned short>(value - 1));
+        break;
+    case 178: {
+        r.fontId = TEXT_MenuIdToFontType(value);
+        char name[65] = {};
+        TEXT_GetFamilyName(r.fontId, name, sizeof name);
+        ini.PutStr(kSection, "DimFontType", name);
+        break;
+    }
+    case kDimTextStyleMenu:
+        r.fontStyle = TEXT_SetStyleBits(value, r.fontStyle);
+        ini.PutINT16(kSection, "DimFontStyle", r.fontStyle);
+        break;
+    case kDimWitnessLinesMenu:
+        if (value == 1) {
+            r.witnessStart = !r.witnessStart;
+            ini.PutBool(kSection, "DimWitnessStart", r.witnessStart != 0);
+        } else {
+            r.witnessEnd = !r.witnessEnd;
+            ini.PutBool(kSection, "DimWitnessEnd", r.witnessEnd != 0);
+        }
+        break;
+    case kDimStandardsMenu: {
+        if (value > 9998) break;
+        DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
+        DimStdDefItem const* std = gDimStdDefs ? gDimStdDefs->Data(value, nullptr) : nullptr;
+        if (std) {
+            ini.PurgeSection(kSection);
+            char label[65] = {};
+            std->stdData.GetDimStdLabel(label, sizeof label);
+            ini.PutStr(kSection, "DimStandard", label);
+        }
+        break;
+    }
+    case kDimWeightMenu:
+        if (globals) {
+            globals->m_dimPen.SetWidth(WeightOf(value));
+            ini.PutSFLOAT(kSection, "DimWeight", globals->m_dimPen.GetWidth());
+        }
+        break;
+    case kDimLayerMenu:
+        if (value == 3) {
+            unsigned short layer = layerlist ? layerlist->GetDimLayer() : 0;
+            if (layerlist && DLG_LayerChange(SS_Text(482).c_str(), &layer))
+                layerlist->SetDimLayer(layer);
+        }
+        break;
+    case kDimAngularMenu:
+        if (value >= 1 && value <= 6) {
+            gAngularNumDec = static_cast<short>(value - 1);
+            ini.PutUINT16(kSection, "DimAngularNumDec", static_cast<unsigned short>(value - 1));
+        } else if (value >= 7) {
+            gAngularTextTolType = static_cast<short>(value - 7);
+            ini.PutUINT16(kSection, "DimAngularTextTol", static_cast<unsigned short>(value - 7));
+        }
+        break;
+    case 196:
+        gDimAngularTol = static_cast<short>(value - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+DimenClass* dimen_FindFirstSelectedDimEnt(DimenClass** angularOut) {
+    DimenClass* first = nullptr;
+    DimenClass* angular = nullptr;
+    ForSelectedDims([&](DimenClass* d) {
+        if (IsAngular(d)) {
+            if (!angular) angular = d;
+        } else if (!first) {
+            first = d;
+        }
+    });
+    if (angularOut) *angularOut = angular;
+    return first ? first : angular;
+}
+
+void DimMenuChange(short menu, short value) {
+    if (menu == kDimColorMenu && value == 10) {
+        DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
+        gPickedColor = first ? first->m_flags.pen.GetRGB()
+                             : (globals ? globals->DimensionColor() : RGB8{0, 0, 0});
+        short index = 0;
+        if (!G2D_PickColor(&index, &gPickedColor, 0, 1)) return;
+    }
+    if (menu == kDimWeightMenu && value == 15) {
+        DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
+        gPickedWeight =
+            first ? first->m_flags.pen.GetWidth() : (globals ? globals->m_dimPen.GetWidth() : 1.0f);
+        char symbol[16] = {};
+        UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 0);
+        if (!DLG_FontSize(&gPickedWeight, symbol, SS_Text(478).c_str())) return;
+    }
+    if (ENTSEL_GetFlagCount(1) > 0) {
+        ENTSEL_NotifySelect(1);
+        if (undo) undo->InitList(SS_Text(477).c_str(), 1);
+        ForSelectedDims([&](DimenClass* d) {
+            d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            d->DrawAllWindows(kDrawErase);
+            ChangeOne(d, menu, value);
+            d->Regen();
+            d->DrawAllWindows(kDrawNormal);
+        });
+        if (undo) undo->CloseList();
+        ENTSEL_NotifySelect(2);
+    } else {
+        ChangeDefault(menu, value);
+    }
+    if (menu == 178) {
+        ENTU_UpdateUsedFonts();
+        TEXT_UpdateFontMenu(144);
+        TEXT_UpdateFontMenu(178);
+    }
+}
+
+void menu_DimTextHeight(short item) {
+    DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
+    float size = static_cast<float>(first ? first->TextHeight(0) : gDimenData.textHeight);
+    if (!TEXT_MenuItemToSize(item, nullptr, &size)) return;
+    // A typed size must be above 0.
+    if (!(size > 0) || !std::isfinite(size)) {
+        SYS_Beep(7);
+        return;
+    }
+    if (ENTSEL_GetFlagCount(1) <= 0) {
+        gDimenData.textHeight = size;
+        IniFile ini(FILE_BuildIniFile(2, 0), true);
+        ini.PutDFLOAT(kSection, "DimFontHeight", size);
+        return;
+    }
+    if (undo) undo->InitList(SS_Text(476).c_str(), 1);
+    ForSelectedDims([&](DimenClass* d) {
+        d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        d->DrawAllWindows(kDrawErase);
+        d->TextHeight(size, 0);
+        d->Regen();
+        d->DrawAllWindows(kDrawNormal);
+    });
+    if (undo) undo->CloseList();
+}
+
+namespace {
+
+// Arrow sizes of the selection (sizes at its base scale) or of the defaults.
+void ArrowSizes() {
+    float length = globals ? globals->m_dimPen.GetArrowLength() : 0.25f;
+    float width = globals ? globals->m_dimPen.GetArrowWidth() : 0.1f;
+    const bool selection = ENTSEL_GetFlagCount(1) > 0;
+    ForSelectedDims([&](DimenClass* d) {
+        const double base = ENTU_GetBaseScale(d, nullptr);
+        length = static_cast<float>(d->dimData.arrowWidth * base);
+        width = static_cast<float>(d->dimData.arrowHeight * base);
+    });
+    // A cancelled dialog changes nothing and records nothing.
+    if (!DLG_ArrowSize(&length, &width, SS_Text(480).c_str())) return;
+    if (!(length > 0) || !(width > 0) || !std::isfinite(length) || !std::isfinite(width)) return;
+    if (selection) {
+        if (undo) undo->InitList(SS_Text(479).c_str(), 1);
+        ForSelectedDims([&](DimenClass* d) {
+            const double base = ENTU_GetBaseScale(d, nullptr);
+            d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            d->DrawAllWindows(kDrawErase);
+            d->dimData.arrowWidth = base > 0 ? length / base : length;
+            d->dimData.arrowHeight = base > 0 ? width / base : width;
+            d->Regen();
+            d->DrawAllWindows(kDrawNormal);
+        });
+        if (undo) undo->CloseList();
+        return;
+    }
+    if (globals) {
+        globals->m_dimPen.SetArrowLength(length);
+        globals->m_dimPen.SetArrowWidth(width);
+    }
+    gDimenData.arrowWidth = length;
+    gDimenData.arrowHeight = width;
+    IniFile ini(FILE_BuildIniFile(2, 0), true);
+    ini.PutDFLOAT(kSection, "DimArrowLength", length);
+    ini.PutDFLOAT(kSection, "DimArrowHeight", width);
+}
+
+} // namespace
+
+void DIMEN_PopUp(short menu, short value) {
+    if (menu == kDimensionMenu) {
+        // The standards dialog (value 1) comes with the dimension dialogs.
+        if (value == 17) ArrowSizes();
+        return;
+    }
+    if (menu == 178 && value == 255) return;
+    const bool changes = menu == kDimArrowheadsMenu || (menu >= 174 && menu <= 178) ||
+                         menu == kDimTextStyleMenu || menu == kDimWitnessLinesMenu ||
+                         (menu >= 184 && menu <= 186) || menu == kDimAngularMenu || menu == 196;
+    if (changes) {
+        DimMenuChange(menu, value);
+    } else if (menu == kDimTextSizeMenu) {
+        menu_DimTextHeight(value);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            SYS_Beep(7);
+        return;
+    }
+    DIMEN_SetMenus();
+}
+
+namespace {
+
+void Check(short menu, short item, bool on = true) {
+    if (menuBar && on) menuBar->CheckItem(menu, item, 1);
+}
+
+void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const& angular,
+                   pwLineFont const& pen, bool linearOn, bool angularOn) {
+    if (!menuBar) return;
+    for (unsigned m :
+         {178u, 179u, 180u, 174u, 195u, 196u, 176u, 177u, 184u, 175u, 185u, 163u, 181u})
+        menuBar->UnCheckAll(m);
+    Check(178, TEXT_FontTypeToMenuId(linear.fontId));
+    const double height = dim ? dim->TextHeight(0) : linear.textHeight;
+    short point = 0;
+    const short drawing = TEXT_GetSizeItem(static_cast<float>(height), &point);
+    if (point) {
+        Check(179, point);
+        if (drawing != 17) Check(179, drawing);
+    } else {
+        Check(179, drawing);
+    }
+    if (linear.fontStyle == 0) Check(180, 1);
+    Check(180, 2, linear.fontStyle & 1);
+    Check(180, 3, linear.fontStyle & 2);
+    Check(180, 4, linear.fontStyle & 4);
+    if (linear.textPlacement >= 1 && linear.textPlacement <= 4) Check(174, linear.textPlacement);
+    menuBar->EnableItem(kDimensionMenu, 5, angularOn);
+    if (angular.dimNumDecimals >= 0 && angular.dimNumDecimals <= 5)
+        Check(195, static_cast<short>(angular.dimNumDecimals + 1));
+    static constexpr int kAngularTolItems[][2] = {{1, 8},  {2, 9},  {13, 10}, {5, 11},
+                                                  {6, 12}, {7, 13}, {8, 14}};
+    for (auto const& t : kAngularTolItems)
+        if (angular.toleranceType == t[0]) Check(195, static_cast<short>(t[1]));
+    if (angular.tolNumDecimals >= 0 && angular.tolNumDecimals <= 5)
+        Check(196, static_cast<short>(angular.tolNumDecimals + 1));
+    menuBar->EnableItem(kDimensionMenu, 3, linearOn);
+    menuBar->EnableItem(kDimensionMenu, 4, linearOn);
+    if (linearOn) {
+        if (linear.toleranceType >= 1 && linear.toleranceType <= 8)
+            Check(176, static_cast<short>(linear.toleranceType + 8));
+        if (linear.dimNumDecimals >= 0 && linear.dimNumDecimals <= 6)
+            Check(176, static_cast<short>(linear.dimNumDecimals + 1));
+        if (linear.tolNumDecimals >= 0 && linear.tolNumDecimals <= 5)
+            Check(177, static_cast<short>(linear.tolNumDecimals + 1));
+    }
+    bool standard = false;
+    if (gDimStdDefs)
+        for (long i = 0; i < gDimStdDefs->Qty() && !standard; ++i)
+            if (DimStdDefItem const* s = gDimStdDefs->Data(i))
+                if (DIMEN_StandardCompare(s->stdData, linear)) {
+                    Check(184, static_cast<short>(s->stdData.dimStandard));
+                    standard = true;
+                }
+    if (!standard) Check(184, 9999);
+    const int32_t colour = rgbTable ? rgbTable->RGBToIndex(pen.GetRGB(), -1, 0) : -1;
+    short colourItem = 10;
+    for (short i = 0; i < 8; ++i)
+        if (colour == kColorEntries[i]) colourItem = static_cast<short>(i + 1);
+    Check(175, colourItem);
+    const float width = pen.GetWidth();
+    short weightItem = 15;
+    if (width <= 0) {
+        for (short i = 1; i <= 8 && weightItem == 15; ++i)
+            if (PEN_PenMenuItemIsWt(i, -width)) weightItem = i;
+    } else {
+        for (short i = 1; i <= 4 && weightItem == 15; ++i)
+            if (std::abs(width - i) < 1e-6) weightItem = static_cast<short>(9 + i);
+    }
+    Check(185, weightItem);
+    if (linear.arrowType >= 1 && linear.arrowType <= 11) Check(163, linear.arrowType);
+    Check(181, 1, linear.witnessStart);
+    Check(181, 2, linear.witnessEnd);
+}
+
+} // namespace
+
+void DIMEN_RefreshMenus() {
+    DimenStruct angular;
+    angular.dimNumDecimals = gAngularNumDec;
+    angular.toleranceType = gAngularTextTolType;
+    angular.tolNumDecimals = gDimAngularTol;
+    DimenClass* angularDim = nullptr;
+    DimenClass* first = dimen_FindFirstSelectedDimEnt(&angularDim);
+    if (!first) {
+        pwLineFont pen = globals ? globals->m_dimPen : pwLineFont();
+        dimen_SetMenu(nullptr, gDimenData, angular, pen, true, true);
+        return;
+    }
+    if (angularDim) {
+        angular.dimNumDecimals = angularDim->dimData.dimNumDecimals;
+        angular.toleranceType = angularDim->dimData.toleranceType;
+        angular.tolNumDecimals = angularDim->dimData.tolNumDecimals;
+    }
+    dimen_SetMenu(first, first->dimData, angular, first->m_flags.pen, first != angularDim,
+                  angularDim != nullptr);
+}
+
+void DIMEN_UnitsRefresh() {
+    const short units = UNIT_GetDefUnits();
+    if (thelist) {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!IsDim(e)) continue;
+            auto* d = static_cast<DimenClass*>(e);
+            if ((d->dimData.dimFlags & kDimFlagSketch) || IsAngular(d)) continue;
+            if (d->dimData.displayUnits == units) continue;
+            const bool visible = d->CheckFlags();
+            if (visible) d->DrawAllWindows(kDrawErase);
+            d->dimData.displayUnits = units;
+            d->Regen();
+            if (visible) d->DrawAllWindows(kDrawNormal);
+        }
+    }
+    DIMEN_AdjustFileUnits(nullptr);
+    gDimenData.displayUnits = units;
+    DIMEN_SetMenus();
+}
+
+void DIMEN_FileUnits(EntData*) {
+    // Sketch dimensions re-format their texts in the new units; sketches come with their issue.
+}
+
+// ---- Quick bar
+
+namespace {
+
+short gWhichDimStr = 1;
+
+char* DefaultText() {
+    switch (gWhichDimStr) {
+    case 2:
+        return gRadDimStr;
+    case 3:
+        return gDiaDimStr;
+    case 4:
+        return gAngDimStr;
+    default:
+        return gDimenStr;
+    }
+}
+size_t DefaultSize() {
+    return gWhichDimStr == 2 || gWhichDimStr == 3 ? sizeof gRadDimStr : sizeof gDimenStr;
+}
+
+// A short text default takes at most its buffer less one (29 characters).
+void CopyField(char* to, size_t size, const char* from) {
+    CopyText(to, size, from);
+}
+
+void Load(unsigned char n, unsigned const* labels, char const* const* texts, double const* values,
+          unsigned char const* types) {
+    char fields[20][255] = {};
+    for (unsigned char i = 0; i < n; ++i)
+        std::snprintf(fields[i], 255, "%s", SS_Text(labels[i]).c_str());
+    unsigned char t = n;
+    for (unsigned char i = 0; i < n; ++i)
+        if (types[i] == QB_TEXT) std::snprintf(fields[t++], 255, "%s", texts[i] ? texts[i] : "");
+    QBAR_Load(n, fields, values, types);
+}
+
+bool ParseLength(const char* text, double* out) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+template <typename Change> void EditBarEntity(unsigned label, Change change) {
+    EntData* e = QBAR_ModifyEnt(1);
+    if (!IsDim(e)) return;
+    auto* d = static_cast<DimenClass*>(e);
+    if (undo) {
+        undo->InitList(SS_Text(label).c_str(), 1);
+        d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    d->DrawAllWindows(kDrawEraseOutline);
+    change(d);
+    d->Regen();
+    d->DrawAllWindows(kDrawNormal);
+}
+
+void QBDimensionValue(char values[][255], unsigned char const*, unsigned char, short onlyDefaults) {
+    if (onlyDefaults) return;
+    EntData* e = QBAR_ModifyEnt(1);
+    if (!IsDim(e)) return;
+    auto* d = static_cast<DimenClass*>(e);
+    d->DrawAllWindows(kDrawInvalidate);
+    if (undo) {
+        undo->InitList("Modify Value", 1);
+        d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    d->SetText(values[0]);
+    if (!d->Regen()) UNDO_UndoCmd(1);
+    d->DrawAllWindows(kDrawInvalidate);
+}
+
+} // namespace
+
+void QBLoadDimension(short kind) {
+    gWhichDimStr = kind;
+    static constexpr unsigned labels[3] = {439, 440, 441};
+    static constexpr unsigned char types[3] = {QB_TEXT, QB_LENGTH, QB_LENGTH};
+    const double values[3] = {0, gDimenData.tolUpper, gDimenData.tolLower};
+    char const* texts[3] = {DefaultText(), nullptr, nullptr};
+    Load(3, labels, texts, values, types);
+}
+
+void QBDimension(char values[][255], unsigned char const*, unsigned char, short onlyDefaults) {
+    CopyField(DefaultText(), DefaultSize(), values[0]);
+    double u = gDimenData.tolUpper, l = gDimenData.tolLower;
+    if (std::sscanf(values[1], "%lf", &u) == 1 && std::isfinite(u)) gDimenData.tolUpper = u;
+    if (std::sscanf(values[2], "%lf", &l) == 1 && std::isfinite(l)) gDimenData.tolLower = l;
+    if (onlyDefaults) return;
+    // Without an entity in the bar only the defaults change.
+    EntData* e = QBAR_ModifyEnt(1);
+    if (!IsDim(e)) return;
+    auto* d = static_cast<DimenClass*>(e);
+    d->DrawAllWindows(kDrawEraseOutline);
+    d->dimData.tolUpper = gDimenData.tolUpper;
+    d->dimData.tolLower = gDimenData.tolLower;
+    d->SetText(values[0]);
+    d->Regen();
+    d->DrawAllWindows(kDrawNormal);
+}
+
+void DIMEN_Quickbar(EntData* ent) {
+    if (ent && ent->m_flags.type != ENT_DIMEN) return;
+    static constexpr unsigned labels[1] = {439};
+    static constexpr unsigned char types[1] = {QB_TEXT};
+    const double values[1] = {0};
+    std::string text = "0.0";
+    if (ent) {
+        char buffer[256] = {};
+        static_cast<DimenClass*>(ent)->GetText(buffer);
+        text = buffer;
+    }
+    char const* texts[1] = {text.c_str()};
+    Load(1, labels, texts, values, types);
+    QBAR_Activate(QBDimensionValue, 1);
+    if (ent) QBAR_Hilite(ent);
+}
+
+void DimBalloonLoadQBar() {
+    if (gSelect) gSelect->DeSelect(1);
+    const short option = LastBalloonOption;
+    if (option == 6 || option == 7) {
+        static constexpr unsigned labels[3] = {440, 441, 2203};
+        static constexpr unsigned char types[3] = {QB_TEXT, QB_TEXT, QB_LENGTH};
+        const double values[3] = {0, 0, gBalloonWidth};
+        char const* texts[3] = {gBalloonStrA, gBalloonStrB, nullptr};
+        Load(3, labels, texts, values, types);
+    } else if (option == 8) {
+        static constexpr unsigned labels[1] = {439};
+        static constexpr unsigned char types[1] = {QB_TEXT};
+        const double values[1] = {0};
+        char const* texts[1] = {gBalloonStrA};
+        Load(1, labels, texts, values, types);
+    } else {
+        static constexpr unsigned labels[2] = {439, 2203};
+        static constexpr unsigned char types[2] = {QB_TEXT, QB_LENGTH};
+        const double values[2] = {0, gBalloonWidth};
+        char const* texts[2] = {gBalloonStrA, nullptr};
+        Load(2, labels, texts, values, types);
+    }
+    QBAR_Activate(QBModifyBalloonDim, 1);
+}
+
+void QBModifyBalloonDim(char values[][255], unsigned char const*, unsigned char,
+                        short onlyDefaults) {
+    const short option = LastBalloonOption;
+    const bool two = option == 6 || option == 7;
+    if (option != 8) {
+        double w = 0;
+        if (!ParseLength(values[two ? 2 : 1], &w)) return;
+        w = std::abs(w);
+        if (w < 0.000001) return;
+        gBalloonWidth = w;
+    }
+    CopyField(gBalloonStrA, sizeof gBalloonStrA, values[0]);
+    if (two) CopyField(gBalloonStrB, sizeof gBalloonStrB, values[1]);
+    if (onlyDefaults) return;
+    EditBarEntity(3262, [&](DimenClass* d) {
+        d->SetTextStr(kDimTextValue, gBalloonStrA);
+        if (two) d->SetTextStr(1, gBalloonStrB);
+        TextClass* t = d->GetTextPtr(kDimTextValue);
+        const bool fits = d->m_flags.IsSubType(255) == kDimSubRoundedBalloon && t;
+        BalloonDim::SetWidth(*d, fits ? t->GetTextWidth() : gBalloonWidth);
+    });
+    DimBalloonLoadQBar();
+}
+
+void DIMEN_LoadCenterMarkQBar() {
+    static constexpr unsigned labels[1] = {3266};
+    static constexpr unsigned char types[1] = {QB_LENGTH};
+    const double values[1] = {gCenterMarkOverlap};
+    char const* texts[1] = {nullptr};
+    Load(1, labels, texts, values, types);
+    QBAR_Activate(QBModifyCenterMarkDim, 1);
+}
+
+void QBModifyCenterMarkDim(char values[][255], unsigned char const*, unsigned char,
+                           short onlyDefaults) {
+    double v = 0;
+    if (!ParseLength(values[0], &v)) return;
+    v = std::abs(v);
+    if (v < 0.000001) return;
+    gCenterMarkOverlap = v;
+    if (onlyDefaults) return;
+    EditBarEntity(3265, [](DimenClass* d) { CenterMark::AxisOverlap(*d, gCenterMarkOverlap, 1); });
+    DIMEN_LoadCenterMarkQBar();
+}
+
+void DIMEN_LoadOrdinateQBar() {
+    static constexpr unsigned labels[1] = {439};
+    static constexpr unsigned char types[1] = {QB_TEXT};
+    const double values[1] = {0};
+    char const* texts[1] = {gOrdinateStr};
+    Load(1, labels, texts, values, types);
+    QBAR_Activate(QBModifyOrdinateDim, 1);
+}
+
+void QBModifyOrdinateDim(char values[][255], unsigned char const*, unsigned char,
+                         short onlyDefaults) {
+    CopyField(gOrdinateStr, sizeof gOrdinateStr, values[0]);
+    if (onlyDefaults) return;
+    EditBarEntity(3261, [](DimenClass* d) { d->SetText(gOrdinateStr); });
+}
+
+void CheckReferenceLink(DimenClass* dim, CurveClass* curve) {
+    if (!dim || !curve) return;
+    const long edge = curve->EdgeId();
+    if (edge == 0 || edge == -1) return;
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(curve->m_links, 91, 1, &parent)) LINK_RemoveLinks(dim, 0, 0);
+}
+
+void DIMEN_InstallTools() {
+    DIMEN_MenuProc = DIMEN_StartUp;
+    DIMEN_CleanUpProc = DIMEN_ShutDown;
+    DIMEN_UnitsChangeProc = DIMEN_UnitsRefresh;
+    DIMEN_AdjustFileUnitsProc = DIMEN_FileUnits;
+    DIMEN_SetMenusProc = DIMEN_RefreshMenus;
+}

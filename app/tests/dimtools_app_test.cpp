@@ -1,0 +1,539 @@
+// The dimension tool's kinds and the Dimension menu in the running application: the horizontal
+// tool single, baseline and chain; the smart tool on a line (linked, following the dragged end),
+// on a circle and an arc; the Dimension menu on a selection and on the defaults with their
+// "DefaultDim" keys read again at the next start, hostile keys, the units change, quick-bar
+// texts cut to their buffers.
+#include "app/dimenmenus.h"
+#include "app/dimentools.h"
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/pendlgs.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimballoon.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+constexpr short kDimensionTool = 8;
+constexpr short kDimensionPalette = 8;
+
+class DimToolsApp : public RunningApp {
+protected:
+    void ClickLocal(short x, short y, unsigned short mods = 0) {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        RunningApp::ClickLocal(x, y, mods);
+    }
+    void ClickAt(Pt3D const& p, unsigned short mods = 0) {
+        short x = 0, y = 0;
+        curview->ModToWin(p, &x, &y);
+        ClickLocal(x, y, mods);
+    }
+    void MoveAt(Pt3D const& p) {
+        short x = 0, y = 0;
+        curview->ModToWin(p, &x, &y);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        MoveLocal(x, y);
+    }
+    static std::vector<DimenClass*> Dimensions() {
+        std::vector<DimenClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_DIMEN)
+                out.push_back(static_cast<DimenClass*>(e->Data()));
+        return out;
+    }
+    void ChooseDimension(short option) {
+        Step([this, option] {
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            PopUpClass* palette = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(kDimensionPalette, &palette));
+            POPUP_SetCurOption(palette->GetMenuID(), option);
+            script.PostMouseDown(2 + 17, short(76 + kDimensionTool * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + kDimensionTool * 24 + 12));
+        });
+    }
+    static LineClass* Line(Pt3D const& a, Pt3D const& b) {
+        auto* l = new LineClass(a, b);
+        thelist->Insert(l);
+        l->Regen();
+        l->DrawAllWindows(kDrawNormal);
+        return l;
+    }
+    static std::string Value(DimenClass* d) {
+        TextClass* t = d->GetTextPtr(kDimTextValue);
+        return t ? t->m_text : "";
+    }
+    static double ModelPerPixel() { return (Model(200, 100) - Model(100, 100)).length() / 100; }
+    static bool Checked(short menu, short item) {
+        kvoMenu* m = menuBar ? menuBar->Menu()->FindMenu(menu) : nullptr;
+        if (!m) return false;
+        for (int p = 1; p <= m->CountItems(); ++p)
+            if (kvoMenuItem* it = m->ItemAt(p))
+                if (it->Cmd() == unsigned(menu) * 256 + unsigned(item)) return it->IsChecked();
+        return false;
+    }
+};
+
+TEST_F(DimToolsApp, TheHorizontalToolMakesOneUnlinkedDimensionPerTwoClicks) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Pt3D a, b;
+    Step([&] {
+        a = Model(150, 250);
+        b = Model(330, 240);
+        ClickAt(a);
+        ClickAt(b);
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        DimenClass* d = dims[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubHorizontal);
+        EXPECT_NEAR(d->GetDimValue(), std::abs(b.x - a.x), 1e-6);
+        EXPECT_FALSE(Value(d).empty());
+        EXPECT_EQ(d->m_links, nullptr) << "a linear tool's dimension is not linked";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(463));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, BaselineStacksEachNextDimensionOneNextOffsetOut) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 1; });
+    ChooseDimension(1);
+    Pt3D p1, p2, p3;
+    Step([&] {
+        p1 = Model(120, 260);
+        p2 = Model(220, 260);
+        p3 = Model(320, 260);
+        ClickAt(p1);
+        ClickAt(p2);
+    });
+    Step([&] { ClickAt(p3); });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        EXPECT_NEAR(dims[0]->GetDimValue(), p2.x - p1.x, 1e-6);
+        EXPECT_NEAR(dims[1]->GetDimValue(), p3.x - p1.x, 1e-6) << "measured from the first point";
+        const double step = std::abs(dims[1]->dimLinePts[0].y - dims[0]->dimLinePts[0].y);
+        EXPECT_NEAR(step, dims[0]->dimData.nextOffset, 1e-6);
+        LastHorzOption = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, ChainDimensionsContinueOnTheFirstOnesLine) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 2; });
+    ChooseDimension(1);
+    Pt3D p[4];
+    Step([&] {
+        for (int i = 0; i < 4; ++i)
+            p[i] = Model(short(110 + 70 * i), 260);
+        ClickAt(p[0]);
+        ClickAt(p[1]);
+    });
+    Step([&] { ClickAt(p[2]); });
+    Step([&] { ClickAt(p[3]); });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            // The clicks snap to within a pixel or two of where they were aimed.
+            EXPECT_NEAR(dims[i]->GetDimValue(), p[i + 1].x - p[i].x, 3 * ModelPerPixel());
+            EXPECT_NEAR(dims[i]->dimLinePts[0].y, dims[0]->dimLinePts[0].y, 1e-6);
+            if (i > 0) EXPECT_NEAR((dims[i]->GetPts(0) - dims[i - 1]->GetPts(1)).length(), 0, 1e-9);
+        }
+        LastHorzOption = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheSmartToolMeasuresALineLinkedAndFollowsItsDraggedEnd) {
+    LineClass* line = nullptr;
+    Pt3D a, b;
+    Step([&] {
+        a = Model(150, 280);
+        b = Model(330, 280);
+        line = Line(a, b);
+    });
+    ChooseDimension(0);
+    Step([&] {
+        ClickAt(Model(200, 280));
+        MoveAt(Model(240, 262));
+        ClickAt(Model(240, 250));
+    });
+    DimenClass* d = nullptr;
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        d = dims[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubHorizontal);
+        EXPECT_NEAR(d->GetDimValue(), b.x - a.x, 1e-6);
+        EXPECT_EQ(d->parentPointId1, -1);
+        EXPECT_EQ(d->parentPointId2, -3);
+        EntData* parent = nullptr;
+        d->GetDimParents(&parent, nullptr);
+        EXPECT_EQ(parent, line);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(463));
+    });
+    // The select tool drags the line's right end further right.
+    PickTool(0);
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Step([&] {
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(line, 1, 1, 1);
+        long end = 1;
+        ENTSEL_AddSelectIds(line, 1, &end, 0);
+        curview->ModToWin(b, &x0, &y0);
+        curview->ModToWin(Model(370, 280), &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+    });
+    Step([&] {
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), y1);
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        const double length = (line->GetPts(1) - line->GetPts(0)).length();
+        EXPECT_GT(length, (b - a).length() + 20 * ModelPerPixel()) << "the end was dragged";
+        EXPECT_NEAR(d->GetDimValue(), length, 1e-6) << "the dimension follows";
+    });
+    // Both file forms keep the link: the reopened dimension still follows its line.
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SaveAndReopen(root + (mode == 2 ? "smart.bin" : "smart.txt"), mode);
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 1u);
+            EntData* parent = nullptr;
+            dims[0]->GetDimParents(&parent, nullptr);
+            ASSERT_NE(parent, nullptr);
+            ASSERT_EQ(parent->m_flags.type, ENT_LINE);
+            EXPECT_EQ(dims[0]->parentPointId1, -1);
+            EXPECT_EQ(dims[0]->parentPointId2, -3);
+            const Pt3D end = parent->GetPts(1) + Pt3D(10 * ModelPerPixel(), 0, 0);
+            auto* moved = static_cast<LineClass*>(parent);
+            moved->m_pts[1] = end;
+            moved->Regen();
+            dims[0]->Regen();
+            EXPECT_NEAR(dims[0]->GetDimValue(), (moved->GetPts(1) - moved->GetPts(0)).length(),
+                        1e-6);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
+    CircleClass* circle = nullptr;
+    CircleClass* arc = nullptr;
+    double r = 0;
+    Step([&] {
+        r = 40 * ModelPerPixel();
+        circle = new CircleClass(Model(180, 250), r);
+        const Pt3D c = Model(290, 200);
+        arc = new CircleClass(9, c, c, c + Pt3D(r, 0, 0), c - Pt3D(r, 0, 0), Pt3D(0, 0, 1));
+        for (CircleClass* c : {circle, arc}) {
+            thelist->Insert(c);
+            c->Regen();
+            c->DrawAllWindows(kDrawNormal);
+        }
+    });
+    ChooseDimension(0);
+    Step([&] {
+        ClickAt(arc->Center() + Pt3D(r * std::cos(M_PI / 4), r * std::sin(M_PI / 4), 0));
+        MoveAt(arc->Center() + Pt3D(r, 2 * r, 0));
+        ClickAt(arc->Center() + Pt3D(r, 2 * r, 0));
+    });
+    Step([&] {
+        ClickAt(circle->Center() + Pt3D(0, -r, 0));
+        MoveAt(circle->Center() + Pt3D(r, -2 * r, 0));
+        ClickAt(circle->Center() + Pt3D(r, -2 * r, 0));
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubDiameterLeader);
+        EXPECT_NEAR(dims[1]->GetDimValue(), 2 * r, 1e-6);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubRadius);
+        EXPECT_NEAR(dims[0]->GetDimValue(), r, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAndTheirKeys) {
+    const std::string prefs = FILE_BuildIniFile(2, 0);
+    DimenClass* d = nullptr;
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        d = Dimensions()[0];
+        gSelect->SelectOne(d, 1, 1, 1);
+        const long before = undo->UndoCount();
+        instream_options(174, 3);
+        EXPECT_EQ(d->dimData.textPlacement, 3) << "Over";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(477));
+        EXPECT_TRUE(Checked(174, 3));
+        // Nothing selected: the defaults and their keys.
+        gSelect->DeSelect(1);
+        instream_options(176, 12);
+        EXPECT_EQ(gDimenData.toleranceType, 4);
+        EXPECT_NEAR(gDimenData.tolLower, 0.001, 1e-12);
+        {
+            IniFile ini(prefs, false);
+            EXPECT_EQ(ini.GetUINT16("DefaultDim", "DimLinearTextTol", 0), 4);
+        }
+        EXPECT_TRUE(Checked(176, 12));
+        instream_options(176, 10);
+        EXPECT_NEAR(gDimenData.tolLower, -0.001, 1e-12);
+        instream_options(176, 12);
+        // The next start reads them back.
+        gDimenData.toleranceType = 0;
+        DIMEN_LoadDefaults();
+        EXPECT_EQ(gDimenData.toleranceType, 4);
+        // A standard leaves only its own key.
+        instream_options(184, 2);
+        {
+            IniFile ini(prefs, false);
+            std::list<std::string> keys;
+            ini.GetSectionLVals("DefaultDim", keys);
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(keys.front(), "DimStandard");
+        }
+        // Arrow sizes: a cancelled dialog records nothing; a confirmed one changes the
+        // selection in one step.
+        gSelect->SelectOne(d, 1, 1, 1);
+        auto& responder = DLG_PenDialogResponders().arrowSize;
+        responder = [](float*, float*, const char*) -> short { return 0; };
+        long count = undo->UndoCount();
+        instream_options(136, 17);
+        EXPECT_EQ(undo->UndoCount(), count);
+        responder = [](float* length, float* width, const char*) -> short {
+            *length = 0.3f;
+            *width = 0.12f;
+            return 1;
+        };
+        instream_options(136, 17);
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_NEAR(d->dimData.arrowWidth, 0.3, 1e-6);
+        EXPECT_NEAR(d->dimData.arrowHeight, 0.12, 1e-6);
+        responder = nullptr;
+        gSelect->DeSelect(1);
+        IniFile(prefs, true).PurgeSection("DefaultDim");
+        DIMEN_LoadDefaults();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, HostileDefaultKeysAndSizesKeepTheBuiltInDefaults) {
+    const std::string prefs = FILE_BuildIniFile(2, 0);
+    Step([&] {
+        DIMEN_LoadDefaults();
+        const DimenStruct built = gDimenData;
+        struct Case {
+            const char* key;
+            const char* value;
+        } cases[] = {
+            {"DimFontHeight", "0"},   {"DimFontHeight", "-1"},   {"DimLinearNumDec", "9"},
+            {"DimLinearTol", "7"},    {"DimTextPlacement", "0"}, {"DimTextPlacement", "9"},
+            {"DimArrowType", "12"},   {"DimLinearTextTol", "0"}, {"DimLinearTextTol", "14"},
+            {"DimArrowLength", "-2"},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+            IniFile(prefs, true).PutStr("DefaultDim", c.key, c.value);
+            DIMEN_LoadDefaults();
+            EXPECT_EQ(gDimenData.textHeight, built.textHeight);
+            EXPECT_EQ(gDimenData.dimNumDecimals, built.dimNumDecimals);
+            EXPECT_EQ(gDimenData.tolNumDecimals, built.tolNumDecimals);
+            EXPECT_EQ(gDimenData.textPlacement, built.textPlacement);
+            EXPECT_EQ(gDimenData.arrowType, built.arrowType);
+            EXPECT_EQ(gDimenData.toleranceType, built.toleranceType);
+            EXPECT_EQ(gDimenData.arrowWidth, built.arrowWidth);
+            IniFile(prefs, true).PurgeSection("DefaultDim");
+        }
+        // A typed text size of 0 is refused; nothing changes.
+        auto& size = DLG_PenDialogResponders().fontSize;
+        size = [](float* value, const char*, const char*) -> short {
+            *value = 0;
+            return 1;
+        };
+        const double height = gDimenData.textHeight;
+        instream_options(179, 17);
+        EXPECT_EQ(gDimenData.textHeight, height);
+        size = nullptr;
+        LastBalloonOption = 12;
+        LastOrdOption = -3;
+        LastGDTSelect = 7;
+        DIMEN_LoadDefaults();
+        EXPECT_EQ(LastBalloonOption, 0);
+        EXPECT_EQ(LastOrdOption, 0);
+        EXPECT_EQ(LastGDTSelect, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, BalloonTextsTypedLongAreCutToTheirBuffers) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastBalloonOption = 0; });
+    ChooseDimension(11);
+    Step([&] {
+        ClickAt(Model(200, 300));
+        ClickAt(Model(260, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* b = Dimensions()[0];
+        EXPECT_EQ(b->m_flags.IsSubType(255), kDimSubBalloonFirst);
+        char fields[2][255] = {};
+        std::memset(fields[0], 'x', 254);
+        std::snprintf(fields[1], 255, "%s", "0.75");
+        const unsigned char types[2] = {QB_TEXT, QB_LENGTH};
+        QBAR_Hilite(b);
+        QBModifyBalloonDim(fields, types, 0, 0);
+        EXPECT_EQ(std::strlen(gBalloonStrA), 29u);
+        EXPECT_EQ(std::strlen(b->GetTextPtr(kDimTextValue)->m_text), 29u);
+        EXPECT_NEAR(BalloonDim::GetWidth(*b), 0.75, 1e-9);
+        // A width of 0 is refused.
+        std::snprintf(fields[1], 255, "%s", "0");
+        QBModifyBalloonDim(fields, types, 0, 1);
+        EXPECT_NEAR(gBalloonWidth, 0.75, 1e-9);
+        std::snprintf(gBalloonStrA, sizeof gBalloonStrA, "A");
+        gBalloonWidth = 0.5;
+        // The general bar with no entity in it changes only the defaults.
+        QBAR_Activate(nullptr, 1);
+        QBLoadDimension(1);
+        char general[3][255] = {"# mm", "0.002", "-0.003"};
+        const unsigned char kinds[3] = {QB_TEXT, QB_LENGTH, QB_LENGTH};
+        QBDimension(general, kinds, 0, 0);
+        EXPECT_STREQ(gDimenStr, "# mm");
+        EXPECT_NEAR(gDimenData.tolLower, -0.003, 1e-12);
+        EXPECT_EQ(Dimensions().size(), 1u);
+        std::snprintf(gDimenStr, sizeof gDimenStr, "#");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, MillimetresMakeEveryDefaultUnitDimensionStoreMillimetres) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        d->dimData.displayUnits = -1;
+        ASSERT_NE(prefs, nullptr);
+        const short before = UNIT_GetDefUnits();
+        prefs->m_units->m_unitType = 4;
+        UNIT_NotifyUnits();
+        EXPECT_EQ(d->dimData.displayUnits, 4);
+        EXPECT_EQ(gDimenData.displayUnits, 4);
+        prefs->m_units->m_unitType = before;
+        UNIT_NotifyUnits();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheCursorOrientsALinearDimensionAndTolerancesFollowTheirType) {
+    Step([&] {
+        struct Case {
+            Pt3D cursor;
+            short subtype;
+        } cases[] = {
+            {Pt3D(2, 1, 0), kDimSubParallel},     // inside the rectangle the points span
+            {Pt3D(2, 30, 0), kDimSubHorizontal},  // above, within 50 units
+            {Pt3D(-30, 1.5, 0), kDimSubVertical}, // beside, within 50 units
+            {Pt3D(80, 80, 0), kDimSubParallel},   // far away
+        };
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(4, 3, 0)};
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.subtype);
+            EXPECT_EQ(GetDimType(pts, c.cursor), c.subtype);
+        }
+    });
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        d->dimData.toleranceType = 4;
+        d->dimData.tolUpper = 0.1;
+        d->dimData.tolLower = 0.05;
+        gSelect->SelectOne(d, 1, 1, 1);
+        instream_options(176, 11);
+        EXPECT_EQ(d->dimData.toleranceType, 3);
+        EXPECT_NEAR(d->dimData.tolUpper, 0.1, 1e-12);
+        EXPECT_NEAR(d->dimData.tolLower, -0.05, 1e-12);
+        instream_options(176, 12);
+        EXPECT_EQ(d->dimData.toleranceType, 4);
+        EXPECT_NEAR(d->dimData.tolLower, 0.05, 1e-12);
+        EXPECT_TRUE(Checked(176, 12)) << "the marks follow the selected dimension";
+        // A menu that is not a dimension menu changes nothing.
+        DIMEN_PopUp(150, 1);
+        EXPECT_EQ(d->dimData.toleranceType, 4);
+        gSelect->DeSelect(1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
