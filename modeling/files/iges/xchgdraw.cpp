@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -34,7 +35,7 @@ void XCHG_ColourFrom(const EntData* entity, xchg_item& item) {
 }
 
 void XCHG_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
-    if (!point || point->m_flags.subtype != 0 || point->NumDefPts < 1 || !point->m_pts) return;
+    if (!point || point->m_flags.subtype != kPointMarker || point->NumDefPts < 1 || !point->m_pts) return;
     xchg_item i;
     i.kind = xchg_item::point;
     i.position[0] = point->m_pts[0].x;
