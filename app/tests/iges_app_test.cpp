@@ -8,9 +8,9 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_primitives.h"
-#include "modeling/acis/kernel/topology.h"
 #include "modeling/acis/kernel/spa_values.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
+#include "modeling/acis/kernel/topology.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -145,6 +145,26 @@ TEST_F(IgesApp, AnIgesFixtureImportsAsARedSolidOnAVisibleLevelLayerInOneUndoStep
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live().size(), before) << "undo removes exactly the imported entities";
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, WithHealingOnTheLooseFacesOfABoxArriveAsOneSolid) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/faces.igs";
+    ASSERT_TRUE(oracle_write_iges_box_faces(path));
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.IGS, *.IGES", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1) << "healing is on by default";
+        EXPECT_EQ(now.back()->m_flags.type, ENT_SOLID);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 24.0, 24e-6);
         std::remove(path.c_str());
         answers.push_back(2);
     });
