@@ -6,6 +6,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_sat.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/spa_values.h"
@@ -15,9 +16,12 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/files/filefilter_step.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
@@ -205,6 +209,49 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
         EXPECT_EQ(s.name, "part.stp");
         std::remove(iges.c_str());
         std::remove(step.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrite) {
+    script.waitForSteps = true;
+    const std::string sat = root + "docs/part.sat";
+    double volume = 0;
+    Step([&] { BoxLessCylinder(&volume); });
+    // A fresh settings file picks "16.0", which the modeler layer cannot write.
+    Through(10, "*.SAT", sat);
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+    });
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.SAT"));
+        auto* versions = static_cast<kvoDropDownControl*>(d->FindCtl(kvoSATFilterC::kVersion));
+        ASSERT_NE(versions, nullptr);
+        versions->SetCurItem(9u); // "7.0"
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int version = 0;
+        EXPECT_EQ(std::fscanf(f, "%d", &version), 1);
+        std::fclose(f);
+        EXPECT_EQ(version, 700);
+        const size_t before = Live().size();
+        FileNameSpec file(sat.c_str());
+        EXPECT_EQ(GEI_ImportSAT(file, 0), 1) << "the File > Open reader of SAT files";
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, volume, volume * 1e-6);
+        std::remove(sat.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -77,6 +77,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
     Add(new kvoIGSFilterC(this, 0, page));
     Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
+    Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
     Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
