@@ -12,6 +12,7 @@
 #include "modeling/acis/kernel/spa_values.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -284,6 +285,60 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
         EXPECT_EQ(Live().size(), before) << "a bad file adds nothing";
         std::remove(good.c_str());
         std::remove(bad.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A box less a cylinder, turned about Z, and an extruded square beside it united with it.
+TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/bracket.c3d";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("box,1,2,3,4\r\n"
+                   "cylinder,2,0.5,4\n"
+                   "subtract,1,2\n"
+                   "rotatez,1,0,0,0,1.5707963267948966\n"
+                   "box,3,1,,2,3\n"
+                   "#line,5,0,0,6,0,0\n#line,6,0,0,6,1,0\n#line,6,1,0,5,1,0\n#line,5,1,0,5,0,0\n"
+                   "extrude,4,2,0\n"
+                   "UNION,1,4\n"
+                   "box,99999999999,1,1,1\n",
+                   f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        if (undo) undo->ClearUndo();
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1) << "the part alone";
+        EntData* part = now.back();
+        EXPECT_EQ(part->m_flags.type, ENT_SOLID);
+        char name[64] = {};
+        pw_nameEntity(part, name, short(sizeof name));
+        EXPECT_STREQ(name, "bracket");
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(part, &v));
+        // The holed box (24 less the cylinder's quarter inside it) and the 1 x 1 x 2 block.
+        const double hole = 3.14159265358979323846 * 0.25 * 4 / 4;
+        EXPECT_NEAR(v, 24 - hole + 2, 1e-6);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Live().size(), before);
+        std::remove(path.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
