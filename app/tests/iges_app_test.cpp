@@ -344,4 +344,40 @@ TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A rectangle in the XZ plane turned a full turn about Z: a ring of volume 3 pi.
+TEST_F(IgesApp, ARevolvedPartScriptIsARing) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/ring.C3D";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("#line,1,0,0,2,0,0\n#line,2,0,0,2,0,1\n#line,2,0,1,1,0,1\n#line,1,0,1,1,0,0\n"
+                   "revolve,1,0,0,0,0,0,1,6.283185307179586\n",
+                   f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        char name[64] = {};
+        pw_nameEntity(now.back(), name, short(sizeof name));
+        EXPECT_STREQ(name, "ring");
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 3 * 3.14159265358979323846, 1e-6);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

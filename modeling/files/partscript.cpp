@@ -16,8 +16,10 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidslots.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/math/mat.h"
 
 #include <cctype>
@@ -93,7 +95,7 @@ ASurfClass* ProfileSurface() {
     for (EntData* c : *gProfile)
         curves.Add(c);
     auto* s = new ASurfClass();
-    s->m_flags.SetSubType(36);
+    s->m_flags.SetSubType(kASurfProfile);
     if (!PROF_MakePlanarSurface(&curves, s, nullptr, 0)) {
         delete s;
         return nullptr;
@@ -124,6 +126,24 @@ bool Extrude(int id, double h, double taper) {
             if ((s = Settle(s))) Keep(s, id);
         }
     }
+    DropProfile();
+    return true;
+}
+
+bool Revolve(int id, const Pt3D& from, const Pt3D& to, double angle) {
+    std::unique_ptr<ASurfClass> profile(ProfileSurface());
+    LineClass* axis = nullptr;
+    if (profile && pw_Line(from, to, &axis) == 0 && axis) {
+        auto* s = new SolidClass();
+        s->m_flags.SetSubType(kSolidLathe);
+        s->data.D1 = Degrees(angle);
+        s->data.D2 = 0;
+        s->data.RefId1 = 0;
+        LINK_AddPCLink(profile.get(), s, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(axis, s, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
+        if ((s = Settle(s))) Keep(s, id);
+    }
+    delete axis;
     DropProfile();
     return true;
 }
@@ -263,6 +283,8 @@ short CMSC3dFile::RunLine(const std::string& line) {
         }
     } else if (Is(k, "extrude") && f.size() > 3 && hasId) {
         return Extrude(id, num(2), num(3)) ? 1 : 0;
+    } else if (Is(k, "revolve") && f.size() > 8 && hasId) {
+        return Revolve(id, point(2), point(5), num(8)) ? 1 : 0;
     }
     return 1;
 }
