@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/files/filefilter_iges.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/preferences/prefs.h"
@@ -208,8 +209,31 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
         EXPECT_EQ(s.implementation_level, "Build 907");
         EXPECT_EQ(s.authorisation.rfind("Quillmark", 0), 0u) << s.authorisation;
         EXPECT_EQ(s.name, "part.stp");
-        std::remove(iges.c_str());
         std::remove(step.c_str());
+        std::remove(iges.c_str());
+        SYS_FileDialogResponder().saveFile = [iges](short, FileNameSpec* f) {
+            *f = FileNameSpec(iges.c_str());
+            return short(1);
+        };
+    });
+    // "Lanrek v2.7" writes a solid as the curves of its edges, never as a body.
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.IGS, *.IGES"));
+        auto* flavours = static_cast<kvoDropDownControl*>(d->FindCtl(kvoIGSFilterC::kFlavor));
+        ASSERT_NE(flavours, nullptr);
+        flavours->SetCurItem(4u);
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        const OracleIges r = oracle_read_iges(iges);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.solids, 0);
+        EXPECT_EQ(r.faces, 0);
+        EXPECT_GE(r.free_edges, 12);
+        std::remove(iges.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

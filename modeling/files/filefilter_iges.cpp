@@ -3,11 +3,12 @@
 #include "modeling/files/filefilter_iges.h"
 
 #include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/preferences/prefs.h"
@@ -72,6 +73,13 @@ short kvoIGSFilterC::Import(FileNameSpec* file) {
 short kvoIGSFilterC::Export(FileNameSpec& file) {
     const short mode = _useSelection ? 3 : 2;
     FILE_SetSelection(mode, 1);
+    settings.hasView = curview != nullptr;
+    if (curview) {
+        const Pt3D eye = curview->eyePt, reference = curview->refPt;
+        settings.eye[0] = eye.x, settings.eye[1] = eye.y, settings.eye[2] = eye.z;
+        settings.reference[0] = reference.x, settings.reference[1] = reference.y,
+        settings.reference[2] = reference.z;
+    }
     const short written = IGES_Write(file, mode, &settings, kvoAppTitle);
     FILE_SetSelection(mode, 0);
     return written;

@@ -3,6 +3,7 @@
 #include "modeling/files/iges/igesrw.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_heal.h"
 #include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
@@ -78,19 +79,27 @@ void AddBody(EntData* e, std::vector<xchg_item>& items) {
     items.push_back(i);
 }
 
-// A solid or surface as the edges it shows (the Lanrek v2.7 flavour).
-void AddBodyEdges(EntData* e, std::vector<xchg_item>& items) {
-    ENTITY* body = GEI_GetEntity(e);
-    if (!body) return;
-    ENTITY_LIST edges;
-    api_get_edges(body, edges);
-    for (int k = 0; k < edges.count(); ++k) {
-        xchg_item i;
-        i.kind = xchg_item::edge;
-        i.entity = edges[k];
-        XCHG_ColourFrom(e, i);
-        items.push_back(i);
-    }
+// A solid or surface as the curves of its edges (and with the switch its silhouettes from the
+// current view), the Lanrek v2.7 flavour: the curves are made for the write and destroyed after.
+void AddBodyCurves(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& items,
+                   std::vector<EntData*>& temporaries) {
+    Pt3D eye(s.eye[0], s.eye[1], s.eye[2]);
+    Pt3D reference(s.reference[0], s.reference[1], s.reference[2]);
+    kvoList edges, silhouettes;
+    const bool withSilhouettes = s.writeSilhouette && s.hasView;
+    if (!GEI_CSIToCurves(e, 0, withSilhouettes ? 2 : 0, s.hasView ? &eye : nullptr,
+                         s.hasView ? &reference : nullptr, &edges, &silhouettes))
+        return;
+    RGB8 c;
+    const bool coloured = pw_colorEntity(e, &c) == 0;
+    for (kvoList* list : {&edges, &silhouettes})
+        for (long k = 0; k < list->Qty(); ++k) {
+            auto* curve = static_cast<EntData*>(list->Data(k));
+            if (!curve) continue;
+            temporaries.push_back(curve);
+            if (coloured) pw_colorEntity(curve, c);
+            AddCurve(curve, items);
+        }
 }
 
 } // namespace
@@ -105,7 +114,7 @@ void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& ite
     case ENT_SOLID:
     case ENT_ASURF:
         if (s.exportFlavor == 4)
-            AddBodyEdges(e, items);
+            AddBodyCurves(e, s, items, temporaries);
         else
             AddBody(e, items);
         return;

@@ -27,6 +27,10 @@ struct IGES_Settings {
     unsigned importFlavor = 0;
     short autoHeal = 1;
     int trimCurveOption = -1; // -1, 2 or 3
+    // The current view's eye and reference point, for the silhouettes of the Lanrek v2.7
+    // flavour; without a view there are none.
+    bool hasView = false;
+    double eye[3] = {0, 0, 0}, reference[3] = {0, 0, 0};
 };
 
 // The translator's options for a write of these settings; the AutoCAD and SolidWorks flavours
