@@ -75,10 +75,10 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoSTLFilterC(this, 0, page, "*.STL"));
     Add(new kvoDXFFilterC(this, 0, page, "*.DXF"));
     Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
+    Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoIGSFilterC(this, 0, page));
     Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
     Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
-    Add(new kvoW3DFilterC(this, 0, page));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
