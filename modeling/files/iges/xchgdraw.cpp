@@ -35,7 +35,8 @@ void XCHG_ColourFrom(const EntData* entity, xchg_item& item) {
 }
 
 void XCHG_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
-    if (!point || point->m_flags.subtype != kPointMarker || point->NumDefPts < 1 || !point->m_pts) return;
+    if (!point || point->m_flags.subtype != kPointMarker || point->NumDefPts < 1 || !point->m_pts)
+        return;
     xchg_item i;
     i.kind = xchg_item::point;
     i.position[0] = point->m_pts[0].x;
