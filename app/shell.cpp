@@ -68,6 +68,7 @@
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
@@ -458,6 +459,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
     DXF_Install();
+    // Part scripts behind File > Insert Part.
+    PARTSCRIPT_Install();
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };
     PREFS_RecentFilesChangedSlot() = &LoadRecentFilesMenu;
     PREFS_KeepSessionState(true);

@@ -12,7 +12,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/files/iges/iges_read.h"
+#include "modeling/files/iges/igesrw.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Exporting as a person does it: File > Export shows the format list with the native format
 // chosen, Return confirms it, the save dialog takes a name, and the drawing lands in that file.
 #include "app/journeys/journey.h"
+#include "modeling/acis/kernel/testing/xchange_oracle.h"
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,46 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     Key("Return");
     EXPECT_TRUE(Await("the message closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     EXPECT_FALSE(std::filesystem::exists(Scratch().File("model.w3d")));
+}
+
+// A red box written by Open CASCADE's IGES writer, read through File > Import's IGES row,
+// shows red when View > Render shades it.
+TEST_F(FiltersJourney, AnImportedIgesBoxShowsShadedInItsColour) {
+    ASSERT_TRUE(oracle_write_iges_fixture(Scratch().File("0000.igs")));
+    Launch();
+    const Shot start = AtRest();
+    const Rect area = DrawingArea(start);
+    // The IGES row is the fifth of the import list (after the native, STL, DXF and DWG rows).
+    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
+    ASSERT_FALSE(importBox.Empty());
+    ChooseFormatRow(importBox, 4);
+    Key("Return");
+    Shot open;
+    ASSERT_TRUE(Await(
+        "the open dialog",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
+        },
+        &open));
+    const Rect box = ModalBox(open);
+    int row = 1;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
+    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
+    Key("Return");
+    ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    AtRest();
+    Choose(kView, kIsometricRow);
+    AtRest();
+    Choose(kView, kRenderRow);
+    auto reddish = [](uint32_t c) {
+        const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+        return r > 60 && r > 2 * g && r > 2 * b;
+    };
+    ASSERT_TRUE(
+        Await("the box shaded red", [&](const Shot& s) { return s.Count(area, reddish) > 1500; }));
+    Keep("the shaded IGES box", Settled());
 }
 
 } // namespace

@@ -517,3 +517,11 @@ short GEI_ScaleCurve(EntData* curve, Matrix4* m) {
     if (!r.ok() || !scaled) return 0;
     return GEI_ReplaceObject(curve, scaled);
 }
+
+short GEI_CSIToCurves(EntData* entity, short asBSplines, unsigned char silhouettes, Pt3D* eye,
+                      Pt3D* reference, kvoList* edges, kvoList* silhouetteCurves) {
+    // Without a viewpoint there is no silhouette to see.
+    const bool seen = silhouettes && eye && reference;
+    return GEI_KVOToCurves(entity, asBSplines, seen ? silhouettes : 0, eye, reference, edges,
+                           seen ? silhouetteCurves : nullptr);
+}

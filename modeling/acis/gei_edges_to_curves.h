@@ -49,6 +49,11 @@ short GEI_BodyToCurves(ENTITY* body, short asBSplines, unsigned char resolution,
 // then takes the entity's layer and pen. 0 when the entity has no modeler object.
 short GEI_KVOToCurves(EntData* entity, short asBSplines, unsigned char silhouetteMode, Pt3D* from,
                       Pt3D* to, kvoList* edgeCurves, kvoList* silhouetteCurves);
+// The curves of the entity's body for an exchange (at the display resolution, each with the
+// entity's layer and pen): its edges, and with silhouettes nonzero (1 cones, spheres and tori,
+// 2 every face) its silhouettes seen from eye towards reference. 0 without a body.
+short GEI_CSIToCurves(EntData* entity, short asBSplines, unsigned char silhouettes, Pt3D* eye,
+                      Pt3D* reference, kvoList* edges, kvoList* silhouetteCurves);
 // The curve of the body edge with the persistent id, in model space.
 short GEI_ExplodeEdge(EntData* entity, long edgeId, CurveClass** out);
 

@@ -517,33 +517,37 @@ void GEI_SaveOneObject(EntData* entity, char* path) {
     GEI_FileList(&list, path);
 }
 
+short GEI_WriteSATFile(FileNameSpec& file, short kind, unsigned major, unsigned minor) {
+    long count = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++count;
+    const std::string path = full_path(file);
+    // Written into a file of its own beside the target, renamed over it when whole.
+    std::FILE* f = std::tmpfile();
+    if (!f) return short(0);
+    const short wrote = GEI_WriteSAT(FILEIO_Handle(f), 1, 1, kind == 3 ? 3 : 4, major, minor,
+                                     2 * count, 0, 1, 1, 0);
+    std::vector<unsigned char> data;
+    std::rewind(f);
+    unsigned char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        data.insert(data.end(), buffer, buffer + n);
+    std::fclose(f);
+    std::string why;
+    if (wrote && !write_replacing(path, data, why)) {
+        ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+        return short(0);
+    }
+    return short(wrote ? 1 : 0);
+}
+
 void GEI_InstallSATFileType() {
     GEI_SetSATImporter(GEI_ImportSAT);
     FILE_SetFormatReader(4, [](FileNameSpec& file) { return GEI_ReadSAT(file, 0, 1, nullptr, 0); });
     FILE_SetFormatWriter(4, [](FileNameSpec& file, short kind) {
-        long count = 0;
-        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-            ++count;
-        const std::string path = full_path(file);
-        // Written into a file of its own beside the target, renamed over it when whole.
-        std::FILE* f = std::tmpfile();
-        if (!f) return short(0);
         unsigned major = 0, minor = 0;
         GEI_GetGEVersion(&major, &minor);
-        const short wrote = GEI_WriteSAT(FILEIO_Handle(f), 1, 1, kind == 3 ? 3 : 4, major, minor,
-                                         2 * count, 0, 1, 1, 0);
-        std::vector<unsigned char> data;
-        std::rewind(f);
-        unsigned char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            data.insert(data.end(), buffer, buffer + n);
-        std::fclose(f);
-        std::string why;
-        if (wrote && !write_replacing(path, data, why)) {
-            ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
-            return short(0);
-        }
-        return short(wrote ? 1 : 0);
+        return GEI_WriteSATFile(file, kind, major, minor);
     });
     FILE_SetFormatRecogniser(4, [](FileNameSpec const& file) {
         std::FILE* f = std::fopen(full_path(file).c_str(), "rb");

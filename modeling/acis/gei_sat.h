@@ -49,5 +49,9 @@ short GEI_SaveEntData(const char* path, EntData* entity, bool unused, unsigned m
 void GEI_FileList(ENTITY_LIST* list, char* path);
 void GEI_SaveOneObject(EntData* entity, char* path);
 
+// Writes the drawing's modeler objects (kind 3: the selected ones) as a SAT text file of that
+// version beside the target, renamed over it when whole. 1 written; 0 after a message.
+short GEI_WriteSATFile(FileNameSpec& file, short kind, unsigned major, unsigned minor);
+
 // Installs file type 4 (SAT files): its reader, writer and recogniser.
 void GEI_InstallSATFileType();

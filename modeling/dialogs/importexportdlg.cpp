@@ -8,9 +8,11 @@
 #include "modeling/files/filefilter.h"
 #include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/filefilter_iges.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/vrmlfilter.h"
@@ -74,6 +76,9 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoDXFFilterC(this, 0, page, "*.DXF"));
     Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
     Add(new kvoW3DFilterC(this, 0, page));
+    Add(new kvoIGSFilterC(this, 0, page));
+    Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
+    Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));

@@ -35,6 +35,8 @@ constexpr FactoryRow kRows[] = {
     {4176, 129, 7, "File Revert", 4182, "Revert", 0, 0, ""},
     {4176, 129, 9, "File Import", 4183, "Import", 0, 0, ""},
     {4176, 129, 10, "File Export", 4184, "Export", 0, 0, ""},
+    // Inserting a part has no row in the menu bar: only its key reaches it.
+    {4176, 129, 12, "File Insert Part", 3654, "Insert Part", 'J', 0, ""},
     {4176, 129, 18, "File Page Setup", 4185, "Page Setup", 0, 0, ""},
     {4176, 129, 15, "File Keyboard Shortcuts", 4186, "Keyboard Shortcuts", 0, 0, ""},
     {4176, 129, 17, "File Page Layout", 4238, "Page Layout", 0, 0, ""},

@@ -217,6 +217,9 @@ void menu_File(short item) {
     case 10:
         FILE_Export();
         break;
+    case 12:
+        FILE_InsertViduridaPart();
+        break;
     case 14:
         if (prefs) prefs->EditDlg();
         break;
@@ -259,6 +262,7 @@ bool menu_FileHas(short item) {
     case 7:
     case 9:
     case 10:
+    case 12:
     case 14:
     case 15:
     case 17:

@@ -1,13 +1,15 @@
 #include "modeling/acis/kernel/api_iges.h"
 
-#include <csignal>
 #include <vector>
 
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESCAFControl_Writer.hxx>
+#include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
-#include <OSD.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
@@ -15,6 +17,7 @@
 
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_xchange.h"
 
 using namespace kernel;
 
@@ -36,29 +39,6 @@ struct ForgetCurrentIgesEntry {
         iges_curpart(-1);
         iges_finfile(0);
     }
-};
-
-// The translator's entity readers can fault on a damaged entity (a B-spline surface whose
-// arrays were never made); the translator takes such an entity as failed, and reads on, once
-// Open CASCADE's own signal handlers turn the fault into an exception. Those handlers are in
-// place for the read alone: the process's own come back after it.
-class TranslatorSignals {
-public:
-    TranslatorSignals() {
-        for (int s = 1; s < NSIG; ++s)
-            saved_[s] = sigaction(s, nullptr, &old_[s]) == 0;
-        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
-    }
-    ~TranslatorSignals() {
-        for (int s = 1; s < NSIG; ++s)
-            if (saved_[s]) sigaction(s, &old_[s], nullptr);
-    }
-    TranslatorSignals(TranslatorSignals const&) = delete;
-    TranslatorSignals& operator=(TranslatorSignals const&) = delete;
-
-private:
-    struct sigaction old_[NSIG] = {};
-    bool saved_[NSIG] = {};
 };
 
 } // namespace
@@ -90,4 +70,81 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
         for (BODY* b : made)
             bodies.add(b);
     return r;
+}
+
+namespace {
+
+// Options the translator registers with its first reader or writer.
+void prepare_translator() {
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+}
+
+} // namespace
+
+outcome api_xiges_read(const char* path, const iges_read_options& options,
+                       std::vector<xchg_item>& items) {
+    std::vector<xchg_item> made;
+    const outcome r = run_api("api_xiges_read", [&] {
+        if (!path || !*path) fail(NULL_ARGUMENT, "no file");
+        prepare_translator();
+        Interface_Static::SetIVal("read.surfacecurve.mode", options.trim_curves == 1   ? 2
+                                                            : options.trim_curves == 2 ? 3
+                                                                                       : 0);
+        IGESCAFControl_Reader reader;
+        reader.SetColorMode(Standard_True);
+        reader.SetNameMode(Standard_True);
+        reader.SetLayerMode(Standard_True);
+        const ForgetCurrentIgesEntry forget;
+        const TranslatorSignals signals;
+        if (reader.ReadFile(path) != IFSelect_RetDone) fail(BAD_ARGUMENT, "unreadable IGES file");
+        if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
+            model->ChangeGlobalSection().SetCascadeUnit(25.4);
+        reader.SetReadVisible(Standard_False);
+        Handle(TDocStd_Document) doc = new_inch_document();
+        if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+        made = items_of_document(doc);
+        if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+    });
+    if (r.ok())
+        items.insert(items.end(), made.begin(), made.end());
+    else
+        xchg_delete_items(made);
+    return r;
+}
+
+outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
+                        const iges_write_options& options) {
+    return run_api("api_xiges_write", [&] {
+        if (!path || !*path) fail(NULL_ARGUMENT, "no file");
+        prepare_translator();
+        Interface_Static::SetCVal("write.iges.header.author", options.author.c_str());
+        Interface_Static::SetCVal("write.iges.header.company", options.company.c_str());
+        Interface_Static::SetCVal("write.iges.header.product", options.product.c_str());
+        Interface_Static::SetCVal("write.iges.header.receiver", options.receiver.c_str());
+        Interface_Static::SetCVal("write.iges.unit", options.unit.c_str());
+        Interface_Static::SetIVal("write.iges.brep.mode", options.brep_objects ? 1 : 0);
+        Interface_Static::SetIVal("write.convertsurface.mode", options.surfaces_as_splines ? 1 : 0);
+        Interface_Static::SetIVal("write.surfacecurve.mode", options.parameter_curves ? 1 : 0);
+        Handle(TDocStd_Document) doc = new_inch_document();
+        if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");
+        const TranslatorSignals signals;
+        IGESCAFControl_Writer writer;
+        writer.SetColorMode(Standard_True);
+        writer.SetNameMode(Standard_True);
+        writer.SetLayerMode(Standard_True);
+        if (!writer.Transfer(doc)) fail(API_FAILED, "the IGES translator refused the shapes");
+        // The writer's own model takes its global section from no option: set it here.
+        IGESData_GlobalSection global = writer.Model()->GlobalSection();
+        global.SetAuthorName(new TCollection_HAsciiString(options.author.c_str()));
+        global.SetCompanyName(new TCollection_HAsciiString(options.company.c_str()));
+        if (!options.product.empty()) {
+            global.SetSendName(new TCollection_HAsciiString(options.product.c_str()));
+            global.SetSystemId(new TCollection_HAsciiString(options.product.c_str()));
+        }
+        if (!options.receiver.empty())
+            global.SetReceiveName(new TCollection_HAsciiString(options.receiver.c_str()));
+        writer.Model()->SetGlobalSection(global);
+        if (!writer.Write(path)) fail(API_FAILED, "the IGES file could not be written");
+    });
 }

@@ -8,3 +8,33 @@
 // appended to bodies in the file's order. A file that cannot be read or gives no face fails
 // (BAD_ARGUMENT) with bodies untouched.
 outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies);
+
+#include <string>
+#include <vector>
+
+#include "modeling/acis/kernel/api_xchange.h"
+
+// Every option of a read is set by each call: none is left from an earlier one.
+struct iges_read_options {
+    // Which curves bound a trimmed surface: 0 the file's preference, 1 parameter-space curves,
+    // 2 model-space curves.
+    int trim_curves = 0;
+};
+
+// The file's shapes as items (see xchg_item), in inches; colours, levels and names from the
+// file. A file that cannot be read, or gives nothing, fails with items untouched.
+outcome api_xiges_read(const char* path, const iges_read_options& options,
+                       std::vector<xchg_item>& items);
+
+struct iges_write_options {
+    std::string author, company, product, receiver; // the global section
+    std::string unit = "INCH";                      // "INCH", "FT", "MM", "CM" or "M"
+    bool brep_objects = true;                       // solids as B-rep objects, else trimmed faces
+    bool surfaces_as_splines = false;               // trimmed surfaces' bases as B-splines
+    bool parameter_curves = true;                   // trimming curves also in parameter space
+};
+
+// Writes the items (their entities stay the caller's) to path, straight over it; the caller
+// writes beside a target and renames. Fails for an item without a shape or a failed write.
+outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
+                        const iges_write_options& options);

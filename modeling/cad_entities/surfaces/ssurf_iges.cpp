@@ -10,7 +10,7 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/curves/acurve.h"
-#include "modeling/files/iges/iges_read.h"
+#include "modeling/files/iges/igesrw.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,0 +1,407 @@
+// IGES and STEP through File > Import and File > Export in the running application: fixtures
+// written by Open CASCADE's own writers come in as one undo step, and what we write is read by
+// Open CASCADE's own readers.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_sat.h"
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/spa_values.h"
+#include "modeling/acis/kernel/testing/xchange_oracle.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/files/filefilter_iges.h"
+#include "modeling/files/filefilter_step.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double kCubicInch = 25.4 * 25.4 * 25.4;
+
+class IgesApp : public RunningApp {
+protected:
+    template <class D> static D* Open() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
+        return nullptr;
+    }
+    static short PositionOf(short menuId, short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
+        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
+    }
+    void FileMenu(short item) {
+        Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
+    }
+    void ClickOK() {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(kvoIdOK);
+        ASSERT_NE(c, nullptr);
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // File > Import or Export of the format through the dialog's OK.
+    void Through(short item, const char* tag, const std::string& path) {
+        Step([path] {
+            SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+                *f = FileNameSpec(path.c_str());
+                return short(1);
+            };
+            SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+                *f = FileNameSpec(path.c_str());
+                return short(1);
+            };
+        });
+        FileMenu(item);
+        Step([this, tag] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->Choose(tag)) << tag;
+        });
+        Step([this] { ClickOK(); });
+    }
+    static std::vector<EntData*> Live() {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted) out.push_back(el->Data());
+        return out;
+    }
+    // A red solid: a 2 × 3 × 4 box less a cylinder of radius 0.5 through it.
+    static SolidClass* BoxLessCylinder(double* volume) {
+        BODY* box = nullptr;
+        BODY* cyl = nullptr;
+        EXPECT_TRUE(api_make_cuboid(2, 3, 4, box).ok());
+        EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -3), SPAposition(0, 0, 3), 0.5, 0.5,
+                                            0.5, nullptr, cyl)
+                        .ok());
+        EXPECT_TRUE(api_subtract(cyl, box).ok());
+        EXPECT_TRUE(ACISCalcVolume(box, volume));
+        auto* s = new SolidClass;
+        GEI_AssignBody(s, box, 0);
+        s->m_flags.SetSubType(16);
+        pw_colorEntity(s, RGB8{255, 0, 0});
+        thelist->Insert(s);
+        return s;
+    }
+};
+
+TEST_F(IgesApp, AnIgesFixtureImportsAsARedSolidOnAVisibleLevelLayerInOneUndoStep) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/fixture.igs";
+    ASSERT_TRUE(oracle_write_iges_fixture(path));
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        if (undo) undo->ClearUndo();
+    });
+    Through(9, "*.IGS, *.IGES", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 3) << "a solid, a curve and a point";
+        int solids = 0, points = 0, curves = 0;
+        for (EntData* e : now) {
+            if (e->m_flags.type == ENT_SOLID) {
+                ++solids;
+                EXPECT_EQ(e->m_flags.subtype, 16);
+                double v = 0;
+                ASSERT_TRUE(GEI_ClosedVolume(e, &v));
+                EXPECT_NEAR(v, 24.0, 24e-9);
+                RGB8 c;
+                pw_colorEntity(e, &c);
+                EXPECT_EQ(c.red, 255);
+                EXPECT_EQ(c.green, 0);
+                char layer[64] = {};
+                pw_layerEntity(e, layer, short(sizeof layer));
+                EXPECT_STREQ(layer, "IGES_7");
+                unsigned short id = 0;
+                ASSERT_EQ(pw_layerId("IGES_7", &id), 0);
+                EXPECT_TRUE(layerlist->IsVisible(id));
+            } else if (e->m_flags.type == ENT_POINT) {
+                ++points;
+            } else if (e->ClassType() == ENT_CLASS_CURVE) {
+                ++curves;
+            }
+        }
+        EXPECT_EQ(solids, 1);
+        EXPECT_EQ(points, 1);
+        EXPECT_EQ(curves, 1);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Live().size(), before) << "undo removes exactly the imported entities";
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, WithHealingOnTheLooseFacesOfABoxArriveAsOneSolid) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/faces.igs";
+    ASSERT_TRUE(oracle_write_iges_box_faces(path));
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.IGS, *.IGES", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1) << "healing is on by default";
+        EXPECT_EQ(now.back()->m_flags.type, ENT_SOLID);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 24.0, 24e-6);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
+    script.waitForSteps = true;
+    const std::string iges = root + "docs/part.igs";
+    const std::string step = root + "docs/part.stp";
+    double volume = 0;
+    Step([&] {
+        prefs->m_user.m_name = "Ann Author";
+        prefs->m_user.m_company = "Acme Works";
+        prefs->m_units->m_unitType = 4;
+        BoxLessCylinder(&volume);
+    });
+    Through(10, "*.IGS, *.IGES", iges);
+    Through(10, "*.STP, *.STEP", step);
+    Step([&] {
+        const OracleIges r = oracle_read_iges(iges);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.solids, 1) << "B-rep objects by default";
+        EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+        EXPECT_EQ(r.author, "Ann Author");
+        EXPECT_EQ(r.company, "Acme Works");
+        const OracleStep s = oracle_read_step(step);
+        ASSERT_TRUE(s.read);
+        EXPECT_EQ(s.schema, "CONFIG_CONTROL_DESIGN");
+        EXPECT_EQ(s.solids, 1);
+        EXPECT_NEAR(s.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+        EXPECT_TRUE(s.has_color);
+        EXPECT_NEAR(s.red, 1.0, 1e-6);
+        EXPECT_EQ(s.author, "Ann Author");
+        EXPECT_EQ(s.organization, "Acme Works");
+        EXPECT_EQ(s.implementation_level, "Build 907");
+        EXPECT_EQ(s.authorisation.rfind("Quillmark", 0), 0u) << s.authorisation;
+        EXPECT_EQ(s.name, "part.stp");
+        std::remove(step.c_str());
+        std::remove(iges.c_str());
+        SYS_FileDialogResponder().saveFile = [iges](short, FileNameSpec* f) {
+            *f = FileNameSpec(iges.c_str());
+            return short(1);
+        };
+    });
+    // "Lanrek v2.7" writes a solid as the curves of its edges, never as a body.
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.IGS, *.IGES"));
+        auto* flavours = static_cast<kvoDropDownControl*>(d->FindCtl(kvoIGSFilterC::kFlavor));
+        ASSERT_NE(flavours, nullptr);
+        flavours->SetCurItem(4u);
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        const OracleIges r = oracle_read_iges(iges);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.solids, 0);
+        EXPECT_EQ(r.faces, 0);
+        EXPECT_GE(r.free_edges, 12);
+        std::remove(iges.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrite) {
+    script.waitForSteps = true;
+    const std::string sat = root + "docs/part.sat";
+    double volume = 0;
+    Step([&] { BoxLessCylinder(&volume); });
+    // A fresh settings file picks "16.0", which the modeler layer cannot write.
+    Through(10, "*.SAT", sat);
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+    });
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.SAT"));
+        auto* versions = static_cast<kvoDropDownControl*>(d->FindCtl(kvoSATFilterC::kVersion));
+        ASSERT_NE(versions, nullptr);
+        versions->SetCurItem(9u); // "7.0"
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int version = 0;
+        EXPECT_EQ(std::fscanf(f, "%d", &version), 1);
+        std::fclose(f);
+        EXPECT_EQ(version, 700);
+        const size_t before = Live().size();
+        FileNameSpec file(sat.c_str());
+        EXPECT_EQ(GEI_ImportSAT(file, 0), 1) << "the File > Open reader of SAT files";
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, volume, volume * 1e-6);
+        std::remove(sat.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing) {
+    script.waitForSteps = true;
+    const std::string good = root + "docs/box_mm.stp";
+    const std::string bad = root + "docs/bad.stp";
+    ASSERT_TRUE(oracle_write_step_box_mm(good, 25.4, 50.8, 76.2));
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("ISO-10303-21;\nHEADER;\ngarbage", f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.STP, *.STEP", good);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 6.0, 6e-9);
+        before = now.size();
+    });
+    Through(9, "*.STP, *.STEP", bad);
+    Step([&] {
+        EXPECT_EQ(Live().size(), before) << "a bad file adds nothing";
+        std::remove(good.c_str());
+        std::remove(bad.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A box less a cylinder, turned about Z, and an extruded square beside it united with it.
+TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/bracket.c3d";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("box,1,2,3,4\r\n"
+                   "cylinder,2,0.5,4\n"
+                   "subtract,1,2\n"
+                   "rotatez,1,0,0,0,1.5707963267948966\n"
+                   "box,3,1,,2,3\n"
+                   "#line,5,0,0,6,0,0\n#line,6,0,0,6,1,0\n#line,6,1,0,5,1,0\n#line,5,1,0,5,0,0\n"
+                   "extrude,4,2,0\n"
+                   "UNION,1,4\n"
+                   "box,99999999999,1,1,1\n",
+                   f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        if (undo) undo->ClearUndo();
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1) << "the part alone";
+        EntData* part = now.back();
+        EXPECT_EQ(part->m_flags.type, ENT_SOLID);
+        char name[64] = {};
+        pw_nameEntity(part, name, short(sizeof name));
+        EXPECT_STREQ(name, "bracket");
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(part, &v));
+        // The holed box (24 less the cylinder's quarter inside it) and the 1 x 1 x 2 block.
+        const double hole = 3.14159265358979323846 * 0.25 * 4 / 4;
+        EXPECT_NEAR(v, 24 - hole + 2, 1e-6);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Live().size(), before);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A rectangle in the XZ plane turned a full turn about Z: a ring of volume 3 pi.
+TEST_F(IgesApp, ARevolvedPartScriptIsARing) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/ring.C3D";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("#line,1,0,0,2,0,0\n#line,2,0,0,2,0,1\n#line,2,0,1,1,0,1\n#line,1,0,1,1,0,0\n"
+                   "revolve,1,0,0,0,0,0,1,6.283185307179586\n",
+                   f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        char name[64] = {};
+        pw_nameEntity(now.back(), name, short(sizeof name));
+        EXPECT_STREQ(name, "ring");
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 3 * 3.14159265358979323846, 1e-6);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// IGES and STEP through the XDE translators, judged by Open CASCADE's own readers and against
+// fixtures its own writers made.
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_iges.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/api_step.h"
+#include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/testing/unwatched_leaks.h"
+#include "modeling/acis/kernel/testing/xchange_oracle.h"
+#include "modeling/acis/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+constexpr double kCubicInch = 25.4 * 25.4 * 25.4;
+
+class XchangeTest : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        // The translators register their settings and the XDE application once per process.
+        const UnwatchedLeaks first;
+        std::vector<xchg_item> none;
+        api_xiges_read("/nonexistent/first.igs", {}, none);
+        api_xstep_read("/nonexistent/first.stp", none);
+        oracle_read_step("/nonexistent/first.stp");
+    }
+    std::string Temp(const char* ext) {
+        return ::testing::TempDir() + "xchange-" + std::to_string(getpid()) + "-" +
+               std::to_string(++n_) + ext;
+    }
+    int n_ = 0;
+};
+
+double VolumeOf(ENTITY* body) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(kernel::body_shape(static_cast<BODY*>(body)), props);
+    return props.Mass();
+}
+
+// A 2 × 3 × 4 box less a cylinder of radius 0.5 through it, red.
+BODY* BoxLessCylinder() {
+    BODY* box = nullptr;
+    BODY* cyl = nullptr;
+    EXPECT_TRUE(api_make_cuboid(2, 3, 4, box).ok());
+    EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -3), SPAposition(0, 0, 3), 0.5, 0.5, 0.5,
+                                        nullptr, cyl)
+                    .ok());
+    EXPECT_TRUE(api_subtract(cyl, box).ok());
+    return box;
+}
+
+xchg_item BodyItem(BODY* b, rgb_color c) {
+    xchg_item i;
+    i.kind = xchg_item::body;
+    i.entity = b;
+    i.has_color = true;
+    i.color = c;
+    return i;
+}
+
+TEST_F(XchangeTest, AnIgesFixtureReadsAsARedBoxOnLevelSevenACurveAndAPoint) {
+    const std::string path = Temp(".igs");
+    ASSERT_TRUE(oracle_write_iges_fixture(path));
+    std::vector<xchg_item> items;
+    ASSERT_TRUE(api_xiges_read(path.c_str(), {}, items).ok());
+    int bodies = 0, edges = 0, points = 0;
+    for (const xchg_item& i : items) {
+        if (i.kind == xchg_item::body) {
+            ++bodies;
+            EXPECT_NEAR(VolumeOf(i.entity), 24.0, 24e-9);
+            EXPECT_TRUE(i.has_color);
+            EXPECT_NEAR(i.color.red, 1.0, 1e-6);
+            EXPECT_NEAR(i.color.green, 0.0, 1e-6);
+            EXPECT_EQ(i.level, 7);
+        }
+        edges += i.kind == xchg_item::edge;
+        if (i.kind == xchg_item::point) {
+            ++points;
+            EXPECT_NEAR(i.position[0], 10.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(bodies, 1);
+    EXPECT_EQ(edges, 1);
+    EXPECT_EQ(points, 1);
+    xchg_delete_items(items);
+    if (!HasFailure()) std::remove(path.c_str());
+}
+
+TEST_F(XchangeTest, LooseFacesOfABoxComeAsFaces) {
+    const std::string path = Temp(".igs");
+    ASSERT_TRUE(oracle_write_iges_box_faces(path));
+    std::vector<xchg_item> items;
+    ASSERT_TRUE(api_xiges_read(path.c_str(), {}, items).ok());
+    int faces = 0;
+    for (const xchg_item& i : items)
+        faces += i.kind == xchg_item::face;
+    EXPECT_EQ(faces, 6);
+    xchg_delete_items(items);
+    std::remove(path.c_str());
+}
+
+// Millimetres in the file; B-rep objects give one solid, trimmed surfaces only faces.
+TEST_F(XchangeTest, AnIgesExportInMillimetresReadsBackScaledAsSolidOrFaces) {
+    struct Case {
+        bool brep;
+        int solids;
+    };
+    BODY* body = BoxLessCylinder();
+    const double volume = VolumeOf(body);
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        SCOPED_TRACE(c.brep);
+        const std::string path = Temp(".igs");
+        iges_write_options o;
+        o.author = "Ann Author";
+        o.company = "Acme Works";
+        o.unit = "MM";
+        o.brep_objects = c.brep;
+        ASSERT_TRUE(api_xiges_write({BodyItem(body, {1, 0, 0})}, path.c_str(), o).ok());
+        const OracleIges r = oracle_read_iges(path);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.solids, c.solids);
+        if (c.solids) EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+        EXPECT_GE(r.faces, 7);
+        EXPECT_EQ(r.author, "Ann Author");
+        EXPECT_EQ(r.company, "Acme Works");
+        std::remove(path.c_str());
+    }
+    api_del_entity(body);
+}
+
+TEST_F(XchangeTest, AStepExportCarriesVolumeColourSchemaAndHeader) {
+    BODY* body = BoxLessCylinder();
+    const double volume = VolumeOf(body);
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(5, 0, 0), SPAposition(9, 0, 0), line).ok());
+    xchg_item curve;
+    curve.kind = xchg_item::edge;
+    curve.entity = line;
+    step_header h;
+    h.file_name = "part.stp";
+    h.author = "Ann Author";
+    h.organization = "Acme Works";
+    h.authorisation = "Quillmark BY Orvent, INCORPORATED";
+    h.description = "Quillmark";
+    h.implementation_level = "Build 907";
+    const std::string path = Temp(".stp");
+    ASSERT_TRUE(api_xstep_write({BodyItem(body, {0, 0, 1}), curve}, path.c_str(), h).ok());
+    const OracleStep r = oracle_read_step(path);
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.schema, "CONFIG_CONTROL_DESIGN");
+    EXPECT_EQ(r.solids, 1);
+    EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+    EXPECT_TRUE(r.has_color);
+    EXPECT_NEAR(r.blue, 1.0, 1e-6);
+    EXPECT_NEAR(r.red, 0.0, 1e-6);
+    EXPECT_GE(r.free_edges, 1);
+    EXPECT_EQ(r.name, "part.stp");
+    EXPECT_EQ(r.author, "Ann Author");
+    EXPECT_EQ(r.organization, "Acme Works");
+    EXPECT_EQ(r.implementation_level, "Build 907");
+    EXPECT_EQ(r.authorisation.rfind("Quillmark", 0), 0u);
+    std::remove(path.c_str());
+    api_del_entity(body);
+    api_del_entity(line);
+}
+
+TEST_F(XchangeTest, AMillimetreStepFileReadsInInches) {
+    const std::string path = Temp(".stp");
+    ASSERT_TRUE(oracle_write_step_box_mm(path, 25.4, 50.8, 76.2));
+    std::vector<xchg_item> items;
+    ASSERT_TRUE(api_xstep_read(path.c_str(), items).ok());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(VolumeOf(items[0].entity), 6.0, 6e-9);
+    xchg_delete_items(items);
+    std::remove(path.c_str());
+}
+
+TEST_F(XchangeTest, BadFilesAreRefusedWithNothingMade) {
+    const std::string good = Temp(".stp");
+    ASSERT_TRUE(oracle_write_step_box_mm(good, 10, 10, 10));
+    std::string text;
+    {
+        std::ifstream in(good, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dangling = text;
+    // The solid's shell now names an entity the file lacks.
+    const size_t shape = dangling.find("MANIFOLD_SOLID_BREP('',#");
+    ASSERT_NE(shape, std::string::npos);
+    dangling.replace(shape, 24, "MANIFOLD_SOLID_BREP('',#99999");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool step;
+    };
+    const Case cases[] = {
+        {"empty step", "", true},
+        {"half step", text.substr(0, text.size() / 2), true},
+        {"garbage step", "ISO-10303-21;\nHEADER;\n\x01\x02garbage", true},
+        {"dangling reference", dangling, true},
+        {"empty iges", "", false},
+        {"garbage iges", "not an iges file at all\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Temp(c.step ? ".stp" : ".igs");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<xchg_item> items;
+        const outcome r =
+            c.step ? api_xstep_read(path.c_str(), items) : api_xiges_read(path.c_str(), {}, items);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(items.empty());
+        std::remove(path.c_str());
+    }
+    std::remove(good.c_str());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// IGES files through the modeler layer's translator.
+
+#include "modeling/files/iges/igesrw.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_heal.h"
+#include "modeling/acis/gei_sat.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/files/iges/xchgdraw.h"
+#include "modeling/files/replacefile.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/preferences/prefs.h"
+
+#include <new>
+
+short igesrw_flag = 0;
+
+int IGES_TrimCurvePreference(const IGES_Settings& s) {
+    if (s.exportFlavor == 3) return 0;
+    if (s.exportFlavor == 5) return 2;
+    return s.write2dCurves ? 1 : 0;
+}
+
+iges_write_options IGES_WriteOptions(const IGES_Settings& s) {
+    iges_write_options o;
+    // Lanrek v3.0, v2.7 and Alias take solids as trimmed surfaces (output type 1); the others
+    // as B-rep objects with the switch on, and as trimmed surfaces with it off.
+    const bool surfaces = s.exportFlavor == 3 || s.exportFlavor == 4 || s.exportFlavor == 6;
+    o.brep_objects = !surfaces && s.writeMSBO != 0;
+    o.surfaces_as_splines = s.writeNurbs != 0;
+    o.parameter_curves = IGES_TrimCurvePreference(s) == 1;
+    static const char* const kUnits[] = {"INCH", "FT", "MM", "CM", "M"};
+    o.unit = s.units >= 0 && s.units < 5 ? kUnits[s.units] : "INCH";
+    return o;
+}
+
+iges_read_options IGES_ReadOptions(const IGES_Settings& s) {
+    iges_read_options o;
+    o.trim_curves = s.trimCurveOption == 2 ? 1 : s.trimCurveOption == 3 ? 2 : 0;
+    return o;
+}
+
+namespace {
+
+void AddCurve(EntData* curve, std::vector<xchg_item>& items) {
+    ENTITY* edge = GEI_GetCurveEntity(curve);
+    if (!edge) return;
+    xchg_item i;
+    i.kind = is_BODY(edge) ? xchg_item::body : xchg_item::edge;
+    i.entity = edge;
+    XCHG_ColourFrom(curve, i);
+    items.push_back(i);
+}
+
+void AddBody(EntData* e, std::vector<xchg_item>& items) {
+    ENTITY* body = GEI_GetEntity(e);
+    if (!body || !is_BODY(body)) return;
+    xchg_item i;
+    i.kind = xchg_item::body;
+    i.entity = body;
+    XCHG_ColourFrom(e, i);
+    items.push_back(i);
+}
+
+// A solid or surface as the curves of its edges (and with the switch its silhouettes from the
+// current view), the Lanrek v2.7 flavour: the curves are made for the write and destroyed after.
+void AddBodyCurves(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& items,
+                   std::vector<EntData*>& temporaries) {
+    Pt3D eye(s.eye[0], s.eye[1], s.eye[2]);
+    Pt3D reference(s.reference[0], s.reference[1], s.reference[2]);
+    kvoList edges, silhouettes;
+    const bool withSilhouettes = s.writeSilhouette && s.hasView;
+    if (!GEI_CSIToCurves(e, 0, withSilhouettes ? 2 : 0, s.hasView ? &eye : nullptr,
+                         s.hasView ? &reference : nullptr, &edges, &silhouettes))
+        return;
+    RGB8 c;
+    const bool coloured = pw_colorEntity(e, &c) == 0;
+    for (kvoList* list : {&edges, &silhouettes})
+        for (long k = 0; k < list->Qty(); ++k) {
+            auto* curve = static_cast<EntData*>(list->Data(k));
+            if (!curve) continue;
+            temporaries.push_back(curve);
+            if (coloured) pw_colorEntity(curve, c);
+            AddCurve(curve, items);
+        }
+}
+
+} // namespace
+
+void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& items,
+                 std::vector<EntData*>& temporaries) {
+    if (!e) return;
+    switch (e->ClassType()) {
+    case ENT_CLASS_CURVE:
+        AddCurve(e, items);
+        return;
+    case ENT_SOLID:
+    case ENT_ASURF:
+        if (s.exportFlavor == 4)
+            AddBodyCurves(e, s, items, temporaries);
+        else
+            AddBody(e, items);
+        return;
+    case ENT_POLY:
+        // The segment lines stay off the drawing and go after the write.
+        for (int32_t k = 0; k + 1 < e->NumDefPts; ++k) {
+            LineClass* line = nullptr;
+            if (pw_Line(e->m_pts[k], e->m_pts[k + 1], &line) != 0 || !line) continue;
+            temporaries.push_back(line);
+            RGB8 c;
+            pw_colorEntity(e, &c);
+            pw_colorEntity(line, c);
+            AddCurve(line, items);
+        }
+        return;
+    case ENT_POINT:
+        XCHG_AddPoint(e, items);
+        return;
+    case ENT_GROUP: {
+        kvoList members;
+        GROUP_Expand(e, &members, 0, nullptr);
+        for (long k = 0; k < members.Qty(); ++k)
+            if (auto* m = static_cast<EntData*>(members.Data(k)); m && !m->m_flags.deleted)
+                IGES_AddEnt(m, s, items, temporaries);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+short IGES_Write(FileNameSpec file, short mode, const IGES_Settings* settings, const char* title) {
+    const IGES_Settings s = settings ? *settings : IGES_Settings{};
+    std::vector<xchg_item> items;
+    std::vector<EntData*> temporaries;
+    XCHG_ForEachWritten(mode, [&](EntData* e) { IGES_AddEnt(e, s, items, temporaries); });
+    igesrw_flag = 0;
+    iges_write_options o = IGES_WriteOptions(s);
+    if (prefs) {
+        o.author = prefs->m_user.m_name;
+        o.company = prefs->m_user.m_company;
+    }
+    o.product = title ? title : "";
+    return XCHG_WriteReplacing(file, [&](const char* path) {
+        const outcome r = api_xiges_write(items, path, o);
+        for (EntData* t : temporaries)
+            delete t;
+        return r;
+    });
+}
+
+short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
+    const IGES_Settings s = settings ? *settings : IGES_Settings{};
+    igesrw_flag = 1;
+    char path[kFileNameSpecText + 1] = {};
+    file.FullName(path, sizeof path);
+    std::vector<xchg_item> items;
+    const outcome r = api_xiges_read(path, IGES_ReadOptions(s), items);
+    if (!r.ok()) {
+        ReportError(r, nullptr, SS_Text(819).c_str());
+        return 0;
+    }
+    XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
+    return 1;
+}
+
+short IGES_ReadList(FileNameSpec const& file, kvoList& out) {
+    char path[kFileNameSpecText + 1] = {};
+    file.FullName(path, sizeof path);
+    igesrw_flag = 1;
+    ENTITY_LIST bodies;
+    if (!api_read_iges_faces(path, bodies).ok()) return 0;
+    short made = 0;
+    for (int i = 0; i < bodies.count(); ++i) {
+        auto* a = new (std::nothrow) ASurfClass();
+        if (!a || !GEI_AssignBody(a, bodies[i], 0)) {
+            delete a;
+            continue;
+        }
+        a->m_flags.SetSubType(225);
+        out.Add(a);
+        made = 1;
+    }
+    return made;
+}
+
+// The translator needs no session of its own: each call prepares the options it uses.
+void IGES_Initialize() {}
+void IGES_Terminate() {}
+void IGES_CleanUp() {}

@@ -1,0 +1,149 @@
+// STEP files through the modeler layer's translator.
+
+#include "modeling/files/iges/steprw.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_heal.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/topology.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/files/iges/xchgdraw.h"
+#include "modeling/preferences/prefs.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+void AddEdgeOf(EntData* curve, std::vector<xchg_item>& items) {
+    ENTITY* edge = GEI_GetCurveEntity(curve);
+    if (!edge) return;
+    xchg_item i;
+    i.kind = is_BODY(edge) ? xchg_item::body : xchg_item::edge;
+    i.entity = edge;
+    XCHG_ColourFrom(curve, i);
+    items.push_back(i);
+}
+
+// Curves, solids, surfaces, polygons (as segment lines made for the write), points and the
+// members of groups; dimensions, hatches and the rest are not written.
+void AddEnt(EntData* e, std::vector<xchg_item>& items, std::vector<EntData*>& temporaries) {
+    switch (e->ClassType()) {
+    case ENT_CLASS_CURVE:
+        AddEdgeOf(e, items);
+        return;
+    case ENT_SOLID:
+    case ENT_ASURF:
+        if (ENTITY* body = GEI_GetEntity(e); body && is_BODY(body)) {
+            xchg_item i;
+            i.kind = xchg_item::body;
+            i.entity = body;
+            XCHG_ColourFrom(e, i);
+            items.push_back(i);
+        }
+        return;
+    case ENT_POLY:
+        for (int32_t k = 0; k + 1 < e->NumDefPts; ++k) {
+            LineClass* line = nullptr;
+            if (pw_Line(e->m_pts[k], e->m_pts[k + 1], &line) != 0 || !line) continue;
+            temporaries.push_back(line);
+            RGB8 c;
+            pw_colorEntity(e, &c);
+            pw_colorEntity(line, c);
+            AddEdgeOf(line, items);
+        }
+        return;
+    case ENT_POINT:
+        XCHG_AddPoint(e, items);
+        return;
+    case ENT_GROUP: {
+        kvoList members;
+        GROUP_Expand(e, &members, 0, nullptr);
+        for (long k = 0; k < members.Qty(); ++k)
+            if (auto* m = static_cast<EntData*>(members.Data(k)); m && !m->m_flags.deleted)
+                AddEnt(m, items, temporaries);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+bool gFirstWriteDone = false;
+
+} // namespace
+
+step_header STEP_Header(const char* fileName, const char* title) {
+    step_header h;
+    const std::string app = title ? title : "";
+    h.file_name = fileName ? fileName : "";
+    h.author = prefs ? prefs->m_user.m_name : "unknown author";
+    h.organization = prefs ? prefs->m_user.m_company : "unknown organization";
+    h.preprocessor_version = "ACIS Interop";
+    h.originating_system = "Orvent";
+    h.authorisation = app + " BY Orvent, INCORPORATED";
+    h.description = app;
+    // Ten times the modelling version 90.7.
+    h.implementation_level = "Build " + std::to_string(long(90.7 * 10 + 1e-9));
+    return h;
+}
+
+void InitMacStep() {
+    if (gFirstWriteDone) return;
+    gFirstWriteDone = true;
+    BODY* cube = nullptr;
+    if (!api_make_cuboid(1, 1, 1, cube).ok() || !cube) return;
+    xchg_item i;
+    i.entity = cube;
+    const std::string path = FILE_BuildTempFile("step_write.stp");
+    const outcome r = api_xstep_write({i}, path.c_str(), STEP_Header("step_write.stp", ""));
+    std::ofstream(FILE_BuildTempFile("step_write.log")) << (r.ok() ? "written\n" : "failed\n");
+    api_del_entity(cube);
+}
+
+short STEP_Write(FileNameSpec file, short mode, const char* title) {
+    std::vector<xchg_item> items;
+    std::vector<EntData*> temporaries;
+    XCHG_ForEachWritten(mode, [&](EntData* e) { AddEnt(e, items, temporaries); });
+    InitMacStep();
+    const step_header h = STEP_Header(file.name, title);
+    const short written = XCHG_WriteReplacing(
+        file, [&](const char* path) { return api_xstep_write(items, path, h); });
+    for (EntData* t : temporaries)
+        delete t;
+    return written;
+}
+
+short STEP_Read(FileNameSpec file, short repair) {
+    char path[kFileNameSpecText + 1] = {};
+    file.FullName(path, sizeof path);
+    std::vector<xchg_item> items;
+    const outcome r = api_xstep_read(path, items);
+    if (!r.ok()) {
+        ReportError(r, nullptr, SS_Text(3998).c_str());
+        return 0;
+    }
+    if (repair)
+        for (xchg_item& i : items) {
+            if (i.kind != xchg_item::body || !i.entity || GEI_CheckEntity(i.entity)) continue;
+            BODY* repaired = nullptr;
+            if (GEI_RepairBody(static_cast<BODY*>(i.entity), &repaired) == 1 && repaired) {
+                api_del_entity(i.entity);
+                i.entity = repaired;
+            }
+        }
+    XCHG_InsertItems(items, false, nullptr);
+    return 1;
+}
