@@ -45,6 +45,7 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
@@ -449,6 +450,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The preferences dialog and its pages, the standard views that follow the view
     // convention, and the last tool options and recent files kept from run to run.
     PREFSDLG_Install();
+    DEDLG_Install();
     // File > Import, Export and Convert Files.
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
@@ -609,6 +611,8 @@ int SHELL_ShutDown() {
     QuitRequested();
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
+    // The explorer goes while the windows still stand; it writes its current tab.
+    DLG_DesExplorer(0, 0);
     delete TrackBall;
     delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.
