@@ -272,22 +272,31 @@ short kvoSymbolLibraryControl::_TrackCB(EVT_DAClass*, Pt3D point, short code) {
         return 1;
     }
     if (code != 3) return 1;
+    // The release comes in the drawing window's pixels; the palette is tested on the screen.
     const short window = globals ? globals->m_curWindow : -1;
     short gx = static_cast<short>(point.x), gy = static_cast<short>(point.y);
-    if (window > 0) SYS_LocalToGlobal(window, &gx, &gy);
-    kvoRect palette;
-    const bool overPalette = g_dragPalette && g_dragPalette->GetBounds(palette, 0) &&
-                             gx >= palette.left && gx <= palette.right && gy >= palette.top &&
-                             gy <= palette.bottom;
-    if (!overPalette && g_dragItem && g_dragItem->GetFileName() && window > 0) {
-        DropWinPt = Pt3D(static_cast<short>(point.x), static_cast<short>(point.y), 0);
-        IsImport = true;
-        FileNameSpec file(g_dragItem->GetFileName());
-        FILE_ReadExplicit(file, 1, FILE_OPEN_SYMBOL);
-        IsImport = false;
-    }
+    if (window > 0) SYS_SetCurrentWindow(window, 0);
+    SYS_LocalToGlobal(window, &gx, &gy);
+    if (g_dragItem) DropFile(g_dragPalette, g_dragItem->GetFileName(), gx, gy);
     SYS_SetCursor(0);
     return 1;
+}
+
+short kvoSymbolLibraryControl::DropFile(kvoDialog* palette, const char* file, short x, short y) {
+    const short window = globals ? globals->m_curWindow : -1;
+    kvoRect bounds;
+    const bool overPalette = palette && palette->GetBounds(bounds, 0) && x >= bounds.left &&
+                             x <= bounds.right && y >= bounds.top && y <= bounds.bottom;
+    if (overPalette || !file || window <= 0) return 0;
+    SYS_SetCurrentWindow(window, 0);
+    short lx = x, ly = y;
+    SYS_GlobalToLocal(window, &lx, &ly);
+    DropWinPt = Pt3D(lx, ly, 0);
+    IsImport = true;
+    FileNameSpec spec(file);
+    const short read = FILE_ReadExplicit(spec, 1, FILE_OPEN_SYMBOL);
+    IsImport = false;
+    return read;
 }
 
 // ---- The page

@@ -56,6 +56,9 @@ public:
     int HoverIndex() const { return m_hover; }
 
     static short _TrackCB(EVT_DAClass* accumulator, Pt3D point, short code);
+    // Reads the symbol file into the current drawing at a screen point, unless the point lies
+    // on the palette; whether it was read.
+    static short DropFile(kvoDialog* palette, const char* file, short x, short y);
 
 protected:
     short _NotifyBounds(const kvoRect& r, short a, short b) override;

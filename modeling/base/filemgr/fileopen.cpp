@@ -286,7 +286,7 @@ namespace {
 
 // Makes the entities read for a symbol one group named after the file (up to its first "."),
 // its origin moved to the model point under the drop point of the current view.
-void GroupSymbol(EntListElement* first, FileNameSpec const& file) {
+void GroupSymbol(EntListElement* first, FileNameSpec const& file, Pt3D const& at) {
     kvoList members;
     for (EntListElement* el = first; el; el = el->Next())
         if (EntData* e = el->Data(); e && !e->m_flags.deleted && !e->m_flags.membership)
@@ -300,14 +300,9 @@ void GroupSymbol(EntListElement* first, FileNameSpec const& file) {
     SetGroupExtents(17, group, nullptr, nullptr);
     thelist->Insert(group);
     group->Regen();
-    if (curview) {
-        Pt3D at;
-        curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y), &at.x,
-                          &at.y, &at.z);
-        Matrix4 move;
-        move.translate(at.x, at.y, at.z);
-        group->Modify(2, move, nullptr);
-    }
+    Matrix4 move;
+    move.translate(at.x, at.y, at.z);
+    group->Modify(2, move, nullptr);
     group->DrawAllWindows(kDrawNormal);
 }
 
@@ -322,6 +317,11 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         return 0;
     }
     if (symbol && !thelist) return 0;
+    // The model point under the drop, in the view as it was when the symbol was let go.
+    Pt3D dropAt;
+    if (symbol && curview)
+        curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y),
+                          &dropAt.x, &dropAt.y, &dropAt.z);
     if (symbol) openMode = FILE_OPEN_INSERT;
     const bool insert = openMode == FILE_OPEN_INSERT;
 
@@ -424,7 +424,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
             EntListElement* at = thelist ? thelist->Find(last) : nullptr;
             return at ? at->Next() : nullptr;
         };
-        if (symbol && result) GroupSymbol(inserted(), file);
+        if (symbol && result) GroupSymbol(inserted(), file, dropAt);
         if (commandOpen) {
             EntListElement* el = inserted();
             for (; el; el = el->Next())
