@@ -47,6 +47,7 @@
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
@@ -451,6 +452,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // convention, and the last tool options and recent files kept from run to run.
     PREFSDLG_Install();
     DEDLG_Install();
+    XHD_MakeStdIList();
     // File > Import, Export and Convert Files.
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
@@ -613,6 +615,8 @@ int SHELL_ShutDown() {
     POPUP_CleanUp();
     // The explorer goes while the windows still stand; it writes its current tab.
     DLG_DesExplorer(0, 0);
+    delete xhd_StdIList;
+    xhd_StdIList = nullptr;
     delete TrackBall;
     delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.

@@ -488,10 +488,12 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         {kToolsSlot, 100},       {kMeshSlot, 110},       {kSurfacesSlot, 120},
         {kSolidsSlot, 130},      {kViewToolsSlot, 115},  {kAssemblySlot, 201},
         {kHideShowSlot, 114},    {kDrawingViewsSlot, 0}, {kSnapFiltersSlot, 0},
-        {kRenderLibrarySlot, 0}, {kExplorerSlot, 0},     {kSelectMaskSlot, 0},
-        {kEditObjectSlot, 0},    {kUnfilledSlot, 0},     {kSketchSlot, 0},
-        {kEquationsSlot, 0},     {kAttributesSlot, 0},
+        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},   {kEditObjectSlot, 0},
+        {kUnfilledSlot, 0},      {kSketchSlot, 0},       {kEquationsSlot, 0},
+        {kAttributesSlot, 0},
     };
+    // The design explorer's row opens a dialog, not a palette of its own slot: the explorer's
+    // tests cover it.
     // The tools palette is up from the start: its first pick hides it, the second shows it.
     Step([this] {
         short position = -1;
