@@ -230,6 +230,12 @@ long DELayerCounts::Total(unsigned short layer, long* own) {
     return i == m_total.end() ? 0 : i->second;
 }
 
+short kvoDELayerTreeControl::_OnPaint(kvoDialog* dialog, kvoEventOwnerDraw& event) {
+    counts.Invalidate();
+    if (_pDELayerMgrPg && _pDELayerMgrPg->GetTreeLayers() == this) _pDELayerMgrPg->SaveExpanded();
+    return kvoTreeControl::_OnPaint(dialog, event);
+}
+
 // ---- Rows
 
 kvoDELayerTreeItem::kvoDELayerTreeItem(unsigned short layer)
@@ -1122,7 +1128,7 @@ private:
 void kvoDELayerMgrCtlPgC::SaveExpanded() {
     // The rows show the layers of the table of the last rebuild: their states go back there,
     // never into another document's layers that happen to have the same ids.
-    if (!m_tree || !m_shown || !LAYER_TableIsLive(m_shown)) return;
+    if (!m_tree || m_rebuilding || !m_shown || !LAYER_TableIsLive(m_shown)) return;
     SaveTreeIter it(m_shown);
     m_tree->TreeCtrlData().Iterate(it, nullptr, 1, 1);
 }
@@ -1169,6 +1175,7 @@ short kvoDELayerMgrCtlPgC::Update(short force) {
     const unsigned short selected = sel && sameTable ? sel->Layer() : kNone;
     const unsigned short topLayer = top && sameTable ? top->Layer() : kNone;
     SaveExpanded();
+    m_rebuilding = true;
     m_tree->Reset();
     m_shown = t;
     m_tree->counts.Invalidate();
@@ -1182,6 +1189,7 @@ short kvoDELayerMgrCtlPgC::Update(short force) {
             _SetItemWork(nullptr, row);
         UpdateAppendSubLayers(row, id, m_filter);
     }
+    m_rebuilding = false;
     if (selected == kNone || !m_tree->SetCurSelect(LayerData(selected))) {
         if (first != kNone) m_tree->SetCurSelect(LayerData(first));
     }

@@ -116,10 +116,9 @@ public:
     DELayerCounts counts;
 
 protected:
-    short _OnPaint(kvoDialog* dialog, kvoEventOwnerDraw& event) override {
-        counts.Invalidate();
-        return kvoTreeControl::_OnPaint(dialog, event);
-    }
+    // Each paint also writes the rows' expanded states into their layers, so that a save
+    // between two rebuilds keeps what the tree shows.
+    short _OnPaint(kvoDialog* dialog, kvoEventOwnerDraw& event) override;
 };
 
 class kvoDELayerMgrCtlPgC : public kvoDesignExplCtlPg {
@@ -156,9 +155,11 @@ public:
     // Answers the page's pop-up menus instead of the user (tests): the command, 0 dismissed.
     static std::function<int(kvoPopupMenu&)>& MenuChooser();
 
+    // Writes each row's open state into the layer it shows (bit 0x01000000).
+    void SaveExpanded();
+
 private:
     void UpdateAppendSubLayers(kvoTreeItem* row, unsigned short layer, unsigned filter);
-    void SaveExpanded();
     void OnSelChange(kvoTreeItem* row);
     void NewLayer(bool sub);
 
@@ -170,6 +171,8 @@ private:
     unsigned short m_root = 0;
     int m_pending = 1;
     LayerClass* m_shown = nullptr;
+    // While the rows are being made they do not show the layers' states yet.
+    bool m_rebuilding = false;
 };
 
 inline kvoDELayerMgrCtlPgC* _pDELayerMgrPg = nullptr;

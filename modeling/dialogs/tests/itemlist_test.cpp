@@ -46,7 +46,9 @@ TEST(ItemList, LookupsByNameAtTheTopAndDepthFirst) {
         EXPECT_EQ(index, c.index);
         ItemData found;
         EXPECT_EQ(t.root.Find(c.name, found), c.deep);
-        if (c.text) EXPECT_STREQ(found.text, c.text);
+        if (c.text) {
+            EXPECT_STREQ(found.text, c.text);
+        }
     }
     EXPECT_EQ(t.a->Parent(), &t.root);
     EXPECT_EQ(t.b->IndexInParent(), 2);
