@@ -204,8 +204,8 @@ void Picture(long id, const kvoRect& r) {
 // ---- Counts
 
 void DELayerCounts::Count() {
-    m_own.clear();
-    m_total.clear();
+    m_own.assign(65536, 0);
+    m_total.assign(65536, 0);
     m_valid = true;
     LayerClass* t = Doc();
     if (!t) return;
@@ -215,19 +215,18 @@ void DELayerCounts::Count() {
         ++m_own[e->m_flags.layerId];
     }
     // Totals: each layer's own count added to it and to every ancestor.
-    for (const auto& [layer, n] : m_own)
-        for (LayerItem* up = t->GetLayerItem(layer); up; up = up->Parent())
-            m_total[up->Id()] += n;
+    for (size_t layer = 0; layer < m_own.size(); ++layer) {
+        if (!m_own[layer]) continue;
+        for (LayerItem* up = t->GetLayerItem(static_cast<unsigned short>(layer)); up;
+             up = up->Parent())
+            m_total[up->Id()] += m_own[layer];
+    }
 }
 
 long DELayerCounts::Total(unsigned short layer, long* own) {
     if (!m_valid) Count();
-    if (own) {
-        auto i = m_own.find(layer);
-        *own = i == m_own.end() ? 0 : i->second;
-    }
-    auto i = m_total.find(layer);
-    return i == m_total.end() ? 0 : i->second;
+    if (own) *own = m_own[layer];
+    return m_total[layer];
 }
 
 short kvoDELayerTreeControl::_OnPaint(kvoDialog* dialog, kvoEventOwnerDraw& event) {

@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class LayerClass;
 class kvoPopupMenu;
@@ -42,7 +42,8 @@ public:
 private:
     void Count();
     bool m_valid = false;
-    std::unordered_map<unsigned short, long> m_own, m_total;
+    // By layer id (ids are 16-bit).
+    std::vector<long> m_own, m_total;
 };
 
 class kvoDELayerTreeItem : public kvoDETreeItem {
