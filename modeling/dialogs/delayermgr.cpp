@@ -1159,7 +1159,9 @@ short kvoDELayerMgrCtlPgC::Update(short force) {
         m_tree->InvalidateRect(1);
         return 1;
     }
-    if (DLG_DesExplorer(-3, 0) != 1 || (!IsActive() && !force)) {
+    // A tree painted before its window shows would land elsewhere on the screen.
+    if (DLG_DesExplorer(-3, 0) != 1 || !Dialog() || !Dialog()->IsVisible() ||
+        (!IsActive() && !force)) {
         ++m_pending;
         return 1;
     }

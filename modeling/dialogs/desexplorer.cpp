@@ -51,8 +51,13 @@ bool Create() {
 
 void ShowPage(unsigned page) {
     if (!Create()) return;
-    if (!Shown()) _pTheDesExplDlg->Manage();
+    if (!Shown()) {
+        _pTheDesExplDlg->Manage();
+        // The pages rebuild what they held back while the window was not on the screen yet.
+        if (kvoDELayerMgrCtlPgC* layers = _pTheDesExplDlg->GetCtlPageLayerMgr()) layers->Manage();
+    }
     if (page && Shown()) _pTheDesExplDlg->SetCurPage(page);
+    if (Shown()) SYS_InvalidateRect(_pTheDesExplDlg->GetSysObj(), 1);
 }
 
 short Command(short code, unsigned page) {
