@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/surfanal.h"
@@ -231,6 +232,17 @@ bool ConstructionLine(short item) {
     return true;
 }
 
+// Layout > Layers shows the design explorer on its Layers page; the other items are not built.
+constexpr short kLayersItem = 4;
+constexpr unsigned kLayersPage = 2;
+bool LayoutHas(short item) {
+    return item == kLayersItem;
+}
+bool Layout(short item) {
+    if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
+    return true;
+}
+
 bool Never(short) {
     return false;
 }
@@ -241,6 +253,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kViewMenu, INSTREAM_View, INSTREAM_ViewHas},
     {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
     {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},
+    {CommandKind::kMenu, kLayoutMenu, Layout, LayoutHas},
     {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
     {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, Never},

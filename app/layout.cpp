@@ -152,6 +152,7 @@ void RestoreColorPalette(const IniFile& ini, const ColorPalette& c) {
 void LAYOUT_SavePalletPositions() {
     const std::string path = PrefsFile();
     if (path.empty()) return;
+    DLG_DesExplorer(100, 0);
     IniFile ini(path, true);
     ini.PurgeSection(kSection);
     bool drawing = false;
@@ -250,6 +251,8 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
         RestoreSlot(ini, slot, resetting, false);
     }
     if (!resetting) DLG_EditEntity(99);
+    // The explorer comes back when it was shown at the last save.
+    if (!resetting) DLG_DesExplorer(99, 0);
 }
 
 void LAYOUT_ResetPalettes() {

@@ -46,8 +46,10 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
@@ -455,6 +457,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
+    DEDLG_Install();
+    XHD_MakeStdIList();
     // File > Import, Export and Convert Files.
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
@@ -620,6 +624,10 @@ int SHELL_ShutDown() {
     DLG_EditEntity(0);
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     POPUP_CleanUp();
+    // The explorer goes while the windows still stand; it writes its current tab.
+    DLG_DesExplorer(0, 0);
+    delete xhd_StdIList;
+    xhd_StdIList = nullptr;
     delete TrackBall;
     delete gQBar;
     // The drawing windows are closed by now; the prompt and status windows go with the table.

@@ -488,12 +488,12 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         {kToolsSlot, 100},       {kMeshSlot, 110},       {kSurfacesSlot, 120},
         {kSolidsSlot, 130},      {kViewToolsSlot, 115},  {kAssemblySlot, 201},
         {kHideShowSlot, 114},    {kDrawingViewsSlot, 0}, {kSnapFiltersSlot, 0},
-        {kRenderLibrarySlot, 0}, {kExplorerSlot, 0},     {kSelectMaskSlot, 0},
-        {kUnfilledSlot, 0},      {kSketchSlot, 0},       {kEquationsSlot, 0},
-        {kAttributesSlot, 0},
+        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},   {kUnfilledSlot, 0},
+        {kSketchSlot, 0},        {kEquationsSlot, 0},    {kAttributesSlot, 0},
     };
-    // The Edit Object row opens a toolkit palette: its toggle and mark are the Edit Object
-    // tests' (entedit_app_test).
+    // The Edit Object row opens a toolkit palette and the design explorer's row a dialog, not
+    // palettes of their own slots: their toggles and marks are their own tests' (entedit_app_test,
+    // explorer_app_test).
     // The tools palette is up from the start: its first pick hides it, the second shows it.
     Step([this] {
         short position = -1;

@@ -1,6 +1,8 @@
 #pragma once
-// LEAST FORM of the design explorer's objects page, the feature tree and the explorer itself,
-// until the design explorer is built: there is nothing to refresh, so refreshes are only counted.
+// LEAST FORM of the design explorer's objects page and the feature tree, until the objects tree
+// is built: there is nothing to refresh, so refreshes are only counted, and the Objects tab is an
+// empty page. The explorer itself is built (desexplorer.h); DEDLG_Update reaches it through the
+// hook it installs.
 
 inline long FEAT_refreshCount = 0;
 
@@ -18,7 +20,18 @@ inline void DEFeatTree_Update(short how) {
     (void)how;
     ++DEFeatTree_updateCount;
 }
-// Refreshes the design explorer.
+
+inline void (*&DEDLG_UpdateHook())() {
+    static void (*hook)() = nullptr;
+    return hook;
+}
+
+// Refreshes the design explorer: its Layers page, then the Objects page's feature tree.
 inline void DEDLG_Update() {
     ++DEDLG_updateCount;
+    if (auto* hook = DEDLG_UpdateHook()) hook();
 }
+
+// The Objects page of the explorer (page id 1, "Objects"): empty until the objects tree is
+// built. Defined where the explorer's page base is known.
+class kvoDEObjectsCtlPgC;

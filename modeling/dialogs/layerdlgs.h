@@ -1,7 +1,10 @@
 #pragma once
-// LEAST FORM of the layer dialogs of the design explorer, until they are built: the layer
-// chooser is answered by a responder (a test's script), and is cancelled without one; the
-// layers page is only its display root (the whole tree) and its filter (every layer type).
+// The layer services of the design explorer as the lower layers reach them: the Layers page's
+// refresh, display root and filter through hooks the explorer installs (DEDLG_Install), and the
+// layer chooser.
+//
+// LEAST FORM of the change-layer dialog, until it is built: the layer chooser is answered by a
+// responder (a test's script), and is cancelled without one.
 
 #include <functional>
 
@@ -18,18 +21,39 @@ inline short DLG_LayerChange(const char* title, unsigned short* layerId) {
     return responder ? responder(title, layerId) : 0;
 }
 
-// Refreshes the layers page of the design explorer; 1.
-inline short DELayerMgr_Update(short) {
-    return 1;
-}
-
-// The layers page of the design explorer: the layer its tree starts below and the layer types
-// it shows.
+// What the Layers page tells the lower layers: the layer its tree starts below and the layer
+// types it lists.
 struct DELayerPage {
     unsigned short displayRoot = 0;
-    unsigned char filter = 0xFF;
+    unsigned filter = 6;
 };
-inline DELayerPage* DEDLG_GetCtlPageLayerMgr(short) {
+
+// Installed by the explorer; without them there is no page (the values for none).
+struct DELayerMgrHooks {
+    short (*update)(short force) = nullptr;
+    // Creates the palette hidden when asked (show 0) and copies the page's root and filter.
+    bool (*page)(short show, DELayerPage* out) = nullptr;
+};
+inline DELayerMgrHooks& DELayerMgr_Hooks() {
+    static DELayerMgrHooks hooks;
+    return hooks;
+}
+
+// Refreshes the Layers page (counted while the palette is hidden or another tab is current); 0
+// without a page.
+inline short DELayerMgr_Update(short force) {
+    auto& hooks = DELayerMgr_Hooks();
+    return hooks.update ? hooks.update(force) : 0;
+}
+
+// The Layers page's root and filter, the palette made (hidden) when there is none; null when it
+// cannot be made. Without the explorer the whole tree of every type.
+inline DELayerPage* DEDLG_GetCtlPageLayerMgr(short show) {
     static DELayerPage page;
-    return &page;
+    auto& hooks = DELayerMgr_Hooks();
+    if (!hooks.page) {
+        page = DELayerPage{0, 0xFF};
+        return &page;
+    }
+    return hooks.page(show, &page) ? &page : nullptr;
 }

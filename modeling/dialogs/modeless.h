@@ -1,27 +1,41 @@
 #pragma once
 // LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (snap
-// filters, design explorer, selection mask, equations, attributes, fonts, render library), until
-// they are built: showing, hiding and putting them back on the screen do nothing. The Edit Object
-// palette is built: its entries go through the hooks the dialogs install.
+// filters, selection mask, equations, attributes, fonts, render library), until they are built:
+// showing, hiding and putting them back on the screen do nothing. The Edit Object palette and the
+// design explorer are built above this layer: their entries go through the hooks they install
+// (DLG_InstallEntEdit, DEDLG_Install).
 
 #include "modeling/base/entedithooks.h"
 
 class kvoSelection;
 class SelectClass;
 
+// The design explorer's entries, installed by the explorer.
+struct DLG_DesExplorerHooks {
+    short (*command)(short code, unsigned page) = nullptr;
+    void (*onScreen)(short) = nullptr;
+};
+inline DLG_DesExplorerHooks& DLG_DesExplorer_Hooks() {
+    static DLG_DesExplorerHooks hooks;
+    return hooks;
+}
+
 // Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; the rows of those
 // that do not are shown disabled.
 inline bool DLG_IsBuilt(short windowItem) {
     if (windowItem == 18) return DLG_EntEditHooks().edit != nullptr;
+    if (windowItem == 16) return DLG_DesExplorer_Hooks().command != nullptr;
     return false;
 }
 
 inline void DLG_SnapFilters(short how) {
     (void)how;
 }
-inline void DLG_DesExplorer(short how, short page) {
-    (void)how;
-    (void)page;
+// The design explorer palette's command (1 show, -2 toggle, -1 hide, 0 destroy, 99/100 the
+// start-up setting...): 1 when the palette exists and is shown afterwards, else -1.
+inline short DLG_DesExplorer(short code, unsigned page) {
+    auto& hooks = DLG_DesExplorer_Hooks();
+    return hooks.command ? hooks.command(code, page) : -1;
 }
 inline void DLG_SelectMask(kvoSelection* selection) {
     (void)selection;
@@ -53,7 +67,9 @@ inline void DLG_RenLibOnScreen(short) {}
 inline void DLG_EditEntityOnScreen(short show) {
     if (auto* f = DLG_EntEditHooks().onScreen) f(show);
 }
-inline void DLG_DesExplorerOnScreen(short) {}
+inline void DLG_DesExplorerOnScreen(short onScreen) {
+    if (auto* f = DLG_DesExplorer_Hooks().onScreen) f(onScreen);
+}
 inline void DLG_SnapFiltersOnScreen(short) {}
 inline void DLG_EquationOnScreen(short) {}
 inline void DLG_AttBomOnScreen(short) {}

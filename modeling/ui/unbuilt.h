@@ -29,7 +29,6 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {131, 1},
     {131, 2},
     {131, 3},
-    {131, 4},
     {131, 13},
     {183, 0},
     // View: new view, named views, show axis, shade options, show grid, the user-view lists.
@@ -69,7 +68,6 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // Window: snaps, render library, explorer, select mask, equations, attributes.
     {138, 14},
     {138, 15},
-    {138, 16},
     {138, 17},
     {138, 21},
     {138, 22},

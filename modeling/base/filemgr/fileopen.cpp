@@ -6,9 +6,12 @@
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/strutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/featuretree.h"
@@ -17,6 +20,7 @@
 #include "modeling/dialogs/selectmask.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
@@ -143,7 +147,7 @@ bool OfferSetAsideCopy(FileNameSpec const& file) {
     return back;
 }
 
-constexpr const char* kNoSymbols = "A drawing cannot be inserted as one symbol yet.";
+constexpr const char* kNoSymbols = "Only a drawing can be inserted as one symbol.";
 
 // A drawing window made for an open that failed goes again, and the window that was current
 // before (when there was one) is current again with its document.
@@ -278,13 +282,47 @@ private:
 
 } // namespace
 
+namespace {
+
+// Makes the entities read for a symbol one group named after the file (up to its first "."),
+// its origin moved to the model point under the drop point of the current view.
+void GroupSymbol(EntListElement* first, FileNameSpec const& file, Pt3D const& at) {
+    kvoList members;
+    for (EntListElement* el = first; el; el = el->Next())
+        if (EntData* e = el->Data(); e && !e->m_flags.deleted && !e->m_flags.membership)
+            members.Add(e);
+    GroupClass* group = GROUP_CreateFromList(&members);
+    if (!group) return;
+    std::string name = file.name;
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    STR_NZCopy(group->Info().name, name.c_str(), sizeof group->Info().name);
+    SetGroupExtents(17, group, nullptr, nullptr);
+    thelist->Insert(group);
+    group->Regen();
+    Matrix4 move;
+    move.translate(at.x, at.y, at.z);
+    group->Modify(2, move, nullptr);
+    group->DrawAllWindows(kDrawNormal);
+}
+
+} // namespace
+
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     AutoSaveDisable noBackups;
-    if (openMode == FILE_OPEN_SYMBOL) {
-        // Symbols are not built yet: loose entities on new layers are not what was asked for.
+    // A symbol is a native drawing inserted as one group at the drop point.
+    const bool symbol = openMode == FILE_OPEN_SYMBOL;
+    if (symbol && !IsNative(type)) {
         FILECMD_Tell(kNoSymbols, FILECMD_String(770));
         return 0;
     }
+    if (symbol && !thelist) return 0;
+    // The model point under the drop, in the view as it was when the symbol was let go.
+    Pt3D dropAt;
+    if (symbol && curview)
+        curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y),
+                          &dropAt.x, &dropAt.y, &dropAt.z);
+    if (symbol) openMode = FILE_OPEN_INSERT;
     const bool insert = openMode == FILE_OPEN_INSERT;
 
     if (type == 1 || type == 59) {
@@ -380,14 +418,15 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         else if (result)
             WINDOW_SetFileChanged(0);
     } else {
+        // The entities behind the drawing's former last one are the inserted ones.
+        auto inserted = [&]() -> EntListElement* {
+            if (!last) return thelist ? thelist->GetFirst() : nullptr;
+            EntListElement* at = thelist ? thelist->Find(last) : nullptr;
+            return at ? at->Next() : nullptr;
+        };
+        if (symbol && result) GroupSymbol(inserted(), file, dropAt);
         if (commandOpen) {
-            // The entities behind the drawing's former last one are the inserted ones.
-            EntListElement* el = nullptr;
-            if (!last) {
-                el = thelist ? thelist->GetFirst() : nullptr;
-            } else if (EntListElement* at = thelist ? thelist->Find(last) : nullptr) {
-                el = at->Next();
-            }
+            EntListElement* el = inserted();
             for (; el; el = el->Next())
                 if (EntData* e = el->Data()) e->Undo(UNDO_REMOVE, UndoFlagType(0));
             undo->CloseList();

@@ -10,17 +10,21 @@
 
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
+#include "modeling/math/pt3d.h"
 
 // Reads a file of a file type (1, 2 and 59 native drawings; 3, 7, 8, 9, 10, 15, 16, 18, 32, 33,
 // 36, 43, 44, 45, 63, 98 the other types; any other id does nothing and answers 1) in an open
 // mode: 101 into a new window (the current one when its drawing is empty), 102 into the current
-// drawing, 103 from the desktop, a drag or the start-up drawing. 104, into the current drawing as
-// one symbol, is refused with a message until symbols exist. An insert is one undo command. 1
+// drawing, 103 from the desktop, a drag or the start-up drawing, 104 a native drawing into the
+// current drawing as one group named after the file, its origin at the model point under
+// DropWinPt (a window pixel of the current view). An insert is one undo command. 1
 // when the file was read, 0 when it was not (after one alert) or when its type has no installed
 // reader. A window made for an open that fails goes again and the window current before is
 // current again. A native drawing that is missing while the copy a save set aside ("<name>A") is
 // there is offered back from that copy.
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode);
+// The window point of the last symbol drop, read by the open mode 104.
+inline Pt3D DropWinPt{0, 0, 0};
 
 // File > Open: asks for a file and reads it as a legacy family drawing (type 16) when that
 // type's recogniser knows it, otherwise as a native drawing (type 1).

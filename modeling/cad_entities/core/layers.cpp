@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 LayerClass* layerlist = nullptr;
@@ -263,11 +264,26 @@ long LayerItem::SibCount() const {
 
 // ---- LayerClass: table and tree ----
 
+namespace {
+// Every layer table alive, so that a window that remembers one can tell it went with its
+// document.
+std::set<const LayerClass*>& LiveTables() {
+    static std::set<const LayerClass*> tables;
+    return tables;
+}
+} // namespace
+
+bool LAYER_TableIsLive(const LayerClass* table) {
+    return table && LiveTables().count(table) != 0;
+}
+
 LayerClass::LayerClass(short addDefaults, const char* name) {
+    LiveTables().insert(this);
     Clear(addDefaults, name);
 }
 
 LayerClass::~LayerClass() {
+    LiveTables().erase(this);
     for (long i = 0; i < m_table.Qty(); ++i)
         delete static_cast<LayerItem*>(m_table.Data(i));
     m_table.Reset();

@@ -319,6 +319,8 @@ const char* LAYER_DefDimLayerName();
 const char* _MakeDefLayerName(const char* prefix, unsigned short n);
 
 void LAYER_Init();
+// Whether the table still exists (it goes with its document).
+bool LAYER_TableIsLive(const LayerClass* table);
 // Informs the rest of the system after a layer change of a kind (1 added, 2 deleted, 8
 // visibility, 16/32/64 lock, 512 selectable, ...).
 void LAYER_NotifyChange(unsigned kind, short full);

@@ -55,7 +55,8 @@ void LayerPopup(short x, short y) {
     kvoPopupMenu menu(kLayerMenu);
     short count = 0;
     unsigned short ids[kMaxLayerItems] = {};
-    BuildSubLayers(menu, 0, &count, page->displayRoot, page->filter, ids);
+    BuildSubLayers(menu, 0, &count, page->displayRoot, static_cast<unsigned char>(page->filter),
+                   ids);
     if (count) menu.AddSeparator(0);
     menu.AddItem(kNewLayerItem, SS_Text(3466).c_str());
     menu.AddItem(kLayersItem, "Layers");

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/group.h"
 
 #include "modeling/dialogs/importexportdlg.h"
 #include <functional>
@@ -389,18 +390,33 @@ TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
     EXPECT_EQ(mine->m_flags.deleted, 2);
 }
 
-// Symbols are not built yet: inserting a drawing as one symbol is refused with a message, by the
-// command and by the reader, and changes nothing.
-TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolIsRefusedUntilSymbolsExist) {
+// A drawing inserted as one symbol arrives as one group named after the file, in one undo
+// command; the reader itself still refuses the symbol mode, which only the command handles.
+TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolMakesOneGroupInOneCommand) {
     AddLine(10);
     const long commands = undo->UndoCount();
     FileNameSpec f = Three();
-    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("symbol"), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(undo->UndoCount(), commands);
+    EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 1);
+    EXPECT_TRUE(boxes.empty());
+    GroupClass* group = nullptr;
+    long members = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (auto* g = dynamic_cast<GroupClass*>(el->Data())) group = g;
+        if (el->Data()->m_flags.membership) ++members;
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_STREQ(group->Info().name, "three");
+    EXPECT_EQ(long(GROUP_Members(group).size()), members);
+    EXPECT_GT(members, 0);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    UNDO_UndoCmd(1);
+    EXPECT_NE(group->m_flags.deleted, 0) << "one undo takes the symbol away";
 
+    AddLine(11);
+    const long kept = Count();
+    FileNameSpec picture(Path("three.vq3").c_str());
+    EXPECT_EQ(FILE_ReadExplicit(picture, 36, FILE_OPEN_SYMBOL), 0) << "only a drawing";
+    EXPECT_EQ(Count(), kept);
     boxes.clear();
     double version = FILEIO_PROGRAM_VERSION;
     f.stream = FILEIO_open_file(2, FILEIO_READ, Path("three.vq3").c_str(), &version, 1);
@@ -409,7 +425,7 @@ TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolIsRefusedUntilSymbolsExist) {
     EXPECT_EQ(readdatabase(f, 2, flags, version, FILE_OPEN_SYMBOL, 1), 0);
     EXPECT_EQ(f.stream, 0) << "the stream is closed";
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count(), kept);
 }
 
 TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {
