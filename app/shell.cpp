@@ -64,6 +64,7 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -527,6 +528,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GEI_InstallNativeHooks();
     InstallPolygons();
     APP_InstallDimensions();
+    AUXVIEW_Install();
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     GROUP_Install();
