@@ -206,8 +206,10 @@ TEST(AuxViewRecord, TheFuzzSeedsRead) {
         char mode;
         short fileVersion;
     };
-    const Seed seeds[] = {{"current_binary", kBinary, kCurrent}, {"current_text", kText, kCurrent},
-                          {"v8_binary", kBinary, 8},            {"v5_text", kText, 5}};
+    const Seed seeds[] = {{"current_binary", kBinary, kCurrent},
+                          {"current_text", kText, kCurrent},
+                          {"v8_binary", kBinary, 8},
+                          {"v5_text", kText, 5}};
     const bool write = std::getenv("QM_AUXVIEW_WRITE_SEEDS") != nullptr;
     for (Seed const& s : seeds) {
         SCOPED_TRACE(s.name);
