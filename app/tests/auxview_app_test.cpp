@@ -167,4 +167,37 @@ TEST_F(AuxViewApp, AFrontViewOpensWithTheBlocksOutlineAndItsScale) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
+    script.waitForSteps = true;
+    Step([&] { MakeDrawing(); });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        AUXVIEW_UpdateWindowFrame(view);
+        ViewClass* own = view->OwnView();
+        short x0 = short(own->SMinX - 20), y0 = short(own->SMinY - 20);
+        short x1 = short(own->SMaxX + 20), y1 = short(own->SMaxY + 20);
+        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
+        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->m_flags.selected, 0) << "the marquee holds the frame's corners";
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        for (long i = 0; i < lines.Qty(); ++i)
+            EXPECT_EQ(static_cast<EntData*>(lines.Data(i))->m_flags.selected, 0)
+                << "the view's own lines belong to it, not to the sheet";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
