@@ -11,9 +11,15 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/testing/pdf_pixels.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuhelp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +32,9 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace {
+
+// The File menu's Print Window row (separators count).
+constexpr short kPrintWindowRow = 19;
 
 bool Dark(uint32_t p) {
     for (int sh : {0, 8, 16})
@@ -198,6 +207,62 @@ TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
         Quit();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// Print Window with the view shown: a PDF the outside readers accept, with ink along the
+// view's outline where the window showed it, centred on the page by a whole factor.
+TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
+    const std::string pdf = root + "docs/views.pdf";
+    onStarted = [] { VIEW_InstallServices(); };
+    SYS_ResetPrinting();
+    SysPrintDestination file;
+    file.pdfPath = pdf;
+    SYS_SetPrintDestination(file);
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    PrnWindowLayout layout;
+    double corner[2][2] = {};
+    Step([&] {
+        MakeDrawing();
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(view, &m));
+        const Pt3D a = Pt3D(-2, -1, -0.5) * m, b = Pt3D(2, -1, 0.5) * m;
+        curDrawView->ModToWin(a.x, a.y, 0, &corner[0][0], &corner[0][1]);
+        curDrawView->ModToWin(b.x, b.y, 0, &corner[1][0], &corner[1][1]);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+        menuBar->Action(129, kPrintWindowRow);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+    SYS_PrintDialogResponder() = {};
+    SYS_ResetPrinting();
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600, margin = 18;
+    auto X = [&](double wx) { return margin + (layout.x0 + (wx + 0.5) * layout.k) * dot; };
+    auto Y = [&](double wy) { return margin + (layout.y0 + (wy + 0.5) * layout.k) * dot; };
+    const double x0 = std::min(corner[0][0], corner[1][0]),
+                 x1 = std::max(corner[0][0], corner[1][0]);
+    const double y0 = std::min(corner[0][1], corner[1][1]),
+                 y1 = std::max(corner[0][1], corner[1][1]);
+    for (double t : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(page.InkNear(X(x0 + (x1 - x0) * t), Y(y0), 2)) << "top edge";
+        EXPECT_TRUE(page.InkNear(X(x0 + (x1 - x0) * t), Y(y1), 2)) << "bottom edge";
+        EXPECT_TRUE(page.InkNear(X(x0), Y(y0 + (y1 - y0) * t), 2)) << "left edge";
+        EXPECT_TRUE(page.InkNear(X(x1), Y(y0 + (y1 - y0) * t), 2)) << "right edge";
+    }
+    EXPECT_FALSE(page.InkNear(X((x0 + x1) / 2), Y((y0 + y1) / 2), 2)) << "nothing inside";
 }
 
 } // namespace
