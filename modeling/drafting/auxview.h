@@ -110,7 +110,12 @@ public:
     void Draw(short kind) override;
     void DrawTriad(short kind);
 
-    // Fitting and the mapping to the sheet.
+    // Fitting and the mapping to the sheet: the window centred on the contents (dimensions
+    // and texts left out with 1), the frame shrunk round them with a 15 % margin, and the scale
+    // at which they fill the frame's fraction.
+    void CenterObjects(short excludeDims);
+    void ShrinkView();
+    void ZoomExtents(double fraction);
     void ShrinkPercent(double fraction);
     void CalculateSizeDueToDPI(unsigned width, unsigned height, double dpi, unsigned& outWidth,
                                unsigned& outHeight);

@@ -182,6 +182,7 @@ short AuxViewClass::_Regen(short) {
     const short r = RegenDependingOnSubType();
     if (r) {
         CalcExtents(17);
+        CenterObjects(0);
         RegenPosition();
         if (globals) globals->m_regenState = 1;
         EntData* child = nullptr;
@@ -198,6 +199,11 @@ short AuxViewClass::_Regen(short) {
         }
         if (globals) globals->m_regenState = 0;
         m_flags.SetRegenDue(0);
+    }
+    if (r && m_data.shrinkAfterRegen) {
+        CenterObjects(0);
+        if (globals && globals->m_activeAuxView) globals->m_activeAuxView->Activate(1);
+        ShrinkView();
     }
     if (globals && !globals->m_printing) m_data.imageValid = 0;
     return r;
