@@ -69,6 +69,7 @@
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_clipboard.h"
@@ -540,6 +541,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     InstallPolygons();
     APP_InstallDimensions();
     DIMEN_InstallTools();
+    AUXVIEW_Install();
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     GROUP_Install();

@@ -27,19 +27,23 @@ inline void StartSession() {
     GEI_SetShowErrorDialog(0);
 }
 
-// A 40 x 40 x 4 plate with a 20 x 20 grid of through holes.
-inline BODY* HoledPlate() {
+// A 2nx x 2ny x 4 plate with an nx x ny grid of through holes 2 apart; by default 40 x 40 with
+// 400 holes.
+inline BODY* HoledPlate(int nx, int ny) {
     BODY* plate = nullptr;
-    api_make_cuboid(40, 40, 4, plate);
-    for (int i = 0; i < 20; ++i)
-        for (int k = 0; k < 20; ++k) {
-            const double x = -19 + 2.0 * i, y = -19 + 2.0 * k;
+    api_make_cuboid(2.0 * nx, 2.0 * ny, 4, plate);
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < ny; ++k) {
+            const double x = 1 - nx + 2.0 * i, y = 1 - ny + 2.0 * k;
             BODY* hole = nullptr;
             api_solid_cylinder_cone(SPAposition(x, y, -3), SPAposition(x, y, 3), 0.5, 0.5, 0.5,
                                     nullptr, hole);
             api_subtract(hole, plate);
         }
     return plate;
+}
+inline BODY* HoledPlate() {
+    return HoledPlate(20, 20);
 }
 
 } // namespace gei_bench

@@ -10,22 +10,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <HLRAlgo_EdgeIterator.hxx>
-#include <HLRAlgo_EdgeStatus.hxx>
-#include <HLRAlgo_Projector.hxx>
-#include <HLRBRep_PolyAlgo.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
 #include "bench/gei_bench_session.h"
+#include "bench/hlr_raw.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_hidden.h"
@@ -43,7 +38,6 @@
 namespace {
 
 constexpr double kNormalTol = 16.0; // display resolution 2
-constexpr double kPi = 3.14159265358979323846;
 
 BODY* Torus() {
     BODY* torus = nullptr;
@@ -87,33 +81,6 @@ TopoDS_Shape ShapeOf(SolidClass* s) {
     return kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s)));
 }
 
-// The triangles the shape's faces carry, so that both hidden-line cases show they work on
-// meshes of one size.
-double Triangles(const TopoDS_Shape& shape) {
-    double n = 0;
-    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation) t =
-            BRep_Tool::Triangulation(TopoDS::Face(x.Current()), loc);
-        if (!t.IsNull()) n += t->NbTriangles();
-    }
-    return n;
-}
-
-// The box is taken with no triangulation on the shape, as the layer takes it (a triangulation
-// left by another case would change the box, so the deflection and the facets).
-IMeshTools_Parameters RawParameters(const TopoDS_Shape& shape) {
-    BRepTools::Clean(shape);
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    IMeshTools_Parameters p;
-    p.Deflection = std::sqrt(box.SquareExtent()) * 1e-3;
-    p.Angle = kNormalTol * kPi / 180.0;
-    p.InParallel = false;
-    p.Relative = false;
-    return p;
-}
-
 void BM_EntityMesh(benchmark::State& state) {
     SolidClass* s = session().solids[static_cast<size_t>(state.range(0))];
     double tolerances[4] = {0, 0, kNormalTol, 0};
@@ -127,7 +94,7 @@ void BM_EntityMesh(benchmark::State& state) {
 
 void BM_RawIncrementalMesh(benchmark::State& state) {
     const TopoDS_Shape shape = ShapeOf(session().solids[static_cast<size_t>(state.range(0))]);
-    const IMeshTools_Parameters params = RawParameters(shape);
+    const IMeshTools_Parameters params = gei_bench::RawParameters(shape);
     long facets = 0;
     for (auto _ : state) {
         BRepTools::Clean(shape);
@@ -177,43 +144,20 @@ void BM_FHLHidden(benchmark::State& state) {
             delete static_cast<LineClass*>(out.Data(i));
     }
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["triangles"] = Triangles(ShapeOf(solid));
+    state.counters["triangles"] = gei_bench::Triangles(ShapeOf(solid));
 }
 
 void BM_RawPolyAlgo(benchmark::State& state) {
     Session& s = session();
     const TopoDS_Shape shape = ShapeOf(s.solids[static_cast<size_t>(state.range(0))]);
-    BRepMesh_IncrementalMesh mesh(shape, RawParameters(shape));
+    BRepMesh_IncrementalMesh mesh(shape, gei_bench::RawParameters(shape));
     const gp_Ax2 frame(gp_Pnt(0, 0, 0), gp_Dir(1, 1, 1));
     long segments = 0;
     for (auto _ : state) {
-        Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
-        algo->Load(shape);
-        algo->Projector(HLRAlgo_Projector(frame));
-        algo->Update();
-        HLRAlgo_EdgeStatus status;
-        TopoDS_Shape source;
-        Standard_Boolean r1, rn, outl, intl;
-        HLRAlgo_EdgeIterator it;
-        segments = 0;
-        double sum = 0;
-        for (algo->InitHide(); algo->MoreHide(); algo->NextHide()) {
-            const HLRAlgo_BiPoint::PointsT& p = algo->Hide(status, source, r1, rn, outl, intl);
-            for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
-                double a, b;
-                Standard_ShortReal ta, tb;
-                it.Visible(a, ta, b, tb);
-                // Both end points in model space, as the layer's caller gets them.
-                const gp_XYZ d = p.Pnt2 - p.Pnt1;
-                const gp_XYZ start = p.Pnt1 + d * a, end = p.Pnt1 + d * b;
-                sum += start.X() + start.Y() + start.Z() + end.X() + end.Y() + end.Z();
-                ++segments;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        segments = gei_bench::RawPolyAlgoSegments(shape, frame);
     }
     state.counters["segments"] = static_cast<double>(segments);
-    state.counters["triangles"] = Triangles(shape);
+    state.counters["triangles"] = gei_bench::Triangles(shape);
 }
 
 // 0 the plate with 400 holes, 1 the torus, 2 the B-spline block.

@@ -242,3 +242,22 @@ long GEI_RemoveOverLaps(kvoList* curves) {
     }
     return curves->Qty();
 }
+
+bool GEI_PHLEngineAvailable() {
+    return false;
+}
+
+short GEI_PHLHidden(ViewClass* view, short, double, short perspective, kvoList* entities, kvoList*,
+                    unsigned char*, short) {
+    if (!view) return -1;
+    ENTITY_LIST bodies, triangles;
+    GEI_BuildPHLEntityList(view, entities, bodies, triangles);
+    const bool none = bodies.count() == 0;
+    Pt3D eye, target;
+    double nearDepth = 0, farDepth = 0;
+    VIEW_GetEyePtAndLimits(view, eye, target, nearDepth, farDepth, 0, perspective);
+    // The triangle sheets are among the bodies: everything goes once.
+    for (int i = 0; i < bodies.count(); ++i)
+        if (ENTITY* e = bodies[i]) api_del_entity(e);
+    return none ? -1 : 0;
+}

@@ -41,3 +41,12 @@ short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out);
 // Takes every hidden-font curve that another curve still in the list duplicates out of the list
 // (not freed), walking from the first, so the last of a set of duplicates stays. The count left.
 long GEI_RemoveOverLaps(kvoList* curves);
+
+// The precise hidden lines of drawing views (modes 7, 10 and 11), whose engine is not part of
+// the system: the input is built, the eye, target and depth limits taken, and everything the
+// build made is deleted again. -1 when the entities give no body, 0 when no lines were made
+// (always, without an engine), 1 when out holds new curve entities the caller owns.
+short GEI_PHLHidden(ViewClass* view, short mode, double dash, short perspective, kvoList* entities,
+                    kvoList* out, unsigned char* pens, short simplify);
+// Whether a precise hidden-line engine is present (it is not).
+bool GEI_PHLEngineAvailable();

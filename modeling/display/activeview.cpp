@@ -16,7 +16,7 @@ short VIEW_SetActiveView(short how) {
     switch (how) {
     case 1:
         if (!curview->auxView) curDrawView = curview;
-        curview = &active->m_view;
+        if (active->OwnView()) curview = active->OwnView();
         break;
     case 2:
         curview = curDrawView;
@@ -29,7 +29,7 @@ short VIEW_SetActiveView(short how) {
     case 4:
         if (saveActive) {
             globals->m_activeAuxView = saveActive;
-            curview = &saveActive->m_view;
+            if (saveActive->OwnView()) curview = saveActive->OwnView();
         }
         break;
     case 5:

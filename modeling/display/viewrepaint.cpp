@@ -1,5 +1,6 @@
 // The repaint dispatch by render mode, the 2D path, and the services the views use from above.
 #include "modeling/display/viewrepaint.h"
+#include "modeling/display/viewscope.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -44,6 +45,8 @@
 #include <vector>
 
 namespace {
+
+DrawingViewsHook gDrawingViews = nullptr;
 
 short CurWindow() {
     return globals ? globals->m_curWindow : -1;
@@ -319,6 +322,10 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
         RepaintSelectionOver3D();
+        if (gDrawingViews) {
+            CurrentViewScope sheet(curDrawView);
+            gDrawingViews(mode);
+        }
     }
     ENTLIST_RedrawFeedback();
     G2D_setcolor(0);
@@ -493,9 +500,16 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
         ENTLIST_Repaint(1);
         break;
     }
+    if (gDrawingViews) gDrawingViews(mode);
     curview = saved;
     G2D_setcolor(0);
     G2D_pendrawmode(1, 1, 1);
+}
+
+DrawingViewsHook VIEW_SetDrawingViewsHook(DrawingViewsHook hook) {
+    DrawingViewsHook previous = gDrawingViews;
+    gDrawingViews = hook;
+    return previous;
 }
 
 void VIEW_InstallServices() {

@@ -9,6 +9,10 @@ class EntListClass;
 class ViewClass;
 
 void VIEW_InstallServices();
+// Draws the drawing views of the drawing over a repaint of the sheet (the drafting library
+// installs it; null draws none). Answers the hook it replaces.
+using DrawingViewsHook = void (*)(short mode);
+DrawingViewsHook VIEW_SetDrawingViewsHook(DrawingViewsHook hook);
 // The 2D path: clears the window when asked and draws the drawing's entities in the mode.
 void OldRepaint(ViewClass* view, short mode, short clear);
 // The 3D layer's camera for a view.

@@ -13,31 +13,33 @@
 
 namespace {
 
-// A view as an entity record: the entity header, then the view record.
-class ViewRecordEntity final : public EntData {
-public:
-    explicit ViewRecordEntity(ViewClass* view) : view_(view) {
-        m_flags.SetType(ENT_VIEW);
-        m_flags.SetSubType(view->IsSubType(255));
-        m_flags.shown = view->shown ? 1 : 0;
-        m_flags.deleted = view->deleted ? 1 : 0;
-        // A view keeps its record's id from one save to the next.
-        if (view->entityId)
-            m_flags.entityId = view->entityId;
-        else
-            view->entityId = m_flags.entityId;
-    }
-    short WriteOther(long file, char mode, short) override {
-        return VIEW_WriteRecord(*view_, file, mode);
-    }
-    short ReadOther(long file, char mode) override { return VIEW_ReadRecord(*view_, file, mode); }
+void WriteView(ViewClass* v, long file, char mode) {
+    VIEW_WriteViewEntity(v, file, mode, 0);
+}
 
-private:
-    ViewClass* view_;
-};
+} // namespace
 
-// Reads one view entity; null when the record is damaged or not a view.
-std::unique_ptr<ViewClass> ReadView(long file, char mode) {
+ViewRecordEntity::ViewRecordEntity(ViewClass* view) : view_(view) {
+    m_flags.SetType(ENT_VIEW);
+    m_flags.SetSubType(view->IsSubType(255));
+    m_flags.shown = view->shown ? 1 : 0;
+    m_flags.deleted = view->deleted ? 1 : 0;
+    // A view keeps its record's id from one save to the next.
+    if (view->entityId)
+        m_flags.entityId = view->entityId;
+    else
+        view->entityId = m_flags.entityId;
+}
+
+short ViewRecordEntity::WriteOther(long file, char mode, short) {
+    return VIEW_WriteRecord(*view_, file, mode);
+}
+
+short ViewRecordEntity::ReadOther(long file, char mode) {
+    return VIEW_ReadRecord(*view_, file, mode);
+}
+
+std::unique_ptr<ViewClass> VIEW_ReadViewEntity(long file, char mode) {
     auto view = std::make_unique<ViewClass>();
     ViewRecordEntity record(view.get());
     if (record.ReadHeader(file, mode) != ENT_READ_KEEP) return nullptr;
@@ -49,12 +51,10 @@ std::unique_ptr<ViewClass> ReadView(long file, char mode) {
     return view;
 }
 
-void WriteView(ViewClass* v, long file, char mode) {
+void VIEW_WriteViewEntity(ViewClass* v, long file, char mode, short flavour) {
     ViewRecordEntity record(v);
-    record.WriteHeader(file, mode, 0);
+    record.WriteHeader(file, mode, flavour);
 }
-
-} // namespace
 
 void VIEW_WriteViews(long file, char mode) {
     const std::vector<ViewClass*> users = VIEW_UserViews();
@@ -81,11 +81,11 @@ short VIEW_ReadViews(long file, char mode, short apply) {
     }
     std::vector<std::unique_ptr<ViewClass>> read;
     for (unsigned i = 0; i + 1 < count; ++i) {
-        auto v = ReadView(file, mode);
+        auto v = VIEW_ReadViewEntity(file, mode);
         if (!v) return 0;
         read.push_back(std::move(v));
     }
-    std::unique_ptr<ViewClass> last = ReadView(file, mode);
+    std::unique_ptr<ViewClass> last = VIEW_ReadViewEntity(file, mode);
     if (!last) return 0;
 
     // Hand over: a view whose name the drawing already has is dropped (names compared exactly).

@@ -1,8 +1,7 @@
 #pragma once
-// LEAST FORM of the drawing view entity, until drawing views are built: a drawing view has its
-// own view and a scale; without links no entity is found living in one, so the view of an
-// entity is the current view, and no click activates or leaves one. The page origin's handle
-// takes a click within 3 pixels of it.
+// The drawing view entity (type 31): a frame on the sheet, its own view and a scale, showing
+// the model through entities it generates and links below itself. The class lives in
+// modeling/drafting/auxview/; this header is what the entity model and the tools see of it.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
@@ -12,59 +11,161 @@
 
 #include <cstdlib>
 
-class AuxViewClass : public EntData {
-public:
-    AuxViewClass() {
-        m_flags.SetType(ENT_AUXVIEW);
-        m_view.auxView = 1;
-    }
-    // Appends the drawing view's children of a link kind.
-    void GetChildren(short linkKind, kvoList* children) {
-        (void)linkKind;
-        (void)children;
-    }
+class PictClass;
+class kvoRenderImage;
 
-    double m_scale = 1.0;
-    ViewClass m_view;         // the drawing view's own view
-    unsigned char m_keep = 0; // keep generated entities that a regeneration no longer makes
+// The kinds of drawing view (the entity's subtype).
+enum : unsigned char {
+    kAuxViewDetail = 1,
+    kAuxViewSection = 2,
+    kAuxViewAuxiliary = 4,
+    kAuxViewModelToSheet = 6,
+    kAuxViewAlignedSection = 7,
 };
 
-// The view of the drawing view an entity lives in; the current view when there is none.
-inline ViewClass* AUXVIEW_GetViewClass(EntData* ent) {
-    (void)ent;
-    return curview;
-}
+// The settings block, copied whole by CopyData, undo and copies.
+struct AuxViewData {
+    double winXMin = 0, winXMax = 0, winYMin = 0, winYMax = 0;
+    double scale = 1.0;
+    short spareShort = 1;
+    ViewClass* ownView = nullptr;
+    short active = 0;
+    short shrinkAfterRegen = 0;
+    short eraseBackground = 0;
+    short drawFrame = 0;
+    short drawName = 0;
+    short drawScale = 0;
+    short flipDirection = 0;
+    unsigned short displayMode = 7;
+    short shadedMode = 0;
+    unsigned char regenPass = 0;
+    unsigned short wireframeMode = 7;
+    unsigned char spareFlag = 1;
+    short sectionOrientation = 0;
+    short sectionHatch = 0;
+    short sectionOnly = 0;
+    short flatten = 0;
+    double hiddenDash = 0.2;
+    double spareDouble = 0;
+    double simplifyCurves = 0;
+    double manualRegen = 0;
+    Pt3D sheetNormal{0, 0, 1};
+    unsigned char penStyles[5] = {0, 0, 0, 0, 0};
+    double imageDpi = 0;
+    short imageValid = 0;
+};
 
-// Deactivates every active drawing view of the current drawing.
-inline void AUXVIEW_DeActivate() {}
+class AuxViewClass : public EntData {
+public:
+    AuxViewClass();
+    // A view of the source view between two sheet corners; it starts at scale 1.0 whatever
+    // scale is given: its creator sets the scale.
+    AuxViewClass(ViewClass* source, Pt3D* corners, double scale);
+    ~AuxViewClass() override;
+    AuxViewClass(AuxViewClass const&) = delete;
+    AuxViewClass& operator=(AuxViewClass const&) = delete;
 
-// When a drawing view is active, makes a new entity part of it. No drawing view is edited yet.
-inline void AUXVIEW_AddNewViewEntities(EntData* e) {
-    (void)e;
-}
+    static void InitData(AuxViewData* d);
+    AuxViewData& Data() { return m_data; }
+    AuxViewData const& Data() const { return m_data; }
+    ViewClass* OwnView() const { return m_data.ownView; }
 
-// Whether e belongs to the drawing view being edited, or to the model when none is: with no
-// drawing view edited, every entity of the model.
-inline bool AUXVIEW_IsActiveEntity(const EntData* e) {
-    return e && e->m_flags.ownerViewId == 0;
-}
+    double Scale() const { return m_data.scale; }
+    void Scale(double s) { m_data.scale = s; }
+    using EntData::Scale;
+    void DrawName(short on) { m_data.drawName = on; }
+    void DrawScale(short on) { m_data.drawScale = on; }
+    // Copies the other view's block and clears the own view pointer (the caller gives one).
+    void CopyData(AuxViewClass* other);
+    // Copies a raw block and keeps this view's own view.
+    void CopyData(long* raw);
 
-// Pastes the clipboard into a drawing view as links; nothing to paste into yet.
-inline void AUXVIEW_DoPasteLink(AuxViewClass* view) {
-    (void)view;
-}
+    void GetChildren(short kind, kvoList* list);
+    void GetParents(short kind, kvoList* list);
+    // The view's children of kinds 91, 97 and 93, then its parents of kind 90 that are not
+    // solids.
+    void GetAllEntities(kvoList* list, short unused = 0);
 
+    // The frame handle or edge under a window point: 1..8 handles, 9..12 edges, 0 none.
+    short OnBorder(short x, short y) const;
+    short RegenPosition();
+    void Activate(short on);
+    short AutoName(char const* label);
+    void UpdateHiddenDash(double dash);
+
+    // Virtual operations of the entity.
+    short WriteOther(long file, char mode, short fileVersion) override;
+    short ReadOther(long file, char mode) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void CalcExtents(short what) override;
+    short Modify(short mode, Matrix4 m, Pt3D* pt) override;
+    EntData* Copy(Matrix4 const& m) override;
+    using EntData::Copy;
+    AuxViewClass* Copy(Matrix4 const& m, unsigned char subtype);
+    short EntSelect(SelectStruct const& request, double* distance, SelectInfoStruct* info) override;
+    short Regen() override;
+    short Regen(short unused);
+    short _Regen(short pass);
+    short RegenDependingOnSubType();
+    void Draw(short kind) override;
+    void DrawTriad(short kind);
+
+    // Fitting and the mapping to the sheet: the window centred on the contents (dimensions
+    // and texts left out with 1), the frame shrunk round them with a 15 % margin, and the scale
+    // at which they fill the frame's fraction.
+    void CenterObjects(short excludeDims);
+    void ShrinkView();
+    void ZoomExtents(double fraction);
+    void ShrinkPercent(double fraction);
+    void CalculateSizeDueToDPI(unsigned width, unsigned height, double dpi, unsigned& outWidth,
+                               unsigned& outHeight);
+    void Align(AuxViewClass* other);
+    bool ImageForPrintingIsRelevant(double dpi) const;
+
+    kvoList sectionCuts;
+    short sectionPending = 1;
+    PictClass* picture = nullptr;
+    kvoRenderImage* renderImage = nullptr;
+
+private:
+    AuxViewData m_data;
+};
+
+// The entity as a drawing view; null for any other entity.
+AuxViewClass* AUXVIEW_Cast(EntData* e);
+
+// Whether e belongs to the drawing view being edited, or to the sheet when none is.
+bool AUXVIEW_IsActiveEntity(const EntData* e);
+// Generated by a view: owned by one and linked below it by kind 91.
+bool AUXVIEW_IsFeature(EntData* e);
+// The view through which an entity is seen: its drawing view's own view, else the current view.
+ViewClass* AUXVIEW_GetViewClass(EntData* ent);
+// Returns the window to its sheet and deactivates every active drawing view.
+void AUXVIEW_DeActivate();
+// Attaches an entity made while a view is edited to that view; 1 when it did.
+short AUXVIEW_AddNewViewEntities(EntData* e);
+// Pastes the clipboard into a drawing view as links; nothing is pasted as links yet.
+void AUXVIEW_DoPasteLink(AuxViewClass* view);
 // Activates or leaves a drawing view under a click; non-zero when it took the click.
-inline short AUXVIEW_Activate(short x, short y, short window, short click) {
-    (void)x;
-    (void)y;
-    (void)window;
-    (void)click;
-    return 0;
-}
+short AUXVIEW_Activate(short x, short y, short window, short click);
+// Draws every drawing view of the current list: 30 the shaded pass, 31 the line pass.
+void AUXVIEW_DrawAll(short kind);
+void AUXVIEW_DrawFrame(AuxViewClass* view, short kind, short unused, short eraseHandles);
+void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
+void GetViewDiagonals(AuxViewClass* view, Pt3D corners[2]);
+Pt3D ViewToSheet(AuxViewClass* view, Pt3D& p);
+Pt3D GetModelCenter(AuxViewClass* view);
+// The scale label of a view: "(2:1)", "(1:2)".
+void AUXVIEW_ScaleLabel(double scale, char* out, size_t size);
+// Explodes a view into plain sheet entities appended to out (the caller owns them); the count.
+long ExplodeView(AuxViewClass* view, kvoList* out);
+// The affine map from a view's model onto the sheet; false for a view without one.
+bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out);
+// Installs the repaint hook and the record maker of type 31 (the shell does).
+void AUXVIEW_Install();
 
-// Non-zero when the window point lies within 3 pixels of the shown page origin (where the user
-// drags the origin from); else 0.
+// LEAST FORM of the page origin's handle, until the drawing wizard is built: a click within 3
+// pixels of the shown page origin takes it.
 inline short DRAW_MoveOrigin(short x, short y) {
     DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
     if (!page || !page->showBorder || !curview) return 0;

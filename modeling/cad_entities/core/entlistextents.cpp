@@ -131,7 +131,7 @@ void ENTLIST_UpdateWindowExtents(short force) {
             for (long i = 0; i < children.Qty(); ++i) {
                 auto* child = static_cast<EntData*>(children.Data(i));
                 if (!child) continue;
-                CurrentViewScope scope(&active->m_view);
+                CurrentViewScope scope(active->OwnView());
                 child->CalcExtents(28);
             }
         }

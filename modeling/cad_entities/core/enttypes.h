@@ -57,6 +57,8 @@ inline constexpr uint32_t ENT_BIT_SELECTED_WHOLE = 0x40000000u;
 inline constexpr uint32_t ENT_BIT_TEXT_HORIZONTAL = 0x20000000u;
 inline constexpr uint32_t ENT_BIT_IN_UPDATE = 0x10000000u;
 inline constexpr uint32_t ENT_BIT_CLIPPING = 0x08000000u;
+// The same bit on a drawing view's copy of a model curve (cleared when the view is exploded).
+inline constexpr uint32_t ENT_BIT_VIEW_CURVE_COPY = 0x08000000u;
 inline constexpr uint32_t ENT_BIT_EVEN_DISTRIBUTION = 0x00008000u;
 
 // Bits of the display bits.

@@ -716,7 +716,7 @@ bool ENTU_CalcScaleRatio(double& ratio, double a, double b) {
 
 double ENTU_CalcBaseScale(AuxViewClass* view) {
     if (!view && globals) view = globals->m_activeAuxView;
-    return view ? view->m_scale : 1.0;
+    return view ? view->Scale() : 1.0;
 }
 
 double ENTU_GetBaseScale(EntData const* ent, AuxViewClass* view) {

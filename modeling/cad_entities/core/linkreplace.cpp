@@ -142,7 +142,8 @@ void LINK_ReplaceEdgeLinks(kvoList* oldCurves, kvoList* newCurves, EntData* pare
         if (auto* e = static_cast<EntData*>(newCurves->Data(i))) e->m_flags.linkCount = 0;
 
     auto* view = dynamic_cast<AuxViewClass*>(parent);
-    const bool keepUnmatched = view && view->m_flags.type == ENT_AUXVIEW && view->m_keep;
+    const bool keepUnmatched =
+        view && view->m_flags.type == ENT_AUXVIEW && view->Data().regenPass == 1;
     unsigned short lastLayer = 0;
     for (long i = 0; i < oldCurves->Qty(); ++i) {
         auto* old = static_cast<EntData*>(oldCurves->Data(i));

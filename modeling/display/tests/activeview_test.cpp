@@ -21,9 +21,9 @@ TEST(ActiveView, EnteringSettingAsideAndLeavingADrawingView) {
         ViewClass* curview;
         AuxViewClass* active;
     };
-    const Case cases[] = {{1, &drawingView.m_view, &drawingView},
+    const Case cases[] = {{1, drawingView.OwnView(), &drawingView},
                           {3, &sheet, nullptr},
-                          {4, &drawingView.m_view, &drawingView},
+                          {4, drawingView.OwnView(), &drawingView},
                           {2, &sheet, &drawingView},
                           {5, &sheet, nullptr}};
     for (const Case& c : cases) {

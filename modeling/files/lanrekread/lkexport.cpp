@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
 #include "modeling/files/lanrekread/lkdrawing.h"
@@ -739,6 +740,17 @@ void ObjWrite3D(EntData* e, Sink& out) {
         case ENT_SOLID:
             if (auto* solid = dynamic_cast<SolidClass*>(e))
                 VolumeWrite(e, solid->data.IsoU, solid->data.IsoV, solid->data.EdgeCurves, out);
+            break;
+        case ENT_AUXVIEW:
+            // A drawing view goes as the plain sheet entities it shows.
+            if (auto* view = AUXVIEW_Cast(e)) {
+                kvoList parts;
+                ExplodeView(view, &parts);
+                for (long i = 0; i < parts.Qty(); ++i) {
+                    std::unique_ptr<EntData> part(static_cast<EntData*>(parts.Data(i)));
+                    ObjWrite(part.get(), out, true);
+                }
+            }
             break;
         default:
             // Symbols, instances, lights, pictures, solids, surfaces, meshes and the other

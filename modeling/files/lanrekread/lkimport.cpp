@@ -674,8 +674,8 @@ void Importer::EndMembers(gobject& r) {
 void Importer::SheetView(const lkDocView& v, int version) {
     auto* view = new AuxViewClass();
     view->m_flags.SetSubType(6);
-    view->m_scale = v.matrices[2][0];
-    if (view->m_scale == 0.0) view->m_scale = v.scale;
+    view->Scale(v.matrices[2][0]);
+    if (view->Scale() == 0.0) view->Scale(v.scale);
     if (v.title.get() && *v.title.get()) view->SetName(v.title.get());
     const Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
     view->AssignPts(corners, 2);

@@ -161,8 +161,8 @@ TEST_F(ReplaceTest, GeneratedCurvesMatchByEdge) {
     EXPECT_EQ(out, extra);
     EXPECT_EQ(globals->m_regenState, 0);
 
-    // A drawing view that keeps its generated entities keeps the unmatched ones.
-    view->m_keep = 1;
+    // The shaded pass of a drawing view keeps the unmatched ones (the line pass made them).
+    view->Data().regenPass = 1;
     auto* old3 = Add<TestCurve>(ENT_LINE);
     old3->EdgeId(13);
     LINK_AddPCLink(view, old3, LINK_AUXVIEW_CHILD, 0, 1);

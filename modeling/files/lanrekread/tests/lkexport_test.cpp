@@ -159,7 +159,7 @@ TEST_F(LkExport, ExportThenImportKeepsTheDrawing) {
     for (EntData* x : Entities())
         if (auto* v = dynamic_cast<AuxViewClass*>(x)) views.push_back(v);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_DOUBLE_EQ(views[0]->m_scale, 1.0);
+    EXPECT_DOUBLE_EQ(views[0]->Scale(), 1.0);
     EXPECT_EQ(LayerName(views[0]), "Model 1");
     long copies = 0;
     for (EntData* x : Entities())

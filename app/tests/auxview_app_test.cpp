@@ -1,0 +1,268 @@
+// Drawing views in the running application: a drawing holding a Front view of a 4 x 2 x 1
+// block at half scale, opened through File > Open, shows the block's 2 x 0.5 outline in the
+// view's frame with the "(1:2)" label under it and no ink elsewhere in the frame; the view's
+// generated lines come back from the file linked below it.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/testing/pdf_pixels.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuhelp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_options() {
+    return "leak_check_at_exit=0";
+}
+
+namespace {
+
+// The File menu's Print Window row (separators count).
+constexpr short kPrintWindowRow = 19;
+
+bool Dark(uint32_t p) {
+    for (int sh : {0, 8, 16})
+        if (int((p >> sh) & 255) > 110) return false;
+    return true;
+}
+
+class AuxViewApp : public RunningApp {
+protected:
+    static void Answer(const std::string& path) {
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+    static AuxViewClass* FirstView() {
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (AuxViewClass* v = AUXVIEW_Cast(e->Data()); v && !v->m_flags.deleted) return v;
+        return nullptr;
+    }
+    // A 4 x 2 x 1 block and a Front view of it at scale 0.5, name and scale shown, in a frame
+    // around the middle of the window.
+    static void MakeDrawing() {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        block->Color(RGB8(0, 0, 0));
+        thelist->Insert(block);
+        block->m_flags.shown = 0; // the sheet shows the view only
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
+                           Model(short(cx + 120), short(cy + 70))};
+        corners[0].z = corners[1].z = 0;
+        auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        view->OwnView()->SetName("Front");
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+        d.wireframeMode = 20;
+        d.shadedMode = 0;
+        view->Scale(0.5);
+        view->DrawName(1);
+        view->DrawScale(1);
+        view->SetName("Front");
+        view->Color(RGB8(0, 0, 0));
+        thelist->Insert(view);
+        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+    }
+};
+
+TEST_F(AuxViewApp, AFrontViewOpensWithTheBlocksOutlineAndItsScale) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/views.qm";
+    Step([&] {
+        MakeDrawing();
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+        Answer(path);
+    });
+    CommandKey('o');
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_flags.subtype, kAuxViewModelToSheet);
+        EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), 4) << "the front face's edges, linked below the view";
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(view, &m));
+        // The outline's corners on the window, then in the shot.
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const double dx = ox - win->content.left, dy = oy - win->content.top;
+        double px[2], py[2];
+        const Pt3D a = Pt3D(-2, -1, -0.5) * m, b = Pt3D(2, -1, 0.5) * m;
+        EXPECT_NEAR(std::fabs(b.x - a.x), 2, 1e-6);
+        EXPECT_NEAR(std::fabs(b.y - a.y), 0.5, 1e-6);
+        curDrawView->ModToWin(a.x, a.y, 0, &px[0], &py[0]);
+        curDrawView->ModToWin(b.x, b.y, 0, &px[1], &py[1]);
+        const double x0 = std::min(px[0], px[1]) + dx, x1 = std::max(px[0], px[1]) + dx;
+        const double y0 = std::min(py[0], py[1]) + dy, y1 = std::max(py[0], py[1]) + dy;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        // QM_AUXVIEW_SHOT=file keeps the shot to look at.
+        if (const char* keep = std::getenv("QM_AUXVIEW_SHOT"))
+            SYS_WritePNG(keep, pixels.data(), w, h);
+        auto dark = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h && Dark(pixels[size_t(y) * w + x]);
+        };
+        auto inkNear = [&](double x, double y) {
+            for (int j = -2; j <= 2; ++j)
+                for (int i = -2; i <= 2; ++i)
+                    if (dark(int(std::lround(x)) + i, int(std::lround(y)) + j)) return true;
+            return false;
+        };
+        for (double t : {0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(t);
+            EXPECT_TRUE(inkNear(x0 + (x1 - x0) * t, y0)) << "top edge";
+            EXPECT_TRUE(inkNear(x0 + (x1 - x0) * t, y1)) << "bottom edge";
+            EXPECT_TRUE(inkNear(x0, y0 + (y1 - y0) * t)) << "left edge";
+            EXPECT_TRUE(inkNear(x1, y0 + (y1 - y0) * t)) << "right edge";
+        }
+        // Nothing else in the frame above its label band.
+        ViewClass* own = view->OwnView();
+        const int L = own->SMinX + int(dx), R = own->SMaxX + int(dx), T = own->SMinY + int(dy),
+                  B = own->SMaxY + int(dy);
+        long astray = 0;
+        for (int y = T + 3; y < B - 20; ++y)
+            for (int x = L + 3; x < R - 3; ++x) {
+                if (!dark(x, y)) continue;
+                const bool onOutline = (std::fabs(x - x0) <= 3 || std::fabs(x - x1) <= 3 ||
+                                        std::fabs(y - y0) <= 3 || std::fabs(y - y1) <= 3) &&
+                                       x >= x0 - 3 && x <= x1 + 3 && y >= y0 - 3 && y <= y1 + 3;
+                if (!onOutline) ++astray;
+            }
+        EXPECT_EQ(astray, 0) << "ink only along the outline";
+        // The name and "(1:2)" sit just above the frame's bottom, centred.
+        long label = 0;
+        for (int y = B - 16; y <= B - 2; ++y)
+            for (int x = (L + R) / 2 - 60; x <= (L + R) / 2 + 80; ++x)
+                if (dark(x, y)) ++label;
+        EXPECT_GT(label, 20) << "the name and scale labels";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
+    script.waitForSteps = true;
+    Step([&] { MakeDrawing(); });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        AUXVIEW_UpdateWindowFrame(view);
+        ViewClass* own = view->OwnView();
+        short x0 = short(own->SMinX - 20), y0 = short(own->SMinY - 20);
+        short x1 = short(own->SMaxX + 20), y1 = short(own->SMaxY + 20);
+        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
+        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->m_flags.selected, 0) << "the marquee holds the frame's corners";
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        for (long i = 0; i < lines.Qty(); ++i)
+            EXPECT_EQ(static_cast<EntData*>(lines.Data(i))->m_flags.selected, 0)
+                << "the view's own lines belong to it, not to the sheet";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Print Window with the view shown: a PDF the outside readers accept, with ink along the
+// view's outline where the window showed it, centred on the page by a whole factor.
+TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
+    const std::string pdf = root + "docs/views.pdf";
+    onStarted = [] { VIEW_InstallServices(); };
+    SYS_ResetPrinting();
+    SysPrintDestination file;
+    file.pdfPath = pdf;
+    SYS_SetPrintDestination(file);
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    PrnWindowLayout layout;
+    double corner[2][2] = {};
+    Step([&] {
+        MakeDrawing();
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(view, &m));
+        const Pt3D a = Pt3D(-2, -1, -0.5) * m, b = Pt3D(2, -1, 0.5) * m;
+        curDrawView->ModToWin(a.x, a.y, 0, &corner[0][0], &corner[0][1]);
+        curDrawView->ModToWin(b.x, b.y, 0, &corner[1][0], &corner[1][1]);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+        menuBar->Action(129, kPrintWindowRow);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+    SYS_PrintDialogResponder() = {};
+    SYS_ResetPrinting();
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600, margin = 18;
+    auto X = [&](double wx) { return margin + (layout.x0 + (wx + 0.5) * layout.k) * dot; };
+    auto Y = [&](double wy) { return margin + (layout.y0 + (wy + 0.5) * layout.k) * dot; };
+    const double x0 = std::min(corner[0][0], corner[1][0]),
+                 x1 = std::max(corner[0][0], corner[1][0]);
+    const double y0 = std::min(corner[0][1], corner[1][1]),
+                 y1 = std::max(corner[0][1], corner[1][1]);
+    for (double t : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(page.InkNear(X(x0 + (x1 - x0) * t), Y(y0), 2)) << "top edge";
+        EXPECT_TRUE(page.InkNear(X(x0 + (x1 - x0) * t), Y(y1), 2)) << "bottom edge";
+        EXPECT_TRUE(page.InkNear(X(x0), Y(y0 + (y1 - y0) * t), 2)) << "left edge";
+        EXPECT_TRUE(page.InkNear(X(x1), Y(y0 + (y1 - y0) * t), 2)) << "right edge";
+    }
+    EXPECT_FALSE(page.InkNear(X((x0 + x1) / 2), Y((y0 + y1) / 2), 2)) << "nothing inside";
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// The regeneration of a drawing view: a line pass and a shaded pass, the model-to-sheet view's
+// copies of model curves and its hidden lines, the linking of what it generates, automatic
+// names and copies.
+#include "modeling/drafting/auxview.h"
+
+#include "modeling/acis/gei_hidden.h"
+#include "modeling/acis/gei_phl_list.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/display/viewscope.h"
+#include "modeling/math/mat.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/prompt.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool InShadedSet(unsigned mode) {
+    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+
+// A note once a run that hidden lines come from the faceted engine only.
+void NotePreciseEngineAbsent() {
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    PROMPT_Message(1, 0, SS_Text(kStr4026_DrawingViewsShowHidden).c_str());
+}
+
+void Parents(AuxViewClass* view, kvoList* curves, kvoList* bodies) {
+    EntData* e = nullptr;
+    for (long n = 1; LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {
+        if (!e) continue;
+        if (e->ClassType() == 1)
+            curves->Add(e);
+        else
+            bodies->Add(e);
+        e = nullptr;
+    }
+}
+
+void OldChildren(AuxViewClass* view, kvoList* out) {
+    EntData* e = nullptr;
+    for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n) {
+        if (e) out->Add(e);
+        e = nullptr;
+    }
+}
+
+void UpdateDimensionLinks(AuxViewClass* view) {
+    if (!thelist) return;
+    const int32_t id = view->m_flags.entityId;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
+            e->m_flags.ownerViewId != id)
+            continue;
+        if (LINK_GetLinkFromObjects(view, e)) continue;
+        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+        e->Color(RGB8(255, 0, 0));
+    }
+}
+
+void UpdatePHLLinks(AuxViewClass* view, kvoList* created) {
+    kvoList old;
+    OldChildren(view, &old);
+    LINK_ReplaceEdgeLinks(&old, created, view, 2, LINK_AUXVIEW_CHILD);
+    UpdateDimensionLinks(view);
+}
+
+void UpdateRenderView(AuxViewClass* view, kvoList& bodies) {
+    if (!bodies.Qty()) return;
+    kvoList copies;
+    Matrix4 identity;
+    for (long i = 0; i < bodies.Qty(); ++i) {
+        auto* body = static_cast<EntData*>(bodies.Data(i));
+        EntData* copy = body ? body->Copy(identity) : nullptr;
+        if (!copy) continue;
+        copy->m_flags.layerId = view->m_flags.layerId;
+        copy->m_flags.membership = 0;
+        copy->m_flags.ownerViewId = view->m_flags.entityId;
+        copies.Add(copy);
+    }
+    kvoList old;
+    OldChildren(view, &old);
+    LINK_ReplaceEdgeLinks(&old, &copies, view, 2, LINK_AUXVIEW_CHILD);
+}
+
+short RegenModelToSheet(AuxViewClass* view) {
+    AuxViewData& d = view->Data();
+    unsigned char pens[5];
+    std::memcpy(pens, d.penStyles, sizeof pens);
+    kvoList curves, bodies, linked, hidden;
+    Parents(view, &curves, &bodies);
+    Matrix4 identity;
+    for (long i = 0; i < curves.Qty(); ++i) {
+        EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity);
+        if (!copy) continue;
+        copy->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
+        copy->m_flags.layerId = view->m_flags.layerId;
+        linked.Add(copy);
+    }
+    if (InShadedSet(d.displayMode) && d.displayMode != 0) {
+        for (long i = 0; i < linked.Qty(); ++i)
+            delete static_cast<EntData*>(linked.Data(i));
+        UpdateRenderView(view, bodies);
+        return 1;
+    }
+    short r = 1;
+    ViewClass* own = view->OwnView();
+    if (d.displayMode != 0 && bodies.Qty() && own) {
+        CurrentViewScope scope(own);
+        const short persp = own->Perspective() ? 1 : 0;
+        if (d.displayMode == 7 || d.displayMode == 10 || d.displayMode == 11) {
+            r = GEI_PHLHidden(own, short(d.displayMode), d.hiddenDash, persp, &bodies, &hidden,
+                              pens, short(d.simplifyCurves));
+            // Without the precise engine the pass still succeeds with the curve copies.
+            if (r == 0 && !GEI_PHLEngineAvailable()) {
+                NotePreciseEngineAbsent();
+                r = -1;
+            }
+        } else if (d.displayMode == 20) {
+            r = GEI_FHLHidden(own, 20, d.hiddenDash, persp, &bodies, &hidden, pens);
+        }
+        if (r == -1) r = 1;
+    }
+    if (r == 0) {
+        for (long i = 0; i < linked.Qty(); ++i)
+            delete static_cast<EntData*>(linked.Data(i));
+        for (long i = 0; i < hidden.Qty(); ++i)
+            delete static_cast<EntData*>(hidden.Data(i));
+        return 0;
+    }
+    if (linked.Qty() || bodies.Qty()) {
+        for (long i = 0; i < hidden.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(hidden.Data(i));
+            e->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
+            linked.Add(e);
+        }
+        UpdatePHLLinks(view, &linked);
+        for (long i = 0; i < linked.Qty(); ++i)
+            static_cast<EntData*>(linked.Data(i))->m_flags.ownerViewId = view->m_flags.entityId;
+    }
+    return r;
+}
+
+} // namespace
+
+short AuxViewClass::Regen() {
+    return Regen(1);
+}
+
+short AuxViewClass::Regen(short) {
+    m_data.displayMode = m_data.wireframeMode;
+    m_data.regenPass = 0;
+    const short r1 = _Regen(0);
+    m_data.displayMode = static_cast<unsigned short>(m_data.shadedMode);
+    m_data.regenPass = 1;
+    const short r2 = _Regen(1);
+    m_data.regenPass = 0;
+    return static_cast<short>(r1 & r2);
+}
+
+short AuxViewClass::_Regen(short) {
+    if (!LINK_RegenUpdateParents(this)) {
+        if (globals) globals->m_regenState = 0;
+        return 0;
+    }
+    if (m_data.manualRegen > 0) {
+        m_data.manualRegen = 2.0;
+        m_flags.SetRegenDue(0);
+        return 1;
+    }
+    m_flags.SetRegenDue(0);
+    const short r = RegenDependingOnSubType();
+    if (r) {
+        CalcExtents(17);
+        CenterObjects(0);
+        RegenPosition();
+        if (globals) globals->m_regenState = 1;
+        EntData* child = nullptr;
+        for (long n = 1; LINK_GetCLink(m_links, 0, n, &child); ++n) {
+            if (!child) continue;
+            SmartStruct const* link = LINK_GetLinkFromObjects(this, child);
+            if (link && link->kind == LINK_AUXVIEW_CHILD) {
+                child->m_flags.SetRegenDue(0);
+                LINK_SetRegenDue(0, child);
+            } else {
+                LINK_SetRegenDue(1, child);
+            }
+            child = nullptr;
+        }
+        if (globals) globals->m_regenState = 0;
+        m_flags.SetRegenDue(0);
+    }
+    if (r && m_data.shrinkAfterRegen) {
+        CenterObjects(0);
+        if (globals && globals->m_activeAuxView) globals->m_activeAuxView->Activate(1);
+        ShrinkView();
+    }
+    if (globals && !globals->m_printing) m_data.imageValid = 0;
+    return r;
+}
+
+short AuxViewClass::RegenDependingOnSubType() {
+    switch (m_flags.subtype) {
+    case kAuxViewModelToSheet:
+        return RegenModelToSheet(this);
+    default:
+        return 1;
+    }
+}
+
+short AuxViewClass::AutoName(char const* label) {
+    const char* l = label ? label : "";
+    char text[512];
+    std::snprintf(text, sizeof text, "%s:", SS_Text(kStr3740_View).c_str());
+    char out[768];
+    switch (m_flags.subtype) {
+    case kAuxViewDetail:
+        std::snprintf(out, sizeof out, "%s %s", SS_Text(kStr4023_Detail).c_str(), l);
+        break;
+    case kAuxViewSection:
+    case kAuxViewAlignedSection:
+        std::snprintf(out, sizeof out, "%s %s-%s", SS_Text(kStr4024_Section).c_str(), l, l);
+        break;
+    case kAuxViewAuxiliary:
+        std::snprintf(out, sizeof out, "%s %s-%s", SS_Text(kStr4025_View).c_str(), l, l);
+        break;
+    case kAuxViewModelToSheet:
+        std::snprintf(out, sizeof out, "%s%s", text, OwnView() ? OwnView()->name : "");
+        break;
+    default:
+        std::snprintf(out, sizeof out, "%s", text);
+        break;
+    }
+    return SetName(out) ? 1 : 0;
+}
+
+AuxViewClass* AuxViewClass::Copy(Matrix4 const& m, unsigned char subtype) {
+    auto* copy = new (std::nothrow) AuxViewClass();
+    if (!copy) return nullptr;
+    ViewClass* ownCopy = copy->OwnView();
+    copy->CopyData(this);
+    copy->Data().manualRegen = 0;
+    copy->Data().active = 0;
+    if (ownCopy && OwnView()) *ownCopy = *OwnView();
+    copy->Data().ownView = ownCopy;
+    {
+        const unsigned char sub = m_flags.subtype;
+        copy->m_flags = ENTU_CopyFlags(&m_flags);
+        copy->m_flags.SetSubType(sub);
+    }
+    if (subtype) copy->m_flags.SetSubType(subtype);
+    if (m_pts && NumDefPts > 0) {
+        copy->AssignPts(m_pts, NumDefPts);
+        MAT_MultPts(copy->NumDefPts, copy->m_pts, m);
+    }
+    if (m_name) copy->SetName(m_name);
+    if (copy->m_flags.subtype == kAuxViewModelToSheet) {
+        EntData* e = nullptr;
+        for (long n = 1; LINK_GetPLink(m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {
+            if (e) LINK_AddPCLink(e, copy, LINK_AUXVIEW_PARENT, 0, 2);
+            e = nullptr;
+        }
+        copy->Regen(1);
+    }
+    return copy;
+}
+
+EntData* AuxViewClass::Copy(Matrix4 const& m) {
+    return Copy(m, 0);
+}

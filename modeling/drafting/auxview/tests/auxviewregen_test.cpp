@@ -1,0 +1,146 @@
+// Regenerating a model-to-sheet view of a block: hidden lines in mode 20 linked below the view
+// and replaced (not duplicated) by the next regeneration, the modes without an engine, manual
+// regeneration, and exploding the view into sheet lines inside its frame.
+#include "modeling/drafting/auxview.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+class AuxViewRegenTest : public DocumentTest {
+protected:
+    void TearDown() override {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type == ENT_SOLID && GEI_GetEntity(el->Data()))
+                GEI_Delete(el->Data());
+        DocumentTest::TearDown();
+    }
+
+    SolidClass* Block(double x, double y, double z) {
+        BODY* b = nullptr;
+        EXPECT_TRUE(api_make_cuboid(x, y, z, b).ok());
+        auto* s = new SolidClass();
+        GEI_AssignBody(s, b, 0);
+        thelist->Insert(s);
+        return s;
+    }
+
+    // A Front view (looking along +y, z up) of the entities, its frame 4 by 2 on the sheet.
+    AuxViewClass* FrontView(std::vector<EntData*> const& shown, double scale, unsigned short mode) {
+        Pt3D corners[2] = {Pt3D(100, 300, 0), Pt3D(104, 298, 0)};
+        auto* v = new AuxViewClass(&view_, corners, 1.0);
+        v->m_flags.SetSubType(kAuxViewModelToSheet);
+        v->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        v->OwnView()->SetName("Front");
+        v->Data().winXMin = -2, v->Data().winXMax = 2, v->Data().winYMin = -1,
+        v->Data().winYMax = 1;
+        v->Scale(scale);
+        v->Data().wireframeMode = mode;
+        v->Data().shadedMode = 0;
+        thelist->Insert(v);
+        for (EntData* e : shown)
+            LINK_AddPCLink(e, v, LINK_AUXVIEW_PARENT, 0, 2);
+        return v;
+    }
+
+    static std::vector<EntData*> Children(AuxViewClass* v) {
+        kvoList list;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &list);
+        std::vector<EntData*> out;
+        for (long i = 0; i < list.Qty(); ++i)
+            out.push_back(static_cast<EntData*>(list.Data(i)));
+        return out;
+    }
+};
+
+TEST_F(AuxViewRegenTest, ModeTwentyLinksTheVisibleEdgesAndReplacesThemNextTime) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 0.5, 20);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> first = Children(v);
+    ASSERT_EQ(first.size(), 4u) << "the front face's four edges";
+    for (EntData* e : first) {
+        EXPECT_EQ(e->m_flags.type, ENT_LINE);
+        EXPECT_EQ(e->m_flags.ownerViewId, v->m_flags.entityId);
+        EXPECT_TRUE(e->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+    }
+    std::set<int32_t> ids;
+    for (EntData* e : first)
+        ids.insert(e->m_flags.entityId);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> second = Children(v);
+    EXPECT_EQ(second.size(), 4u) << "replaced, not duplicated";
+    long live = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_LINE && !el->Data()->m_flags.deleted) ++live;
+    EXPECT_EQ(live, 4);
+}
+
+TEST_F(AuxViewRegenTest, ExplodingGivesTheScaledOutlineInsideTheFrame) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 0.5, 20);
+    ASSERT_EQ(v->Regen(), 1);
+    kvoList parts;
+    ASSERT_EQ(ExplodeView(v, &parts), 4);
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        EXPECT_EQ(e->m_flags.ownerViewId, 0);
+        EXPECT_FALSE(e->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+        for (int32_t k = 0; k < e->NumDefPts; ++k) {
+            x0 = std::min(x0, e->m_pts[k].x), x1 = std::max(x1, e->m_pts[k].x);
+            y0 = std::min(y0, e->m_pts[k].y), y1 = std::max(y1, e->m_pts[k].y);
+            EXPECT_NEAR(e->m_pts[k].z, 0, 1e-9);
+        }
+        delete e;
+    }
+    EXPECT_NEAR(x1 - x0, 2, 1e-6) << "4 at half scale";
+    EXPECT_NEAR(y1 - y0, 0.5, 1e-6);
+    EXPECT_NEAR((x0 + x1) / 2, 102, 1e-6) << "centred in the frame";
+    EXPECT_NEAR((y0 + y1) / 2, 299, 1e-6);
+}
+
+TEST_F(AuxViewRegenTest, ThePreciseModesSucceedWithoutAnEngine) {
+    SolidClass* block = Block(4, 2, 1);
+    for (unsigned short mode : {7, 10, 11}) {
+        SCOPED_TRACE(mode);
+        AuxViewClass* v = FrontView({block}, 1, mode);
+        EXPECT_EQ(v->Regen(), 1) << "no engine is no failure";
+        EXPECT_TRUE(Children(v).empty());
+        EXPECT_EQ(v->m_flags.regenDue, 0);
+    }
+}
+
+TEST_F(AuxViewRegenTest, CurvesShownByTheViewAreCopied) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(line);
+    AuxViewClass* v = FrontView({line}, 1, 20);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> children = Children(v);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_NE(children[0], line);
+    EXPECT_EQ(children[0]->m_flags.ownerViewId, v->m_flags.entityId);
+}
+
+TEST_F(AuxViewRegenTest, AManualViewOnlyMarksItselfPending) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 1, 20);
+    v->Data().manualRegen = 1;
+    EXPECT_EQ(v->Regen(), 1);
+    EXPECT_DOUBLE_EQ(v->Data().manualRegen, 2);
+    EXPECT_TRUE(Children(v).empty());
+}
+
+} // namespace
