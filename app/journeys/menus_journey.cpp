@@ -69,11 +69,16 @@ TEST_F(MenusJourney, AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpe
         const char* name;
         int title;
         int row;
+        // A palette stays until its Window row is chosen again; dialogs are left with Esc.
+        bool explorer = false;
     };
     static const Case cases[] = {
-        {"Quillmark > About", kAppMenu, 0},       {"File > Preferences", kFile, 9},
-        {"File > Keyboard Shortcuts", kFile, 10}, {"File > Drawing Size", kFile, 11},
-        {"Layout > Layers", kLayout, 3},          {"Window > Quillmark Explorer", kWindow, 10},
+        {"Quillmark > About", kAppMenu, 0},
+        {"File > Preferences", kFile, 9},
+        {"File > Keyboard Shortcuts", kFile, 10},
+        {"File > Drawing Size", kFile, 11},
+        {"Layout > Layers", kLayout, 3, true},
+        {"Window > Quillmark Explorer", kWindow, 10, true},
     };
     Launch();
     const Rect below{0, 22, X().Bounds().w, LowerStrips(X().Grab()).y - 22};
@@ -99,12 +104,18 @@ TEST_F(MenusJourney, AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpe
             Fail(std::string(c.name) + " showed nothing that stayed", shown);
             continue;
         }
-        // Whatever opened closes again with Esc, the way dialogs are left; the screen is looked
-        // at with the pointer back at rest, where its own marks stand as they stood before.
-        Key("Escape");
+        // Whatever opened closes again, dialogs with Esc and the explorer palette from its Window
+        // row; the screen is looked at with the pointer back at rest, where its own marks stand
+        // as they stood before.
+        if (c.explorer) {
+            const Menu window = OpenMenu(kWindow);
+            Pick(window, 10);
+        } else {
+            Key("Escape");
+        }
         const Shot closed = AtRest();
         if (!closed.SameAs(before, below))
-            Fail(std::string(c.name) + "'s window did not close with Esc", closed);
+            Fail(std::string(c.name) + "'s window did not close again", closed);
     }
 }
 

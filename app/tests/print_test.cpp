@@ -222,9 +222,9 @@ TEST_F(Printing, PrintWindowFromTheMenuScalesThePictureByAWholeFactorCentred) {
 int InkRunsInFirstLetters(const SysTestPdfPage& page) {
     int runs = 0;
     bool inRun = false;
-    for (double y = 0; y < 792; y += 0.5) {
+    for (double y = 0; y < 792; y += 1.0 / page.scale) {
         bool ink = false;
-        for (double x = 28; x < 31 && !ink; x += 0.5)
+        for (double x = 28; x < 31 && !ink; x += 1.0 / page.scale)
             ink = page.Ink(x, y);
         if (ink && !inRun) ++runs;
         inRun = ink;
@@ -237,7 +237,8 @@ TEST_F(Printing, TheShortcutListPrintsOnlyKeyedCommandsUnlessAllAreAsked) {
     Step([&] {
         ASSERT_EQ(KB_Print(0), 1);
         SysTestPdfPage page;
-        ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+        // Fine enough that the stems of an F and of an L on the next line stay apart.
+        ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0));
         keyedPages = page.pages;
         keyedRuns = InkRunsInFirstLetters(page);
         ASSERT_EQ(KB_Print(1), 1);
@@ -245,9 +246,9 @@ TEST_F(Printing, TheShortcutListPrintsOnlyKeyedCommandsUnlessAllAreAsked) {
         allRuns = InkRunsInFirstLetters(page);
     });
     ASSERT_EQ(Run(), 0);
-    ASSERT_EQ(KB_PrintEntries(0).size(), 15u);
+    ASSERT_EQ(KB_PrintEntries(0).size(), 16u);
     EXPECT_EQ(keyedPages, 1);
-    EXPECT_EQ(keyedRuns, 1 + 15) << "the header and the 15 keyed commands";
+    EXPECT_EQ(keyedRuns, 1 + 16) << "the header and the 16 keyed commands";
     EXPECT_GT(allRuns, 1 + 40) << "every command fills the first column";
 }
 

@@ -45,27 +45,14 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {134, 8},
     {189, 15},
     {190, 13},
-    // The font dialog of the Font menu; the Dimension menus with their sub-menus.
+    // The font dialog of the Font menu; the dimension standards dialog.
     {144, 255},
-    {136, 0},
-    {163, 0},
-    {174, 0},
-    {175, 0},
-    {176, 0},
-    {177, 0},
-    {178, 0},
-    {179, 0},
-    {180, 0},
-    {181, 0},
-    {184, 0},
-    {185, 0},
-    {186, 0},
-    {195, 0},
+    {136, 1},
     // Verify: angle and distance measuring, curvature settings.
     {137, 2},
     {137, 3},
     {137, 14},
-    // Window: snaps, render library, explorer, select mask, equations, attributes.
+    // Window: snaps, render library, select mask, equations, attributes.
     {138, 14},
     {138, 15},
     {138, 17},

@@ -59,8 +59,8 @@ protected:
 
 TEST_F(Shortcuts, TheFactorySetIsSortedAndHoldsExactlyTheFactoryKeys) {
     KB_FactorySettings(1);
-    EXPECT_EQ(kb->m_count, 189);
-    EXPECT_EQ(KB_FactoryMenuCount(), 189);
+    EXPECT_EQ(kb->m_count, 190);
+    EXPECT_EQ(KB_FactoryMenuCount(), 190);
     for (short i = 1; i < kb->m_count; ++i) {
         std::string a = kb->m_entries[i - 1].name, b = kb->m_entries[i].name;
         for (auto* s : {&a, &b})
@@ -73,11 +73,12 @@ TEST_F(Shortcuts, TheFactorySetIsSortedAndHoldsExactlyTheFactoryKeys) {
         if (kb->m_entries[i].key)
             keyed[kb->m_entries[i].internal] = static_cast<char>(kb->m_entries[i].key);
     const std::map<std::string, char> expected = {
-        {"Isolate Layer", 'i'}, {"Inc Display", '}'},    {"Dec Display", '{'},
-        {"Redraw Screen", 'r'}, {"Right View", 'a'},     {"Front View", 's'},
-        {"Top View", 'd'},      {"Isometric View", 'f'}, {"Trimetric View", 'g'},
-        {"Zoom In", ']'},       {"Zoom Out", '['},       {"Zoom All", 'e'},
-        {"Zoom Window", 'w'},   {"HorzConst", 'H'},      {"VertConst", 'V'}};
+        {"Isolate Layer", 'i'},   {"Inc Display", '}'},    {"Dec Display", '{'},
+        {"Redraw Screen", 'r'},   {"Right View", 'a'},     {"Front View", 's'},
+        {"Top View", 'd'},        {"Isometric View", 'f'}, {"Trimetric View", 'g'},
+        {"Zoom In", ']'},         {"Zoom Out", '['},       {"Zoom All", 'e'},
+        {"Zoom Window", 'w'},     {"HorzConst", 'H'},      {"VertConst", 'V'},
+        {"File Insert Part", 'J'}};
     EXPECT_EQ(keyed, expected);
     short zoomAll = 0;
     ASSERT_TRUE(kb->_FindCommand("Zoom All", &zoomAll));
@@ -300,8 +301,8 @@ TEST_F(Shortcuts, ThePhraseFileIsCutToItsTables) {
 namespace {
 
 TEST_F(Shortcuts, ThePrintedListHoldsOnlyKeyedCommandsUnlessAllAreAsked) {
-    EXPECT_EQ(KB_PrintEntries(0).size(), 15u);
-    EXPECT_EQ(KB_PrintEntries(1).size(), 189u);
+    EXPECT_EQ(KB_PrintEntries(0).size(), 16u);
+    EXPECT_EQ(KB_PrintEntries(1).size(), 190u);
     for (short i : KB_PrintEntries(0))
         EXPECT_NE(kb->m_entries[i].key, 0);
 }
@@ -389,11 +390,11 @@ TEST_F(Shortcuts, TheFactorySetRegistersEveryPaletteItemAheadOfTheMenuCommands) 
         EXPECT_EQ(e.paletteTool, c.tool);
         EXPECT_EQ(e.key, 0);
     }
-    EXPECT_EQ(kb->m_count, 189 + 6) << "blank cells of a palette share one entry";
+    EXPECT_EQ(kb->m_count, 190 + 6) << "blank cells of a palette share one entry";
     short keyed = 0;
     for (short i = 0; i < kb->m_count; ++i)
         if (kb->m_entries[i].key) ++keyed;
-    EXPECT_EQ(keyed, 15);
+    EXPECT_EQ(keyed, 16);
 
     // A key on a palette tool survives a reset without emptying, and runs the tool.
     ASSERT_EQ(KB_SetKey("Arcs", "Three Points", 'z'), 1);
