@@ -480,3 +480,92 @@ TEST(GDTLines, ExplodeGivesTheDrawnLinesTheArrowAndTheAllAroundCircle) {
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of a binary dimension record of the fixture callout.
+std::string RecordBytes() {
+    GDTDim d;
+    *d.dimData.gdtData = Fixture();
+    ScratchStream f;
+    d.WriteOther(f.Handle(), kBinary, 10);
+    f.Rewind();
+    std::string out;
+    for (int c; (c = std::getc(FILEIO_File(f.Handle()))) != EOF;)
+        out.push_back(char(c));
+    return out;
+}
+
+// Where the callout's data record starts: its version 1 and "T" "F" after the block's 1.
+size_t BlockAt(std::string const& r) {
+    const std::string head("\0\1\0\1TF", 6);
+    return r.find(head);
+}
+
+// The fuzzer's seeds of callout records: whole ones read, damaged ones fail and leave the
+// dimension as it was. With QM_UPDATE_GOLDEN set they are written anew.
+TEST(GDTData, TheFuzzersSeedsOfCalloutRecords) {
+    struct Seed {
+        char const* name;
+        short expected;
+    };
+    const Seed seeds[] = {
+        {"gdt_fixture", ENT_READ_KEEP},       {"gdt_short", ENT_READ_FAILED},
+        {"gdt_long", ENT_READ_KEEP},          {"gdt_string_past_end", ENT_READ_FAILED},
+        {"gdt_version0", ENT_READ_FAILED},    {"gdt_version2", ENT_READ_FAILED},
+        {"gdt_row_version2", ENT_READ_FAILED}};
+    for (Seed const& s : seeds) {
+        SCOPED_TRACE(s.name);
+        const std::string path = std::string(QM_DIMEN_SEEDS) + "/" + s.name;
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            std::string r = RecordBytes();
+            const size_t at = BlockAt(r);
+            ASSERT_NE(at, std::string::npos);
+            const std::string name = s.name;
+            if (name == "gdt_short") r.resize(at + 20);
+            if (name == "gdt_long") r += std::string(64, '\x7F');
+            if (name == "gdt_version0") r[at + 3] = 0;
+            if (name == "gdt_version2") r[at + 3] = 2;
+            if (name == "gdt_row_version2") {
+                // The first row's version follows the callout's 13 fixed fields.
+                const size_t row = at + 2 + 2 + 2 + 6 + 24 + 4 + 1 + 2 + 1;
+                ASSERT_EQ(r[row + 1], 1);
+                r[row + 1] = 2;
+            }
+            if (name == "gdt_string_past_end") {
+                const std::string letter("\0\1A\0", 4);
+                const size_t a = r.find(letter, at);
+                ASSERT_NE(a, std::string::npos);
+                r[a] = '\x7F';
+            }
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fputc(1 | 2, out);
+            std::fwrite(r.data(), 1, r.size(), out);
+            std::fclose(out);
+        }
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(std::fgetc(in), 1 | 2);
+        ScratchStream f;
+        for (int c; (c = std::getc(in)) != EOF;)
+            std::fputc(c, FILEIO_File(f.Handle()));
+        std::fclose(in);
+        f.Rewind();
+        FILE_OpenedLastBuildVer = FILEIO_PROGRAM_VERSION;
+        DimenClass back;
+        back.m_flags.SetSubType(kDimSubGDT);
+        back.SetTextStr(0, "kept");
+        EXPECT_EQ(back.ReadOther(f.Handle(), kBinary), s.expected);
+        if (s.expected == ENT_READ_KEEP) {
+            ASSERT_NE(back.dimData.gdtData, nullptr);
+            EXPECT_STREQ(back.dimData.gdtData->features[0].datums[2].ref1, "C");
+        } else {
+            EXPECT_EQ(back.dimData.gdtData, nullptr);
+            ASSERT_NE(back.GetTextPtr(0), nullptr) << "a damaged record changes nothing";
+            EXPECT_STREQ(back.GetTextPtr(0)->m_text, "kept");
+        }
+    }
+}
+
+} // namespace
