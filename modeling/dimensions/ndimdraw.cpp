@@ -242,8 +242,8 @@ EntData* DimenClass::Copy(Matrix4 const& m) {
     if (m_pts && NumDefPts > 0) copy->AssignPts(m_pts, NumDefPts);
     copy->dimData = dimData;
     // A copied callout carries its own data.
-    copy->dimData.gdtData = dimData.gdtData ? new (std::nothrow) GDTDimData(*dimData.gdtData)
-                                            : nullptr;
+    copy->dimData.gdtData =
+        dimData.gdtData ? new (std::nothrow) GDTDimData(*dimData.gdtData) : nullptr;
     const Matrix4 identity;
     for (short i = 0; i < kDimTextSlots; ++i) {
         copy->dimData.textPtr[i] = nullptr;
@@ -380,9 +380,8 @@ DimenStruct* SaveDimData(DimenClass* dim) {
     gSaved = DimenStruct{};
     if (!dim) return &gSaved;
     gSaved = dim->dimData;
-    gSaved.gdtData = dim->dimData.gdtData
-                         ? new (std::nothrow) GDTDimData(*dim->dimData.gdtData)
-                         : nullptr;
+    gSaved.gdtData =
+        dim->dimData.gdtData ? new (std::nothrow) GDTDimData(*dim->dimData.gdtData) : nullptr;
     const Matrix4 identity;
     for (short i = 0; i < kDimTextSlots; ++i) {
         TextClass* t = dim->dimData.textPtr[i];

@@ -201,10 +201,10 @@ short DimenClass::WriteOther(long file, char mode, short fileVersion) {
     short result = ENT_READ_KEEP;
     if (v >= 5) {
         FILEIO_write_short(file, mode, static_cast<short>(d.dimFlags));
-        if (sub == kDimSubGDT) result = GDT_WriteBlock(d.gdtData, file, mode, fileVersion) ==
-                                              kGDTRecordOk
-                                          ? ENT_READ_KEEP
-                                          : ENT_READ_FAILED;
+        if (sub == kDimSubGDT)
+            result = GDT_WriteBlock(d.gdtData, file, mode, fileVersion) == kGDTRecordOk
+                         ? ENT_READ_KEEP
+                         : ENT_READ_FAILED;
     }
     if (v >= 7) {
         for (int i = 0; i < 4; ++i) {
