@@ -3,6 +3,7 @@
 #include "app/dimenview.h"
 
 #include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/native_writer.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -10,6 +11,7 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimsection.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/math/polygon.h"
@@ -103,9 +105,28 @@ bool ViewDirection(Pt3D* dir) {
     return true;
 }
 
+bool ModToWindow(Pt3D const& p, double* wx, double* wy) {
+    if (!curview) return false;
+    curview->ModToWin(p.x, p.y, p.z, wx, wy);
+    return true;
+}
+
+bool WindowToMod(double wx, double wy, Pt3D* p) {
+    if (!curview || !p) return false;
+    curview->WinToMod(wx, wy, &p->x, &p->y, &p->z);
+    return true;
+}
+
 } // namespace
 
 void APP_InstallDimensions() {
+    // Callouts are unknown to file versions 3 and older.
+    NATIVE_StoresAtVersionProc = [](EntData const* e, short flavour) {
+        return !(flavour <= 3 && e->m_flags.type == ENT_DIMEN && e->m_flags.subtype == kDimSubGDT);
+    };
+    DimenWindowHooks& w = DIMEN_WindowHooks();
+    w.modToWin = ModToWindow;
+    w.winToMod = WindowToMod;
     DimenKindDrawHooks& k = DIMEN_KindDrawHooks();
     k.polyline = DrawPolyline;
     k.arrow = DrawArrow;

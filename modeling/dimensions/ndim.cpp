@@ -1,4 +1,5 @@
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimgdtdata.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/units/units.h"
@@ -58,7 +59,7 @@ void DimenClass::FreeOwned() {
         delete t;
         t = nullptr;
     }
-    // Tolerance frames are made by the callout kind alone, which frees its own.
+    delete dimData.gdtData;
     dimData.gdtData = nullptr;
 }
 

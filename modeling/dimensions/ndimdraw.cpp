@@ -3,6 +3,7 @@
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimaligned.h"
+#include "modeling/dimensions/ndimgdtdata.h"
 #include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
@@ -240,7 +241,9 @@ EntData* DimenClass::Copy(Matrix4 const& m) {
     if (!copy) return nullptr;
     if (m_pts && NumDefPts > 0) copy->AssignPts(m_pts, NumDefPts);
     copy->dimData = dimData;
-    copy->dimData.gdtData = nullptr;
+    // A copied callout carries its own data.
+    copy->dimData.gdtData =
+        dimData.gdtData ? new (std::nothrow) GDTDimData(*dimData.gdtData) : nullptr;
     const Matrix4 identity;
     for (short i = 0; i < kDimTextSlots; ++i) {
         copy->dimData.textPtr[i] = nullptr;
@@ -377,7 +380,8 @@ DimenStruct* SaveDimData(DimenClass* dim) {
     gSaved = DimenStruct{};
     if (!dim) return &gSaved;
     gSaved = dim->dimData;
-    gSaved.gdtData = nullptr;
+    gSaved.gdtData =
+        dim->dimData.gdtData ? new (std::nothrow) GDTDimData(*dim->dimData.gdtData) : nullptr;
     const Matrix4 identity;
     for (short i = 0; i < kDimTextSlots; ++i) {
         TextClass* t = dim->dimData.textPtr[i];
@@ -393,6 +397,8 @@ void DIMEN_FreeSavedData(long* saved) {
         delete t;
         t = nullptr;
     }
+    delete s->gdtData;
+    s->gdtData = nullptr;
 }
 
 short RestoreDimData(EntData* e, long* saved, long size) {

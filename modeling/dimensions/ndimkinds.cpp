@@ -4,8 +4,10 @@
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/dimensions/ndimsection.h"
 
 #include "modeling/cad_entities/misc/text.h"
 
@@ -16,6 +18,8 @@ DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     if (subtype == kDimSubDetail) return &DetailDimen::kOps;
     if (DIMEN_IsBalloonKind(subtype)) return &BalloonDim::kOps;
     if (subtype == kDimSubLength) return &LengthDimen::kOps;
+    if (subtype == kDimSubGDT) return &GDTDim::kOps;
+    if (DIMEN_IsSectionKind(subtype)) return &SectionDimen::kOps;
     return nullptr;
 }
 

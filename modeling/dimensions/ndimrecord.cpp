@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimenunits.h"
+#include "modeling/dimensions/ndimgdtdata.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -200,10 +201,10 @@ short DimenClass::WriteOther(long file, char mode, short fileVersion) {
     short result = ENT_READ_KEEP;
     if (v >= 5) {
         FILEIO_write_short(file, mode, static_cast<short>(d.dimFlags));
-        if (sub == kDimSubGDT) {
-            // The callout's frame data is written by the callout kind; none exists yet.
-            FILEIO_write_short(file, mode, 1);
-        }
+        if (sub == kDimSubGDT)
+            result = GDT_WriteBlock(d.gdtData, file, mode, fileVersion) == kGDTRecordOk
+                         ? ENT_READ_KEEP
+                         : ENT_READ_FAILED;
     }
     if (v >= 7) {
         for (int i = 0; i < 4; ++i) {
@@ -344,15 +345,17 @@ short DimenClass::ReadOther(long file, char mode) {
         if (d.textPlacement == 1 && !(d.dimFlags & kDimFlagAlignedText))
             for (TextClass* t : d.textPtr)
                 if (t) t->m_flags.SetSubType(TEXT_SUB_SCREEN);
-        if (sub == kDimSubGDT) {
-            (void)FILEIO_read_short(file, mode);
-            // No tolerance-frame data can be made before the callout kind exists.
-            result = ENT_READ_FAILED;
-        }
     }
     if (past()) {
         Fail("it ends inside its flags");
         return ENT_READ_FAILED;
+    }
+    if (v >= 5 && sub == kDimSubGDT) {
+        // The scratch record owns the data until the dimension takes it over.
+        if (GDT_ReadBlock(file, mode, &d.gdtData) != kGDTRecordOk || past()) {
+            Fail("its tolerance callout could not be read");
+            return ENT_READ_FAILED;
+        }
     }
     if (v >= 6) {
         for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,7 @@
 #include "modeling/macfiles/sys_fontreg.h"
 
+#include "modeling/macfiles/sys_gdtfont.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -135,6 +137,13 @@ void EnsureListed() {
     if (r.listed) return;
     r.listed = true;
     r.families = ListInstalled();
+    // The program's own symbol family, after the installed ones.
+    SysFontFamily gdt;
+    gdt.name = kSysGDTFamily;
+    gdt.scalable = true;
+    gdt.faces.push_back(SysFontFace{kSysGDTFaceFile, 0, 80, 0, 100, 0});
+    gdt.number = NumberFor(gdt.name);
+    if (gdt.number) r.families.push_back(gdt);
     for (const SysFontFamily& f : r.added)
         r.families.push_back(f);
 }
@@ -196,7 +205,13 @@ FT_Face OpenFace(const SysFontFace& face) {
     auto it = r.faces.find(key);
     if (it != r.faces.end()) return it->second;
     FT_Face ft = nullptr;
-    if (FT_New_Face(r.library, face.file.c_str(), face.index, &ft) != 0) ft = nullptr;
+    if (face.file == kSysGDTFaceFile) {
+        std::vector<unsigned char> const& data = SYS_GDTFontData();
+        if (FT_New_Memory_Face(r.library, data.data(), FT_Long(data.size()), 0, &ft) != 0)
+            ft = nullptr;
+    } else if (FT_New_Face(r.library, face.file.c_str(), face.index, &ft) != 0) {
+        ft = nullptr;
+    }
     r.faces.emplace(key, ft);
     return ft;
 }

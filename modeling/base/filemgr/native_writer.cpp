@@ -6,6 +6,7 @@
 #include "modeling/base/filemgr/native_sections_least.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entcast.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -160,9 +162,27 @@ double FILE_FlavorModelingVersion(short flavour) {
     }
 }
 
+namespace {
+// The flavour of the drawing being written (-1 between writes) and what it left out.
+short gWritingFlavour = -1;
+long gLeftOut = 0;
+std::string gLastWriteReport;
+} // namespace
+
+long NATIVE_LastWriteLeftOut() {
+    return gLeftOut;
+}
+
+std::string const& NATIVE_LastWriteReport() {
+    return gLastWriteReport;
+}
+
 bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly) {
     if (!e) return false;
     FlagData const& flags = e->m_flags;
+    if (gWritingFlavour >= 0 && NATIVE_StoresAtVersionProc &&
+        !NATIVE_StoresAtVersionProc(e, gWritingFlavour))
+        return false;
     // What is deleted, finally or pending an undo, stays in the open drawing only.
     if (flags.deleted) return false;
     if (flags.type == ENT_VIEW && flags.subtype <= 4) return false;
@@ -221,10 +241,30 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     // the link counts of the entity section count those.
     LINK_SetWrittenTest(&NATIVE_WritesEntity);
     const long count = ENTU_Counts(selectionOnly ? -2 : -1, &list);
+    gLeftOut = 0;
+    gLastWriteReport.clear();
+    if (NATIVE_StoresAtVersionProc)
+        for (EntListElement* el = list.GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted &&
+                (!selectionOnly || el->Data()->m_flags.selected) &&
+                !NATIVE_StoresAtVersionProc(el->Data(), flavour))
+                ++gLeftOut;
+    gWritingFlavour = flavour;
     bool ok = WriteEntities(list, count, selectionOnly != 0, stream, mode, flavour) &&
               WriteSections(selectionOnly != 0, stream, mode, flavour, master, fileMode) &&
               FlushToDisk(stream);
+    gWritingFlavour = -1;
     list.FreeList(0);
+    if (ok && gLeftOut > 0) {
+        // The count goes into the text where it says "%ld"; the text is never a format.
+        std::string text = NATIVE_String(
+            4130, "%ld objects cannot be stored in this file version and were left out.");
+        if (size_t at = text.find("%ld"); at != std::string::npos)
+            text.replace(at, 3, std::to_string(gLeftOut));
+        gLastWriteReport = text;
+        MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+        PROMPT_Message(4, 0, text.c_str());
+    }
     // A failed write may stop before the layers are written back from the older numbering.
     LAYER_DiscardOldTable();
 

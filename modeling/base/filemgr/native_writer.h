@@ -6,6 +6,8 @@
 
 #include "modeling/files/fileio/fileio_header.h"
 
+#include <string>
+
 class EntData;
 class EntListClass;
 class FileNameSpec;
@@ -37,6 +39,15 @@ short PrepareEntList(short flavour, EntListClass* list);
 // subtype 4 or below), a record kept raw that was stored raw itself, or, when only the
 // selection is written, an entity that is not selected. The link section follows the same rule.
 bool NATIVE_WritesEntity(EntData const* e, bool selectionOnly);
+
+// Whether an entity's class can store it at the file version being written (a kind that older
+// versions do not know is left out whole, links included); installed by the application, and
+// without it every entity can. The writer counts what it left out and reports it once the
+// drawing is written: the number of the last write.
+inline bool (*NATIVE_StoresAtVersionProc)(EntData const* e, short flavour) = nullptr;
+long NATIVE_LastWriteLeftOut();
+// What the last write reported of them; empty when it left nothing out.
+std::string const& NATIVE_LastWriteReport();
 
 // The type word of an entity for a flavour: the type up to flavour 4, else type x 256 +
 // subtype; a record kept raw writes the type it was read from in its place.

@@ -380,7 +380,7 @@ TEST_F(DimRecordTest, TheFuzzersSeedsRead) {
             std::snprintf(names[n], sizeof names[n], "v%d_%s", v, form ? "binary" : "text");
             seeds.push_back({names[n++], form, v, ENT_READ_KEEP});
         }
-    seeds.push_back({"gdt_binary", 1 | 2, 10, ENT_READ_FAILED});
+    seeds.push_back({"gdt_binary", 1 | 2, 10, ENT_READ_KEEP});
     seeds.push_back({"section_old_program", 1 | 4 | 8, 10, ENT_READ_KEEP});
     for (Seed const& seed : seeds) {
         SCOPED_TRACE(seed.name);

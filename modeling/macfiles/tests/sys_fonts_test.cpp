@@ -1,6 +1,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/macfiles/sys_fontreg.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_gdtfont.h"
 #include "modeling/macfiles/sys_offscreen.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
@@ -303,3 +304,40 @@ TEST(OutlineTracing, CubicSegmentsBecomeQuadraticOnesAndTheOuterContourLeads) {
 }
 
 } // namespace
+
+// The program's own tolerance symbol family: listed, opened from memory, one filled glyph at
+// each code "gdt.ini" gives, measured and traced like an installed face.
+TEST(GDTSymbolFont, EverySymbolIsAGlyphOfTheBuiltInFamily) {
+    SYS_ResetFontFamilies();
+    const short number = SYS_FontNumberOf(kSysGDTFamily);
+    ASSERT_GE(number, kFirstFamilyNumber);
+    EXPECT_EQ(SYS_FontFamilyName(number), kSysGDTFamily);
+    SysFaceChoice face = SYS_FontFace(number, 0, 100);
+    ASSERT_NE(face.face, nullptr);
+    EXPECT_STREQ(face.face->family_name, kSysGDTFamily);
+    EXPECT_GT(face.face->ascender, 0);
+    EXPECT_LT(face.face->descender, 0);
+    for (int id = 0; id < kSysGDTGlyphs; ++id) {
+        SCOPED_TRACE(id);
+        const FT_UInt g = FT_Get_Char_Index(face.face, FT_ULong(SYS_GDTSymbolCode(id)));
+        ASSERT_NE(g, 0u);
+        ASSERT_EQ(FT_Load_Glyph(face.face, g, FT_LOAD_NO_BITMAP), 0);
+        EXPECT_GT(face.face->glyph->outline.n_contours, 0);
+        EXPECT_GT(face.face->glyph->advance.x, 0);
+    }
+    EXPECT_EQ(FT_Get_Char_Index(face.face, 'z' + 1), 0u) << "no glyph outside the symbols";
+
+    // A ring (circularity) traces to an outer contour and a hole.
+    SYS_InitFonts();
+    TextData font;
+    font.fontId = number;
+    const char text[2] = {char(SYS_GDTSymbolCode(22)), 0};
+    CharContours slot;
+    ASSERT_EQ(SYS_TextToBezier(text, font, &slot, 0), 1);
+    ASSERT_EQ(slot.count, 2);
+    EXPECT_EQ(slot.contours[0].inner, 0);
+    EXPECT_EQ(slot.contours[1].inner, 1);
+    FreeSlot(slot);
+    SYS_ResetFontFamilies();
+    SYS_InitFonts();
+}
