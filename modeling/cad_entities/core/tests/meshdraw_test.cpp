@@ -102,8 +102,10 @@ TEST_F(MeshDrawTest, UnselectedEdgesTakeThePreferredEdgeColour) {
                        {"the edge colour", true, RGB8(200, 20, 20)}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        PREFS_DisplayPrefs().m_useEdgeColor = c.preferred;
-        PREFS_DisplayPrefs().m_edgeColor = RGB8(200, 20, 20);
+        PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces].edgeMode =
+            c.preferred ? 3 : 2;
+        PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces].edgeColor =
+            RGB8(200, 20, 20);
         RecordingOutput out;
         mesh_.Draw(1);
         EXPECT_TRUE(out.colour == (RecordedColour{-1, c.expected}));

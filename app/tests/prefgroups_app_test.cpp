@@ -1,0 +1,245 @@
+// The Colors, Grid, Copying and Select pages of File > Preferences in the running application:
+// colours picked through the scripted colour picker, what the drawing window shows after OK, and
+// a restart that keeps every page's values.
+
+#include "app/tests/prefs_app.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/snap/smartcursor.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+RGB8 g_pick;
+
+// The colour picker's user: accepts g_pick.
+bool PickScripted(const char*, const unsigned short[3], unsigned short picked[3]) {
+    picked[0] = static_cast<unsigned short>(g_pick.red * 257);
+    picked[1] = static_cast<unsigned short>(g_pick.green * 257);
+    picked[2] = static_cast<unsigned short>(g_pick.blue * 257);
+    return true;
+}
+
+struct Shot {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    RGB8 At(int x, int y) const {
+        const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+        return RGB8((p >> 16) & 255, (p >> 8) & 255, p & 255);
+    }
+    long Count(RGB8 c) const {
+        long n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += At(x, y) == c;
+        return n;
+    }
+};
+
+bool Close(RGB8 a, RGB8 b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Str(RGB8 c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+class PrefGroupsApp : public PrefsApp {
+protected:
+    void SetUp() override {
+        PrefsApp::SetUp();
+        SYS_SetColorPickerResponder(&PickScripted);
+    }
+    void TearDown() override {
+        SYS_SetColorPickerResponder(nullptr);
+        PrefsApp::TearDown();
+    }
+    static Shot Shown() {
+        Shot s;
+        s.px = PresentedShot(CurrentId(), &s.w, &s.h);
+        return s;
+    }
+    // Opens the dialog on a page.
+    void OpenPage(const char* page) {
+        OpenPreferences();
+        Step([page] {
+            kvoPrefsDlgC* d = Dialog();
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->Pages()->SetCurItem(page), 1) << page;
+        });
+    }
+    // A colour button clicked with the picker answering colour.
+    void PickWith(unsigned button, RGB8 colour) {
+        Step([this, button, colour] {
+            g_pick = colour;
+            Click(button);
+        });
+    }
+};
+
+TEST_F(PrefGroupsApp, TheBackgroundAndItsGradientShowInTheViewAfterOK) {
+    script.waitForSteps = true;
+    OpenPage("Colors");
+    PickWith(kvoColorPrefsPage::kBackground, RGB8(30, 30, 30));
+    Step([this] { Click(kvoIdOK); });
+    Step([] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(Str(prefs->m_color->GetBackground()), "30,30,30");
+    });
+    Step([] {
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 100);
+        EXPECT_EQ(Str(s.At(s.w / 2, s.h / 2)), "30,30,30") << "the view clears to the background";
+        EXPECT_GT(s.Count(RGB8(30, 30, 30)), long(s.w) * s.h / 2);
+    });
+    // The gradient from the background at the top to the second colour at the bottom.
+    OpenPage("Colors");
+    Step([this] { Click(kvoColorPrefsPage::kGradient); });
+    PickWith(kvoColorPrefsPage::kBackground2, RGB8(0, 64, 128));
+    Step([this] { Click(kvoIdOK); });
+    Step([this] {
+        EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
+        EXPECT_EQ(Str(prefs->m_color->m_background2), "0,64,128");
+        const Shot s = Shown();
+        ASSERT_GT(s.h, 100);
+        const int top = curDrawView->SMinY, bottom = curDrawView->SMaxY - 1;
+        const int x = s.w / 2 + 37;
+        EXPECT_TRUE(Close(s.At(x, top + 1), RGB8(30, 30, 30), 3)) << Str(s.At(x, top + 1));
+        EXPECT_TRUE(Close(s.At(x, bottom - 1), RGB8(0, 64, 128), 3)) << Str(s.At(x, bottom - 1));
+        EXPECT_EQ(ParsedByPython("Colors.Background Colors.Background2 Colors.Enable_Gradient"),
+                  "Colors.Background=30,30,30 Colors.Background2=0,64,128 "
+                  "Colors.Enable_Gradient=TRUE");
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(Str(prefs->m_color->GetBackground()), "30,30,30");
+        EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
+    };
+    Step([] {});
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, ASelectedLinesMarksTakeTheSelectionColour) {
+    script.waitForSteps = true;
+    OpenPage("Select");
+    PickWith(kvoSelectPrefsPage::kColor, RGB8(0, 255, 0));
+    Step([this] { Click(kvoIdOK); });
+    Step([] { EXPECT_EQ(Str(prefs->m_select->m_selectColor), "0,255,0"); });
+    // A line drawn with the line tool stays selected.
+    PickTool(1);
+    Step([this] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        ClickLocal(100, 100);
+        ClickLocal(300, 100);
+    });
+    Step([] {
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 300);
+        EXPECT_GT(s.Count(RGB8(0, 255, 0)), 8) << "the end marks are green";
+        EXPECT_EQ(s.Count(RGB8(255, 0, 0)), 0) << "nothing is drawn in the old red";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, TheGridPageSetsSpacingAndDivisionsAndTheMenuShowsTheGrid) {
+    script.waitForSteps = true;
+    OpenPage("Grid");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoGridPrefsPage::kGridX, "0.5");
+        d->SetControlText(kvoGridPrefsPage::kGridY, "0.5");
+        d->SetControlText(kvoGridPrefsPage::kDivX, "-5");
+        d->SetControlText(kvoGridPrefsPage::kDivY, "0");
+        d->SetControlText(kvoGridPrefsPage::kSizeX, "0");
+        d->SetControlText(kvoGridPrefsPage::kSizeY, "12000");
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoGridPrefsGroup& g = *prefs->m_grid;
+        EXPECT_DOUBLE_EQ(g.GridDX, 0.5);
+        EXPECT_DOUBLE_EQ(g.SnapDX, 0.1) << "-5 divisions count as 5";
+        EXPECT_DOUBLE_EQ(g.SnapDY, 0.5) << "0 divisions count as 1";
+        EXPECT_EQ(g.SizeX, 1);
+        EXPECT_EQ(g.SizeY, 9999);
+        EXPECT_EQ(g.QryShowGrid(), 0);
+    });
+    Step([this] { PickFromMenu(script, kPlanesMenu, PositionOf(kPlanesMenu, 117)); });
+    Step([this] {
+        EXPECT_EQ(prefs->m_grid->QryShowGrid(), 1);
+        EXPECT_EQ(ParsedByPython("Grid.SizeX Grid.SizeY"), "Grid.SizeX=1 Grid.SizeY=9999");
+        EXPECT_EQ(std::stod(ParsedByPython("Grid.GridDX").substr(12)), 0.5);
+        EXPECT_NEAR(std::stod(ParsedByPython("Grid.SnapDX").substr(12)), 0.1, 1e-12);
+        // Major lines every half inch at the view's scale, in the grid colour.
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 100);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(0, 0, 0, &x0, &y0);
+        curview->ModToWin(0.5, 0, 0, &x1, &y1);
+        const int step = std::abs(x1 - x0);
+        ASSERT_GE(step, 7);
+        const RGB8 colour = prefs->m_grid->GridColor;
+        long onMajor = 0;
+        for (int k = -1; k <= 1; ++k) {
+            const int x = x0 + k * step;
+            if (x < 0 || x >= s.w) continue;
+            for (int dy = -20; dy <= 20; ++dy)
+                onMajor += Close(s.At(x, y0 + dy), colour, 8);
+        }
+        EXPECT_GT(onMajor, 60) << "major lines at 0 and one half inch either side";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, CopyingAndEveryPageHoldAfterARestart) {
+    script.waitForSteps = true;
+    OpenPage("Copying");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        Click(kvoCopyingPrefsPage::kConfirm);
+        auto* percent =
+            dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoCopyingPrefsPage::kPercent));
+        ASSERT_NE(percent, nullptr);
+        ASSERT_EQ(percent->SetCurItem("200%"), 1);
+        kvoEvent change(0xE00, 0, percent);
+        d->DispatchEvent(kvoCopyingPrefsPage::kPercent, change);
+        d->SetControlText(kvoCopyingPrefsPage::kMinLength, "1");
+        Click(kvoCopyingPrefsPage::kMode2);
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoCopyingPrefsGroup& c = *prefs->m_copying;
+        EXPECT_EQ(c.m_confirmMove, 1);
+        EXPECT_EQ(c.m_movePercent, 200);
+        EXPECT_EQ(c.m_minLength, 1.0);
+        EXPECT_EQ(c.m_solidDragCopyMode, 2);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(prefs->m_copying->m_confirmMove, 1);
+        EXPECT_EQ(prefs->m_copying->m_movePercent, 200);
+        EXPECT_EQ(prefs->m_copying->m_solidDragCopyMode, 2);
+    };
+    Step([this] {
+        EXPECT_EQ(ParsedByPython("Copying.ConfirmMove Copying.MovePercent"),
+                  "Copying.ConfirmMove=1 Copying.MovePercent=200");
+        EXPECT_EQ(std::stod(ParsedByPython("Copying.MinLength").substr(18)), 1.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
