@@ -5,8 +5,10 @@
 #include "app/tests/prefs_app.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <cstdlib>
@@ -139,6 +141,8 @@ TEST_F(PrefGroupsApp, ASelectedLinesMarksTakeTheSelectionColour) {
     // A line drawn with the line tool stays selected.
     PickTool(1);
     Step([this] {
+        // Selected objects show by the selection colour rather than by end marks.
+        PREFS_DisplayPrefs().m_selectByColor = 1;
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
         ClickLocal(100, 100);
@@ -147,8 +151,16 @@ TEST_F(PrefGroupsApp, ASelectedLinesMarksTakeTheSelectionColour) {
     Step([] {
         const Shot s = Shown();
         ASSERT_GT(s.w, 300);
-        EXPECT_GT(s.Count(RGB8(0, 255, 0)), 8) << "the end marks are green";
-        EXPECT_EQ(s.Count(RGB8(255, 0, 0)), 0) << "nothing is drawn in the old red";
+        // Along the line, away from its end marks.
+        long green = 0, red = 0;
+        for (int y = 97; y <= 103; ++y)
+            for (int x = 150; x <= 250; ++x) {
+                green += Close(s.At(x, y), RGB8(0, 255, 0), 40);
+                red += Close(s.At(x, y), RGB8(255, 0, 0), 40);
+            }
+        EXPECT_GT(green, 90) << "the selected line is green";
+        EXPECT_EQ(red, 0) << "nothing is drawn in the old red";
+        PREFS_DisplayPrefs().m_selectByColor = 0;
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -176,7 +188,8 @@ TEST_F(PrefGroupsApp, TheGridPageSetsSpacingAndDivisionsAndTheMenuShowsTheGrid) 
         EXPECT_EQ(g.SizeY, 9999);
         EXPECT_EQ(g.QryShowGrid(), 0);
     });
-    Step([this] { PickFromMenu(script, kPlanesMenu, PositionOf(kPlanesMenu, 117)); });
+    // The command of menu 133 item 117, as the menus and the keys run it.
+    Step([] { instream_options(kPlanesMenu, 117); });
     Step([this] {
         EXPECT_EQ(prefs->m_grid->QryShowGrid(), 1);
         EXPECT_EQ(ParsedByPython("Grid.SizeX Grid.SizeY"), "Grid.SizeX=1 Grid.SizeY=9999");
@@ -239,6 +252,86 @@ TEST_F(PrefGroupsApp, CopyingAndEveryPageHoldAfterARestart) {
                   "Copying.ConfirmMove=1 Copying.MovePercent=200");
         EXPECT_EQ(std::stod(ParsedByPython("Copying.MinLength").substr(18)), 1.0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, DisplayAndDraftingPagesReachNewObjectsAndTheSnapEngine) {
+    script.waitForSteps = true;
+    OpenPage("Display");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        auto* kind = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoDisplayPrefsPage::kObjType));
+        ASSERT_NE(kind, nullptr);
+        // Surfaces: iso lines 3 and 3; a negative count leaves the count.
+        ASSERT_EQ(kind->SetCurItem(1u), 1);
+        kvoEvent change(0xE00, 0, kind);
+        d->DispatchEvent(kvoDisplayPrefsPage::kObjType, change);
+        d->SetControlText(kvoDisplayPrefsPage::kIsoU, "3");
+        d->SetControlText(kvoDisplayPrefsPage::kIsoV, "3");
+        // Solids: edges in the foreground colour; iso U typed negative.
+        ASSERT_EQ(kind->SetCurItem(2u), 1);
+        kvoEvent again(0xE00, 0, kind);
+        d->DispatchEvent(kvoDisplayPrefsPage::kObjType, again);
+        d->SetControlText(kvoDisplayPrefsPage::kIsoU, "-4");
+        auto* edge = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoDisplayPrefsPage::kEdgeMode));
+        ASSERT_NE(edge, nullptr);
+        unsigned index = 0;
+        ASSERT_EQ(edge->GetItemByUserData(0, index, 0xFFFFFFFFu), 1);
+        edge->SetCurItem(index);
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoDisplayPrefsGroup& g = PREFS_DisplayPrefs();
+        EXPECT_EQ(g.GetETypeIsoU(15, 0), 3);
+        EXPECT_EQ(g.GetETypeIsoV(15, 0), 3);
+        EXPECT_EQ(g.GetETypeIsoU(4, 0), 0) << "a negative count is no count";
+        EXPECT_EQ(Str(g.EdgeColorOf(4, RGB8(9, 9, 9), 4)), Str(prefs->m_color->GetForeground()));
+    });
+    OpenPage("Drafting Assistant");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoDraftAsstPrefsPage::kPercent, "25");
+        d->SetControlText(kvoDraftAsstPrefsPage::kCreationAngles, "30;60");
+        d->SetControlText(kvoDraftAsstPrefsPage::kAlignAngles, "0;abc");
+        d->SetControlText(kvoDraftAsstPrefsPage::kHitRadius, "300");
+        Click(kvoIdOK);
+    });
+    Step([] {
+        ASSERT_NE(SmartCursor, nullptr);
+        EXPECT_DOUBLE_EQ(SmartCursor->percentStep, 0.25);
+        ASSERT_EQ(SmartCursor->align.creationAngleCount, 2);
+        EXPECT_EQ(SmartCursor->align.creationAngles[0], 30);
+        EXPECT_EQ(SmartCursor->align.creationAngles[1], 60);
+        ASSERT_EQ(SmartCursor->align.alignAngleCount, 2) << "a list with a word that is no "
+                                                            "angle is refused";
+        EXPECT_EQ(SmartCursor->align.alignAngles[1], 90);
+        EXPECT_EQ(SmartCursor->pickRadius, 255);
+    });
+    OpenPage("Drafting Assistant");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        std::string many;
+        for (int i = 0; i < 15; ++i)
+            many += std::to_string(i * 5) + (i < 14 ? ";" : "");
+        d->SetControlText(kvoDraftAsstPrefsPage::kAlignAngles, many.c_str());
+        Click(kvoIdOK);
+    });
+    Step([] {
+        ASSERT_EQ(SmartCursor->align.alignAngleCount, 10) << "ten angles are kept";
+        EXPECT_EQ(SmartCursor->align.alignAngles[9], 45);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(PREFS_DisplayPrefs().GetETypeIsoU(15, 0), 3);
+        EXPECT_DOUBLE_EQ(SmartCursor->percentStep, 0.25);
+        EXPECT_EQ(SmartCursor->align.creationAngleCount, 2);
+        EXPECT_EQ(SmartCursor->align.alignAngleCount, 10);
+    };
+    Step([] {});
     EXPECT_EQ(Run(), 0);
 }
 

@@ -610,6 +610,8 @@ constexpr Item kResItems[] = {{2106, 4}, {2107, 5}, {2108, 3}, {2109, 2}, {2110,
 constexpr Item kSilItems[] = {{2413, 0}, {2414, 1}, {2415, 2}};
 constexpr Item kEdgeItems[] = {{4067, 0}, {4068, 1}, {4069, 2}, {4070, 3}};
 constexpr unsigned kKindTexts[] = {4071, 1579, 2176};
+// A list that keeps each item's value.
+constexpr unsigned kKeepsValues = 0x4;
 
 template <size_t N> void Fill(kvoDropDownControl* list, const Item (&items)[N]) {
     for (const Item& item : items)
@@ -624,7 +626,7 @@ unsigned ChosenValue(kvoDropDownControl* list, unsigned def) {
 
 void ChooseValue(kvoDropDownControl* list, unsigned value) {
     unsigned index = 0;
-    if (!list->SetCurItemByUserData(value, index)) list->SetCurItem(0u);
+    list->SetCurItem(list->GetItemByUserData(value, index, 0xFFFFFFFFu) ? index : 0u);
 }
 
 } // namespace
@@ -643,13 +645,14 @@ kvoDisplayPrefsPage::kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgM
     for (int i = 0; i < 5; ++i)
         Add(new kvoTextControl(m_dialog, rows[i].label, 0, SS_Text(rows[i].text).c_str(),
                                At(r, 6, 44 + 26 * i, half - 4, 60 + 26 * i)));
-    m_resolution =
-        Add(new kvoDropDownControl(m_dialog, kResolution, 0, At(r, half, 42, W - 6, 160)));
+    m_resolution = Add(
+        new kvoDropDownControl(m_dialog, kResolution, kKeepsValues, At(r, half, 42, W - 6, 160)));
     Add(new kvoEditControl(m_dialog, kIsoU, 0, "", At(r, half, 70, W - 6, 86)));
     Add(new kvoEditControl(m_dialog, kIsoV, 0, "", At(r, half, 96, W - 6, 112)));
-    m_silhouette =
-        Add(new kvoDropDownControl(m_dialog, kSilhouette, 0, At(r, half, 120, W - 6, 200)));
-    m_edgeMode = Add(new kvoDropDownControl(m_dialog, kEdgeMode, 0, At(r, half, 146, W - 6, 240)));
+    m_silhouette = Add(
+        new kvoDropDownControl(m_dialog, kSilhouette, kKeepsValues, At(r, half, 120, W - 6, 200)));
+    m_edgeMode = Add(
+        new kvoDropDownControl(m_dialog, kEdgeMode, kKeepsValues, At(r, half, 146, W - 6, 240)));
     Add(new kvoPushBtnControl(m_dialog, kEdgeColor, 0, SS_Text(2597).c_str(),
                               At(r, 6, 178, 60, 196)));
     m_swatch = At(r, half - 25, 176, half - 4, 197);
