@@ -16,6 +16,7 @@
 #include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/pathesprefs.h"
+#include "modeling/preferences/skinprefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -759,6 +760,9 @@ UserPrefs::UserPrefs()
     // The folder group is made here but not listed: it is read once and never saved.
     m_pathes = std::make_unique<kvoPathesGroup>();
     m_groups.push_back(m_select = new kvoSelectPrefsGroup);
+    // The skins are read here but not listed: nothing writes their keys.
+    PREFS_RestoreSkins(FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni).c_str(),
+                       FILE_BuildIniFile(kPrefsFolder, kPrefsFactoryIni).c_str());
     m_groups.push_back(m_units = new kvoUnitPrefsGroup);
     // The platform reads the background and the current document through the global, so
     // preferences made by tests as well as by PREFS_Init are seen.

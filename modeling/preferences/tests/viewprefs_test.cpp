@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/preferences/skinprefs.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,56 @@ TEST_F(ViewPrefs, ConstraintColoursLiveInTheConstraintModule) {
     EXPECT_EQ(Str(DCM_GetColor(kConstrFixed)), "125,125,125");
     EXPECT_EQ(DCM_ConstraintsShown(), 0);
     EXPECT_EQ(Str(DCM_GetColor(7)), "0,0,0");
+}
+
+TEST_F(ViewPrefs, TheSkinNamedInThePreferencesIsRead) {
+    std::filesystem::create_directories(dir.File("user/Environ/Skins"));
+    std::ofstream(dir.File("user/Environ/Skins/Blue.ini"), std::ios::binary)
+        << "[Main options]\r\nTlbBorderColor=10,20,30\r\nTLB_ITEM_HORZ.Enable=TRUE\r\n"
+           "TLB_ITEM_VERT.Enable=TRUE\r\nDE.Enable=TRUE\r\n"
+           "[Default]\r\nSkinType=1\r\nSkinRGB=200,100,50\r\nFgCoefficientR=0.5\r\n"
+           "[TLB_ITEM_HORZ]\r\nSkinRGB=0,128,255\r\nFgCoefficientG_2D=0.8\r\n"
+           "[TLB_ITEM_VERT]\r\nSkinType=3\r\nSkinBmpFileName=../../secret.bmp\r\n"
+           "[DE]\r\nSkinType=3\r\nSkinBmpFileName=tree.bmp\r\n";
+    struct Case {
+        const char* name;
+        std::string user, factory;
+        const char* skin;
+        bool horz;
+    } cases[] = {
+        {"no keys", "", "", "None", false},
+        {"the user's skin", "[Skins]\r\nSkinName=Blue\r\n", "", "Blue", true},
+        {"a skin the folder lacks", "[Skins]\r\nSkinName=Green\r\n", "", "None", false},
+        {"a path is no skin name", "[Skins]\r\nSkinName=../Skins/Blue\r\n", "", "None", false},
+        {"the factory's skin name only by its own key", "", "[Skins]\r\nSkinName=Blue\r\n", "None",
+         false},
+        {"the factory's default", "", "[Skins]\r\nDefMacSkinName=Blue\r\n", "Blue", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+        PREFS_SkinGroup() = kvoSkinGroup();
+        Files(c.user, c.factory);
+        PREFS_Init();
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, c.skin);
+        EXPECT_EQ(IsSkinEnabled(0), c.horz);
+        EXPECT_EQ(IsSkinEnabled(9), std::string(c.skin) != "None");
+        PREFS_CleanUp();
+    }
+    const kvoSkinTypeParams& horz = GetSkinTypeParameters(0);
+    EXPECT_EQ(horz.sourceType, 1) << "the kind of section Default";
+    EXPECT_EQ(horz.source, 0 + 128 * 256 + 255 * 65536);
+    EXPECT_EQ(horz.fg[0][1], 0.8);
+    EXPECT_EQ(horz.fg[0][0], -1.0) << "2D coefficients default to -1 in section Default";
+    EXPECT_EQ(horz.fg[3][0], 0.5);
+    EXPECT_EQ(Str(horz.refColor), "217,217,243");
+    EXPECT_EQ(Str(GetToolBarProps().borderColor), "10,20,30");
+    EXPECT_FALSE(IsSkinEnabled(1)) << "a bitmap outside the skins folder leaves the type unskinned";
+    EXPECT_TRUE(GetSkinTypeParameters(1).bmpFile.empty());
+    ASSERT_TRUE(IsSkinEnabled(8));
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetSkinTypeParameters(8).source), "tree.bmp");
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
 }
 
 } // namespace

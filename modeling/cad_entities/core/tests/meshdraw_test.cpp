@@ -44,12 +44,17 @@ private:
 
 class MeshDrawTest : public EntityTest {
 protected:
+    static void ResetDisplay() {
+        for (PREFDISPLAY_DATAtag& r : PREFS_DisplayPrefs().m_records)
+            r = PREFDISPLAY_DATAtag{};
+        PREFS_DisplayPrefs().m_selectByColor = 0;
+    }
     void SetUp() override {
         EntityTest::SetUp();
         globals->m_has3D = 1;
         globals->m_draw3D = 1;
         RND_ForceCachedArrays(1);
-        PREFS_DisplayPrefs() = kvoDisplayPrefsGroup();
+        ResetDisplay();
         // Two triangles side by side.
         mesh_.AddFacet(Pt3D(10, 10, 0), Pt3D(110, 10, 0), Pt3D(10, 110, 0), Pt3D(10, 10, 0));
         mesh_.AddFacet(Pt3D(110, 10, 0), Pt3D(110, 110, 0), Pt3D(10, 110, 0), Pt3D(110, 10, 0));
@@ -57,7 +62,7 @@ protected:
     }
     void TearDown() override {
         RND_ForceCachedArrays(-1);
-        PREFS_DisplayPrefs() = kvoDisplayPrefsGroup();
+        ResetDisplay();
         EntityTest::TearDown();
     }
     MeshClass mesh_;
