@@ -7,11 +7,15 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/preferences/skinprefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -333,6 +337,29 @@ TEST_F(PrefGroupsApp, DisplayAndDraftingPagesReachNewObjectsAndTheSnapEngine) {
     };
     Step([] {});
     EXPECT_EQ(Run(), 0);
+}
+
+// A skin named by the user's preferences recolours the tools palette: its buttons stand on the
+// skin's toolbar colour.
+TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
+    std::filesystem::create_directories(root + "user/Environ/Skins");
+    std::ofstream(root + "user/Environ/Skins/Orchid.ini", std::ios::binary)
+        << "[Main options]\r\nTlbBorderColor=200,40,160\r\nTLB_ITEM_VERT.Enable=TRUE\r\n"
+           "[TLB_ITEM_VERT]\r\nSkinType=1\r\nSkinRGB=200,40,160\r\n";
+    std::ofstream(UserFile(), std::ios::binary | std::ios::app) << "[Skins]\r\nSkinName=Orchid\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Orchid");
+        EXPECT_TRUE(IsSkinEnabled(1));
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        EXPECT_GT(s.Count(RGB8(200, 40, 160)), 13 * 100) << "every button takes the colour";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The Colors, Grid, Copying and Select pages of the preferences dialog.
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strformat/strformat.h"
