@@ -472,10 +472,15 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SHELL_InstallAutoSaveHost();
     LAYOUT_Install();
     g_quitTold = false;
+    // The drafting-assistant group makes the snap engine with its settings.
+    PREFS_DraftAsstMakerSlot() = [] {
+        return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
+    };
     PREFS_Init();
     KB_Init();
-    // The drafting-assistant group makes the snap engine with its settings.
-    kvoDraftAsstPrefsGroup{};
+    // Grid snapping starts as the grid preferences say.
+    if (SmartCursor && prefs && prefs->m_grid)
+        SmartCursor->SetFilterOption(9, prefs->m_grid->SnapOnAtStart, 1);
     const std::string about = std::string("About ") + kvoAppTitle + "...";
     SYS_SetMenuItemString(SYS_MenuOfId(kMenuApp), 1, about.c_str());
     // The application menu's items run through the command table like every other item.
@@ -646,6 +651,7 @@ int SHELL_ShutDown() {
     PREFS_LayoutSlot() = nullptr;
     PREFS_NetFileSharingSlot() = nullptr;
     PREFS_ViewDefsChangedSlot() = nullptr;
+    PREFS_DraftAsstMakerSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);

@@ -108,7 +108,37 @@ void BM_SnapPlainWalk(benchmark::State& state) {
     Run(state, false);
 }
 
+// A new percent point applied to every line of the drawing, as the Drafting Assistant page does
+// after OK (SC_UpdatePercentChange), against the snap engine building the same lines' snap data
+// from nothing, measured side by side in one run: "ratio" is the first over the second.
+void BM_PercentPointChange(benchmark::State& state) {
+    Drawing d(state.range(0));
+    SC_UpdatePercentChange(); // every line has its data, as in a drawing in use
+    using Clock = std::chrono::steady_clock;
+    double change = 0, fresh = 0;
+    double step = 0.25;
+    for (auto _ : state) {
+        SmartCursor->percentStep = step;
+        step = step == 0.25 ? 0.2 : 0.25;
+        auto t0 = Clock::now();
+        SC_UpdatePercentChange();
+        change += std::chrono::duration<double>(Clock::now() - t0).count();
+        state.PauseTiming();
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
+            SC_FreeSCData(e->Data()->m_scData);
+            e->Data()->m_scData = nullptr;
+        }
+        state.ResumeTiming();
+        t0 = Clock::now();
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            benchmark::DoNotOptimize(SmartCursor->GetSCData(e->Data(), 0));
+        fresh += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["ratio"] = fresh > 0 ? change / fresh : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_PercentPointChange)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapIndexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapPlainWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -30,10 +30,6 @@ void MakePage(kvoPrefsGroup* g, kvoDialog* dialog, kvoListPgMgrControl* pages) {
     }
 }
 
-void MakeLeastFormPage(kvoPrefsGroup* g, kvoDialog* dialog, kvoListPgMgrControl* pages) {
-    if (dialog && pages) new kvoLeastFormPrefsPage(g, pages);
-}
-
 // The page of each listed group, through the group, in listing order.
 class _PrefsGroupIter {
 public:
@@ -248,7 +244,17 @@ void PREFSDLG_Install() {
     PREFS_SetPageMaker(kvoLocalPrefsGroup::kGroupId,
                        &MakePage<kvoLocalPrefsGroup, kvoLocalPrefsPage>);
     PREFS_SetPageMaker(kvoFilePrefsGroup::kGroupId, &MakePage<kvoFilePrefsGroup, kvoFilePrefsPage>);
-    for (unsigned short id : {10, 19, 17, 12, 15, 21, 16})
-        PREFS_SetPageMaker(id, &MakeLeastFormPage);
+    PREFS_SetPageMaker(kvoColorPrefsGroup::kGroupId,
+                       &MakePage<kvoColorPrefsGroup, kvoColorPrefsPage>);
+    PREFS_SetPageMaker(kvoGridPrefsGroup::kGroupId, &MakePage<kvoGridPrefsGroup, kvoGridPrefsPage>);
+    PREFS_SetPageMaker(kvoCopyingPrefsGroup::kGroupId,
+                       &MakePage<kvoCopyingPrefsGroup, kvoCopyingPrefsPage>);
+    PREFS_SetPageMaker(kvoSelectPrefsGroup::kGroupId,
+                       &MakePage<kvoSelectPrefsGroup, kvoSelectPrefsPage>);
+    PREFS_SetPageMaker(kvoDisplayPrefsGroup::kGroupId,
+                       &MakePage<kvoDisplayPrefsGroup, kvoDisplayPrefsPage>);
+    PREFS_SetPageMaker(kvoDCMPrefsGroup::kGroupId, &MakePage<kvoDCMPrefsGroup, kvoDCMPrefsPage>);
+    PREFS_SetPageMaker(kvoDraftAsstPrefsGroup::kGroupId,
+                       &MakePage<kvoDraftAsstPrefsGroup, kvoDraftAsstPrefsPage>);
     PREFS_EditDlgSlot() = &RunPrefsDialog;
 }

@@ -3,6 +3,8 @@
 // Cancel, Apply, Revert Page, Revert All and Factory. A page edits a copy of its group's values
 // (the working values) until OK, Apply or Factory hands them to the group, which writes them.
 
+#include "modeling/preferences/displayprefs.h"
+#include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -105,6 +107,176 @@ private:
     kvoDropDownControl* m_languages = nullptr;
     short m_commaAsDecimal = 0;
     std::string m_language;
+};
+
+// The drawing colours: background, second background (the gradient's bottom) and foreground,
+// each through the system colour picker, and the gradient switch.
+class kvoColorPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kBackground = 130, kBackground2 = 131, kForeground = 138,
+                              kBackgroundName = 134, kBackground2Name = 135, kForegroundName = 140,
+                              kGradient = 142;
+    kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+
+    RGB8 m_foreground, m_background, m_background2;
+    short m_gradient = 1;
+
+private:
+    void _SynchControls();
+    void _Paint();
+    kvoColorPrefsGroup* m_colors;
+    kvoCheckBtnControl* m_gradientBox = nullptr;
+    kvoRect m_swatches[3]; // background, second background, foreground
+    kvoRect m_preview;
+};
+
+// The snap engine's hit radius, angle lists and percent point.
+class kvoDraftAsstPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kHitRadius = 301, kAlignAngles = 303, kCreationAngles = 305,
+                              kPercent = 307;
+    kvoDraftAsstPrefsPage(kvoDraftAsstPrefsGroup* group, kvoListPgMgrControl* pages);
+    short SaveSettings() override;
+    short RevertSettings() override;
+
+private:
+    void _SynchControls();
+    // Reads an angle field into a list of at most ten; false, with the list as it was and a
+    // message, when a word is no angle.
+    bool ReadAngles(unsigned id, double* angles, short& count);
+    unsigned char m_hitRadius = 12;
+    double m_percentPoint = 0;
+    AlignData m_align;
+};
+
+// The constraint state colours and the constraints-layer switch.
+class kvoDCMPrefsPage : public kvoPrefsCtlPage {
+public:
+    // The pick buttons of the states over, under, fully defined and fixed; each name is the
+    // button's id + 1.
+    static constexpr unsigned kButtons[4] = {1000, 1002, 1004, 1006};
+    static constexpr unsigned kShowLayer = 1008;
+    kvoDCMPrefsPage(kvoDCMPrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+    RGB8 m_colors[4]; // by state - 1
+    short m_show = 0;
+
+private:
+    void _SynchControls();
+    kvoCheckBtnControl* m_showBox = nullptr;
+    kvoRect m_swatches[4];
+};
+
+// The display defaults of one object kind at a time (chosen in a drop-down): resolution, iso
+// lines, silhouette, edge colour and transparency of new objects.
+class kvoDisplayPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kResolution = 800, kObjType = 801, kIsoU = 803, kIsoV = 805,
+                              kSilhouette = 807, kEdgeMode = 809, kEdgeColor = 810, kEdgeName = 811,
+                              kTransparent = 812;
+    kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgMgrControl* pages);
+    short Activate(short show, short focus) override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+    PREFDISPLAY_DATAtag m_records[3];
+
+private:
+    void _ShowControls();
+    void _SynchControls();
+    void _ReadControls(unsigned kind);
+    RGB8 _EdgeModeToColor(unsigned char mode) const;
+    kvoDisplayPrefsGroup* m_display;
+    kvoDropDownControl *m_objType = nullptr, *m_resolution = nullptr, *m_silhouette = nullptr,
+                       *m_edgeMode = nullptr;
+    kvoRect m_swatch;
+    unsigned m_kind = 0;
+    short m_transparency = 75;
+};
+
+// The work plane's grid: spacings in the preferred unit, snap divisions, sizes, style, colour
+// and the start-up switches.
+class kvoGridPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kGridX = 601, kGridY = 603, kDivX = 605, kDivY = 607, kSizeX = 609,
+                              kSizeY = 611, kDots = 612, kLines = 613, kGridOn = 614, kSnapOn = 615,
+                              kColor = 617, kColorName = 618;
+    kvoGridPrefsPage(kvoGridPrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+    RGB8 m_color;
+
+private:
+    void _SynchControls();
+    kvoGridPrefsGroup* m_gridGroup;
+    kvoRadioBtnSet m_style;
+    kvoRect m_swatch;
+    double m_gridDX = 1, m_gridDY = 1, m_snapDX = 0.25, m_snapDY = 0.25;
+    unsigned short m_sizeX = 3, m_sizeY = 3;
+    short m_dots = 0, m_gridOn = 0, m_snapOn = 0;
+};
+
+// The drag-copy mode of solids and surfaces and the confirmation of long moves.
+class kvoCopyingPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kMode0 = 1200, kMode2 = 1201, kMode1 = 1202, kObjType = 1203,
+                              kConfirm = 1205, kPercent = 1206, kMinLength = 1207;
+    static constexpr int32_t kPercents[6] = {100, 200, 300, 500, 750, 1000};
+    kvoCopyingPrefsPage(kvoCopyingPrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+private:
+    void _SynchControls();
+    int32_t RadioMode() const;
+    kvoCopyingPrefsGroup* m_copying;
+    kvoRadioBtnSet m_modes;
+    kvoDropDownControl *m_objType = nullptr, *m_percent = nullptr;
+    int32_t m_modesByKind[2] = {};
+    short m_confirm = 0;
+    int32_t m_movePercent = 0;
+    double m_minLength = 0;
+    unsigned m_kind = 0;
+};
+
+// How selections look and take objects; the transparency slider shows in the view at once.
+class kvoSelectPrefsPage : public kvoPrefsCtlPage {
+public:
+    static constexpr unsigned kPickBox = 700, kAmbiguity = 702, kColor = 703, kColorName = 704,
+                              kWeight = 705, kTransparencyText = 706, kTransparency = 707,
+                              kEntire = 708, kCrossing = 709;
+    kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrControl* pages);
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short SaveSettings() override;
+    short RevertSettings() override;
+    short FactorySettings() override;
+
+    RGB8 m_color;
+
+private:
+    void _SynchControls();
+    // Selects the item of the value in a drop-down, adding it when the list lacks it, so that a
+    // stored value survives the next OK.
+    static void ShowValue(kvoDropDownControl* list, short value);
+    kvoSelectPrefsGroup* m_select;
+    kvoRadioBtnSet m_extents;
+    kvoDropDownControl *m_pickBox = nullptr, *m_weight = nullptr;
+    kvoRect m_swatch;
+    short m_ambPopup = 1, m_entire = 1, m_pickBoxSize = 8, m_selectSize = 1, m_transparency = 0;
 };
 
 class kvoPrefsDlgC : public kvoDialog {

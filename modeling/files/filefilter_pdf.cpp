@@ -388,7 +388,9 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
     writer.SetRenderMode(RenderOptions.renderMode);
     writer.SetSolidServices(kvoPdf::PdfSolidServices{
         ShadedFacets, VisibleCurves, WireCurves,
-        [](RGB8 pen) { return PREFS_DisplayPrefs().GetEdgeColor(pen, RenderOptions.renderMode); },
+        [](RGB8 pen) {
+            return PREFS_DisplayPrefs().EdgeColorOf(ENT_SOLID, pen, RenderOptions.renderMode);
+        },
         MeshSurfaces});
     short result = 0;
     // The progress goes away however the export ends.

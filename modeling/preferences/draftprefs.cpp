@@ -3,6 +3,8 @@
 #include "modeling/preferences/draftprefs.h"
 
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/math/mathu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +17,72 @@ unsigned char DRAFTPREFS_HitRadius(long setting) {
     return static_cast<unsigned char>(std::clamp<long>(setting, 1, 255));
 }
 
-kvoDraftAsstPrefsGroup::kvoDraftAsstPrefsGroup(IniFile const* user, IniFile const* factory) {
+kvoDraftAsstPrefsGroup::kvoDraftAsstPrefsGroup()
+    : kvoPrefsGroup(1, kGroupId, SS_Text(3500).c_str(), kPrefsVendorName) {
+    delete SmartCursor;
+    SmartCursor = new SCData;
+    kvoDraftAsstPrefsGroup::RestoreSettings();
+}
+
+kvoDraftAsstPrefsGroup::kvoDraftAsstPrefsGroup(IniFile const* user, IniFile const* factory)
+    : kvoPrefsGroup(1, kGroupId, "Drafting Assistant", kPrefsVendorName) {
     delete SmartCursor;
     SmartCursor = new SCData;
     RestoreSettings(user, factory);
+}
+
+short kvoDraftAsstPrefsGroup::RestoreSettings() {
+    Paths paths;
+    {
+        kvoPrefsSectionOverride section(*this, kSection);
+        paths = QryPaths();
+    }
+    const kvoPrefsReader ini(paths.user, paths.factory);
+    RestoreSettings(ini.User(), ini.Factory());
+    return 1;
+}
+
+short kvoDraftAsstPrefsGroup::SaveSettings() {
+    kvoPrefsSectionOverride section(*this, kSection);
+    kvoPrefsGroup::SaveSettings();
+    const std::string path = QryPrefsFile(nullptr, 0);
+    if (path.empty() || !SmartCursor) return 0;
+    SCData& sc = *SmartCursor;
+    IniFile ini(path, true);
+    if (Due(sc.pickRadius != m_hitRadius)) {
+        m_hitRadius = sc.pickRadius;
+        ini.PutUINT16(kSection, "HitRadius", m_hitRadius);
+    }
+    if (Due(MATHU_ValChanged(sc.percentStep, m_percentPoint) != 0)) {
+        m_percentPoint = sc.percentStep;
+        ini.PutDFLOAT(kSection, "PercentPoint", m_percentPoint * 100.0);
+    }
+    const short align = _SaveAngles(ini, sc.align.alignAngles, sc.align.alignAngleCount,
+                                    "AlignAngle", m_align.alignAngles, m_align.alignAngleCount);
+    const short creation =
+        _SaveAngles(ini, sc.align.creationAngles, sc.align.creationAngleCount, "CreationAngle",
+                    m_align.creationAngles, m_align.creationAngleCount);
+    if (align || creation) m_align = sc.align;
+    return 1;
+}
+
+short kvoDraftAsstPrefsGroup::_SaveAngles(IniFile& file, const double* angles, short count,
+                                          const char* stem, const double* stored,
+                                          short storedCount) {
+    bool changed = count != storedCount;
+    for (short i = 0; !changed && i < count; ++i)
+        changed = MATHU_AngleChanged(angles[i], stored[i]) != 0;
+    if (!Due(changed)) return 0;
+    char key[64];
+    for (short i = 0; i < count; ++i) {
+        std::snprintf(key, sizeof key, "%s%02d", stem, i);
+        file.PutDFLOAT(kSection, key, angles[i]);
+    }
+    for (short i = count; i < storedCount; ++i) {
+        std::snprintf(key, sizeof key, "%s%02d", stem, i);
+        file.PutStr(kSection, key, "");
+    }
+    return 1;
 }
 
 void kvoDraftAsstPrefsGroup::RestoreSettings(IniFile const* user, IniFile const* factory) {

@@ -12,9 +12,11 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/pathesprefs.h"
+#include "modeling/preferences/skinprefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +34,7 @@ std::string Text(unsigned id) {
     return SS_Text(id);
 }
 
-// Sets the section override for the time of one read or write.
-class SectionOverride {
-public:
-    SectionOverride(kvoPrefsGroup& group, const char* section) : m_group(group) {
-        group.SwapPrefsName(section);
-    }
-    ~SectionOverride() { m_group.SwapPrefsName(nullptr); }
-    SectionOverride(const SectionOverride&) = delete;
-    SectionOverride& operator=(const SectionOverride&) = delete;
-
-private:
-    kvoPrefsGroup& m_group;
-};
+using SectionOverride = kvoPrefsSectionOverride;
 
 const char kUnits[] = "Units";
 const char kGeneral[] = "General";
@@ -752,23 +742,27 @@ short kvoPathesGroup::RestoreSettings() {
 // ---- The preferences object ----
 
 UserPrefs::UserPrefs()
-    : m_color(new kvoColorPrefsGroup), m_filing(nullptr), m_general(nullptr), m_local(nullptr),
-      m_copying(new kvoCopyingPrefsGroup), m_select(new kvoSelectPrefsGroup), m_units(nullptr),
-      m_grid(new kvoGridPrefsGroup) {
+    : m_color(nullptr), m_display(nullptr), m_filing(nullptr), m_general(nullptr), m_local(nullptr),
+      m_copying(nullptr), m_select(nullptr), m_units(nullptr), m_grid(nullptr) {
     // The creation order is the listing order, with the unlisted folder and skin groups
     // (still least forms) made elsewhere.
-    m_groups.push_back(new kvoLeastFormPrefsGroup(10, "Colors", Text(3497).c_str()));
-    m_groups.push_back(new kvoLeastFormPrefsGroup(19, "DCM", "DCM"));
-    m_groups.push_back(new kvoLeastFormPrefsGroup(17, "Display", Text(3499).c_str()));
-    m_groups.push_back(new kvoLeastFormPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
+    m_groups.push_back(m_color = new kvoColorPrefsGroup);
+    m_groups.push_back(new kvoDCMPrefsGroup);
+    m_groups.push_back(m_display = new kvoDisplayPrefsGroup);
+    auto& draft = PREFS_DraftAsstMakerSlot();
+    m_groups.push_back(
+        draft ? draft() : new kvoLeastFormPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
     m_groups.push_back(m_filing = new kvoFilePrefsGroup);
     m_groups.push_back(m_general = new kvoGeneralPrefsGroup);
-    m_groups.push_back(new kvoLeastFormPrefsGroup(15, "Grid", Text(3503).c_str()));
+    m_groups.push_back(m_grid = new kvoGridPrefsGroup);
     m_groups.push_back(m_local = new kvoLocalPrefsGroup);
-    m_groups.push_back(new kvoLeastFormPrefsGroup(21, "Copying", Text(5390).c_str()));
+    m_groups.push_back(m_copying = new kvoCopyingPrefsGroup);
     // The folder group is made here but not listed: it is read once and never saved.
     m_pathes = std::make_unique<kvoPathesGroup>();
-    m_groups.push_back(new kvoLeastFormPrefsGroup(16, "Select", Text(3505).c_str()));
+    m_groups.push_back(m_select = new kvoSelectPrefsGroup);
+    // The skins are read here but not listed: nothing writes their keys.
+    PREFS_RestoreSkins(FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni).c_str(),
+                       FILE_BuildIniFile(kPrefsFolder, kPrefsFactoryIni).c_str());
     m_groups.push_back(m_units = new kvoUnitPrefsGroup);
     // The platform reads the background and the current document through the global, so
     // preferences made by tests as well as by PREFS_Init are seen.
@@ -790,10 +784,6 @@ UserPrefs::UserPrefs()
 UserPrefs::~UserPrefs() {
     for (kvoPrefsGroup* g : m_groups)
         delete g;
-    delete m_grid;
-    delete m_select;
-    delete m_copying;
-    delete m_color;
 }
 
 short UserPrefs::ReadPrefs(short folderId, short iniFileId) {
@@ -842,6 +832,11 @@ short UserPrefs::EditDlg() {
 
 std::function<short(UserPrefs&)>& PREFS_EditDlgSlot() {
     static std::function<short(UserPrefs&)> slot;
+    return slot;
+}
+
+std::function<kvoPrefsGroup*()>& PREFS_DraftAsstMakerSlot() {
+    static std::function<kvoPrefsGroup*()> slot;
     return slot;
 }
 

@@ -16,27 +16,74 @@
 #include <vector>
 
 class PictClass;
+class kvoDisplayPrefsGroup;
 class kvoTimer;
 
-// Section "Colors". LEAST FORM until the preferences subsystem is built: the drawing colours
-// with their defaults, no gradient and no background picture.
-struct kvoColorPrefsGroup {
-    RGB8 m_background{255, 255, 255};  // "Background"
-    RGB8 m_background2{255, 255, 255}; // "Background2"
-    RGB8 m_foreground{0, 0, 0};        // "Foreground"
-    short m_enableGradient = 0;        // "Enable_Gradient"
-    short m_enableBgImage = 0;         // "Enable Background Image"
+// Section "Colors": the drawing windows' foreground, background and second background (the
+// bottom of the vertical gradient), the gradient switch and the background picture's name in the
+// textures folder (folder 12). The setters change only the current values; SaveSettings writes
+// those that differ from the stored ones.
+class kvoColorPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 10;
+    static constexpr size_t kMaxImageName = 255;
+    kvoColorPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
 
     void GetBackground(RGB8& background, RGB8& background2) const {
         background = m_background;
         background2 = m_background2;
     }
-    RGB8 GetBackground() const { return m_background; }
-    RGB8 GetForeground() const { return m_foreground; }
+    const RGB8& GetBackground() const { return m_background; }
+    const RGB8& GetForeground() const { return m_foreground; }
     short IsGradientEnabled() const { return m_enableGradient; }
     short GetEnableBgImage() const { return m_enableBgImage; }
-    // The background picture entity, null when none.
+    void SetForeground(RGB8 colour) { m_foreground = colour; }
+    void SetBackground(RGB8 colour) { m_background = m_background2 = colour; }
+    void SetBackground(RGB8 first, RGB8 second) {
+        m_background = first;
+        m_background2 = second;
+    }
+    void SetEnableGradient(short on) { m_enableGradient = on ? 1 : 0; }
+    void SetEnableBgImage(short on) { m_enableBgImage = on ? 1 : 0; }
+    // The background picture; none is loaded in this system yet.
     PictClass* GetBackgroundImage() const { return nullptr; }
+
+    RGB8 m_foreground{0, 0, 0};       // "Foreground"
+    RGB8 m_background{255, 255, 255}; // "Background"
+    RGB8 m_background2{0, 64, 128};   // "Background2"
+    short m_enableGradient = 1;       // "Enable_Gradient"
+    short m_enableBgImage = 0;        // "Enable Background Image" (the user file only)
+    std::string m_bgImageName;        // "Background Image" (the user file only)
+    RGB8 m_storedForeground{0, 0, 0}, m_storedBackground{255, 255, 255},
+        m_storedBackground2{0, 64, 128};
+    short m_storedGradient = 1, m_storedBgImage = 0;
+    std::string m_storedBgImageName;
+};
+
+// Whether a file name ends in a picture extension this system reads (compared without case over
+// the first 4 characters, 5 for "targa"; a name without "." is taken whole).
+bool CheckExtensionSupported(const std::string& name);
+// The colour of row i of n of a vertical gradient from top to bottom: each channel
+// (n - i) * top / n + i * bottom / n, each quotient truncated.
+RGB8 PREFS_GradientRow(RGB8 top, RGB8 bottom, long i, long n);
+
+// Section "DCM": the constraint state colours and the constraints-layer switch. The current
+// values live in the constraint module (dcmcolors.h); the group holds what the file holds.
+class kvoDCMPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 19;
+    static constexpr const char* kKeys[4] = {"OverDefined", "UnderDefined", "FullyDefined",
+                                             "FixedDefined"};
+    kvoDCMPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+
+    RGB8 m_stored[4]; // by state - 1: over, under, fully defined, fixed
+    short m_storedShow = 0;
 };
 
 // Section "Units": the unit lengths are shown and typed in, the decimal places of shown numbers
@@ -107,25 +154,48 @@ public:
     double m_storedNudge = 0.0;
 };
 
-// Section "Grid". LEAST FORM until the preferences subsystem is built: the work plane's grid
-// with the inch defaults (1 inch cells, 0.25 inch snap, 3 cells each side); lengths in inches.
-struct kvoGridPrefsGroup {
-    double GridDX = 1.0, GridDY = 1.0; // major spacing
-    double SnapDX = 0.25, SnapDY = 0.25;
-    unsigned short SizeX = 3, SizeY = 3; // major cells drawn on each side of the origin
-    bool DisplayAsDots = false;
-    RGB8 GridColor{153, 178, 255};
-    bool showGrid = false;
-    Pt3D corners[2]; // the lower-left and upper-right corners of the grid last drawn
+// Section "Grid": the work plane's grid; lengths in inches. Its keys are read in the second
+// phase, as their defaults follow the unit group, made after it: 1 inch, 0.25 inch and 3 cells
+// in inch units, 10 mm, 1 mm and 10 cells in metric ones. The shell hands "SnapOnAtStart" to the
+// snap engine once it has made it.
+class kvoGridPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 15;
+    kvoGridPrefsGroup();
+
+    short RestoreSettings2() override;
+    short SaveSettings() override;
 
     short QryShowGrid() const { return showGrid ? 1 : 0; }
-    void ToggleShowGrid() { showGrid = !showGrid; }
+    // Inverts the shown state with its menu check; the caller refreshes the view.
+    short ToggleShowGrid();
+    // Sets the shown state with its menu check; the previous state.
+    short ShowGrid(short on);
     // The metric defaults: 10 mm cells, 1 mm snap, 10 cells each side.
     void SetMetricDefaults() {
         GridDX = GridDY = 10.0 / 25.4;
         SnapDX = SnapDY = 1.0 / 25.4;
         SizeX = SizeY = 10;
     }
+
+    bool showGrid = false;
+    double GridDX = 1.0, GridDY = 1.0; // major spacing
+    double SnapDX = 0.25, SnapDY = 0.25;
+    unsigned short SizeX = 3, SizeY = 3; // major cells drawn on each side of the origin
+    bool DisplayAsDots = false;
+    unsigned short GridCount = 40;
+    short GridOnAtStart = 0, SnapOnAtStart = 0;
+    RGB8 GridColor{0, 0, 0};
+    Pt3D corners[2]; // the lower-left and upper-right corners of the grid last drawn
+
+    struct Stored {
+        double gridDX = 1.0, gridDY = 1.0, snapDX = 0.25, snapDY = 0.25;
+        unsigned short sizeX = 3, sizeY = 3;
+        bool dots = false;
+        unsigned short count = 40;
+        short gridOn = 0, snapOn = 0;
+        RGB8 colour{0, 0, 0};
+    } m_stored;
 };
 
 class kvoFilePrefsGroup;
@@ -239,22 +309,47 @@ private:
     short m_storedFlags[8] = {};
 };
 
-// Section "Copying".
-struct kvoCopyingPrefsGroup {
-    int32_t m_solidDragCopyMode = 0;   // "SolidDragCopyMode": 0, 1 copy; 2 instance
+// Section "Copying": how a dragged copy copies solids and surfaces (0 and 1 independently, 2 as
+// an instance) and the confirmation of long moves.
+class kvoCopyingPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 21;
+    kvoCopyingPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+
+    int32_t m_solidDragCopyMode = 0;   // "SolidDragCopyMode"
     int32_t m_surfaceDragCopyMode = 0; // "SurfaceDragCopyMode"
     unsigned char m_confirmMove = 0;   // "ConfirmMove": ask before a large move
     int32_t m_movePercent = 0;         // "MovePercent"
     double m_minLength = 0.0;          // "MinLength", in the preferred unit
+    int32_t m_storedSolidMode = 0, m_storedSurfaceMode = 0;
+    unsigned char m_storedConfirmMove = 0;
+    int32_t m_storedMovePercent = 0;
+    double m_storedMinLength = 0.0;
 };
 
-// Section "Select".
-struct kvoSelectPrefsGroup {
+// Section "Select": how selected objects look and how picks and windows take objects.
+class kvoSelectPrefsGroup : public kvoPrefsGroup {
+public:
+    static constexpr unsigned short kGroupId = 16;
+    kvoSelectPrefsGroup();
+
+    short RestoreSettings() override;
+    short SaveSettings() override;
+
+    RGB8 m_selectColor{255, 0, 0};     // "SelectColor": the colour of selected objects
+    short m_nameTracking = 1;          // "NameTracking": kept only
+    short m_ambPopup = 1;              // "AmbPopup": an ambiguous click asks the pick dialog
+    short m_entireExtents = 1;         // "EntireExtents": a window takes what lies inside
     short m_pickBoxSize = 8;           // "PickBoxSize", pixels
     short m_selectSize = 1;            // "SelectSize": extra line width of the highlight, pixels
-    unsigned char m_ambPopup = 1;      // "AmbPopup": an ambiguous click asks the pick dialog
-    unsigned char m_entireExtents = 1; // "EntireExtents": a window takes what lies inside
-    RGB8 m_selectColor{255, 0, 0};     // "SelectColor": the colour of selected objects
+    double m_selectTransparency = 0.0; // "SelectTransparency", percent
+    RGB8 m_storedColor{255, 0, 0};
+    short m_storedNameTracking = 1, m_storedAmbPopup = 1, m_storedEntireExtents = 1,
+          m_storedPickBoxSize = 8, m_storedSelectSize = 1;
+    double m_storedTransparency = 0.0;
 };
 
 // The user record: who the program is registered to.
@@ -314,6 +409,7 @@ public:
     short EditDlg();
 
     kvoColorPrefsGroup* m_color; // the first group
+    kvoDisplayPrefsGroup* m_display;
     kvoFilePrefsGroup* m_filing;
     kvoGeneralPrefsGroup* m_general;
     kvoLocalPrefsGroup* m_local;
@@ -333,6 +429,9 @@ extern UserPrefs* prefs;
 
 // The dialog layer runs the preferences dialog through this slot (EditDlg answers 0 without it).
 std::function<short(UserPrefs&)>& PREFS_EditDlgSlot();
+// Makes the drafting-assistant group, which stands above the preferences with the snap engine it
+// makes; without it the group's place holds a group of no keys.
+std::function<kvoPrefsGroup*()>& PREFS_DraftAsstMakerSlot();
 // Told whenever the recent-files list changed, so that the File menu lists it.
 std::function<void()>& PREFS_RecentFilesChangedSlot();
 // Told when "AerospaceViewDefs" was written, so that the standard views follow the convention.

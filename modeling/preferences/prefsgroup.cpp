@@ -6,6 +6,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -63,6 +64,49 @@ uint32_t kvoPrefsReader::GetUINT32(const char* section, const char* key, uint32_
 double kvoPrefsReader::GetDFLOAT(const char* section, const char* key, double def) const {
     if (m_factory) def = m_factory->GetDFLOAT(section, key, def);
     return m_user ? m_user->GetDFLOAT(section, key, def) : def;
+}
+
+unsigned short kvoPrefsReader::GetUINT16(const char* section, const char* key,
+                                         unsigned short def) const {
+    if (m_factory) def = m_factory->GetUINT16(section, key, def);
+    return m_user ? m_user->GetUINT16(section, key, def) : def;
+}
+
+namespace {
+
+// A colour written as three whole numbers 0 to 255 separated by commas.
+bool ParseColour(const IniFile* file, const char* section, const char* key, RGB8& out) {
+    if (!file) return false;
+    char text[64] = {};
+    bool defaulted = false;
+    file->GetStr(section, key, "", text, sizeof text, &defaulted);
+    if (defaulted) return false;
+    long channels[3] = {};
+    const char* p = text;
+    for (int i = 0; i < 3; ++i) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        char* end = nullptr;
+        channels[i] = std::strtol(p, &end, 10);
+        if (end == p || channels[i] < 0 || channels[i] > 255) return false;
+        p = end;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (i < 2 && *p++ != ',') return false;
+    }
+    if (*p) return false;
+    out = RGB8(static_cast<unsigned char>(channels[0]), static_cast<unsigned char>(channels[1]),
+               static_cast<unsigned char>(channels[2]));
+    return true;
+}
+
+} // namespace
+
+RGB8 kvoPrefsReader::GetRGB(const char* section, const char* key, RGB8 def) const {
+    RGB8 out = def;
+    for (const IniFile* file : {m_user.get(), m_factory.get()})
+        if (ParseColour(file, section, key, out)) return out;
+    return def;
 }
 
 void kvoPrefsReader::GetStr(const char* section, const char* key, const char* def, char* out,

@@ -2,6 +2,8 @@
 // The base of every preference group: its identity, which preferences file it reads and writes,
 // the lookup of a key (user file, else factory file, else built-in default) and the version key.
 
+#include "modeling/macfiles/sys_rgb.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -36,9 +38,14 @@ public:
     short GetINT16(const char* section, const char* key, short def) const;
     uint32_t GetUINT32(const char* section, const char* key, uint32_t def) const;
     double GetDFLOAT(const char* section, const char* key, double def) const;
+    unsigned short GetUINT16(const char* section, const char* key, unsigned short def) const;
+    // A colour from the user file, else from the factory file, else def; a value that is no
+    // colour counts as missing.
+    RGB8 GetRGB(const char* section, const char* key, RGB8 def) const;
     // The text, at most size - 1 characters.
     void GetStr(const char* section, const char* key, const char* def, char* out, int size) const;
     const IniFile* User() const { return m_user.get(); }
+    const IniFile* Factory() const { return m_factory.get(); }
 
 private:
     std::unique_ptr<IniFile> m_user, m_factory;
@@ -95,4 +102,18 @@ private:
     char m_groupName[33] = {};
     const char* m_sectionOverride = nullptr;
     mutable char m_pathBuffer[1024] = {};
+};
+
+// Sets a group's section override for the time of one read or write.
+class kvoPrefsSectionOverride {
+public:
+    kvoPrefsSectionOverride(kvoPrefsGroup& group, const char* section) : m_group(group) {
+        group.SwapPrefsName(section);
+    }
+    ~kvoPrefsSectionOverride() { m_group.SwapPrefsName(nullptr); }
+    kvoPrefsSectionOverride(const kvoPrefsSectionOverride&) = delete;
+    kvoPrefsSectionOverride& operator=(const kvoPrefsSectionOverride&) = delete;
+
+private:
+    kvoPrefsGroup& m_group;
 };

@@ -1,36 +1,25 @@
 #pragma once
-// LEAST FORM of the skin preferences (section "Skins"), until the preferences read them and load
-// skins: the names by which the file manager builds skin resource and skin cache paths, with
-// their built-in defaults (no skin, the "Modern" icon set), and the skin-type group that the
-// palettes ask (every skin type off until skins are loaded).
+// Section "Skins" (read only, at start-up): the skin in use and the icon set, and the skin's
+// parameters for each of its nine types, read from the skin file N.ini of the skins folder
+// (folder 27). The file manager builds skin resource and cache paths from the names; the
+// palettes ask whether their type is skinned and the skin-picture builder asks its parameters.
 
-#include "modeling/cad_entities/core/pen.h"
+#include "modeling/macfiles/sys_rgb.h"
 
 #include <string>
 
-struct kvoSkinPrefsGroup {
-    std::string m_iconStyle = "Default"; // "Classic" when the icon set is "Classic", else "Default"
-    short m_pressEffect = 0;             // "PressEffect"
-    std::string m_curSkinName = "None";  // the skin in use; "None" means no skin
-    std::string m_iconsName = "Modern";  // "IconsName": the icon set
-
-    // The folder inside the skins folder under which skin resource files are looked up.
-    const std::string& GetIconStyle() const { return m_iconStyle; }
-};
-
-inline kvoSkinPrefsGroup& PREFS_SkinPrefs() {
-    static kvoSkinPrefsGroup group;
-    return group;
-}
-
-// Skin types: 0 "TLB_ITEM_HORZ", 1 "TLB_ITEM_VERT", 3 and 4 their pressed looks, 7 "SHOWHIDE",
-// 9 the toolbar itself.
+// Skin types: 0 "TLB_ITEM_HORZ", 1 "TLB_ITEM_VERT", 2 "TLB_ITEM_MSGLINE", 3 to 5 their
+// highlighted looks, 6 "TRACKBALL", 7 "SHOWHIDE", 8 "DE"; 9 asks whether any skin is in use.
+inline constexpr int kSkinTypes = 9;
 inline constexpr int kSkinTypeCount = 16;
 
 // The recolouring settings of one skin type.
 struct kvoSkinTypeParams {
-    int sourceType = 0;     // 0 the skin's own pixels, 1 a colour, 2 a picture, 3 a BMP file
-    long source = 0;        // the colour (0x00BBGGRR) or picture id of types 1 and 2
+    // 0 the skin's own pixels, 1 a colour, 2 a picture resource, 3 a bitmap file, 4 the built-in
+    // skin picture.
+    int sourceType = 0;
+    long source = 0;        // the colour (0x00BBGGRR), picture id, or bmpFile's text
+    std::string bmpFile;    // "SkinBmpFileName": a plain file name in the skins folder
     RGB8 refColor{0, 0, 0}; // pixels near it take the background rule
     bool vertSeparate = false, horzSeparate = false;
     double bgR = 1, bgG = 1, bgB = 1;
@@ -52,11 +41,41 @@ struct kvoSkinGroup {
     kvoToolBarProps toolBar;
 };
 
+struct kvoSkinPrefsGroup {
+    std::string m_iconStyle = "Default"; // "Classic" when the icon set is "Classic", else "Default"
+    short m_pressEffect = 0;             // "PressEffect"
+    std::string m_curSkinName = "None";  // the skin in use; "None" means no skin
+    std::string m_iconsName = "Modern";  // "IconsName": the icon set
+
+    // The folder inside the skins folder under which skin resource files are looked up.
+    const std::string& GetIconStyle() const { return m_iconStyle; }
+    // A new icon set; with reset and another set, the next SetCurSkin loads its skin again.
+    void SetCurIcons(const std::string& name, bool reset);
+    // Takes the skin named; a skin that cannot be loaded gives "None" (name is changed to it).
+    // Every type is unskinned without a skin.
+    bool SetCurSkin(std::string& name);
+    // Reads the skin file of the name in the skins folder into the skin group; false, with
+    // nothing changed, when the folder holds no such file.
+    bool LoadSkin(const std::string& name);
+};
+
+inline kvoSkinPrefsGroup& PREFS_SkinPrefs() {
+    static kvoSkinPrefsGroup group;
+    return group;
+}
 inline kvoSkinGroup& PREFS_SkinGroup() {
     static kvoSkinGroup group;
     return group;
 }
+
+// Reads a skin file into out; false when it cannot be read. Missing keys take the defaults, a
+// "SkinBmpFileName" that is no plain file name is left out.
+bool SKIN_ReadSkinFile(const std::string& path, kvoSkinGroup& out);
+// The "Skins" keys of the preferences files, and the skin they name.
+void PREFS_RestoreSkins(const char* userPath, const char* factoryPath);
+
 inline bool IsSkinEnabled(int type) {
+    if (type == kSkinTypes) return PREFS_SkinPrefs().m_curSkinName != "None";
     return type >= 0 && type < kSkinTypeCount && PREFS_SkinGroup().enabled[type];
 }
 inline const kvoSkinTypeParams& GetSkinTypeParameters(int type) {
@@ -66,5 +85,5 @@ inline const kvoSkinTypeParams& GetSkinTypeParameters(int type) {
 inline const kvoToolBarProps& GetToolBarProps() {
     return PREFS_SkinGroup().toolBar;
 }
-// Loads the normal toolbar skins: none to load while skins are off.
+// Loads the normal toolbar skins: the palettes make their skin pictures as they draw.
 inline void SKIN_LoadNormalSkinToolbars() {}

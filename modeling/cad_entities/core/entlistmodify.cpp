@@ -163,7 +163,9 @@ void CopyForDrag(EntData* e, long mode, long line, kvoList* copies) {
         CopyAsInstance(e, copies);
         break;
     default:
+        // A mode the file should not hold: the drag still copies, independently.
         MSGLOG_AddErrorMsg("CopyDragList: undefined CopyMode", __FILE__, static_cast<int>(line));
+        SimpleCopy(e, copies);
         break;
     }
 }

@@ -71,7 +71,8 @@ void MeshClass::Draw(short mode) {
     const bool selected = m_flags.selected || mode == 10;
     if (!ShadedOnly(render) || selected) {
         if (!m_flags.selected)
-            DSP_Output()->Colour(PREFS_DisplayPrefs().GetEdgeColor(Color(), unsigned(render)));
+            DSP_Output()->Colour(
+                PREFS_DisplayPrefs().EdgeColorOf(ENT_MESH, Color(), unsigned(render)));
         const long nv = NumVertices(), nn = NumNormals();
         if (mode == 100) {
             FacetStruct const& f = m_facets.back();

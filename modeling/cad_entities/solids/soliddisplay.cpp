@@ -477,9 +477,10 @@ void SolidClass::Draw(short mode) {
         ((data.EdgeCurves.empty() && data.SilCurves.empty()) ||
          (DisplayMethod() == 2 && curview && data.SilView != curview->IsSubType(255))))
         CalcDisplayPts(1000, 0);
-    const RGB8 colour = renderMode == 16
-                            ? m_flags.pen.GetRGB()
-                            : PREFS_DisplayPrefs().GetEdgeColor(m_flags.pen.GetRGB(), renderMode);
+    const RGB8 colour =
+        renderMode == 16
+            ? m_flags.pen.GetRGB()
+            : PREFS_DisplayPrefs().EdgeColorOf(ENT_SOLID, m_flags.pen.GetRGB(), renderMode);
     short ownUse = 0;
     const unsigned short layer = m_flags.layerId;
     const bool layerColour = layerlist && layerlist->IsUseColor(layer, &ownUse);

@@ -85,7 +85,8 @@ TEST(Draw3DWithoutGL, EveryCallThatNeedsGLAnswersZero) {
 using Draw3D = Draw3DTest;
 
 TEST_F(Draw3D, AlphasAndRenderMethods) {
-    EXPECT_FLOAT_EQ(SYS_GetSelectTransparencyFactor(), 128.0f) << "before any setting";
+    // The preferences of the fixture set it from their default transparency, about 75 percent.
+    EXPECT_NEAR(SYS_GetSelectTransparencyFactor(), 63.0f, 1.0f) << "as the preferences set it";
     EXPECT_EQ(SYS_3DAlpha(), 255);
     SYS_SetTransparencyFactor(20);
     EXPECT_EQ(SYS_3DAlpha(), 203) << "current at once; 0.2 in single precision falls short";

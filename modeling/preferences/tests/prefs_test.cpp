@@ -37,28 +37,56 @@ TEST(Prefs, CommandCount) {
     EXPECT_EQ(filing.m_commandCount, 0);
 }
 
-// Shaded modes draw edges in the edge colour (white unless set otherwise); the line-like modes
-// keep the pen's colour, so a wireframe never turns white.
-TEST(Prefs, EdgeColourByRenderMode) {
-    kvoDisplayPrefsGroup group;
-    const RGB8 pen(0, 128, 0);
+// Shaded modes draw edges by the record's edge mode; the line-like modes keep the entity's own
+// colour, so a wireframe never turns white; curves are no business of the group.
+TEST(Prefs, EdgeColourByTypeAndMode) {
+    kvoDisplayPrefsGroup group(false);
+    const RGB8 pen(0, 128, 0), white(255, 255, 255), black(0, 0, 0), marker(1, 2, 3);
     struct Case {
+        const char* name;
+        int type;
         unsigned renderMode;
-        bool useEdgeColour;
+        unsigned char edgeMode;
+        bool answered;
         RGB8 expected;
     };
-    const Case cases[] = {{4, true, RGB8(255, 255, 255)},
-                          {3, true, RGB8(255, 255, 255)},
-                          {4, false, pen},
-                          {1, true, pen},
-                          {7, true, pen},
-                          {8, true, pen},
-                          {12, true, pen}};
+    const Case cases[] = {{"solid, custom", 4, 4, 3, true, white},
+                          {"mesh, custom", 3, 3, 3, true, white},
+                          {"surface, own", 15, 4, 2, true, pen},
+                          {"solid, foreground", 4, 4, 0, true, black},
+                          {"solid, background", 4, 4, 1, true, white},
+                          {"solid, unknown mode", 4, 4, 9, true, marker},
+                          {"wireframe", 4, 1, 3, true, pen},
+                          {"hidden", 15, 7, 3, true, pen},
+                          {"dimmed hidden", 3, 8, 3, true, pen},
+                          {"mode 12", 9, 12, 3, true, pen},
+                          {"a curve when shaded", 9, 4, 3, false, marker}};
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.renderMode);
-        group.m_useEdgeColor = c.useEdgeColour;
-        const RGB8 got = group.GetEdgeColor(pen, c.renderMode);
-        EXPECT_TRUE(got.red == c.expected.red && got.green == c.expected.green &&
-                    got.blue == c.expected.blue);
+        SCOPED_TRACE(c.name);
+        for (PREFDISPLAY_DATAtag& r : group.m_records)
+            r.edgeMode = c.edgeMode;
+        RGB8 got = marker;
+        EXPECT_EQ(group.GetEdgeColor(c.type, pen, c.renderMode, got), c.answered);
+        EXPECT_TRUE(got == c.expected)
+            << int(got.red) << "," << int(got.green) << "," << int(got.blue);
+    }
+}
+
+TEST(Prefs, DisplayRecordsAnswerTheirTypes) {
+    kvoDisplayPrefsGroup group(false);
+    group.m_records[kvoDisplayPrefsGroup::kCurves].resolution = 4;
+    group.m_records[kvoDisplayPrefsGroup::kSurfaces].resolution = 5;
+    group.m_records[kvoDisplayPrefsGroup::kSurfaces].transparent = 1;
+    group.m_records[kvoDisplayPrefsGroup::kSolids].isoU = 7;
+    struct Case {
+        int type;
+        int resolution, isoU, transparent;
+    } const cases[] = {{9, 4, 0, 1}, {1, 4, 0, 1},  {17, 4, 0, 1}, {13, 2, 0, 1},
+                       {3, 2, 0, 1}, {15, 5, 0, 1}, {4, 2, 7, 0},  {40, 2, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(group.GetETypeResolution(static_cast<unsigned char>(c.type), 0), c.resolution);
+        EXPECT_EQ(group.GetETypeIsoU(static_cast<unsigned char>(c.type), 0), c.isoU);
+        EXPECT_EQ(group.GetTransparentByDefault(c.type), c.transparent);
     }
 }

@@ -44,12 +44,17 @@ private:
 
 class MeshDrawTest : public EntityTest {
 protected:
+    static void ResetDisplay() {
+        for (PREFDISPLAY_DATAtag& r : PREFS_DisplayPrefs().m_records)
+            r = PREFDISPLAY_DATAtag{};
+        PREFS_DisplayPrefs().m_selectByColor = 0;
+    }
     void SetUp() override {
         EntityTest::SetUp();
         globals->m_has3D = 1;
         globals->m_draw3D = 1;
         RND_ForceCachedArrays(1);
-        PREFS_DisplayPrefs() = kvoDisplayPrefsGroup();
+        ResetDisplay();
         // Two triangles side by side.
         mesh_.AddFacet(Pt3D(10, 10, 0), Pt3D(110, 10, 0), Pt3D(10, 110, 0), Pt3D(10, 10, 0));
         mesh_.AddFacet(Pt3D(110, 10, 0), Pt3D(110, 110, 0), Pt3D(10, 110, 0), Pt3D(110, 10, 0));
@@ -57,7 +62,7 @@ protected:
     }
     void TearDown() override {
         RND_ForceCachedArrays(-1);
-        PREFS_DisplayPrefs() = kvoDisplayPrefsGroup();
+        ResetDisplay();
         EntityTest::TearDown();
     }
     MeshClass mesh_;
@@ -102,8 +107,10 @@ TEST_F(MeshDrawTest, UnselectedEdgesTakeThePreferredEdgeColour) {
                        {"the edge colour", true, RGB8(200, 20, 20)}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        PREFS_DisplayPrefs().m_useEdgeColor = c.preferred;
-        PREFS_DisplayPrefs().m_edgeColor = RGB8(200, 20, 20);
+        PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces].edgeMode =
+            c.preferred ? 3 : 2;
+        PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces].edgeColor =
+            RGB8(200, 20, 20);
         RecordingOutput out;
         mesh_.Draw(1);
         EXPECT_TRUE(out.colour == (RecordedColour{-1, c.expected}));

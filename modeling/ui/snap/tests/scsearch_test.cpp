@@ -91,9 +91,12 @@ TEST_F(SnapSearchTest, ThePickRadiusIsASquareWithItsEdgeOutside) {
 TEST_F(SnapSearchTest, TheGridWinsATieAndStillWorksWhenNoCachedKindIsOn) {
     struct Restore {
         kvoGridPrefsGroup& grid;
-        kvoGridPrefsGroup saved;
-        ~Restore() { grid = saved; }
-    } restore{*prefs->m_grid, *prefs->m_grid};
+        double dx, dy;
+        ~Restore() {
+            grid.SnapDX = dx;
+            grid.SnapDY = dy;
+        }
+    } restore{*prefs->m_grid, prefs->m_grid->SnapDX, prefs->m_grid->SnapDY};
     prefs->m_grid->SnapDX = prefs->m_grid->SnapDY = 10;
     sc().SetFilterOption(SNAP_GRID, 1, 0);
     PointAt(Pt3D(206, 200, 0));

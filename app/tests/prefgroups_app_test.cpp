@@ -1,0 +1,365 @@
+// The Colors, Grid, Copying and Select pages of File > Preferences in the running application:
+// colours picked through the scripted colour picker, what the drawing window shows after OK, and
+// a restart that keeps every page's values.
+
+#include "app/tests/prefs_app.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/preferences/displayprefs.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/preferences/skinprefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+RGB8 g_pick;
+
+// The colour picker's user: accepts g_pick.
+bool PickScripted(const char*, const unsigned short[3], unsigned short picked[3]) {
+    picked[0] = static_cast<unsigned short>(g_pick.red * 257);
+    picked[1] = static_cast<unsigned short>(g_pick.green * 257);
+    picked[2] = static_cast<unsigned short>(g_pick.blue * 257);
+    return true;
+}
+
+struct Shot {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    RGB8 At(int x, int y) const {
+        const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+        return RGB8((p >> 16) & 255, (p >> 8) & 255, p & 255);
+    }
+    long Count(RGB8 c) const {
+        long n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += At(x, y) == c;
+        return n;
+    }
+};
+
+bool Close(RGB8 a, RGB8 b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Str(RGB8 c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+class PrefGroupsApp : public PrefsApp {
+protected:
+    void SetUp() override {
+        PrefsApp::SetUp();
+        SYS_SetColorPickerResponder(&PickScripted);
+    }
+    void TearDown() override {
+        SYS_SetColorPickerResponder(nullptr);
+        PrefsApp::TearDown();
+    }
+    static Shot Shown() {
+        Shot s;
+        s.px = PresentedShot(CurrentId(), &s.w, &s.h);
+        return s;
+    }
+    // Opens the dialog on a page.
+    void OpenPage(const char* page) {
+        OpenPreferences();
+        Step([page] {
+            kvoPrefsDlgC* d = Dialog();
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->Pages()->SetCurItem(page), 1) << page;
+        });
+    }
+    // A colour button clicked with the picker answering colour.
+    void PickWith(unsigned button, RGB8 colour) {
+        Step([this, button, colour] {
+            g_pick = colour;
+            Click(button);
+        });
+    }
+};
+
+TEST_F(PrefGroupsApp, TheBackgroundAndItsGradientShowInTheViewAfterOK) {
+    script.waitForSteps = true;
+    OpenPage("Colors");
+    PickWith(kvoColorPrefsPage::kBackground, RGB8(30, 30, 30));
+    Step([this] { Click(kvoIdOK); });
+    Step([] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(Str(prefs->m_color->GetBackground()), "30,30,30");
+    });
+    Step([] {
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 100);
+        EXPECT_EQ(Str(s.At(s.w / 2, s.h / 2)), "30,30,30") << "the view clears to the background";
+        EXPECT_GT(s.Count(RGB8(30, 30, 30)), long(s.w) * s.h / 2);
+    });
+    // The gradient from the background at the top to the second colour at the bottom.
+    OpenPage("Colors");
+    Step([this] { Click(kvoColorPrefsPage::kGradient); });
+    PickWith(kvoColorPrefsPage::kBackground2, RGB8(0, 64, 128));
+    Step([this] { Click(kvoIdOK); });
+    Step([this] {
+        EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
+        EXPECT_EQ(Str(prefs->m_color->m_background2), "0,64,128");
+        const Shot s = Shown();
+        ASSERT_GT(s.h, 100);
+        const int top = curDrawView->SMinY, bottom = curDrawView->SMaxY - 1;
+        const int x = s.w / 2 + 37;
+        EXPECT_TRUE(Close(s.At(x, top + 1), RGB8(30, 30, 30), 3)) << Str(s.At(x, top + 1));
+        EXPECT_TRUE(Close(s.At(x, bottom - 1), RGB8(0, 64, 128), 3)) << Str(s.At(x, bottom - 1));
+        EXPECT_EQ(ParsedByPython("Colors.Background Colors.Background2 Colors.Enable_Gradient"),
+                  "Colors.Background=30,30,30 Colors.Background2=0,64,128 "
+                  "Colors.Enable_Gradient=TRUE");
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(Str(prefs->m_color->GetBackground()), "30,30,30");
+        EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
+    };
+    Step([] {});
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, ASelectedLinesMarksTakeTheSelectionColour) {
+    script.waitForSteps = true;
+    OpenPage("Select");
+    PickWith(kvoSelectPrefsPage::kColor, RGB8(0, 255, 0));
+    Step([this] { Click(kvoIdOK); });
+    Step([] { EXPECT_EQ(Str(prefs->m_select->m_selectColor), "0,255,0"); });
+    // A line drawn with the line tool stays selected.
+    PickTool(1);
+    Step([this] {
+        // Selected objects show by the selection colour rather than by end marks.
+        PREFS_DisplayPrefs().m_selectByColor = 1;
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        ClickLocal(100, 100);
+        ClickLocal(300, 100);
+    });
+    Step([] {
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 300);
+        // Along the line, away from its end marks.
+        long green = 0, red = 0;
+        for (int y = 97; y <= 103; ++y)
+            for (int x = 150; x <= 250; ++x) {
+                green += Close(s.At(x, y), RGB8(0, 255, 0), 40);
+                red += Close(s.At(x, y), RGB8(255, 0, 0), 40);
+            }
+        EXPECT_GT(green, 90) << "the selected line is green";
+        EXPECT_EQ(red, 0) << "nothing is drawn in the old red";
+        PREFS_DisplayPrefs().m_selectByColor = 0;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, TheGridPageSetsSpacingAndDivisionsAndTheMenuShowsTheGrid) {
+    script.waitForSteps = true;
+    OpenPage("Grid");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoGridPrefsPage::kGridX, "0.5");
+        d->SetControlText(kvoGridPrefsPage::kGridY, "0.5");
+        d->SetControlText(kvoGridPrefsPage::kDivX, "-5");
+        d->SetControlText(kvoGridPrefsPage::kDivY, "0");
+        d->SetControlText(kvoGridPrefsPage::kSizeX, "0");
+        d->SetControlText(kvoGridPrefsPage::kSizeY, "12000");
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoGridPrefsGroup& g = *prefs->m_grid;
+        EXPECT_DOUBLE_EQ(g.GridDX, 0.5);
+        EXPECT_DOUBLE_EQ(g.SnapDX, 0.1) << "-5 divisions count as 5";
+        EXPECT_DOUBLE_EQ(g.SnapDY, 0.5) << "0 divisions count as 1";
+        EXPECT_EQ(g.SizeX, 1);
+        EXPECT_EQ(g.SizeY, 9999);
+        EXPECT_EQ(g.QryShowGrid(), 0);
+    });
+    // The command of menu 133 item 117, as the menus and the keys run it.
+    Step([] { instream_options(kPlanesMenu, 117); });
+    Step([this] {
+        EXPECT_EQ(prefs->m_grid->QryShowGrid(), 1);
+        EXPECT_EQ(ParsedByPython("Grid.SizeX Grid.SizeY"), "Grid.SizeX=1 Grid.SizeY=9999");
+        EXPECT_EQ(std::stod(ParsedByPython("Grid.GridDX").substr(12)), 0.5);
+        EXPECT_NEAR(std::stod(ParsedByPython("Grid.SnapDX").substr(12)), 0.1, 1e-12);
+        // Major lines every half inch at the view's scale, in the grid colour.
+        const Shot s = Shown();
+        ASSERT_GT(s.w, 100);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(0, 0, 0, &x0, &y0);
+        curview->ModToWin(0.5, 0, 0, &x1, &y1);
+        const int step = std::abs(x1 - x0);
+        ASSERT_GE(step, 7);
+        const RGB8 colour = prefs->m_grid->GridColor;
+        long onMajor = 0;
+        for (int k = -1; k <= 1; ++k) {
+            const int x = x0 + k * step;
+            if (x < 0 || x >= s.w) continue;
+            for (int dy = -20; dy <= 20; ++dy)
+                onMajor += Close(s.At(x, y0 + dy), colour, 8);
+        }
+        EXPECT_GT(onMajor, 60) << "major lines at 0 and one half inch either side";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, CopyingAndEveryPageHoldAfterARestart) {
+    script.waitForSteps = true;
+    OpenPage("Copying");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        Click(kvoCopyingPrefsPage::kConfirm);
+        auto* percent =
+            dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoCopyingPrefsPage::kPercent));
+        ASSERT_NE(percent, nullptr);
+        ASSERT_EQ(percent->SetCurItem("200%"), 1);
+        kvoEvent change(0xE00, 0, percent);
+        d->DispatchEvent(kvoCopyingPrefsPage::kPercent, change);
+        d->SetControlText(kvoCopyingPrefsPage::kMinLength, "1");
+        Click(kvoCopyingPrefsPage::kMode2);
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoCopyingPrefsGroup& c = *prefs->m_copying;
+        EXPECT_EQ(c.m_confirmMove, 1);
+        EXPECT_EQ(c.m_movePercent, 200);
+        EXPECT_EQ(c.m_minLength, 1.0);
+        EXPECT_EQ(c.m_solidDragCopyMode, 2);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(prefs->m_copying->m_confirmMove, 1);
+        EXPECT_EQ(prefs->m_copying->m_movePercent, 200);
+        EXPECT_EQ(prefs->m_copying->m_solidDragCopyMode, 2);
+    };
+    Step([this] {
+        EXPECT_EQ(ParsedByPython("Copying.ConfirmMove Copying.MovePercent"),
+                  "Copying.ConfirmMove=1 Copying.MovePercent=200");
+        EXPECT_EQ(std::stod(ParsedByPython("Copying.MinLength").substr(18)), 1.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PrefGroupsApp, DisplayAndDraftingPagesReachNewObjectsAndTheSnapEngine) {
+    script.waitForSteps = true;
+    OpenPage("Display");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        auto* kind = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoDisplayPrefsPage::kObjType));
+        ASSERT_NE(kind, nullptr);
+        // Surfaces: iso lines 3 and 3; a negative count leaves the count.
+        ASSERT_EQ(kind->SetCurItem(1u), 1);
+        kvoEvent change(0xE00, 0, kind);
+        d->DispatchEvent(kvoDisplayPrefsPage::kObjType, change);
+        d->SetControlText(kvoDisplayPrefsPage::kIsoU, "3");
+        d->SetControlText(kvoDisplayPrefsPage::kIsoV, "3");
+        // Solids: edges in the foreground colour; iso U typed negative.
+        ASSERT_EQ(kind->SetCurItem(2u), 1);
+        kvoEvent again(0xE00, 0, kind);
+        d->DispatchEvent(kvoDisplayPrefsPage::kObjType, again);
+        d->SetControlText(kvoDisplayPrefsPage::kIsoU, "-4");
+        auto* edge = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoDisplayPrefsPage::kEdgeMode));
+        ASSERT_NE(edge, nullptr);
+        unsigned index = 0;
+        ASSERT_EQ(edge->GetItemByUserData(0, index, 0xFFFFFFFFu), 1);
+        edge->SetCurItem(index);
+        Click(kvoIdOK);
+    });
+    Step([] {
+        const kvoDisplayPrefsGroup& g = PREFS_DisplayPrefs();
+        EXPECT_EQ(g.GetETypeIsoU(15, 0), 3);
+        EXPECT_EQ(g.GetETypeIsoV(15, 0), 3);
+        EXPECT_EQ(g.GetETypeIsoU(4, 0), 0) << "a negative count is no count";
+        EXPECT_EQ(Str(g.EdgeColorOf(4, RGB8(9, 9, 9), 4)), Str(prefs->m_color->GetForeground()));
+    });
+    OpenPage("Drafting Assistant");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoDraftAsstPrefsPage::kPercent, "25");
+        d->SetControlText(kvoDraftAsstPrefsPage::kCreationAngles, "30;60");
+        d->SetControlText(kvoDraftAsstPrefsPage::kAlignAngles, "0;abc");
+        d->SetControlText(kvoDraftAsstPrefsPage::kHitRadius, "300");
+        Click(kvoIdOK);
+    });
+    Step([] {
+        ASSERT_NE(SmartCursor, nullptr);
+        EXPECT_DOUBLE_EQ(SmartCursor->percentStep, 0.25);
+        ASSERT_EQ(SmartCursor->align.creationAngleCount, 2);
+        EXPECT_EQ(SmartCursor->align.creationAngles[0], 30);
+        EXPECT_EQ(SmartCursor->align.creationAngles[1], 60);
+        ASSERT_EQ(SmartCursor->align.alignAngleCount, 2) << "a list with a word that is no "
+                                                            "angle is refused";
+        EXPECT_EQ(SmartCursor->align.alignAngles[1], 90);
+        EXPECT_EQ(SmartCursor->pickRadius, 255);
+    });
+    OpenPage("Drafting Assistant");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        std::string many;
+        for (int i = 0; i < 15; ++i)
+            many += std::to_string(i * 5) + (i < 14 ? ";" : "");
+        d->SetControlText(kvoDraftAsstPrefsPage::kAlignAngles, many.c_str());
+        Click(kvoIdOK);
+    });
+    Step([] {
+        ASSERT_EQ(SmartCursor->align.alignAngleCount, 10) << "ten angles are kept";
+        EXPECT_EQ(SmartCursor->align.alignAngles[9], 45);
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(PREFS_DisplayPrefs().GetETypeIsoU(15, 0), 3);
+        EXPECT_DOUBLE_EQ(SmartCursor->percentStep, 0.25);
+        EXPECT_EQ(SmartCursor->align.creationAngleCount, 2);
+        EXPECT_EQ(SmartCursor->align.alignAngleCount, 10);
+    };
+    Step([] {});
+    EXPECT_EQ(Run(), 0);
+}
+
+// A skin named by the user's preferences recolours the tools palette: its buttons stand on the
+// skin's toolbar colour.
+TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
+    std::filesystem::create_directories(root + "user/Environ/Skins");
+    std::ofstream(root + "user/Environ/Skins/Orchid.ini", std::ios::binary)
+        << "[Main options]\r\nTlbBorderColor=200,40,160\r\nTLB_ITEM_VERT.Enable=TRUE\r\n"
+           "[TLB_ITEM_VERT]\r\nSkinType=1\r\nSkinRGB=200,40,160\r\n";
+    std::ofstream(UserFile(), std::ios::binary | std::ios::app) << "[Skins]\r\nSkinName=Orchid\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Orchid");
+        EXPECT_TRUE(IsSkinEnabled(1));
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        EXPECT_GT(s.Count(RGB8(200, 40, 160)), 13 * 100) << "every button takes the colour";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
+}
+
+} // namespace
