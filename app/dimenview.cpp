@@ -14,6 +14,7 @@
 #include "modeling/dimensions/ndimsection.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/math/polygon.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
@@ -123,6 +124,10 @@ void APP_InstallDimensions() {
     // Callouts are unknown to file versions 3 and older.
     NATIVE_StoresAtVersionProc = [](EntData const* e, short flavour) {
         return !(flavour <= 3 && e->m_flags.type == ENT_DIMEN && e->m_flags.subtype == kDimSubGDT);
+    };
+    // A section label names the section view it is linked to after its letter.
+    DIMEN_NameSectionViewProc = [](EntData* view, char const* name) {
+        if (auto* v = dynamic_cast<AuxViewClass*>(view)) v->AutoName(name);
     };
     DimenWindowHooks& w = DIMEN_WindowHooks();
     w.modToWin = ModToWindow;
