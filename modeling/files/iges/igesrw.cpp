@@ -20,8 +20,6 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/files/iges/xchgdraw.h"
 #include "modeling/files/replacefile.h"
@@ -120,25 +118,13 @@ void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& ite
         return;
     case ENT_POLY:
         // The segment lines stay off the drawing and go after the write.
-        for (int32_t k = 0; k + 1 < e->NumDefPts; ++k) {
-            LineClass* line = nullptr;
-            if (pw_Line(e->m_pts[k], e->m_pts[k + 1], &line) != 0 || !line) continue;
-            temporaries.push_back(line);
-            RGB8 c;
-            pw_colorEntity(e, &c);
-            pw_colorEntity(line, c);
-            AddCurve(line, items);
-        }
+        XCHG_PolygonSegments(e, temporaries, [&](EntData* line) { AddCurve(line, items); });
         return;
     case ENT_POINT:
         XCHG_AddPoint(e, items);
         return;
     case ENT_GROUP: {
-        kvoList members;
-        GROUP_Expand(e, &members, 0, nullptr);
-        for (long k = 0; k < members.Qty(); ++k)
-            if (auto* m = static_cast<EntData*>(members.Data(k)); m && !m->m_flags.deleted)
-                IGES_AddEnt(m, s, items, temporaries);
+        XCHG_ForEachMember(e, [&](EntData* m) { IGES_AddEnt(m, s, items, temporaries); });
         return;
     }
     default:

@@ -17,8 +17,6 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/group.h"
 #include "modeling/files/iges/xchgdraw.h"
 #include "modeling/preferences/prefs.h"
 
@@ -55,25 +53,13 @@ void AddEnt(EntData* e, std::vector<xchg_item>& items, std::vector<EntData*>& te
         }
         return;
     case ENT_POLY:
-        for (int32_t k = 0; k + 1 < e->NumDefPts; ++k) {
-            LineClass* line = nullptr;
-            if (pw_Line(e->m_pts[k], e->m_pts[k + 1], &line) != 0 || !line) continue;
-            temporaries.push_back(line);
-            RGB8 c;
-            pw_colorEntity(e, &c);
-            pw_colorEntity(line, c);
-            AddEdgeOf(line, items);
-        }
+        XCHG_PolygonSegments(e, temporaries, [&](EntData* line) { AddEdgeOf(line, items); });
         return;
     case ENT_POINT:
         XCHG_AddPoint(e, items);
         return;
     case ENT_GROUP: {
-        kvoList members;
-        GROUP_Expand(e, &members, 0, nullptr);
-        for (long k = 0; k < members.Qty(); ++k)
-            if (auto* m = static_cast<EntData*>(members.Data(k)); m && !m->m_flags.deleted)
-                AddEnt(m, items, temporaries);
+        XCHG_ForEachMember(e, [&](EntData* m) { AddEnt(m, items, temporaries); });
         return;
     }
     default:

@@ -14,7 +14,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
 
@@ -44,6 +46,27 @@ void XCHG_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
     i.position[2] = point->m_pts[0].z;
     XCHG_ColourFrom(point, i);
     items.push_back(i);
+}
+
+void XCHG_PolygonSegments(EntData* polygon, std::vector<EntData*>& temporaries,
+                          const std::function<void(EntData*)>& take) {
+    if (!polygon || !polygon->m_pts) return;
+    for (int32_t k = 0; k + 1 < polygon->NumDefPts; ++k) {
+        LineClass* line = nullptr;
+        if (pw_Line(polygon->m_pts[k], polygon->m_pts[k + 1], &line) != 0 || !line) continue;
+        temporaries.push_back(line);
+        RGB8 c;
+        pw_colorEntity(polygon, &c);
+        pw_colorEntity(line, c);
+        take(line);
+    }
+}
+
+void XCHG_ForEachMember(EntData* group, const std::function<void(EntData*)>& take) {
+    kvoList members;
+    GROUP_Expand(group, &members, 0, nullptr);
+    for (long k = 0; k < members.Qty(); ++k)
+        if (auto* m = static_cast<EntData*>(members.Data(k)); m && !m->m_flags.deleted) take(m);
 }
 
 short XCHG_WriteReplacing(const FileNameSpec& target,
