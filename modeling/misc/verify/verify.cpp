@@ -259,10 +259,12 @@ void verify_xyz() {
         if (!RecordPoint(r, &p, &index)) continue;
         DSP_DrawPnt(p);
         Pt3D edited = p;
-        const short answer = DLG_VerifyXYZ(&edited, TypeName(r.entity).c_str());
+        const std::string caption = TypeName(r.entity);
+        kvoVerifyXYZDlgC dialog(edited, caption.c_str(), 0, kvoFlagModal);
+        const short answer = dialog.Manage();
         DSP_DrawPnt(p);
         if (answer == 0) return;
-        if (answer == 2 && r.kind == 1 && undo &&
+        if (dialog.XYZChanged() && r.kind == 1 && undo &&
             undo->InitList(Text(kStr1629_ChangePoint).c_str(), 1)) {
             r.entity->Undo(UNDO_PTS, UNDO_FLG_NONE);
             MovePoint(r.entity, index, edited);
@@ -336,8 +338,9 @@ void verify_distance() {
     }
     const short unit = Units();
     const Pt3D d = p2 - p1;
-    DLG_DistanceDeltas(UNIT_ConvertTo(d.length(), unit), UNIT_ConvertTo(d.x, unit),
-                       UNIT_ConvertTo(d.y, unit), UNIT_ConvertTo(d.z, unit));
+    double values[4] = {UNIT_ConvertTo(d.length(), unit), UNIT_ConvertTo(d.x, unit),
+                        UNIT_ConvertTo(d.y, unit), UNIT_ConvertTo(d.z, unit)};
+    DLG_DistanceDeltas(values);
 }
 
 // ---- Length
@@ -433,7 +436,7 @@ void DisplayArea(char const* title, double area) {
     double values[3];
     for (int i = 0; i < 3; ++i)
         values[i] = UNIT_ConvertToArea(std::fabs(area), units[i]);
-    DLG_VerifyArea(title, values, labels);
+    DLG_VerifyArea(title, labels[0], labels[1], labels[2], values);
 }
 
 EntData* BuildAreaProfile(kvoList& curves) {
@@ -716,13 +719,17 @@ void VERIFY_uio(short item) {
     case 1:
         verify_xyz();
         break;
-    case 2:
-        DLG_Verify3PtAngle();
+    case 2: {
+        kvoVerify3PtAngleDlgC dialog(0, kvoFlagModal);
+        dialog.Manage();
         break;
-    case 3:
+    }
+    case 3: {
         PROMPT_Message(1, 0, Text(kStr1626_ClickTwoPointsTo).c_str());
-        DLG_MeasureDistance();
+        kvoDistanceDeltasDlgC dialog(nullptr, 0, kvoFlagModal);
+        dialog.Manage();
         break;
+    }
     case 4:
         verify_distance();
         break;
