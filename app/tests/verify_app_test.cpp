@@ -7,7 +7,9 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/massprop3ddlg.h"
@@ -15,6 +17,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
 #include "modeling/undo/undo.h"
 
 #include <fstream>
@@ -154,6 +157,87 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
     });
     EXPECT_EQ(Run(), 0);
     DLG_VerifyResponderSlot() = nullptr;
+}
+
+TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {
+    script.waitForSteps = true;
+    PointClass *a = nullptr, *b = nullptr;
+    auto value = [](kvoDialog* d, unsigned id) {
+        double v = -999;
+        d->GetControlText(id, &v);
+        return v;
+    };
+    // Verify > Distance between the two selected points.
+    Step([&] {
+        a = new PointClass(Pt3D(1, 1, 0));
+        b = new PointClass(Pt3D(4, 5, 0));
+        for (PointClass* p : {a, b}) {
+            thelist->Insert(p);
+            p->Regen();
+            gSelect->SelectOne(p, 0, 1, 0);
+        }
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 4);
+    });
+    Step([&] {
+        auto* d = Open<kvoDistanceDeltasDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Distance opens the distance dialog";
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDistance), 5, 1e-9);
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDX), 3, 1e-9);
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDY), 4, 1e-9);
+        Click(d, kvoIdOK);
+    });
+    // Verify > Coordinates of the first point: Y typed, OK moves it in one undo step.
+    Step([&] {
+        EXPECT_EQ(Open<kvoDistanceDeltasDlgC>(), nullptr) << "OK closed it";
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(a, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 1);
+    });
+    Step([&] {
+        auto* d = Open<kvoVerifyXYZDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Coordinates opens the coordinates dialog";
+        EXPECT_NEAR(value(d, kvoVerifyXYZDlgC::kX), 1, 1e-9);
+        kvoControl* y = d->FindCtl(kvoVerifyXYZDlgC::kY);
+        y->SetText("");
+        y->ClrAPISetText();
+        Click(d, kvoVerifyXYZDlgC::kY);
+        script.PostKeyDown('7', 0);
+        script.PostKeyUp('7', 0);
+    });
+    Step([&] { Click(Open<kvoVerifyXYZDlgC>(), kvoIdOK); });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyXYZDlgC>(), nullptr);
+        EXPECT_EQ(a->m_pts[0].x, 1) << "X untouched";
+        EXPECT_NEAR(a->m_pts[0].y, 7, 1e-12);
+    });
+    CommandKey('z');
+    // Verify > Area of a full circle.
+    Step([&] {
+        EXPECT_NEAR(a->m_pts[0].y, 1, 1e-12) << "Ctrl+Z puts the point back";
+        gSelect->DeSelect(1);
+        auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+        thelist->Insert(circle);
+        circle->Regen();
+        gSelect->SelectOne(circle, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 7);
+    });
+    Step([&] {
+        auto* d = Open<kvoVerifyAreaDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Area opens the area dialog";
+        char unit[32] = {};
+        d->GetControlText(kvoVerifyAreaDlgC::kUnit1, unit, sizeof unit);
+        EXPECT_STREQ(unit, "in2");
+        EXPECT_NEAR(value(d, kvoVerifyAreaDlgC::kValue1), M_PI, 1e-3);
+        Click(d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyAreaDlgC>(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace
