@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/window/window.h"
@@ -66,10 +67,12 @@ protected:
 
 TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile) {
     script.waitForSteps = true;
-    std::vector<VerifyReport> reports;
-    DLG_VerifyResponderSlot() = [&](VerifyReport& r) {
-        reports.push_back(r);
-        return short(1);
+    std::vector<double> planarAreas;
+    DLG_MeasureResponderSlot() = [&](kvoDialog& d) {
+        double area = -1;
+        if (dynamic_cast<kvoMassProp2DDlgC*>(&d)) d.GetControlText(104, &area);
+        planarAreas.push_back(area);
+        return short(0);
     };
     const std::string report = root + "docs/mass.log";
     SYS_FileDialogResponder().saveFile = [&](short type, FileNameSpec* file) {
@@ -143,9 +146,8 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
         ASSERT_GT(lines.size(), 20u);
         EXPECT_EQ(lines[1], SS_Text(3468) + " " + SS_Text(4133));
         EXPECT_NE(lines[4].find("[Metals] Bronze"), std::string::npos) << lines[4];
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
-        EXPECT_NEAR(reports[0].values.at(0), 6, 1e-6) << "the 2 x 3 profile's area";
+        ASSERT_EQ(planarAreas.size(), 1u) << "the curves' profile in the planar dialog";
+        EXPECT_NEAR(planarAreas[0], 6, 1e-6) << "the 2 x 3 profile's area";
     });
     CommandKey('z');
     Step([&] {
@@ -156,7 +158,7 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    DLG_VerifyResponderSlot() = nullptr;
+    DLG_MeasureResponderSlot() = nullptr;
 }
 
 TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {

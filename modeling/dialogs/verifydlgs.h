@@ -4,9 +4,8 @@
 // coordinates, which OK writes back only where the user changed them. Each is modal, made on
 // the caller's stack and run once with Manage.
 //
-// LEAST FORM of the planar properties dialog and the curvature options, until they are built:
-// each hands its report to a responder (a test's script) and, without one, shows its values in
-// the message box.
+// LEAST FORM of the curvature options, until they are built: it hands its report to a
+// responder (a test's script) and, without one, shows the message box.
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
@@ -96,16 +95,13 @@ int DLG_DistanceDeltas(double* values);
 int DLG_VerifyArea(const char* name, const char* unit1, const char* unit2, const char* unit3,
                    const double* values);
 
-enum class VerifyDialog { PlanarProperties, CurvatureOptions };
-
-class EntData;
+enum class VerifyDialog { CurvatureOptions };
 
 struct VerifyReport {
-    VerifyDialog kind = VerifyDialog::PlanarProperties;
+    VerifyDialog kind = VerifyDialog::CurvatureOptions;
     std::string title;
     std::vector<double> values;
     std::vector<std::string> units;
-    std::vector<EntData*> objects; // the planar object
 };
 
 // Answers a report: the dialog's result (0 Cancel).
@@ -127,15 +123,6 @@ inline short DLG_ShowVerify(VerifyReport& report) {
     return DLG_MessageBox(text.empty() ? " " : text.c_str(), report.title.c_str(), 1);
 }
 
-// An object's thirteen planar properties in the current units, with the unit's symbol.
-inline short DLG_MassProperties2D(EntData* object, double const values[13], const char* symbol) {
-    VerifyReport r;
-    r.kind = VerifyDialog::PlanarProperties;
-    r.objects = {object};
-    r.values.assign(values, values + 13);
-    r.units = {symbol ? symbol : ""};
-    return DLG_ShowVerify(r);
-}
 inline short DLG_CurvatureOptions() {
     VerifyReport r;
     r.kind = VerifyDialog::CurvatureOptions;

@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/dlglog/validatelog.h"
 #include "modeling/dialogs/interferencedlg.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/objcountdlg.h"
@@ -545,8 +546,8 @@ void verify_properties() {
     if (profile) others.push_back(profile);
     const short unit = Units();
     const double areaFactor = UNIT_ConvertToArea(1.0, unit);
-    char symbol[32] = {};
-    UNIT_GetSymbol(unit, 1, symbol, sizeof symbol, 1);
+    char symbol[64] = {};
+    UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 0);
     for (EntData* e : others) {
         // The profile is not in the drawing: there is nothing to highlight.
         std::unique_ptr<Highlight> shown = e == profile ? nullptr : std::make_unique<Highlight>(e);
@@ -560,7 +561,8 @@ void verify_properties() {
         v[4] *= areaFactor * areaFactor;
         v[5] *= areaFactor * areaFactor;
         v[12] = UNIT_ConvertTo(v[12], unit);
-        DLG_MassProperties2D(e, v, symbol);
+        kvoMassProp2DDlgC dialog(e, v, symbol, 0, kvoFlagModal);
+        dialog.Manage();
     }
     DiscardProfile(profile);
 }

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/interferencedlg.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/misc/verify/verify.h"
 #include "modeling/preferences/prefs.h"
@@ -38,6 +39,15 @@ protected:
                 s.kind = "area";
                 s.values.assign(area->values, area->values + 3);
                 s.unit = area->units[0] ? area->units[0] : "";
+            } else if (dynamic_cast<kvoMassProp2DDlgC*>(&d)) {
+                s.kind = "planar";
+                // In the order of the caller's values: area, centroid, moments, axes, perimeter.
+                for (unsigned id :
+                     {104, 107, 108, 109, 111, 112, 115, 116, 117, 119, 120, 121, 102}) {
+                    double v = 0;
+                    d.GetControlText(id, &v);
+                    s.values.push_back(v);
+                }
             } else if (dynamic_cast<kvoVerify3PtAngleDlgC*>(&d)) {
                 s.kind = "angle";
             } else if (dynamic_cast<kvoVerifyXYZDlgC*>(&d)) {
@@ -224,10 +234,10 @@ TEST_F(VerifyTest, PropertiesGiveTheCurvesAsOnePlanarProfile) {
     // Selected solids go to the Mass Properties dialog (its own tests and the application's),
     // the curves to the planar properties.
     VERIFY_uio(9);
-    ASSERT_EQ(reports.size(), 1u);
-    ASSERT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
-    ASSERT_EQ(reports[0].values.size(), 13u);
-    const std::vector<double>& v = reports[0].values;
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].kind, "planar");
+    ASSERT_EQ(shown[0].values.size(), 13u);
+    const std::vector<double>& v = shown[0].values;
     EXPECT_NEAR(v[0], 6, 1e-6) << "area";
     EXPECT_NEAR(v[1], 1, 1e-6);
     EXPECT_NEAR(v[2], 1.5, 1e-6);
