@@ -1,15 +1,25 @@
 // The measure result dialogs: given and measured distances, the three-point angle, the area
 // texts and the coordinates, written back only where they were changed.
 
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/tests/inquiry_fixture.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/inputset.h"
 
+#include <cmath>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -197,6 +207,131 @@ TEST_F(MeasureDlgs, TheFrameTakesTheCallersCaption) {
     kvoVerifyXYZDlgC named(p, "Line", 0, kvoFlagModal);
     EXPECT_EQ(Text(named, kvoVerifyXYZDlgC::kFrame), "Line*") << "marked as the pick's indicator";
     ASSERT_NE(named.FindInputSet(kvoVerifyXYZDlgC::kY), nullptr) << "a picked point fills it";
+}
+
+// The planar properties dialog over values as the Verify command hands them in.
+class PlanarDlg : public MeasureDlgs {
+protected:
+    void SetUp() override {
+        MeasureDlgs::SetUp();
+        DLG_MessageBoxResponderSlot() = [this](const char* m, const char*, short) {
+            boxes.push_back(m ? m : "");
+            return short(1);
+        };
+        thelist->Insert(&entity_);
+    }
+    void TearDown() override {
+        thelist->Remove(&entity_);
+        SYS_FileDialogResponder() = SysFileDialogResponder{};
+        DLG_MessageBoxResponderSlot() = nullptr;
+        MeasureDlgs::TearDown();
+    }
+    static void Check(kvoDialog& d, unsigned id) {
+        static_cast<kvoCheckBtnControl*>(d.FindCtl(id))->SetChecked(1);
+    }
+    // A unit circle about (2, 3, 0) in inches: area, centroid, moments, x and y axes, perimeter.
+    double values[13] = {M_PI, 2, 3, 0, M_PI / 4, M_PI / 4, 1, 0, 0, 0, 1, 0, 2 * M_PI};
+    char unit[8] = "in";
+    PointClass entity_{Pt3D(0, 0, 0)};
+    std::vector<std::string> boxes;
+};
+
+TEST_F(PlanarDlg, ShowsTheValuesWithTheUnitAndItsPowers) {
+    kvoMassProp2DDlgC d(&entity_, values, unit, 0, kvoFlagModal);
+    Send(d, kvoIdDialog, kvoEventDlg(257));
+    EXPECT_NEAR(Value(d, 104), 3.14159, 1e-3) << "area, at the preferred precision";
+    EXPECT_NEAR(Value(d, 102), 6.28319, 1e-3) << "perimeter";
+    EXPECT_NEAR(Value(d, 108), 3, 1e-9) << "centroid y";
+    EXPECT_EQ(Text(d, 103), "in");
+    EXPECT_EQ(Text(d, 105), "in^2");
+    EXPECT_EQ(Text(d, 113), "in^4");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PlanarDlg, MissingValuesAreToldAndCloseAsCancelled) {
+    kvoMassProp2DDlgC d(&entity_, nullptr, unit, 0, kvoFlagModal);
+    Send(d, kvoIdDialog, kvoEventDlg(257));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(d.Result(), 0);
+}
+
+TEST_F(PlanarDlg, OkMakesThePointAndAxisLinesInOneUndoCommand) {
+    struct Case {
+        const char* name;
+        bool point, axes, ok;
+        short unitType;
+        long entities;
+        long commands;
+    } cases[] = {
+        {"both boxes", true, true, true, 1, 3, 1},
+        {"neither box", false, false, true, 1, 0, 0},
+        {"the point in millimetres", true, true, true, 4, 3, 1},
+        {"cancelled", true, true, false, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->m_units->m_unitType = c.unitType;
+        double shown[13];
+        std::copy(values, values + 13, shown);
+        for (int i = 1; i <= 3; ++i)
+            shown[i] = UNIT_ConvertTo(values[i], -1);
+        const long before = undoList_.UndoCount();
+        {
+            kvoMassProp2DDlgC d(&entity_, shown, unit, 0, kvoFlagModal);
+            Send(d, kvoIdDialog, kvoEventDlg(257));
+            if (c.point) Check(d, kvoMassProp2DDlgC::kCentroid);
+            if (c.axes) Check(d, kvoMassProp2DDlgC::kAxes);
+            Press(d, c.ok ? kvoIdOK : kvoIdCancel);
+            EXPECT_EQ(d.Result(), c.ok ? 1 : 0);
+        }
+        EXPECT_EQ(Count(ENT_POINT) - 1 + Count(ENT_LINE), c.entities);
+        EXPECT_EQ(undoList_.UndoCount() - before, c.commands);
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e == &entity_ || e->m_flags.deleted) continue;
+            EXPECT_NEAR(e->m_pts[0].x, 2, 1e-9) << "at the centroid, in inches";
+            EXPECT_NEAR(e->m_pts[0].y, 3, 1e-9);
+            if (e->m_flags.type == ENT_LINE)
+                EXPECT_NEAR((e->m_pts[1] - e->m_pts[0]).length(), 1, 1e-12) << "one inch long";
+        }
+        if (c.commands) UNDO_UndoCmd(0);
+        EXPECT_EQ(Count(ENT_POINT) - 1 + Count(ENT_LINE), 0);
+    }
+}
+
+TEST_F(PlanarDlg, TheReportHasItsEightLinesAndAnUnwritableOneIsTold) {
+    const std::string report = DLGTEST_Folders().File("planar.log");
+    std::string target = report;
+    SYS_FileDialogResponder().saveFile = [&](short type, FileNameSpec* file) {
+        EXPECT_EQ(type, 30);
+        file->SetFullName(target.c_str());
+        return short(1);
+    };
+    auto run = [&] {
+        kvoMassProp2DDlgC d(&entity_, values, unit, 0, kvoFlagModal);
+        Send(d, kvoIdDialog, kvoEventDlg(257));
+        Check(d, kvoMassProp2DDlgC::kReport);
+        Press(d, kvoIdOK);
+        return d.Result();
+    };
+    EXPECT_EQ(run(), 1);
+    std::ifstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].rfind("Properties for '", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], std::string(38, '-'));
+    EXPECT_EQ(lines[2], "Perimeter    6.283185  in ");
+    EXPECT_EQ(lines[3], "Area         3.141593  in^2 ");
+    EXPECT_EQ(lines[4], "Centroid     2.000000  3.000000  0.000000 ");
+    EXPECT_EQ(lines[5], "Pr. Moments  0.785398  0.785398 in^4");
+    EXPECT_EQ(lines[7], "Pr. Y Axis   0.000000  1.000000  0.000000 ");
+    EXPECT_TRUE(boxes.empty());
+
+    target = DLGTEST_Folders().File("no-such-folder/planar.log");
+    EXPECT_EQ(run(), 1) << "the dialog still closes as OK";
+    EXPECT_EQ(boxes.size(), 1u) << "the user is told";
 }
 
 } // namespace
