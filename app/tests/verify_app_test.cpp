@@ -6,12 +6,14 @@
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
@@ -240,6 +242,27 @@ TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(VerifyApp, TheMessageLogWindowShowsWarningsAndClears) {
+    script.waitForSteps = true;
+    Step([&] {
+        ASSERT_NE(pDlg, nullptr) << "the shell attached the message log";
+        MSGLOG_AddWarningMsg("dropped while hidden", nullptr, -1);
+        MSGLOG_ForceShow();
+        ASSERT_TRUE(pDlg->IsManaged());
+        MSGLOG_AddInfoMsg("below the threshold", nullptr, -1);
+        MSGLOG_AddWarningMsg("a warning\tshown", nullptr, -1);
+        ASSERT_EQ(pDlg->LineCount(), 1u);
+        EXPECT_NE(pDlg->Line(0).find("a warning shown"), std::string::npos) << pDlg->Line(0);
+        Click(pDlg, kvoMsgLogDlgC::kClear);
+    });
+    Step([&] {
+        EXPECT_EQ(pDlg->LineCount(), 0u) << "Clear empties the window";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(pDlg, nullptr) << "detached as the application ends";
 }
 
 } // namespace
