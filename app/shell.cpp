@@ -47,6 +47,7 @@
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/desexplorer.h"
+#include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
@@ -444,6 +445,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 
     // The toolkit draws message boxes from here on.
     DLGC_Init();
+    // Warnings and errors of the log can show in the message log window from here on.
+    MSGLOG_AttachWindow();
     MENUBAR_BuildMenus();
     WINDOW_Init();
     WINDOW_ReserveSlotZero();
@@ -627,6 +630,8 @@ void SHELL_MainLoop() {
 int SHELL_ShutDown() {
     // The main loop ends on a quit request; the groups hear of it before the windows go.
     QuitRequested();
+    // The message log window goes while the toolkit still stands.
+    MSGLOG_DetachWindow();
     // The Edit Object palette goes while the drawings it shows still stand.
     DLG_EditEntity(0);
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);

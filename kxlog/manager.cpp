@@ -51,6 +51,14 @@ void LogManager::AddTarget(Target* target) {
     *target << m_start;
 }
 
+void LogManager::RemoveTarget(Target* target) {
+    for (auto it = m_targets.begin(); it != m_targets.end(); ++it) {
+        if (it->get() != target) continue;
+        m_targets.erase(it);
+        return;
+    }
+}
+
 LogManager& LogManager::operator<<(const Message& message) {
     if (g_closed) return *this;
     for (auto& target : m_targets)

@@ -34,6 +34,8 @@ public:
     // Takes ownership of a target that is not null and not added yet, and at once sends it
     // (and it alone) the "Session started." message stamped when the manager was made.
     void AddTarget(Target* target);
+    // Takes an added target back out and deletes it; anything else is left alone.
+    void RemoveTarget(Target* target);
     LogManager& operator<<(const Message& message);
 
     virtual ~LogManager();

@@ -6,15 +6,21 @@
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/dlglog/msglogdlg.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
 #include "modeling/undo/undo.h"
 
 #include <fstream>
@@ -63,10 +69,12 @@ protected:
 
 TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile) {
     script.waitForSteps = true;
-    std::vector<VerifyReport> reports;
-    DLG_VerifyResponderSlot() = [&](VerifyReport& r) {
-        reports.push_back(r);
-        return short(1);
+    std::vector<double> planarAreas;
+    DLG_MeasureResponderSlot() = [&](kvoDialog& d) {
+        double area = -1;
+        if (dynamic_cast<kvoMassProp2DDlgC*>(&d)) d.GetControlText(104, &area);
+        planarAreas.push_back(area);
+        return short(0);
     };
     const std::string report = root + "docs/mass.log";
     SYS_FileDialogResponder().saveFile = [&](short type, FileNameSpec* file) {
@@ -140,9 +148,8 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
         ASSERT_GT(lines.size(), 20u);
         EXPECT_EQ(lines[1], SS_Text(3468) + " " + SS_Text(4133));
         EXPECT_NE(lines[4].find("[Metals] Bronze"), std::string::npos) << lines[4];
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
-        EXPECT_NEAR(reports[0].values.at(0), 6, 1e-6) << "the 2 x 3 profile's area";
+        ASSERT_EQ(planarAreas.size(), 1u) << "the curves' profile in the planar dialog";
+        EXPECT_NEAR(planarAreas[0], 6, 1e-6) << "the 2 x 3 profile's area";
     });
     CommandKey('z');
     Step([&] {
@@ -153,7 +160,109 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    DLG_VerifyResponderSlot() = nullptr;
+    DLG_MeasureResponderSlot() = nullptr;
+}
+
+TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {
+    script.waitForSteps = true;
+    PointClass *a = nullptr, *b = nullptr;
+    auto value = [](kvoDialog* d, unsigned id) {
+        double v = -999;
+        d->GetControlText(id, &v);
+        return v;
+    };
+    // Verify > Distance between the two selected points.
+    Step([&] {
+        a = new PointClass(Pt3D(1, 1, 0));
+        b = new PointClass(Pt3D(4, 5, 0));
+        for (PointClass* p : {a, b}) {
+            thelist->Insert(p);
+            p->Regen();
+            gSelect->SelectOne(p, 0, 1, 0);
+        }
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 4);
+    });
+    Step([&] {
+        auto* d = Open<kvoDistanceDeltasDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Distance opens the distance dialog";
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDistance), 5, 1e-9);
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDX), 3, 1e-9);
+        EXPECT_NEAR(value(d, kvoDistanceDeltasDlgC::kDY), 4, 1e-9);
+        Click(d, kvoIdOK);
+    });
+    // Verify > Coordinates of the first point: Y typed, OK moves it in one undo step.
+    Step([&] {
+        EXPECT_EQ(Open<kvoDistanceDeltasDlgC>(), nullptr) << "OK closed it";
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(a, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 1);
+    });
+    Step([&] {
+        auto* d = Open<kvoVerifyXYZDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Coordinates opens the coordinates dialog";
+        EXPECT_NEAR(value(d, kvoVerifyXYZDlgC::kX), 1, 1e-9);
+        kvoControl* y = d->FindCtl(kvoVerifyXYZDlgC::kY);
+        y->SetText("");
+        y->ClrAPISetText();
+        Click(d, kvoVerifyXYZDlgC::kY);
+        script.PostKeyDown('7', 0);
+        script.PostKeyUp('7', 0);
+    });
+    Step([&] { Click(Open<kvoVerifyXYZDlgC>(), kvoIdOK); });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyXYZDlgC>(), nullptr);
+        EXPECT_EQ(a->m_pts[0].x, 1) << "X untouched";
+        EXPECT_NEAR(a->m_pts[0].y, 7, 1e-12);
+    });
+    CommandKey('z');
+    // Verify > Area of a full circle.
+    Step([&] {
+        EXPECT_NEAR(a->m_pts[0].y, 1, 1e-12) << "Ctrl+Z puts the point back";
+        gSelect->DeSelect(1);
+        auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+        thelist->Insert(circle);
+        circle->Regen();
+        gSelect->SelectOne(circle, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 7);
+    });
+    Step([&] {
+        auto* d = Open<kvoVerifyAreaDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Area opens the area dialog";
+        char unit[32] = {};
+        d->GetControlText(kvoVerifyAreaDlgC::kUnit1, unit, sizeof unit);
+        EXPECT_STREQ(unit, "in2");
+        EXPECT_NEAR(value(d, kvoVerifyAreaDlgC::kValue1), M_PI, 1e-3);
+        Click(d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyAreaDlgC>(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(VerifyApp, TheMessageLogWindowShowsWarningsAndClears) {
+    script.waitForSteps = true;
+    Step([&] {
+        ASSERT_NE(pDlg, nullptr) << "the shell attached the message log";
+        MSGLOG_AddWarningMsg("dropped while hidden", nullptr, -1);
+        MSGLOG_ForceShow();
+        ASSERT_TRUE(pDlg->IsManaged());
+        MSGLOG_AddInfoMsg("below the threshold", nullptr, -1);
+        MSGLOG_AddWarningMsg("a warning\tshown", nullptr, -1);
+        ASSERT_EQ(pDlg->LineCount(), 1u);
+        EXPECT_NE(pDlg->Line(0).find("a warning shown"), std::string::npos) << pDlg->Line(0);
+        Click(pDlg, kvoMsgLogDlgC::kClear);
+    });
+    Step([&] {
+        EXPECT_EQ(pDlg->LineCount(), 0u) << "Clear empties the window";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(pDlg, nullptr) << "detached as the application ends";
 }
 
 } // namespace

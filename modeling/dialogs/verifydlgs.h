@@ -1,41 +1,110 @@
 #pragma once
-// LEAST FORM of the measure dialogs (distance, area, coordinates, the
-// angle and distance measuring dialogs, planar properties and the
-// curvature options), until the inquiry dialogs are built: each hands
-// its report to a responder (a test's script) and, without one, shows its values in the
-// message box.
+// The measure tool's result dialogs: the distance and its deltas (given, or measured between two
+// picked points), the angle through three picked points, an area in three units and a point's
+// coordinates, which OK writes back only where the user changed them. Each is modal, made on
+// the caller's stack and run once with Manage.
+//
+// LEAST FORM of the curvature options, until they are built: it hands its report to a
+// responder (a test's script) and, without one, shows the message box.
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/ui/dialogc.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-enum class VerifyDialog {
-    Distance,
-    Area,
-    Coordinates,
-    Angle3Pt,
-    MeasureDistance,
-    PlanarProperties,
-    CurvatureOptions
+class kvoFloatControl;
+class kvoInputSet;
+
+// A test's script in place of the modal loop of the measure dialogs: handed the shown dialog, it
+// may dispatch events to it; nonzero presses OK, 0 cancels.
+using DLG_MeasureResponder = std::function<short(kvoDialog& dialog)>;
+DLG_MeasureResponder& DLG_MeasureResponderSlot();
+
+// Runs a measure dialog through the responder when a test set one, else through Manage.
+short DLG_ManageMeasure(kvoDialog& dialog);
+
+class kvoDistanceDeltasDlgC : public kvoDialog {
+public:
+    enum : unsigned { kDistance = 102, kDX = 105, kDY = 107, kDZ = 109 };
+    // value 0 measures between two picked points; any other value shows the given values.
+    kvoDistanceDeltasDlgC(const char* title, unsigned value, unsigned style);
+    ~kvoDistanceDeltasDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override { return DLG_ManageMeasure(*this); }
+
+    // Distance, dx, dy and dz in display units.
+    double distance = 0, dx = 0, dy = 0, dz = 0;
+
+private:
+    kvoInputSet* m_set = nullptr;
 };
 
-class EntData;
+class kvoVerify3PtAngleDlgC : public kvoDialog {
+public:
+    enum : unsigned { kOther = 103, kAngle = 105 };
+    kvoVerify3PtAngleDlgC(unsigned value, unsigned style);
+    ~kvoVerify3PtAngleDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override { return DLG_ManageMeasure(*this); }
+
+private:
+    kvoInputSet* m_set = nullptr;
+};
+
+class kvoVerifyAreaDlgC : public kvoDialog {
+public:
+    enum : unsigned { kName = 101, kValue1 = 102, kUnit1 = 105 };
+    kvoVerifyAreaDlgC(unsigned value, unsigned style);
+    ~kvoVerifyAreaDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override { return DLG_ManageMeasure(*this); }
+
+    // Not copied: they must outlive the dialog.
+    const char* name = nullptr;
+    const char* units[3] = {};
+    double values[3] = {};
+};
+
+class kvoVerifyXYZDlgC : public kvoDialog {
+public:
+    enum : unsigned { kX = 202, kY = 204, kZ = 206, kFrame = 207 };
+    // The point (inches) is held by address and written on OK.
+    kvoVerifyXYZDlgC(Pt3D& point, const char* caption, unsigned value, unsigned style);
+    ~kvoVerifyXYZDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override { return DLG_ManageMeasure(*this); }
+    // 1 when OK wrote at least one coordinate.
+    short XYZChanged() const { return m_changed; }
+
+private:
+    void Accept();
+
+    Pt3D* m_point;
+    const char* m_caption;
+    kvoFloatControl* m_fields[3] = {};
+    kvoInputSet* m_set = nullptr;
+    short m_changed = 0;
+};
+
+// values: distance, dx, dy, dz in display units. 0 without values, 1 after OK.
+int DLG_DistanceDeltas(double* values);
+// Three areas with their unit texts; a null name shows "* unknown *", a null unit "???".
+int DLG_VerifyArea(const char* name, const char* unit1, const char* unit2, const char* unit3,
+                   const double* values);
+
+enum class VerifyDialog { CurvatureOptions };
 
 struct VerifyReport {
-    VerifyDialog kind = VerifyDialog::Distance;
+    VerifyDialog kind = VerifyDialog::CurvatureOptions;
     std::string title;
-    std::vector<double> values;     // distance and deltas; three areas
-    std::vector<std::string> units; // the area labels
-    Pt3D point;                     // the coordinates shown, and changed by the dialog
-    std::vector<EntData*> objects;  // the planar object
+    std::vector<double> values;
+    std::vector<std::string> units;
 };
 
-// Answers a report: the dialog's result (0 Cancel; the coordinates dialog 2 when the point was
-// changed into report.point).
+// Answers a report: the dialog's result (0 Cancel).
 using VerifyResponder = std::function<short(VerifyReport& report)>;
 inline VerifyResponder& DLG_VerifyResponderSlot() {
     static VerifyResponder responder;
@@ -51,60 +120,9 @@ inline short DLG_ShowVerify(VerifyReport& report) {
                       i < report.units.size() ? report.units[i].c_str() : "");
         text += buf;
     }
-    if (report.kind == VerifyDialog::Coordinates) {
-        std::snprintf(buf, sizeof buf, "%.6g, %.6g, %.6g", report.point.x, report.point.y,
-                      report.point.z);
-        text += buf;
-    }
     return DLG_MessageBox(text.empty() ? " " : text.c_str(), report.title.c_str(), 1);
 }
 
-// The distance dialog: the distance and its deltas in the current units.
-inline short DLG_DistanceDeltas(double distance, double dx, double dy, double dz) {
-    VerifyReport r;
-    r.kind = VerifyDialog::Distance;
-    r.values = {distance, dx, dy, dz};
-    return DLG_ShowVerify(r);
-}
-// The area dialog: three areas with their unit labels.
-inline short DLG_VerifyArea(const char* title, double const values[3], const char* const units[3]) {
-    VerifyReport r;
-    r.kind = VerifyDialog::Area;
-    r.title = title ? title : "";
-    r.values = {values[0], values[1], values[2]};
-    r.units = {units[0], units[1], units[2]};
-    return DLG_ShowVerify(r);
-}
-// The coordinates dialog: 0 Cancel, 1 unchanged, 2 changed (point then holds the new one).
-inline short DLG_VerifyXYZ(Pt3D* point, const char* typeName) {
-    VerifyReport r;
-    r.kind = VerifyDialog::Coordinates;
-    r.title = typeName ? typeName : "";
-    r.point = *point;
-    const short answer = DLG_ShowVerify(r);
-    if (answer == 2) *point = r.point;
-    return answer;
-}
-// The interactive measuring dialogs: the three-point angle and the distance between two points.
-inline short DLG_Verify3PtAngle() {
-    VerifyReport r;
-    r.kind = VerifyDialog::Angle3Pt;
-    return DLG_ShowVerify(r);
-}
-inline short DLG_MeasureDistance() {
-    VerifyReport r;
-    r.kind = VerifyDialog::MeasureDistance;
-    return DLG_ShowVerify(r);
-}
-// An object's thirteen planar properties in the current units, with the unit's symbol.
-inline short DLG_MassProperties2D(EntData* object, double const values[13], const char* symbol) {
-    VerifyReport r;
-    r.kind = VerifyDialog::PlanarProperties;
-    r.objects = {object};
-    r.values.assign(values, values + 13);
-    r.units = {symbol ? symbol : ""};
-    return DLG_ShowVerify(r);
-}
 inline short DLG_CurvatureOptions() {
     VerifyReport r;
     r.kind = VerifyDialog::CurvatureOptions;

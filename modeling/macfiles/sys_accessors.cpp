@@ -9,6 +9,7 @@
 #include "modeling/macfiles/sys_textcodec.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -699,8 +700,12 @@ short SYS_GetTopListItem(uint32_t list, short* out) {
     return List(list) ? 1 : 0;
 }
 
-short SYS_GetListItem(uint32_t, short, char*, short) {
-    return 0;
+short SYS_GetListItem(uint32_t list, short index, char* out, short size) {
+    ControlClass* c = List(list);
+    if (!c || !out || size <= 0 || index < 0 || index >= static_cast<short>(c->rows.size()))
+        return 0;
+    std::snprintf(out, static_cast<size_t>(size), "%s", c->rows[size_t(index)].text.c_str());
+    return 1;
 }
 short SYS_FindListItem(uint32_t, const char*) {
     return 0;

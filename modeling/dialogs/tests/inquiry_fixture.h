@@ -3,6 +3,7 @@
 // entity list, layers, a view, the selection and an undo list.
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/display/testing/pixelview.h"

@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/dlglog/validatelog.h"
 #include "modeling/dialogs/interferencedlg.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/massprop3ddlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/objcountdlg.h"
@@ -259,10 +260,12 @@ void verify_xyz() {
         if (!RecordPoint(r, &p, &index)) continue;
         DSP_DrawPnt(p);
         Pt3D edited = p;
-        const short answer = DLG_VerifyXYZ(&edited, TypeName(r.entity).c_str());
+        const std::string caption = TypeName(r.entity);
+        kvoVerifyXYZDlgC dialog(edited, caption.c_str(), 0, kvoFlagModal);
+        const short answer = dialog.Manage();
         DSP_DrawPnt(p);
         if (answer == 0) return;
-        if (answer == 2 && r.kind == 1 && undo &&
+        if (dialog.XYZChanged() && r.kind == 1 && undo &&
             undo->InitList(Text(kStr1629_ChangePoint).c_str(), 1)) {
             r.entity->Undo(UNDO_PTS, UNDO_FLG_NONE);
             MovePoint(r.entity, index, edited);
@@ -336,8 +339,9 @@ void verify_distance() {
     }
     const short unit = Units();
     const Pt3D d = p2 - p1;
-    DLG_DistanceDeltas(UNIT_ConvertTo(d.length(), unit), UNIT_ConvertTo(d.x, unit),
-                       UNIT_ConvertTo(d.y, unit), UNIT_ConvertTo(d.z, unit));
+    double values[4] = {UNIT_ConvertTo(d.length(), unit), UNIT_ConvertTo(d.x, unit),
+                        UNIT_ConvertTo(d.y, unit), UNIT_ConvertTo(d.z, unit)};
+    DLG_DistanceDeltas(values);
 }
 
 // ---- Length
@@ -433,7 +437,7 @@ void DisplayArea(char const* title, double area) {
     double values[3];
     for (int i = 0; i < 3; ++i)
         values[i] = UNIT_ConvertToArea(std::fabs(area), units[i]);
-    DLG_VerifyArea(title, values, labels);
+    DLG_VerifyArea(title, labels[0], labels[1], labels[2], values);
 }
 
 EntData* BuildAreaProfile(kvoList& curves) {
@@ -542,8 +546,8 @@ void verify_properties() {
     if (profile) others.push_back(profile);
     const short unit = Units();
     const double areaFactor = UNIT_ConvertToArea(1.0, unit);
-    char symbol[32] = {};
-    UNIT_GetSymbol(unit, 1, symbol, sizeof symbol, 1);
+    char symbol[64] = {};
+    UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 0);
     for (EntData* e : others) {
         // The profile is not in the drawing: there is nothing to highlight.
         std::unique_ptr<Highlight> shown = e == profile ? nullptr : std::make_unique<Highlight>(e);
@@ -557,7 +561,8 @@ void verify_properties() {
         v[4] *= areaFactor * areaFactor;
         v[5] *= areaFactor * areaFactor;
         v[12] = UNIT_ConvertTo(v[12], unit);
-        DLG_MassProperties2D(e, v, symbol);
+        kvoMassProp2DDlgC dialog(e, v, symbol, 0, kvoFlagModal);
+        dialog.Manage();
     }
     DiscardProfile(profile);
 }
@@ -716,13 +721,17 @@ void VERIFY_uio(short item) {
     case 1:
         verify_xyz();
         break;
-    case 2:
-        DLG_Verify3PtAngle();
+    case 2: {
+        kvoVerify3PtAngleDlgC dialog(0, kvoFlagModal);
+        dialog.Manage();
         break;
-    case 3:
+    }
+    case 3: {
         PROMPT_Message(1, 0, Text(kStr1626_ClickTwoPointsTo).c_str());
-        DLG_MeasureDistance();
+        kvoDistanceDeltasDlgC dialog(nullptr, 0, kvoFlagModal);
+        dialog.Manage();
         break;
+    }
     case 4:
         verify_distance();
         break;

@@ -6,9 +6,11 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/interferencedlg.h"
+#include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
 #include "modeling/misc/verify/verify.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrledit.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -25,15 +27,56 @@ protected:
         undo = &undoList_;
         DLG_VerifyResponderSlot() = [this](VerifyReport& r) {
             reports.push_back(r);
-            if (r.kind == VerifyDialog::Coordinates && moveTo) {
-                r.point = *moveTo;
-                return short(2);
+            return short(1);
+        };
+        // The measure dialogs: what each shows, and the coordinates typed where a test asks.
+        DLG_MeasureResponderSlot() = [this](kvoDialog& d) {
+            Shown s;
+            if (auto* dist = dynamic_cast<kvoDistanceDeltasDlgC*>(&d)) {
+                s.kind = dist->GetUserValue() ? "distance" : "measure distance";
+                s.values = {dist->distance, dist->dx, dist->dy, dist->dz};
+            } else if (auto* area = dynamic_cast<kvoVerifyAreaDlgC*>(&d)) {
+                s.kind = "area";
+                s.values.assign(area->values, area->values + 3);
+                s.unit = area->units[0] ? area->units[0] : "";
+            } else if (dynamic_cast<kvoMassProp2DDlgC*>(&d)) {
+                s.kind = "planar";
+                // In the order of the caller's values: area, centroid, moments, axes, perimeter.
+                for (unsigned id :
+                     {104, 107, 108, 109, 111, 112, 115, 116, 117, 119, 120, 121, 102}) {
+                    double v = 0;
+                    d.GetControlText(id, &v);
+                    s.values.push_back(v);
+                }
+            } else if (dynamic_cast<kvoVerify3PtAngleDlgC*>(&d)) {
+                s.kind = "angle";
+            } else if (dynamic_cast<kvoVerifyXYZDlgC*>(&d)) {
+                s.kind = "xyz";
+                for (unsigned id :
+                     {kvoVerifyXYZDlgC::kX, kvoVerifyXYZDlgC::kY, kvoVerifyXYZDlgC::kZ}) {
+                    double v = 0;
+                    static_cast<kvoFloatControl*>(d.FindCtl(id))->ValChanged(v);
+                    s.values.push_back(v);
+                }
+                if (moveTo) {
+                    const double to[3] = {moveTo->x, moveTo->y, moveTo->z};
+                    for (unsigned i = 0; i < 3; ++i) {
+                        if (to[i] == s.values[i]) continue;
+                        kvoControl* c = d.FindCtl(kvoVerifyXYZDlgC::kX + 2 * i);
+                        c->SetText(to[i], 6, 0);
+                        c->ClrAPISetText();
+                        kvoEventEdit typed(0x800, c);
+                        kvoDialog::SysDispatchEvent(&d, c->GetId(), typed);
+                    }
+                }
             }
+            shown.push_back(s);
             return short(1);
         };
     }
     void TearDown() override {
         DLG_VerifyResponderSlot() = nullptr;
+        DLG_MeasureResponderSlot() = nullptr;
         undoList_.Clear();
         undo = nullptr;
         PREFS_CleanUp();
@@ -46,7 +89,13 @@ protected:
     void Select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
 
     UndoList undoList_;
+    struct Shown {
+        std::string kind;
+        std::vector<double> values;
+        std::string unit;
+    };
     std::vector<VerifyReport> reports;
+    std::vector<Shown> shown;
     Pt3D const* moveTo = nullptr;
 };
 
@@ -54,38 +103,39 @@ TEST_F(VerifyTest, TheDistanceOfTwoPointsAndOfAPointAboveAPlane) {
     Select(Put(new PointClass(Pt3D(1, 1, 0))));
     Select(Put(new PointClass(Pt3D(4, 1, 0))));
     VERIFY_uio(4);
-    ASSERT_EQ(reports.size(), 1u);
-    ASSERT_EQ(reports[0].values.size(), 4u);
-    EXPECT_NEAR(reports[0].values[0], 3, 1e-12);
-    EXPECT_NEAR(reports[0].values[1], 3, 1e-12);
-    EXPECT_NEAR(reports[0].values[2], 0, 1e-12);
-    EXPECT_NEAR(reports[0].values[3], 0, 1e-12);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, "distance");
+    ASSERT_EQ(shown[0].values.size(), 4u);
+    EXPECT_NEAR(shown[0].values[0], 3, 1e-12);
+    EXPECT_NEAR(shown[0].values[1], 3, 1e-12);
+    EXPECT_NEAR(shown[0].values[2], 0, 1e-12);
+    EXPECT_NEAR(shown[0].values[3], 0, 1e-12);
 
     gSelect->DeSelect(0);
-    reports.clear();
+    shown.clear();
     Select(Put(new PointClass(Pt3D(0, 0, 5))));
     VERIFY_uio(4);
-    EXPECT_TRUE(reports.empty()) << "one object is not enough";
+    EXPECT_TRUE(shown.empty()) << "one object is not enough";
 }
 
 TEST_F(VerifyTest, AClosedCircleHasItsAreaAndAnOpenArcOnlyTheProfileAlert) {
     auto* circle = Put(new CircleClass(Pt3D(0, 0, 0), 1.0));
     Select(circle);
     VERIFY_uio(7);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].kind, VerifyDialog::Area);
-    EXPECT_NEAR(reports[0].values[0], M_PI, 1e-3) << "square inches";
-    EXPECT_NEAR(reports[0].values[1], M_PI / 144, 1e-5) << "square feet";
-    EXPECT_EQ(reports[0].units[0], "in2");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, "area");
+    EXPECT_NEAR(shown[0].values[0], M_PI, 1e-3) << "square inches";
+    EXPECT_NEAR(shown[0].values[1], M_PI / 144, 1e-5) << "square feet";
+    EXPECT_EQ(shown[0].unit, "in2");
 
     gSelect->DeSelect(0);
-    reports.clear();
+    shown.clear();
     boxes.clear();
     auto* arc = Put(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 90));
     Select(arc);
     VERIFY_uio(7);
     EXPECT_EQ(boxes.size(), 1u) << "the profile alert";
-    EXPECT_TRUE(reports.empty()) << "no area for an open arc";
+    EXPECT_TRUE(shown.empty()) << "no area for an open arc";
 }
 
 TEST_F(VerifyTest, MovingALinesEndThroughTheCoordinatesIsOneUndoStep) {
@@ -101,8 +151,8 @@ TEST_F(VerifyTest, MovingALinesEndThroughTheCoordinatesIsOneUndoStep) {
     const Pt3D target(2, 3, 0);
     moveTo = &target;
     VERIFY_uio(1);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_PT_NEAR(reports[0].point, 2, 0, 0, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].values, (std::vector<double>{2, 0, 0}));
     EXPECT_PT_NEAR(line->m_pts[1], 2, 3, 0, 0);
     EXPECT_EQ(undo->UndoCount(), 1);
     UNDO_UndoCmd(0);
@@ -127,8 +177,8 @@ TEST_F(VerifyTest, MovingASolidsDefiningPointRebuildsItInOneUndoStep) {
     const Pt3D target(0, 0, 3);
     moveTo = &target;
     VERIFY_uio(1);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_PT_NEAR(reports[0].point, 0, 0, 2, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].values, (std::vector<double>{0, 0, 2}));
     EXPECT_PT_NEAR(block->m_pts[1], 0, 0, 3, 0);
     EXPECT_NEAR(volume(), 12, 1e-9) << "the body follows its point";
     EXPECT_EQ(undo->UndoCount(), 1);
@@ -149,8 +199,8 @@ TEST_F(VerifyTest, APickOnASegmentIsShownButNotMoved) {
     const Pt3D target(5, 5, 0);
     moveTo = &target;
     VERIFY_uio(1);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_PT_NEAR(reports[0].point, 1, 0, 0, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].values, (std::vector<double>{1, 0, 0}));
     EXPECT_PT_NEAR(line->m_pts[0], 0, 0, 0, 0);
     EXPECT_PT_NEAR(line->m_pts[1], 2, 0, 0, 0);
     EXPECT_EQ(undo->UndoCount(), 0);
@@ -184,10 +234,10 @@ TEST_F(VerifyTest, PropertiesGiveTheCurvesAsOnePlanarProfile) {
     // Selected solids go to the Mass Properties dialog (its own tests and the application's),
     // the curves to the planar properties.
     VERIFY_uio(9);
-    ASSERT_EQ(reports.size(), 1u);
-    ASSERT_EQ(reports[0].kind, VerifyDialog::PlanarProperties);
-    ASSERT_EQ(reports[0].values.size(), 13u);
-    const std::vector<double>& v = reports[0].values;
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].kind, "planar");
+    ASSERT_EQ(shown[0].values.size(), 13u);
+    const std::vector<double>& v = shown[0].values;
     EXPECT_NEAR(v[0], 6, 1e-6) << "area";
     EXPECT_NEAR(v[1], 1, 1e-6);
     EXPECT_NEAR(v[2], 1.5, 1e-6);
@@ -206,18 +256,20 @@ TEST_F(VerifyTest, TheMeasuringItemsReachTheirDialogs) {
     Select(Put(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1)));
     struct Case {
         short item;
-        VerifyDialog kind;
+        const char* kind;
     };
-    const Case cases[] = {{2, VerifyDialog::Angle3Pt},
-                          {3, VerifyDialog::MeasureDistance},
-                          {14, VerifyDialog::CurvatureOptions}};
+    const Case cases[] = {{2, "angle"}, {3, "measure distance"}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.item);
-        reports.clear();
+        shown.clear();
         VERIFY_uio(c.item);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].kind, c.kind);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, c.kind);
     }
+    reports.clear();
+    VERIFY_uio(14);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, VerifyDialog::CurvatureOptions);
 }
 
 } // namespace
