@@ -14,9 +14,11 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/display/view.h"
+#include "modeling/math/v3.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
@@ -126,6 +128,37 @@ protected:
             ASSERT_NE(it->Menu(), nullptr);
             PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
         });
+    }
+    // One polygon of the kind, made as its own command.
+    PolyClass* Polygon(unsigned char kind, std::vector<Pt3D> pts, double shape,
+                       unsigned char fill = 0) {
+        auto* p = new PolyClass();
+        p->m_flags.SetSubType(kind);
+        p->m_shapeParam = shape;
+        p->m_fillPattern = fill;
+        p->AssignPts(pts.data(), static_cast<long>(pts.size()));
+        undo->InitList("Draw", 1);
+        thelist->Insert(p);
+        p->Regen();
+        p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return p;
+    }
+    static std::string Text(unsigned id) {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
+        return text;
+    }
+    static unsigned CurItem(unsigned id) {
+        auto* d = Palette() ? dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(id)) : nullptr;
+        unsigned item = 0xFFFFFFFFu;
+        char text[8];
+        if (!d || !d->GetCurItem(&item, text, sizeof text)) return 0xFFFFFFFFu;
+        return item;
+    }
+    static bool Shown(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        return c && c->IsVisible();
     }
     std::vector<LineClass*> lines;
     CircleClass* circle = nullptr;
@@ -505,3 +538,123 @@ TEST_F(EntEditApp, DoubleClickingACircleOpensThePaletteOnIt) {
 }
 
 } // namespace
+
+TEST_F(EntEditApp, RegularPolygonsTakeATypedSideCountOnlyFromThreeToAHundred) {
+    struct Case {
+        const char* typed;
+        int sides; // 0: unchanged
+    } cases[] = {{"2", 0}, {"101", 0}, {"abc", 0}, {"5", 5}};
+    std::vector<PolyClass*> polys;
+    Step([&] {
+        for (int i = 0; i < 3; ++i) {
+            const Pt3D c(i * 5.0, 0, 0);
+            polys.push_back(Polygon(POLY_INSCRIBED, {c, c + Pt3D(1, 0, 0)}, i == 2 ? 8 : 6));
+        }
+        for (PolyClass* p : polys)
+            gSelect->SelectOne(p, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(553), "") << "6, 6 and 8 sides differ";
+        EXPECT_EQ(Text(552).substr(0, 1), "2") << "the common diameter";
+        EXPECT_TRUE(Shown(553));
+        EXPECT_FALSE(Shown(570)) << "no star fields";
+        EXPECT_FALSE(Shown(569)) << "no vertex list";
+        EXPECT_EQ(CurItem(554), 1u) << "inscribed";
+    });
+    long undos = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            undos = undo->UndoCount();
+            Type(553, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            for (size_t i = 0; i < polys.size(); ++i)
+                EXPECT_EQ(int(polys[i]->m_shapeParam), c.sides ? c.sides : (i == 2 ? 8 : 6));
+            EXPECT_EQ(undo->UndoCount(), undos + (c.sides ? 1 : 0)) << "one step or none";
+        });
+    }
+    Step([&] {
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(int(polys[0]->m_shapeParam), 6) << "one Ctrl+Z restores them all";
+        EXPECT_EQ(int(polys[2]->m_shapeParam), 8);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, FillOverMixedPolygonsKeepsAPatternAndSizesOfZeroOrBelowChangeNothing) {
+    PolyClass *filled = nullptr, *empty = nullptr;
+    Step([&] {
+        filled = Polygon(POLY_STAR, {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}}, 5, 3);
+        empty = Polygon(POLY_STAR, {{5, 0, 0}, {7, 0, 0}, {6, 0, 0}}, 5, 0);
+        gSelect->SelectOne(filled, 0, 1, 1);
+        gSelect->SelectOne(empty, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(CurItem(551), 0xFFFFFFFFu) << "mixed fill shows no item";
+        EXPECT_EQ(CurItem(550), 1u) << "both framed";
+        EXPECT_TRUE(Shown(572));
+        EXPECT_FALSE(Shown(553));
+        EXPECT_EQ(Text(572), "5");
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(551))->SetCurItem(1u);
+        Type(570, "-1");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(filled->m_fillPattern, 3) << "a filled polygon keeps its pattern";
+        EXPECT_EQ(empty->m_fillPattern, 1);
+        EXPECT_NEAR(V3Dist2Pts(filled->GetPts(0), filled->GetPts(1)), 2, 1e-9)
+            << "an outer diameter below 0 changes nothing";
+        Type(570, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(V3Dist2Pts(empty->GetPts(0), empty->GetPts(1)), 2, 1e-9);
+        Type(570, "6");
+        Type(572, "51");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (PolyClass* p : {filled, empty}) {
+            EXPECT_NEAR(V3Dist2Pts(p->GetPts(0), p->GetPts(1)), 3, 1e-9) << "radius 3";
+            EXPECT_EQ(int(p->m_shapeParam), 5) << "51 star points are too many";
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, MovingVertexZeroOfAPolygonMovesItsClosingPointToo) {
+    PolyClass* poly = nullptr;
+    Step([&] {
+        poly = Polygon(POLY_ARBITRARY, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}}, 0);
+        gSelect->SelectOne(poly, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(Shown(569));
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(569))->GetItemCount(&rows);
+        EXPECT_EQ(rows, 3u) << "the closing point is no row";
+        EXPECT_NE(Text(562).find("1 / 3"), std::string::npos) << Text(562);
+        Type(563, "1");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        ASSERT_EQ(poly->GetNumDefPts(), 4);
+        EXPECT_NEAR(poly->GetPts(0).x, 1, 1e-9);
+        EXPECT_NEAR(poly->GetPts(3).x, 1, 1e-9) << "still closed";
+        EXPECT_NEAR(poly->GetPts(1).x, 4, 1e-9);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}

@@ -16,6 +16,7 @@
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -192,6 +193,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoLineEditPage(this, 0));
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));
+    m_pages.push_back(new kvoPolygonEditPage(this, 0));
     m_entData = new kvoEntDataEditPage(this, 1);
     m_pages.push_back(m_entData);
     SetMenuItem(kWindowMenu, kEditObjectSlot);
