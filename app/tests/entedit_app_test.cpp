@@ -15,12 +15,13 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/display/view.h"
-#include "modeling/math/v3.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -143,6 +144,18 @@ protected:
         p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
         return p;
+    }
+    TextClass* Text(const char* s, float angle, short horizontal) {
+        auto* t = new TextClass(Pt3D(0, 0, 0), s);
+        t->m_flags.SetSubType(TEXT_SUB_PLANE);
+        t->SetAngle(angle);
+        t->SetHorizontal(horizontal);
+        undo->InitList("Draw", 1);
+        thelist->Insert(t);
+        t->Regen();
+        t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return t;
     }
     static std::string Text(unsigned id) {
         char text[128] = {};
@@ -654,6 +667,58 @@ TEST_F(EntEditApp, MovingVertexZeroOfAPolygonMovesItsClosingPointToo) {
         EXPECT_NEAR(poly->GetPts(0).x, 1, 1e-9);
         EXPECT_NEAR(poly->GetPts(3).x, 1, 1e-9) << "still closed";
         EXPECT_NEAR(poly->GetPts(1).x, 4, 1e-9);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, OneTextTakesACaseChangeAndTwoTakeAnAngleAndTheirPlacement) {
+    TextClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Text("Hello", 30, 1);
+        gSelect->SelectOne(a, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2001), "Hello");
+        Type(2001, "hello");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_STREQ(a->m_text, "hello") << "the comparison counts letter case";
+        b = Text("Other", 30, 0);
+        gSelect->SelectOne(b, 0, 1, 1);
+        pTheEntEditDlg->Update(nullptr);
+    });
+    Step([&] {
+        EXPECT_EQ(Text(2001), "") << "no string for two texts";
+        EXPECT_EQ(Text(2003).substr(0, 2), "30") << "their common angle";
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2004));
+        EXPECT_TRUE(box->IsUnknown()) << "one horizontal, one not";
+        Type(2003, "370");
+    });
+    long undos = 0;
+    Step([&] {
+        undos = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_NEAR(a->GetAngle(nullptr), 10, 1e-4) << "370 is stored as 10";
+        EXPECT_NEAR(b->GetAngle(nullptr), 10, 1e-4);
+        EXPECT_EQ(a->GetHorizontal(), 1) << "the untouched box leaves both";
+        EXPECT_EQ(b->GetHorizontal(), 0);
+        EXPECT_STREQ(b->m_text, "Other");
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        Click(2004);
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2004));
+        const short want = box->IsChecked() ? 1 : 0;
+        EXPECT_FALSE(box->IsUnknown());
+        EXPECT_EQ(a->GetHorizontal(), want) << "a click sets both";
+        EXPECT_EQ(b->GetHorizontal(), want);
         Quit();
     });
     ASSERT_EQ(Run(), 0);

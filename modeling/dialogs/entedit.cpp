@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
+#include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/msgbox.h"
@@ -194,6 +195,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));
     m_pages.push_back(new kvoPolygonEditPage(this, 0));
+    m_pages.push_back(new kvoTextEditPage(this, 0));
     m_entData = new kvoEntDataEditPage(this, 1);
     m_pages.push_back(m_entData);
     SetMenuItem(kWindowMenu, kEditObjectSlot);

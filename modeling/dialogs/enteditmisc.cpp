@@ -1,0 +1,163 @@
+// The text page of the Edit Object palette.
+
+#include "modeling/dialogs/enteditmisc.h"
+
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/kvoevent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr unsigned kText = 2001, kAngleLabel = 2002, kAngle = 2003, kHorizontal = 2004;
+} // namespace
+
+bool kvoTextEditPage::_IsText(EntData* e) {
+    return e && e->m_flags.type == ENT_TEXT;
+}
+
+kvoTextEditPage::kvoTextEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 46, ENTEDIT_Text(3989).c_str(), flags) {
+    AddHidden(
+        new kvoTextControl(m_owner, 2000, 2, ENTEDIT_Text(439).c_str(), kvoRect(3, 2, 194, 15)));
+    m_textField = new kvoEditControl(m_owner, kText, 0, "", kvoRect(3, 19, 194, 191));
+    AddHidden(m_textField);
+    AddHidden(new kvoTextControl(m_owner, kAngleLabel, 4, ENTEDIT_Text(623).c_str(),
+                                 kvoRect(3, 198, 38, 211)));
+    m_angleField = new kvoEditControl(m_owner, kAngle, 0, "", kvoRect(41, 195, 81, 214));
+    AddHidden(m_angleField);
+    m_horizontalCheck =
+        new kvoCheckBtnControl(m_owner, kHorizontal, 0x10000001, ENTEDIT_Text(4779).c_str(),
+                               kvoRect(88, 198, 194, 211), nullptr);
+    AddHidden(m_horizontalCheck);
+}
+
+short kvoTextEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_commonText = nullptr;
+    m_horizontalFlag = 0;
+    m_horizontal = -1;
+    m_plainSeen = m_boxSeen = 0;
+    m_angle.flag = 0;
+    return 1;
+}
+
+short kvoTextEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsText(e)) return Refuse();
+    auto* t = static_cast<TextClass*>(e);
+    if (e->m_flags.subtype == TEXT_SUB_BOX) {
+        m_commonText = m_boxSeen ? nullptr : t->GetStrPtr();
+        if (!m_commonText && !m_boxSeen) m_commonText = "";
+        m_boxSeen = 1;
+    } else {
+        if (m_plainSeen) {
+            m_commonText = nullptr;
+            m_angle.Merge(false, t->GetAngle(nullptr), true);
+            if (!m_horizontalFlag && t->GetHorizontal() != m_horizontal) m_horizontalFlag = 1;
+        } else {
+            m_commonText = t->m_text;
+            m_horizontal = t->GetHorizontal();
+            m_angle.Merge(true, t->GetAngle(nullptr), true);
+        }
+        m_plainSeen = 1;
+    }
+    // A string is shown only for a single text.
+    if (!m_entities.empty()) m_commonText = nullptr;
+    Hold(e);
+    return m_accept;
+}
+
+short kvoTextEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    if (m_textField) {
+        m_textField->Enable(m_commonText != nullptr);
+        m_textField->SetText(m_commonText ? m_commonText : "");
+    }
+    if (m_plainSeen) ENTEDIT_ShowValue(m_angleField, m_angle, false, true, 999999);
+    if (m_horizontalCheck) {
+        if (m_horizontalFlag) {
+            m_horizontalCheck->SetUnknown();
+            m_horizontal = -1;
+        } else {
+            m_horizontalCheck->SetChecked(m_horizontal == 1);
+        }
+    }
+    // From here on the flag means that the user clicked the box.
+    m_horizontalFlag = 0;
+    return 1;
+}
+
+short kvoTextEditPage::Activate(short show, short focus) {
+    kvoEntEditCtlPage::Activate(show, focus);
+    if (!show || !m_owner) return 1;
+    if (!m_plainSeen)
+        for (unsigned id : {kAngleLabel, kAngle, kHorizontal})
+            m_owner->ShowControl(id, 0);
+    if (m_textField) m_textField->SetTextMax(m_boxSeen ? 32767 : 255);
+    return 1;
+}
+
+short kvoTextEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != kHorizontal || event.Reason() != 0x600 || !m_horizontalCheck) return 0;
+    if (m_horizontalCheck->IsUnknown()) m_horizontalCheck->SetUnchecked();
+    m_horizontal = m_horizontalCheck->IsChecked() ? 1 : 0;
+    m_horizontalFlag = 1;
+    return 1;
+}
+
+void kvoTextEditPage::ApplyChanges() {
+    bool changed = m_horizontalFlag != 0;
+    std::string typed;
+    bool newText = false;
+    if (m_commonText && m_textField) {
+        const short n = m_textField->GetTextLength();
+        std::vector<char> buf(static_cast<size_t>(std::max<short>(n, 0)) + 2, '\0');
+        const short size = static_cast<short>(std::min<size_t>(buf.size(), 32767));
+        if (m_textField->GetText(buf.data(), size) && std::strcmp(buf.data(), m_commonText) != 0) {
+            typed = buf.data();
+            newText = changed = true;
+        }
+    }
+    m_commonText = nullptr;
+    const bool angle = m_plainSeen && ENTEDIT_ReadValue(m_angleField, m_angle, false, true);
+    if (!angle && !changed) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* t = static_cast<TextClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+        if (e->m_flags.subtype == TEXT_SUB_BOX) {
+            if (newText) {
+                t->SetStrPtr(typed.c_str());
+                LINK_SetRegenDue(1, e);
+            }
+            continue;
+        }
+        bool due = false;
+        if (newText) {
+            // The inline string holds 254 characters and its end.
+            std::memset(t->m_text, 0, sizeof t->m_text);
+            std::memcpy(t->m_text, typed.data(), std::min<size_t>(typed.size(), 254));
+            due = true;
+        }
+        if (angle && std::fabs(m_angle.value - t->GetAngle(nullptr)) >= 1e-4) {
+            t->ModifyAngle(static_cast<float>(m_angle.value));
+            due = true;
+        }
+        if (m_horizontalFlag && m_horizontal >= 0 && t->GetHorizontal() != m_horizontal) {
+            t->SetHorizontal(m_horizontal);
+            due = true;
+        }
+        if (due) LINK_SetRegenDue(1, e);
+    }
+}

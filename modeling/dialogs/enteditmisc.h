@@ -1,0 +1,32 @@
+#pragma once
+// The pages of texts: the string of one text, the angle and horizontal placement of plain texts.
+
+#include "modeling/dialogs/enteditpage.h"
+
+#include <string>
+
+class kvoCheckBtnControl;
+
+class kvoTextEditPage : public kvoEntEditCtlPage {
+public:
+    kvoTextEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Activate(short show, short focus) override;
+    short Manage() override;
+    short Reset() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+    static bool _IsText(EntData* e);
+
+private:
+    // The string shown: of the one selected text (not owned); null when none is shown.
+    const char* m_commonText = nullptr;
+    short m_horizontal = 1;
+    short m_horizontalFlag = 0;
+    short m_plainSeen = 0, m_boxSeen = 0;
+    EntEditValue m_angle;
+    kvoEditControl* m_textField = nullptr;
+    kvoEditControl* m_angleField = nullptr;
+    kvoCheckBtnControl* m_horizontalCheck = nullptr;
+};
