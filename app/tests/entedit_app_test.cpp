@@ -12,6 +12,8 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/poly.h"
@@ -156,6 +158,15 @@ protected:
         t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
         return t;
+    }
+    // Inserts e as one command of its own.
+    template <class T> T* Made(T* e) {
+        undo->InitList("Draw", 1);
+        thelist->Insert(e);
+        e->Regen();
+        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return e;
     }
     static std::string Text(unsigned id) {
         char text[128] = {};
@@ -721,5 +732,74 @@ TEST_F(EntEditApp, OneTextTakesACaseChangeAndTwoTakeAnAngleAndTheirPlacement) {
         EXPECT_EQ(b->GetHorizontal(), want);
         Quit();
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, EllipsesTakeAMajorDiameterAloneAndRefuseZero) {
+    EllipseClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Made(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.5, 0, 360, 1));
+        b = Made(new EllipseClass(Pt3D(6, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.25, 0, 360, 1));
+        gSelect->SelectOne(a, 0, 1, 1);
+        gSelect->SelectOne(b, 0, 1, 1);
+    });
+    WindowItem18();
+    struct Case {
+        const char* typed;
+        double major; // 0: unchanged
+    } cases[] = {{"0", 0}, {"6", 3}};
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(450).substr(0, 1), "4") << "the common major diameter";
+        EXPECT_EQ(Text(451), "") << "the minor diameters differ";
+    });
+    for (const Case& c : cases) {
+        Step([&, c] { Type(450, c.typed); });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(a->MajorRadius(), c.major ? c.major : 2, 1e-9);
+            EXPECT_NEAR(b->MajorRadius(), c.major ? c.major : 2, 1e-9);
+            EXPECT_NEAR(a->MinorRadius(), 1, 1e-9) << "the minor axes stay";
+            EXPECT_NEAR(b->MinorRadius(), 0.5, 1e-9);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ConicsTakeATypedRhoWithinTheirLimits) {
+    struct Case {
+        const char* typed;
+        double rho; // 0: unchanged
+    } cases[] = {{"0.8", 0.8}, {"1.2", 0.999}, {"0.3", 0.501}};
+    ConicClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Made(new ConicClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 2, 0), 0.6));
+        b = Made(new ConicClass(Pt3D(0, 5, 0), Pt3D(4, 5, 0), Pt3D(2, 7, 0), 0.7));
+        gSelect->SelectOne(a, 0, 1, 1);
+        gSelect->SelectOne(b, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2100), "") << "0.6 and 0.7 differ";
+        Type(2100, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(a->Rho(), 0.6, 1e-12) << "0 is the blank's placeholder";
+        EXPECT_NEAR(b->Rho(), 0.7, 1e-12);
+    });
+    for (const Case& c : cases) {
+        Step([&, c] { Type(2100, c.typed); });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(a->Rho(), c.rho, 1e-12);
+            EXPECT_NEAR(b->Rho(), c.rho, 1e-12);
+        });
+    }
+    Step([] { Quit(); });
     ASSERT_EQ(Run(), 0);
 }

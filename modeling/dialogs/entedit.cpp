@@ -194,6 +194,8 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoLineEditPage(this, 0));
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));
+    m_pages.push_back(new kvoEllipseEditPage(this, 0));
+    m_pages.push_back(new kvoConicEditPage(this, 0));
     m_pages.push_back(new kvoPolygonEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_entData = new kvoEntDataEditPage(this, 1);

@@ -1,4 +1,4 @@
-// The line, circle and arc pages of the Edit Object palette.
+// The point, line, circle, arc, ellipse and conic pages of the Edit Object palette.
 
 #include "modeling/dialogs/enteditcurves.h"
 
@@ -6,7 +6,9 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrledit.h"
@@ -323,6 +325,140 @@ void kvoArcEditPage::ApplyChanges() {
         if (endAngle) arc->ModifyEndAngle(m_endAngle.value);
         if (startMoved) arc->ModifyStartPt(Replace(arc->StartPt(), s, sx, sy, sz));
         if (endMoved) arc->ModifyEndPt(Replace(arc->EndPt(), t, ex, ey, ez));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Ellipse
+
+bool kvoEllipseEditPage::_IsEllipse(EntData* e) {
+    return IsCurveOf(e, ENT_ELLIPSE);
+}
+
+kvoEllipseEditPage::kvoEllipseEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 15, ENTEDIT_GeometryCaption().c_str(), flags) {
+    m_majorField = AddLabelledEdit(2368, 450, 6, 2, 62, 68, 194);
+    m_minorField = AddLabelledEdit(2369, 451, 32, 2, 62, 68, 194);
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 67, 192);
+    };
+    m_startAngleField = row(2117, 452, 64);
+    m_endAngleField = row(2118, 453, 90);
+    m_centre.X = row(2365, 454, 123);
+    m_centre.Y = row(135, 455, 149);
+    m_centre.Z = row(136, 456, 175);
+}
+
+short kvoEllipseEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_major.flag = m_minor.flag = m_startAngle.flag = m_endAngle.flag = 0;
+    m_centre.Reset();
+    return 1;
+}
+
+short kvoEllipseEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsEllipse(e)) return Refuse();
+    auto* el = static_cast<EllipseClass*>(e);
+    const bool first = m_entities.empty();
+    // The angles merge with the length tolerance.
+    m_major.Merge(first, 2 * el->MajorRadius(), false);
+    m_minor.Merge(first, 2 * el->MinorRadius(), false);
+    m_startAngle.Merge(first, el->StartAngle(), false);
+    m_endAngle.Merge(first, el->EndAngle(), false);
+    m_centre.MergePt(el->Center());
+    Hold(e);
+    return m_accept;
+}
+
+short kvoEllipseEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_majorField, m_major, true, false, 0);
+    ENTEDIT_ShowValue(m_minorField, m_minor, true, false, 0);
+    ENTEDIT_ShowValue(m_startAngleField, m_startAngle, false, true, 0);
+    ENTEDIT_ShowValue(m_endAngleField, m_endAngle, false, true, 0);
+    return m_centre.Manage();
+}
+
+void kvoEllipseEditPage::ApplyChanges() {
+    const bool major = ENTEDIT_ReadValue(m_majorField, m_major, true, false);
+    const bool minor = ENTEDIT_ReadValue(m_minorField, m_minor, true, false);
+    const bool startAngle = ENTEDIT_ReadValue(m_startAngleField, m_startAngle, false, true);
+    const bool endAngle = ENTEDIT_ReadValue(m_endAngleField, m_endAngle, false, true);
+    Pt3D c;
+    short kx, ky, kz;
+    const short moved = m_centre.ExtractPt(c, &kx, &ky, &kz);
+    if (!major && !minor && !startAngle && !endAngle && !moved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* el = static_cast<EllipseClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        // The ellipse itself refuses a radius too small to be an axis.
+        if (major) el->MajorRadius(m_major.value / 2);
+        if (minor) el->MinorRadius(m_minor.value / 2);
+        if (startAngle) el->StartAngle(m_startAngle.value);
+        if (endAngle) el->EndAngle(m_endAngle.value);
+        if (moved) el->Center(Replace(el->Center(), c, kx, ky, kz));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Conic
+
+kvoConicEditPage::kvoConicEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 48, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_rhoField = row(254, 2100, 2);
+    m_start.X = row(2363, 2101, 58);
+    m_start.Y = row(135, 2102, 84);
+    m_start.Z = row(136, 2103, 110);
+    m_end.X = row(2364, 2104, 140);
+    m_end.Y = row(135, 2105, 166);
+    m_end.Z = row(136, 2106, 192);
+}
+
+short kvoConicEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_rho.flag = 0;
+    m_start.Reset();
+    m_end.Reset();
+    return 1;
+}
+
+short kvoConicEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!IsCurveOf(e, ENT_CONIC)) return Refuse();
+    m_rho.Merge(m_entities.empty(), static_cast<ConicClass*>(e)->Rho(), false);
+    m_start.MergePt(e->GetPts(0));
+    m_end.MergePt(e->GetPts(1));
+    Hold(e);
+    return m_accept;
+}
+
+short kvoConicEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_rhoField, m_rho, false, false, 0);
+    const short a = m_start.Manage();
+    const short b = m_end.Manage();
+    return a && b;
+}
+
+void kvoConicEditPage::ApplyChanges() {
+    const bool rho = ENTEDIT_ReadValue(m_rhoField, m_rho, false, false);
+    Pt3D s, t;
+    short sx, sy, sz, ex, ey, ez;
+    const short startMoved = m_start.ExtractPt(s, &sx, &sy, &sz);
+    const short endMoved = m_end.ExtractPt(t, &ex, &ey, &ez);
+    if (!rho && !startMoved && !endMoved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (startMoved) e->RefPts(0) = Replace(e->GetPts(0), s, sx, sy, sz);
+        if (endMoved) e->RefPts(1) = Replace(e->GetPts(1), t, ex, ey, ez);
+        // Rho after the points: the conic keeps it for its moved ends.
+        if (rho) static_cast<ConicClass*>(e)->ModifyRho(m_rho.value);
         LINK_SetRegenDue(1, e);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The geometry pages of lines, circles and arcs: lengths and diameters in the display unit,
-// angles as angle text, coordinates as triples; only what the user changed is applied.
+// The geometry pages of points, lines, circles, arcs, ellipses and conics: lengths and diameters in
+// the display unit, angles as angle text, coordinates as triples; only what the user changed is
+// applied.
 
 #include "modeling/dialogs/enteditpage.h"
 
@@ -70,4 +71,38 @@ private:
     kvoEditControl* m_diameterField = nullptr;
     kvoEditControl* m_startAngleField = nullptr;
     kvoEditControl* m_endAngleField = nullptr;
+};
+
+class kvoEllipseEditPage : public kvoEntEditCtlPage {
+public:
+    kvoEllipseEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+    static bool _IsEllipse(EntData* e);
+
+private:
+    EntEditValue m_major, m_minor, m_startAngle, m_endAngle;
+    kvoPt3DEditSet m_centre{0};
+    kvoEditControl* m_majorField = nullptr;
+    kvoEditControl* m_minorField = nullptr;
+    kvoEditControl* m_startAngleField = nullptr;
+    kvoEditControl* m_endAngleField = nullptr;
+};
+
+class kvoConicEditPage : public kvoEntEditCtlPage {
+public:
+    kvoConicEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    EntEditValue m_rho;
+    kvoPt3DEditSet m_start{0}, m_end{0};
+    kvoEditControl* m_rhoField = nullptr;
 };
