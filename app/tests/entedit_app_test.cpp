@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -801,5 +802,66 @@ TEST_F(EntEditApp, ConicsTakeATypedRhoWithinTheirLimits) {
         });
     }
     Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, HelicesTakeADiameterALengthAlongTheAxisAnAngleInsideNinetyAndAHand) {
+    ACurveClass* h[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D axis[2] = {Pt3D(i * 5.0, 0, 0), Pt3D(i * 5.0, 0, 5)};
+            auto* c = new ACurveClass();
+            c->AssignPts(axis, 2);
+            c->m_flags.SetSubType(ACURVE_HELIX);
+            c->R1 = 0.5;
+            c->R2 = i + 1.0;
+            c->R4 = i == 0 ? 5 : 0;
+            c->S1 = short(i);
+            h[i] = Made(c);
+            gSelect->SelectOne(c, 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2650), "") << "diameters 1 and 2";
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2655));
+        EXPECT_TRUE(box->IsUnknown()) << "hands 0 and 1";
+        EXPECT_EQ(boxes.size(), 0u) << (boxes.empty() ? "" : boxes[0].text);
+        Type(2653, "90");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(h[i]->R2, i + 1.0, 1e-12) << "untouched diameters stay";
+            EXPECT_NEAR(h[i]->R3, 0, 1e-12) << "an angle of 90 is ignored";
+            EXPECT_EQ(h[i]->S1, i) << "the undecided box changes no hand";
+        }
+        Type(2650, "3");
+        Type(2652, "10");
+        Type(2653, "10");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(h[i]->R2, 3, 1e-12);
+            EXPECT_NEAR(h[i]->R4, 10, 1e-12);
+            EXPECT_NEAR(h[i]->R3, 10, 1e-9) << "inside -90 to 90";
+        }
+        EXPECT_EQ(boxes.size(), 0u) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_NEAR(h[0]->GetPts(1).z, 10, 1e-9) << "the axis end follows the length";
+        EXPECT_NEAR(h[1]->GetPts(1).z, 5, 1e-9) << "a helix of length 0 keeps its axis";
+        Click(2655);
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2655));
+        EXPECT_FALSE(box->IsUnknown()) << "a click decides the box";
+        const short want = box->IsChecked() ? 1 : 0;
+        EXPECT_EQ(h[0]->S1, want);
+        EXPECT_EQ(h[1]->S1, want);
+        Quit();
+    });
     ASSERT_EQ(Run(), 0);
 }

@@ -1,19 +1,23 @@
-// The point, line, circle, arc, ellipse and conic pages of the Edit Object palette.
+// The point, line, circle, arc, ellipse, conic and helix pages of the Edit Object palette.
 
 #include "modeling/dialogs/enteditcurves.h"
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/math/mathu.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/kvoevent.h"
 
 namespace {
 
@@ -459,6 +463,112 @@ void kvoConicEditPage::ApplyChanges() {
         if (endMoved) e->RefPts(1) = Replace(e->GetPts(1), t, ex, ey, ez);
         // Rho after the points: the conic keeps it for its moved ends.
         if (rho) static_cast<ConicClass*>(e)->ModifyRho(m_rho.value);
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Helix
+
+short kvoHelixEditPage::_IsSolHelix(EntData* e) {
+    return IsCurveOf(e, ENT_ACURVE) && e->m_flags.subtype == ACURVE_HELIX;
+}
+
+kvoHelixEditPage::kvoHelixEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 59, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 8, 62, 68, 194);
+    };
+    m_diameterField = row(378, 2650, 6);
+    m_pitchField = row(377, 2651, 30);
+    m_lengthField = row(70, 2652, 53);
+    m_angleField = row(1030, 2653, 76);
+    m_handBox = new kvoCheckBtnControl(m_owner, 2655, 0x10000001, ENTEDIT_Text(2386).c_str(),
+                                       kvoRect(68, 101, 210, 115), nullptr);
+    AddHidden(m_handBox);
+}
+
+short kvoHelixEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_diameter.flag = m_pitch.flag = m_length.flag = m_angle.flag = 0;
+    m_handMixed = 0;
+    return 1;
+}
+
+short kvoHelixEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsSolHelix(e)) return Refuse();
+    auto* h = static_cast<ACurveClass*>(e);
+    const bool first = m_entities.empty();
+    m_diameter.Merge(first, h->R2, false);
+    m_pitch.Merge(first, h->R1, false);
+    m_length.Merge(first, h->R4, false);
+    m_angle.Merge(first, h->R3, false);
+    const short hand = h->S1 != 0;
+    if (first)
+        m_hand = hand;
+    else if (!m_handMixed && hand != m_hand)
+        m_handMixed = 1;
+    Hold(e);
+    return m_accept;
+}
+
+short kvoHelixEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_diameterField, m_diameter, true, false, 0);
+    ENTEDIT_ShowValue(m_pitchField, m_pitch, true, false, 0);
+    ENTEDIT_ShowValue(m_lengthField, m_length, true, false, 0);
+    ENTEDIT_ShowValue(m_angleField, m_angle, false, true, 0);
+    if (m_handBox) {
+        if (m_handMixed) {
+            m_handBox->SetUnknown();
+            m_hand = -1;
+        } else {
+            m_handBox->SetChecked(m_hand);
+        }
+    }
+    return 1;
+}
+
+short kvoHelixEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != 2655 || !m_handBox) return 0;
+    if (event.Reason() == 0x600) {
+        // A click never leaves the box undecided.
+        if (m_handBox->IsUnknown()) m_handBox->SetUnchecked();
+        event.SetHandled();
+    }
+    return 1;
+}
+
+void kvoHelixEditPage::ApplyChanges() {
+    bool diameter = ENTEDIT_ReadValue(m_diameterField, m_diameter, true, false);
+    if (diameter && MATHU_ValIsZero(m_diameter.value)) diameter = false;
+    bool pitch = ENTEDIT_ReadValue(m_pitchField, m_pitch, true, false);
+    if (pitch && MATHU_ValIsZero(m_pitch.value)) pitch = false;
+    const bool length = ENTEDIT_ReadValue(m_lengthField, m_length, true, false);
+    bool angle = ENTEDIT_ReadValue(m_angleField, m_angle, false, true);
+    if (angle && !(m_angle.value > -90 && m_angle.value < 90)) angle = false;
+    short hand = -1;
+    if (m_handBox && m_handBox->IsChecked() && m_hand != 1)
+        hand = 1;
+    else if (m_handBox && m_handBox->IsUnchecked() && m_hand != 0)
+        hand = 0;
+    if (!diameter && !pitch && !length && !angle && hand < 0) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* h = static_cast<ACurveClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (diameter) h->R2 = m_diameter.value;
+        if (pitch) h->R1 = m_pitch.value;
+        if (length) {
+            // A helix of length 0 runs along its axis as drawn: only the value changes.
+            if (!MATHU_ValIsZero(h->R4) && m_length.value > 0) {
+                const Pt3D a = e->GetPts(0);
+                e->RefPts(1) = a + (e->GetPts(1) - a) * m_length.value;
+            }
+            h->R4 = m_length.value;
+        }
+        if (angle) h->R3 = m_angle.value;
+        if (hand >= 0) h->S1 = hand;
         LINK_SetRegenDue(1, e);
     }
 }
