@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/bbox.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/entedit.h"
@@ -861,6 +863,45 @@ TEST_F(EntEditApp, HelicesTakeADiameterALengthAlongTheAxisAnAngleInsideNinetyAnd
         const short want = box->IsChecked() ? 1 : 0;
         EXPECT_EQ(h[0]->S1, want);
         EXPECT_EQ(h[1]->S1, want);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, BoxedGroupsMoveTheirBoxesInTheTypedCoordinateOnly) {
+    EntData* g[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* line = Made(new LineClass(Pt3D(i * 5.0, 0, 0), Pt3D(i * 5.0 + 1, 1, 0)));
+            kvoList members;
+            members.Add(line, nullptr);
+            GroupClass* group = GROUP_CreateFromList(&members);
+            ASSERT_NE(group, nullptr);
+            Made(group);
+            group->CalcExtents(17);
+            ASSERT_EQ(group->CreateBBox(), 1);
+            g[i] = group;
+            gSelect->SelectOne(group, 0, 1, 1);
+        }
+    });
+    Pt3D before[2];
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2660), "") << "the origins differ in X";
+        EXPECT_EQ(Text(2663).substr(0, 1), "1") << "a scale shows as it is";
+        for (int i = 0; i < 2; ++i)
+            before[i] = g[i]->BBox().origin;
+        Type(2662, "2");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(g[i]->BBox().origin.z, 2, 1e-9);
+            EXPECT_NEAR(g[i]->BBox().origin.x, before[i].x, 1e-9) << "X and Y kept";
+            EXPECT_NEAR(g[i]->BBox().origin.y, before[i].y, 1e-9);
+        }
         Quit();
     });
     ASSERT_EQ(Run(), 0);

@@ -1,7 +1,8 @@
-// The text page of the Edit Object palette.
+// The text and bounding-box pages of the Edit Object palette.
 
 #include "modeling/dialogs/enteditmisc.h"
 
+#include "modeling/cad_entities/core/bbox.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
@@ -159,5 +160,101 @@ void kvoTextEditPage::ApplyChanges() {
             due = true;
         }
         if (due) LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Bounding box
+
+void GetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation) {
+    if (!e || !e->HasBBox()) return;
+    const BBoxExtents& box = e->BBox();
+    origin = box.origin;
+    scale = box.scale;
+    rotation = box.angles;
+}
+
+void SetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation) {
+    if (!e || !e->HasBBox()) return;
+    e->UpdateEntToBBox(origin, scale, rotation);
+    BBoxExtents& box = e->EditBBox();
+    box.origin = origin;
+    box.scale = scale;
+    box.angles = rotation;
+}
+
+kvoBBoxEditPage::kvoBBoxEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 60, ENTEDIT_GeometryCaption().c_str(), flags) {
+    const unsigned none = static_cast<unsigned>(-1);
+    struct Row {
+        const char* label;
+        short labelTop, fieldTop;
+        unsigned firstId;
+        kvoPt3DEditSet* set;
+    } rows[] = {{"Origin", 9, 24, 2660, &m_origin},
+                {"Scale", 44, 59, 2663, &m_scale},
+                {"Rotation", 79, 94, 2666, &m_rotation}};
+    for (const Row& r : rows) {
+        AddHidden(new kvoTextControl(m_owner, none, 4, r.label,
+                                     kvoRect(8, r.labelTop, 62, short(r.labelTop + 13))));
+        kvoEditControl** fields[3] = {&r.set->X, &r.set->Y, &r.set->Z};
+        for (int i = 0; i < 3; ++i) {
+            const short left = short(8 + 70 * i);
+            *fields[i] = new kvoEditControl(
+                m_owner, r.firstId + unsigned(i), 0, "",
+                kvoRect(left, r.fieldTop, short(left + 54), short(r.fieldTop + 13)));
+            AddHidden(*fields[i]);
+        }
+    }
+}
+
+short kvoBBoxEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_origin.Reset();
+    m_scale.Reset();
+    m_rotation.Reset();
+    return 1;
+}
+
+short kvoBBoxEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!e->HasBBox() || ENTEDIT_IsViewGenerated(e)) return Refuse();
+    Pt3D o, s, r;
+    GetBBoxData(e, o, s, r);
+    m_origin.MergePt(o);
+    m_scale.MergePt(s);
+    m_rotation.MergePt(r);
+    Hold(e);
+    return 1;
+}
+
+short kvoBBoxEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    return m_origin.Manage() && m_scale.Manage() && m_rotation.Manage();
+}
+
+void kvoBBoxEditPage::ApplyChanges() {
+    Pt3D o, s, r;
+    short keep[3][3];
+    const short a = m_origin.ExtractPt(o, &keep[0][0], &keep[0][1], &keep[0][2]);
+    const short b = m_scale.ExtractPt(s, &keep[1][0], &keep[1][1], &keep[1][2]);
+    const short c = m_rotation.ExtractPt(r, &keep[2][0], &keep[2][1], &keep[2][2]);
+    if (!a && !b && !c) return;
+    auto replace = [](Pt3D& p, const Pt3D& typed, const short* k) {
+        if (!k[0]) p.x = typed.x;
+        if (!k[1]) p.y = typed.y;
+        if (!k[2]) p.z = typed.z;
+    };
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        e->Undo(UNDO_BBOX, UNDO_FLG_NONE);
+        Pt3D origin, scale, rotation;
+        GetBBoxData(e, origin, scale, rotation);
+        if (a) replace(origin, o, keep[0]);
+        if (b) replace(scale, s, keep[1]);
+        if (c) replace(rotation, r, keep[2]);
+        SetBBoxData(e, origin, scale, rotation);
+        LINK_SetRegenDue(1, e);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The pages of texts: the string of one text, the angle and horizontal placement of plain texts.
+// The text page (the string of one text, the angle and horizontal placement of plain texts) and
+// the bounding-box page (origin, scale and rotation of boxed groups and solids).
 
 #include "modeling/dialogs/enteditpage.h"
 
@@ -30,3 +31,21 @@ private:
     kvoEditControl* m_angleField = nullptr;
     kvoCheckBtnControl* m_horizontalCheck = nullptr;
 };
+
+class kvoBBoxEditPage : public kvoEntEditCtlPage {
+public:
+    kvoBBoxEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    kvoPt3DEditSet m_origin{0}, m_scale{1}, m_rotation{1};
+};
+
+// The three triples of e's bounding box; untouched when e has none.
+void GetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation);
+// Moves, scales and turns e so that its box takes the triples, which the box then keeps.
+void SetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation);
