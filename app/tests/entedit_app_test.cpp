@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
@@ -901,6 +902,49 @@ TEST_F(EntEditApp, BoxedGroupsMoveTheirBoxesInTheTypedCoordinateOnly) {
             EXPECT_NEAR(g[i]->BBox().origin.z, 2, 1e-9);
             EXPECT_NEAR(g[i]->BBox().origin.x, before[i].x, 1e-9) << "X and Y kept";
             EXPECT_NEAR(g[i]->BBox().origin.y, before[i].y, 1e-9);
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, SymbolsTakeAnAngleAloneAndAScaleOnAllThreeAxes) {
+    SymbolClass* sym[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* s = new SymbolClass();
+            s->m_info.scale = i == 0 ? Pt3D(1, 1, 1) : Pt3D(2, 3, 4);
+            s->Angle(30);
+            sym[i] = Made(s);
+            gSelect->SelectOne(s, 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2950), "") << "scales 1 and 2";
+        EXPECT_EQ(Text(2951).substr(0, 2), "30");
+        Type(2951, "45");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(sym[0]->Angle(), 45, 1e-9);
+        EXPECT_NEAR(sym[1]->Angle(), 45, 1e-9);
+        EXPECT_NEAR(sym[0]->Scale(), 1, 1e-12) << "the scales stay";
+        EXPECT_NEAR(sym[1]->m_info.scale.y, 3, 1e-12);
+        Type(2950, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(sym[0]->Scale(), 1, 1e-12) << "a scale of 0 changes nothing";
+        Type(2950, "2.5");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (SymbolClass* s : sym) {
+            EXPECT_NEAR(s->m_info.scale.x, 2.5, 1e-12);
+            EXPECT_NEAR(s->m_info.scale.y, 2.5, 1e-12) << "one scale on all axes";
+            EXPECT_NEAR(s->m_info.scale.z, 2.5, 1e-12);
         }
         Quit();
     });

@@ -199,6 +199,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoPolygonEditPage(this, 0));
     m_pages.push_back(new kvoHelixEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
+    m_pages.push_back(new kvoSymbolEditPage(this, 0));
     m_pages.push_back(new kvoBBoxEditPage(this, 0));
     m_entData = new kvoEntDataEditPage(this, 1);
     m_pages.push_back(m_entData);

@@ -1,4 +1,4 @@
-// The text and bounding-box pages of the Edit Object palette.
+// The text, symbol and bounding-box pages of the Edit Object palette.
 
 #include "modeling/dialogs/enteditmisc.h"
 
@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -255,6 +256,65 @@ void kvoBBoxEditPage::ApplyChanges() {
         if (b) replace(scale, s, keep[1]);
         if (c) replace(rotation, r, keep[2]);
         SetBBoxData(e, origin, scale, rotation);
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Symbol
+
+bool kvoSymbolEditPage::_IsSymbol(EntData* e) {
+    return e && e->m_flags.type == ENT_SYMBOL;
+}
+
+kvoSymbolEditPage::kvoSymbolEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 65, ENTEDIT_Text(3989).c_str(), flags) {
+    const unsigned none = static_cast<unsigned>(-1);
+    AddHidden(
+        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(873).c_str(), kvoRect(4, 29, 61, 42)));
+    m_scaleField = new kvoEditControl(m_owner, 2950, 0, "", kvoRect(67, 25, 195, 48));
+    AddHidden(m_scaleField);
+    AddHidden(
+        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(623).c_str(), kvoRect(8, 61, 62, 74)));
+    m_angleField = new kvoEditControl(m_owner, 2951, 0, "", kvoRect(68, 58, 194, 81));
+    AddHidden(m_angleField);
+}
+
+short kvoSymbolEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_scale.flag = m_angle.flag = 0;
+    return 1;
+}
+
+short kvoSymbolEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsSymbol(e)) return Refuse();
+    auto* sym = static_cast<SymbolClass*>(e);
+    const bool first = m_entities.empty();
+    m_scale.Merge(first, sym->Scale(), false);
+    m_angle.Merge(first, sym->Angle(), true);
+    Hold(e);
+    return m_accept;
+}
+
+short kvoSymbolEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_scaleField, m_scale, false, false, 0);
+    ENTEDIT_ShowValue(m_angleField, m_angle, false, true, 999999);
+    return 1;
+}
+
+void kvoSymbolEditPage::ApplyChanges() {
+    bool scale = ENTEDIT_ReadValue(m_scaleField, m_scale, false, false);
+    // A scale of 0 or below would collapse or mirror the symbol: it counts as unchanged.
+    if (scale && m_scale.value <= 0) scale = false;
+    const bool angle = ENTEDIT_ReadValue(m_angleField, m_angle, false, true);
+    if (!scale && !angle) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* sym = static_cast<SymbolClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (scale) sym->Scale(m_scale.value);
+        if (angle) sym->Angle(m_angle.value);
         LINK_SetRegenDue(1, e);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The text page (the string of one text, the angle and horizontal placement of plain texts) and
-// the bounding-box page (origin, scale and rotation of boxed groups and solids).
+// the symbol page (scale and angle) and the bounding-box page (origin, scale and rotation of
+// boxed groups and solids).
 
 #include "modeling/dialogs/enteditpage.h"
 
@@ -49,3 +50,19 @@ private:
 void GetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation);
 // Moves, scales and turns e so that its box takes the triples, which the box then keeps.
 void SetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation);
+
+class kvoSymbolEditPage : public kvoEntEditCtlPage {
+public:
+    kvoSymbolEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    short Manage() override;
+    short Reset() override;
+    using kvoEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+    static bool _IsSymbol(EntData* e);
+
+private:
+    EntEditValue m_scale, m_angle;
+    kvoEditControl* m_scaleField = nullptr;
+    kvoEditControl* m_angleField = nullptr;
+};
