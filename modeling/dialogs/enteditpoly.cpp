@@ -94,24 +94,14 @@ kvoPolygonEditPage::kvoPolygonEditPage(kvoEntEditDlgC* owner, unsigned flags)
     m_lengthField = edit(kLength, kvoRect(68, 55, 194, 77));
     label(561, 2203, kvoRect(1, 82, 62, 95));
     m_widthField = edit(kWidth, kvoRect(68, 79, 194, 102));
-    AddHidden(new kvoGroupControl(m_owner, kVertices, 0, ENTEDIT_Text(2374).c_str(),
-                                  kvoRect(0, 48, 194, 217)));
-    label(566, 134, kvoRect(26, 67, 38, 80));
-    m_coords.X = edit(kX, kvoRect(44, 64, 190, 86));
-    label(567, 135, kvoRect(26, 90, 38, 103));
-    m_coords.Y = edit(kY, kvoRect(44, 86, 190, 109));
-    label(568, 136, kvoRect(26, 112, 38, 125));
-    m_coords.Z = edit(kZ, kvoRect(44, 109, 190, 132));
-    m_list = new kvoListControl(m_owner, kList, 0x10000000, kvoRect(2, 133, 190, 214), 0);
-    AddHidden(m_list);
+    m_pts.Build(this, m_owner, kVertices, kX, 566, kList, 48, 64, 26, 44, 133);
 }
 
 short kvoPolygonEditPage::Reset() {
     kvoEntEditCtlPage::Reset();
-    m_selRow = 0xFFFFFFFFu;
+    m_pts.Reset();
     m_frameMixed = m_fillMixed = m_sidesMixed = m_pointsMixed = 0;
     m_diameter.flag = m_outer.flag = m_inner.flag = m_length.flag = m_width.flag = 0;
-    m_coords.Reset();
     return 1;
 }
 
@@ -149,7 +139,7 @@ void kvoPolygonEditPage::_MergeData(PolyClass* poly, bool first) {
 
 short kvoPolygonEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (!m_list || !_IsPolygon(e)) return Refuse();
+    if (!m_pts.list || !_IsPolygon(e)) return Refuse();
     auto* poly = static_cast<PolyClass*>(e);
     const short frame = poly->m_frame != 0, fill = poly->m_fillPattern != 0;
     const bool first = m_entities.empty();
@@ -166,7 +156,7 @@ short kvoPolygonEditPage::AddEntity(EntData* e) {
 }
 
 short kvoPolygonEditPage::Manage() {
-    if (!m_list || !kvoEntEditCtlPage::Manage()) return 0;
+    if (!m_pts.list || !kvoEntEditCtlPage::Manage()) return 0;
     auto showYesNo = [](kvoDropDownControl* d, short mixed, short& kept) {
         if (mixed) {
             d->SetCurItem(0xFFFFFFFFu);
@@ -188,10 +178,12 @@ short kvoPolygonEditPage::Manage() {
         }
     };
     if (m_kind == POLY_ARBITRARY) {
-        if (_LoadPoints()) {
-            _LoadList();
-            m_list->SetCurItem(0u);
-            _PointSelChange();
+        // The closing copy of vertex 0 is not a row.
+        if (m_entities.size() == 1 &&
+            m_pts.Load(m_entities[0], m_entities[0]->GetNumDefPts() - 1)) {
+            m_pts.LoadList();
+            m_pts.list->SetCurItem(0u);
+            m_pts.SelChange(true);
         }
     } else if (IsRegular(m_kind)) {
         ENTEDIT_ShowValue(m_diameterField, m_diameter, true, false, 0);
@@ -225,7 +217,7 @@ short kvoPolygonEditPage::Activate(short show, short focus) {
     range(558, 561, IsRect(m_kind));
     range(562, 569, _VertexListShown());
     kvoEditControl* target = IsRect(m_kind)       ? m_lengthField
-                             : _VertexListShown() ? m_coords.X
+                             : _VertexListShown() ? m_pts.coords.X
                                                   : nullptr;
     if (target) {
         target->SetFocus(true);
@@ -236,97 +228,19 @@ short kvoPolygonEditPage::Activate(short show, short focus) {
 
 short kvoPolygonEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != kList || event.Reason() != 0xE00) return 0;
-    _PointSelChange();
+    m_pts.SelChange(!m_entities.empty());
     event.SetHandled();
-    return 1;
-}
-
-short kvoPolygonEditPage::_LoadPoints() {
-    m_rows.clear();
-    if (m_entities.size() != 1 || !m_entities[0]->AllocatedPts()) return 0;
-    EntData* e = m_entities[0];
-    // The closing copy of vertex 0 is not a row.
-    const long n = e->GetNumDefPts() - 1;
-    if (n <= 0) return 0;
-    for (long i = 0; i < n; ++i)
-        m_rows.push_back({e->GetPts(i), e->GetPts(i)});
-    return 1;
-}
-
-short kvoPolygonEditPage::_LoadList() {
-    if (!m_list) return 0;
-    m_list->Reset();
-    if (m_entities.size() != 1) return 0;
-    for (const _DEFPTStag& row : m_rows) {
-        const Pt3D p = UNIT_ConvertXYZTo(row.working, -1);
-        char x[40], y[40], z[40];
-        STR_Format(p.x, x, 32, 0, 0);
-        STR_Format(p.y, y, 32, 0, 0);
-        STR_Format(p.z, z, 32, 0, 0);
-        m_list->AddItem((std::string(x) + ", " + y + ", " + z).c_str(), 0);
-    }
-    return 1;
-}
-
-void kvoPolygonEditPage::ShowCount(unsigned row) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %ld / %ld", ENTEDIT_Text(2375).c_str(),
-                  static_cast<long>(row) + 1, static_cast<long>(m_rows.size()));
-    m_owner->SetControlText(kVertices, text);
-}
-
-void kvoPolygonEditPage::_PointSelChange() {
-    if (!m_list) return;
-    unsigned item = 0xFFFFFFFFu;
-    char text[4];
-    if (!m_list->GetCurItem(&item, text, sizeof text) || item >= m_rows.size()) {
-        m_selRow = 0xFFFFFFFFu;
-        for (kvoEditControl* f : {m_coords.X, m_coords.Y, m_coords.Z})
-            if (f) f->SetText("");
-        return;
-    }
-    if (item != m_selRow) {
-        if (_ProcessCoords()) {
-            unsigned top = 0;
-            m_list->GetTopItem(&top);
-            _LoadList();
-            m_list->SetTopItem(top);
-            m_list->SetCurItem(item);
-        }
-        m_selRow = item;
-    }
-    m_coords.Reset();
-    m_coords.MergePt(m_rows[item].working);
-    m_coords.Manage();
-    if (!m_entities.empty()) ShowCount(item);
-}
-
-short kvoPolygonEditPage::_ProcessCoords() {
-    if (m_selRow >= m_rows.size()) return 0;
-    Pt3D p;
-    short kx, ky, kz;
-    if (!m_coords.ExtractPt(p, &kx, &ky, &kz)) return 0;
-    Pt3D& w = m_rows[m_selRow].working;
-    if (!kx) w.x = p.x;
-    if (!ky) w.y = p.y;
-    if (!kz) w.z = p.z;
     return 1;
 }
 
 void kvoPolygonEditPage::_ApplyPts(PolyClass* poly) {
     if (m_kind != POLY_ARBITRARY || m_entities.size() != 1) return;
-    const long n = static_cast<long>(m_rows.size());
+    const long n = static_cast<long>(m_pts.rows.size());
     if (poly->GetNumDefPts() != n + 1) return;
-    for (long i = 0; i < n; ++i) {
-        const _DEFPTStag& row = m_rows[static_cast<size_t>(i)];
-        if (!MATHU_ValChanged(row.loaded.x, row.working.x) &&
-            !MATHU_ValChanged(row.loaded.y, row.working.y) &&
-            !MATHU_ValChanged(row.loaded.z, row.working.z))
-            continue;
-        poly->RefPts(i) = row.working;
-        // The closing point follows vertex 0 so that the outline stays closed.
-        if (i == 0) poly->RefPts(n) = row.working;
-    }
+    // The closing point follows vertex 0 so that the outline stays closed.
+    m_pts.Apply(poly, [poly, n](long i) {
+        if (i == 0) poly->RefPts(n) = poly->GetPts(0);
+    });
 }
 
 bool kvoPolygonEditPage::ReadCount(unsigned id, short& kept, short lo, short hi) {
@@ -363,9 +277,9 @@ void kvoPolygonEditPage::ApplyChanges() {
         return ENTEDIT_ReadValue(f, v, true, false) && v.value > 0;
     };
     if (m_kind == POLY_ARBITRARY) {
-        if (m_selRow != 0xFFFFFFFFu) {
-            _ProcessCoords();
-            m_selRow = 0xFFFFFFFFu;
+        if (m_pts.selected != 0xFFFFFFFFu) {
+            m_pts.ProcessCoords();
+            m_pts.selected = 0xFFFFFFFFu;
             any = true;
         }
     } else if (IsRegular(m_kind)) {

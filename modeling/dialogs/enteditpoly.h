@@ -4,11 +4,11 @@
 // stars, or the vertex list of one arbitrary polygon.
 
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditptlist.h"
 
 #include <vector>
 
 class kvoDropDownControl;
-class kvoListControl;
 class PolyClass;
 
 class kvoPolygonEditPage : public kvoEntEditCtlPage {
@@ -26,12 +26,7 @@ public:
 private:
     void _MergeData(PolyClass* poly, bool first);
     bool _VertexListShown() const;
-    short _LoadPoints();
-    short _LoadList();
-    void _PointSelChange();
-    short _ProcessCoords();
     void _ApplyPts(PolyClass* poly);
-    void ShowCount(unsigned row);
     // Reads a whole number typed in field id: true when it differs from kept and lies in lo..hi.
     bool ReadCount(unsigned id, short& kept, short lo, short hi);
 
@@ -41,13 +36,10 @@ private:
     EntEditValue m_diameter, m_outer, m_inner, m_length, m_width;
     short m_sides = 0, m_sidesMixed = 0;
     short m_points = 0, m_pointsMixed = 0;
-    std::vector<_DEFPTStag> m_rows;
-    unsigned m_selRow = 0xFFFFFFFFu;
-    kvoPt3DEditSet m_coords{0};
+    EntEditPointList m_pts;
     kvoDropDownControl* m_frameList = nullptr;
     kvoDropDownControl* m_fillList = nullptr;
     kvoDropDownControl* m_kindList = nullptr;
-    kvoListControl* m_list = nullptr;
     kvoEditControl* m_diameterField = nullptr;
     kvoEditControl* m_outerField = nullptr;
     kvoEditControl* m_innerField = nullptr;
