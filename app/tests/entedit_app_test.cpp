@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -946,6 +947,90 @@ TEST_F(EntEditApp, SymbolsTakeAnAngleAloneAndAScaleOnAllThreeAxes) {
             EXPECT_NEAR(s->m_info.scale.y, 2.5, 1e-12) << "one scale on all axes";
             EXPECT_NEAR(s->m_info.scale.z, 2.5, 1e-12);
         }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TwoSplinesTakeAStartAngleAndKeepTheirPoints) {
+    BSplClass* sp[2] = {};
+    std::vector<Pt3D> before[2];
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D pts[3] = {Pt3D(0, i * 3.0, 0), Pt3D(2, i * 3.0 + 1 + i, 0),
+                                 Pt3D(4, i * 3.0, 0)};
+            sp[i] = Made(new BSplClass(pts, 3, 1));
+            for (long k = 0; k < 3; ++k)
+                before[i].push_back(sp[i]->GetPts(k));
+            gSelect->SelectOne(sp[i], 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_FALSE(Shown(511)) << "no point list for two splines";
+        EXPECT_TRUE(Shown(500));
+        EXPECT_EQ(Text(500), "") << "the start angles differ";
+        Click(501);
+    });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(501));
+        EXPECT_TRUE(box->IsChecked()) << "a click holds both start slopes";
+        Type(500, "30");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(sp[i]->StartAngle(), 30, 1e-6);
+            EXPECT_EQ(sp[i]->m_slopeStatus[0], 1) << "a typed angle holds the slope";
+            for (long k = 0; k < 3; ++k)
+                EXPECT_NEAR(sp[i]->GetPts(k).y, before[i][size_t(k)].y, 1e-12);
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, OneVectorSplineMovesOnlyTheEditedPointAndBezierRowsFollowShowPoints) {
+    BSplClass *vec = nullptr, *bez = nullptr;
+    Step([&] {
+        const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+        vec = Made(new BSplClass(pts, 4, 3));
+        gSelect->SelectOne(vec, 0, 1, 1);
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(Shown(2507));
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(2507))->GetItemCount(&rows);
+        EXPECT_EQ(rows, 4u);
+        undos = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos) << "nothing changed, no undo step";
+        Type(2501, "0.5");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(vec->GetPts(0).x, 0.5, 1e-9);
+        EXPECT_NEAR(vec->GetPts(1).x, 1, 1e-12) << "the other points stay";
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        const Pt3D pts[3] = {Pt3D(0, 5, 0), Pt3D(1, 6, 0), Pt3D(2, 5, 0)};
+        auto* b = new BSplClass(pts, 3, 4);
+        bez = Made(b);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(bez, 0, 1, 1);
+        pTheEntEditDlg->Update(nullptr);
+    });
+    Step([&] {
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(3657))->GetItemCount(&rows);
+        EXPECT_EQ(long(rows), (bez->m_flags.displayBits & ENT_SHOW_POINTS)
+                                  ? bez->GetNumDefPts()
+                                  : bez->GetNumDefPts() / 2);
         Quit();
     });
     ASSERT_EQ(Run(), 0);

@@ -18,6 +18,7 @@
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
+#include "modeling/dialogs/enteditspline.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -195,6 +196,9 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));
     m_pages.push_back(new kvoEllipseEditPage(this, 0));
+    m_pages.push_back(new kvoSplineEditPage(this, 0));
+    m_pages.push_back(new kvoBezSplineEditPage(this, 0));
+    m_pages.push_back(new kvoVectorSplEditPage(this, 0));
     m_pages.push_back(new kvoConicEditPage(this, 0));
     m_pages.push_back(new kvoPolygonEditPage(this, 0));
     m_pages.push_back(new kvoHelixEditPage(this, 0));
