@@ -39,6 +39,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -1031,6 +1032,52 @@ TEST_F(EntEditApp, OneVectorSplineMovesOnlyTheEditedPointAndBezierRowsFollowShow
         EXPECT_EQ(long(rows), (bez->m_flags.displayBits & ENT_SHOW_POINTS)
                                   ? bez->GetNumDefPts()
                                   : bez->GetNumDefPts() / 2);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, PenWeightsListPhysicalWeightsFirstAndAChosenWeightAndArrowReachTheCurves) {
+    Drawn();
+    Step([&] {
+        lines[0]->m_flags.pen.SetWidth(0.5f);
+        lines[1]->m_flags.pen.SetWidth(3.0f);
+        for (LineClass* l : lines)
+            gSelect->SelectOne(l, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(CurItem(209), 0xFFFFFFFFu) << "the weights differ";
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(209));
+        unsigned count = 0;
+        std::vector<std::string> items;
+        for (unsigned i = 0;; ++i) {
+            list->SetCurItem(i);
+            char text[64] = {};
+            unsigned at = 0xFFFFFFFFu;
+            if (!list->GetCurItem(&at, text, sizeof text) || at != i) break;
+            items.push_back(text);
+            ++count;
+        }
+        ASSERT_GE(items.size(), 4u);
+        EXPECT_EQ(items.back(), "4 pixel") << "pixel widths last, ascending";
+        EXPECT_EQ(std::count(items.begin(), items.end(), "3 pixel"), 1) << "3 is listed once";
+        for (const std::string& t : items)
+            EXPECT_EQ(t.find("0.5"), std::string::npos) << "a width below 1 is never listed";
+        unsigned two = 0;
+        for (unsigned i = 0; i < items.size(); ++i)
+            if (items[i] == "2 pixel") two = i;
+        list->SetCurItem(two);
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(210))->SetCurItem(2u);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        for (LineClass* l : lines) {
+            EXPECT_NEAR(l->m_flags.pen.GetWidth(), 2, 1e-6);
+            EXPECT_EQ(l->m_flags.pen.GetArrowStart(), 2) << "item 2 is a filled triangle";
+            EXPECT_TRUE(l->m_flags.pen.QryShowArrowStart());
+        }
         Quit();
     });
     ASSERT_EQ(Run(), 0);
