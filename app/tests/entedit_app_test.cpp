@@ -1082,3 +1082,28 @@ TEST_F(EntEditApp, PenWeightsListPhysicalWeightsFirstAndAChosenWeightAndArrowRea
     });
     ASSERT_EQ(Run(), 0);
 }
+
+TEST_F(EntEditApp, IgnoreViewScaleTogglesTheBitOfLinesInADrawingViewOnly) {
+    Drawn();
+    Step([&] {
+        lines[0]->m_flags.ownerViewId = 1;
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        gSelect->SelectOne(circle, 0, 1, 1);
+    });
+    WindowItem18();
+    float scale = 0;
+    Step([&] {
+        EXPECT_TRUE(Shown(207)) << "one line lies in a drawing view";
+        scale = lines[0]->m_flags.pen.GetScale();
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(207));
+        box->SetChecked(1);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_TRUE(lines[0]->m_flags.ChkBitFlag(0x80000000ul, 0));
+        EXPECT_FALSE(circle->m_flags.ChkBitFlag(0x80000000ul, 0)) << "model space is left";
+        EXPECT_FLOAT_EQ(lines[0]->m_flags.pen.GetScale(), scale) << "no view scale: factor 1";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}

@@ -492,6 +492,7 @@ void kvoEntDataEditPage::ApplyChanges() {
     if (!name && !resolution && !points && !font && !colour && !layer && !locked && !ignoreScale &&
         !weight && !startArrow && !endArrow)
         return;
+    const double viewScale = ignoreScale ? ENTU_CalcBaseScale(nullptr) : 1.0;
     for (EntData* e : m_entities) {
         if (!e) continue;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
@@ -517,12 +518,23 @@ void kvoEntDataEditPage::ApplyChanges() {
         if (colour) f.pen.SetRGB(m_colour);
         if (layer) e->ChangeLayer(m_layerId, nullptr);
         if (locked) f.locked = static_cast<unsigned char>(m_locked);
-        if (ignoreScale && UsesIgnoreScale(e)) {
-            if (m_ignoreScale)
+        bool regen = true;
+        if (ignoreScale && UsesIgnoreScale(e) &&
+            (f.ChkBitFlag(0x80000000ul, 0) ? 1 : 0) != m_ignoreScale) {
+            // The pen keeps its printed size across the view's scale.
+            short asks = 0;
+            if (m_ignoreScale) {
+                asks = e->ApplyInverseScale(1.0, viewScale);
                 f.SetBitFlag(0x80000000ul);
-            else
+            } else {
                 f.ClrBitFlag(0x80000000ul);
+                asks = e->ApplyInverseScale(viewScale, 1.0);
+            }
+            if (asks) {
+                LINK_SetRegenDue(1, e);
+                regen = false;
+            }
         }
-        LINK_SetRegenDue(1, e);
+        if (regen) LINK_SetRegenDue(1, e);
     }
 }
