@@ -8,17 +8,27 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/bbox.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -29,6 +39,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -126,6 +137,58 @@ protected:
             ASSERT_NE(it->Menu(), nullptr);
             PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
         });
+    }
+    // One polygon of the kind, made as its own command.
+    PolyClass* Polygon(unsigned char kind, std::vector<Pt3D> pts, double shape,
+                       unsigned char fill = 0) {
+        auto* p = new PolyClass();
+        p->m_flags.SetSubType(kind);
+        p->m_shapeParam = shape;
+        p->m_fillPattern = fill;
+        p->AssignPts(pts.data(), static_cast<long>(pts.size()));
+        undo->InitList("Draw", 1);
+        thelist->Insert(p);
+        p->Regen();
+        p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return p;
+    }
+    TextClass* Text(const char* s, float angle, short horizontal) {
+        auto* t = new TextClass(Pt3D(0, 0, 0), s);
+        t->m_flags.SetSubType(TEXT_SUB_PLANE);
+        t->SetAngle(angle);
+        t->SetHorizontal(horizontal);
+        undo->InitList("Draw", 1);
+        thelist->Insert(t);
+        t->Regen();
+        t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return t;
+    }
+    // Inserts e as one command of its own.
+    template <class T> T* Made(T* e) {
+        undo->InitList("Draw", 1);
+        thelist->Insert(e);
+        e->Regen();
+        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        return e;
+    }
+    static std::string Text(unsigned id) {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
+        return text;
+    }
+    static unsigned CurItem(unsigned id) {
+        auto* d = Palette() ? dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(id)) : nullptr;
+        unsigned item = 0xFFFFFFFFu;
+        char text[8];
+        if (!d || !d->GetCurItem(&item, text, sizeof text)) return 0xFFFFFFFFu;
+        return item;
+    }
+    static bool Shown(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        return c && c->IsVisible();
     }
     std::vector<LineClass*> lines;
     CircleClass* circle = nullptr;
@@ -505,3 +568,542 @@ TEST_F(EntEditApp, DoubleClickingACircleOpensThePaletteOnIt) {
 }
 
 } // namespace
+
+TEST_F(EntEditApp, RegularPolygonsTakeATypedSideCountOnlyFromThreeToAHundred) {
+    struct Case {
+        const char* typed;
+        int sides; // 0: unchanged
+    } cases[] = {{"2", 0}, {"101", 0}, {"abc", 0}, {"5", 5}};
+    std::vector<PolyClass*> polys;
+    Step([&] {
+        for (int i = 0; i < 3; ++i) {
+            const Pt3D c(i * 5.0, 0, 0);
+            polys.push_back(Polygon(POLY_INSCRIBED, {c, c + Pt3D(1, 0, 0)}, i == 2 ? 8 : 6));
+        }
+        for (PolyClass* p : polys)
+            gSelect->SelectOne(p, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(553), "") << "6, 6 and 8 sides differ";
+        EXPECT_EQ(Text(552).substr(0, 1), "2") << "the common diameter";
+        EXPECT_TRUE(Shown(553));
+        EXPECT_FALSE(Shown(570)) << "no star fields";
+        EXPECT_FALSE(Shown(569)) << "no vertex list";
+        EXPECT_EQ(CurItem(554), 1u) << "inscribed";
+    });
+    long undos = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            undos = undo->UndoCount();
+            Type(553, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            for (size_t i = 0; i < polys.size(); ++i)
+                EXPECT_EQ(int(polys[i]->m_shapeParam), c.sides ? c.sides : (i == 2 ? 8 : 6));
+            EXPECT_EQ(undo->UndoCount(), undos + (c.sides ? 1 : 0)) << "one step or none";
+        });
+    }
+    Step([&] {
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(int(polys[0]->m_shapeParam), 6) << "one Ctrl+Z restores them all";
+        EXPECT_EQ(int(polys[2]->m_shapeParam), 8);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, FillOverMixedPolygonsKeepsAPatternAndSizesOfZeroOrBelowChangeNothing) {
+    PolyClass *filled = nullptr, *empty = nullptr;
+    Step([&] {
+        filled = Polygon(POLY_STAR, {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}}, 5, 3);
+        empty = Polygon(POLY_STAR, {{5, 0, 0}, {7, 0, 0}, {6, 0, 0}}, 5, 0);
+        gSelect->SelectOne(filled, 0, 1, 1);
+        gSelect->SelectOne(empty, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(CurItem(551), 0xFFFFFFFFu) << "mixed fill shows no item";
+        EXPECT_EQ(CurItem(550), 1u) << "both framed";
+        EXPECT_TRUE(Shown(572));
+        EXPECT_FALSE(Shown(553));
+        EXPECT_EQ(Text(572), "5");
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(551))->SetCurItem(1u);
+        Type(570, "-1");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(filled->m_fillPattern, 3) << "a filled polygon keeps its pattern";
+        EXPECT_EQ(empty->m_fillPattern, 1);
+        EXPECT_NEAR(V3Dist2Pts(filled->GetPts(0), filled->GetPts(1)), 2, 1e-9)
+            << "an outer diameter below 0 changes nothing";
+        Type(570, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(V3Dist2Pts(empty->GetPts(0), empty->GetPts(1)), 2, 1e-9);
+        Type(570, "6");
+        Type(572, "51");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (PolyClass* p : {filled, empty}) {
+            EXPECT_NEAR(V3Dist2Pts(p->GetPts(0), p->GetPts(1)), 3, 1e-9) << "radius 3";
+            EXPECT_EQ(int(p->m_shapeParam), 5) << "51 star points are too many";
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, MovingVertexZeroOfAPolygonMovesItsClosingPointToo) {
+    PolyClass* poly = nullptr;
+    Step([&] {
+        poly = Polygon(POLY_ARBITRARY, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}}, 0);
+        gSelect->SelectOne(poly, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(Shown(569));
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(569))->GetItemCount(&rows);
+        EXPECT_EQ(rows, 3u) << "the closing point is no row";
+        EXPECT_NE(Text(562).find("1 / 3"), std::string::npos) << Text(562);
+        Type(563, "1");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        ASSERT_EQ(poly->GetNumDefPts(), 4);
+        EXPECT_NEAR(poly->GetPts(0).x, 1, 1e-9);
+        EXPECT_NEAR(poly->GetPts(3).x, 1, 1e-9) << "still closed";
+        EXPECT_NEAR(poly->GetPts(1).x, 4, 1e-9);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, OneTextTakesACaseChangeAndTwoTakeAnAngleAndTheirPlacement) {
+    TextClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Text("Hello", 30, 1);
+        gSelect->SelectOne(a, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2001), "Hello");
+        Type(2001, "hello");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_STREQ(a->m_text, "hello") << "the comparison counts letter case";
+        b = Text("Other", 30, 0);
+        gSelect->SelectOne(b, 0, 1, 1);
+        pTheEntEditDlg->Update(nullptr);
+    });
+    Step([&] {
+        EXPECT_EQ(Text(2001), "") << "no string for two texts";
+        EXPECT_EQ(Text(2003).substr(0, 2), "30") << "their common angle";
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2004));
+        EXPECT_TRUE(box->IsUnknown()) << "one horizontal, one not";
+        Type(2003, "370");
+    });
+    long undos = 0;
+    Step([&] {
+        undos = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_NEAR(a->GetAngle(nullptr), 10, 1e-4) << "370 is stored as 10";
+        EXPECT_NEAR(b->GetAngle(nullptr), 10, 1e-4);
+        EXPECT_EQ(a->GetHorizontal(), 1) << "the untouched box leaves both";
+        EXPECT_EQ(b->GetHorizontal(), 0);
+        EXPECT_STREQ(b->m_text, "Other");
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        Click(2004);
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2004));
+        const short want = box->IsChecked() ? 1 : 0;
+        EXPECT_FALSE(box->IsUnknown());
+        EXPECT_EQ(a->GetHorizontal(), want) << "a click sets both";
+        EXPECT_EQ(b->GetHorizontal(), want);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, EllipsesTakeAMajorDiameterAloneAndRefuseZero) {
+    EllipseClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Made(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.5, 0, 360, 1));
+        b = Made(new EllipseClass(Pt3D(6, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.25, 0, 360, 1));
+        gSelect->SelectOne(a, 0, 1, 1);
+        gSelect->SelectOne(b, 0, 1, 1);
+    });
+    WindowItem18();
+    struct Case {
+        const char* typed;
+        double major; // 0: unchanged
+    } cases[] = {{"0", 0}, {"6", 3}};
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(450).substr(0, 1), "4") << "the common major diameter";
+        EXPECT_EQ(Text(451), "") << "the minor diameters differ";
+    });
+    for (const Case& c : cases) {
+        Step([&, c] { Type(450, c.typed); });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(a->MajorRadius(), c.major ? c.major : 2, 1e-9);
+            EXPECT_NEAR(b->MajorRadius(), c.major ? c.major : 2, 1e-9);
+            EXPECT_NEAR(a->MinorRadius(), 1, 1e-9) << "the minor axes stay";
+            EXPECT_NEAR(b->MinorRadius(), 0.5, 1e-9);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ConicsTakeATypedRhoWithinTheirLimits) {
+    struct Case {
+        const char* typed;
+        double rho; // 0: unchanged
+    } cases[] = {{"0.8", 0.8}, {"1.2", 0.999}, {"0.3", 0.501}};
+    ConicClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = Made(new ConicClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 2, 0), 0.6));
+        b = Made(new ConicClass(Pt3D(0, 5, 0), Pt3D(4, 5, 0), Pt3D(2, 7, 0), 0.7));
+        gSelect->SelectOne(a, 0, 1, 1);
+        gSelect->SelectOne(b, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2100), "") << "0.6 and 0.7 differ";
+        Type(2100, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(a->Rho(), 0.6, 1e-12) << "0 is the blank's placeholder";
+        EXPECT_NEAR(b->Rho(), 0.7, 1e-12);
+    });
+    for (const Case& c : cases) {
+        Step([&, c] { Type(2100, c.typed); });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_NEAR(a->Rho(), c.rho, 1e-12);
+            EXPECT_NEAR(b->Rho(), c.rho, 1e-12);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, HelicesTakeADiameterALengthAlongTheAxisAnAngleInsideNinetyAndAHand) {
+    ACurveClass* h[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D axis[2] = {Pt3D(i * 5.0, 0, 0), Pt3D(i * 5.0, 0, 5)};
+            auto* c = new ACurveClass();
+            c->AssignPts(axis, 2);
+            c->m_flags.SetSubType(ACURVE_HELIX);
+            c->R1 = 0.5;
+            c->R2 = i + 1.0;
+            c->R4 = i == 0 ? 5 : 0;
+            c->S1 = short(i);
+            h[i] = Made(c);
+            gSelect->SelectOne(c, 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2650), "") << "diameters 1 and 2";
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2655));
+        EXPECT_TRUE(box->IsUnknown()) << "hands 0 and 1";
+        EXPECT_EQ(boxes.size(), 0u) << (boxes.empty() ? "" : boxes[0].text);
+        Type(2653, "90");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(h[i]->R2, i + 1.0, 1e-12) << "untouched diameters stay";
+            EXPECT_NEAR(h[i]->R3, 0, 1e-12) << "an angle of 90 is ignored";
+            EXPECT_EQ(h[i]->S1, i) << "the undecided box changes no hand";
+        }
+        Type(2650, "3");
+        Type(2652, "10");
+        Type(2653, "10");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(h[i]->R2, 3, 1e-12);
+            EXPECT_NEAR(h[i]->R4, 10, 1e-12);
+            EXPECT_NEAR(h[i]->R3, 10, 1e-9) << "inside -90 to 90";
+        }
+        EXPECT_EQ(boxes.size(), 0u) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_NEAR(h[0]->GetPts(1).z, 10, 1e-9) << "the axis end follows the length";
+        EXPECT_NEAR(h[1]->GetPts(1).z, 5, 1e-9) << "a helix of length 0 keeps its axis";
+        Click(2655);
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2655));
+        EXPECT_FALSE(box->IsUnknown()) << "a click decides the box";
+        const short want = box->IsChecked() ? 1 : 0;
+        EXPECT_EQ(h[0]->S1, want);
+        EXPECT_EQ(h[1]->S1, want);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, BoxedGroupsMoveTheirBoxesInTheTypedCoordinateOnly) {
+    EntData* g[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* line = Made(new LineClass(Pt3D(i * 5.0, 0, 0), Pt3D(i * 5.0 + 1, 1, 0)));
+            kvoList members;
+            members.Add(line, nullptr);
+            GroupClass* group = GROUP_CreateFromList(&members);
+            ASSERT_NE(group, nullptr);
+            Made(group);
+            group->CalcExtents(17);
+            ASSERT_EQ(group->CreateBBox(), 1);
+            g[i] = group;
+            gSelect->SelectOne(group, 0, 1, 1);
+        }
+    });
+    Pt3D before[2];
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2660), "") << "the origins differ in X";
+        EXPECT_EQ(Text(2663).substr(0, 1), "1") << "a scale shows as it is";
+        for (int i = 0; i < 2; ++i)
+            before[i] = g[i]->BBox().origin;
+        Type(2662, "2");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(g[i]->BBox().origin.z, 2, 1e-9);
+            EXPECT_NEAR(g[i]->BBox().origin.x, before[i].x, 1e-9) << "X and Y kept";
+            EXPECT_NEAR(g[i]->BBox().origin.y, before[i].y, 1e-9);
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, SymbolsTakeAnAngleAloneAndAScaleOnAllThreeAxes) {
+    SymbolClass* sym[2] = {};
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* s = new SymbolClass();
+            s->m_info.scale = i == 0 ? Pt3D(1, 1, 1) : Pt3D(2, 3, 4);
+            s->Angle(30);
+            sym[i] = Made(s);
+            gSelect->SelectOne(s, 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(Text(2950), "") << "scales 1 and 2";
+        EXPECT_EQ(Text(2951).substr(0, 2), "30");
+        Type(2951, "45");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(sym[0]->Angle(), 45, 1e-9);
+        EXPECT_NEAR(sym[1]->Angle(), 45, 1e-9);
+        EXPECT_NEAR(sym[0]->Scale(), 1, 1e-12) << "the scales stay";
+        EXPECT_NEAR(sym[1]->m_info.scale.y, 3, 1e-12);
+        Type(2950, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(sym[0]->Scale(), 1, 1e-12) << "a scale of 0 changes nothing";
+        Type(2950, "2.5");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (SymbolClass* s : sym) {
+            EXPECT_NEAR(s->m_info.scale.x, 2.5, 1e-12);
+            EXPECT_NEAR(s->m_info.scale.y, 2.5, 1e-12) << "one scale on all axes";
+            EXPECT_NEAR(s->m_info.scale.z, 2.5, 1e-12);
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TwoSplinesTakeAStartAngleAndKeepTheirPoints) {
+    BSplClass* sp[2] = {};
+    std::vector<Pt3D> before[2];
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D pts[3] = {Pt3D(0, i * 3.0, 0), Pt3D(2, i * 3.0 + 1 + i, 0),
+                                 Pt3D(4, i * 3.0, 0)};
+            sp[i] = Made(new BSplClass(pts, 3, 1));
+            for (long k = 0; k < 3; ++k)
+                before[i].push_back(sp[i]->GetPts(k));
+            gSelect->SelectOne(sp[i], 0, 1, 1);
+        }
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_FALSE(Shown(511)) << "no point list for two splines";
+        EXPECT_TRUE(Shown(500));
+        EXPECT_EQ(Text(500), "") << "the start angles differ";
+        Click(501);
+    });
+    Step([&] {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(501));
+        EXPECT_TRUE(box->IsChecked()) << "a click holds both start slopes";
+        Type(500, "30");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(sp[i]->StartAngle(), 30, 1e-6);
+            EXPECT_EQ(sp[i]->m_slopeStatus[0], 1) << "a typed angle holds the slope";
+            for (long k = 0; k < 3; ++k)
+                EXPECT_NEAR(sp[i]->GetPts(k).y, before[i][size_t(k)].y, 1e-12);
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, OneVectorSplineMovesOnlyTheEditedPointAndBezierRowsFollowShowPoints) {
+    BSplClass *vec = nullptr, *bez = nullptr;
+    Step([&] {
+        const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+        vec = Made(new BSplClass(pts, 4, 3));
+        gSelect->SelectOne(vec, 0, 1, 1);
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(Shown(2507));
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(2507))->GetItemCount(&rows);
+        EXPECT_EQ(rows, 4u);
+        undos = undo->UndoCount();
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos) << "nothing changed, no undo step";
+        Type(2501, "0.5");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_NEAR(vec->GetPts(0).x, 0.5, 1e-9);
+        EXPECT_NEAR(vec->GetPts(1).x, 1, 1e-12) << "the other points stay";
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        const Pt3D pts[3] = {Pt3D(0, 5, 0), Pt3D(1, 6, 0), Pt3D(2, 5, 0)};
+        auto* b = new BSplClass(pts, 3, 4);
+        bez = Made(b);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(bez, 0, 1, 1);
+        pTheEntEditDlg->Update(nullptr);
+    });
+    Step([&] {
+        unsigned rows = 0;
+        static_cast<kvoListControl*>(Palette()->FindCtl(3657))->GetItemCount(&rows);
+        EXPECT_EQ(long(rows), (bez->m_flags.displayBits & ENT_SHOW_POINTS)
+                                  ? bez->GetNumDefPts()
+                                  : bez->GetNumDefPts() / 2);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, PenWeightsListPhysicalWeightsFirstAndAChosenWeightAndArrowReachTheCurves) {
+    Drawn();
+    Step([&] {
+        lines[0]->m_flags.pen.SetWidth(0.5f);
+        lines[1]->m_flags.pen.SetWidth(3.0f);
+        for (LineClass* l : lines)
+            gSelect->SelectOne(l, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(CurItem(209), 0xFFFFFFFFu) << "the weights differ";
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(209));
+        unsigned count = 0;
+        std::vector<std::string> items;
+        for (unsigned i = 0;; ++i) {
+            list->SetCurItem(i);
+            char text[64] = {};
+            unsigned at = 0xFFFFFFFFu;
+            if (!list->GetCurItem(&at, text, sizeof text) || at != i) break;
+            items.push_back(text);
+            ++count;
+        }
+        ASSERT_GE(items.size(), 4u);
+        EXPECT_EQ(items.back(), "4 pixel") << "pixel widths last, ascending";
+        EXPECT_EQ(std::count(items.begin(), items.end(), "3 pixel"), 1) << "3 is listed once";
+        for (const std::string& t : items)
+            EXPECT_EQ(t.find("0.5"), std::string::npos) << "a width below 1 is never listed";
+        unsigned two = 0;
+        for (unsigned i = 0; i < items.size(); ++i)
+            if (items[i] == "2 pixel") two = i;
+        list->SetCurItem(two);
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(210))->SetCurItem(2u);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        for (LineClass* l : lines) {
+            EXPECT_NEAR(l->m_flags.pen.GetWidth(), 2, 1e-6);
+            EXPECT_EQ(l->m_flags.pen.GetArrowStart(), 2) << "item 2 is a filled triangle";
+            EXPECT_TRUE(l->m_flags.pen.QryShowArrowStart());
+        }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, IgnoreViewScaleTogglesTheBitOfLinesInADrawingViewOnly) {
+    Drawn();
+    Step([&] {
+        lines[0]->m_flags.ownerViewId = 1;
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        gSelect->SelectOne(circle, 0, 1, 1);
+    });
+    WindowItem18();
+    float scale = 0;
+    Step([&] {
+        EXPECT_TRUE(Shown(207)) << "one line lies in a drawing view";
+        scale = lines[0]->m_flags.pen.GetScale();
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(207));
+        box->SetChecked(1);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_TRUE(lines[0]->m_flags.ChkBitFlag(0x80000000ul, 0));
+        EXPECT_FALSE(circle->m_flags.ChkBitFlag(0x80000000ul, 0)) << "model space is left";
+        EXPECT_FLOAT_EQ(lines[0]->m_flags.pen.GetScale(), scale) << "no view scale: factor 1";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}

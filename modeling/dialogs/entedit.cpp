@@ -15,7 +15,10 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
+#include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditpoly.h"
+#include "modeling/dialogs/enteditspline.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -192,6 +195,16 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoLineEditPage(this, 0));
     m_pages.push_back(new kvoCircleEditPage(this, 0));
     m_pages.push_back(new kvoArcEditPage(this, 0));
+    m_pages.push_back(new kvoEllipseEditPage(this, 0));
+    m_pages.push_back(new kvoSplineEditPage(this, 0));
+    m_pages.push_back(new kvoBezSplineEditPage(this, 0));
+    m_pages.push_back(new kvoVectorSplEditPage(this, 0));
+    m_pages.push_back(new kvoConicEditPage(this, 0));
+    m_pages.push_back(new kvoPolygonEditPage(this, 0));
+    m_pages.push_back(new kvoHelixEditPage(this, 0));
+    m_pages.push_back(new kvoTextEditPage(this, 0));
+    m_pages.push_back(new kvoSymbolEditPage(this, 0));
+    m_pages.push_back(new kvoBBoxEditPage(this, 0));
     m_entData = new kvoEntDataEditPage(this, 1);
     m_pages.push_back(m_entData);
     SetMenuItem(kWindowMenu, kEditObjectSlot);

@@ -1,17 +1,23 @@
-// The line, circle and arc pages of the Edit Object palette.
+// The point, line, circle, arc, ellipse, conic and helix pages of the Edit Object palette.
 
 #include "modeling/dialogs/enteditcurves.h"
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/math/mathu.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/kvoevent.h"
 
 namespace {
 
@@ -323,6 +329,246 @@ void kvoArcEditPage::ApplyChanges() {
         if (endAngle) arc->ModifyEndAngle(m_endAngle.value);
         if (startMoved) arc->ModifyStartPt(Replace(arc->StartPt(), s, sx, sy, sz));
         if (endMoved) arc->ModifyEndPt(Replace(arc->EndPt(), t, ex, ey, ez));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Ellipse
+
+bool kvoEllipseEditPage::_IsEllipse(EntData* e) {
+    return IsCurveOf(e, ENT_ELLIPSE);
+}
+
+kvoEllipseEditPage::kvoEllipseEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 15, ENTEDIT_GeometryCaption().c_str(), flags) {
+    m_majorField = AddLabelledEdit(2368, 450, 6, 2, 62, 68, 194);
+    m_minorField = AddLabelledEdit(2369, 451, 32, 2, 62, 68, 194);
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 67, 192);
+    };
+    m_startAngleField = row(2117, 452, 64);
+    m_endAngleField = row(2118, 453, 90);
+    m_centre.X = row(2365, 454, 123);
+    m_centre.Y = row(135, 455, 149);
+    m_centre.Z = row(136, 456, 175);
+}
+
+short kvoEllipseEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_major.flag = m_minor.flag = m_startAngle.flag = m_endAngle.flag = 0;
+    m_centre.Reset();
+    return 1;
+}
+
+short kvoEllipseEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsEllipse(e)) return Refuse();
+    auto* el = static_cast<EllipseClass*>(e);
+    const bool first = m_entities.empty();
+    // The angles merge with the length tolerance.
+    m_major.Merge(first, 2 * el->MajorRadius(), false);
+    m_minor.Merge(first, 2 * el->MinorRadius(), false);
+    m_startAngle.Merge(first, el->StartAngle(), false);
+    m_endAngle.Merge(first, el->EndAngle(), false);
+    m_centre.MergePt(el->Center());
+    Hold(e);
+    return m_accept;
+}
+
+short kvoEllipseEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_majorField, m_major, true, false, 0);
+    ENTEDIT_ShowValue(m_minorField, m_minor, true, false, 0);
+    ENTEDIT_ShowValue(m_startAngleField, m_startAngle, false, true, 0);
+    ENTEDIT_ShowValue(m_endAngleField, m_endAngle, false, true, 0);
+    return m_centre.Manage();
+}
+
+void kvoEllipseEditPage::ApplyChanges() {
+    const bool major = ENTEDIT_ReadValue(m_majorField, m_major, true, false);
+    const bool minor = ENTEDIT_ReadValue(m_minorField, m_minor, true, false);
+    const bool startAngle = ENTEDIT_ReadValue(m_startAngleField, m_startAngle, false, true);
+    const bool endAngle = ENTEDIT_ReadValue(m_endAngleField, m_endAngle, false, true);
+    Pt3D c;
+    short kx, ky, kz;
+    const short moved = m_centre.ExtractPt(c, &kx, &ky, &kz);
+    if (!major && !minor && !startAngle && !endAngle && !moved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* el = static_cast<EllipseClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        // The ellipse itself refuses a radius too small to be an axis.
+        if (major) el->MajorRadius(m_major.value / 2);
+        if (minor) el->MinorRadius(m_minor.value / 2);
+        if (startAngle) el->StartAngle(m_startAngle.value);
+        if (endAngle) el->EndAngle(m_endAngle.value);
+        if (moved) el->Center(Replace(el->Center(), c, kx, ky, kz));
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Conic
+
+kvoConicEditPage::kvoConicEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 48, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
+    };
+    m_rhoField = row(254, 2100, 2);
+    m_start.X = row(2363, 2101, 58);
+    m_start.Y = row(135, 2102, 84);
+    m_start.Z = row(136, 2103, 110);
+    m_end.X = row(2364, 2104, 140);
+    m_end.Y = row(135, 2105, 166);
+    m_end.Z = row(136, 2106, 192);
+}
+
+short kvoConicEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_rho.flag = 0;
+    m_start.Reset();
+    m_end.Reset();
+    return 1;
+}
+
+short kvoConicEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!IsCurveOf(e, ENT_CONIC)) return Refuse();
+    m_rho.Merge(m_entities.empty(), static_cast<ConicClass*>(e)->Rho(), false);
+    m_start.MergePt(e->GetPts(0));
+    m_end.MergePt(e->GetPts(1));
+    Hold(e);
+    return m_accept;
+}
+
+short kvoConicEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_rhoField, m_rho, false, false, 0);
+    const short a = m_start.Manage();
+    const short b = m_end.Manage();
+    return a && b;
+}
+
+void kvoConicEditPage::ApplyChanges() {
+    const bool rho = ENTEDIT_ReadValue(m_rhoField, m_rho, false, false);
+    Pt3D s, t;
+    short sx, sy, sz, ex, ey, ez;
+    const short startMoved = m_start.ExtractPt(s, &sx, &sy, &sz);
+    const short endMoved = m_end.ExtractPt(t, &ex, &ey, &ez);
+    if (!rho && !startMoved && !endMoved) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (startMoved) e->RefPts(0) = Replace(e->GetPts(0), s, sx, sy, sz);
+        if (endMoved) e->RefPts(1) = Replace(e->GetPts(1), t, ex, ey, ez);
+        // Rho after the points: the conic keeps it for its moved ends.
+        if (rho) static_cast<ConicClass*>(e)->ModifyRho(m_rho.value);
+        LINK_SetRegenDue(1, e);
+    }
+}
+
+// ----- Helix
+
+short kvoHelixEditPage::_IsSolHelix(EntData* e) {
+    return IsCurveOf(e, ENT_ACURVE) && e->m_flags.subtype == ACURVE_HELIX;
+}
+
+kvoHelixEditPage::kvoHelixEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    : kvoEntEditCtlPage(owner, 59, ENTEDIT_GeometryCaption().c_str(), flags) {
+    auto row = [this](unsigned label, unsigned id, short top) {
+        return AddLabelledEdit(label, id, top, 8, 62, 68, 194);
+    };
+    m_diameterField = row(378, 2650, 6);
+    m_pitchField = row(377, 2651, 30);
+    m_lengthField = row(70, 2652, 53);
+    m_angleField = row(1030, 2653, 76);
+    m_handBox = new kvoCheckBtnControl(m_owner, 2655, 0x10000001, ENTEDIT_Text(2386).c_str(),
+                                       kvoRect(68, 101, 210, 115), nullptr);
+    AddHidden(m_handBox);
+}
+
+short kvoHelixEditPage::Reset() {
+    kvoEntEditCtlPage::Reset();
+    m_diameter.flag = m_pitch.flag = m_length.flag = m_angle.flag = 0;
+    m_handMixed = 0;
+    return 1;
+}
+
+short kvoHelixEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (!_IsSolHelix(e)) return Refuse();
+    auto* h = static_cast<ACurveClass*>(e);
+    const bool first = m_entities.empty();
+    m_diameter.Merge(first, h->R2, false);
+    m_pitch.Merge(first, h->R1, false);
+    m_length.Merge(first, h->R4, false);
+    m_angle.Merge(first, h->R3, false);
+    const short hand = h->S1 != 0;
+    if (first)
+        m_hand = hand;
+    else if (!m_handMixed && hand != m_hand)
+        m_handMixed = 1;
+    Hold(e);
+    return m_accept;
+}
+
+short kvoHelixEditPage::Manage() {
+    if (!kvoEntEditCtlPage::Manage()) return 0;
+    ENTEDIT_ShowValue(m_diameterField, m_diameter, true, false, 0);
+    ENTEDIT_ShowValue(m_pitchField, m_pitch, true, false, 0);
+    ENTEDIT_ShowValue(m_lengthField, m_length, true, false, 0);
+    ENTEDIT_ShowValue(m_angleField, m_angle, false, true, 0);
+    if (m_handBox) {
+        if (m_handMixed) {
+            m_handBox->SetUnknown();
+            m_hand = -1;
+        } else {
+            m_handBox->SetChecked(m_hand);
+        }
+    }
+    return 1;
+}
+
+short kvoHelixEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != 2655 || !m_handBox) return 0;
+    if (event.Reason() == 0x600) {
+        // A click never leaves the box undecided.
+        if (m_handBox->IsUnknown()) m_handBox->SetUnchecked();
+        event.SetHandled();
+    }
+    return 1;
+}
+
+void kvoHelixEditPage::ApplyChanges() {
+    bool diameter = ENTEDIT_ReadValue(m_diameterField, m_diameter, true, false);
+    if (diameter && MATHU_ValIsZero(m_diameter.value)) diameter = false;
+    bool pitch = ENTEDIT_ReadValue(m_pitchField, m_pitch, true, false);
+    if (pitch && MATHU_ValIsZero(m_pitch.value)) pitch = false;
+    const bool length = ENTEDIT_ReadValue(m_lengthField, m_length, true, false);
+    bool angle = ENTEDIT_ReadValue(m_angleField, m_angle, false, true);
+    if (angle && !(m_angle.value > -90 && m_angle.value < 90)) angle = false;
+    short hand = -1;
+    if (m_handBox && m_handBox->IsChecked() && m_hand != 1)
+        hand = 1;
+    else if (m_handBox && m_handBox->IsUnchecked() && m_hand != 0)
+        hand = 0;
+    if (!diameter && !pitch && !length && !angle && hand < 0) return;
+    for (EntData* e : m_entities) {
+        if (!e) continue;
+        auto* h = static_cast<ACurveClass*>(e);
+        e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (diameter) h->R2 = m_diameter.value;
+        if (pitch) h->R1 = m_pitch.value;
+        if (length) {
+            // A helix of length 0 runs along its axis as drawn: only the value changes.
+            if (!MATHU_ValIsZero(h->R4) && m_length.value > 0) {
+                const Pt3D a = e->GetPts(0);
+                e->RefPts(1) = a + (e->GetPts(1) - a) * m_length.value;
+            }
+            h->R4 = m_length.value;
+        }
+        if (angle) h->R3 = m_angle.value;
+        if (hand >= 0) h->S1 = hand;
         LINK_SetRegenDue(1, e);
     }
 }

@@ -2,7 +2,9 @@
 
 #include "modeling/dialogs/enteditdata.h"
 
+#include "modeling/base/strformat/strformat.h"
 #include "modeling/base/strutil.h"
+#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -16,7 +18,10 @@
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/penuio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -24,6 +29,9 @@
 namespace {
 
 constexpr unsigned kName = 200, kResolution = 201, kColour = 202, kPoints = 203, kLayer = 204;
+constexpr unsigned kWeight = 209, kStartArrow = 210, kEndArrow = 211;
+// Arrowhead kind of each item; item 0 hides the arrowhead.
+constexpr unsigned char kArrowKinds[8] = {4, 1, 2, 3, 5, 6, 7, 8};
 constexpr unsigned kLocked = 206, kIgnoreScale = 207, kFont = 208, kFontLabel = 215;
 constexpr unsigned kNone = 0xFFFFFFFFu;
 // Drop-down item of each resolution item 0..4.
@@ -45,6 +53,33 @@ bool UsesIgnoreScale(EntData* e) {
 }
 
 } // namespace
+
+bool _MyCmp(const _WEIGHTtag& a, const _WEIGHTtag& b) {
+    const bool an = a.width < 1, bn = b.width < 1;
+    if (an != bn) return an;
+    return an ? a.width > b.width : a.width < b.width;
+}
+
+unsigned MapArrow(const pwLineFont& pen, short start) {
+    const bool shown = start ? pen.QryShowArrowStart() : pen.QryShowArrowEnd();
+    const unsigned char kind = start ? pen.GetArrowStart() : pen.GetArrowEnd();
+    if (!shown) return 0;
+    for (unsigned i = 1; i < 8; ++i)
+        if (kArrowKinds[i] == kind) return i;
+    return 0;
+}
+
+unsigned char UnmapArrow(pwLineFont& pen, short start, unsigned char item) {
+    const unsigned char kind = item < 8 ? kArrowKinds[item] : 4;
+    if (start) {
+        pen.SetArrowStart(kind);
+        pen.ShowArrowStart(kind != 4);
+    } else {
+        pen.SetArrowEnd(kind);
+        pen.ShowArrowEnd(kind != 4);
+    }
+    return kind;
+}
 
 unsigned kvoEntDataEditPage::ResolutionItem(unsigned char resolution) {
     for (unsigned i = 0; i < 5; ++i)
@@ -80,6 +115,16 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
     m_layerList = drop(kLayer, kvoRect(67, 89, 195, 215));
     label(kFontLabel, 2340, kvoRect(4, 113, 61, 126));
     m_fontList = drop(kFont, kvoRect(67, 110, 195, 194));
+    label(216, 2341, kvoRect(4, 134, 61, 147));
+    m_weightList = drop(kWeight, kvoRect(67, 131, 195, 213));
+    label(217, 2342, kvoRect(2, 155, 61, 168));
+    m_startArrowList = drop(kStartArrow, kvoRect(67, 152, 195, 247));
+    label(218, 2343, kvoRect(4, 176, 61, 189));
+    m_endArrowList = drop(kEndArrow, kvoRect(67, 173, 195, 249));
+    for (unsigned id = 2344; id <= 2351; ++id) {
+        m_startArrowList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+        m_endArrowList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+    }
     m_lockedCheck = new kvoCheckBtnControl(m_owner, kLocked, 0, ENTEDIT_Text(2352).c_str(),
                                            kvoRect(19, 199, 91, 212), nullptr);
     AddHidden(m_lockedCheck);
@@ -109,6 +154,7 @@ short kvoEntDataEditPage::Reset() {
     _LoadLayerList();
     m_penRowUsed = m_ignoreScaleUsed = 0;
     m_nameKeep = m_resolutionKeep = m_showPointsKeep = m_lineStyleKeep = 0;
+    m_weightKeep = m_startArrowKeep = m_endArrowKeep = 0;
     m_colourKeep = m_layerKeep = m_lockedKeep = m_ignoreScaleKeep = 0;
     m_viewGeometry = 0;
     m_commonName[0] = 0;
@@ -152,12 +198,29 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
         }
     }
     if (ENTU_UsesLineFonts(e)) {
+        const float w = f.pen.GetWidth();
+        const unsigned char sa = static_cast<unsigned char>(MapArrow(f.pen, 1));
+        const unsigned char ea = static_cast<unsigned char>(MapArrow(f.pen, 0));
         if (!m_penRowUsed) {
             m_penRowUsed = 1;
             m_lineStyle = f.pen.GetLineStyle();
-        } else if (!m_lineStyleKeep && f.pen.GetLineStyle() != m_lineStyle) {
-            m_lineStyleKeep = 1;
+            m_startArrow = sa;
+            m_endArrow = ea;
+            m_weight = w;
+            // The pen menu's physical weights, then the pixel widths 1 to 4.
+            m_weights.clear();
+            char text[64];
+            for (short i = 1; i <= 8 && PEN_PenMenuGetTxt(i, text, sizeof text); ++i)
+                _AppendWeight(-PEN_PenMenuGetWt(i), 3);
+            for (float px : {1.f, 2.f, 3.f, 4.f})
+                _AppendWeight(px, 3);
+        } else {
+            if (!m_lineStyleKeep && f.pen.GetLineStyle() != m_lineStyle) m_lineStyleKeep = 1;
+            if (!m_startArrowKeep && sa != m_startArrow) m_startArrowKeep = 1;
+            if (!m_endArrowKeep && ea != m_endArrow) m_endArrowKeep = 1;
+            if (!m_weightKeep && std::fabs(w - m_weight) >= 1e-4f) m_weightKeep = 1;
         }
+        _AppendWeight(w, 6);
     }
     _AppendColor(colour);
     Hold(e);
@@ -175,6 +238,9 @@ short kvoEntDataEditPage::Manage() {
     show(m_resolutionList, m_resolutionKeep, ResolutionItem(m_resolution));
     show(m_pointsList, m_showPointsKeep, m_showPoints ? 1u : 0u);
     show(m_fontList, m_lineStyleKeep, m_lineStyle);
+    show(m_startArrowList, m_startArrowKeep, m_startArrow);
+    show(m_endArrowList, m_endArrowKeep, m_endArrow);
+    _LoadWeightList();
     unsigned layerItem = kNone;
     if (!m_layerKeep) m_layerList->GetItemByUserData(m_layerId, layerItem, 0xFFFFFFFFu);
     m_layerList->SetCurItem(layerItem);
@@ -191,6 +257,8 @@ short kvoEntDataEditPage::Manage() {
     const short penEditable = m_viewGeometry ? 0 : 1;
     m_colourList->Enable(penEditable);
     m_fontList->Enable(penEditable);
+    m_weightList->Enable(penEditable);
+    if (kvoControl* c = FindControl(216)) c->Enable(penEditable);
     if (kvoControl* c = FindControl(kFontLabel)) c->Enable(penEditable);
     return 1;
 }
@@ -199,8 +267,9 @@ short kvoEntDataEditPage::Activate(short show, short focus) {
     kvoEntEditCtlPage::Activate(show, focus);
     if (show) {
         if (!m_penRowUsed) {
-            m_fontList->Show(0);
-            if (kvoControl* c = FindControl(kFontLabel)) c->Show(0);
+            for (unsigned id :
+                 {kFont, kFontLabel, kWeight, kStartArrow, kEndArrow, 216u, 217u, 218u})
+                if (kvoControl* c = FindControl(id)) c->Show(0);
         }
         if (!m_ignoreScaleUsed) m_ignoreScaleCheck->Show(0);
     }
@@ -289,6 +358,48 @@ void kvoEntDataEditPage::evtDD_EntColor() {
     m_colourKeep = 0;
 }
 
+bool kvoEntDataEditPage::_FindWeight(float w, unsigned& index) const {
+    bool found = false;
+    for (unsigned i = 0; i < m_weights.size(); ++i) {
+        const float x = m_weights[i].width;
+        const bool match = (w <= -1e-6f && x <= -1e-6f) ? std::fabs(w - x) < _WtTol
+                                                        : (w >= 1 && x >= 1 && long(w) == long(x));
+        if (match) {
+            index = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void kvoEntDataEditPage::_AppendWeight(float w, short decimals) {
+    unsigned at = 0;
+    if ((w >= -1e-6f && w < 1) || _FindWeight(w, at)) return;
+    m_weights.push_back({decimals, w});
+}
+
+void kvoEntDataEditPage::_LoadWeightList() {
+    std::stable_sort(m_weights.begin(), m_weights.end(), _MyCmp);
+    m_weightList->Reset();
+    const bool metric = UNIT_IsMetric(-1);
+    for (const _WEIGHTtag& wt : m_weights) {
+        char text[64];
+        if (wt.width >= 1) {
+            std::snprintf(text, sizeof text, "%ld %s", long(wt.width), ENTEDIT_Text(2354).c_str());
+        } else {
+            const double v = metric ? UNIT_ConvertTo(-wt.width, 4) : -wt.width;
+            char number[40] = {};
+            const char* n = STR_Format(v, number, 32, 1, wt.decimals);
+            std::snprintf(text, sizeof text, "%s%s", n ? n : "", metric ? "mm" : "\"");
+        }
+        m_weightList->AddItem(text, 0);
+    }
+    unsigned item = kNone;
+    if (!m_weightKeep && !_FindWeight(m_weight, item)) item = kNone;
+    if (m_weightKeep) m_weight = 0;
+    m_weightList->SetCurItem(item);
+}
+
 void kvoEntDataEditPage::_LoadLayerList() {
     if (!m_layerList || !layerlist) return;
     unsigned item = 0, remembered = 0xFFFF;
@@ -340,6 +451,24 @@ void kvoEntDataEditPage::ApplyChanges() {
         m_lineStyle = static_cast<unsigned char>(fontItem);
         font = true;
     }
+    bool weight = false, startArrow = false, endArrow = false;
+    if (m_penRowUsed) {
+        const unsigned wi = CurItem(m_weightList);
+        if (wi < m_weights.size() &&
+            (m_weightKeep || std::fabs(m_weights[wi].width - m_weight) >= 1e-4f)) {
+            m_weight = m_weights[wi].width;
+            weight = true;
+        }
+        const unsigned si = CurItem(m_startArrowList), ei = CurItem(m_endArrowList);
+        if (si != kNone && (m_startArrowKeep || si != m_startArrow)) {
+            m_startArrow = static_cast<unsigned char>(si);
+            startArrow = true;
+        }
+        if (ei != kNone && (m_endArrowKeep || ei != m_endArrow)) {
+            m_endArrow = static_cast<unsigned char>(ei);
+            endArrow = true;
+        }
+    }
     if (!m_colourKeep && !Same(m_pickedColour, m_colour) && CurItem(m_colourList) != kNone) {
         m_colour = m_pickedColour;
         colour = true;
@@ -360,8 +489,10 @@ void kvoEntDataEditPage::ApplyChanges() {
         m_ignoreScale = m_ignoreScaleCheck->IsChecked() ? 1 : 0;
         ignoreScale = true;
     }
-    if (!name && !resolution && !points && !font && !colour && !layer && !locked && !ignoreScale)
+    if (!name && !resolution && !points && !font && !colour && !layer && !locked && !ignoreScale &&
+        !weight && !startArrow && !endArrow)
         return;
+    const double viewScale = ignoreScale ? ENTU_CalcBaseScale(nullptr) : 1.0;
     for (EntData* e : m_entities) {
         if (!e) continue;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
@@ -375,16 +506,35 @@ void kvoEntDataEditPage::ApplyChanges() {
         if (points)
             f.displayBits =
                 static_cast<unsigned char>((f.displayBits & ~1u) | (m_showPoints ? 1u : 0u));
-        if (font && ENTU_UsesLineFonts(e)) f.pen.SetLineStyle(m_lineStyle);
+        if (ENTU_UsesLineFonts(e)) {
+            if (font) f.pen.SetLineStyle(m_lineStyle);
+            if (weight) {
+                f.pen.SetWidth(m_weight);
+                e->CalcDisplayPts(1, 0.0);
+            }
+            if (startArrow) UnmapArrow(f.pen, 1, m_startArrow);
+            if (endArrow) UnmapArrow(f.pen, 0, m_endArrow);
+        }
         if (colour) f.pen.SetRGB(m_colour);
         if (layer) e->ChangeLayer(m_layerId, nullptr);
         if (locked) f.locked = static_cast<unsigned char>(m_locked);
-        if (ignoreScale && UsesIgnoreScale(e)) {
-            if (m_ignoreScale)
+        bool regen = true;
+        if (ignoreScale && UsesIgnoreScale(e) &&
+            (f.ChkBitFlag(0x80000000ul, 0) ? 1 : 0) != m_ignoreScale) {
+            // The pen keeps its printed size across the view's scale.
+            short asks = 0;
+            if (m_ignoreScale) {
+                asks = e->ApplyInverseScale(1.0, viewScale);
                 f.SetBitFlag(0x80000000ul);
-            else
+            } else {
                 f.ClrBitFlag(0x80000000ul);
+                asks = e->ApplyInverseScale(viewScale, 1.0);
+            }
+            if (asks) {
+                LINK_SetRegenDue(1, e);
+                regen = false;
+            }
         }
-        LINK_SetRegenDue(1, e);
+        if (regen) LINK_SetRegenDue(1, e);
     }
 }

@@ -16,6 +16,23 @@ struct _COLORDATAtag {
     int32_t index = -1;
 };
 
+// One pen weight item: 1 or more a width in pixels, negative a physical weight in inches.
+struct _WEIGHTtag {
+    short decimals = 3;
+    float width = 1;
+};
+
+// The tolerance of physical weight comparisons.
+inline constexpr float _WtTol = 1e-6f;
+// Sorts physical weights first (thinnest first), then pixel widths ascending.
+bool _MyCmp(const _WEIGHTtag& a, const _WEIGHTtag& b);
+
+class pwLineFont;
+// The arrowhead item (0 none, 1-7 the shown kinds) of the pen's start or end.
+unsigned MapArrow(const pwLineFont& pen, short start);
+// Sets the pen's arrowhead at one end from an item; the kind set.
+unsigned char UnmapArrow(pwLineFont& pen, short start, unsigned char item);
+
 class kvoEntDataEditPage : public kvoEntEditCtlPage {
 public:
     kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags);
@@ -43,8 +60,18 @@ private:
     void _LoadColorList(unsigned* item);
     void _LoadLayerList();
     void evtDD_EntColor();
+    bool _FindWeight(float w, unsigned& index) const;
+    void _AppendWeight(float w, short decimals);
+    void _LoadWeightList();
 
     std::vector<_COLORDATAtag> m_colours;
+    std::vector<_WEIGHTtag> m_weights;
+    short m_weightKeep = 0, m_startArrowKeep = 0, m_endArrowKeep = 0;
+    float m_weight = 0;
+    unsigned char m_startArrow = 0, m_endArrow = 0;
+    kvoDropDownControl* m_weightList = nullptr;
+    kvoDropDownControl* m_startArrowList = nullptr;
+    kvoDropDownControl* m_endArrowList = nullptr;
     short m_penRowUsed = 0, m_ignoreScaleUsed = 0;
     short m_nameKeep = 0;
     char m_commonName[81] = {};

@@ -1,0 +1,125 @@
+// The row-by-row point list shared by the polygon and spline pages.
+
+#include "modeling/dialogs/enteditptlist.h"
+
+#include "modeling/base/strformat/strformat.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsigned group,
+                             unsigned fieldId, unsigned labelId, unsigned listId, short groupTop,
+                             short fieldsTop, short labelLeft, short fieldLeft, short listTop) {
+    owner = dlg;
+    groupId = group;
+    auto add = [page, dlg](kvoControl* c) {
+        dlg->AddControl(c);
+        page->AddControl(c, 0);
+    };
+    add(new kvoGroupControl(dlg, group, 0, ENTEDIT_Text(2374).c_str(),
+                            kvoRect(0, groupTop, 194, 217)));
+    kvoEditControl** fields[3] = {&coords.X, &coords.Y, &coords.Z};
+    const short tops[3] = {fieldsTop, short(fieldsTop + 22), short(fieldsTop + 45)};
+    for (unsigned i = 0; i < 3; ++i) {
+        const short t = tops[i];
+        add(new kvoTextControl(
+            dlg, labelId + i, 4, ENTEDIT_Text(134 + i).c_str(),
+            kvoRect(labelLeft, short(t + 3), short(labelLeft + 12), short(t + 16))));
+        *fields[i] =
+            new kvoEditControl(dlg, fieldId + i, 0, "", kvoRect(fieldLeft, t, 190, short(t + 22)));
+        add(*fields[i]);
+    }
+    list = new kvoListControl(dlg, listId, 0x10000000, kvoRect(2, listTop, 190, 213), 0);
+    add(list);
+}
+
+bool EntEditPointList::Load(EntData* e, long count) {
+    rows.clear();
+    if (!e || !e->AllocatedPts() || count <= 0) return false;
+    for (long i = 0; i < count; ++i)
+        rows.push_back({e->GetPts(i), e->GetPts(i)});
+    return true;
+}
+
+void EntEditPointList::LoadList() {
+    if (!list) return;
+    list->Reset();
+    for (const _DEFPTStag& row : rows) {
+        const Pt3D p = UNIT_ConvertXYZTo(row.working, -1);
+        char x[40], y[40], z[40];
+        STR_Format(p.x, x, 32, 0, 0);
+        STR_Format(p.y, y, 32, 0, 0);
+        STR_Format(p.z, z, 32, 0, 0);
+        list->AddItem((std::string(x) + ", " + y + ", " + z).c_str(), 0);
+    }
+}
+
+void EntEditPointList::SelChange(bool holdsEntity) {
+    if (!list) return;
+    unsigned item = 0xFFFFFFFFu;
+    char text[4];
+    if (!list->GetCurItem(&item, text, sizeof text) || item >= rows.size()) {
+        for (kvoEditControl* f : {coords.X, coords.Y, coords.Z})
+            if (f) f->SetText("");
+        selected = 0xFFFFFFFFu;
+        coords.Reset();
+        return;
+    }
+    if (item != selected) {
+        if (ProcessCoords()) {
+            unsigned top = 0;
+            list->GetTopItem(&top);
+            LoadList();
+            list->SetTopItem(top);
+            list->SetCurItem(item);
+        }
+        selected = item;
+    }
+    coords.Reset();
+    coords.MergePt(rows[item].working);
+    coords.Manage();
+    if (holdsEntity && owner) {
+        char caption[96];
+        std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2375).c_str(),
+                      static_cast<long>(item) + 1, static_cast<long>(rows.size()));
+        owner->SetControlText(groupId, caption);
+    }
+}
+
+bool EntEditPointList::ProcessCoords() {
+    if (selected >= rows.size()) return false;
+    Pt3D p;
+    short kx, ky, kz;
+    if (!coords.ExtractPt(p, &kx, &ky, &kz)) return false;
+    Pt3D& w = rows[selected].working;
+    if (!kx) w.x = p.x;
+    if (!ky) w.y = p.y;
+    if (!kz) w.z = p.z;
+    return true;
+}
+
+void EntEditPointList::Reset() {
+    selected = 0xFFFFFFFFu;
+    coords.Reset();
+}
+
+bool EntEditPointList::RowMoved(const EntData* e, size_t i) const {
+    if (!e || i >= rows.size()) return false;
+    const Pt3D p = e->GetPts(static_cast<long>(i));
+    const Pt3D& w = rows[i].working;
+    return std::fabs(p.x - w.x) >= 1e-6 || std::fabs(p.y - w.y) >= 1e-6 ||
+           std::fabs(p.z - w.z) >= 1e-6;
+}
+
+bool EntEditPointList::AnyMoved(const EntData* e) const {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (RowMoved(e, i)) return true;
+    return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The point list of the pages that edit one entity's defining points row by row: the rows keep
+// each point as loaded and as edited, the X/Y/Z fields show the selected row, and only rows
+// that moved are written back.
+
+#include "modeling/dialogs/enteditpage.h"
+
+#include <vector>
+
+class kvoListControl;
+
+struct EntEditPointList {
+    // Builds the group box, the X/Y/Z labels and fields and the list on page: the field ids
+    // from fieldId, the label ids from labelId; top is the group box's top edge.
+    void Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned groupId, unsigned fieldId,
+               unsigned labelId, unsigned listId, short groupTop, short fieldsTop, short labelLeft,
+               short fieldLeft, short listTop);
+    // Rows 0 to count - 1 from e's points; false when there are none.
+    bool Load(EntData* e, long count);
+    void LoadList();
+    // Follows the list's current item: stores the fields of the row left, shows the new one.
+    void SelChange(bool holdsEntity);
+    // Stores the fields into the selected row; true when a field changed.
+    bool ProcessCoords();
+    void Reset();
+    // Whether row i differs from point i of e by 1e-6 or more in a coordinate.
+    bool RowMoved(const EntData* e, size_t i) const;
+    bool AnyMoved(const EntData* e) const;
+    // Writes the moved rows into e; written(i) is called for each; true when one was written.
+    template <class F> bool Apply(EntData* e, F written) {
+        bool any = false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!RowMoved(e, i)) continue;
+            e->RefPts(static_cast<long>(i)) = rows[i].working;
+            written(static_cast<long>(i));
+            any = true;
+        }
+        return any;
+    }
+
+    std::vector<_DEFPTStag> rows;
+    unsigned selected = 0xFFFFFFFFu;
+    kvoPt3DEditSet coords{0};
+    kvoListControl* list = nullptr;
+    kvoEntEditDlgC* owner = nullptr;
+    unsigned groupId = 0;
+};
