@@ -90,8 +90,10 @@ endfunction()
 include(GoogleTest)
 # SERIAL runs the program's tests alone: under the leak checker a loaded machine can crash the
 # checker's own thread tracer at the exit of a program with many windows and threads.
+# OUTSIDE_LEAKS turns the leak checker off for a program that drives an outside kit which leaks
+# inside its own steps (Open CASCADE's exchange kits); the other checks stay on.
 function(qm_tests target)
-  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;OUTSIDE_LEAKS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   qm_link_shared(${target})
@@ -100,9 +102,15 @@ function(qm_tests target)
   if(A_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  # One variable only: the test discovery passes a second one as a property name. Such a program
+  # opens no window.
+  set(environment "SDL_VIDEODRIVER=offscreen")
+  if(A_OUTSIDE_LEAKS)
+    set(environment "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0")
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" ${serial}
+    PROPERTIES ENVIRONMENT ${environment} ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

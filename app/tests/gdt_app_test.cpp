@@ -252,7 +252,7 @@ TEST_F(GDTApp, TheLabelsEndSlidesAlongItsLineTheLabelFlipsAndTheCalloutMovesAndU
         // Flipped, legs and letters lie on the other side of the line.
         const double legBefore = label->m_dpts[0].x - p0.x;
         const double letterBefore = label->GetTextPtr(0)->m_pts[0].x - p0.x;
-        static_cast<SectionDimen*>(label)->SetFlipDirection(1);
+        SectionDimen::SetFlipDirection(*label, 1);
         ASSERT_EQ(label->Regen(), 1);
         EXPECT_LT((label->m_dpts[0].x - p0.x) * legBefore, 0);
         Pt3D c[5];

@@ -105,9 +105,9 @@ SectionDimen::SectionDimen(DimenStruct const* s) : DimenClass(s) {
 
 SectionDimen::~SectionDimen() = default;
 
-short SectionDimen::SetFlipDirection(short f) {
-    dimData.toleranceType = f ? 1 : 0;
-    return dimData.toleranceType;
+short SectionDimen::SetFlipDirection(DimenClass& d, short f) {
+    d.dimData.toleranceType = f ? 1 : 0;
+    return d.dimData.toleranceType;
 }
 
 void SectionDimen::SectionCalcDisplayPts(DimenClass& d, short) {

@@ -16,7 +16,10 @@ public:
     explicit SectionDimen(DimenStruct const* s);
     ~SectionDimen() override;
 
-    short SetFlipDirection(short f);
+    short SetFlipDirection(short f) { return SetFlipDirection(*this, f); }
+    // The same on any section label, whatever made it (a label read from a file is a plain
+    // dimension).
+    static short SetFlipDirection(DimenClass& d, short f);
     short DirectionIsFlipped() const { return dimData.toleranceType ? 1 : 0; }
 
     static void SectionCalcDisplayPts(DimenClass& d, short mode);

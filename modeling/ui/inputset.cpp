@@ -40,7 +40,8 @@ bool Differ(const Pt3D& a, const Pt3D& b) {
 
 short kvoDlgCtlPair::SetText(kvoDialog* dialog, unsigned id) {
     kvoControl* c = dialog && id ? dialog->FindCtl(id) : nullptr;
-    labelControl = static_cast<kvoTextControl*>(c);
+    // A pair whose label id names another kind of control (a group's frame) has no label.
+    labelControl = dynamic_cast<kvoTextControl*>(c);
     return labelControl != nullptr;
 }
 

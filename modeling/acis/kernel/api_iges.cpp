@@ -101,7 +101,8 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
         if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
             model->ChangeGlobalSection().SetCascadeUnit(25.4);
         reader.SetReadVisible(Standard_False);
-        Handle(TDocStd_Document) doc = new_inch_document();
+        InchDocument held;
+        Handle(TDocStd_Document)& doc = held.doc;
         if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the IGES file");
         made = items_of_document(doc);
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
@@ -126,7 +127,8 @@ outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
         Interface_Static::SetIVal("write.iges.brep.mode", options.brep_objects ? 1 : 0);
         Interface_Static::SetIVal("write.convertsurface.mode", options.surfaces_as_splines ? 1 : 0);
         Interface_Static::SetIVal("write.surfacecurve.mode", options.parameter_curves ? 1 : 0);
-        Handle(TDocStd_Document) doc = new_inch_document();
+        InchDocument held;
+        Handle(TDocStd_Document)& doc = held.doc;
         if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");
         const TranslatorSignals signals;
         IGESCAFControl_Writer writer;

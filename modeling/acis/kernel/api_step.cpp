@@ -62,7 +62,8 @@ outcome api_xstep_read(const char* path, std::vector<xchg_item>& items) {
         const Interface_CheckIterator checks = reader.Reader().WS()->ModelCheckList();
         if (checks.IsEmpty(Standard_True) == Standard_False)
             fail(BAD_ARGUMENT, "the STEP file has errors");
-        Handle(TDocStd_Document) doc = new_inch_document();
+        InchDocument held;
+        Handle(TDocStd_Document)& doc = held.doc;
         if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the STEP file");
         made = items_of_document(doc);
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the STEP file");
@@ -82,7 +83,8 @@ outcome api_xstep_write(const std::vector<xchg_item>& items, const char* path,
         // 3 is CONFIG_CONTROL_DESIGN, the AP203 schema.
         Interface_Static::SetIVal("write.step.schema", 3);
         Interface_Static::SetCVal("write.step.unit", "INCH");
-        Handle(TDocStd_Document) doc = new_inch_document();
+        InchDocument held;
+        Handle(TDocStd_Document)& doc = held.doc;
         if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");
         const TranslatorSignals signals;
         STEPCAFControl_Writer writer;

@@ -51,6 +51,10 @@ Handle(TDocStd_Document) new_inch_document() {
     return doc;
 }
 
+InchDocument::~InchDocument() {
+    if (!doc.IsNull() && doc->IsOpened()) XCAFApp_Application::GetApplication()->Close(doc);
+}
+
 namespace {
 
 struct Looks {

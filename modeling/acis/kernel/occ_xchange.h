@@ -27,6 +27,15 @@ private:
 
 // A new document whose length unit is the inch, the layer's own unit.
 Handle(TDocStd_Document) new_inch_document();
+// A document in inches for one read or write, closed (and so freed by the application, which
+// otherwise keeps every document it made) when it goes.
+struct InchDocument {
+    InchDocument() : doc(new_inch_document()) {}
+    ~InchDocument();
+    InchDocument(const InchDocument&) = delete;
+    InchDocument& operator=(const InchDocument&) = delete;
+    Handle(TDocStd_Document) doc;
+};
 // The free shapes of a read document as items, in the document's order (compounds opened, a
 // wire as its edges); colours and layers come from the shape or the nearest owner that has one.
 std::vector<xchg_item> items_of_document(const Handle(TDocStd_Document) & doc);

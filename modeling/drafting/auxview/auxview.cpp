@@ -24,7 +24,12 @@ namespace {
 // The scratch view the settings snapshots of undo are taken through.
 AuxViewClass* ScratchView() {
     static std::unique_ptr<AuxViewClass> scratch;
-    if (!scratch) scratch = std::make_unique<AuxViewClass>();
+    if (!scratch) {
+        scratch = std::make_unique<AuxViewClass>();
+        // Snapshots hold no own view.
+        delete scratch->Data().ownView;
+        scratch->Data().ownView = nullptr;
+    }
     return scratch.get();
 }
 
@@ -118,8 +123,10 @@ AuxViewClass::~AuxViewClass() {
 
 void AuxViewClass::CopyData(AuxViewClass* other) {
     if (!other) return;
+    // The own view stays this view's.
+    ViewClass* keep = m_data.ownView;
     m_data = other->m_data;
-    m_data.ownView = nullptr;
+    m_data.ownView = keep;
 }
 
 void AuxViewClass::CopyData(long* raw) {
