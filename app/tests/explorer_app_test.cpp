@@ -17,6 +17,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -359,6 +360,35 @@ TEST_F(Explorer, LayerStatesTravelInTheDrawingFileBinaryAndText) {
     EXPECT_EQ(Run(), 0);
     for (const AnsweredBox& b : boxes)
         ADD_FAILURE() << "unexpected box: " << b.text;
+}
+
+// The drawing the explorer journey opens: layer A with five lines and its sub-layer A-1 with
+// three, kept in the source tree in the binary form (QM_UPDATE_GOLDEN writes it anew).
+TEST_F(Explorer, TheJourneysFixtureDrawingOpensWithItsLayers) {
+    Step([this] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/layers.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            MakeLayers();
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        const unsigned short ra = layerlist->FindByNameUser("A", 1, 0);
+        ASSERT_NE(ra, LAYER_NONE);
+        const unsigned short ra1 = layerlist->FindByNameUser("A-1", 1, ra);
+        ASSERT_NE(ra1, LAYER_NONE);
+        EXPECT_FALSE(layerlist->GetLayerBit(ra, LAYER_EXPANDED)) << "A opens collapsed";
+        DLG_DesExplorer(1, 2);
+        ASSERT_NE(Row(ra), nullptr);
+        EXPECT_EQ(Row(ra)->CountText(), "8+");
+        EXPECT_EQ(Row(ra1)->CountText(), "3");
+        DLG_DesExplorer(-1, 0);
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(Explorer, RowClicksMenusAndTheNextSelection) {

@@ -249,12 +249,19 @@ void SYS_GetMacMousePos(Point* p, short* button) {
     SYS_CheckTimer();
 }
 
-short SYS_GetMousePos(kvoPoint& p, short* button, short* winId) {
+void SYS_PeekMousePos(kvoPoint& p, short* button) {
     SysEventSource* source = SYS_EventSource();
     const Point where = source ? source->Mouse() : SYS_LastEventPosition();
     p.x = where.h;
     p.y = where.v;
     if (button) *button = source && source->Button() ? 1 : 0;
+}
+
+short SYS_GetMousePos(kvoPoint& p, short* button, short* winId) {
+    SYS_PeekMousePos(p, button);
+    Point where;
+    where.h = p.x;
+    where.v = p.y;
     SysWindow* win = nullptr;
     WM_FindWindow(where, &win);
     if (win) {

@@ -34,6 +34,9 @@ void SYS_GetMacMousePos(Point* p, short* button);
 // The pointer in global coordinates; the window under it becomes the current port, and winId
 // (when given and a window is there) receives its system window id or -1. Returns 1.
 short SYS_GetMousePos(kvoPoint& p, short* button, short* winId);
+// The pointer in global coordinates and the button, the current port left as it is (what an
+// event records while a dialog may be painting).
+void SYS_PeekMousePos(kvoPoint& p, short* button);
 // Takes one waiting key-down: its character (untranslated), or '~'.
 char SYS_KeyHit();
 // Whether a logical key is held now: 32 Space (with nothing but Shift or Caps Lock), 56 Shift

@@ -29,7 +29,9 @@ class kvoEvent {
 public:
     kvoEvent(short reason, short group, kvoControl* control)
         : m_group(group), m_reason(reason), m_control(control) {
-        SYS_GetMousePos(m_pos, nullptr, nullptr);
+        // Events are made while dialogs paint: the window under the pointer must not become
+        // the port their controls draw into.
+        SYS_PeekMousePos(m_pos, nullptr);
     }
     virtual ~kvoEvent() = default;
 

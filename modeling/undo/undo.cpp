@@ -655,7 +655,9 @@ short UNDO_UndoCmd(short mode) {
     undo->PerformUndo(mode);
     DLG_SelectMaskUpdate(7);
     RecomputeExtents();
-    return DELayerMgr_Update(0);
+    // The command was done whether or not a Layers page was there to refresh.
+    DELayerMgr_Update(0);
+    return 1;
 }
 
 short UNDO_RedoCmd(short mode) {
@@ -663,7 +665,9 @@ short UNDO_RedoCmd(short mode) {
     undo->PerformRedo(mode);
     DLG_SelectMaskUpdate(7);
     RecomputeExtents();
-    return DELayerMgr_Update(0);
+    // The command was done whether or not a Layers page was there to refresh.
+    DELayerMgr_Update(0);
+    return 1;
 }
 
 // ---- the bounding-box drag's transform ----

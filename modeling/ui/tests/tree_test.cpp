@@ -452,6 +452,36 @@ TEST_F(TreeTest, RowsPaintTheirExpanderLabelAndHighlightWhereTheLayoutSays) {
     EXPECT_EQ(Pixel(static_cast<short>(hx - 1), static_cast<short>(row.top + 10)), 0xFFFFFFu);
 }
 
+// The paint's own event is made while the pointer is over another window: the rows still go
+// into the tree's dialog, and the other window stays blank.
+TEST_F(TreeTest, RowsPaintInTheirDialogWhileThePointerIsOverAnotherWindow) {
+    class Other : public kvoDialog {
+    public:
+        Other() : kvoDialog(kvoIdDialog, "", kvoRect(500, 50, 900, 450), 0, 0, "Other") {}
+    } other;
+    other.Manage();
+    Drain();
+    kvoPoint over(700, 250);
+    Q().PostMove(over.x, over.y, 0);
+    Drain();
+    kvoTreeItem* a = Top("Wmmmm");
+    Child(a, "child");
+    Refresh();
+    kvoRect row;
+    tree->GetItemBounds(a, row);
+    const short cx = static_cast<short>(row.left + 11), cy = static_cast<short>(row.top + 11);
+    EXPECT_EQ(Pixel(cx, cy), 0x000000u) << "the expander's plus in the tree's own dialog";
+    // The same place in the other window's content holds none of the tree's ink.
+    kvoPoint p(cx, cy), o(cx, cy);
+    host->ClientToScreen(p);
+    other.ClientToScreen(o);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    WM_ScreenPixels(&px, &w, &h);
+    EXPECT_NE(px[static_cast<size_t>(o.y) * w + o.x] & 0xFFFFFF, 0x000000u)
+        << "no row painted into the window under the pointer";
+}
+
 TEST_F(TreeTest, TheDimensionLayersLabelIsBlue) {
     LayerClass* saved = layerlist;
     LayerClass layers(1, nullptr);

@@ -5,7 +5,6 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/core/undohooks.h"
-#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
@@ -18,15 +17,6 @@ constexpr short kEdit = 130;
 
 class UndoListTest : public DocumentTest {
 protected:
-    // Undo and redo answer what refreshing the Layers page answers: a page that refreshes.
-    void SetUp() override {
-        DocumentTest::SetUp();
-        DELayerMgr_Hooks().update = [](short) -> short { return 1; };
-    }
-    void TearDown() override {
-        DELayerMgr_Hooks().update = nullptr;
-        DocumentTest::TearDown();
-    }
     // A command named name that edits e's first point to p.
     void EditPoint(const char* name, EntData* e, Pt3D const& p) {
         ASSERT_EQ(undo->InitList(name, 1), 1);
