@@ -9,11 +9,13 @@
 
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimsection.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fontreg.h"
 #include "modeling/macfiles/sys_gdtfont.h"
@@ -262,6 +264,26 @@ TEST_F(GDTApp, TheLabelsEndSlidesAlongItsLineTheLabelFlipsAndTheCalloutMovesAndU
         EXPECT_LT(letterMiddle * (letterBefore + 1e-12), 0.0 + 1e-12);
         WINDOW_SetFileChanged(0);
         answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(GDTApp, ASectionLabelNamesItsSectionViewAfterItsLetter) {
+    Step([&] {
+        BuildFixture();
+        DimenClass* label = Kind(kDimSubSectionLine + 1);
+        ASSERT_NE(label, nullptr);
+        auto* view = new AuxViewClass();
+        view->m_flags.SetSubType(kAuxViewSection);
+        thelist->Insert(view);
+        ASSERT_EQ(LINK_AddPCLink(label, view, LINK_AUXVIEW_DIMENSION, 0, 1), 1);
+        char name[256] = {};
+        view->GetName(name, sizeof name);
+        EXPECT_EQ(std::strstr(name, "A-A"), nullptr) << name;
+        ASSERT_EQ(label->Regen(), 1);
+        view->GetName(name, sizeof name);
+        EXPECT_NE(std::strstr(name, "A-A"), nullptr) << "named after the label's letter: " << name;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
