@@ -35,13 +35,25 @@ struct CachedIcon {
     long long mtime = 0;
     CGImageRef image = nullptr;
 };
+// Every image made stands once in refs (an icon reference is its index + 1) and is released
+// with the store at the end of the run.
+struct IconStore {
+    std::map<std::string, CachedIcon> cache;
+    std::vector<CGImageRef> refs;
+    ~IconStore() {
+        for (CGImageRef image : refs)
+            SYS_ReleaseImage(image);
+    }
+};
+IconStore& Icons() {
+    static IconStore store;
+    return store;
+}
 std::map<std::string, CachedIcon>& IconCache() {
-    static std::map<std::string, CachedIcon> cache;
-    return cache;
+    return Icons().cache;
 }
 std::vector<CGImageRef>& IconRefs() {
-    static std::vector<CGImageRef> refs;
-    return refs;
+    return Icons().refs;
 }
 
 // A plain document: a white page with a folded corner, framed in black.
@@ -107,12 +119,17 @@ long GetIconRefFromFile(const char* path) {
     struct stat info;
     const long long mtime = stat(path, &info) == 0 ? static_cast<long long>(info.st_mtime) : -1;
     CachedIcon& cached = IconCache()[path];
+    auto& refs = IconRefs();
     if (!cached.image || cached.mtime != mtime) {
+        CGImageRef made = DocumentPicture();
+        if (!made) return 0;
+        // A changed file's new picture takes its old one's reference, which rows may hold.
+        for (CGImageRef& r : refs)
+            if (cached.image && r == cached.image) r = made;
         if (cached.image) SYS_ReleaseImage(cached.image);
-        cached.image = DocumentPicture();
+        cached.image = made;
         cached.mtime = mtime;
     }
-    auto& refs = IconRefs();
     for (size_t i = 0; i < refs.size(); ++i)
         if (refs[i] == cached.image) return static_cast<long>(i + 1);
     refs.push_back(cached.image);

@@ -3,6 +3,7 @@
 // each point as loaded and as edited, the X/Y/Z fields show the selected row, and only rows
 // that moved are written back.
 
+#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/dialogs/enteditpage.h"
 
 #include <vector>
