@@ -102,8 +102,8 @@ function(qm_tests target)
   if(A_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
-  # One variable only: the test discovery passes a second one as a property name. Such a program
-  # opens no window.
+  # One variable only: the test discovery passes a second one as a property name (the suite's
+  # script sets the video driver for every program).
   set(environment "SDL_VIDEODRIVER=offscreen")
   if(A_OUTSIDE_LEAKS)
     set(environment "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0")
