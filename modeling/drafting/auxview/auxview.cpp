@@ -194,16 +194,10 @@ void AuxViewClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!undo) return;
     switch (action) {
     case UNDO_PTS:
-        undo->SavePts(this);
-        break;
     case UNDO_FLAGS:
-        undo->SaveFlags(this);
-        break;
     case UNDO_REMOVE:
-        undo->RemoveEnt(this, flag);
-        break;
     case UNDO_FLAG:
-        undo->SaveWhichFlag(this, flag);
+        EntData::Undo(action, flag);
         break;
     case UNDO_MISC_DATA: {
         // The block is swapped on undo and redo, so the settings come back either way.
