@@ -88,6 +88,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
     Add(new kvoAutocadFilterC(this, 0, page));
+    Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
 }
 
 // ---- The import and export dialog ----

@@ -1,0 +1,94 @@
+#include "modeling/files/ClarisCad/ClarisCadReader.h"
+
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/files/ClarisCad/ClarisCadFile.h"
+#include "modeling/files/ClarisCad/ClarisToKvoConverter.h"
+#include "modeling/macfiles/sys_alert.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* kTitle = "Claris CAD";
+
+// The file image is the global one only while the import runs.
+class CurrentFile {
+public:
+    explicit CurrentFile(ClarisCADFile* file) { clarisFile = file; }
+    ~CurrentFile() { clarisFile = nullptr; }
+    CurrentFile(const CurrentFile&) = delete;
+    CurrentFile& operator=(const CurrentFile&) = delete;
+};
+
+short Refuse(const char* what, const std::string& why, const char* file, int line) {
+    const std::string text = why.empty() ? std::string(what) : std::string(what) + ": " + why;
+    MSGLOG_AddErrorMsg(text.c_str(), file, line);
+    SYS_AlertDialog(1, text.c_str(), kTitle);
+    return 0;
+}
+
+} // namespace
+
+short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
+    ClarisCADFile image(path);
+    CurrentFile current(&image);
+    if (!image.Read(path))
+        return Refuse("Claris CAD file reading failed", image.error(), __FILE__, __LINE__);
+    if (!image.Parse())
+        return Refuse("Claris CAD file parsing failed", image.error(), __FILE__, __LINE__);
+
+    ClarisToKvoConverter converter;
+    std::vector<long> values;
+    converter.ConvertLayerList(image.db.layers, values);
+    for (long value : values) {
+        const std::string name = STR_ToString(value);
+        short id = -1;
+        if (pw_layerId(name.c_str(), &id) != 0 && pw_layerCreate(name.c_str(), 1, 0, 255) != 0)
+            MSGLOG_AddErrorMsg("Cannot create Claris CAD layer", __FILE__, __LINE__);
+    }
+    ClarisEntityList made;
+    converter.ConvertList(image.db.objects, made);
+    if (thelist)
+        for (EntData* e : made)
+            thelist->Insert(e);
+
+    if (!image.dropped().empty()) {
+        std::string text;
+        for (const std::string& line : image.dropped()) {
+            MSGLOG_AddErrorMsg(line.c_str(), __FILE__, __LINE__);
+            if (text.size() < 2000) text += line + "\n";
+        }
+        SYS_AlertDialog(1, text.c_str(), kTitle);
+    }
+    return 1;
+}
+
+bool CLARIS_LooksLikeClaris(const std::string& head) {
+    auto at = [&](size_t i) {
+        return head.size() >= i + 4 &&
+               FileHdr::IsMagic(reinterpret_cast<const unsigned char*>(head.data() + i));
+    };
+    return at(0) || at(128);
+}
+
+void CLARIS_Install() {
+    FILE_SetFormatReader(kClarisFileType, [](FileNameSpec& file) -> short {
+        char full[kFileNameSpecText + 1] = {};
+        if (!file.FullName(full, sizeof full)) return 0;
+        ClarisCadReader reader;
+        return reader.Read(full, nullptr);
+    });
+    FILE_SetFormatRecogniser(kClarisFileType, [](FileNameSpec const& file) {
+        char full[kFileNameSpecText + 1] = {};
+        if (!file.FullName(full, sizeof full)) return false;
+        std::ifstream in(full, std::ios::binary);
+        std::string head(132, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        head.resize(size_t(in.gcount()));
+        return CLARIS_LooksLikeClaris(head);
+    });
+}
