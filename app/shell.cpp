@@ -71,7 +71,7 @@
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/drafting/auxview.h"
-#include "modeling/files/ClarisCad/ClarisCadReader.h"
+#include "modeling/files/ClarisCad/ClarisCadFilter.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_clipboard.h"

@@ -1,11 +1,13 @@
 // ClarisCAD drawings in the running application: File > Import with the "Claris CAD" filter reads
 // the writer's sample into the current drawing on layers named by number as one undo step that
 // Ctrl+Z takes back, the imported drawing survives a native save and reopening, File > Open takes
-// a file with the 128-byte prefix, and a damaged file gets its message and costs nothing.
+// a file with the 128-byte prefix, the command line one by its magic, and a damaged file gets its
+// message and costs nothing.
 
 #include "app/tests/running_app.h"
 #include "app/tests/saved_drawing.h"
 
+#include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -78,9 +80,9 @@ protected:
             if (!e || e->m_flags.deleted) continue;
             RGB8 c;
             pw_colorEntity(e, &c);
-            out << e->m_flags.IsType(ENT_ANY) << '/' << int(e->m_flags.subtype) << ' '
-                << LayerOf(e) << ' ' << int(c.red) << ',' << int(c.green) << ',' << int(c.blue)
-                << ' ' << e->m_flags.pen.GetWidth();
+            out << e->m_flags.IsType(ENT_ANY) << '/' << int(e->m_flags.subtype) << ' ' << LayerOf(e)
+                << ' ' << int(c.red) << ',' << int(c.green) << ',' << int(c.blue) << ' '
+                << e->m_flags.pen.GetWidth();
             const bool group = e->m_flags.IsType(ENT_GROUP) != 0;
             for (long i = 0; !group && e->m_pts && i < e->NumDefPts; ++i) {
                 char p[96];
@@ -177,11 +179,17 @@ TEST_F(ClarisApp, TheImportSurvivesNativeSavesAndOpenTakesThePrefixedFile) {
     for (const std::string& path : saved) {
         Step([this, path] { Answer(path); });
         CommandKey('o');
-        Step([&, path] {
-            EXPECT_EQ(Signature(), imported) << path;
-        });
+        Step([&, path] { EXPECT_EQ(Signature(), imported) << path; });
     }
-    Step([&] { answers.insert(answers.end(), {2, 2, 2, 2}); });
+    // The command line recognises the file by its magic, whatever its name.
+    const std::string named = Fixture("plan.dat", ClarisTest::SampleDrawing(false));
+    Step([&] {
+        windows = DrawingTitles().size();
+        FILE_LoadCmdLineFile((root + "docs/").c_str(), "plan.dat", 0);
+        EXPECT_EQ(DrawingTitles().size(), windows + 1);
+        EXPECT_EQ(Signature(), imported);
+    });
+    Step([&] { answers.insert(answers.end(), {2, 2, 2, 2, 2}); });
     EXPECT_EQ(Run(), 0);
 }
 

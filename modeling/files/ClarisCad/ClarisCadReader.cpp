@@ -1,15 +1,11 @@
 #include "modeling/files/ClarisCad/ClarisCadReader.h"
 
-#include "modeling/base/filemgr/fileformats.h"
-#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/files/ClarisCad/ClarisCadFile.h"
 #include "modeling/files/ClarisCad/ClarisToKvoConverter.h"
 #include "modeling/macfiles/sys_alert.h"
-
-#include <fstream>
 
 namespace {
 
@@ -73,22 +69,4 @@ bool CLARIS_LooksLikeClaris(const std::string& head) {
                FileHdr::IsMagic(reinterpret_cast<const unsigned char*>(head.data() + i));
     };
     return at(0) || at(128);
-}
-
-void CLARIS_Install() {
-    FILE_SetFormatReader(kClarisFileType, [](FileNameSpec& file) -> short {
-        char full[kFileNameSpecText + 1] = {};
-        if (!file.FullName(full, sizeof full)) return 0;
-        ClarisCadReader reader;
-        return reader.Read(full, nullptr);
-    });
-    FILE_SetFormatRecogniser(kClarisFileType, [](FileNameSpec const& file) {
-        char full[kFileNameSpecText + 1] = {};
-        if (!file.FullName(full, sizeof full)) return false;
-        std::ifstream in(full, std::ios::binary);
-        std::string head(132, '\0');
-        in.read(head.data(), std::streamsize(head.size()));
-        head.resize(size_t(in.gcount()));
-        return CLARIS_LooksLikeClaris(head);
-    });
 }

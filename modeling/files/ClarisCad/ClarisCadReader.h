@@ -7,7 +7,6 @@
 #include <string>
 
 class kvoFileFilterC;
-class FileNameSpec;
 
 inline constexpr short kClarisFileType = 98;
 
@@ -20,6 +19,3 @@ public:
 // Whether the bytes at the start of a file begin a ClarisCAD drawing: a magic at byte 0 or
 // after a 128-byte prefix.
 bool CLARIS_LooksLikeClaris(const std::string& head);
-
-// Installs the reader and the recogniser of file type 98 in the file layer.
-void CLARIS_Install();

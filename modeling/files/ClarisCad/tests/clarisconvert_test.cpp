@@ -80,7 +80,9 @@ private:
     std::unique_ptr<LayerClass> layers_;
 };
 
-bool Same(RGB8 a, RGB8 b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+bool Same(RGB8 a, RGB8 b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 
 TEST_F(ClarisImport, TheSampleBecomesItsEntitiesOnLayersNamedByNumber) {
     ASSERT_EQ(Import(SampleDrawing(false)), 1);
@@ -124,7 +126,8 @@ TEST_F(ClarisImport, TheSampleBecomesItsEntitiesOnLayersNamedByNumber) {
         EXPECT_EQ(LayerOf(edge), "2");
         EXPECT_TRUE(Same(ColourOf(edge), RGB8(0, 0, 255)));
         EXPECT_NEAR(edge->m_flags.pen.GetWidth(), 1 / 25.4, 1e-6);
-        EXPECT_LT(std::find(all.begin(), all.end(), edge), std::find(all.begin(), all.end(), top[8]));
+        EXPECT_LT(std::find(all.begin(), all.end(), edge),
+                  std::find(all.begin(), all.end(), top[8]));
     }
     const auto round = members(top[7]);
     ASSERT_EQ(round.size(), 8u);
@@ -163,9 +166,8 @@ TEST_F(ClarisImport, ARefusedFileShowsWhyAndLeavesTheDrawingAlone) {
     thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
     const size_t before = Entities().size();
     const std::string sample = SampleDrawing(false);
-    for (const std::string& bad :
-         {std::string("CAD3") + sample.substr(4), sample.substr(0, sample.size() - 1),
-          sample.substr(0, 300)}) {
+    for (const std::string& bad : {std::string("CAD3") + sample.substr(4),
+                                   sample.substr(0, sample.size() - 1), sample.substr(0, 300)}) {
         alerts_.clear();
         EXPECT_EQ(Import(bad), 0);
         ASSERT_EQ(alerts_.size(), 1u);
