@@ -218,12 +218,14 @@ TEST(ClarisFile, RefusesCountsAndSizesTheFileCannotHold) {
 }
 
 TEST(ClarisFile, EveryCutOfTheSampleIsRefused) {
-    const std::string sample = SampleDrawing(true);
-    ASSERT_TRUE(Image(sample).parsed);
-    for (size_t n = 0; n < sample.size(); ++n) {
-        Image image(sample.substr(0, n));
-        ASSERT_FALSE(image.read) << "cut at " << n;
-        EXPECT_EQ(image.Count(), 0);
+    for (bool prefix : {false, true}) {
+        const std::string sample = SampleDrawing(prefix);
+        ASSERT_TRUE(Image(sample).parsed);
+        for (size_t n = 0; n < sample.size(); ++n) {
+            Image image(sample.substr(0, n));
+            ASSERT_FALSE(image.read) << "cut at " << n << (prefix ? " after the prefix" : "");
+            EXPECT_EQ(image.Count(), 0);
+        }
     }
 }
 
