@@ -72,6 +72,7 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/filefilter_native.h"
 #include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -467,6 +468,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
     DXF_Install();
+    FILTER_InstallLegacy();
     // Part scripts behind File > Insert Part.
     PARTSCRIPT_Install();
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -592,4 +593,53 @@ TEST_F(LkExport, EllipticalArcsKeepTheirEndPoints) {
         EXPECT_LT((p0 - ends[i].first).length(), 1e-6) << cases[i].name;
         EXPECT_LT((p1 - ends[i].second).length(), 1e-6) << cases[i].name;
     }
+}
+
+// A hatch travels as a group of its lines on its pen; dimensions keep their text and axes.
+TEST_F(LkExport, HatchesAsGroupsAndDimensionTexts) {
+    auto* hatch = Add(new HatchClass());
+    const Pt3D segments[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 1, 0), Pt3D(4, 1, 0)};
+    hatch->AssignPts(segments, 4);
+    hatch->m_flags.pen.SetRGB(RGB8(255, 0, 0));
+    auto* dim = Add(new DimenClass());
+    dim->m_flags.SetSubType(77);
+    const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
+    dim->AssignPts(points, 3);
+    dim->SetAxis(Pt3D(0, 1, 0), Pt3D(-1, 0, 0));
+    dim->SetTextStr(6, "L=");
+    dim->SetTextStr(5, "mm");
+
+    const std::string path = folder_.File("hatch.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    ASSERT_EQ(count, 2);
+    // The group's two lines are read as records of their own too.
+    ASSERT_EQ(objects.size(), 4u);
+    lkClump* clump = nullptr;
+    lkLDimen* l = nullptr;
+    for (const auto& o : objects) {
+        if (auto* c = dynamic_cast<lkClump*>(o.get())) clump = c;
+        if (auto* d = dynamic_cast<lkLDimen*>(o.get())) l = d;
+    }
+    ASSERT_TRUE(clump && l);
+    EXPECT_EQ(clump->memberCount, 2);
+    EXPECT_STREQ(l->text.c_str(), "L=#mm");
+    EXPECT_EQ(l->axis[0][1], 1);
+    EXPECT_EQ(l->axis[1][0], -1);
+
+    thelist->FreeList(1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    for (EntData* line : lines)
+        EXPECT_EQ(line->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
+    ExpectNear(lines[1]->GetPts(1), Pt3D(4, 1, 0));
+    EXPECT_EQ(ModelEntities(ENT_GROUP).size(), 1u);
+    const std::vector<EntData*> dims = ModelEntities(ENT_DIMEN);
+    ASSERT_EQ(dims.size(), 1u);
+    char text[256];
+    static_cast<DimenClass*>(dims[0])->GetText(text);
+    EXPECT_STREQ(text, "L=#mm");
+    ExpectNear(static_cast<DimenClass*>(dims[0])->dimData.xAxis, Pt3D(0, 1, 0));
 }
