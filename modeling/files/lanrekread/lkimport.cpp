@@ -4,15 +4,19 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_stitch.h"
+#include "modeling/acis/geifacets.h"
+#include "modeling/acis/prof_builder.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -63,7 +67,8 @@ namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr int32_t kMaxViews = 99999;
 constexpr unsigned char kAngularSubtype = 83;
-constexpr short kLinkSolidFaces = 63; // a healed solid and the surfaces it was sewn from
+constexpr short kLinkSolidFaces = 63;    // a healed solid and the surfaces it was sewn from
+constexpr short kLinkProfileCurves = 77; // a surface and the model curves that bound it
 
 Pt3D P(const double* d) {
     return Pt3D(d[0], d[1], d[2]);
@@ -160,9 +165,13 @@ public:
     void Object(gobject& r) override;
     void BeginMembers(gobject& r) override;
     void EndMembers(gobject& r) override;
-    // Trim curves are curves of the surface's parameter plane: they make no entities (the
-    // surface is kept untrimmed).
-    void BeginTrim(lkNurbSurf&) override { ++m_inTrim; }
+    // Trim curves are curves of the surface's parameter plane: collected for the surface the
+    // record makes, except those of regions the file marks ignored.
+    void BeginTrim(lkNurbSurf&) override {
+        ++m_inTrim;
+        m_ignoreRegion = false;
+    }
+    void TrimLoop(lkNurbSurf&, int flags) override { m_ignoreRegion = (flags & 1) != 0; }
     void EndTrim(lkNurbSurf&) override { --m_inTrim; }
 
     void ReadDocument(io_buf* io);
@@ -220,14 +229,28 @@ private:
     kvoList m_definitions;
     std::map<std::string, long> m_notConverted;
     int m_inTrim = 0;
-    // Volumes being read, innermost last, with the surfaces each received.
-    std::vector<std::vector<EntData*>> m_volumes;
+    bool m_ignoreRegion = false;
+    std::vector<EntData*> m_trimCurves; // the record being read
+    // Volumes being read, innermost last: their curves, and their surfaces each with its trim
+    // curves. The surfaces are only the input of the volume's final surfaces.
+    struct OpenVolume {
+        std::vector<EntData*> curves;
+        std::vector<std::pair<EntData*, std::vector<EntData*>>> faces;
+    };
+    std::vector<OpenVolume> m_volumes;
+    std::vector<EntData*> m_faceTrims; // handed from the surface record to its volume
+    void VolumeEnd(const gobject& r);
+    ASurfClass* TrimmedSurface(ASurfClass* surface, std::vector<EntData*>& trims, uint32_t tag);
 };
 
 void Importer::SetEntityValues(EntData* e, const gobject& h) {
     if (!e) return;
     if (m_inTrim > 0) {
-        delete e;
+        if (m_ignoreRegion || std::find(m_trimCurves.begin(), m_trimCurves.end(), e) !=
+                                  m_trimCurves.end())
+            delete e;
+        else
+            m_trimCurves.push_back(e);
         return;
     }
     pwLineFont& pen = e->m_flags.pen;
@@ -258,7 +281,14 @@ void Importer::SetEntityValues(EntData* e, const gobject& h) {
         m_symbolParts.push_back(e);
         return;
     }
-    if (!m_volumes.empty() && e->m_flags.IsType(ENT_ASURF)) m_volumes.back().push_back(e);
+    if (!m_volumes.empty()) {
+        if (e->m_flags.IsType(ENT_ASURF)) {
+            m_volumes.back().faces.emplace_back(e, std::move(m_faceTrims));
+            m_faceTrims.clear();
+            return;
+        }
+        if (e->ClassType() == ENT_CLASS_CURVE) m_volumes.back().curves.push_back(e);
+    }
     m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag});
 }
 
@@ -448,10 +478,24 @@ bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
         const int k = r.order;
         if (static_cast<int>(r.knots.size()) < n + k || static_cast<int>(r.w.size()) < n)
             return false;
+        // A record in Bezier form holds its breakpoints, not a knot vector: each inner
+        // breakpoint stands for a knot of multiplicity k - 1, the ends for k.
+        std::vector<double> knots(r.knots.begin(), r.knots.begin() + n + k);
+        // (The reader gives records of 3, 5 and 7 points their full knot vector already.)
+        if ((r.splineFlags & 2) && n != 3 && n != 5 && n != 7) {
+            const int p = k - 1, segments = (n - 1) / p;
+            if (p < 1 || segments * p + 1 != n || r.lastKnot != segments ||
+                static_cast<int>(r.knots.size()) <= segments)
+                return false;
+            knots.assign(std::size_t(k), 0.0);
+            for (int j = 1; j < segments; ++j)
+                knots.insert(knots.end(), std::size_t(p), r.knots[std::size_t(j)]);
+            knots.insert(knots.end(), std::size_t(k), 1.0);
+        }
         auto* b = new BSplClass(points.data(), n, 3);
         b->S4 = BSplClass::kExplicitNurbs;
         b->m_degree = static_cast<short>(k - 1);
-        b->m_knots.assign(r.knots.begin(), r.knots.begin() + n + k);
+        b->m_knots = knots;
         b->m_weights.assign(r.w.begin(), r.w.begin() + n);
         if (!b->Regen()) {
             delete b;
@@ -628,6 +672,15 @@ void Importer::LightAdd(const lkLight& r) {
 }
 
 void Importer::NurbSurfAdd(const lkNurbSurf& r) {
+    std::vector<EntData*> trims = std::move(m_trimCurves);
+    m_trimCurves.clear();
+    struct TrimsGo {
+        std::vector<EntData*>& list;
+        ~TrimsGo() {
+            for (EntData* c : list)
+                delete c;
+        }
+    } trimsGo{trims};
     const bool rational = r.surfFlags & 1;
     const long nu = std::max(0, r.countU), nv = std::max(0, r.countV);
     const std::size_t n = std::size_t(nu) * std::size_t(nv);
@@ -654,7 +707,164 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
     }
     surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
     surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
+    if (!m_volumes.empty()) {
+        // The volume trims its faces once it has all its curves.
+        m_faceTrims = std::move(trims);
+        trims.clear();
+        SetEntityValues(surface, r);
+        return;
+    }
     SetEntityValues(surface, r);
+    if (trims.empty() || m_list.empty() || m_list.back().entity != surface) return;
+    if (ASurfClass* trimmed = TrimmedSurface(surface, trims, m_list.back().tag)) {
+        // The trimmed surface takes the untrimmed one's place in the import list.
+        for (Item& item : m_list)
+            if (item.entity == surface) item.entity = trimmed;
+        GEI_Delete(surface);
+        delete surface;
+    }
+}
+
+// lanrekread_CreateProfSurfFrom2DCurves: the surface trimmed by curves of its parameter plane;
+// the model curves the trimming makes join the import list, held by the new surface. Null when
+// the modeler makes nothing.
+ASurfClass* Importer::TrimmedSurface(ASurfClass* surface, std::vector<EntData*>& trims,
+                                     uint32_t tag) {
+    if (trims.empty()) return nullptr;
+    kvoList uv, produced;
+    for (EntData* c : trims)
+        uv.Add(c);
+    auto* result = new ASurfClass();
+    if (!PROF_ProfileFromUVCurves(surface, &uv, &produced, result, 1)) {
+        GEI_Delete(result);
+        delete result;
+        return nullptr;
+    }
+    ENTU_CopyLayerFonts(surface, result);
+    // A base the modeler cannot trim comes back whole: it keeps its kind.
+    if (result->m_flags.IsSubType(255) == 0)
+        result->m_flags.SetSubType(surface->m_flags.IsSubType(255));
+    for (long i = 0; i < produced.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(produced.Data(i));
+        ENTU_CopyLayerFonts(surface, e);
+        e->m_flags.membership = 1;
+        LINK_AddPCLink(e, result, kLinkProfileCurves, 0, 1);
+        m_list.push_back({e, tag});
+    }
+    return result;
+}
+
+// Whether the point of the parameter-plane curve c at t, taken onto the surface, lies on the
+// model curve e.
+bool OnEdge(double t, EntData* c, EntData* e, EntData* surface) {
+    auto* uv = dynamic_cast<CurveClass*>(c);
+    auto* edge = dynamic_cast<CurveClass*>(e);
+    if (!uv || !edge) return false;
+    const Pt3D p = uv->CalcOnePoint(t);
+    Pt3D q, normal, foot;
+    if (!GEI_SurfaceEvalPtNormal(surface, p.x, p.y, &q, &normal, 0)) return false;
+    double at = 0;
+    if (!edge->ProjectPoint(0, q, &foot, nullptr, &at)) return false;
+    return std::fabs(foot.x - q.x) < 1e-6 && std::fabs(foot.y - q.y) < 1e-6 &&
+           std::fabs(foot.z - q.z) < 1e-6;
+}
+
+// The volume's final surfaces: a face whose trim curves all run on the volume's curves becomes
+// the planar surface of those curves; any other trimmed face is trimmed on its own surface; an
+// untrimmed one stays as it is. Then one solid when asked and it closes, else a group.
+void Importer::VolumeEnd(const gobject& r) {
+    OpenVolume v = std::move(m_volumes.back());
+    m_volumes.pop_back();
+    const uint32_t tag = uint32_t(m_model) << 16;
+    std::vector<EntData*> finals;
+    for (auto& [surface, trims] : v.faces) {
+        auto* base = dynamic_cast<ASurfClass*>(surface);
+        bool keep = trims.empty();
+        if (base && !trims.empty()) {
+            std::vector<EntData*> edges;
+            bool all = true;
+            for (EntData* c : trims) {
+                EntData* found = nullptr;
+                for (EntData* e : v.curves) {
+                    bool on = OnEdge(0.5, c, e, base);
+                    for (int k = 0; on && k < 10; ++k)
+                        on = OnEdge(0.1 * k, c, e, base);
+                    if (on) {
+                        found = e;
+                        break;
+                    }
+                }
+                if (!found) {
+                    all = false;
+                    break;
+                }
+                if (std::find(edges.begin(), edges.end(), found) == edges.end())
+                    edges.push_back(found);
+            }
+            if (all) {
+                auto* planar = new ASurfClass();
+                ENTU_CopyLayerFonts(base, planar);
+                planar->m_flags.SetSubType(36);
+                kvoList list;
+                for (EntData* e : edges)
+                    list.Add(e);
+                long out = 0;
+                if (PROF_MakePlanarSurface(&list, planar, &out, 1)) {
+                    for (EntData* e : edges) {
+                        e->m_flags.membership = 1;
+                        LINK_AddPCLink(e, planar, kLinkProfileCurves, 0, 1);
+                    }
+                    finals.push_back(planar);
+                    m_list.push_back({planar, tag});
+                } else {
+                    GEI_Delete(planar);
+                    delete planar;
+                    NotConverted("volume face");
+                }
+            } else if (ASurfClass* trimmed = TrimmedSurface(base, trims, tag)) {
+                finals.push_back(trimmed);
+                m_list.push_back({trimmed, tag});
+            } else {
+                NotConverted("volume face");
+            }
+        }
+        for (EntData* c : trims)
+            delete c;
+        if (keep) {
+            finals.push_back(surface);
+            m_list.push_back({surface, tag});
+        } else {
+            GEI_Delete(surface);
+            delete surface;
+        }
+    }
+    if (finals.empty()) return;
+    if (m_options.autoHeal) {
+        // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
+        auto* solid = new SolidClass();
+        solid->m_flags.SetSubType(223);
+        kvoList sources;
+        for (EntData* e : finals)
+            sources.Add(e);
+        if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
+            solid->data.S3 == 1) {
+            solid->m_flags.pen.SetRGB(finals.front()->m_flags.pen.GetRGB());
+            for (EntData* e : finals) {
+                e->m_flags.membership = 1;
+                LINK_AddPCLink(e, solid, kLinkSolidFaces, 0, 1);
+            }
+            m_list.push_back({solid, tag});
+        } else {
+            GEI_Delete(solid);
+            delete solid;
+        }
+        return;
+    }
+    auto* group = new GroupClass();
+    group->SetName("Volume");
+    for (EntData* e : finals)
+        GROUP_AddMember(group, e);
+    SetEntityValues(group, r);
 }
 
 void Importer::Object(gobject& r) {
@@ -730,37 +940,7 @@ void Importer::BeginMembers(gobject& r) {
 
 void Importer::EndMembers(gobject& r) {
     if (r.classId == LKC_VOLUME && !m_volumes.empty()) {
-        // The volume's surfaces are kept together in a group "Volume".
-        const std::vector<EntData*> surfaces = std::move(m_volumes.back());
-        m_volumes.pop_back();
-        if (surfaces.empty()) return;
-        if (m_options.autoHeal) {
-            // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
-            auto* solid = new SolidClass();
-            solid->m_flags.SetSubType(223);
-            kvoList sources;
-            for (EntData* e : surfaces)
-                sources.Add(e);
-            // Kept only when it closed.
-            if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
-                solid->data.S3 == 1) {
-                solid->m_flags.pen.SetRGB(surfaces.front()->m_flags.pen.GetRGB());
-                for (EntData* e : surfaces) {
-                    e->m_flags.membership = 1;
-                    LINK_AddPCLink(e, solid, kLinkSolidFaces, 0, 1);
-                }
-                m_list.push_back({solid, uint32_t(m_model) << 16});
-            } else {
-                GEI_Delete(solid);
-                delete solid;
-            }
-            return;
-        }
-        auto* group = new GroupClass();
-        group->SetName("Volume");
-        for (EntData* e : surfaces)
-            GROUP_AddMember(group, e);
-        SetEntityValues(group, r);
+        VolumeEnd(r);
         return;
     }
     if (r.classId != LKC_CLUMP || m_groups.empty()) return;
@@ -950,6 +1130,21 @@ void Importer::Discard() {
     for (OpenGroup& g : m_groups)
         delete g.group;
     m_groups.clear();
+    // A damaged file can end inside a volume or a surface's trim data.
+    for (OpenVolume& v : m_volumes)
+        for (auto& [surface, trims] : v.faces) {
+            for (EntData* c : trims)
+                delete c;
+            GEI_Delete(surface);
+            delete surface;
+        }
+    m_volumes.clear();
+    for (EntData* c : m_trimCurves)
+        delete c;
+    m_trimCurves.clear();
+    for (EntData* c : m_faceTrims)
+        delete c;
+    m_faceTrims.clear();
 }
 
 void Importer::Finish(bool damaged) {
@@ -1067,3 +1262,5 @@ int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter) {
     if (!FILE_FullNameFromSpec(spec, path, sizeof path)) return 0;
     return LANREK_ReadPath(path, filter);
 }
+
+

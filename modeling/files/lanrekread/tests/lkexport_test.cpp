@@ -4,6 +4,7 @@
 #include "lktranslate_fixture.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_primitives.h"
@@ -372,24 +373,18 @@ TEST_F(LkExport, TrimmedFacesTravelWithTheirLoopsAndTheirNets) {
 
     GEI_Delete(solid);
     thelist->FreeList(1);
-    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
-    const std::vector<EntData*> surfaces = ModelEntities(ENT_ASURF);
-    ASSERT_EQ(surfaces.size(), nets.size());
-    for (std::size_t k = 0; k < nets.size(); ++k) {
-        SCOPED_TRACE(k);
-        const lkNurbSurf& n = *nets[k];
-        TestNet back;
-        ASSERT_EQ(ReadSurface(static_cast<ASurfClass*>(surfaces[k]), back), 1);
-        ASSERT_EQ(back.countU, n.countU);
-        ASSERT_EQ(back.countV, n.countV);
-        for (std::size_t i = 0; i < back.points.size(); ++i) {
-            const double w = (n.surfFlags & 1) ? n.weights[i] : 1.0;
-            EXPECT_NEAR(back.points[i].x, n.points[3 * i] / w, 1e-9);
-            EXPECT_NEAR(back.points[i].y, n.points[3 * i + 1] / w, 1e-9);
-            EXPECT_NEAR(back.points[i].z, n.points[3 * i + 2] / w, 1e-9);
-        }
-    }
-    for (EntData* e : surfaces)
+    // The faces come back trimmed: healed, they close into the plate with its hole.
+    lkImportOptions heal;
+    heal.autoHeal = 1;
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), &heal), 1);
+    EXPECT_EQ(ModelEntities(ENT_ASURF).size(), nets.size());
+    const std::vector<EntData*> solids = ModelEntities(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0;
+    ASSERT_TRUE(GEI_ClosedVolume(solids[0], &volume));
+    // The hole's wall travels as the NURBS net the modeler fits to the cylinder.
+    EXPECT_NEAR(volume, 16.0 - M_PI * 0.25, 1e-3);
+    for (EntData* e : Entities())
         GEI_Delete(e);
 }
 
