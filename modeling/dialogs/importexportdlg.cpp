@@ -68,8 +68,6 @@ void kvoIOFilesDlgC::Add(kvoFileFilterC* filter) {
 void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     // The formats read or written today, by file pattern, then by originating program.
     Add(new kvoFennicFilterC(this, 0, page, "*.VQ2, *.VQ3, *.VQM"));
-    // The older family's legacy drawings, read and written through their own filter.
-    Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
     Add(new kvoVRMLFilterC(this, 0, page, "*.WRL"));
     Add(new kvoFileFilterC(this, 31, "*.RAW", "raw", 0, 1, 1));
     Add(new kvoMeshFilterC(this, 0, page));
@@ -84,6 +82,9 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
+    // The older family's legacy drawings, read and written through their own filter; last, so
+    // the formats of the table keep their rows.
+    Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));

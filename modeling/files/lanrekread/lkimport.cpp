@@ -246,8 +246,8 @@ private:
 void Importer::SetEntityValues(EntData* e, const gobject& h) {
     if (!e) return;
     if (m_inTrim > 0) {
-        if (m_ignoreRegion || std::find(m_trimCurves.begin(), m_trimCurves.end(), e) !=
-                                  m_trimCurves.end())
+        if (m_ignoreRegion ||
+            std::find(m_trimCurves.begin(), m_trimCurves.end(), e) != m_trimCurves.end())
             delete e;
         else
             m_trimCurves.push_back(e);
@@ -1262,5 +1262,3 @@ int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter) {
     if (!FILE_FullNameFromSpec(spec, path, sizeof path)) return 0;
     return LANREK_ReadPath(path, filter);
 }
-
-
