@@ -73,6 +73,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/ClarisCad/ClarisCadFilter.h"
 #include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/filefilter_native.h"
 #include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -470,6 +471,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DXF_Install();
     // ClarisCAD drawings by File > Open and the command line.
     CLARIS_Install();
+    FILTER_InstallLegacy();
     // Part scripts behind File > Insert Part.
     PARTSCRIPT_Install();
     PREFS_ViewDefsChangedSlot() = [](short aerospace) { VIEW_InitViews(aerospace); };

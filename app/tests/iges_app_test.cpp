@@ -2,7 +2,7 @@
 // written by Open CASCADE's own writers come in as one undo step, and what we write is read by
 // Open CASCADE's own readers.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
@@ -34,58 +34,8 @@ namespace {
 
 constexpr double kCubicInch = 25.4 * 25.4 * 25.4;
 
-class IgesApp : public RunningApp {
+class IgesApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    void FileMenu(short item) {
-        Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
-    }
-    void ClickOK() {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(kvoIdOK);
-        ASSERT_NE(c, nullptr);
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
-    // File > Import or Export of the format through the dialog's OK.
-    void Through(short item, const char* tag, const std::string& path) {
-        Step([path] {
-            SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
-                *f = FileNameSpec(path.c_str());
-                return short(1);
-            };
-            SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
-                *f = FileNameSpec(path.c_str());
-                return short(1);
-            };
-        });
-        FileMenu(item);
-        Step([this, tag] {
-            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(d->Choose(tag)) << tag;
-        });
-        Step([this] { ClickOK(); });
-    }
-    static std::vector<EntData*> Live() {
-        std::vector<EntData*> out;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (el->Data() && !el->Data()->m_flags.deleted) out.push_back(el->Data());
-        return out;
-    }
     // A red solid: a 2 × 3 × 4 box less a cylinder of radius 0.5 through it.
     static SolidClass* BoxLessCylinder(double* volume) {
         BODY* box = nullptr;

@@ -234,8 +234,11 @@ short KVOPolyBSplineToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& bo
     }
     const std::vector<SPAposition> pts = positions_of(spline->m_pts, n);
     if (weights.size() < static_cast<size_t>(n)) weights.resize(static_cast<size_t>(n), 1.0);
+    // Weights other than 1 make the curve rational; built polynomial, a circle's arcs bulge.
+    const bool rational = std::any_of(weights.begin(), weights.begin() + n,
+                                      [](double w) { return std::fabs(w - 1.0) > 1e-12; });
     const outcome r = api_mk_ed_int_ctrlpts(
-        degree, false, false, false, static_cast<int>(n), pts.data(), weights.data(), SPAresabs,
+        degree, rational, false, false, static_cast<int>(n), pts.data(), weights.data(), SPAresabs,
         static_cast<int>(knots.size()), knots.data(), SPAresabs / 10.0, edge);
     if (!r.ok() || !edge) return 0;
     return finish(edge, wire, body, true);

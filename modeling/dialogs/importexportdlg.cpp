@@ -82,6 +82,9 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
+    // The older family's legacy drawings, read and written through their own filter; last, so
+    // the formats of the table keep their rows.
+    Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
     Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
     Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));

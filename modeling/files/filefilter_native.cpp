@@ -2,12 +2,14 @@
 
 #include "modeling/files/filefilter_native.h"
 
+#include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/lanrekread/lkexport.h"
+#include "modeling/files/lanrekread/lkimport.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -21,6 +23,14 @@ std::function<int(const FileNameSpec&, const lkImportOptions*)>& FILTER_LegacyRe
             return LANREK_Read(file, options);
         };
     return reader;
+}
+
+void FILTER_InstallLegacy() {
+    // File > Open of a legacy family file reads it through the same import, without a filter.
+    FILE_SetFormatReader(
+        16, [](FileNameSpec& file) { return short(FILTER_LegacyReader()(file, nullptr) ? 1 : 0); });
+    FILE_SetFormatRecogniser(
+        16, [](FileNameSpec const& file) { return LANREK_IsV3DFile(file, nullptr); });
 }
 
 kvoFlavorFilterC::kvoFlavorFilterC(kvoIOFilesDlgC* dialog, short type, const char* tagLine,

@@ -16,6 +16,9 @@ class kvoDropDownControl;
 class kvoCheckBtnControl;
 
 // The shared page of the native and older-version filters: one version drop-down.
+// Installs the legacy family format in the file layer's format seam (File > Open).
+void FILTER_InstallLegacy();
+
 class kvoFlavorFilterC : public kvoFileFilterC {
 public:
     short Export(FileNameSpec& file) override;

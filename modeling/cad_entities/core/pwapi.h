@@ -129,6 +129,8 @@ int pw_ArbPoly(Pt3D* pts, long n, PolyClass** out);
 int pw_ArbPoly(Pt3D* pts, long* n, PolyClass* poly);
 int pw_Light(Pt3D const& position, Pt3D const& target, unsigned char kind, double r, double g,
              double b, double intensity, LightClass** out);
+// The light as the entity it is, for callers that see the light class only declared.
+EntData* pw_LightEntity(LightClass* light);
 // A new user view (subtype 20) named with at most 254 characters of name, looking from a at b
 // with c as the up direction; the caller owns it. -1 when it cannot be made.
 int pw_View(char const* name, Pt3D const& a, Pt3D const& b, Pt3D const& c, ViewClass** out);

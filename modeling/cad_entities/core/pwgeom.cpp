@@ -508,3 +508,7 @@ int pw_Light(Pt3D const& position, Pt3D const& target, unsigned char kind, doubl
     light->Color(colour);
     return 0;
 }
+
+EntData* pw_LightEntity(LightClass* light) {
+    return light;
+}

@@ -37,7 +37,7 @@ public:
     // Symbol table (reading): while the group of a symbol is read, and the symbol definition
     // made for an entry (null when none).
     virtual void PartOfSymbol(bool on) {}
-    virtual EntData* Symbol(lkSymbolEntry& entry) { return nullptr; }
+    virtual EntData* Symbol(lkSymbolEntry& entry, EntData* group) { return nullptr; }
 
     // View definitions other than the standard views.
     virtual void ViewDefinition(lkViewDef& definition) {}
@@ -49,6 +49,9 @@ public:
 
     // Object records: a complete record of a class without members (its classId tells which).
     virtual void Object(gobject& record) {}
+    // A record of a class this system does not read (by the name the file gives its class),
+    // skipped by its length.
+    virtual void Skipped(const char* className) {}
     // Groups (45), walls (49), hatches (61, 62) and volumes (74): the record as read before its
     // members, and after them (groups with their transform).
     virtual void BeginMembers(gobject& record) {}
@@ -63,4 +66,8 @@ public:
 
     // Writing: the drawing's user layers, in order.
     virtual void UserLayers(std::vector<lkLayerInfo>& layers) {}
+    // Writing: the symbol table's entries ("S G l 3d s" each: name, member records, value,
+    // insertion point, flag). The export writes none.
+    virtual int32_t SymbolCount() { return 0; }
+    virtual void WriteSymbol(io_buf* io, int32_t index) {}
 };

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -337,6 +338,10 @@ void DimCommon(DimenClass* d, lkDimen& r) {
         FillTextRecord(*r.textObject, text);
         r.textObject->textFlags &= static_cast<uint16_t>(~0x100);
     }
+    char text[1024] = {};
+    d->GetText(text);
+    text[254] = '\0';
+    r.text.Set(text);
     r.tail.placement = static_cast<int8_t>(s.textPlacement == 3 ? 1 : s.textPlacement == 4 ? 2 : 0);
     switch (s.toleranceType) {
     case 2:
@@ -386,6 +391,8 @@ void DimWrite(DimenClass* d, Sink& out) {
         for (int i = 0; i < 3; ++i)
             point(i, r.points[i]);
         r.linearKind = static_cast<int16_t>(subtype == 78 ? 0 : subtype == 77 ? 1 : 2);
+        Put(r.axis[0], d->dimData.xAxis);
+        Put(r.axis[1], d->dimData.yAxis);
         DimCommon(d, r);
         lk_SetEntityAttributes(d, &r, out.io());
         out.Record(r);
@@ -399,6 +406,23 @@ void DimWrite(DimenClass* d, Sink& out) {
             delete piece;
         }
     }
+}
+
+// A hatch goes as a group of the pieces it breaks into, each on the hatch's layer and pen.
+void HatchWrite(HatchClass* h, Sink& out) {
+    kvoList pieces;
+    if (!h->Explode(pieces)) return;
+    std::vector<std::unique_ptr<EntData>> owned;
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        owned.emplace_back(static_cast<EntData*>(pieces.Data(i)));
+        ENTU_CopyLayerFonts(h, owned.back().get());
+    }
+    lkClump clump;
+    lk_SetEntityAttributes(h, &clump, out.io());
+    GroupRecord(clump, out, [&owned](Sink& sink) {
+        for (const auto& piece : owned)
+            ObjWrite(piece.get(), sink, true);
+    });
 }
 
 void GroupWrite(GroupClass* g, Sink& out) {
@@ -727,6 +751,9 @@ void ObjWrite3D(EntData* e, Sink& out) {
             break;
         case ENT_DIMEN:
             DimWrite(static_cast<DimenClass*>(e), out);
+            break;
+        case ENT_HATCH:
+            if (auto* h = dynamic_cast<HatchClass*>(e)) HatchWrite(h, out);
             break;
         case ENT_MESH:
             if (auto* mesh = dynamic_cast<MeshClass*>(e)) EdgesWrite(e, MeshEdges(mesh), out);

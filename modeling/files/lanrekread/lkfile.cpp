@@ -354,6 +354,7 @@ int ioTypeTbl(io_buf* io, int operation) {
             if (ioFormat(io, "C", &length, name) < 0) break;
             if (io->version != 0 && ioFormat(io, "s", &version) < 0) break;
             e.id = 0;
+            e.name = name;
             if (std::strcmp(name, "point") != 0) {
                 for (uint16_t id = 0; id < LK_CLASS_COUNT; ++id) {
                     if (std::strncmp(name, Classes[id], 8) == 0) {

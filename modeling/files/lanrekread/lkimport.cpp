@@ -4,22 +4,32 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_stitch.h"
+#include "modeling/acis/geifacets.h"
+#include "modeling/acis/prof_builder.h"
 #include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
@@ -35,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,11 +53,22 @@
 bool lanrekread_Importing = false;
 
 namespace {
+std::string gLastReport;
+// Instances without a name are named from a counter that runs for the whole session.
+long gSymbolCounter = 1;
+} // namespace
+
+const std::string& LANREK_LastImportReport() {
+    return gLastReport;
+}
+
+namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr int32_t kMaxViews = 99999;
 constexpr unsigned char kAngularSubtype = 83;
-constexpr short kLinkSolidFaces = 63; // a healed solid and the surfaces it was sewn from
+constexpr short kLinkSolidFaces = 63;    // a healed solid and the surfaces it was sewn from
+constexpr short kLinkProfileCurves = 77; // a surface and the model curves that bound it
 
 Pt3D P(const double* d) {
     return Pt3D(d[0], d[1], d[2]);
@@ -133,19 +155,31 @@ public:
         if (id != LAYER_NONE) layerlist->SetWork(id);
     }
     void PartOfSymbol(bool on) override { m_partOfSymbol = on; }
+    EntData* Symbol(lkSymbolEntry& entry, EntData* group) override;
+    EntData* BeginGroup() override;
+    void EndGroup(EntData* group) override;
+    void Skipped(const char* className) override {
+        NotConverted(className && *className ? className : "unknown");
+    }
 
     void Object(gobject& r) override;
     void BeginMembers(gobject& r) override;
     void EndMembers(gobject& r) override;
-    // Trim curves are curves of the surface's parameter plane: they make no entities (the
-    // surface is kept untrimmed).
-    void BeginTrim(lkNurbSurf&) override { ++m_inTrim; }
+    // Trim curves are curves of the surface's parameter plane: collected for the surface the
+    // record makes, except those of regions the file marks ignored.
+    void BeginTrim(lkNurbSurf&) override {
+        ++m_inTrim;
+        m_ignoreRegion = false;
+    }
+    void TrimLoop(lkNurbSurf&, int flags) override { m_ignoreRegion = (flags & 1) != 0; }
     void EndTrim(lkNurbSurf&) override { --m_inTrim; }
 
     void ReadDocument(io_buf* io);
     // Scales and inserts what was collected, or discards it when the file was damaged.
     void Finish(bool damaged);
     void SetWorkLayerOption(bool on) { m_setsWorkLayer = on; }
+    // What could not be converted, by kind, in one line; empty when everything was.
+    std::string Report() const;
 
 private:
     struct Item {
@@ -160,11 +194,16 @@ private:
     void EllipseAdd(const lkEllipse& r);
     void TextEdAdd(const lkText& r);
     bool SplineAdd(const lkSpline& r, const gobject& header);
-    void DimAdd(const lkDimen& r, unsigned char subtype, const double (*points)[3], int count);
+    void DimAdd(DimenClass* d, const lkDimen& r, const double (*points)[3], int count,
+                Pt3D const& xAxis, Pt3D const& yAxis);
     void LdimAdd(const lkLDimen& r);
+    void RdimAdd(const lkRDimen& r);
     void AdimAdd(const lkADimen& r);
     void NurbSurfAdd(const lkNurbSurf& r);
+    void InstAdd(const lkInstance& r);
+    void LightAdd(const lkLight& r);
     void SheetView(const lkDocView& v, int version);
+    void NotConverted(const std::string& kind) { ++m_notConverted[kind]; }
     void Discard();
 
     lkImportOptions m_options;
@@ -183,15 +222,35 @@ private:
     };
     std::vector<OpenGroup> m_groups;
     bool m_partOfSymbol = false;
+    // What the symbol table makes: definitions and their members, kept off the model's list so
+    // that sheet views never show them; inserted with the rest.
+    std::vector<EntData*> m_symbolParts;
+    std::size_t m_symbolStart = 0; // the first part of the symbol being read
+    kvoList m_definitions;
+    std::map<std::string, long> m_notConverted;
     int m_inTrim = 0;
-    // Volumes being read, innermost last, with the surfaces each received.
-    std::vector<std::vector<EntData*>> m_volumes;
+    bool m_ignoreRegion = false;
+    std::vector<EntData*> m_trimCurves; // the record being read
+    // Volumes being read, innermost last: their curves, and their surfaces each with its trim
+    // curves. The surfaces are only the input of the volume's final surfaces.
+    struct OpenVolume {
+        std::vector<EntData*> curves;
+        std::vector<std::pair<EntData*, std::vector<EntData*>>> faces;
+    };
+    std::vector<OpenVolume> m_volumes;
+    std::vector<EntData*> m_faceTrims; // handed from the surface record to its volume
+    void VolumeEnd(const gobject& r);
+    ASurfClass* TrimmedSurface(ASurfClass* surface, std::vector<EntData*>& trims, uint32_t tag);
 };
 
 void Importer::SetEntityValues(EntData* e, const gobject& h) {
     if (!e) return;
     if (m_inTrim > 0) {
-        delete e;
+        if (m_ignoreRegion ||
+            std::find(m_trimCurves.begin(), m_trimCurves.end(), e) != m_trimCurves.end())
+            delete e;
+        else
+            m_trimCurves.push_back(e);
         return;
     }
     pwLineFont& pen = e->m_flags.pen;
@@ -212,17 +271,24 @@ void Importer::SetEntityValues(EntData* e, const gobject& h) {
         // Layer 0 is the root, which holds no entities: the entity keeps the work layer.
         if (layer > 0) e->m_flags.layerId = static_cast<uint16_t>(layer);
     }
-    if (m_partOfSymbol) {
-        // Symbol definitions are not made: what their groups hold is dropped.
-        delete e;
-        return;
-    }
     if (!m_groups.empty()) {
         OpenGroup& g = m_groups.back();
         GROUP_AddMember(g.group, e);
         g.members.push_back(e);
     }
-    if (!m_volumes.empty() && e->m_flags.IsType(ENT_ASURF)) m_volumes.back().push_back(e);
+    if (m_partOfSymbol) {
+        // The symbol definition takes it through its group.
+        m_symbolParts.push_back(e);
+        return;
+    }
+    if (!m_volumes.empty()) {
+        if (e->m_flags.IsType(ENT_ASURF)) {
+            m_volumes.back().faces.emplace_back(e, std::move(m_faceTrims));
+            m_faceTrims.clear();
+            return;
+        }
+        if (e->ClassType() == ENT_CLASS_CURVE) m_volumes.back().curves.push_back(e);
+    }
     m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag});
 }
 
@@ -412,10 +478,24 @@ bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
         const int k = r.order;
         if (static_cast<int>(r.knots.size()) < n + k || static_cast<int>(r.w.size()) < n)
             return false;
+        // A record in Bezier form holds its breakpoints, not a knot vector: each inner
+        // breakpoint stands for a knot of multiplicity k - 1, the ends for k.
+        std::vector<double> knots(r.knots.begin(), r.knots.begin() + n + k);
+        // (The reader gives records of 3, 5 and 7 points their full knot vector already.)
+        if ((r.splineFlags & 2) && n != 3 && n != 5 && n != 7) {
+            const int p = k - 1, segments = (n - 1) / p;
+            if (p < 1 || segments * p + 1 != n || r.lastKnot != segments ||
+                static_cast<int>(r.knots.size()) <= segments)
+                return false;
+            knots.assign(std::size_t(k), 0.0);
+            for (int j = 1; j < segments; ++j)
+                knots.insert(knots.end(), std::size_t(p), r.knots[std::size_t(j)]);
+            knots.insert(knots.end(), std::size_t(k), 1.0);
+        }
         auto* b = new BSplClass(points.data(), n, 3);
         b->S4 = BSplClass::kExplicitNurbs;
         b->m_degree = static_cast<short>(k - 1);
-        b->m_knots.assign(r.knots.begin(), r.knots.begin() + n + k);
+        b->m_knots = knots;
         b->m_weights.assign(r.w.begin(), r.w.begin() + n);
         if (!b->Regen()) {
             delete b;
@@ -433,45 +513,58 @@ bool Importer::SplineAdd(const lkSpline& r, const gobject& header) {
 
 // The settings every dimension kind takes from the common part and tail of its record.
 void DimSettings(const lkDimen& r, DimenClass* d) {
-    DimenStruct& s = d->dimData;
-    s.tolLower = r.tolLower;
-    s.tolUpper = r.tolUpper;
-    s.dimNumDecimals = r.decimals;
-    s.tolNumDecimals = r.tail.tolDecimals;
-    s.arrowType = static_cast<uint16_t>((r.arrowKind + 1) & 0xFF);
-    s.arrowHeight = r.tail.arrowHeight;
-    s.arrowWidth = r.tail.arrowWidth;
-    s.dimLeadingZeros = r.tail.zeros & 1 ? 1 : 0;
-    s.dimTrailingZeros = r.tail.zeros & 2 ? 1 : 0;
-    s.tolLeadingZeros = r.tail.zeros & 4 ? 1 : 0;
-    s.tolTrailingZeros = r.tail.zeros & 8 ? 1 : 0;
+    d->TolLower(r.tolLower);
+    d->TolUpper(r.tolUpper);
+    d->DimNumDecimals(r.decimals);
+    d->TolNumDecimals(r.tail.tolDecimals);
+    d->ArrowType(static_cast<unsigned char>(r.arrowKind + 1));
+    d->ArrowHeight(r.tail.arrowHeight, 1);
+    d->ArrowWidth(r.tail.arrowWidth, 1);
+    d->DimLeadingZeros(r.tail.zeros & 1 ? 1 : 0);
+    d->DimTrailingZeros(r.tail.zeros & 2 ? 1 : 0);
+    d->TolLeadingZeros(r.tail.zeros & 4 ? 1 : 0);
+    d->TolTrailingZeros(r.tail.zeros & 8 ? 1 : 0);
     if (r.textObject && !r.textObject->paragraphs.empty() &&
         !r.textObject->paragraphs[0].runs.empty() && r.textObject->paragraphs[0].runs[0].style) {
         const lkStyle& ch = *r.textObject->paragraphs[0].runs[0].style;
-        s.textHeight = ch.height;
-        s.fontStyle = static_cast<unsigned char>(ch.styleBits & 0xFF);
+        d->TextHeight(ch.height, 1);
         d->SetFont(ch.fontId < 0 ? 0 : ch.fontId);
+        d->SetStyle(static_cast<short>(ch.styleBits & 0xFF));
     }
-    s.textPlacement = static_cast<uint8_t>(r.tail.placement == 1   ? 3
-                                           : r.tail.placement == 2 ? 4
-                                                                   : 1);
+    // The record's text is a template: what stands before its '#' is the prefix (item 6), what
+    // follows it the suffix (item 5).
+    const std::string text = r.text.c_str();
+    const std::size_t hash = text.find('#');
+    const std::string prefix = text.substr(0, hash);
+    if (!prefix.empty()) d->SetTextStr(6, prefix.c_str());
+    if (hash != std::string::npos && hash + 1 < text.size())
+        d->SetTextStr(5, text.substr(hash + 1).c_str());
+    d->TextPlacement(static_cast<unsigned char>(r.tail.placement == 1   ? 3
+                                                : r.tail.placement == 2 ? 4
+                                                                        : 1));
     static const short kTolerance[9] = {1, 2, 13, 5, 6, 7, 8, 3, 4};
-    s.toleranceType = r.tolKind >= 0 && r.tolKind <= 8 ? kTolerance[r.tolKind] : 1;
+    d->ToleranceType(r.tolKind >= 0 && r.tolKind <= 8 ? kTolerance[r.tolKind] : 1);
+}
+
+Pt3D Cross(Pt3D const& a, Pt3D const& b) {
+    return a ^ b;
 }
 
 } // namespace
 
 namespace {
 
-void Importer::DimAdd(const lkDimen& r, unsigned char subtype, const double (*points)[3],
-                      int count) {
-    auto* d = new DimenClass();
-    d->m_flags.SetSubType(subtype);
+// ldimAdd, rdimAdd and adimAdd end here: points, axes, the common settings, regeneration.
+void Importer::DimAdd(DimenClass* d, const lkDimen& r, const double (*points)[3], int count,
+                      Pt3D const& xAxis, Pt3D const& yAxis) {
     std::vector<Pt3D> pts;
     for (int i = 0; i < count; ++i)
         pts.push_back(P(points[i]));
     d->AssignPts(pts.data(), count);
+    d->SetAxis(xAxis, yAxis);
     DimSettings(r, d);
+    if (d->m_flags.IsSubType(255) >= 77 && d->m_flags.IsSubType(255) <= 79)
+        DIMEN_UpdateFirstOffset(d);
     d->Regen();
     SetEntityValues(d, r);
 }
@@ -497,8 +590,28 @@ void Importer::LdimAdd(const lkLDimen& r) {
     default:
         break;
     }
-    if (subtype == 0) return;
-    DimAdd(r, subtype, r.points, 3);
+    if (subtype == 0) {
+        NotConverted("linear dimension");
+        return;
+    }
+    auto* d = new HVPDim();
+    d->m_flags.SetSubType(subtype);
+    if (r.linearKind == 4) {
+        d->WitnessStart(r.witnessFlags & 1 ? 1 : 0);
+        d->WitnessEnd(r.witnessFlags & 2 ? 1 : 0);
+        d->WitnessGap(r.witnessGap, 1);
+        d->WitnessOver(r.witnessExtension, 1);
+        d->DimLineInside(r.dimLineInside);
+    }
+    DimAdd(d, r, r.points, 3, P(r.axis[0]), P(r.axis[1]));
+}
+
+void Importer::RdimAdd(const lkRDimen& r) {
+    auto* d = new RadialDimen();
+    d->m_flags.SetSubType(static_cast<unsigned char>(92 + (r.radialFlags & 3)));
+    // Records up to version 2 hold no axes: the constructor's stand.
+    const Pt3D a1 = P(r.axis1), a2 = P(r.axis2);
+    DimAdd(d, r, r.points, 3, a2, Cross(a1, a2));
 }
 
 void Importer::AdimAdd(const lkADimen& r) {
@@ -508,7 +621,10 @@ void Importer::AdimAdd(const lkADimen& r) {
     if (!LinesMeet(p0, p1, p2, p3, 1e-4, &vertex)) {
         p1 = P(q[3]);
         p3 = P(q[4]);
-        if (!LinesMeet(p0, p1, p2, p3, 1e-4, &vertex)) return;
+        if (!LinesMeet(p0, p1, p2, p3, 1e-4, &vertex)) {
+            NotConverted("angular dimension");
+            return;
+        }
     }
     if (V3_3PtAngle(p1, vertex, p3, P(q[6])) > 180.0) {
         std::swap(p0, p2);
@@ -517,10 +633,54 @@ void Importer::AdimAdd(const lkADimen& r) {
     const double pts[6][3] = {{p0.x, p0.y, p0.z},          {p1.x, p1.y, p1.z},
                               {p2.x, p2.y, p2.z},          {p3.x, p3.y, p3.z},
                               {q[0][0], q[0][1], q[0][2]}, {q[0][0], q[0][1], q[0][2]}};
-    DimAdd(r, kAngularSubtype, pts, 6);
+    auto* d = new DimenClass();
+    d->m_flags.SetSubType(kAngularSubtype);
+    DimAdd(d, r, pts, 6, P(q[7]), Cross(P(q[6]), P(q[7])));
+}
+
+void Importer::InstAdd(const lkInstance& r) {
+    std::string name = r.name.c_str();
+    if (name.empty()) name = "Symbol_" + std::to_string(gSymbolCounter++);
+    const double* t = r.transform;
+    // Rotation and shear are not carried: the insertion point and the scales only.
+    const Pt3D at(t[3], t[7], t[11]), scale(t[0], t[5], t[10]);
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    SymbolClass* instance = nullptr;
+    if (!pw_FindBlock(buf.data(), reinterpret_cast<long>(&m_definitions)) ||
+        pw_SymbolInstance(buf.data(), at, scale, 0.0, &instance,
+                          reinterpret_cast<long>(&m_definitions)) != 0 ||
+        !instance) {
+        delete instance;
+        NotConverted("symbol instance without its symbol");
+        return;
+    }
+    instance->Regen();
+    SetEntityValues(instance, r);
+}
+
+void Importer::LightAdd(const lkLight& r) {
+    const unsigned char kind = r.kind == 0 ? 4 : r.kind == 1 ? 1 : r.kind == 3 ? 2 : 0;
+    LightClass* light = nullptr;
+    if (pw_Light(P(r.position), P(r.aim), kind, r.color[0], r.color[1], r.color[2], r.intensity,
+                 &light) != 0 ||
+        !light) {
+        NotConverted("light");
+        return;
+    }
+    SetEntityValues(pw_LightEntity(light), r);
 }
 
 void Importer::NurbSurfAdd(const lkNurbSurf& r) {
+    std::vector<EntData*> trims = std::move(m_trimCurves);
+    m_trimCurves.clear();
+    struct TrimsGo {
+        std::vector<EntData*>& list;
+        ~TrimsGo() {
+            for (EntData* c : list)
+                delete c;
+        }
+    } trimsGo{trims};
     const bool rational = r.surfFlags & 1;
     const long nu = std::max(0, r.countU), nv = std::max(0, r.countV);
     const std::size_t n = std::size_t(nu) * std::size_t(nv);
@@ -547,7 +707,164 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
     }
     surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
     surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
+    if (!m_volumes.empty()) {
+        // The volume trims its faces once it has all its curves.
+        m_faceTrims = std::move(trims);
+        trims.clear();
+        SetEntityValues(surface, r);
+        return;
+    }
     SetEntityValues(surface, r);
+    if (trims.empty() || m_list.empty() || m_list.back().entity != surface) return;
+    if (ASurfClass* trimmed = TrimmedSurface(surface, trims, m_list.back().tag)) {
+        // The trimmed surface takes the untrimmed one's place in the import list.
+        for (Item& item : m_list)
+            if (item.entity == surface) item.entity = trimmed;
+        GEI_Delete(surface);
+        delete surface;
+    }
+}
+
+// lanrekread_CreateProfSurfFrom2DCurves: the surface trimmed by curves of its parameter plane;
+// the model curves the trimming makes join the import list, held by the new surface. Null when
+// the modeler makes nothing.
+ASurfClass* Importer::TrimmedSurface(ASurfClass* surface, std::vector<EntData*>& trims,
+                                     uint32_t tag) {
+    if (trims.empty()) return nullptr;
+    kvoList uv, produced;
+    for (EntData* c : trims)
+        uv.Add(c);
+    auto* result = new ASurfClass();
+    if (!PROF_ProfileFromUVCurves(surface, &uv, &produced, result, 1)) {
+        GEI_Delete(result);
+        delete result;
+        return nullptr;
+    }
+    ENTU_CopyLayerFonts(surface, result);
+    // A base the modeler cannot trim comes back whole: it keeps its kind.
+    if (result->m_flags.IsSubType(255) == 0)
+        result->m_flags.SetSubType(surface->m_flags.IsSubType(255));
+    for (long i = 0; i < produced.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(produced.Data(i));
+        ENTU_CopyLayerFonts(surface, e);
+        e->m_flags.membership = 1;
+        LINK_AddPCLink(e, result, kLinkProfileCurves, 0, 1);
+        m_list.push_back({e, tag});
+    }
+    return result;
+}
+
+// Whether the point of the parameter-plane curve c at t, taken onto the surface, lies on the
+// model curve e.
+bool OnEdge(double t, EntData* c, EntData* e, EntData* surface) {
+    auto* uv = dynamic_cast<CurveClass*>(c);
+    auto* edge = dynamic_cast<CurveClass*>(e);
+    if (!uv || !edge) return false;
+    const Pt3D p = uv->CalcOnePoint(t);
+    Pt3D q, normal, foot;
+    if (!GEI_SurfaceEvalPtNormal(surface, p.x, p.y, &q, &normal, 0)) return false;
+    double at = 0;
+    if (!edge->ProjectPoint(0, q, &foot, nullptr, &at)) return false;
+    return std::fabs(foot.x - q.x) < 1e-6 && std::fabs(foot.y - q.y) < 1e-6 &&
+           std::fabs(foot.z - q.z) < 1e-6;
+}
+
+// The volume's final surfaces: a face whose trim curves all run on the volume's curves becomes
+// the planar surface of those curves; any other trimmed face is trimmed on its own surface; an
+// untrimmed one stays as it is. Then one solid when asked and it closes, else a group.
+void Importer::VolumeEnd(const gobject& r) {
+    OpenVolume v = std::move(m_volumes.back());
+    m_volumes.pop_back();
+    const uint32_t tag = uint32_t(m_model) << 16;
+    std::vector<EntData*> finals;
+    for (auto& [surface, trims] : v.faces) {
+        auto* base = dynamic_cast<ASurfClass*>(surface);
+        bool keep = trims.empty();
+        if (base && !trims.empty()) {
+            std::vector<EntData*> edges;
+            bool all = true;
+            for (EntData* c : trims) {
+                EntData* found = nullptr;
+                for (EntData* e : v.curves) {
+                    bool on = OnEdge(0.5, c, e, base);
+                    for (int k = 0; on && k < 10; ++k)
+                        on = OnEdge(0.1 * k, c, e, base);
+                    if (on) {
+                        found = e;
+                        break;
+                    }
+                }
+                if (!found) {
+                    all = false;
+                    break;
+                }
+                if (std::find(edges.begin(), edges.end(), found) == edges.end())
+                    edges.push_back(found);
+            }
+            if (all) {
+                auto* planar = new ASurfClass();
+                ENTU_CopyLayerFonts(base, planar);
+                planar->m_flags.SetSubType(36);
+                kvoList list;
+                for (EntData* e : edges)
+                    list.Add(e);
+                long out = 0;
+                if (PROF_MakePlanarSurface(&list, planar, &out, 1)) {
+                    for (EntData* e : edges) {
+                        e->m_flags.membership = 1;
+                        LINK_AddPCLink(e, planar, kLinkProfileCurves, 0, 1);
+                    }
+                    finals.push_back(planar);
+                    m_list.push_back({planar, tag});
+                } else {
+                    GEI_Delete(planar);
+                    delete planar;
+                    NotConverted("volume face");
+                }
+            } else if (ASurfClass* trimmed = TrimmedSurface(base, trims, tag)) {
+                finals.push_back(trimmed);
+                m_list.push_back({trimmed, tag});
+            } else {
+                NotConverted("volume face");
+            }
+        }
+        for (EntData* c : trims)
+            delete c;
+        if (keep) {
+            finals.push_back(surface);
+            m_list.push_back({surface, tag});
+        } else {
+            GEI_Delete(surface);
+            delete surface;
+        }
+    }
+    if (finals.empty()) return;
+    if (m_options.autoHeal) {
+        // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
+        auto* solid = new SolidClass();
+        solid->m_flags.SetSubType(223);
+        kvoList sources;
+        for (EntData* e : finals)
+            sources.Add(e);
+        if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
+            solid->data.S3 == 1) {
+            solid->m_flags.pen.SetRGB(finals.front()->m_flags.pen.GetRGB());
+            for (EntData* e : finals) {
+                e->m_flags.membership = 1;
+                LINK_AddPCLink(e, solid, kLinkSolidFaces, 0, 1);
+            }
+            m_list.push_back({solid, tag});
+        } else {
+            GEI_Delete(solid);
+            delete solid;
+        }
+        return;
+    }
+    auto* group = new GroupClass();
+    group->SetName("Volume");
+    for (EntData* e : finals)
+        GROUP_AddMember(group, e);
+    SetEntityValues(group, r);
 }
 
 void Importer::Object(gobject& r) {
@@ -587,19 +904,28 @@ void Importer::Object(gobject& r) {
         break;
     case LKC_RDIMEN:
     case LKC_RADDIMEN:
-    case LKC_DIADIMEN: {
-        const auto& d = static_cast<lkRDimen&>(r);
-        DimAdd(d, static_cast<unsigned char>(92 + (d.radialFlags & 3)), d.points, 3);
+    case LKC_DIADIMEN:
+        RdimAdd(static_cast<lkRDimen&>(r));
         break;
-    }
     case LKC_ADIMEN:
         AdimAdd(static_cast<lkADimen&>(r));
         break;
     case LKC_NURBSURF:
         NurbSurfAdd(static_cast<lkNurbSurf&>(r));
         break;
+    case LKC_INSTANC2:
+        InstAdd(static_cast<lkInstance&>(r));
+        break;
+    case LKC_LIGHT:
+        LightAdd(static_cast<lkLight&>(r));
+        break;
+    case LKC_DIMEN:
+        NotConverted("plain dimension");
+        break;
+    case LKC_FILL:
+        NotConverted("fill");
+        break;
     default:
-        // Symbol instances and lights make nothing here.
         break;
     }
 }
@@ -614,37 +940,7 @@ void Importer::BeginMembers(gobject& r) {
 
 void Importer::EndMembers(gobject& r) {
     if (r.classId == LKC_VOLUME && !m_volumes.empty()) {
-        // The volume's surfaces are kept together in a group "Volume".
-        const std::vector<EntData*> surfaces = std::move(m_volumes.back());
-        m_volumes.pop_back();
-        if (surfaces.empty()) return;
-        if (m_options.autoHeal) {
-            // Sewn into a solid when the surfaces close up; the surfaces stay, held by it.
-            auto* solid = new SolidClass();
-            solid->m_flags.SetSubType(223);
-            kvoList sources;
-            for (EntData* e : surfaces)
-                sources.Add(e);
-            // Kept only when it closed.
-            if (GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1) &&
-                solid->data.S3 == 1) {
-                solid->m_flags.pen.SetRGB(surfaces.front()->m_flags.pen.GetRGB());
-                for (EntData* e : surfaces) {
-                    e->m_flags.membership = 1;
-                    LINK_AddPCLink(e, solid, kLinkSolidFaces, 0, 1);
-                }
-                m_list.push_back({solid, uint32_t(m_model) << 16});
-            } else {
-                GEI_Delete(solid);
-                delete solid;
-            }
-            return;
-        }
-        auto* group = new GroupClass();
-        group->SetName("Volume");
-        for (EntData* e : surfaces)
-            GROUP_AddMember(group, e);
-        SetEntityValues(group, r);
+        VolumeEnd(r);
         return;
     }
     if (r.classId != LKC_CLUMP || m_groups.empty()) return;
@@ -669,6 +965,70 @@ void Importer::EndMembers(gobject& r) {
     }
     if (ioVersion(m_io, LKC_CLUMP, 0) <= 2) r.color = 254;
     SetEntityValues(g.group, r);
+}
+
+EntData* Importer::BeginGroup() {
+    auto* group = new GroupClass();
+    group->SetName("Lanrek Group1");
+    if (m_partOfSymbol && m_groups.empty()) m_symbolStart = m_symbolParts.size();
+    m_groups.push_back({group, {}});
+    return group;
+}
+
+void Importer::EndGroup(EntData* group) {
+    if (m_groups.empty() || m_groups.back().group != group) return;
+    m_groups.pop_back();
+    group->Regen();
+    // A list outside the symbol table would hold its members as a plain group.
+    if (!m_partOfSymbol) SetEntityValues(group, gobject(LKC_CLUMP));
+}
+
+// lanrekread_GetGroupEntsCB: a live member leaves its group as ungrouping does and joins the
+// symbol.
+short GetGroupEntsCB(EntData* member, GroupClass* group, SymbolClass* symbol) {
+    if (!member || !symbol || member->m_flags.IsDeleted(255)) return 1;
+    LINK_RemovePCLink(member, group);
+    member->m_flags.groupKind = 0;
+    member->m_flags.membership = 0;
+    pw_SymbolAdd(symbol, member);
+    return 1;
+}
+
+EntData* Importer::Symbol(lkSymbolEntry& entry, EntData* group) {
+    auto* g = dynamic_cast<GroupClass*>(group);
+    if (!g) return nullptr;
+    std::vector<char> name(entry.name.begin(), entry.name.end());
+    name.push_back('\0');
+    SymbolClass* symbol = nullptr;
+    const bool taken = pw_FindBlock(name.data(), reinterpret_cast<long>(&m_definitions));
+    if (!taken && pw_Symbol(P(entry.point), entry.name.c_str(), &symbol) == 0 && symbol) {
+        for (EntData* member : GROUP_Members(g, true))
+            GetGroupEntsCB(member, g, symbol);
+        symbol->Regen();
+        m_definitions.Add(symbol);
+        m_symbolParts.push_back(symbol);
+    } else {
+        // Nothing would hold what the group read: it goes with the group.
+        delete symbol;
+        symbol = nullptr;
+        NotConverted("symbol of a name already defined");
+        for (std::size_t i = m_symbolParts.size(); i > m_symbolStart; --i) {
+            GEI_Delete(m_symbolParts[i - 1]);
+            delete m_symbolParts[i - 1];
+        }
+        m_symbolParts.resize(std::min(m_symbolParts.size(), m_symbolStart));
+    }
+    delete g;
+    return symbol;
+}
+
+std::string Importer::Report() const {
+    std::string text;
+    for (const auto& [kind, count] : m_notConverted) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count) + " " + kind;
+    }
+    return text;
 }
 
 void Importer::SheetView(const lkDocView& v, int version) {
@@ -762,9 +1122,29 @@ void Importer::Discard() {
         delete item.entity;
     }
     m_list.clear();
+    for (auto it = m_symbolParts.rbegin(); it != m_symbolParts.rend(); ++it) {
+        GEI_Delete(*it);
+        delete *it;
+    }
+    m_symbolParts.clear();
     for (OpenGroup& g : m_groups)
         delete g.group;
     m_groups.clear();
+    // A damaged file can end inside a volume or a surface's trim data.
+    for (OpenVolume& v : m_volumes)
+        for (auto& [surface, trims] : v.faces) {
+            for (EntData* c : trims)
+                delete c;
+            GEI_Delete(surface);
+            delete surface;
+        }
+    m_volumes.clear();
+    for (EntData* c : m_trimCurves)
+        delete c;
+    m_trimCurves.clear();
+    for (EntData* c : m_faceTrims)
+        delete c;
+    m_faceTrims.clear();
 }
 
 void Importer::Finish(bool damaged) {
@@ -778,6 +1158,9 @@ void Importer::Finish(bool damaged) {
     for (EntData* e : m_viewCopies)
         m_list.push_back({e, 0});
     m_viewCopies.clear();
+    for (EntData* e : m_symbolParts)
+        m_list.push_back({e, 0});
+    m_symbolParts.clear();
     if (lanrekread_Units) {
         Matrix4 scale;
         const double s = 1.0 / 25.4;
@@ -845,6 +1228,7 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     if (!path || !*path || !thelist) return 0;
     lkImportOptions options = filter ? *filter : lkImportOptions{};
     if (!options.createLayers) options.keepEmptyLayers = options.displayAllLayers = 0;
+    gLastReport.clear();
     Importer importer(options);
     importer.SetWorkLayerOption(filter == nullptr);
     ioDefFormat('G', grpFormatIO);
@@ -861,6 +1245,10 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     const bool damaged = ioDamaged(io);
     ioClose(io);
     importer.Finish(damaged);
+    gLastReport = damaged ? std::string() : importer.Report();
+    if (!gLastReport.empty())
+        MSGLOG_AddWarningMsg(("Legacy import: not converted: " + gLastReport).c_str(), __FILE__,
+                             __LINE__);
     if (!options.keepEmptyLayers && layerlist && !damaged)
         for (unsigned short id : EmptyUserLayers())
             if (std::find(emptyBefore.begin(), emptyBefore.end(), id) == emptyBefore.end())

@@ -5,6 +5,7 @@
 // damaged shows the alert and inserts nothing.
 
 #include <cstdint>
+#include <string>
 
 class EntData;
 class FileNameSpec;
@@ -28,6 +29,10 @@ bool LANREK_IsV3DFile(const FileNameSpec& spec, short* status);
 // it shows the alert and inserts nothing); 0 when it cannot be opened or there is no drawing.
 int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter);
 int LANREK_ReadPath(const char* path, const lkImportOptions* filter);
+
+// What the last import could not convert, by kind ("2 fill, 1 light"); empty when it
+// converted everything. It is also written to the application log.
+const std::string& LANREK_LastImportReport();
 
 // Set while an import runs (the application's import flag, which drawing views read).
 extern bool lanrekread_Importing;

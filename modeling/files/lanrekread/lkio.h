@@ -187,6 +187,7 @@ private:
 struct lkClassEntry {
     uint16_t id = 0;
     uint16_t version = 0;
+    std::string name; // reading: the name the file gives the class
 };
 
 // One level of the record-buffer stack: the content of an open record (the first used bytes of

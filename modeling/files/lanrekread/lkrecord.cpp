@@ -3,6 +3,7 @@
 
 #include "kxbase/qm_assert.h"
 #include "modeling/display/window/freemem.h"
+#include "modeling/files/lanrekread/lkdrawing.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 #include "modeling/files/lanrekread/lkprivate.h"
 #include "modeling/ui/prompt.h"
@@ -234,6 +235,10 @@ int objRead(io_buf* io, int* status) {
     uint16_t classId = 0;
     if (static_cast<std::size_t>(classIndex) < io->classes.size())
         classId = io->classes[static_cast<std::size_t>(classIndex)].id;
+    if (classId == 0 && io->drawing) {
+        const std::size_t i = static_cast<std::size_t>(classIndex);
+        io->drawing->Skipped(i < io->classes.size() ? io->classes[i].name.c_str() : "");
+    }
     if (classId != 0) {
         io->recordEnds.push_back(end);
         objIO(classId, io);

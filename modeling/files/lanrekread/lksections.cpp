@@ -116,8 +116,7 @@ void readSymbols(io_buf* io) {
         const char* path = name.c_str();
         const char* slash = std::strrchr(path, '/');
         entry.name = slash ? slash + 1 : path;
-        entry.symbol = drawing.Symbol(entry);
-        (void)group;
+        entry.symbol = drawing.Symbol(entry, group);
     }
 }
 
@@ -225,10 +224,11 @@ int layerTblIO(io_buf* io, int operation) {
 int symbTblIO(io_buf* io, int operation) {
     switch (operation) {
     case LK_SECTION_WRITE: {
-        // The system writes no symbol definitions.
         ioVersion(io, LKC_SYMBMAST, 2);
-        int32_t count = 0;
+        int32_t count = io->drawing ? io->drawing->SymbolCount() : 0;
         ioFormat(io, "i", &count);
+        for (int32_t i = 0; i < count; ++i)
+            io->drawing->WriteSymbol(io, i);
         return 1;
     }
     case LK_SECTION_READ:

@@ -4,6 +4,7 @@
 #include "lktranslate_fixture.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_primitives.h"
@@ -18,6 +19,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -371,24 +373,18 @@ TEST_F(LkExport, TrimmedFacesTravelWithTheirLoopsAndTheirNets) {
 
     GEI_Delete(solid);
     thelist->FreeList(1);
-    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
-    const std::vector<EntData*> surfaces = ModelEntities(ENT_ASURF);
-    ASSERT_EQ(surfaces.size(), nets.size());
-    for (std::size_t k = 0; k < nets.size(); ++k) {
-        SCOPED_TRACE(k);
-        const lkNurbSurf& n = *nets[k];
-        TestNet back;
-        ASSERT_EQ(ReadSurface(static_cast<ASurfClass*>(surfaces[k]), back), 1);
-        ASSERT_EQ(back.countU, n.countU);
-        ASSERT_EQ(back.countV, n.countV);
-        for (std::size_t i = 0; i < back.points.size(); ++i) {
-            const double w = (n.surfFlags & 1) ? n.weights[i] : 1.0;
-            EXPECT_NEAR(back.points[i].x, n.points[3 * i] / w, 1e-9);
-            EXPECT_NEAR(back.points[i].y, n.points[3 * i + 1] / w, 1e-9);
-            EXPECT_NEAR(back.points[i].z, n.points[3 * i + 2] / w, 1e-9);
-        }
-    }
-    for (EntData* e : surfaces)
+    // The faces come back trimmed: healed, they close into the plate with its hole.
+    lkImportOptions heal;
+    heal.autoHeal = 1;
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), &heal), 1);
+    EXPECT_EQ(ModelEntities(ENT_ASURF).size(), nets.size());
+    const std::vector<EntData*> solids = ModelEntities(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0;
+    ASSERT_TRUE(GEI_ClosedVolume(solids[0], &volume));
+    // The hole's wall travels as the NURBS net the modeler fits to the cylinder.
+    EXPECT_NEAR(volume, 16.0 - M_PI * 0.25, 1e-3);
+    for (EntData* e : Entities())
         GEI_Delete(e);
 }
 
@@ -592,4 +588,53 @@ TEST_F(LkExport, EllipticalArcsKeepTheirEndPoints) {
         EXPECT_LT((p0 - ends[i].first).length(), 1e-6) << cases[i].name;
         EXPECT_LT((p1 - ends[i].second).length(), 1e-6) << cases[i].name;
     }
+}
+
+// A hatch travels as a group of its lines on its pen; dimensions keep their text and axes.
+TEST_F(LkExport, HatchesAsGroupsAndDimensionTexts) {
+    auto* hatch = Add(new HatchClass());
+    const Pt3D segments[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 1, 0), Pt3D(4, 1, 0)};
+    hatch->AssignPts(segments, 4);
+    hatch->m_flags.pen.SetRGB(RGB8(255, 0, 0));
+    auto* dim = Add(new DimenClass());
+    dim->m_flags.SetSubType(77);
+    const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
+    dim->AssignPts(points, 3);
+    dim->SetAxis(Pt3D(0, 1, 0), Pt3D(-1, 0, 0));
+    dim->SetTextStr(6, "L=");
+    dim->SetTextStr(5, "mm");
+
+    const std::string path = folder_.File("hatch.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    ASSERT_EQ(count, 2);
+    // The group's two lines are read as records of their own too.
+    ASSERT_EQ(objects.size(), 4u);
+    lkClump* clump = nullptr;
+    lkLDimen* l = nullptr;
+    for (const auto& o : objects) {
+        if (auto* c = dynamic_cast<lkClump*>(o.get())) clump = c;
+        if (auto* d = dynamic_cast<lkLDimen*>(o.get())) l = d;
+    }
+    ASSERT_TRUE(clump && l);
+    EXPECT_EQ(clump->memberCount, 2);
+    EXPECT_STREQ(l->text.c_str(), "L=#mm");
+    EXPECT_EQ(l->axis[0][1], 1);
+    EXPECT_EQ(l->axis[1][0], -1);
+
+    thelist->FreeList(1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> lines = ModelEntities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    for (EntData* line : lines)
+        EXPECT_EQ(line->m_flags.pen.GetRGB(), RGB8(255, 0, 0));
+    ExpectNear(lines[1]->GetPts(1), Pt3D(4, 1, 0));
+    EXPECT_EQ(ModelEntities(ENT_GROUP).size(), 1u);
+    const std::vector<EntData*> dims = ModelEntities(ENT_DIMEN);
+    ASSERT_EQ(dims.size(), 1u);
+    char text[256];
+    static_cast<DimenClass*>(dims[0])->GetText(text);
+    EXPECT_STREQ(text, "L=#mm");
+    ExpectNear(static_cast<DimenClass*>(dims[0])->dimData.xAxis, Pt3D(0, 1, 0));
 }

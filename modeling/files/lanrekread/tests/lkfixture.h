@@ -204,7 +204,7 @@ public:
     }
     void WorkLayer(const char* name) override { workLayers.push_back(name); }
     void PartOfSymbol(bool on) override { events.push_back(on ? "symbol on" : "symbol off"); }
-    EntData* Symbol(lkSymbolEntry& entry) override {
+    EntData* Symbol(lkSymbolEntry& entry, EntData*) override {
         symbols.push_back(entry.name);
         return nullptr;
     }

@@ -9,7 +9,11 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/files/lanrekread/lkannot.h"
+#include "modeling/files/lanrekread/lkobjects.h"
 
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkimport.h"
@@ -540,4 +544,182 @@ TEST_F(LkImport, ModelsGetLayersAndEmptyLayersGoWhenAsked) {
     EXPECT_EQ(lines[0]->m_flags.layerId, first);
     EXPECT_EQ(lines[1]->m_flags.layerId, second);
     (void)before;
+}
+
+namespace {
+
+// A symbol table of named groups of lines, written the way the older family writes it.
+class SymbolTableWriter : public lkDrawing {
+public:
+    struct Entry {
+        std::string name;
+        int lines;
+        double at[3];
+    };
+    explicit SymbolTableWriter(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
+    int32_t SymbolCount() override { return int32_t(m_entries.size()); }
+    void WriteSymbol(io_buf* io, int32_t index) override {
+        Entry& e = m_entries[std::size_t(index)];
+        lkString name;
+        name.Set(e.name.c_str());
+        int32_t members = e.lines, value = 0;
+        int16_t flag = 1;
+        ioFormat(io, "S i", name.slot(), &members);
+        for (int i = 0; i < e.lines; ++i) {
+            lkLine line = Line(0, i, 0, 1, i, 0);
+            objWrite(line, io);
+        }
+        ioFormat(io, "l 3d s", &value, e.at, &flag);
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+lkInstance Instance(const char* name, double x, double y, double z, double scale) {
+    lkInstance r;
+    r.name.Set(name);
+    for (int i = 0; i < 16; ++i)
+        r.transform[i] = i % 5 == 0 ? scale : 0;
+    r.transform[15] = 1;
+    r.transform[3] = x, r.transform[7] = y, r.transform[11] = z;
+    return r;
+}
+
+} // namespace
+
+// The symbol table's groups become symbol definitions holding their lines; instances find
+// them by name; a name defined twice keeps the first, and what is left out is reported.
+TEST_F(LkImport, SymbolDefinitionsInstancesAndLights) {
+    const std::string path = folder_.File("symbols.ln6");
+    // "library/bolt" is read before its twin "again/bolt".
+    SymbolTableWriter table(
+        {{"nut", 1, {0, 0, 0}}, {"library/bolt", 2, {1, 2, 3}}, {"again/bolt", 3, {0, 0, 0}}});
+    ASSERT_EQ(WriteDocument(
+                  path, 4,
+                  [](io_buf* io) {
+                      lkInstance a = Instance("bolt", 7, 8, 9, 2);
+                      objWrite(a, io);
+                      lkInstance b = Instance("bolt", -1, 0, 0, 1);
+                      objWrite(b, io);
+                      lkLight spot;
+                      spot.kind = 3;
+                      spot.position[2] = 10;
+                      objWrite(spot, io);
+                      lkFill fill;
+                      objWrite(fill, io);
+                  },
+                  0, &table),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+
+    std::vector<SymbolClass*> definitions, instances;
+    for (EntData* e : Entities())
+        if (auto* s = dynamic_cast<SymbolClass*>(e))
+            (s->m_flags.IsSubType(255) == kSymbolDefinition ? definitions : instances).push_back(s);
+    ASSERT_EQ(definitions.size(), 2u);
+    std::vector<std::string> names;
+    for (SymbolClass* d : definitions)
+        names.push_back(d->m_symbolName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bolt", "nut"}));
+    auto* bolt = static_cast<SymbolClass*>(SYMBOL_FindBlock(thelist, "bolt"));
+    ASSERT_TRUE(bolt);
+    const std::vector<EntData*> members = SYMBOL_Members(bolt);
+    ASSERT_EQ(members.size(), 2u); // the first "bolt" read, not its three-line twin
+    for (EntData* m : members) {
+        EXPECT_TRUE(m->m_flags.IsType(ENT_LINE));
+        kvoList groups;
+        LINK_GetLinks(groups, m, LINK_DIR_CHILD, LINK_GROUP);
+        EXPECT_EQ(groups.Qty(), 0) << "released from the table's group";
+    }
+    EXPECT_EQ(ModelEntities(ENT_GROUP).size(), 0u);
+    // Lines: 2 in "bolt" and 1 in "nut"; the twin's three went with it.
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 3u);
+
+    ASSERT_EQ(instances.size(), 2u);
+    for (SymbolClass* i : instances) {
+        SymbolClass* parent = nullptr;
+        ASSERT_EQ(SYMBOL_GetParentFromInstance(i, &parent), 1);
+        EXPECT_EQ(parent, bolt);
+    }
+    EXPECT_EQ(instances[0]->GetPts(0).x, 7);
+    EXPECT_EQ(instances[0]->GetPts(0).z, 9);
+    EXPECT_DOUBLE_EQ(instances[0]->Scale(), 2);
+
+    std::vector<EntData*> lights;
+    for (EntData* e : Entities())
+        if (e->m_flags.IsType(ENT_LIGHT)) lights.push_back(e);
+    EXPECT_EQ(lights.size(), 1u);
+
+    const std::string report = LANREK_LastImportReport();
+    EXPECT_NE(report.find("1 symbol of a name already defined"), std::string::npos) << report;
+    EXPECT_NE(report.find("1 fill"), std::string::npos) << report;
+
+    // Without a symbol table an instance has nothing to show: left out, and said so.
+    thelist->FreeList(1);
+    const std::string lone = folder_.File("lone.ln6");
+    ASSERT_EQ(WriteDocument(
+                  lone, 1,
+                  [](io_buf* io) {
+                      lkInstance washer = Instance("washer", 0, 0, 0, 1);
+                      objWrite(washer, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(lone.c_str(), nullptr), 1);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(LANREK_LastImportReport(), "1 symbol instance without its symbol");
+}
+
+// Dimension records keep their text template, axes and, for the "further point" kind, the
+// witness-line settings.
+TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
+    const std::string path = folder_.File("dims.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [](io_buf* io) {
+                      lkLDimen l;
+                      l.linearKind = 4;
+                      l.further[0] = 1;
+                      l.points[1][0] = 2;
+                      l.points[2][0] = 1, l.points[2][1] = 1;
+                      l.axis[0][0] = 1, l.axis[1][1] = 1;
+                      l.witnessFlags = 2;
+                      l.witnessGap = 0.25f;
+                      l.text.Set("L=#mm");
+                      objWrite(l, io);
+                      lkRDimen r;
+                      r.radialFlags = 2;
+                      r.points[1][0] = 1;
+                      r.points[2][0] = 2;
+                      r.text.Set("#");
+                      objWrite(r, io);
+                      lkLDimen none;
+                      none.linearKind = 3;
+                      objWrite(none, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> dims = ModelEntities(ENT_DIMEN);
+    ASSERT_EQ(dims.size(), 2u);
+    auto* l = static_cast<DimenClass*>(dims[0]);
+    EXPECT_EQ(l->m_flags.IsSubType(255), 77);
+    EXPECT_EQ(l->WitnessStart(), 0);
+    EXPECT_EQ(l->WitnessEnd(), 1);
+    EXPECT_NEAR(l->WitnessGap(1), 0.25, 1e-6);
+    char text[256];
+    l->GetText(text);
+    EXPECT_STREQ(text, "L=#mm");
+    EXPECT_EQ(l->dimData.xAxis.x, 1);
+    EXPECT_EQ(l->dimData.yAxis.y, 1);
+    auto* r = static_cast<DimenClass*>(dims[1]);
+    EXPECT_EQ(r->m_flags.IsSubType(255), 94);
+    r->GetText(text);
+    EXPECT_STREQ(text, "#");
+    // The constructor's axes (0, 0, 1) and (1, 0, 0): x is a2, y is a1 x a2.
+    EXPECT_EQ(r->dimData.xAxis.x, 1);
+    EXPECT_EQ(r->dimData.yAxis.y, 1);
+    EXPECT_NE(LANREK_LastImportReport().find("1 linear dimension"), std::string::npos);
 }

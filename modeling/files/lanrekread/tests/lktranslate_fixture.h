@@ -56,30 +56,33 @@ private:
 // A whole file: the prolog, one model with the records that objects() writes (their number
 // given), one sheet with the views.
 inline int WriteDocument(const std::string& path, int count, std::function<void(io_buf*)> objects,
-                         int views = 1) {
-    return WriteLegacy(path, [&](io_buf* io) {
-        ioVersion(io, LKC_FILE, LK_DOCUMENT_VERSION);
-        lkDocProlog prolog;
-        lkDocPrologIO(&prolog, io);
-        int32_t models = 1;
-        ioFormat(io, "i", &models);
-        lkDocModel model;
-        model.objectCount = count;
-        lkModelHeadIO(&model, io);
-        objects(io);
-        int32_t sheets = 1;
-        ioFormat(io, "i", &sheets);
-        lkDocSheet sheet;
-        sheet.viewCount = views;
-        lkSheetHeadIO(&sheet, io);
-        for (int i = 0; i < views; ++i) {
-            lkDocView view;
-            view.title.Set(("View " + std::to_string(i + 1)).c_str());
-            view.number = i + 1;
-            lkViewIO(&view, io);
-        }
-        lkSheetTailIO(&sheet, io);
-    });
+                         int views = 1, lkDrawing* drawing = nullptr) {
+    return WriteLegacy(
+        path,
+        [&](io_buf* io) {
+            ioVersion(io, LKC_FILE, LK_DOCUMENT_VERSION);
+            lkDocProlog prolog;
+            lkDocPrologIO(&prolog, io);
+            int32_t models = 1;
+            ioFormat(io, "i", &models);
+            lkDocModel model;
+            model.objectCount = count;
+            lkModelHeadIO(&model, io);
+            objects(io);
+            int32_t sheets = 1;
+            ioFormat(io, "i", &sheets);
+            lkDocSheet sheet;
+            sheet.viewCount = views;
+            lkSheetHeadIO(&sheet, io);
+            for (int i = 0; i < views; ++i) {
+                lkDocView view;
+                view.title.Set(("View " + std::to_string(i + 1)).c_str());
+                view.number = i + 1;
+                lkViewIO(&view, io);
+            }
+            lkSheetTailIO(&sheet, io);
+        },
+        drawing);
 }
 
 // The object records of a file the export wrote, as the record layer reads them; the object

@@ -1,0 +1,146 @@
+// The legacy family format through File > Export and File > Import in the running application:
+// a drawing of curves, a text, a dimension, a hatch and a group written and read back into it
+// as one undo step.
+
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/files/lanrekread/lkimport.h"
+#include "modeling/undo/undo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+class LegacyApp : public FilterDialogApp {
+protected:
+    // The model's entities by type (not the copies a drawing view shows, nor group members).
+    static std::map<int, int> Kinds(const std::vector<EntData*>& entities) {
+        std::map<int, int> kinds;
+        for (EntData* e : entities)
+            if (e->m_flags.ownerViewId == 0 && e->m_flags.membership == 0)
+                ++kinds[e->m_flags.IsType(ENT_ANY)];
+        return kinds;
+    }
+};
+
+TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/drawing.ln6";
+    std::map<int, int> before;
+    Step([&] {
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 1, 0));
+        pw_colorEntity(line, RGB8{255, 0, 0});
+        thelist->Insert(line);
+        auto* text = new TextClass(Pt3D(1, 2, 0));
+        std::strcpy(text->m_text, "Legacy");
+        text->m_height = 0.25f;
+        text->Regen();
+        thelist->Insert(text);
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
+        dim->AssignPts(points, 3);
+        dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        dim->SetTextStr(6, "L=");
+        dim->Regen();
+        thelist->Insert(dim);
+        auto* hatch = new HatchClass();
+        const Pt3D segments[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 1, 0), Pt3D(4, 1, 0)};
+        hatch->AssignPts(segments, 4);
+        thelist->Insert(hatch);
+        GroupClass* group = nullptr;
+        ASSERT_EQ(pw_Group("Pair", &group), 0);
+        for (int i = 0; i < 2; ++i) {
+            auto* member = new LineClass(Pt3D(5, i, 0), Pt3D(6, i, 0));
+            thelist->Insert(member);
+            pw_GroupAdd(member, group);
+        }
+        thelist->Insert(group);
+        before = Kinds(Live());
+    });
+    Through(10, "*.LNR, *.LN6", path);
+    size_t count = 0;
+    Step([&] {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << "the export wrote the file";
+        std::fclose(f);
+        count = Live().size();
+        if (undo) undo->ClearUndo();
+    });
+    Through(9, "*.LNR, *.LN6", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        std::vector<EntData*> added(now.begin() + std::ptrdiff_t(count), now.end());
+        std::map<int, int> kinds = Kinds(added);
+        // The hatch comes back as a group of its lines, the sheet as a drawing view.
+        EXPECT_EQ(kinds[ENT_LINE], 1);
+        EXPECT_EQ(kinds[ENT_TEXT], 1);
+        EXPECT_EQ(kinds[ENT_DIMEN], 1);
+        EXPECT_EQ(kinds[ENT_GROUP], 2);
+        EXPECT_EQ(kinds[ENT_AUXVIEW], 1) << "the sheet";
+        for (EntData* e : added) {
+            if (e->m_flags.ownerViewId != 0) continue;
+            if (auto* t = dynamic_cast<TextClass*>(e)) EXPECT_STREQ(t->m_text, "Legacy");
+            if (auto* d = dynamic_cast<DimenClass*>(e)) {
+                char text[256];
+                d->GetText(text);
+                EXPECT_STREQ(text, "L=#");
+                EXPECT_EQ(d->m_flags.IsSubType(255), 77);
+            }
+            if (e->m_flags.IsType(ENT_LINE) && e->m_flags.membership == 0) {
+                EXPECT_NEAR(e->GetPts(1).x, 3, 1e-9);
+                RGB8 c;
+                pw_colorEntity(e, &c);
+                EXPECT_EQ(c.red, 255);
+            }
+        }
+        EXPECT_EQ(LANREK_LastImportReport(), "");
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Live().size(), count) << "undo removes exactly the imported entities";
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Open of a legacy file reads it into a window of its own.
+TEST_F(LegacyApp, FileOpenRecognisesALegacyFileAndReadsIt) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/open.ln6";
+    Step([&] {
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        thelist->Insert(line);
+    });
+    Through(10, "*.LNR, *.LN6", path);
+    Step([&] {
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    FileMenu(2);
+    Step([&] {
+        std::map<int, int> kinds = Kinds(Live());
+        EXPECT_EQ(kinds[ENT_LINE], 1);
+        EXPECT_EQ(kinds[ENT_AUXVIEW], 1);
+        EXPECT_EQ(Live().size(), 3u) << "the line, the sheet's view and the copy it shows";
+        std::remove(path.c_str());
+        answers.push_back(2);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
