@@ -19,7 +19,10 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -518,4 +521,58 @@ TEST_F(MeshTextFiles, TextTableReadsInOneCommandAndWritesNames) {
     EXPECT_NE(written.find("label\n"), std::string::npos);
     EXPECT_NE(written.find("words\n"), std::string::npos);
     EXPECT_EQ(written.find("shown"), std::string::npos);
+}
+
+namespace {
+
+// What `assimp` prints for a command, or nothing when it is not installed.
+std::string Assimp(const std::string& arguments) {
+    if (std::system("command -v assimp > /dev/null 2>&1") != 0) return {};
+    std::string out;
+    if (FILE* p = popen(("assimp " + arguments + " 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+long InfoCount(const std::string& info, const char* label) {
+    const size_t at = info.find(label);
+    return at == std::string::npos ? -1 : std::stol(info.substr(at + std::strlen(label)));
+}
+
+} // namespace
+
+TEST_F(MeshTextFiles, AssimpsThreeDsOpensAndOurTrueSpaceOpensInAssimp) {
+    if (Assimp("version").empty()) GTEST_SKIP() << "assimp is not installed";
+    // Three unit squares, two side by side in A, one in B.
+    std::ofstream(root + "three.mtl") << "newmtl A\nKa 1.0 0.5 0.0\nKd 1 0.5 0\n"
+                                         "newmtl B\nKa 0.0 0.0 1.0\nKd 0 0 1\n";
+    std::ofstream(root + "three.obj")
+        << "mtllib three.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\n"
+           "v 5 0 0\nv 6 0 0\nv 6 1 0\nv 5 1 0\nusemtl A\nf 1 2 3 4\nf 2 5 6 3\n"
+           "usemtl B\nf 7 8 9 10\n";
+    Assimp("export '" + root + "three.obj' '" + root + "three.3ds'");
+    const A3DS_Model m = Parse(Read(root + "three.3ds"));
+    ASSERT_TRUE(m.ok) << m.message;
+    ASSERT_EQ(m.polytab.size(), 3u) << "each square's triangles merge";
+    const material& a = m.mattab[size_t(m.polytab[0].material)];
+    EXPECT_EQ(a.name.rfind("A", 0), 0u) << a.name;
+    EXPECT_EQ(a.red, 255);
+    EXPECT_EQ(a.green, 127);
+    EXPECT_EQ(a.blue, 0);
+    const material& b = m.mattab[size_t(m.polytab[2].material)];
+    EXPECT_EQ(b.blue, 255);
+    EXPECT_EQ(A3DS_PlanMeshes(m, true).size(), 2u);
+    EXPECT_EQ(A3DS_PlanMeshes(m, false).size(), 3u);
+
+    const std::string cob = root + "part.cob";
+    WriteBytes(cob, CobFixture());
+    const std::string info = Assimp("info '" + cob + "'");
+    // One node, named after the object, moved by (1, 2, 3).
+    EXPECT_NE(info.find("Part_0 (mesh"), std::string::npos) << info;
+    EXPECT_NE(info.find("Minimum point      (1.000000 2.000000 3.000000)"), std::string::npos);
+    EXPECT_GE(InfoCount(info, "Faces:"), 2);
 }
