@@ -576,3 +576,29 @@ TEST_F(MeshTextFiles, AssimpsThreeDsOpensAndOurTrueSpaceOpensInAssimp) {
     EXPECT_NE(info.find("Minimum point      (1.000000 2.000000 3.000000)"), std::string::npos);
     EXPECT_GE(InfoCount(info, "Faces:"), 2);
 }
+
+TEST(FacParse, CutOrOvercountedFilesAreRefused) {
+    const std::string good = "FACET FILE Quillmark\n2\nm\n9\n4 0 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+                             "1\nAllFaces\n2 4\n1 2 3 4 5\n1 3 4 0 5\n"
+                             "n\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n1 3\n1 2 3 7\n";
+    ASSERT_TRUE(FAC_Parse(good).ok);
+    // Only the last line end can go: every other cut loses a number or a line.
+    for (size_t n = 0; n + 1 < good.size(); ++n) {
+        const FAC_ReadResult r = FAC_Parse(good.substr(0, n));
+        EXPECT_FALSE(r.ok) << "cut at " << n;
+        EXPECT_EQ(r.message.rfind("Line ", 0), 0u) << r.message;
+    }
+    struct Raised {
+        const char* from;
+        const char* to;
+    } raised[] = {{"\n2\nm", "\n3\nm"},
+                  {"4 0 0", "9 0 0"},
+                  {"1\nAllFaces\n2 4", "5\nAllFaces\n2 4"},
+                  {"2 4\n", "9 4\n"},
+                  {"1 3\n", "2 3\n"}};
+    for (const Raised& r : raised) {
+        std::string s = good;
+        s.replace(s.find(r.from), std::strlen(r.from), r.to);
+        EXPECT_FALSE(FAC_Parse(s).ok) << r.to;
+    }
+}
