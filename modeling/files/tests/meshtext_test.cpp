@@ -17,6 +17,7 @@
 #include "modeling/files/texttable.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 
 #include <algorithm>
@@ -411,6 +412,20 @@ TEST_F(MeshTextFiles, FacetFileCornersAndColoursReadBack) {
     EXPECT_EQ(piece->NumFacets(), 1);
     EXPECT_EQ(piece->NumDefPts, 3) << "a one-facet object is a mesh facet of its points";
 
+    // A colour index of the background reads as the foreground.
+    if (prefs && prefs->m_color) {
+        const RGB8 background = prefs->m_color->GetBackground();
+        const long index = long(rgbTable->RGBToIndex(background, -1, 0));
+        if (index >= 0 && !(background == prefs->m_color->GetForeground())) {
+            WriteBytes(path, "F\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n"
+                             "1 2 3 " +
+                                 std::to_string(index) + "\n1 3 2 5\n");
+            ASSERT_EQ(FAC_Read(FileNameSpec(path.c_str())), 1);
+            EXPECT_EQ(Meshes().back()->Color(), prefs->m_color->GetForeground());
+        } else {
+            ADD_FAILURE() << "the test colour table has no index for the background";
+        }
+    }
     // Bad lines refuse the file by their number, nothing inserted.
     struct Bad {
         std::string text;
