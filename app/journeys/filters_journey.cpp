@@ -2,6 +2,7 @@
 // chosen, Return confirms it, the save dialog takes a name, and the drawing lands in that file.
 #include "app/journeys/journey.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
+#include "modeling/files/tests/meshtext_fixtures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,59 @@ TEST_F(FiltersJourney, AnImportedIgesBoxShowsShadedInItsColour) {
     ASSERT_TRUE(
         Await("the box shaded red", [&](const Shot& s) { return s.Count(area, reddish) > 1500; }));
     Keep("the shaded IGES box", Settled());
+}
+
+// A 3D Studio file of an orange square beside a blue one, read through File > Import's 3D Studio
+// row, shows both colours when View > Render shades it.
+TEST_F(FiltersJourney, AnImported3DStudioFileShowsShadedInItsMaterials) {
+    using namespace meshtext;
+    const Object3ds squares{
+        "sq",
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}},
+        {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}},
+        {{"A", {0, 1}}, {"B", {2, 3}}}};
+    std::ofstream(Scratch().File("0000.3ds"), std::ios::binary)
+        << File3ds({{"A", 1, 0.5f, 0}, {"B", 0, 0, 1}}, {squares}, 1.0f);
+    Launch();
+    const Shot start = AtRest();
+    const Rect area = DrawingArea(start);
+    // The 3D Studio row is the tenth of the import list (after the native, STL, DXF, DWG,
+    // IGES, STEP, SAT, raster image and surface grid rows).
+    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
+    ASSERT_FALSE(importBox.Empty());
+    ChooseFormatRow(importBox, 9);
+    Key("Return");
+    Shot open;
+    ASSERT_TRUE(Await(
+        "the open dialog",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
+        },
+        &open));
+    const Rect box = ModalBox(open);
+    int row = 1;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
+    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
+    Key("Return");
+    ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    AtRest();
+    Choose(kView, kIsometricRow);
+    AtRest();
+    Choose(kView, kRenderRow);
+    auto orange = [](uint32_t c) {
+        const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+        return r > 60 && g > r / 4 && g < r && b < g / 2;
+    };
+    auto blue = [](uint32_t c) {
+        const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+        return b > 60 && b > 2 * r && b > 2 * g;
+    };
+    ASSERT_TRUE(Await("the squares shaded orange and blue", [&](const Shot& s) {
+        return s.Count(area, orange) > 300 && s.Count(area, blue) > 300;
+    }));
+    Keep("the shaded 3D Studio squares", Settled());
 }
 
 } // namespace

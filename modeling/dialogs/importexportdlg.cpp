@@ -5,7 +5,11 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/files/a3dsread.h"
+#include "modeling/files/cobread.h"
+#include "modeling/files/facfile.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_3ds.h"
 #include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_iges.h"
@@ -15,6 +19,7 @@
 #include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/stlfilter.h"
+#include "modeling/files/texttable.h"
 #include "modeling/files/vrmlfilter.h"
 #include "modeling/files/w3dfilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -49,6 +54,14 @@ void DLG_InstallFilesDialogs() {
     // A drawing saved as STL is always written as text.
     FILE_SetFormatWriter(5,
                          [](FileNameSpec& file, short kind) { return STL_WriteAscii(file, kind); });
+    // Facet files, 3D Studio, text tables and trueSpace.
+    FILE_SetFormatReader(7, [](FileNameSpec& file) { return FAC_Read(file); });
+    FILE_SetFormatWriter(7, [](FileNameSpec& file, short kind) { return FAC_Write(file, kind); });
+    FILE_SetFormatReader(33, [](FileNameSpec& file) { return A3DS_Read(&file, nullptr); });
+    FILE_SetFormatReader(43, [](FileNameSpec& file) { return TEXT_ReadFile(file); });
+    FILE_SetFormatWriter(43,
+                         [](FileNameSpec& file, short kind) { return TEXT_WriteFile(file, kind); });
+    FILE_SetFormatReader(45, [](FileNameSpec& file) { return cob_reader(file); });
     DLG_ImportExportResponderSlot() = [](short kind) -> short {
         if (kind == 2) {
             kvoConvertFilesDlgC dialog(0, 0);
@@ -82,6 +95,10 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
+    Add(new kvo3DSFilterC(this, page, "*.3DS"));
+    Add(new kvoFileFilterC(this, 7, "*.FAC", "fac", 1, 1, 1));
+    Add(new kvoFileFilterC(this, 43, "*.TXT", "txt", 1, 1, 1));
+    Add(new kvoFileFilterC(this, 45, "*.COB", "cob", 1, 0, 0));
     // The older family's legacy drawings, read and written through their own filter; last, so
     // the formats of the table keep their rows.
     Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
@@ -90,6 +107,8 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoVRMLFilterC(this, 0, page, "Think3"));
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
+    Add(new kvo3DSFilterC(this, page, "3D Studio"));
+    Add(new kvoFileFilterC(this, 45, "Truespace", "cob", 1, 0, 0));
     Add(new kvoAutocadFilterC(this, 0, page));
     Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
 }

@@ -1,0 +1,18 @@
+// Random bytes as a facet file: the parse neither crashes nor hangs, a refused file gives a
+// message and no object, and every facet of an accepted file indexes its object's vertices.
+#include "modeling/files/facfile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FAC_ReadResult r = FAC_Parse(std::string(reinterpret_cast<const char*>(data), size));
+    if (!r.ok && (r.message.empty() || !r.objects.empty())) std::abort();
+    for (const FAC_Object& o : r.objects)
+        for (const auto& f : o.facets)
+            for (int k = 0; k < 4; ++k)
+                if ((k < 3 || f[k] != -1) && (f[k] < 0 || size_t(f[k]) >= o.vertices.size()))
+                    std::abort();
+    return 0;
+}

@@ -1,0 +1,156 @@
+// The facet file reader and writer.
+
+#include "modeling/files/facfile.h"
+
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/core/meshconvert.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/display/rgbtable.h"
+#include "modeling/display/view.h"
+#include "modeling/files/replacefile.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/v3.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/appversion.h"
+#include "modeling/ui/prompt.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kTitle = "Facet File";
+
+// Writes one entity's object; false when a write failed.
+bool WriteObject(FILE_ReplacingFile& out, EntData* e, FacetStruct* facets, long nv, long nf,
+                 DPt3D* verts) {
+    const RGB8 colour = e->Color();
+    const long index = rgbTable ? long(rgbTable->RGBToIndex(colour, -1, 0)) : -1;
+    char name[255] = {};
+    e->GetName(name, short(sizeof name));
+    bool ok = out.Printf("%s\n9\n%ld %hd %hd\n", name, nv, short(0), short(0));
+    for (long i = 0; ok && i < nv; ++i)
+        ok = out.Printf("%12.5f %12.5f %12.5f\n", double(verts[i].x), double(verts[i].y),
+                        double(verts[i].z));
+    const short corners = facets[0].vertex[3] == -1 ? 3 : 4;
+    ok = ok && out.Printf("1\nAllFaces\n%ld %hd\n", nf, corners);
+    for (long i = 0; ok && i < nf; ++i) {
+        const int32_t* v = facets[i].vertex;
+        ok = corners == 3 ? out.Printf("%ld %ld %ld %ld\n", long(v[0]) + 1, long(v[1]) + 1,
+                                       long(v[2]) + 1, index)
+                          : out.Printf("%ld %ld %ld %ld %ld\n", long(v[0]) + 1, long(v[1]) + 1,
+                                       long(v[2]) + 1, long(v[3]) + 1, index);
+    }
+    return ok;
+}
+
+struct Faceted {
+    EntData* entity;
+    FacetStruct* facets;
+    long nv, nf;
+    DPt3D* verts;
+};
+
+Faceted FacetsOf(EntData* e, short mode) {
+    Faceted f{e, nullptr, 0, 0, nullptr};
+    if (!e || (mode == 3 && !e->m_flags.selected) || !e->CheckFlags()) return f;
+    long nn = 0;
+    DPt3D* norms = nullptr;
+    SURFU_GetFacetPtr(e, &f.facets, &f.nv, &f.nf, &nn, &f.verts, &norms, 2);
+    if (!f.facets || !f.verts || f.nv < 1 || f.nf < 1) f.nf = 0;
+    return f;
+}
+
+} // namespace
+
+short FAC_Read(FileNameSpec file) {
+    const std::string path = std::string(file.path) + file.name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SYS_AlertDialog(1, ("Could not open the file \"" + path + "\".").c_str(), kTitle);
+        return 0;
+    }
+    PROMPT_Message(4, 0, SS_Text(759).c_str());
+    std::stringstream s;
+    s << in.rdbuf();
+    const FAC_ReadResult r = FAC_Parse(s.str());
+    if (!r.ok) {
+        PROMPT_Message(5, 0, "");
+        SYS_AlertDialog(1, (std::string(file.name) + ": " + r.message).c_str(), kTitle);
+        return 0;
+    }
+    for (const FAC_Object& object : r.objects) {
+        auto* mesh = new MeshClass();
+        mesh->m_vertices = object.vertices;
+        mesh->m_normals.reserve(object.facets.size());
+        mesh->m_facets.reserve(object.facets.size());
+        for (const auto& f : object.facets) {
+            const Pt3D n = V3TriNormal(Pt3D(object.vertices[size_t(f[0])]),
+                                       Pt3D(object.vertices[size_t(f[1])]),
+                                       Pt3D(object.vertices[size_t(f[2])]));
+            const int32_t ni = int32_t(mesh->m_normals.size());
+            mesh->m_normals.emplace_back(n);
+            FacetStruct facet{{int32_t(f[0]), int32_t(f[1]), int32_t(f[2]), int32_t(f[3])},
+                              {ni, ni, ni, f[3] == -1 ? -1 : ni},
+                              0,
+                              nullptr};
+            mesh->m_facets.push_back(facet);
+        }
+        for (long index : object.groupColours) {
+            if (index < 0 || index > 255 || !rgbTable) continue;
+            RGB8 colour = rgbTable->IndexToRGB(int32_t(index), nullptr);
+            if (prefs && prefs->m_color && colour == prefs->m_color->GetBackground())
+                colour = prefs->m_color->GetForeground();
+            mesh->Color(colour);
+        }
+        mesh->Regen();
+        if (!thelist) {
+            delete mesh;
+        } else if (mesh->NumFacets() == 1) {
+            // A single facet comes in as a four-point mesh facet.
+            const int converted = mesh_to_mesh(mesh);
+            if (converted) {
+                if (EntData* piece = thelist->GetLastData()) piece->Color(mesh->Color());
+                delete mesh;
+            } else {
+                thelist->Insert(mesh);
+            }
+        } else {
+            thelist->Insert(mesh);
+        }
+    }
+    if (curview) curview->Extents(0, 1);
+    PROMPT_Message(5, 0, "");
+    return 1;
+}
+
+short FAC_Write(FileNameSpec file, short mode) {
+    if (!thelist) return 0;
+    const std::string path = std::string(file.path) + file.name;
+    std::vector<Faceted> objects;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (Faceted f = FacetsOf(el->Data(), mode); f.nf > 0) objects.push_back(f);
+    FILE_ReplacingFile out(path);
+    bool ok = out.Good() && out.Printf("FACET FILE %s\n%ld\n", kvoAppTitle, long(objects.size()));
+    PROMPT_Message(4, 0, SS_Text(760).c_str());
+    for (const Faceted& f : objects) {
+        if (!ok) break;
+        // Faceting one entity may flatten the facet list of another: ask again.
+        Faceted now = FacetsOf(f.entity, mode);
+        ok = now.nf > 0 && WriteObject(out, now.entity, now.facets, now.nv, now.nf, now.verts);
+    }
+    ok = ok && out.Commit();
+    if (!ok) {
+        PROMPT_Message(5, 0, nullptr);
+        SYS_AlertDialog(1, ("The facet file \"" + path + "\" could not be written.").c_str(),
+                        kTitle);
+        return 0;
+    }
+    PROMPT_Message(4, 0, SS_Text(761).c_str());
+    return 1;
+}
