@@ -5,7 +5,10 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/files/aiwrite.h"
+#include "modeling/files/cgmwrite.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_ai.h"
 #include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_iges.h"
@@ -14,6 +17,7 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
+#include "modeling/files/postscript_save.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/vrmlfilter.h"
 #include "modeling/files/w3dfilter.h"
@@ -49,6 +53,10 @@ void DLG_InstallFilesDialogs() {
     // A drawing saved as STL is always written as text.
     FILE_SetFormatWriter(5,
                          [](FileNameSpec& file, short kind) { return STL_WriteAscii(file, kind); });
+    CGM_InstallWriter();
+    PS_InstallWriter();
+    AI_InstallWriter();
+    AI_InstallReader();
     DLG_ImportExportResponderSlot() = [](short kind) -> short {
         if (kind == 2) {
             kvoConvertFilesDlgC dialog(0, 0);
@@ -88,6 +96,10 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
     Add(new kvoAutocadFilterC(this, 0, page));
+    Add(new kvoFileFilterC(this, 36, "*.CGM", "cgm", 0, 1, 0));
+    Add(new kvoFileFilterC(this, 12, "*.EPS", "eps", 0, 1, 0));
+    Add(new kvoAIFilterC(this, 0, page, "*.AI"));
+    Add(new kvoAIFilterC(this, 0, page, "Adobe Illustrator 8"));
 }
 
 // ---- The import and export dialog ----
