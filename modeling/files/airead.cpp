@@ -264,8 +264,7 @@ void Text(Reader& r, const std::string& s) {
     pw_heightText(r.textHeight, t);
     pw_angleText(r.textAngle, t);
     short id = TEXT_GetFontID(r.font.c_str());
-    if (gFontTable.Qty() > 0 && id == gFontTable[0].fontId)
-        id = TEXT_GetFontID("Helvetica");
+    if (gFontTable.Qty() > 0 && id == gFontTable[0].fontId) id = TEXT_GetFontID("Helvetica");
     t->SetTextType(id);
     t->Regen();
     r.Insert(t);

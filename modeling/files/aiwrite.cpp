@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -262,8 +263,7 @@ int Writer::Solid(EntData* e) {
         if (mode <= 6) n = Facets(e);
         if (mode == 4 || mode == 6 || mode >= 7) {
             auto curves = HiddenCurves(e, mode >= 7 ? short(mode) : short(7));
-            const RGB8 edge =
-                PREFS_DisplayPrefs().EdgeColorOf(e->m_flags.type, e->Color(), mode);
+            const RGB8 edge = PREFS_DisplayPrefs().EdgeColorOf(e->m_flags.type, e->Color(), mode);
             std::vector<EntData*> list;
             for (auto& c : curves) {
                 c->Color(edge);
@@ -397,10 +397,9 @@ void Header(FILE_ReplacingFile& out, const std::vector<unsigned short>& layers, 
           "%%IncludeResource: procset Adobe_cshow 1.1 0",
           "%%IncludeResource: procset Adobe_customcolor 1.0 0",
           "%%IncludeResource: procset Adobe_typography_AI3 1.0 0",
-          "%%IncludeResource: procset Adobe_IllustratorA_AI3 1.0 0", "%%EndProlog",
-          "%%BeginSetup", "Adobe_cmykcolor /initialize get exec",
-          "Adobe_cshow /initialize get exec", "Adobe_customcolor /initialize get exec",
-          "Adobe_typography_AI3 /initialize get exec",
+          "%%IncludeResource: procset Adobe_IllustratorA_AI3 1.0 0", "%%EndProlog", "%%BeginSetup",
+          "Adobe_cmykcolor /initialize get exec", "Adobe_cshow /initialize get exec",
+          "Adobe_customcolor /initialize get exec", "Adobe_typography_AI3 /initialize get exec",
           "Adobe_IllustratorA_AI3 /initialize get exec"})
         line(s);
     for (const char* font : {"CourierNewPSMT", "ComicSansMS", "ArialMT", "TimesNewRomanPSMT"}) {
@@ -446,7 +445,11 @@ std::string ai_FontName(const char* family) {
     if (f == "Arial") return "ArialMT";
     if (f == "Times New Roman") return "TimesNewRomanPSMT";
     if (f == "Arial Black") return "Arial-Black";
-    return f.empty() ? "Helvetica" : f;
+    // A PostScript name ends at a space or delimiter: those are left out.
+    std::string name;
+    for (char c : f)
+        if (c > ' ' && !std::strchr("()<>[]{}/%", c)) name += c;
+    return name.empty() ? "Helvetica" : name;
 }
 
 short AI_Write(FileNameSpec& file, short kind) {
@@ -485,16 +488,14 @@ short AI_Write(FileNameSpec& file, short kind) {
         layerlist->GetFullName(id, name, sizeof name, '/');
         w.Line("(" + ai_Escape(name) + ") Ln");
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind))
-                w.Draw(e);
+            if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind)) w.Draw(e);
         w.Line("LB");
         w.Line("%AI5_EndLayer--");
     }
-    for (const char* t : {"%%PageTrailer", "gsave annotatepage grestore showpage", "%%Trailer",
-                          "Adobe_IllustratorA_AI5 /terminate get exec",
-                          "Adobe_screens_AI5 /terminate get exec",
-                          "Adobe_level2_AI5 /terminate get exec",
-                          "Adobe_cshow /terminate get exec", "%%EOF"})
+    for (const char* t :
+         {"%%PageTrailer", "gsave annotatepage grestore showpage", "%%Trailer",
+          "Adobe_IllustratorA_AI5 /terminate get exec", "Adobe_screens_AI5 /terminate get exec",
+          "Adobe_level2_AI5 /terminate get exec", "Adobe_cshow /terminate get exec", "%%EOF"})
         w.Line(t);
     if (!out.Commit()) {
         SYS_AlertDialog(1, (std::string("Could not write the file \"") + full + "\".").c_str(),

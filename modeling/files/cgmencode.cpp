@@ -90,8 +90,8 @@ bool Inside(const cdImageStruct* im, int x, int y) {
 }
 
 // A setter of an attribute held at *current: -1 or unchanged writes nothing.
-template <class Write> int SetAttribute(cdImageStruct* im, int* current, int value, bool valid,
-                                        Write write) {
+template <class Write>
+int SetAttribute(cdImageStruct* im, int* current, int value, bool valid, Write write) {
     if (!im) return 0;
     if (value == -1 || value == *current) return 1;
     if (!valid) return 0;

@@ -34,8 +34,7 @@ constexpr double kModelingVersion = 90.7;
 float cgm_XOffset = 0, cgm_YOffset = 0;
 // Uniform factor that keeps a large drawing inside the 16-bit coordinates.
 double cgm_Fit = 1;
-int cgm_white, cgm_black, cgm_red, cgm_green, cgm_blue, cgm_cyan, cgm_magenta, cgm_yellow,
-    cgm_gray;
+int cgm_white, cgm_black, cgm_red, cgm_green, cgm_blue, cgm_cyan, cgm_magenta, cgm_yellow, cgm_gray;
 
 ViewClass* View() {
     return curDrawView ? curDrawView : curview;
@@ -60,8 +59,7 @@ cdPoint Vdc(Pt3D p) {
 
 int Slot(cdImageStruct* im, RGB8 c) {
     for (int i = 0; i < im->colorsTotal; ++i)
-        if (!im->open[i] && im->red[i] == c.red && im->green[i] == c.green &&
-            im->blue[i] == c.blue)
+        if (!im->open[i] && im->red[i] == c.red && im->green[i] == c.green && im->blue[i] == c.blue)
             return i;
     return cdImageColorAllocate(im, c.red, c.green, c.blue);
 }
@@ -110,8 +108,7 @@ bool FaceOn(Pt3D n) {
 int cgm_Draw(cdImageStruct* im, EntData* e);
 
 void cgm_Text(cdImageStruct* im, TextClass* t) {
-    if (t->GetAngle(nullptr) != 0 || !FaceOn(t->m_normal) || !t->m_pts || t->NumDefPts < 1)
-        return;
+    if (t->GetAngle(nullptr) != 0 || !FaceOn(t->m_normal) || !t->m_pts || t->NumDefPts < 1) return;
     cgm_color(im, t, 2);
     char family[65] = {};
     TEXT_GetFamilyName(t->GetTextType(), family, sizeof family);
@@ -215,7 +212,8 @@ int cgm_Draw(cdImageStruct* im, EntData* e) {
     case ENT_ASURF: {
         std::vector<EntData*> curves;
         if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            for (auto* l : {&solid->data.EdgeCurves, &solid->data.SilCurves, &solid->data.IsoCurves})
+            for (auto* l :
+                 {&solid->data.EdgeCurves, &solid->data.SilCurves, &solid->data.IsoCurves})
                 for (const SolidEdgeCurve& c : *l)
                     if (c.curve) curves.push_back(c.curve);
         } else if (auto* s = dynamic_cast<ASurfClass*>(e)) {

@@ -21,7 +21,9 @@ public:
     void SaveSettings() override;
     void RestoreSettings() override;
 
-    AI_ReadOptions Options() const { return AI_ReadOptions{_groupCurveSegs, _createPoly, _keepBezier}; }
+    AI_ReadOptions Options() const {
+        return AI_ReadOptions{_groupCurveSegs, _createPoly, _keepBezier};
+    }
 
     short _groupCurveSegs = 1;
     short _createPoly = 1;

@@ -160,8 +160,7 @@ void PS_DrawPoly(const RGB8& colour, short pattern, long count, const DPt3D* poi
     if (!Open() || !points || count <= 2) return;
     PS_File->Printf("newpath\n");
     for (long i = 0; i < count; ++i)
-        Point(i == 0 ? "moveto" : "lineto",
-              ToView(Pt3D(points[i].x, points[i].y, points[i].z)));
+        Point(i == 0 ? "moveto" : "lineto", ToView(Pt3D(points[i].x, points[i].y, points[i].z)));
     PS_File->Printf("closepath\n");
     if (pattern == 1 || pattern < 0 || pattern >= 40)
         RGB(colour);

@@ -63,8 +63,7 @@ struct Session {
 
 } // namespace
 
-std::string PS_HeaderFor(double xmin, double ymin, double xmax, double ymax, double sx,
-                         double sy) {
+std::string PS_HeaderFor(double xmin, double ymin, double xmax, double ymax, double sx, double sy) {
     return Header(BoundingBox(xmin, ymin, xmax, ymax, sx, sy));
 }
 

@@ -12,7 +12,6 @@
 short PS_Save(FileNameSpec& file);
 // The text the writer writes for a drawing whose view extents and scales are given, without
 // the repaint's paths: the header lines up to "%%Page" (for tests of the box).
-std::string PS_HeaderFor(double xmin, double ymin, double xmax, double ymax, double sx,
-                         double sy);
+std::string PS_HeaderFor(double xmin, double ymin, double xmax, double ymax, double sx, double sy);
 // Installs PS_Save as the writer of file type 12.
 void PS_InstallWriter();

@@ -103,7 +103,8 @@ TEST_F(AiRead, OperatorsSetColoursTextsAndLayers) {
 }
 
 TEST_F(AiRead, GroupsCollinearQuadraticsAndDamagedFiles) {
-    Read("*u\n" + std::string(kSquarePath) + "f\n" + kSquarePath + "f\n*U\n0 0 m\n36 36 72 72 v\nS\n");
+    Read("*u\n" + std::string(kSquarePath) + "f\n" + kSquarePath +
+         "f\n*U\n0 0 m\n36 36 72 72 v\nS\n");
     auto all = All();
     ASSERT_EQ(all.size(), 4u) << "two polygons, their AI Group and a line";
     auto* group = dynamic_cast<GroupClass*>(all[2]);
@@ -140,9 +141,9 @@ TEST(AiColours, CmykConvertsBothWays) {
     for (int v = 0; v < 256; v += 17) {
         const std::string line = ai_ColorLine(RGB8(v, 255 - v, v / 2), true);
         double cmyk[4] = {};
-        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &cmyk[0], &cmyk[1], &cmyk[2],
-                              &cmyk[3]),
-                  4);
+        ASSERT_EQ(
+            std::sscanf(line.c_str(), "%lf %lf %lf %lf", &cmyk[0], &cmyk[1], &cmyk[2], &cmyk[3]),
+            4);
         RGB8 back;
         convertCYMKtoRGB(cmyk, &back);
         EXPECT_LE(std::abs(back.red - v), 1);
@@ -162,6 +163,7 @@ TEST(AiWriter, WidthsEscapesAndFonts) {
     EXPECT_EQ(ai_FontName("Courier New"), "CourierNewPSMT");
     EXPECT_EQ(ai_FontName("MS Sans Serif"), "Helvetica");
     EXPECT_EQ(ai_FontName("Geneva"), "Geneva");
+    EXPECT_EQ(ai_FontName("DejaVu Sans (Mono)"), "DejaVuSansMono") << "one PostScript name";
 }
 
 TEST(AiParams, GetParamReadsRunsOfNonSpaces) {

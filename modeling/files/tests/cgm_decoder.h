@@ -33,7 +33,9 @@ struct CgmElement {
 // The elements of a metafile; false (with what was read so far) on a truncated element.
 inline bool CGM_Decode(const std::string& bytes, std::vector<CgmElement>* out) {
     size_t at = 0;
-    const auto word = [&](size_t p) { return unsigned(uint8_t(bytes[p])) << 8 | uint8_t(bytes[p + 1]); };
+    const auto word = [&](size_t p) {
+        return unsigned(uint8_t(bytes[p])) << 8 | uint8_t(bytes[p + 1]);
+    };
     while (at + 1 < bytes.size()) {
         CgmElement e;
         e.offset = at;
@@ -63,18 +65,38 @@ inline std::string CGM_Name(const CgmElement& e) {
     struct N {
         int c, i;
         const char* name;
-    } static const kNames[] = {
-        {0, 0, "NO-OP"},          {0, 1, "BEGIN METAFILE"},   {0, 2, "END METAFILE"},
-        {0, 3, "BEGIN PICTURE"},  {0, 4, "BEGIN PICTURE BODY"}, {0, 5, "END PICTURE"},
-        {1, 1, "METAFILE VERSION"}, {1, 2, "METAFILE DESCRIPTION"}, {1, 7, "COLOUR PRECISION"},
-        {1, 8, "COLOUR INDEX PRECISION"}, {1, 9, "MAXIMUM COLOUR INDEX"},
-        {1, 11, "METAFILE ELEMENT LIST"}, {1, 13, "FONT LIST"}, {2, 2, "COLOUR SELECTION MODE"},
-        {2, 6, "VDC EXTENT"},     {4, 1, "POLYLINE"},         {4, 4, "TEXT"},
-        {4, 7, "POLYGON"},        {4, 12, "CIRCLE"},          {4, 13, "CIRCULAR ARC 3 POINT"},
-        {4, 17, "ELLIPSE"},       {5, 4, "LINE COLOUR"},      {5, 10, "TEXT FONT INDEX"},
-        {5, 14, "TEXT COLOUR"},   {5, 15, "CHARACTER HEIGHT"}, {5, 22, "INTERIOR STYLE"},
-        {5, 23, "FILL COLOUR"},   {5, 27, "EDGE TYPE"},       {5, 28, "EDGE WIDTH"},
-        {5, 29, "EDGE COLOUR"},   {5, 30, "EDGE VISIBILITY"}, {5, 34, "COLOUR TABLE"}};
+    } static const kNames[] = {{0, 0, "NO-OP"},
+                               {0, 1, "BEGIN METAFILE"},
+                               {0, 2, "END METAFILE"},
+                               {0, 3, "BEGIN PICTURE"},
+                               {0, 4, "BEGIN PICTURE BODY"},
+                               {0, 5, "END PICTURE"},
+                               {1, 1, "METAFILE VERSION"},
+                               {1, 2, "METAFILE DESCRIPTION"},
+                               {1, 7, "COLOUR PRECISION"},
+                               {1, 8, "COLOUR INDEX PRECISION"},
+                               {1, 9, "MAXIMUM COLOUR INDEX"},
+                               {1, 11, "METAFILE ELEMENT LIST"},
+                               {1, 13, "FONT LIST"},
+                               {2, 2, "COLOUR SELECTION MODE"},
+                               {2, 6, "VDC EXTENT"},
+                               {4, 1, "POLYLINE"},
+                               {4, 4, "TEXT"},
+                               {4, 7, "POLYGON"},
+                               {4, 12, "CIRCLE"},
+                               {4, 13, "CIRCULAR ARC 3 POINT"},
+                               {4, 17, "ELLIPSE"},
+                               {5, 4, "LINE COLOUR"},
+                               {5, 10, "TEXT FONT INDEX"},
+                               {5, 14, "TEXT COLOUR"},
+                               {5, 15, "CHARACTER HEIGHT"},
+                               {5, 22, "INTERIOR STYLE"},
+                               {5, 23, "FILL COLOUR"},
+                               {5, 27, "EDGE TYPE"},
+                               {5, 28, "EDGE WIDTH"},
+                               {5, 29, "EDGE COLOUR"},
+                               {5, 30, "EDGE VISIBILITY"},
+                               {5, 34, "COLOUR TABLE"}};
     for (const N& n : kNames)
         if (n.c == e.cls && n.i == e.id) return n.name;
     return "class " + std::to_string(e.cls) + " id " + std::to_string(e.id);

@@ -46,12 +46,20 @@ TEST(CgmEncoder, AnEmptyImageIsTheHeaderAndOnePicture) {
     Image im = Make(640, 480);
     ASSERT_TRUE(im);
     const auto list = Finish(im.get());
-    const std::vector<std::string> expected = {
-        "BEGIN METAFILE",        "METAFILE VERSION",     "METAFILE DESCRIPTION",
-        "COLOUR PRECISION",      "COLOUR INDEX PRECISION", "MAXIMUM COLOUR INDEX",
-        "METAFILE ELEMENT LIST", "FONT LIST",            "BEGIN PICTURE",
-        "COLOUR SELECTION MODE", "VDC EXTENT",           "BEGIN PICTURE BODY",
-        "END PICTURE",           "END METAFILE"};
+    const std::vector<std::string> expected = {"BEGIN METAFILE",
+                                               "METAFILE VERSION",
+                                               "METAFILE DESCRIPTION",
+                                               "COLOUR PRECISION",
+                                               "COLOUR INDEX PRECISION",
+                                               "MAXIMUM COLOUR INDEX",
+                                               "METAFILE ELEMENT LIST",
+                                               "FONT LIST",
+                                               "BEGIN PICTURE",
+                                               "COLOUR SELECTION MODE",
+                                               "VDC EXTENT",
+                                               "BEGIN PICTURE BODY",
+                                               "END PICTURE",
+                                               "END METAFILE"};
     EXPECT_EQ(Names(list), expected);
     EXPECT_EQ(list[0].Str(0), "cgmw: Murtov, Inc.");
     EXPECT_EQ(list[2].Str(0), "'Source:test'");
@@ -74,8 +82,8 @@ TEST(CgmEncoder, PolylinesUseTheShortFormUpToSevenPoints) {
         int points;
         int result;
         bool longForm;
-    } cases[] = {{1, 0, false}, {2, 1, false}, {7, 1, false}, {8, 1, true},
-                 {8190, 1, true}, {8191, 0, false}};
+    } cases[] = {{1, 0, false}, {2, 1, false},   {7, 1, false},
+                 {8, 1, true},  {8190, 1, true}, {8191, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         Image im = Make();
@@ -208,9 +216,14 @@ TEST(CgmExport, FontFamiliesMapToTheTwelveStandardFonts) {
     struct Case {
         const char* family;
         int index;
-    } cases[] = {{"Times", 1},          {"Helvetica Bold Italic", 8}, {"Arial", 5},
-                 {"Courier New Bold", 10}, {"Times New Roman Italic", 3}, {"Courier", 9},
-                 {"", 5},               {"Geneva Bold", 6}};
+    } cases[] = {{"Times", 1},
+                 {"Helvetica Bold Italic", 8},
+                 {"Arial", 5},
+                 {"Courier New Bold", 10},
+                 {"Times New Roman Italic", 3},
+                 {"Courier", 9},
+                 {"", 5},
+                 {"Geneva Bold", 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
         EXPECT_EQ(cgm_FontIndex(c.family), c.index);

@@ -49,9 +49,12 @@ TEST(EpsFonts, FamiliesSelectTheStandardFonts) {
         const char* family;
         short style;
         const char* font;
-    } cases[] = {{"Arial", 3, "Helvetica-BoldOblique"}, {"Geneva", 0, "Helvetica"},
-                 {"Times New Roman", 1, "Times-Bold"},  {"Courier New", 2, "Courier-Oblique"},
-                 {"Symbol", 0, "Symbol"},               {nullptr, 0, "Helvetica"},
+    } cases[] = {{"Arial", 3, "Helvetica-BoldOblique"},
+                 {"Geneva", 0, "Helvetica"},
+                 {"Times New Roman", 1, "Times-Bold"},
+                 {"Courier New", 2, "Courier-Oblique"},
+                 {"Symbol", 0, "Symbol"},
+                 {nullptr, 0, "Helvetica"},
                  {"Times", 7, "Times-BoldItalic"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family ? c.family : "null");
