@@ -87,6 +87,9 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoIGSFilterC(this, 0, page));
     Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
     Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
+    Add(new kvoFileFilterC(this, 12, "*.EPS", "eps", 0, 1, 0));
+    Add(new kvoFileFilterC(this, 36, "*.CGM", "cgm", 0, 1, 0));
+    Add(new kvoAIFilterC(this, 0, page, "*.AI"));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
@@ -96,9 +99,6 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
     Add(new kvoAutocadFilterC(this, 0, page));
-    Add(new kvoFileFilterC(this, 36, "*.CGM", "cgm", 0, 1, 0));
-    Add(new kvoFileFilterC(this, 12, "*.EPS", "eps", 0, 1, 0));
-    Add(new kvoAIFilterC(this, 0, page, "*.AI"));
     Add(new kvoAIFilterC(this, 0, page, "Adobe Illustrator 8"));
 }
 
