@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -138,6 +139,10 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
         tilted->Normal(n);
         thelist->Insert(tilted);
         tilted->Regen();
+        auto* ellipse =
+            new EllipseClass(Pt3D(8, 1, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 1.0, 0.5, 0, 360, 1);
+        thelist->Insert(ellipse);
+        ellipse->Regen();
         auto* poly = new PolyClass();
         poly->m_flags.SetSubType(POLY_ARBITRARY);
         const Pt3D corners[5] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0), Pt3D(5, 1, 0),
@@ -235,6 +240,7 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
         const auto count = [&](const char* n) { return std::count(names.begin(), names.end(), n); };
         EXPECT_GE(count("COLOUR TABLE"), 9);
         EXPECT_EQ(count("CIRCLE"), 1) << "the face-on circle";
+        EXPECT_EQ(count("ELLIPSE"), 1) << "the face-on full ellipse";
         EXPECT_GE(count("POLYLINE"), 2) << "the line and the tilted circle";
         EXPECT_EQ(count("POLYGON"), 1);
         int before = -1, after = -1;

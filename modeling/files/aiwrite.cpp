@@ -28,6 +28,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/trifacets.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_textfont.h"
@@ -331,6 +332,17 @@ int Writer::Draw(EntData* e) {
         Line("*U");
         return n;
     }
+    case ENT_AUXVIEW: {
+        auto* view = dynamic_cast<AuxViewClass*>(e);
+        if (!view) return 0;
+        kvoList pieces;
+        ExplodeView(view, &pieces);
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
+            if (piece) Draw(piece.get());
+        }
+        return int(pieces.Qty());
+    }
     case ENT_DIMEN: {
         auto* d = dynamic_cast<DimenClass*>(e);
         if (!d) return 0;
@@ -363,6 +375,7 @@ bool ai_FileThis(EntData* e, short kind) {
     case ENT_SOLID:
     case ENT_TEXT:
     case ENT_HATCH:
+    case ENT_AUXVIEW:
         return true;
     default:
         return e->ClassType() == ENT_CLASS_CURVE;

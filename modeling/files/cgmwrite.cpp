@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
 
@@ -192,6 +194,29 @@ int cgm_Draw(cdImageStruct* im, EntData* e) {
     case ENT_CIRCLE:
         if (auto* c = dynamic_cast<CircleClass*>(e)) return cgm_Circle(im, c);
         return 0;
+    case ENT_ELLIPSE: {
+        auto* el = dynamic_cast<EllipseClass*>(e);
+        if (!el || !FaceOn(el->Normal()) || el->EndAngle() - el->StartAngle() != 360)
+            return cgm_DisplayList(im, e);
+        cgm_color(im, e, 1);
+        const Pt3D c = el->Center();
+        const cdPoint o = Vdc(c), a = Vdc(c + el->XAxis() * el->MajorRadius()),
+                      b = Vdc(c + el->YAxis() * el->MinorRadius());
+        if (!cdEllipse(im, o.x, o.y, a.x, a.y, b.x, b.y)) Refused("cdEllipse");
+        return 1;
+    }
+    case ENT_AUXVIEW: {
+        // The view's contents as plain entities on the sheet, deleted after use.
+        auto* view = dynamic_cast<AuxViewClass*>(e);
+        if (!view) return 0;
+        kvoList pieces;
+        const long n = ExplodeView(view, &pieces);
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
+            if (piece) cgm_Draw(im, piece.get());
+        }
+        return int(n);
+    }
     case ENT_POLY:
         if (auto* p = dynamic_cast<PolyClass*>(e)) cgm_Polygon(im, p);
         return 1;
@@ -261,6 +286,7 @@ bool Written(EntData* e, short kind) {
     case ENT_GROUP:
     case ENT_DIMEN:
     case ENT_HATCH:
+    case ENT_AUXVIEW:
         return true;
     default:
         return e->ClassType() == ENT_CLASS_CURVE;
