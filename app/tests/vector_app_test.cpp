@@ -23,6 +23,7 @@
 #include "modeling/files/tests/cgm_decoder.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -78,14 +80,16 @@ protected:
         script.PostMouseUp(x, y);
     }
     // File > Export (item 10) or Import (item 9), the row of the tag line, the file chosen.
-    void Exchange(bool import, const char* tagLine, const std::string& path) {
+    void Exchange(bool import, const char* tagLine, const std::string& path,
+                  std::function<void(kvoImportExportDlgC*)> check = nullptr) {
         Step([this, import] {
             PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, import ? 9 : 10));
         });
-        Step([tagLine, path, import] {
+        Step([tagLine, path, import, check] {
             kvoImportExportDlgC* d = Dialog();
             ASSERT_NE(d, nullptr) << "the dialog opens";
             ASSERT_TRUE(d->Choose(tagLine)) << tagLine;
+            if (check) check(d);
             if (import)
                 SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
                     *f = FileNameSpec(path.c_str());
@@ -337,7 +341,13 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
         if (undo) undo->ClearUndo();
         before = Live();
     });
-    Exchange(true, "*.AI", ai);
+    Exchange(true, "*.AI", ai, [](kvoImportExportDlgC* d) {
+        for (unsigned id : {3201u, 3202u, 3203u}) {
+            auto* box = dynamic_cast<kvoCheckBtnControl*>(d->FindCtl(id));
+            ASSERT_NE(box, nullptr) << "the import page's box " << id;
+            EXPECT_TRUE(box->IsChecked()) << id << " is on by default";
+        }
+    });
     Step([&] {
         std::vector<EntData*> in;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
@@ -378,6 +388,51 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live(), before) << "undo removes the import";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(VectorApp, AnEmptyDrawingGivesTheFramesOfEachFormat) {
+    script.waitForSteps = true;
+    const std::string ai = root + "docs/empty.ai", cgm = root + "docs/empty.cgm";
+    Exchange(false, "*.AI", ai);
+    Exchange(false, "*.CGM", cgm);
+    Step([&] {
+        std::string text = ReadFile(ai);
+        std::erase(text, '\n');
+        EXPECT_NE(text.find("%AI5_NumLayers: 0\r%AI5_OpenViewLayers: \r%%EndComments\r"),
+                  std::string::npos);
+        EXPECT_EQ(text.find("%AI5_BeginLayer"), std::string::npos);
+        EXPECT_NE(text.find("%%PageTrailer\r"), std::string::npos);
+        std::vector<CgmElement> list;
+        ASSERT_TRUE(CGM_Decode(ReadFile(cgm), &list));
+        std::vector<std::string> names;
+        for (const CgmElement& e : list)
+            if ((e.cls || e.id) && CGM_Name(e) != "COLOUR TABLE") names.push_back(CGM_Name(e));
+        const std::vector<std::string> frame = {"BEGIN METAFILE",
+                                                "METAFILE VERSION",
+                                                "METAFILE DESCRIPTION",
+                                                "COLOUR PRECISION",
+                                                "COLOUR INDEX PRECISION",
+                                                "MAXIMUM COLOUR INDEX",
+                                                "METAFILE ELEMENT LIST",
+                                                "FONT LIST",
+                                                "BEGIN PICTURE",
+                                                "COLOUR SELECTION MODE",
+                                                "VDC EXTENT",
+                                                "BEGIN PICTURE BODY",
+                                                "END PICTURE",
+                                                "END METAFILE"};
+        EXPECT_EQ(names, frame) << "nine colours and an empty picture";
+        int colours = 0;
+        for (const CgmElement& e : list)
+            colours += CGM_Name(e) == "COLOUR TABLE";
+        EXPECT_EQ(colours, 9);
+        for (const CgmElement& e : list)
+            if (CGM_Name(e) == "METAFILE DESCRIPTION")
+                EXPECT_NE(e.Str(0).find("''Build:9.07''Platform:Linux''Date: "), std::string::npos)
+                    << e.Str(0);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
