@@ -438,6 +438,53 @@ TEST_F(VectorApp, AnEmptyDrawingGivesTheFramesOfEachFormat) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(VectorApp, TheSelectionAloneIsWrittenOnItsOwnLayer) {
+    script.waitForSteps = true;
+    const std::string ai = root + "docs/selected.ai", cgm = root + "docs/selected.cgm";
+    Step([&] {
+        pw_layerCreate("First", 1, 0, RGB8(0, 0, 0));
+        pw_layerCreate("Second", 1, 0, RGB8(0, 0, 0));
+        LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        pw_layerEntity(a, "First");
+        LineClass* b = Line(Pt3D(1, 2, 0), Pt3D(3, 5, 0));
+        pw_layerEntity(b, "Second");
+        b->m_flags.SetSelected(1);
+        auto* text = new TextClass(Pt3D(0, 3, 0), "turned");
+        text->m_angle = 30;
+        thelist->Insert(text);
+        text->Regen();
+        text->m_flags.SetSelected(1);
+        pw_layerEntity(text, "Second");
+    });
+    const auto selectedOnly = [](kvoImportExportDlgC* d) {
+        auto* box =
+            dynamic_cast<kvoCheckBtnControl*>(d->FindCtl(kvoImportExportDlgC::kSelectedOnly));
+        ASSERT_NE(box, nullptr);
+        box->SetChecked(1);
+    };
+    Exchange(false, "*.AI", ai, selectedOnly);
+    Exchange(false, "*.CGM", cgm, selectedOnly);
+    Step([&] {
+        std::string text = ReadFile(ai);
+        std::erase(text, '\n');
+        EXPECT_NE(text.find("%AI5_NumLayers: 1\r"), std::string::npos);
+        EXPECT_NE(text.find("(Second) Ln\r"), std::string::npos);
+        EXPECT_EQ(text.find("(First) Ln"), std::string::npos) << "nothing of it is selected";
+        EXPECT_EQ(text.find("Tx\r"), std::string::npos) << "a turned text is left out";
+        std::vector<CgmElement> list;
+        ASSERT_TRUE(CGM_Decode(ReadFile(cgm), &list));
+        int polylines = 0, texts = 0;
+        for (const CgmElement& e : list) {
+            polylines += CGM_Name(e) == "POLYLINE";
+            texts += CGM_Name(e) == "TEXT";
+        }
+        EXPECT_EQ(polylines, 1) << "the selected line";
+        EXPECT_EQ(texts, 0);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(VectorApp, FailedWritesSayWhichFileAndKeepTheOldOne) {
     script.waitForSteps = true;
     const char* const tags[3] = {"*.EPS", "*.CGM", "*.AI"};
