@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -16,6 +17,8 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/files/cgmwrite.h"
 #include "modeling/files/postscript.h"
@@ -480,6 +483,43 @@ TEST_F(VectorApp, TheSelectionAloneIsWrittenOnItsOwnLayer) {
         }
         EXPECT_EQ(polylines, 1) << "the selected line";
         EXPECT_EQ(texts, 0);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(VectorApp, DimensionsAreWrittenAsTheirPiecesWithArrowheads) {
+    script.waitForSteps = true;
+    const std::string ai = root + "docs/dimension.ai";
+    Step([&] {
+        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->dimData.valueInText = 1;
+        d->dimData.witnessStart = d->dimData.witnessEnd = 1;
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
+        d->AssignPts(pts, 3);
+        d->parentPointId1 = -1;
+        d->parentPointId2 = -3;
+        LINK_AddPCLink(line, d, kDimLinkLinear, 0, 0);
+        thelist->Insert(d);
+        d->Regen();
+        line->m_flags.SetSelected(0);
+    });
+    Exchange(false, "*.AI", ai);
+    Step([&] {
+        std::string text = ReadFile(ai);
+        std::erase(text, '\n');
+        size_t filled = 0, strokes = 0;
+        for (size_t at = text.find("\rb\r"); at != std::string::npos;
+             at = text.find("\rb\r", at + 1))
+            ++filled;
+        for (size_t at = text.find("\rS\r"); at != std::string::npos;
+             at = text.find("\rS\r", at + 1))
+            ++strokes;
+        EXPECT_EQ(filled, 2u) << "the two arrowheads, outlined and filled\n"
+                              << text.substr(text.find("%%EndSetup"));
+        EXPECT_GE(strokes, 4u) << "the line, the witness lines and the dimension line";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

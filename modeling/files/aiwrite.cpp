@@ -11,9 +11,11 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -23,6 +25,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/material.h"
 #include "modeling/display/renderoptions.h"
@@ -96,7 +99,45 @@ public:
     int Facets(EntData* e);
     int Curves(const std::vector<EntData*>& list, const RGB8* colour);
     int Solid(EntData* e);
+    void Arrowheads(EntData* e);
 };
+
+// The arrowheads a dimension's piece shows: filled ones as outlined, filled polygons, open ones
+// (kinds 5 and 6) as polylines, in the piece's layer and pen.
+void Writer::Arrowheads(EntData* e) {
+    if (!e->m_pts || e->NumDefPts < 2) return;
+    const pwLineFont& pen = e->m_flags.pen;
+    for (int end = 0; end < 2; ++end) {
+        if (!(end ? pen.QryShowArrowEnd() : pen.QryShowArrowStart())) continue;
+        pwLineFont one = pen;
+        one.ShowArrowStart(end ? 0 : 1);
+        one.ShowArrowEnd(end ? 1 : 0);
+        constexpr long kRoom = 64;
+        Pt3D points[kRoom] = {e->m_pts[0], e->m_pts[1]};
+        long count = 2;
+        short closed = 1;
+        DSP_GetArrowPts(count, points, kRoom, &one, closed);
+        if (count <= 0) continue;
+        count = std::min(count, kRoom);
+        const short kind = end ? pen.GetArrowEnd() : pen.GetArrowStart();
+        if (kind != 5 && kind != 6) {
+            PolyClass head;
+            head.m_flags.SetSubType(POLY_ARBITRARY);
+            head.AssignPts(points, count);
+            ENTU_CopyLayerFonts(e, &head);
+            head.m_frame = 1;
+            head.m_fillPattern = 1;
+            head.Regen();
+            Draw(&head);
+        } else {
+            LineClass head(points, count);
+            ENTU_CopyLayerFonts(e, &head);
+            head.m_flags.pen.ShowArrowStart(0);
+            head.m_flags.pen.ShowArrowEnd(0);
+            Draw(&head);
+        }
+    }
+}
 
 int Writer::Curve(CurveClass* c) {
     Colour(c, false);
@@ -350,7 +391,9 @@ int Writer::Draw(EntData* e) {
         d->Explode(pieces);
         for (long i = 0; i < pieces.Qty(); ++i) {
             std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
-            if (piece) Draw(piece.get());
+            if (!piece) continue;
+            Draw(piece.get());
+            Arrowheads(piece.get());
         }
         return int(pieces.Qty());
     }
