@@ -525,6 +525,54 @@ TEST_F(VectorApp, DimensionsAreWrittenAsTheirPiecesWithArrowheads) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(VectorApp, LargeDrawingsFitTheirFormatsAndEmptyFilesSaySo) {
+    script.waitForSteps = true;
+    const std::string cgm = root + "docs/large.cgm", ai = root + "docs/large.ai",
+                      bodiless = root + "docs/bodiless.ai";
+    double width = 0, height = 0;
+    long before = 0;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(2000, 10, 0));
+        std::ofstream(bodiless) << "%!PS-Adobe-3.0\n100 200 m\n172 200 L\nS\n";
+    });
+    Exchange(false, "*.CGM", cgm);
+    Exchange(false, "*.AI", ai);
+    Step([&] {
+        const double s = 72.0 / float(SYS_GetScreenDPI());
+        double x0, y0, z0, x1, y1, z1;
+        ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        width = std::ceil(curDrawView->xScale * s * (x1 - x0));
+        height = std::ceil(curDrawView->yScale * s * (y1 - y0));
+        ASSERT_GT(curDrawView->xScale * 1.2 * (x1 - x0), 32767) << "beyond the 16-bit range";
+        std::vector<CgmElement> list;
+        ASSERT_TRUE(CGM_Decode(ReadFile(cgm), &list));
+        int extentX = 0;
+        for (const CgmElement& e : list) {
+            if (CGM_Name(e) == "VDC EXTENT") extentX = e.I16(4);
+            if (CGM_Name(e) == "POLYLINE") {
+                EXPECT_GE(e.I16(4), e.I16(0)) << "the line runs left to right, unwrapped";
+                EXPECT_LE(e.I16(4), extentX);
+                EXPECT_GT(e.I16(4), extentX / 2);
+            }
+        }
+        EXPECT_GT(extentX, 30000) << "scaled down to fit, not wrapped";
+        char box[96];
+        std::snprintf(box, sizeof box, "%%%%BoundingBox: 0 0 %d %d\r", int(width), int(height));
+        EXPECT_NE(ReadFile(ai).find(box), std::string::npos) << "the drawing's own box " << box;
+        before = Live();
+    });
+    Exchange(true, "*.AI", bodiless);
+    Step([&] {
+        EXPECT_EQ(Live(), before) << "nothing read";
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().text.find("bodiless.ai\" holds no Illustrator drawing"),
+                  std::string::npos)
+            << boxes.back().text;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(VectorApp, FailedWritesSayWhichFileAndKeepTheOldOne) {
     script.waitForSteps = true;
     const char* const tags[3] = {"*.EPS", "*.CGM", "*.AI"};
