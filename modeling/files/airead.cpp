@@ -204,7 +204,9 @@ std::vector<double> Numbers(const std::string& line, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         word[0] = '\0';
         GetParam(&cursor, word, sizeof word);
-        out[i] = std::atof(word);
+        // Malformed operands, and those that are no finite number, read as 0.
+        const double v = std::atof(word);
+        out[i] = std::isfinite(v) ? v : 0.0;
     }
     return out;
 }
@@ -331,7 +333,8 @@ void Line(Reader& r, std::string line) {
         r.font = name;
         word[0] = '\0';
         GetParam(&cursor, word, sizeof word);
-        r.textHeight = std::atof(word) * k72;
+        const double size = std::atof(word);
+        r.textHeight = (std::isfinite(size) ? size : 0.0) * k72;
     } else if (op == "Tp" || op == "Tm") {
         const auto v = Numbers(s, 6);
         r.textAt = Pt3D(v[4] * k72, v[5] * k72, 0);
@@ -358,7 +361,8 @@ void Line(Reader& r, std::string line) {
 
 void convertCYMKtoRGB(const double cmyk[4], RGB8* out) {
     const auto one = [&](double v) {
-        const double x = std::clamp((v + cmyk[3]) * 255, 0.0, 255.0);
+        const double sum = (v + cmyk[3]) * 255;
+        const double x = std::isfinite(sum) ? std::clamp(sum, 0.0, 255.0) : 0.0;
         return static_cast<unsigned char>(255 - int(x));
     };
     *out = RGB8(one(cmyk[0]), one(cmyk[1]), one(cmyk[2]));

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -121,6 +122,16 @@ TEST_F(AiRead, GroupsCollinearQuadraticsAndDamagedFiles) {
     const std::string longLine(10000, '7');
     Read(longLine + "\nm\nL\n" + longLine + " L\nF\n*u\n" + kSquarePath + "f\n" + kSquarePath);
     for (EntData* e : All())
+        for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
+            EXPECT_TRUE(std::isfinite(e->m_pts[i].x) && std::isfinite(e->m_pts[i].y));
+    AI_ReadOptions plain;
+    plain.groupCurveSegs = 0;
+    Read("nan inf m\n1e999 -inf L\n5 5 L\nS\n", plain);
+    for (EntData* e : All())
+        for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
+            EXPECT_TRUE(std::isfinite(e->m_pts[i].x) && std::isfinite(e->m_pts[i].y))
+                << "no number reads as 0";
+    for (EntData* e : All())
         EXPECT_EQ(e->m_flags.membership, 0) << "nothing is left in a group that never closed";
 }
 
@@ -137,6 +148,10 @@ TEST(AiColours, CmykConvertsBothWays) {
         convertCYMKtoRGB(c.cmyk, &out);
         EXPECT_EQ(out, c.rgb);
     }
+    const double notANumber[4] = {NAN, 0, INFINITY, 0};
+    RGB8 out;
+    convertCYMKtoRGB(notANumber, &out);
+    EXPECT_EQ(out, RGB8(255, 255, 255)) << "no number reads as no ink";
     EXPECT_EQ(ai_ColorLine(RGB8(255, 0, 0), false), " 0.000000 1.000000 1.000000 0 K\r");
     for (int v = 0; v < 256; v += 17) {
         const std::string line = ai_ColorLine(RGB8(v, 255 - v, v / 2), true);
