@@ -233,6 +233,13 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
             EXPECT_NEAR(-v->yScale * (b.y - a.y), probes[i].second.y - probes[0].second.y, 2);
         }
     });
+    Exchange(false, "*.EPS", eps + "2");
+    Step([&] {
+        for (const std::string& path : {eps, eps + "2"})
+            EXPECT_NE(ReadFile(path).find("\n/pat39 <0000000000000000> def\n4 setmiterlimit\n"),
+                      std::string::npos)
+                << "each export has its prolog: " << path;
+    });
     Exchange(false, "*.CGM", cgm);
     Step([&] {
         ASSERT_TRUE(std::filesystem::exists(cgm)) << (boxes.empty() ? "" : boxes[0].text);
