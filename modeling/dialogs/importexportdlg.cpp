@@ -6,10 +6,13 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/a3dsread.h"
+#include "modeling/files/aiwrite.h"
+#include "modeling/files/cgmwrite.h"
 #include "modeling/files/cobread.h"
 #include "modeling/files/facfile.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/files/filefilter_3ds.h"
+#include "modeling/files/filefilter_ai.h"
 #include "modeling/files/filefilter_bmp.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_iges.h"
@@ -18,6 +21,7 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
+#include "modeling/files/postscript_save.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/texttable.h"
 #include "modeling/files/vrmlfilter.h"
@@ -62,6 +66,10 @@ void DLG_InstallFilesDialogs() {
     FILE_SetFormatWriter(43,
                          [](FileNameSpec& file, short kind) { return TEXT_WriteFile(file, kind); });
     FILE_SetFormatReader(45, [](FileNameSpec& file) { return cob_reader(file); });
+    CGM_InstallWriter();
+    PS_InstallWriter();
+    AI_InstallWriter();
+    AI_InstallReader();
     DLG_ImportExportResponderSlot() = [](short kind) -> short {
         if (kind == 2) {
             kvoConvertFilesDlgC dialog(0, 0);
@@ -92,6 +100,9 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoIGSFilterC(this, 0, page));
     Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
     Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
+    Add(new kvoFileFilterC(this, 12, "*.EPS", "eps", 0, 1, 0));
+    Add(new kvoFileFilterC(this, 36, "*.CGM", "cgm", 0, 1, 0));
+    Add(new kvoAIFilterC(this, 0, page, "*.AI"));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
@@ -111,6 +122,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoFileFilterC(this, 45, "Truespace", "cob", 1, 0, 0));
     Add(new kvoAutocadFilterC(this, 0, page));
     Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
+    Add(new kvoAIFilterC(this, 0, page, "Adobe Illustrator 8"));
 }
 
 // ---- The import and export dialog ----

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/files/postscript.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -524,7 +525,7 @@ void DSP_DrawLine(long count, Pt3D* pts, pwLineFont* pen, short mode) {
             ClipAndDraw(count, pts);
         }
     } else {
-        SetDrawn();
+        PS_Draw(count, pts, Draw3D() || mode == 2);
     }
     if (arrows) {
         // The model direction towards the viewer's eye is not needed: arrowheads lie in the

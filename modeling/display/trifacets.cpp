@@ -252,11 +252,8 @@ void RENDER_PaintFacets(short mode) {
         TEXTURE_CalcRGB(point, normal, toEye, base, &lit);
         RGB8 c;
         c.Set(lit);
-        if (globals && globals->m_postScript) {
-            const Pt3D corners[3] = {Pt3D(t.x0, t.y0, t.depth), Pt3D(t.x1, t.y1, t.depth),
-                                     Pt3D(t.x2, t.y2, t.depth)};
-            PS_DrawTriangle(corners, c);
-        }
+        if (globals && globals->m_postScript)
+            PS_DrawTriangle(c, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
         G2D_DrawTriangle(c, wx[0], wy[0], wx[1], wy[1], wx[2], wy[2]);
         if (t.edges) {
             G2D_line2d(wx[0], wy[0], wx[1], wy[1]);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/postscript.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
@@ -388,6 +389,8 @@ void PolyClass::Draw(short mode) {
             G2D_DrawPoly(pattern, static_cast<short>(count), globals->m_xBuf, globals->m_yBuf, m);
             globals->m_drawn = 1;
         }
+        if (globals && globals->m_postScript && m_dpts && m_numDPts > 2)
+            PS_DrawPoly(m_fillColor, pattern, count, m_dpts);
     }
     if (m_frame || std::abs(m) == kDrawHighlight) {
         if (m_numDPts < kNoOutlineFrom) EntData::Draw(mode);

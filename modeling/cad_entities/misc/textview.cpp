@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/files/postscript.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -121,6 +122,12 @@ void DrawScreenText(TextClass* t, short mode) {
     SYS_SetFont(t->m_font, px, t->m_style);
     short x = 0, y = 0;
     curview->ModToWin(t->m_pts[0], &x, &y);
+    if (globals && globals->m_postScript) {
+        char family[65] = {};
+        TEXT_GetFamilyName(t->GetTextType(), family, sizeof family);
+        PS_SetFont(family, px, t->m_style);
+        PS_DrawText(t->Color(), x, y, t->m_text);
+    }
     if (!std::strstr(t->m_text, "\\P")) {
         G2D_writes(x, y, t->m_text);
         return;

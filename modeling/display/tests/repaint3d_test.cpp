@@ -26,6 +26,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/display/zebra.h"
 #include "modeling/files/postscript.h"
+#include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_screenshot.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,11 +327,23 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
         EXPECT_EQ(cube->m_flags.resolution, level);
     }
     SURFU_FacetterSlot() = saved;
-    const long before = psTriangleCount;
-    globals->m_postScript = 1;
-    Paint(5, &w, &h);
-    globals->m_postScript = 0;
-    EXPECT_GT(psTriangleCount - before, 12) << "the cube's and the strip's triangles";
+    const std::string eps = ::testing::TempDir() + "repaint3d_triangles.eps";
+    {
+        FILE_ReplacingFile out(eps);
+        PS_File = &out;
+        globals->m_postScript = 1;
+        Paint(5, &w, &h);
+        globals->m_postScript = 0;
+        PS_File = nullptr;
+        ASSERT_TRUE(out.Commit());
+    }
+    std::ifstream in(eps);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    long triangles = 0;
+    for (size_t at = text.find("fill stroke"); at != std::string::npos;
+         at = text.find("fill stroke", at + 1))
+        ++triangles;
+    EXPECT_GT(triangles, 12) << "the cube's and the strip's triangles";
 }
 
 // The environment-map layer wraps the window's picture around the body: with a striped picture

@@ -1,0 +1,438 @@
+// The Illustrator reader: the operator table, the painting rules, texts, layers and groups.
+
+#include "modeling/files/airead.h"
+
+#include "modeling/base/filemgr/fileformats.h"
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/curveutil.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/files/filefilter_ai.h"
+#include "modeling/macfiles/sys_alert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLineRoom = 256;
+
+struct Reader {
+    explicit Reader(const AI_ReadOptions& o) : options(o) {}
+    ~Reader() {
+        // Paths never painted and groups never closed do not reach the drawing.
+        for (EntData* e : path)
+            delete e;
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+            for (EntData* m : it->members) {
+                LINK_RemovePCLink(m, it->group);
+                m->m_flags.membership = 0;
+            }
+            delete it->group;
+        }
+    }
+
+    struct Open {
+        GroupClass* group;
+        std::vector<EntData*> members;
+    };
+
+    AI_ReadOptions options;
+    AI_ReadResult result;
+    RGB8 stroke{0, 0, 0}, fill{0, 0, 0};
+    Pt3D current{0, 0, 0}, start{0, 0, 0};
+    std::vector<EntData*> path;
+    std::vector<Open> groups;
+    std::string layer;
+    Pt3D textAt{0, 0, 0};
+    double textAngle = 0, textHeight = 12.0 / 72;
+    std::string font;
+
+    void Insert(EntData* e) {
+        if (thelist && thelist->Insert(e)) ++result.entities;
+    }
+    void OnLayer(EntData* e) {
+        if (layer.empty()) return;
+        pw_layerEntity(e, layer.c_str());
+        pw_layerDisplay(layer.c_str(), 1);
+    }
+    void Decorate(EntData* e) {
+        pw_colorEntity(e, stroke);
+        OnLayer(e);
+    }
+    void ToOpenGroup(EntData* e) {
+        if (groups.empty()) return;
+        pw_GroupAdd(e, groups.back().group);
+        groups.back().members.push_back(e);
+    }
+    void AddSegment(EntData* e) {
+        Decorate(e);
+        path.push_back(e);
+    }
+    void LineTo(Pt3D const& to) {
+        LineClass* line = nullptr;
+        if (pw_Line(current, to, &line) == 0 && line) AddSegment(line);
+        current = to;
+    }
+    void CurveTo(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
+        Pt3D v[4] = {current, a, b, c};
+        BSplClass* spline = nullptr;
+        if (pw_VectorSpline(v, 4, &spline) == 0 && spline) AddSegment(spline);
+        current = c;
+    }
+    // The quadratic through the current point, a and b: a line when the three are collinear,
+    // else the same curve raised exactly to cubic degree.
+    void QuadTo(Pt3D const& a, Pt3D const& b) {
+        const Pt3D u = a - current, w = b - current;
+        const double cross = u.x * w.y - u.y * w.x;
+        const double scale = std::max(1e-12, std::hypot(u.x, u.y) * std::hypot(w.x, w.y));
+        if (std::fabs(cross) <= 1e-9 * scale) {
+            LineTo(b);
+            return;
+        }
+        const Pt3D c1 = current + (a - current) * (2.0 / 3), c2 = b + (a - b) * (2.0 / 3);
+        CurveTo(c1, c2, b);
+    }
+    void Group(std::vector<EntData*>& list, bool intoOpen) {
+        GroupClass* g = nullptr;
+        if (pw_Group(nullptr, &g) != 0 || !g) {
+            for (EntData* e : list)
+                Insert(e);
+            return;
+        }
+        for (EntData* e : list) {
+            Insert(e);
+            pw_GroupAdd(e, g);
+        }
+        OnLayer(g);
+        if (intoOpen) ToOpenGroup(g);
+        Insert(g);
+    }
+    void Paint(char op) {
+        if (path.empty()) return;
+        if (op == 'F' || op == 'B') LineTo(start);
+        std::vector<EntData*> list;
+        list.swap(path);
+        const bool filled = std::strchr("FfBb", op) != nullptr;
+        if (op == 'N' || op == 'n') {
+            for (EntData* e : list)
+                delete e;
+            return;
+        }
+        if (filled && options.createPolyFromFills) {
+            auto* poly = new PolyClass();
+            const bool lines = std::all_of(list.begin(), list.end(), [](EntData* e) {
+                return e->m_flags.type == ENT_LINE && e->m_pts && e->NumDefPts >= 2;
+            });
+            if (lines) {
+                std::vector<Pt3D> pts;
+                for (EntData* e : list)
+                    pts.push_back(e->m_pts[0]);
+                pts.push_back(list.back()->m_pts[list.back()->NumDefPts - 1]);
+                poly->m_flags.SetSubType(POLY_ARBITRARY);
+                poly->AssignPts(pts.data(), long(pts.size()));
+                for (EntData* e : list)
+                    delete e;
+            } else {
+                poly->m_flags.SetSubType(POLY_FROM_CURVES);
+                for (EntData* e : list) {
+                    LINK_AddPCLink(e, poly, LINK_POLYGON, 0, 1);
+                    ToOpenGroup(e);
+                    Insert(e);
+                }
+            }
+            OnLayer(poly);
+            poly->Color(stroke);
+            poly->m_fillColor = fill;
+            poly->m_fillPattern = 1;
+            poly->m_frame = (op == 'B' || op == 'b') ? 1 : 0;
+            poly->Regen();
+            ToOpenGroup(poly);
+            Insert(poly);
+            return;
+        }
+        if (filled) {
+            if (options.keepBezier && list.size() > 1) {
+                kvoList in, out;
+                for (EntData* e : list)
+                    in.Add(e);
+                if (CURVE_JoinTangentCurves(in, out) && out.Qty() > 0) {
+                    list.clear();
+                    for (long i = 0; i < out.Qty(); ++i)
+                        if (auto* e = static_cast<EntData*>(out.Data(i))) list.push_back(e);
+                }
+            }
+            if (list.size() > 1 && options.groupCurveSegs) {
+                Group(list, true);
+            } else {
+                for (EntData* e : list) {
+                    ToOpenGroup(e);
+                    Insert(e);
+                }
+            }
+            return;
+        }
+        if (list.size() > 1 && options.groupCurveSegs)
+            Group(list, false);
+        else
+            for (EntData* e : list)
+                Insert(e);
+    }
+};
+
+// Operands of a line: numbers read from its start, zeros when missing.
+std::vector<double> Numbers(const std::string& line, size_t count) {
+    std::vector<double> out(count, 0.0);
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    char* cursor = text.data();
+    char word[kLineRoom + 1];
+    for (size_t i = 0; i < count; ++i) {
+        word[0] = '\0';
+        GetParam(&cursor, word, sizeof word);
+        // Malformed operands, and those that are no finite number, read as 0.
+        const double v = std::atof(word);
+        out[i] = std::isfinite(v) ? v : 0.0;
+    }
+    return out;
+}
+
+// The text between the first "(" and the next unescaped ")", a backslash with a digit 0-7
+// taking three octal digits (octal when octal is set), else the next character as it is.
+std::string Parenthesised(const std::string& line, bool octal) {
+    std::string out;
+    const size_t open = line.find('(');
+    if (open == std::string::npos) return out;
+    for (size_t i = open + 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == ')') break;
+        if (c == '\\' && i + 1 < line.size()) {
+            c = line[++i];
+            if (octal && c >= '0' && c <= '7') {
+                int v = 0;
+                for (int k = 0; k < 3 && i < line.size() && line[i] >= '0' && line[i] <= '7';
+                     ++k, ++i)
+                    v = v * 8 + (line[i] - '0');
+                --i;
+                c = char(v);
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The string of a "(text) Tx" line: from the second to the fifth-last character, a backslash
+// taking the next character literally.
+std::string TxString(const std::string& line) {
+    std::string out;
+    if (line.size() < 6) return out;
+    const std::string inner = line.substr(1, line.size() - 5);
+    for (size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '\\' && i + 1 < inner.size()) ++i;
+        out += inner[i];
+    }
+    return out;
+}
+
+RGB8 Gray(double g) {
+    const int v = int(std::clamp(g, 0.0, 1.0) * 255);
+    return RGB8(v, v, v);
+}
+
+void Text(Reader& r, const std::string& s) {
+    if (s.empty()) return;
+    TextClass* t = nullptr;
+    if (pw_Text(r.textAt, &t) != 0 || !t) return;
+    pw_colorEntity(t, r.stroke);
+    r.OnLayer(t);
+    std::vector<char> buf(s.begin(), s.begin() + long(std::min<size_t>(s.size(), 255)));
+    buf.push_back('\0');
+    pw_strText(buf.data(), t);
+    pw_heightText(r.textHeight, t);
+    pw_angleText(r.textAngle, t);
+    short id = TEXT_GetFontID(r.font.c_str());
+    if (gFontTable.Qty() > 0 && id == gFontTable[0].fontId) id = TEXT_GetFontID("Helvetica");
+    t->SetTextType(id);
+    t->Regen();
+    r.Insert(t);
+}
+
+void Line(Reader& r, std::string line) {
+    // Runs of spaces collapsed, leading and trailing ones dropped.
+    std::string s;
+    for (char c : line) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+        s += c;
+    }
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    if (s.empty()) return;
+    const std::string op = s.size() <= 2 ? s : s.substr(s.size() - 2);
+    const double k72 = 1.0 / 72;
+    if (op == "Ln") {
+        r.layer = Parenthesised(s, true).substr(0, 80);
+    } else if (op == " m") {
+        const auto v = Numbers(s, 2);
+        r.current = r.start = Pt3D(v[0] * k72, v[1] * k72, 0);
+    } else if (op == " l" || op == " L") {
+        const auto v = Numbers(s, 2);
+        r.LineTo(Pt3D(v[0] * k72, v[1] * k72, 0));
+    } else if (op == " c" || op == " C") {
+        const auto v = Numbers(s, 6);
+        r.CurveTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0),
+                  Pt3D(v[4] * k72, v[5] * k72, 0));
+    } else if (op == " v" || op == " V" || op == " y" || op == " Y") {
+        const auto v = Numbers(s, 4);
+        r.QuadTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0));
+    } else if (op == " k" || op == " K" || op == " x" || op == " X") {
+        auto v = Numbers(s, 4);
+        if (op == " x" || op == " X") {
+            const size_t close = s.rfind(')');
+            const double tint = close == std::string::npos ? 0 : Numbers(s.substr(close + 1), 1)[0];
+            for (double& c : v)
+                c *= 1 - tint;
+        }
+        RGB8 c;
+        convertCYMKtoRGB(v.data(), &c);
+        (op == " k" || op == " x" ? r.fill : r.stroke) = c;
+    } else if (op == " g" || op == " G") {
+        (op == " g" ? r.fill : r.stroke) = Gray(Numbers(s, 1)[0]);
+    } else if (op == " p") {
+        r.fill = RGB8(192, 192, 192);
+    } else if (op == " P") {
+        r.stroke = RGB8(192, 192, 192);
+    } else if (op == "To") {
+        r.textAt = Pt3D(0, 0, 0);
+        r.textAngle = 0;
+    } else if (op == "Tf") {
+        std::vector<char> text(s.begin(), s.end());
+        text.push_back('\0');
+        char* cursor = text.data();
+        char word[kLineRoom + 1] = {};
+        GetParam(&cursor, word, sizeof word);
+        std::string name = word;
+        if (!name.empty() && name[0] == '/') name.erase(0, 1);
+        if (!name.empty() && name[0] == '_') name.erase(0, 1);
+        if (name == "Arial") name = "Helvetica";
+        r.font = name;
+        word[0] = '\0';
+        GetParam(&cursor, word, sizeof word);
+        const double size = std::atof(word);
+        r.textHeight = (std::isfinite(size) ? size : 0.0) * k72;
+    } else if (op == "Tp" || op == "Tm") {
+        const auto v = Numbers(s, 6);
+        r.textAt = Pt3D(v[4] * k72, v[5] * k72, 0);
+        r.textAngle = (v[0] == 0 && v[1] == 0) ? 0 : std::atan2(v[1], v[0]) * 180 / M_PI;
+    } else if (op == "Tx") {
+        Text(r, TxString(s));
+    } else if (op == "*u") {
+        GroupClass* g = nullptr;
+        if (pw_Group("AI Group", &g) == 0 && g) r.groups.push_back(Reader::Open{g, {}});
+    } else if (op == "*U") {
+        if (r.groups.empty()) return;
+        GroupClass* g = r.groups.back().group;
+        r.groups.pop_back();
+        r.OnLayer(g);
+        r.Insert(g);
+    } else if (op == "Bb") {
+        r.fill = RGB8(128, 128, 128);
+    } else if (s.size() == 1 && std::strchr("SsFfBbNn", s[0])) {
+        r.Paint(s[0]);
+    }
+}
+
+} // namespace
+
+void convertCYMKtoRGB(const double cmyk[4], RGB8* out) {
+    const auto one = [&](double v) {
+        const double sum = (v + cmyk[3]) * 255;
+        const double x = std::isfinite(sum) ? std::clamp(sum, 0.0, 255.0) : 0.0;
+        return static_cast<unsigned char>(255 - int(x));
+    };
+    *out = RGB8(one(cmyk[0]), one(cmyk[1]), one(cmyk[2]));
+}
+
+char* GetParam(char** cursor, char* out, size_t size) {
+    if (!cursor || !*cursor || !out || size == 0) return out;
+    char* p = *cursor;
+    while (*p == ' ')
+        ++p;
+    size_t n = 0;
+    char* q = p;
+    while (*q && *q != ' ') {
+        if (n + 1 < size) out[n++] = *q;
+        ++q;
+    }
+    out[n] = '\0';
+    if (*q == ' ') *cursor = q + 1;
+    return out;
+}
+
+AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options) {
+    Reader r(options);
+    size_t at = 0;
+    while (at < text.size()) {
+        // Lines of at most 256 characters; a longer line goes on as the next one.
+        size_t end = at;
+        while (end < text.size() && end - at < kLineRoom && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size() && (text[at] == '\n' || text[at] == '\r')) {
+            if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            ++at;
+        }
+        if (!r.result.body) {
+            std::string trimmed = line;
+            while (!trimmed.empty() && trimmed.back() == ' ')
+                trimmed.pop_back();
+            if (trimmed == "%%EndSetup") r.result.body = true;
+            continue;
+        }
+        Line(r, line);
+    }
+    return r.result;
+}
+
+short AI_Read(FileNameSpec* file, kvoFileFilterC* filter) {
+    if (!file) return 0;
+    char full[kFileNameSpecText + 1] = {};
+    if (!file->FullName(full, sizeof full)) return 0;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        SYS_AlertDialog(1, (std::string("Could not open the file \"") + full + "\".").c_str(),
+                        "Illustrator Import");
+        return 0;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    AI_ReadOptions options;
+    if (auto* ai = dynamic_cast<kvoAIFilterC*>(filter)) options = ai->Options();
+    const AI_ReadResult r = AI_ReadText(text, options);
+    if (!r.body) {
+        SYS_AlertDialog(
+            1, (std::string("The file \"") + full + "\" holds no Illustrator drawing.").c_str(),
+            "Illustrator Import");
+        return 0;
+    }
+    return 1;
+}
+
+void AI_InstallReader() {
+    FILE_SetFormatReader(32, [](FileNameSpec& file) { return AI_Read(&file, nullptr); });
+}

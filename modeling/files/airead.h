@@ -1,0 +1,36 @@
+#pragma once
+// The Illustrator import (file type 32): a line-oriented reader of the body after
+// "%%EndSetup", each line operands and one operator, building curves, polygons, texts, groups
+// and layers in the current drawing.
+
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/macfiles/sys_rgb.h"
+
+#include <string>
+
+class kvoFileFilterC;
+
+struct AI_ReadOptions {
+    short groupCurveSegs = 1;
+    short createPolyFromFills = 1;
+    short keepBezier = 1;
+};
+
+// What one read found; entities are in the current drawing.
+struct AI_ReadResult {
+    bool body = false; // the "%%EndSetup" line was found
+    long entities = 0; // entities inserted (groups counted once)
+};
+
+// Reads the file with the filter's options (a kvoAIFilterC; null: all options on): 1 read, 0
+// when no file is given, it cannot be opened, or it holds no body (each said to the user).
+short AI_Read(FileNameSpec* file, kvoFileFilterC* filter);
+// The reader over text already in memory, inserting into the current drawing (thelist).
+AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options);
+// c, m, y, k in 0..1 to RGB: 255 - min(255, (c + k) 255), each truncated.
+void convertCYMKtoRGB(const double cmyk[4], RGB8* out);
+// The next run of non-space characters at *cursor into out (at most size - 1 of them); the
+// cursor moves past it and the space after it. At the end of the text the cursor stays.
+char* GetParam(char** cursor, char* out, size_t size = 256);
+// Installs the reader of file type 32 for File > Open (all options on).
+void AI_InstallReader();
