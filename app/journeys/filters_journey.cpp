@@ -226,11 +226,11 @@ TEST_F(FiltersJourney, AnImported3DStudioFileShowsShadedInItsMaterials) {
     Launch();
     const Shot start = AtRest();
     const Rect area = DrawingArea(start);
-    // The 3D Studio row is the tenth of the import list (after the native, STL, DXF, DWG,
-    // IGES, STEP, SAT, raster image and surface grid rows).
+    // The 3D Studio row is the eleventh of the import list (after the native, STL, DXF, DWG,
+    // IGES, STEP, SAT, Illustrator, raster image and surface grid rows).
     const Rect importBox = OpenDialog(kImportRow, "the import dialog");
     ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 9);
+    ChooseFormatRow(importBox, 10);
     Key("Return");
     Shot open;
     ASSERT_TRUE(Await(

@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::string GoldenPath(int mode) {
@@ -327,7 +329,8 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
         EXPECT_EQ(cube->m_flags.resolution, level);
     }
     SURFU_FacetterSlot() = saved;
-    const std::string eps = ::testing::TempDir() + "repaint3d_triangles.eps";
+    const std::string eps =
+        ::testing::TempDir() + "repaint3d_triangles_" + std::to_string(getpid()) + ".eps";
     {
         FILE_ReplacingFile out(eps);
         PS_File = &out;

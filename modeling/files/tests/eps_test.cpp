@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 namespace {
 
 std::string Read(const std::string& path) {
@@ -24,7 +26,7 @@ bool HaveGhostscript() {
 // Writes the header of a 0..10 x 0..5 drawing, the prolog and what paint writes, then renders
 // the file with ghostscript; the file's text.
 std::string Render(const std::function<void()>& paint, int* gsStatus) {
-    const std::string path = ::testing::TempDir() + "eps_test.eps";
+    const std::string path = ::testing::TempDir() + "eps_test_" + std::to_string(getpid()) + ".eps";
     {
         FILE_ReplacingFile out(path);
         out.Write(PS_HeaderFor(0, 0, 10, 5, 10, 10));

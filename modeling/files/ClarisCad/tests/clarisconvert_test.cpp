@@ -27,6 +27,8 @@
 
 using namespace ClarisTest;
 
+#include <unistd.h>
+
 namespace {
 
 class ClarisImport : public ::testing::Test {
@@ -50,7 +52,7 @@ protected:
         layerlist = savedLayers_;
     }
     short Import(const std::string& bytes) {
-        const std::string path = ::testing::TempDir() + "import.ccad";
+        const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-import.ccad";
         std::ofstream(path, std::ios::binary) << bytes;
         ClarisCadReader reader;
         return reader.Read(path.c_str(), nullptr);

@@ -14,12 +14,15 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace ClarisTest;
 
 namespace {
 
+// Each test runs in a process of its own, several at once: the file name carries the process.
 std::string WriteFile(const std::string& bytes, const std::string& name = "claris.ccad") {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
