@@ -3,7 +3,7 @@
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/stringtext.h"
-#include "modeling/display/view.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/math/mat.h"
@@ -30,10 +30,7 @@ constexpr KindName kKindNames[] = {
     {31, 5135}, {32, 5119}, {33, 5133}, {34, 5130}, {42, 5123}, {43, 5124}, {44, 5223},
 };
 
-// Width of the current view's window in view units (0 without a view).
-double ViewWidth() {
-    return curview ? curview->viewMax.x - curview->viewMin.x : 0.0;
-}
+DCMViewFrame gViewFrame = nullptr;
 
 // A clue record read from the file, or null when the stream failed in it.
 std::unique_ptr<FeatureClues> ReadClues(long file, char mode) {
@@ -44,6 +41,10 @@ std::unique_ptr<FeatureClues> ReadClues(long file, char mode) {
 }
 
 } // namespace
+
+void DCM_SetViewFrameHook(DCMViewFrame hook) {
+    gViewFrame = hook;
+}
 
 unsigned DCM_KindNameId(short kind) {
     for (KindName const& k : kKindNames)
@@ -149,9 +150,10 @@ void DCMClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
         return;
     }
     // A small circle about the first point, in the plane of the view.
-    const double r = 2 * 0.01 * ViewWidth();
-    Pt3D up = curview ? curview->upPt : Pt3D(0, 1, 0);
-    Pt3D across = curview ? (curview->viewNorm ^ up) : Pt3D(1, 0, 0);
+    double w = 0;
+    Pt3D across(1, 0, 0), up(0, 1, 0);
+    if (!gViewFrame || !gViewFrame(&w, &across, &up)) w = 0;
+    const double r = 2 * 0.01 * w;
     if (!across.normalize()) across = Pt3D(1, 0, 0);
     if (!up.normalize()) up = Pt3D(0, 1, 0);
     Pt3D ring[16];
@@ -247,8 +249,9 @@ short DCMGEIClass::PtFromList(long i, Pt3D& pt) const {
 
 long DCMGEIClass::NodeFromList(long i, EntData* e) const {
     if (i == 9999) {
-        i = e && e->m_flags.type == ENT_BSPL && e->m_flags.subtype == 1 ? e->NumDefPts - 3
-                                                                        : children.Qty() - 1;
+        i = e && e->m_flags.type == ENT_BSPL && e->m_flags.subtype == kBSplThroughPoints
+                ? e->NumDefPts - 3
+                : children.Qty() - 1;
     }
     DCMGEIClass* c = i >= 0 && i < children.Qty() ? Child(i) : nullptr;
     return c ? c->handle : 0;
@@ -257,7 +260,7 @@ long DCMGEIClass::NodeFromList(long i, EntData* e) const {
 void DCMGEIClass::UpdateSpline(EntData* e) {
     if (!e || e->DcmGeom() != this || handle == 0 || e->m_flags.type != ENT_BSPL) return;
     const unsigned char sub = e->m_flags.subtype;
-    if (sub != 3 && sub != 1 && sub != 4) return;
+    if (sub != kBSplControlPoints && sub != kBSplThroughPoints && sub != kBSplHandles) return;
     std::vector<Pt3D> pts(e->m_pts, e->m_pts + e->NumDefPts);
     for (size_t k = 0; k < pts.size(); ++k)
         if (!PtFromList(long(k), pts[k])) return;
@@ -269,17 +272,17 @@ void DCMGEIClass::UpdateDependents(Matrix4& t) {
     EntData* e = entity;
     if (!e) return;
     const unsigned char sub = e->m_flags.subtype;
-    if (e->m_flags.type == ENT_BSPL && (sub == 4 || sub == 1)) {
+    if (e->m_flags.type == ENT_BSPL && (sub == kBSplHandles || sub == kBSplThroughPoints)) {
         for (long k = 0; k < e->NumDefPts && k < children.Qty(); ++k)
             Child(k)->position = e->m_pts[k];
         return;
     }
     if (e->m_flags.type != ENT_ELLIPSE) return;
     std::vector<long> moved;
-    if (sub == 1) moved = {0, 1};
-    if (sub == 2) moved = {2};
-    if (sub == 4) moved = {0, 1, 2};
-    if (sub == 6) moved = {1};
+    if (sub == kEllipseCorners) moved = {0, 1};
+    if (sub == kEllipseCentreSides) moved = {2};
+    if (sub == kEllipseParallelogram) moved = {0, 1, 2};
+    if (sub == kEllipseCentreCorner) moved = {1};
     for (long k : moved)
         if (DCMGEIClass* c = k < children.Qty() ? Child(k) : nullptr)
             MAT_MultPts(1, &c->position, t);

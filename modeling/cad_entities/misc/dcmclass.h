@@ -74,6 +74,11 @@ private:
     char m_unknown[300] = {};
 };
 
+// The current view's window width in view units and its plane (right and up directions), which
+// the display installs; false without a view.
+using DCMViewFrame = bool (*)(double* width, Pt3D* across, Pt3D* up);
+void DCM_SetViewFrameHook(DCMViewFrame hook);
+
 // The string-table number of a kind's display name; 0 for a kind not in the table.
 unsigned DCM_KindNameId(short kind);
 

@@ -1,8 +1,10 @@
 #pragma once
-// LEAST FORM of sketch mode and the constraint solver, until sketch mode is built: sketch mode
-// runs only while the flag below says so, no constraint records exist, resolving them always
-// succeeds, and a dynamic drag of constrained curves is only counted.
+// LEAST FORM of sketch mode and the sketch upkeep, until they are built: sketch mode runs only
+// while the flag below says so, and deleting, trimming or offsetting curves leaves their
+// constraint records alone. Resolving sketches and dragging constrained curves reach the
+// constraint solver (dcmsolve.h).
 
+#include "modeling/math/pt3d.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
@@ -72,17 +74,14 @@ inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
 }
 
-// Resolves the sketch constraints; 1.
-inline short DCM_ResolveUIO(short mode) {
-    (void)mode;
-    return 1;
-}
+// Resolves the constraints of every sketch of the current list; 1 when each one holds (a sketch
+// that cannot be solved is left as it was). In dcmsolve.cpp.
+short DCM_ResolveUIO(short mode);
 
-// Drags constrained curves through the constraint solver.
-inline long DCM_dynamicDrags = 0;
-inline void DCM_DynamicDragUIO(kvoList* list) {
-    if (list) ++DCM_dynamicDrags;
-}
+// The select tool's drag of constrained curves: the member point nearest the press follows the
+// pointer as far as the constraints allow, the rest moves as they demand; one undo command. In
+// the select tool (entlistmodify.cpp).
+void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start);
 
 // The quick-bar fields of a constraint record (type 39).
 inline void DCMUIO_Quickbar(EntData* e) {

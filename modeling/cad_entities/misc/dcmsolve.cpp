@@ -1,0 +1,260 @@
+#include "modeling/cad_entities/misc/dcmsolve.h"
+
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dcm/dcmsolver.h"
+#include "modeling/math/mat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr unsigned char kSketchSubtype = kSolidSketch;
+
+bool Solvable(EntData const* e) {
+    return e && !e->m_flags.deleted && e->m_pts &&
+           ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
+            (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
+}
+
+SolidClass* SketchOf(EntData* e) {
+    if (!e) return nullptr;
+    if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSketchSubtype)
+        return dynamic_cast<SolidClass*>(e);
+    EntData* s = nullptr;
+    for (long n = 1; LINK_GetCLink(e->m_links, LINK_SKETCH, n, &s); ++n)
+        if (s && s->m_flags.type == ENT_SOLID && s->m_flags.subtype == kSketchSubtype)
+            return dynamic_cast<SolidClass*>(s);
+    return nullptr;
+}
+
+// The constrained entities of a record, first and second.
+std::vector<EntData*> Constrained(EntData* record) {
+    std::vector<EntData*> out;
+    EntData* p = nullptr;
+    for (long n = 1; n <= 3 && LINK_GetPLink(record->m_links, LINK_CONSTRAINTS, n, &p); ++n)
+        out.push_back(p);
+    return out;
+}
+
+// Kinds the solver does not take are kept, unsolved, and said once.
+void NoteUnsolved(short kind) {
+    static std::set<short> told;
+    if (!told.insert(kind).second) return;
+    const std::string text = "Constraint kind " + std::to_string(kind) + " is kept unsolved";
+    MSGLOG_AddInfoMsg(text.c_str(), __FILE__, __LINE__);
+}
+
+} // namespace
+
+struct DCMSketchSolve::Impl {
+    dcm::System system;
+    std::map<EntData*, int> curve; // member -> solver curve
+    std::vector<int> recordIndex;  // per record, its solver constraint or -1
+};
+
+DCMSketchSolve::DCMSketchSolve() = default;
+DCMSketchSolve::~DCMSketchSolve() = default;
+
+bool DCMSketchSolve::Build(EntData* e) {
+    m_impl = std::make_unique<Impl>();
+    m_members.clear();
+    m_records.clear();
+    m_sketch = SketchOf(e);
+    std::set<EntData*> seen;
+    auto addMember = [&](EntData* m) {
+        if (Solvable(m) && seen.insert(m).second) m_members.push_back(m);
+    };
+    if (m_sketch) {
+        kvoList linked;
+        LINK_GetLinks(linked, m_sketch, LINK_DIR_PARENT, LINK_SKETCH);
+        for (long i = 0; i < linked.Qty(); ++i)
+            addMember(static_cast<EntData*>(linked.Data(i)));
+    } else {
+        // The curves tied to e through constraint records, one record after another.
+        std::vector<EntData*> todo{e};
+        addMember(e);
+        while (!todo.empty()) {
+            EntData* at = todo.back();
+            todo.pop_back();
+            kvoList records;
+            LINK_GetLinks(records, at, LINK_DIR_CHILD, LINK_CONSTRAINTS);
+            for (long i = 0; i < records.Qty(); ++i)
+                for (EntData* c : Constrained(static_cast<EntData*>(records.Data(i))))
+                    if (Solvable(c) && !seen.count(c)) {
+                        addMember(c);
+                        todo.push_back(c);
+                    }
+        }
+    }
+    if (m_members.empty()) return false;
+    // The sketch's frame onto XY.
+    m_toXY = Matrix4();
+    m_fromXY = Matrix4();
+    if (m_sketch) {
+        Pt3D n = m_sketch->ZAxis(), x = m_sketch->data.XAxis;
+        if (n.normalize() && x.normalize()) {
+            const Pt3D origin =
+                m_sketch->m_pts && m_sketch->NumDefPts > 0 ? m_sketch->m_pts[0] : Pt3D();
+            Pt3D from[3] = {x, n ^ x, n};
+            Pt3D to[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+            MAT_BuildCoordXForm(origin, from, Pt3D(), to, &m_toXY);
+            MAT_InverseMatrix(m_toXY, &m_fromXY);
+        }
+    }
+    std::set<EntData*> records;
+    for (EntData* m : m_members) {
+        std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
+        MAT_MultPts(long(p.size()), p.data(), m_toXY);
+        m_impl->curve[m] = m->m_flags.type == ENT_LINE
+                               ? m_impl->system.AddLine(p[0].x, p[0].y, p[1].x, p[1].y)
+                               : m_impl->system.AddPoint(p[0].x, p[0].y);
+        kvoList linked;
+        LINK_GetLinks(linked, m, LINK_DIR_CHILD, LINK_CONSTRAINTS);
+        for (long i = 0; i < linked.Qty(); ++i) {
+            auto* r = static_cast<EntData*>(linked.Data(i));
+            if (r && r->m_flags.type == ENT_DCM && !r->m_flags.deleted && records.insert(r).second)
+                m_records.push_back(r);
+        }
+    }
+    for (EntData* r : m_records) {
+        auto* d = dynamic_cast<DCMClass*>(r);
+        const std::vector<EntData*> on = Constrained(r);
+        int index = -1;
+        if (d && !on.empty()) {
+            dcm::Constraint c;
+            c.kind = d->kind;
+            auto at = [&](size_t k) {
+                auto it = k < on.size() ? m_impl->curve.find(on[k]) : m_impl->curve.end();
+                return it == m_impl->curve.end() ? -2 : it->second;
+            };
+            c.a = at(0);
+            c.b = on.size() > 1 ? at(1) : -1;
+            c.endA = d->firstEndId;
+            c.endB = d->secondEndId;
+            c.value = d->value;
+            if (d->kind == DCM_SYMMETRIC && on.size() >= 3) {
+                // Linked as the symmetry line, then the two entities.
+                c.axis = at(0);
+                c.a = at(1);
+                c.b = at(2);
+            }
+            if (c.a >= 0 && c.b != -2 && c.axis != -2) index = m_impl->system.Add(c);
+            if (index < 0) NoteUnsolved(d->kind);
+        }
+        m_impl->recordIndex.push_back(index);
+    }
+    return true;
+}
+
+bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curve,
+                             int32_t* end) const {
+    double best = 1e300;
+    bool found = false;
+    for (long i = 0; i < among.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(among.Data(i));
+        if (!m_impl || !m_impl->curve.count(e)) continue;
+        const long n = e->m_flags.type == ENT_LINE ? 2 : 1;
+        for (long k = 0; k < n; ++k) {
+            const double d = (e->m_pts[k] - p).length();
+            if (d < best) {
+                best = d;
+                *curve = e;
+                *end =
+                    e->m_flags.type == ENT_LINE ? (k == 0 ? dcm::kStart : dcm::kEnd) : dcm::kWhole;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool states, bool apply) {
+    if (!m_impl) return 0;
+    dcm::System s = m_impl->system;
+    if (curve && m_impl->curve.count(curve)) {
+        Pt3D goal = to;
+        MAT_MultPts(1, &goal, m_toXY);
+        s.Drag(m_impl->curve[curve], end, goal.x, goal.y);
+    }
+    const dcm::SolveReport r = s.Solve(states);
+    m_dof = r.dof;
+    if (states || r.result != dcm::Result::Solved)
+        for (EntData* m : m_members)
+            if (DCMGEIClass* node = DCM_GetDCMClass(m))
+                node->flags[0] = s.Curves()[size_t(m_impl->curve[m])].state;
+    if (r.result != dcm::Result::Solved || !apply) return r.result == dcm::Result::Solved;
+    // The solved geometry, back in the sketch's plane; each member keeps its height over it.
+    for (EntData* m : m_members) {
+        const int c = m_impl->curve[m];
+        const long n = m->m_flags.type == ENT_LINE ? 2 : 1;
+        bool moved = false;
+        std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);
+        for (long k = 0; k < n; ++k) {
+            Pt3D inPlane = pts[size_t(k)];
+            MAT_MultPts(1, &inPlane, m_toXY);
+            const auto xy = s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
+            Pt3D back(xy[0], xy[1], inPlane.z);
+            MAT_MultPts(1, &back, m_fromXY);
+            moved = moved || (back - pts[size_t(k)]).length() > 0;
+            pts[size_t(k)] = back;
+        }
+        if (!moved) continue;
+        m->AssignPts(pts.data(), long(pts.size()));
+        m->Regen();
+        m->CalcExtents(17);
+        // What is built on the member (the sketch, a solid made from it) follows.
+        LINK_SetRegenDue(0, m);
+    }
+    // What is solved becomes where the next solve starts.
+    m_impl->system.Unknowns() = s.Unknowns();
+    return 1;
+}
+
+short DCMSketchSolve::State(EntData* e) const {
+    return DCM_GetConstrState(e);
+}
+
+short DCM_GetConstrState(EntData const* e) {
+    DCMGEIClass const* node = e ? e->DcmGeom() : nullptr;
+    return node ? node->flags[0] : short(kConstrNone);
+}
+
+short DCMResolve(SolidClass* sketch, kvoList* list, short mode) {
+    (void)mode;
+    EntData* from = sketch;
+    if (!from && list && list->Qty() > 0) from = static_cast<EntData*>(list->Data(0));
+    DCMSketchSolve solve;
+    if (!solve.Build(from)) return 1;
+    return solve.Solve(nullptr, 0, Pt3D(), true);
+}
+
+short DCM_ResolveUIO(short mode) {
+    short result = 1;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted || e->m_flags.type != ENT_SOLID ||
+            e->m_flags.subtype != kSketchSubtype)
+            continue;
+        if (!DCMResolve(dynamic_cast<SolidClass*>(e), nullptr, mode)) result = 0;
+    }
+    return result;
+}
+
+short DCMTestSketch(SolidClass* sketch, kvoList* list) {
+    EntData* from = sketch;
+    if (!from && list && list->Qty() > 0) from = static_cast<EntData*>(list->Data(0));
+    DCMSketchSolve solve;
+    if (!solve.Build(from)) return 1;
+    return solve.Solve(nullptr, 0, Pt3D(), true, false);
+}
