@@ -4,6 +4,8 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -22,9 +24,37 @@ namespace {
 constexpr unsigned char kSketchSubtype = kSolidSketch;
 
 bool Solvable(EntData const* e) {
-    return e && !e->m_flags.deleted && e->m_pts &&
-           ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
-            (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
+    if (!e || e->m_flags.deleted) return false;
+    if (e->m_flags.type == ENT_CIRCLE) return dynamic_cast<CircleClass const*>(e) != nullptr;
+    return e->m_pts && ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
+                        (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
+}
+
+bool IsFullCircle(CircleClass const* c) {
+    return std::fabs(std::fabs(c->Angle()) - 360.0) < 1e-9;
+}
+
+// A point of a circle at an angle (degrees) about its normal from its X axis.
+Pt3D OnCircle(CircleClass const* c, double degrees) {
+    Pt3D x = c->XAxis(), n = c->Normal();
+    x.normalize();
+    n.normalize();
+    const Pt3D y = n ^ x;
+    const double a = degrees * M_PI / 180, r = c->Radius();
+    const Pt3D o = c->Center();
+    return Pt3D(o.x + r * (std::cos(a) * x.x + std::sin(a) * y.x),
+                o.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
+                o.z + r * (std::cos(a) * x.z + std::sin(a) * y.z));
+}
+
+// The angle (degrees) of a point about a circle's centre, from its X axis about its normal.
+double AngleOn(CircleClass const* c, Pt3D const& p) {
+    Pt3D x = c->XAxis(), n = c->Normal();
+    x.normalize();
+    n.normalize();
+    const Pt3D y = n ^ x, v = p - c->Center();
+    return std::atan2(v.x * y.x + v.y * y.y + v.z * y.z, v.x * x.x + v.y * x.y + v.z * x.z) * 180 /
+           M_PI;
 }
 
 SolidClass* SketchOf(EntData* e) {
@@ -114,11 +144,22 @@ bool DCMSketchSolve::Build(EntData* e) {
     }
     std::set<EntData*> records;
     for (EntData* m : m_members) {
-        std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
-        MAT_MultPts(long(p.size()), p.data(), m_toXY);
-        m_impl->curve[m] = m->m_flags.type == ENT_LINE
-                               ? m_impl->system.AddLine(p[0].x, p[0].y, p[1].x, p[1].y)
-                               : m_impl->system.AddPoint(p[0].x, p[0].y);
+        if (auto* c = dynamic_cast<CircleClass*>(m)) {
+            // A circle by centre and radius; an arc by its ends' angles in the XY frame too.
+            Pt3D p[3] = {c->Center(), OnCircle(c, c->StartAngle()), OnCircle(c, c->EndAngle())};
+            MAT_MultPts(3, p, m_toXY);
+            const double a0 = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x);
+            double a1 = std::atan2(p[2].y - p[0].y, p[2].x - p[0].x);
+            m_impl->curve[m] = IsFullCircle(c)
+                                   ? m_impl->system.AddCircle(p[0].x, p[0].y, c->Radius())
+                                   : m_impl->system.AddArc(p[0].x, p[0].y, c->Radius(), a0, a1);
+        } else {
+            std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
+            MAT_MultPts(long(p.size()), p.data(), m_toXY);
+            m_impl->curve[m] = m->m_flags.type == ENT_LINE
+                                   ? m_impl->system.AddLine(p[0].x, p[0].y, p[1].x, p[1].y)
+                                   : m_impl->system.AddPoint(p[0].x, p[0].y);
+        }
         kvoList linked;
         LINK_GetLinks(linked, m, LINK_DIR_CHILD, LINK_CONSTRAINTS);
         for (long i = 0; i < linked.Qty(); ++i) {
@@ -164,6 +205,20 @@ bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curv
     for (long i = 0; i < among.Qty(); ++i) {
         auto* e = static_cast<EntData*>(among.Data(i));
         if (!m_impl || !m_impl->curve.count(e)) continue;
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            const bool full = IsFullCircle(c);
+            const Pt3D at[3] = {c->Center(), OnCircle(c, c->StartAngle()),
+                                OnCircle(c, c->EndAngle())};
+            const int32_t ends[3] = {dcm::kCentre, dcm::kStart, dcm::kEnd};
+            for (int k = 0; k < (full ? 1 : 3); ++k)
+                if (const double d = (at[k] - p).length(); d < best) {
+                    best = d;
+                    *curve = e;
+                    *end = ends[k];
+                    found = true;
+                }
+            continue;
+        }
         const long n = e->m_flags.type == ENT_LINE ? 2 : 1;
         for (long k = 0; k < n; ++k) {
             const double d = (e->m_pts[k] - p).length();
@@ -197,6 +252,43 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
     // The solved geometry, back in the sketch's plane; each member keeps its height over it.
     for (EntData* m : m_members) {
         const int c = m_impl->curve[m];
+        if (auto* circle = dynamic_cast<CircleClass*>(m)) {
+            const double height = [&] {
+                Pt3D o = circle->Center();
+                MAT_MultPts(1, &o, m_toXY);
+                return o.z;
+            }();
+            auto back = [&](int32_t which) {
+                const auto xy = s.PointOf(c, which);
+                Pt3D q(xy[0], xy[1], height);
+                MAT_MultPts(1, &q, m_fromXY);
+                return q;
+            };
+            const Pt3D centre = back(dcm::kCentre);
+            const double r = s.Unknowns()[size_t(s.Curves()[size_t(c)].first + 2)];
+            const bool full = IsFullCircle(circle);
+            const Pt3D start = full ? Pt3D() : back(dcm::kStart),
+                       stop = full ? Pt3D() : back(dcm::kEnd);
+            if ((centre - circle->Center()).length() == 0 && r == circle->Radius() && full)
+                continue;
+            // The solved circle is held by its centre and a point on it, an arc by its centre
+            // and ends: what its points mean from now on.
+            if (full) {
+                Pt3D x = circle->XAxis();
+                x.normalize();
+                const Pt3D pts[2] = {centre, centre + x * std::fabs(r)};
+                circle->m_flags.SetSubType(kCircleCentrePoint);
+                circle->AssignPts(pts, 2);
+            } else {
+                const Pt3D pts[3] = {centre, start, stop};
+                circle->m_flags.SetSubType(kArcCentreAngles);
+                circle->AssignPts(pts, 3);
+            }
+            circle->Regen();
+            circle->CalcExtents(17);
+            LINK_SetRegenDue(0, circle);
+            continue;
+        }
         const long n = m->m_flags.type == ENT_LINE ? 2 : 1;
         bool moved = false;
         std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);

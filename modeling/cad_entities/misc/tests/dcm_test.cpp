@@ -3,7 +3,11 @@
 // node lists, comparison operators and default dimension names.
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/files/fileio/fileio.h"
@@ -470,6 +474,64 @@ TEST(Equations, DefaultDimensionNamesTakeTheLargestNumberPlusOne) {
         char buf[64] = {};
         EXPECT_STREQ(fresh->GetName(buf, sizeof buf), c.want);
         thelist = saved;
+    }
+}
+
+} // namespace
+
+namespace {
+
+DCMClass* Tie(short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
+    auto* d = new DCMClass(kind);
+    d->firstEndId = endA;
+    d->secondEndId = endB;
+    LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+    if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+    return d;
+}
+
+TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
+    CircleClass circle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360);
+    CircleClass arc(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 0, 90);
+    LineClass line(Pt3D(2, 0, 0), Pt3D(5, 0, 0));
+    // Without the modeler here a circle's regeneration fails: its data is set as it would be.
+    circle.Radius(1);
+    arc.Radius(2);
+    arc.Angle(90);
+    arc.EndAngle(90);
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_CONCENTRIC, &circle, &arc, -4, -4)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &line, &arc, -1, -1)),
+        std::unique_ptr<DCMClass>(Tie(DCM_HORIZONTAL, &line, nullptr, 0, 0))};
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(&circle));
+    EXPECT_EQ(solve.Members().size(), 3u) << "tied together by their records";
+    kvoList among;
+    among.Add(&circle);
+    EntData* dragged = nullptr;
+    int32_t end = 0;
+    ASSERT_TRUE(solve.Nearest(among, Pt3D(0.1, 0, 0), &dragged, &end));
+    EXPECT_EQ(dragged, &circle);
+    EXPECT_EQ(end, -4);
+    ASSERT_EQ(solve.Solve(&circle, -4, Pt3D(1, 1, 0), true), 1);
+    // The circles are held by their points now (without the modeler here they are not
+    // regenerated): centre first, then a point on the circle or the arc's ends.
+    ASSERT_EQ(circle.NumDefPts, 2);
+    ASSERT_EQ(arc.NumDefPts, 3);
+    EXPECT_NEAR(circle.GetPts(0).x, 1, 1e-9);
+    EXPECT_NEAR(circle.GetPts(0).y, 1, 1e-9);
+    EXPECT_NEAR((circle.GetPts(1) - circle.GetPts(0)).length(), 1, 1e-6);
+    EXPECT_NEAR(arc.GetPts(0).x, 1, 1e-9);
+    EXPECT_NEAR(arc.GetPts(0).y, 1, 1e-9);
+    const double r = (arc.GetPts(1) - arc.GetPts(0)).length();
+    EXPECT_NEAR((arc.GetPts(2) - arc.GetPts(0)).length(), r, 1e-9);
+    // The line's start stays on the arc's start, the line horizontal.
+    EXPECT_NEAR(line.GetPts(0).x, arc.GetPts(1).x, 1e-9);
+    EXPECT_NEAR(line.GetPts(0).y, arc.GetPts(1).y, 1e-9);
+    EXPECT_NEAR(line.GetPts(1).y, line.GetPts(0).y, 1e-9);
+    EXPECT_EQ(DCM_GetConstrState(&line), kConstrUnder);
+    for (auto& r : records) {
+        r->RemoveLinks(0, 0);
     }
 }
 
