@@ -252,6 +252,15 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
     // The solved geometry, back in the sketch's plane; each member keeps its height over it.
     for (EntData* m : m_members) {
         const int c = m_impl->curve[m];
+        // A member the solve left alone keeps its own points (and is not regenerated).
+        {
+            dcm::Curve const& k = s.Curves()[size_t(c)];
+            auto const& before = m_impl->system.Unknowns();
+            bool changed = false;
+            for (int i = k.first; i < k.first + k.count && !changed; ++i)
+                changed = s.Unknowns()[size_t(i)] != before[size_t(i)];
+            if (!changed) continue;
+        }
         if (auto* circle = dynamic_cast<CircleClass*>(m)) {
             const double height = [&] {
                 Pt3D o = circle->Center();
