@@ -1,9 +1,10 @@
 #pragma once
 // LEAST FORM of sketch mode and the sketch upkeep, until they are built: sketch mode runs only
-// while the flag below says so, and deleting, trimming or offsetting curves leaves their
-// constraint records alone. Resolving sketches and dragging constrained curves reach the
-// constraint solver (dcmsolve.h).
+// while the flag below says so, and trimming or offsetting curves leaves their constraint
+// records alone. Deleting and restoring keep them in step (dcmupkeep.h); resolving sketches and
+// dragging constrained curves reach the constraint solver (dcmsolve.h).
 
+#include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
@@ -30,13 +31,6 @@ inline short DCM_ExitSketchModeTest(short x, short y) {
     return 0;
 }
 
-// Gives the constraint records built on a dimension or curve the deleted state.
-inline void DCM_UpdateAfterDelete(EntData* e, short deletedState, short withUndo) {
-    (void)e;
-    (void)deletedState;
-    (void)withUndo;
-}
-
 // Told of every parallel line and offset curve so that constraints can follow them: nothing to
 // follow in this form.
 inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* made,
@@ -56,12 +50,6 @@ inline void DCMUIO_DeleteDCM(EntData* e, short withUndo) {
 inline void DCMUIO_UpdateTrim(EntData* old, EntData* piece) {
     (void)old;
     (void)piece;
-}
-// Removes the constraints of an entity that a trim replaces (empty by design).
-inline void DCM_RemoveConstraints(EntData* e, short kind, short withUndo) {
-    (void)e;
-    (void)kind;
-    (void)withUndo;
 }
 
 // The sketch reference tool: in this form it only waits for input until another tool is chosen.

@@ -8,8 +8,10 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
+#include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/misc/entsel.h"
@@ -533,6 +535,78 @@ TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
     for (auto& r : records) {
         r->RemoveLinks(0, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DcmUpkeep, DeletingACurveTakesItsRecordsAndASketchMarksWhatGoesWithIt) {
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    std::unique_ptr<DCMClass> tie(Tie(DCM_COINCIDENT, &a, &b, -3, -1));
+    std::unique_ptr<DCMClass> flat(Tie(DCM_HORIZONTAL, &a, nullptr, 0, 0));
+    EXPECT_EQ(DCM_UpdateAfterDelete(&a, 1, 0), 1);
+    EXPECT_EQ(tie->m_flags.deleted, 1);
+    EXPECT_EQ(flat->m_flags.deleted, 1);
+
+    // The sketch: a deleted with it, b live; a's records deleted too.
+    EntData sketch;
+    sketch.m_flags.SetType(ENT_SOLID);
+    sketch.m_flags.SetSubType(kSolidSketch);
+    LINK_AddPCLink(&a, &sketch, LINK_SKETCH, 0, 1);
+    LINK_AddPCLink(&b, &sketch, LINK_SKETCH, 0, 1);
+    a.m_flags.deleted = 1;
+    DCM_UpdateAfterDelete(&sketch, 1, 0);
+    EXPECT_EQ(a.m_flags.deleted, 10);
+    EXPECT_EQ(tie->m_flags.deleted, 10);
+    EXPECT_EQ(b.m_flags.deleted, 0) << "live members are left alone";
+    // Restoring brings back exactly what went with the sketch.
+    DCM_UpdateAfterDelete(&sketch, 0, 0);
+    EXPECT_EQ(a.m_flags.deleted, 0);
+    EXPECT_EQ(tie->m_flags.deleted, 0);
+    EXPECT_EQ(flat->m_flags.deleted, 0) << "marked 10 by the sketch's deletion above";
+    for (EntData* e :
+         {static_cast<EntData*>(tie.get()), static_cast<EntData*>(flat.get()), &sketch})
+        e->RemoveLinks(0, 0);
+}
+
+TEST(DcmUpkeep, RemovingConstraintsByKindMarksThemPending) {
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    std::unique_ptr<DCMClass> tie(Tie(DCM_COINCIDENT, &a, &b, -3, -1));
+    std::unique_ptr<DCMClass> flat(Tie(DCM_HORIZONTAL, &a, nullptr, 0, 0));
+    DCM_RemoveConstraints(&a, DCM_HORIZONTAL, 0);
+    EXPECT_EQ(flat->m_flags.deleted, 2);
+    EXPECT_EQ(tie->m_flags.deleted, 0);
+    DCM_RemoveConstraints(&a, 0);
+    EXPECT_EQ(tie->m_flags.deleted, 1);
+    tie->RemoveLinks(0, 0);
+    flat->RemoveLinks(0, 0);
+}
+
+TEST(DcmUpkeep, CopiedCurvesGetCopiesOfTheirCoincidentRecords) {
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    LineClass ca(Pt3D(0, 5, 0), Pt3D(1, 5, 0)), cb(Pt3D(1, 5, 0), Pt3D(1, 6, 0));
+    std::unique_ptr<DCMClass> tie(Tie(DCM_COINCIDENT, &a, &b, -3, -1));
+    std::unique_ptr<DCMClass> flat(Tie(DCM_HORIZONTAL, &a, nullptr, 0, 0));
+    kvoList sources, copies, out;
+    sources.Add(&a);
+    sources.Add(&b);
+    copies.Add(&ca);
+    EXPECT_EQ(DCMCopyCoincidentList(sources, 0, copies, out), 0) << "two sources, one copy";
+    copies.Add(&cb);
+    ASSERT_EQ(DCMCopyCoincidentList(sources, 0, copies, out), 1) << "only the coincident one";
+    auto* made = static_cast<DCMClass*>(out.Data(0));
+    EntData *first = nullptr, *second = nullptr;
+    ASSERT_TRUE(LINK_GetPLink(made->m_links, LINK_CONSTRAINTS, 1, &first));
+    ASSERT_TRUE(LINK_GetPLink(made->m_links, LINK_CONSTRAINTS, 2, &second));
+    EXPECT_EQ(first, &ca);
+    EXPECT_EQ(second, &cb);
+    EXPECT_EQ(made->firstEndId, -3);
+    EXPECT_EQ(made->secondEndId, -1);
+    made->RemoveLinks(0, 0);
+    delete made;
+    tie->RemoveLinks(0, 0);
+    flat->RemoveLinks(0, 0);
 }
 
 } // namespace
