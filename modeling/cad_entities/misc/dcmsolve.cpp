@@ -6,8 +6,10 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dcm/dcmsolver.h"
@@ -326,6 +328,52 @@ short DCMSketchSolve::State(EntData* e) const {
     return DCM_GetConstrState(e);
 }
 
+EntData* DCMxAxis = nullptr;
+EntData* DCMyAxis = nullptr;
+
+namespace {
+
+// The stand-in axis lines of the last set-up, owned here.
+std::unique_ptr<LineClass> gStandInX, gStandInY;
+
+} // namespace
+
+void DCM_GeomRelease() {
+    if (DCMxAxis == gStandInX.get()) DCMxAxis = nullptr;
+    if (DCMyAxis == gStandInY.get()) DCMyAxis = nullptr;
+    gStandInX.reset();
+    gStandInY.reset();
+}
+
+short DCM_GeomSetUp(SolidClass* sketch, kvoList* list) {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data()) e->DcmGeom(nullptr);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i))) e->DcmGeom(nullptr);
+    DCM_GeomRelease();
+    EntData *x = nullptr, *y = nullptr;
+    if (sketch) {
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &x);
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &y);
+    }
+    if (!x || !y) {
+        gStandInX = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        gStandInY = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        x = gStandInX.get();
+        y = gStandInY.get();
+    }
+    DCMxAxis = x;
+    DCMyAxis = y;
+    DCMxAxis->DcmGeom(nullptr);
+    DCMyAxis->DcmGeom(nullptr);
+    for (long i = 0; varList && i < varList->Qty(); ++i)
+        if (auto* v = static_cast<VarEquation*>(varList->Data(i))) {
+            v->solverWord = 0;
+            v->solverWords[0] = v->solverWords[1] = 0;
+        }
+    return 1;
+}
+
 short DCM_GetConstrState(EntData const* e) {
     DCMGEIClass const* node = e ? e->DcmGeom() : nullptr;
     return node ? node->flags[0] : short(kConstrNone);
@@ -335,9 +383,11 @@ short DCMResolve(SolidClass* sketch, kvoList* list, short mode) {
     (void)mode;
     EntData* from = sketch;
     if (!from && list && list->Qty() > 0) from = static_cast<EntData*>(list->Data(0));
+    DCM_GeomSetUp(sketch, list);
     DCMSketchSolve solve;
-    if (!solve.Build(from)) return 1;
-    return solve.Solve(nullptr, 0, Pt3D(), true);
+    const short result = solve.Build(from) ? solve.Solve(nullptr, 0, Pt3D(), true) : 1;
+    DCM_GeomRelease();
+    return result;
 }
 
 short DCM_ResolveUIO(short mode) {

@@ -63,6 +63,18 @@ private:
 // not solved).
 short DCM_GetConstrState(EntData const* e);
 
+// The axis lines of the sketch being solved: its own (links of kind 121), or two stand-in lines
+// from the origin along X and Y that belong to the set-up and are freed by DCM_GeomRelease or
+// the next set-up.
+extern EntData* DCMxAxis;
+extern EntData* DCMyAxis;
+// Readies a sketch for solving: the geometry nodes of the current list's entities, of the list
+// and of the axis lines are destroyed, the axis lines found, the variables' solver words
+// cleared. 1.
+short DCM_GeomSetUp(SolidClass* sketch, kvoList* list);
+// Frees the stand-in axis lines of the last set-up.
+void DCM_GeomRelease();
+
 // Resolves the sketch of e (or the curves tied to e): 1 when its constraints hold afterwards.
 short DCMResolve(SolidClass* sketch, kvoList* list, short mode);
 // 1 when the sketch can be solved as it is, without changing anything.

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -607,6 +608,38 @@ TEST(DcmUpkeep, CopiedCurvesGetCopiesOfTheirCoincidentRecords) {
     delete made;
     tie->RemoveLinks(0, 0);
     flat->RemoveLinks(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DcmSetUp, StandInAxisLinesBelongToTheSetUpAndASketchsOwnAreUsed) {
+    SolidClass sketch;
+    sketch.m_flags.SetSubType(kSolidSketch);
+    LineClass loose(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    DCM_GetDCMClass(&loose);
+    kvoList list;
+    list.Add(&loose);
+    EXPECT_EQ(DCM_GeomSetUp(&sketch, &list), 1);
+    EXPECT_EQ(loose.DcmGeom(), nullptr) << "the list's nodes are destroyed";
+    ASSERT_NE(DCMxAxis, nullptr);
+    ASSERT_NE(DCMyAxis, nullptr);
+    EXPECT_EQ(DCMxAxis->GetPts(1).x, 1);
+    EXPECT_EQ(DCMyAxis->GetPts(1).y, 1);
+    DCM_GeomRelease();
+    EXPECT_EQ(DCMxAxis, nullptr) << "the stand-ins are freed after the solve";
+
+    LineClass x(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), y(Pt3D(0, 0, 0), Pt3D(0, 2, 0));
+    LINK_AddPCLink(&x, &sketch, LINK_SKETCH_AXIS, 0, 1);
+    LINK_AddPCLink(&y, &sketch, LINK_SKETCH_AXIS, 0, 1);
+    DCM_GeomSetUp(&sketch, nullptr);
+    EXPECT_EQ(DCMxAxis, &x);
+    EXPECT_EQ(DCMyAxis, &y);
+    DCM_GeomRelease();
+    EXPECT_EQ(DCMxAxis, &x) << "a sketch's own axis lines are not the set-up's to free";
+    sketch.RemoveLinks(0, 0);
+    DCMxAxis = DCMyAxis = nullptr;
 }
 
 } // namespace
