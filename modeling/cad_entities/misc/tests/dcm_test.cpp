@@ -643,3 +643,46 @@ TEST(DcmSetUp, StandInAxisLinesBelongToTheSetUpAndASketchsOwnAreUsed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DcmBinding, ASketchStandingUprightIsSolvedInItsOwnFrame) {
+    // The sketch's plane is y = 0: its X axis along x, its Y axis along z, from (0, 0, 5).
+    SolidClass sketch;
+    sketch.m_flags.SetSubType(kSolidSketch);
+    const Pt3D origin(0, 0, 5);
+    sketch.AssignPts(&origin, 1);
+    sketch.data.XAxis = Pt3D(1, 0, 0);
+    sketch.data.YAxis = Pt3D(0, 0, 1);
+    const Pt3D c[4] = {Pt3D(0, 0, 5), Pt3D(4, 0, 5), Pt3D(4, 0, 7), Pt3D(0, 0, 7)};
+    std::vector<std::unique_ptr<LineClass>> l;
+    for (int i = 0; i < 4; ++i) {
+        l.push_back(std::make_unique<LineClass>(c[i], c[(i + 1) % 4]));
+        LINK_AddPCLink(l.back().get(), &sketch, LINK_SKETCH, 0, 1);
+    }
+    std::vector<std::unique_ptr<DCMClass>> r;
+    for (int i = 0; i < 4; ++i)
+        r.emplace_back(Tie(DCM_COINCIDENT, l[size_t(i)].get(), l[size_t(i + 1) % 4].get(), -3, -1));
+    r.emplace_back(Tie(DCM_HORIZONTAL, l[0].get(), nullptr, 0, 0));
+    r.emplace_back(Tie(DCM_HORIZONTAL, l[2].get(), nullptr, 0, 0));
+    r.emplace_back(Tie(DCM_VERTICAL, l[1].get(), nullptr, 0, 0));
+    r.emplace_back(Tie(DCM_VERTICAL, l[3].get(), nullptr, 0, 0));
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(l[2].get()));
+    EXPECT_EQ(solve.Sketch(), &sketch);
+    ASSERT_EQ(solve.Solve(l[1].get(), -3, Pt3D(5, 0, 8), true), 1);
+    const Pt3D want[4] = {Pt3D(0, 0, 5), Pt3D(5, 0, 5), Pt3D(5, 0, 8), Pt3D(0, 0, 8)};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const Pt3D p = l[size_t(i)]->GetPts(k), w = want[(i + k) % 4];
+            EXPECT_NEAR(p.x, w.x, 1e-9) << i << " " << k;
+            EXPECT_NEAR(p.y, 0, 1e-9) << "in the sketch's plane";
+            EXPECT_NEAR(p.z, w.z, 1e-9) << i << " " << k;
+        }
+    EXPECT_EQ(solve.DegreesOfFreedom(), 4);
+    for (auto& d : r)
+        d->RemoveLinks(0, 0);
+    sketch.RemoveLinks(0, 0);
+}
+
+} // namespace
