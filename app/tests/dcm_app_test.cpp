@@ -2,12 +2,14 @@
 // coincident, two horizontal and two vertical constraint records, saved in both file forms and
 // opened again, keeps its records; the select tool drags its corner (4, 2) and the rectangle
 // stays a rectangle, Ctrl+Z brings it back, and a fixed record keeps the bottom line in place.
+// Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
+#include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -162,6 +164,42 @@ TEST_F(DcmApp, AFixedBottomLineStaysWhileTheTopFollowsTheDrag) {
         Near(l[2]->GetPts(1), Pt3D(0, corner.y, 0), 1e-9);
         EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOver)
             << "fixed and horizontal hold the bottom twice";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmApp, AConstraintMadeByMistakeIsUndoneAndADeletedCurveTakesItsRecordsUntilUndone) {
+    LineClass *a = nullptr, *b = nullptr;
+    DCMClass* made = nullptr;
+    Step([&] {
+        a = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        b = Line(Pt3D(4, 0, 0), Pt3D(4, 2, 0));
+        // Made as a constraint tool makes one: in a command of its own.
+        ASSERT_TRUE(undo->InitList("Coincident", 1));
+        made = Record(DCM_COINCIDENT, a, b, -3, -1);
+        made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        EXPECT_TRUE(Of(ENT_DCM).empty()) << "undone, the record is gone";
+        Record(DCM_COINCIDENT, a, b, -3, -1);
+    });
+    Step([&] {
+        ASSERT_EQ(Of(ENT_DCM).size(), 1u);
+        // The curve cut as the entity list cuts it: its records go with it in one command.
+        ASSERT_TRUE(undo->InitList("Cut", 1));
+        DCM_UpdateAfterDelete(a, 2, 1);
+        a->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        undo->CloseList();
+    });
+    Step([&] {
+        EXPECT_TRUE(Of(ENT_DCM).empty()) << "the record went with its curve";
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        EXPECT_EQ(Of(ENT_DCM).size(), 1u) << "and came back with it";
+        EXPECT_EQ(Of(ENT_LINE).size(), 2u);
     });
     EXPECT_EQ(Run(), 0);
 }
