@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
@@ -558,6 +559,13 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     GROUP_Install();
+    DCM_SetViewFrameHook([](double* width, Pt3D* across, Pt3D* up) {
+        if (!curview) return false;
+        *width = curview->viewMax.x - curview->viewMin.x;
+        *up = curview->upPt;
+        *across = curview->viewNorm ^ curview->upPt;
+        return true;
+    });
     SYMBOL_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);

@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -88,6 +89,7 @@ NativeEntityMaker* Makers() {
         makers[ENT_SOLID] = Make<SolidClass>;
         makers[ENT_MESH] = Make<MeshClass>;
         makers[ENT_GROUP] = Make<GroupClass>;
+        makers[ENT_DCM] = Make<DCMClass>;
         return true;
     }();
     (void)filled;

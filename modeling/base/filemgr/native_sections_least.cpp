@@ -45,68 +45,7 @@ bool Fits(long stream, char mode, long count, long minBinaryBytes) {
     return each <= 0 || count <= ENTU_StreamRemaining(stream) / each;
 }
 
-// A string field of n characters: at most n characters in text, exactly n bytes in binary.
-std::string ReadField(long stream, char mode, long n) {
-    if (n <= 0) return {};
-    std::vector<char> buffer(size_t(n) + 1, '\0');
-    const long got = FILEIO_read_string(stream, mode, buffer.data(), n);
-    if (got < 0) return {};
-    buffer[size_t(std::min(got, n))] = '\0';
-    return buffer.data();
-}
-
-// Moves to the end of a record whose size field started at position at, when the size is one the
-// stream can hold; the record's own reader may have stopped early.
-void SkipToRecordEnd(long stream, char mode, long at, long size) {
-    if ((mode != 1 && mode != 2) || at < 0 || size <= 0 || !FILEIO_File(stream)) return;
-    const long here = FILEIO_Tell(stream);
-    if (here < 0 || at + size <= here) return;
-    if (at + size - here > ENTU_StreamRemaining(stream)) {
-        fileio_NoteReadFailure();
-        return;
-    }
-    FILEIO_Seek(stream, mode, at + size);
-}
-
 } // namespace
-
-// ---- equations
-
-short DCM_WriteEquations(long stream, char mode, short flavour) {
-    (void)flavour;
-    FILEIO_write_short(stream, mode, 0);
-    return 101;
-}
-
-short DCM_ReadEquations(long stream, char mode, EntData* previousLast) {
-    (void)previousLast;
-    fileio_ClearReadFailure();
-    const short count = FILEIO_read_short(stream, mode);
-    constexpr long kEquationBytes = 4 + 2 + 4 + 2 + 2 + 8 + 2 + 1 + 1 + 2 + 2;
-    if (!ReadOk() || (count > 0 && !Fits(stream, mode, count, kEquationBytes))) return 102;
-    for (short i = 0; i < count && ReadOk(); ++i) {
-        const long at = FILEIO_Tell(stream);
-        const long size = FILEIO_GetDataSize(stream, mode);
-        if (FILEIO_read_short(stream, mode) == 1) {
-            FILEIO_read_start(stream, mode);
-            FILEIO_read_long(stream, mode);
-            FILEIO_read_short(stream, mode);
-            FILEIO_read_short(stream, mode);
-            FILEIO_read_double(stream, mode);
-            FILEIO_read_short(stream, mode);
-            FILEIO_read_bool(stream, mode);
-            FILEIO_read_bool(stream, mode);
-            for (int text = 0; text < 2 && ReadOk(); ++text) {
-                const short n = FILEIO_read_short(stream, mode);
-                if (n > 0 && !Fits(stream, mode, n, 1)) return 102;
-                ReadField(stream, mode, n);
-            }
-            FILEIO_read_end(stream, mode);
-        }
-        SkipToRecordEnd(stream, mode, at, size);
-    }
-    return ReadOk() ? 101 : 102;
-}
 
 // ---- equation variable relations
 

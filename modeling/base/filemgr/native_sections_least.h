@@ -5,7 +5,6 @@
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
 // drop. Every function here is replaced by its owner:
 //
-//   equations        DCM_WriteEquations, DCM_ReadEquations  sketch mode
 //   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
 //
 // Readers answer what their owners answer: 1 (or 101) when the section was read, 0 (or 102)
@@ -48,10 +47,9 @@ inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntDat
 // ---- Work planes: the owner's record of the current plane (cad_entities/core/cplane.h).
 #include "modeling/cad_entities/core/cplane.h"
 
-// ---- Equations (LEAST FORM): the count 0; reading skips "Equation" records. 101 read, 102 the
-// stream ran out.
-short DCM_WriteEquations(long stream, char mode, short flavour);
-short DCM_ReadEquations(long stream, char mode, EntData* previousLast);
+// ---- Equations: the owner's block of "Equation" records (cad_entities/misc/varequation.h):
+// DCM_WriteEquations and DCM_ReadEquations.
+#include "modeling/cad_entities/misc/varequation.h"
 
 // ---- Equation variable relations (LEAST FORM): version 1 and no pairs; reading drops the
 // pairs. Reading answers the version when it is 0 or less, else the pair count; -1 when the

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/bom.h"
+#include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/pict.h"
@@ -67,6 +68,7 @@ constexpr unsigned kChildText1 = kStr885_ThisObjectIsMade;
 constexpr unsigned kChildText2 = kStr886_ChangeObjectsItIs;
 constexpr unsigned kChildTitle = kStr4479_DependentObject;
 constexpr unsigned kMoveName = kStr888_Move;
+constexpr unsigned kUnsolvable = kStr5137_SketchCannotBeSolved;
 constexpr unsigned kCopyMessage = kStr890_CopyingSelection;
 constexpr unsigned kExtendMessage = kStr891_ClickOrDragTo;
 constexpr unsigned kModifyPrompt = kStr892_SelectObjectsToMove;
@@ -584,13 +586,61 @@ void ModifyDrag(Pt3D const& start) {
     BuildModifyList(&list);
     if (list.Qty() > 0) {
         if (HasDrivingConstraint(list))
-            DCM_DynamicDragUIO(&list);
+            DCM_DynamicDragUIO(&list, start);
         else
             DragList(list, start);
     }
     list.Reset();
     globals->m_sketchDisplay = savedDisplay;
     globals->SetExecuteWhenShiftHit(ExtendSelectOptions);
+}
+
+void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
+    if (!list || list->Qty() == 0) return;
+    DCMSketchSolve solve;
+    EntData* dragged = nullptr;
+    int32_t end = 0;
+    if (!solve.Build(At(*list, 0)) || !solve.Nearest(*list, start, &dragged, &end)) {
+        DragList(*list, start);
+        return;
+    }
+    ENTSEL_NotifySelect(1);
+    const unsigned char filterWas = SmartCursor->entFilter;
+    SmartCursor->entFilter = 1;
+    EVT_CheckKey(-1);
+    bool first = true, failed = false;
+    Pt3D previous = start;
+    for (short buttonDown = 1; buttonDown && !NewOption;) {
+        long count = 1;
+        Pt3D p;
+        EVT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
+        if (NewOption) break;
+        if (!Moved(p, previous)) continue;
+        previous = p;
+        if (first) {
+            // One command for the whole drag, with every member's points as they were.
+            g_moveOpen = undo && undo->InitList(ENTU_StringText(kMoveName).c_str(), 1);
+            if (g_moveOpen)
+                for (EntData* m : solve.Members())
+                    RecordMoveUndo(m);
+            first = false;
+        }
+        for (EntData* m : solve.Members())
+            DrawModify(m);
+        const short solved = solve.Solve(dragged, end, p, false);
+        for (EntData* m : solve.Members())
+            DrawModify(m);
+        if (!solved && !failed) PROMPT_Message(4, 0, ENTU_StringText(kUnsolvable).c_str());
+        failed = !solved;
+        ENTLIST_AssignObjectUpdate(1);
+    }
+    // The curves' states once the drag is over.
+    solve.Solve(nullptr, 0, Pt3D(), true, false);
+    ActivateQB();
+    ModifyCleanUp(*list);
+    SmartCursor->InitCursor(0);
+    SmartCursor->entFilter = filterWas;
+    ENTSEL_NotifySelect(2);
 }
 
 void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDraw, Pt3D* current,

@@ -1,6 +1,5 @@
 #pragma once
-// LEAST FORM of the sketch-constraint geometry object an entity may own, until sketch mode is
-// built, the curves of a sketch (those linked to it as its parents, link kind 115), and a
+// LEAST FORM of the sketch upkeep, until it is built on the sketch model: the curves of a sketch (those linked to it as its parents, link kind 115), and a
 // sketch following its plane surface or its support face.
 //
 // A sketch is a solid of subtype 237. Its frame lives in the solid's fields: defining point 0
@@ -9,7 +8,8 @@
 // of the origin. Its first parent of kind 115 is its plane surface (an own-data surface of
 // subtype 73 with the points origin, origin + X, origin + Y and the normal), the others its
 // member curves and points; the plane surface's first parent of kind 115 is the support it was
-// put on. Constraint records and dimensions do not exist yet: nothing of them is moved.
+// put on. Constraint records and dimensions are not moved here. The geometry node an entity
+// may own (DCMGEIClass) is the constraint module's own, in dcmclass.h.
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -31,11 +32,6 @@
 
 #include <cmath>
 #include <memory>
-
-class DCMGEIClass {
-public:
-    virtual ~DCMGEIClass() = default;
-};
 
 // Appends the curves of a sketch (a solid of subtype 237) to out, in link order.
 inline void DCM_GetSketchCurves(EntData* sketch, kvoList* out) {

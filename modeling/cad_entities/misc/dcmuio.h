@@ -1,8 +1,11 @@
 #pragma once
-// LEAST FORM of sketch mode and the constraint solver, until sketch mode is built: sketch mode
-// runs only while the flag below says so, no constraint records exist, resolving them always
-// succeeds, and a dynamic drag of constrained curves is only counted.
+// LEAST FORM of sketch mode and the sketch upkeep, until they are built: sketch mode runs only
+// while the flag below says so, and trimming or offsetting curves leaves their constraint
+// records alone. Deleting and restoring keep them in step (dcmupkeep.h); resolving sketches and
+// dragging constrained curves reach the constraint solver (dcmsolve.h).
 
+#include "modeling/cad_entities/misc/dcmupkeep.h"
+#include "modeling/math/pt3d.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
@@ -28,13 +31,6 @@ inline short DCM_ExitSketchModeTest(short x, short y) {
     return 0;
 }
 
-// Gives the constraint records built on a dimension or curve the deleted state.
-inline void DCM_UpdateAfterDelete(EntData* e, short deletedState, short withUndo) {
-    (void)e;
-    (void)deletedState;
-    (void)withUndo;
-}
-
 // Told of every parallel line and offset curve so that constraints can follow them: nothing to
 // follow in this form.
 inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* made,
@@ -55,12 +51,6 @@ inline void DCMUIO_UpdateTrim(EntData* old, EntData* piece) {
     (void)old;
     (void)piece;
 }
-// Removes the constraints of an entity that a trim replaces (empty by design).
-inline void DCM_RemoveConstraints(EntData* e, short kind, short withUndo) {
-    (void)e;
-    (void)kind;
-    (void)withUndo;
-}
 
 // The sketch reference tool: in this form it only waits for input until another tool is chosen.
 inline void DCM_ReferenceUIO() {
@@ -72,17 +62,14 @@ inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
 }
 
-// Resolves the sketch constraints; 1.
-inline short DCM_ResolveUIO(short mode) {
-    (void)mode;
-    return 1;
-}
+// Resolves the constraints of every sketch of the current list; 1 when each one holds (a sketch
+// that cannot be solved is left as it was). In dcmsolve.cpp.
+short DCM_ResolveUIO(short mode);
 
-// Drags constrained curves through the constraint solver.
-inline long DCM_dynamicDrags = 0;
-inline void DCM_DynamicDragUIO(kvoList* list) {
-    if (list) ++DCM_dynamicDrags;
-}
+// The select tool's drag of constrained curves: the member point nearest the press follows the
+// pointer as far as the constraints allow, the rest moves as they demand; one undo command. In
+// the select tool (entlistmodify.cpp).
+void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start);
 
 // The quick-bar fields of a constraint record (type 39).
 inline void DCMUIO_Quickbar(EntData* e) {

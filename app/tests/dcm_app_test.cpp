@@ -1,0 +1,207 @@
+// Constrained lines in the running application: a 4 x 2 rectangle of four lines held by four
+// coincident, two horizontal and two vertical constraint records, saved in both file forms and
+// opened again, keeps its records; the select tool drags its corner (4, 2) and the rectangle
+// stays a rectangle, Ctrl+Z brings it back, and a fixed record keeps the bottom line in place.
+// Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsolve.h"
+#include "modeling/cad_entities/misc/dcmupkeep.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class DcmApp : public RunningApp {
+protected:
+    static void Free() {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 0);
+    }
+    // A press at from, the pointer moved in steps to to, the release there.
+    void Drag(Pt3D const& from, Pt3D const& to) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(from, &x0, &y0);
+        curview->ModToWin(to, &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(x0 + (x1 - x0) * i / 4), short(y0 + (y1 - y0) * i / 4));
+        script.PostMouseUp(x1, y1);
+    }
+    static DCMClass* Record(short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
+        auto* d = new DCMClass(kind);
+        d->firstEndId = endA;
+        d->secondEndId = endB;
+        LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+        if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+        thelist->Insert(d);
+        return d;
+    }
+    // The rectangle: bottom, right, top, left, each running on from the last.
+    static void Fixture(bool fixedBottom) {
+        const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
+        LineClass* l[4];
+        for (int i = 0; i < 4; ++i)
+            l[i] = Line(c[i], c[(i + 1) % 4]);
+        for (int i = 0; i < 4; ++i)
+            Record(DCM_COINCIDENT, l[i], l[(i + 1) % 4], -3, -1);
+        Record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
+        Record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
+        Record(DCM_VERTICAL, l[1], nullptr, 0, 0);
+        Record(DCM_VERTICAL, l[3], nullptr, 0, 0);
+        if (fixedBottom) Record(DCM_FIXED, l[0], nullptr, 0, 0)->value = -1.0;
+    }
+    static std::vector<EntData*> Of(short type) {
+        std::vector<EntData*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == type)
+                out.push_back(e->Data());
+        return out;
+    }
+    static void Near(Pt3D const& a, Pt3D const& b, double tol) {
+        EXPECT_NEAR(a.x, b.x, tol);
+        EXPECT_NEAR(a.y, b.y, tol);
+    }
+    // Picks the right line's end (4, 2), as a click on its shown point does.
+    static void PickCorner() {
+        EntData* right = Of(ENT_LINE)[1];
+        gSelect->SelectOne(right, 1, 1, 1);
+        long end = 1;
+        ENTSEL_AddSelectIds(right, 1, &end, 1);
+    }
+};
+
+TEST_F(DcmApp, RecordsSurviveBothFormsAndADraggedCornerKeepsTheRectangleUntilUndone) {
+    double px = 0;
+    Step([&] {
+        Free();
+        Fixture(false);
+        SaveAndReopen(root + "docs/rect.qmb", 2);
+        SaveAndReopen(root + "docs/rect.qma", 1);
+    });
+    Step([&] {
+        const std::vector<EntData*> records = Of(ENT_DCM);
+        ASSERT_EQ(records.size(), 8u) << "the records came back from both forms";
+        ASSERT_EQ(Of(ENT_LINE).size(), 4u);
+        int coincident = 0;
+        for (EntData* r : records) {
+            auto* d = dynamic_cast<DCMClass*>(r);
+            ASSERT_NE(d, nullptr);
+            EntData* first = nullptr;
+            EXPECT_TRUE(LINK_GetPLink(d->m_links, LINK_CONSTRAINTS, 1, &first) && first)
+                << "linked to its curve";
+            if (d->kind == DCM_COINCIDENT) {
+                ++coincident;
+                EXPECT_EQ(d->firstEndId, -3);
+                EXPECT_EQ(d->secondEndId, -1);
+            }
+        }
+        EXPECT_EQ(coincident, 4);
+        PickCorner();
+    });
+    Step([&] { Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0)); });
+    Step([&] {
+        px = (Model(1, 0) - Model(0, 0)).length();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        ASSERT_EQ(l.size(), 4u);
+        const Pt3D corner = l[1]->GetPts(1);
+        Near(corner, Pt3D(5, 3, 0), 1.5 * px);
+        const Pt3D want[4] = {Pt3D(0, 0, 0), Pt3D(corner.x, 0, 0), corner, Pt3D(0, corner.y, 0)};
+        for (int i = 0; i < 4; ++i) {
+            Near(l[size_t(i)]->GetPts(0), want[i], 1e-9);
+            Near(l[size_t(i)]->GetPts(1), want[(i + 1) % 4], 1e-9);
+        }
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrUnder);
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
+        for (int i = 0; i < 4; ++i) {
+            Near(l[size_t(i)]->GetPts(0), c[i], 1e-9);
+            Near(l[size_t(i)]->GetPts(1), c[(i + 1) % 4], 1e-9);
+        }
+        gSelect->DeSelect(1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmApp, AFixedBottomLineStaysWhileTheTopFollowsTheDrag) {
+    double px = 0;
+    Step([&] {
+        Free();
+        Fixture(true);
+        PickCorner();
+    });
+    Step([&] { Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0)); });
+    Step([&] {
+        px = (Model(1, 0) - Model(0, 0)).length();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        Near(l[0]->GetPts(0), Pt3D(0, 0, 0), 1e-9);
+        Near(l[0]->GetPts(1), Pt3D(4, 0, 0), 1e-9);
+        const Pt3D corner = l[1]->GetPts(1);
+        EXPECT_NEAR(corner.x, 4, 1e-9) << "the width is held by the fixed bottom";
+        EXPECT_NEAR(corner.y, 3, 1.5 * px) << "the top follows the pointer";
+        Near(l[2]->GetPts(1), Pt3D(0, corner.y, 0), 1e-9);
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOver)
+            << "fixed and horizontal hold the bottom twice";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmApp, AConstraintMadeByMistakeIsUndoneAndADeletedCurveTakesItsRecordsUntilUndone) {
+    LineClass *a = nullptr, *b = nullptr;
+    DCMClass* made = nullptr;
+    Step([&] {
+        a = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        b = Line(Pt3D(4, 0, 0), Pt3D(4, 2, 0));
+        // Made as a constraint tool makes one: in a command of its own.
+        ASSERT_TRUE(undo->InitList("Coincident", 1));
+        made = Record(DCM_COINCIDENT, a, b, -3, -1);
+        made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        EXPECT_TRUE(Of(ENT_DCM).empty()) << "undone, the record is gone";
+        Record(DCM_COINCIDENT, a, b, -3, -1);
+    });
+    Step([&] {
+        ASSERT_EQ(Of(ENT_DCM).size(), 1u);
+        // The curve cut as the entity list cuts it: its records go with it in one command.
+        ASSERT_TRUE(undo->InitList("Cut", 1));
+        DCM_UpdateAfterDelete(a, 2, 1);
+        a->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        undo->CloseList();
+    });
+    Step([&] {
+        EXPECT_TRUE(Of(ENT_DCM).empty()) << "the record went with its curve";
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        EXPECT_EQ(Of(ENT_DCM).size(), 1u) << "and came back with it";
+        EXPECT_EQ(Of(ENT_LINE).size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "modeling/cad_entities/misc/dcmsolve.h"
+
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dcm/dcmsolver.h"
+#include "modeling/math/mat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr unsigned char kSketchSubtype = kSolidSketch;
+
+bool Solvable(EntData const* e) {
+    if (!e || e->m_flags.deleted) return false;
+    if (e->m_flags.type == ENT_CIRCLE) return dynamic_cast<CircleClass const*>(e) != nullptr;
+    return e->m_pts && ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
+                        (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
+}
+
+bool IsFullCircle(CircleClass const* c) {
+    return std::fabs(std::fabs(c->Angle()) - 360.0) < 1e-9;
+}
+
+// A point of a circle at an angle (degrees) about its normal from its X axis.
+Pt3D OnCircle(CircleClass const* c, double degrees) {
+    Pt3D x = c->XAxis(), n = c->Normal();
+    x.normalize();
+    n.normalize();
+    const Pt3D y = n ^ x;
+    const double a = degrees * M_PI / 180, r = c->Radius();
+    const Pt3D o = c->Center();
+    return Pt3D(o.x + r * (std::cos(a) * x.x + std::sin(a) * y.x),
+                o.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
+                o.z + r * (std::cos(a) * x.z + std::sin(a) * y.z));
+}
+
+// The angle (degrees) of a point about a circle's centre, from its X axis about its normal.
+double AngleOn(CircleClass const* c, Pt3D const& p) {
+    Pt3D x = c->XAxis(), n = c->Normal();
+    x.normalize();
+    n.normalize();
+    const Pt3D y = n ^ x, v = p - c->Center();
+    return std::atan2(v.x * y.x + v.y * y.y + v.z * y.z, v.x * x.x + v.y * x.y + v.z * x.z) * 180 /
+           M_PI;
+}
+
+SolidClass* SketchOf(EntData* e) {
+    if (!e) return nullptr;
+    if (e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSketchSubtype)
+        return dynamic_cast<SolidClass*>(e);
+    EntData* s = nullptr;
+    for (long n = 1; LINK_GetCLink(e->m_links, LINK_SKETCH, n, &s); ++n)
+        if (s && s->m_flags.type == ENT_SOLID && s->m_flags.subtype == kSketchSubtype)
+            return dynamic_cast<SolidClass*>(s);
+    return nullptr;
+}
+
+// The constrained entities of a record, first and second.
+std::vector<EntData*> Constrained(EntData* record) {
+    std::vector<EntData*> out;
+    EntData* p = nullptr;
+    for (long n = 1; n <= 3 && LINK_GetPLink(record->m_links, LINK_CONSTRAINTS, n, &p); ++n)
+        out.push_back(p);
+    return out;
+}
+
+// Kinds the solver does not take are kept, unsolved, and said once.
+void NoteUnsolved(short kind) {
+    static std::set<short> told;
+    if (!told.insert(kind).second) return;
+    const std::string text = "Constraint kind " + std::to_string(kind) + " is kept unsolved";
+    MSGLOG_AddInfoMsg(text.c_str(), __FILE__, __LINE__);
+}
+
+} // namespace
+
+struct DCMSketchSolve::Impl {
+    dcm::System system;
+    std::map<EntData*, int> curve; // member -> solver curve
+    std::vector<int> recordIndex;  // per record, its solver constraint or -1
+};
+
+DCMSketchSolve::DCMSketchSolve() = default;
+DCMSketchSolve::~DCMSketchSolve() = default;
+
+bool DCMSketchSolve::Build(EntData* e) {
+    m_impl = std::make_unique<Impl>();
+    m_members.clear();
+    m_records.clear();
+    m_sketch = SketchOf(e);
+    std::set<EntData*> seen;
+    auto addMember = [&](EntData* m) {
+        if (Solvable(m) && seen.insert(m).second) m_members.push_back(m);
+    };
+    if (m_sketch) {
+        kvoList linked;
+        LINK_GetLinks(linked, m_sketch, LINK_DIR_PARENT, LINK_SKETCH);
+        for (long i = 0; i < linked.Qty(); ++i)
+            addMember(static_cast<EntData*>(linked.Data(i)));
+    } else {
+        // The curves tied to e through constraint records, one record after another.
+        std::vector<EntData*> todo{e};
+        addMember(e);
+        while (!todo.empty()) {
+            EntData* at = todo.back();
+            todo.pop_back();
+            kvoList records;
+            LINK_GetLinks(records, at, LINK_DIR_CHILD, LINK_CONSTRAINTS);
+            for (long i = 0; i < records.Qty(); ++i)
+                for (EntData* c : Constrained(static_cast<EntData*>(records.Data(i))))
+                    if (Solvable(c) && !seen.count(c)) {
+                        addMember(c);
+                        todo.push_back(c);
+                    }
+        }
+    }
+    if (m_members.empty()) return false;
+    // The sketch's frame onto XY.
+    m_toXY = Matrix4();
+    m_fromXY = Matrix4();
+    if (m_sketch) {
+        Pt3D n = m_sketch->ZAxis(), x = m_sketch->data.XAxis;
+        if (n.normalize() && x.normalize()) {
+            const Pt3D origin =
+                m_sketch->m_pts && m_sketch->NumDefPts > 0 ? m_sketch->m_pts[0] : Pt3D();
+            Pt3D from[3] = {x, n ^ x, n};
+            Pt3D to[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+            MAT_BuildCoordXForm(origin, from, Pt3D(), to, &m_toXY);
+            MAT_InverseMatrix(m_toXY, &m_fromXY);
+        }
+    }
+    std::set<EntData*> records;
+    for (EntData* m : m_members) {
+        if (auto* c = dynamic_cast<CircleClass*>(m)) {
+            // A circle by centre and radius; an arc by its ends' angles in the XY frame too.
+            Pt3D p[3] = {c->Center(), OnCircle(c, c->StartAngle()), OnCircle(c, c->EndAngle())};
+            MAT_MultPts(3, p, m_toXY);
+            const double a0 = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x);
+            double a1 = std::atan2(p[2].y - p[0].y, p[2].x - p[0].x);
+            m_impl->curve[m] = IsFullCircle(c)
+                                   ? m_impl->system.AddCircle(p[0].x, p[0].y, c->Radius())
+                                   : m_impl->system.AddArc(p[0].x, p[0].y, c->Radius(), a0, a1);
+        } else {
+            std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
+            MAT_MultPts(long(p.size()), p.data(), m_toXY);
+            m_impl->curve[m] = m->m_flags.type == ENT_LINE
+                                   ? m_impl->system.AddLine(p[0].x, p[0].y, p[1].x, p[1].y)
+                                   : m_impl->system.AddPoint(p[0].x, p[0].y);
+        }
+        kvoList linked;
+        LINK_GetLinks(linked, m, LINK_DIR_CHILD, LINK_CONSTRAINTS);
+        for (long i = 0; i < linked.Qty(); ++i) {
+            auto* r = static_cast<EntData*>(linked.Data(i));
+            if (r && r->m_flags.type == ENT_DCM && !r->m_flags.deleted && records.insert(r).second)
+                m_records.push_back(r);
+        }
+    }
+    for (EntData* r : m_records) {
+        auto* d = dynamic_cast<DCMClass*>(r);
+        const std::vector<EntData*> on = Constrained(r);
+        int index = -1;
+        if (d && !on.empty()) {
+            dcm::Constraint c;
+            c.kind = d->kind;
+            auto at = [&](size_t k) {
+                auto it = k < on.size() ? m_impl->curve.find(on[k]) : m_impl->curve.end();
+                return it == m_impl->curve.end() ? -2 : it->second;
+            };
+            c.a = at(0);
+            c.b = on.size() > 1 ? at(1) : -1;
+            c.endA = d->firstEndId;
+            c.endB = d->secondEndId;
+            c.value = d->value;
+            if (d->kind == DCM_SYMMETRIC && on.size() >= 3) {
+                // Linked as the symmetry line, then the two entities.
+                c.axis = at(0);
+                c.a = at(1);
+                c.b = at(2);
+            }
+            if (c.a >= 0 && c.b != -2 && c.axis != -2) index = m_impl->system.Add(c);
+            if (index < 0) NoteUnsolved(d->kind);
+        }
+        m_impl->recordIndex.push_back(index);
+    }
+    return true;
+}
+
+bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curve,
+                             int32_t* end) const {
+    double best = 1e300;
+    bool found = false;
+    for (long i = 0; i < among.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(among.Data(i));
+        if (!m_impl || !m_impl->curve.count(e)) continue;
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            const bool full = IsFullCircle(c);
+            const Pt3D at[3] = {c->Center(), OnCircle(c, c->StartAngle()),
+                                OnCircle(c, c->EndAngle())};
+            const int32_t ends[3] = {dcm::kCentre, dcm::kStart, dcm::kEnd};
+            for (int k = 0; k < (full ? 1 : 3); ++k)
+                if (const double d = (at[k] - p).length(); d < best) {
+                    best = d;
+                    *curve = e;
+                    *end = ends[k];
+                    found = true;
+                }
+            continue;
+        }
+        const long n = e->m_flags.type == ENT_LINE ? 2 : 1;
+        for (long k = 0; k < n; ++k) {
+            const double d = (e->m_pts[k] - p).length();
+            if (d < best) {
+                best = d;
+                *curve = e;
+                *end =
+                    e->m_flags.type == ENT_LINE ? (k == 0 ? dcm::kStart : dcm::kEnd) : dcm::kWhole;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool states, bool apply) {
+    if (!m_impl) return 0;
+    dcm::System s = m_impl->system;
+    if (curve && m_impl->curve.count(curve)) {
+        Pt3D goal = to;
+        MAT_MultPts(1, &goal, m_toXY);
+        s.Drag(m_impl->curve[curve], end, goal.x, goal.y);
+    }
+    const dcm::SolveReport r = s.Solve(states);
+    m_dof = r.dof;
+    if (states || r.result != dcm::Result::Solved)
+        for (EntData* m : m_members)
+            if (DCMGEIClass* node = DCM_GetDCMClass(m))
+                node->flags[0] = s.Curves()[size_t(m_impl->curve[m])].state;
+    if (r.result != dcm::Result::Solved || !apply) return r.result == dcm::Result::Solved;
+    // The solved geometry, back in the sketch's plane; each member keeps its height over it.
+    for (EntData* m : m_members) {
+        const int c = m_impl->curve[m];
+        // A member the solve left alone keeps its own points (and is not regenerated).
+        {
+            dcm::Curve const& k = s.Curves()[size_t(c)];
+            auto const& before = m_impl->system.Unknowns();
+            bool changed = false;
+            for (int i = k.first; i < k.first + k.count && !changed; ++i)
+                changed = s.Unknowns()[size_t(i)] != before[size_t(i)];
+            if (!changed) continue;
+        }
+        if (auto* circle = dynamic_cast<CircleClass*>(m)) {
+            const double height = [&] {
+                Pt3D o = circle->Center();
+                MAT_MultPts(1, &o, m_toXY);
+                return o.z;
+            }();
+            auto back = [&](int32_t which) {
+                const auto xy = s.PointOf(c, which);
+                Pt3D q(xy[0], xy[1], height);
+                MAT_MultPts(1, &q, m_fromXY);
+                return q;
+            };
+            const Pt3D centre = back(dcm::kCentre);
+            const double r = s.Unknowns()[size_t(s.Curves()[size_t(c)].first + 2)];
+            const bool full = IsFullCircle(circle);
+            const Pt3D start = full ? Pt3D() : back(dcm::kStart),
+                       stop = full ? Pt3D() : back(dcm::kEnd);
+            if ((centre - circle->Center()).length() == 0 && r == circle->Radius() && full)
+                continue;
+            // The solved circle is held by its centre and a point on it, an arc by its centre
+            // and ends: what its points mean from now on.
+            if (full) {
+                Pt3D x = circle->XAxis();
+                x.normalize();
+                const Pt3D pts[2] = {centre, centre + x * std::fabs(r)};
+                circle->m_flags.SetSubType(kCircleCentrePoint);
+                circle->AssignPts(pts, 2);
+            } else {
+                const Pt3D pts[3] = {centre, start, stop};
+                circle->m_flags.SetSubType(kArcCentreAngles);
+                circle->AssignPts(pts, 3);
+            }
+            circle->Regen();
+            circle->CalcExtents(17);
+            LINK_SetRegenDue(0, circle);
+            continue;
+        }
+        const long n = m->m_flags.type == ENT_LINE ? 2 : 1;
+        bool moved = false;
+        std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);
+        for (long k = 0; k < n; ++k) {
+            Pt3D inPlane = pts[size_t(k)];
+            MAT_MultPts(1, &inPlane, m_toXY);
+            const auto xy = s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
+            Pt3D back(xy[0], xy[1], inPlane.z);
+            MAT_MultPts(1, &back, m_fromXY);
+            moved = moved || (back - pts[size_t(k)]).length() > 0;
+            pts[size_t(k)] = back;
+        }
+        if (!moved) continue;
+        m->AssignPts(pts.data(), long(pts.size()));
+        m->Regen();
+        m->CalcExtents(17);
+        // What is built on the member (the sketch, a solid made from it) follows.
+        LINK_SetRegenDue(0, m);
+    }
+    // What is solved becomes where the next solve starts.
+    m_impl->system.Unknowns() = s.Unknowns();
+    return 1;
+}
+
+short DCMSketchSolve::State(EntData* e) const {
+    return DCM_GetConstrState(e);
+}
+
+EntData* DCMxAxis = nullptr;
+EntData* DCMyAxis = nullptr;
+
+namespace {
+
+// The stand-in axis lines of the last set-up, owned here.
+std::unique_ptr<LineClass> gStandInX, gStandInY;
+
+} // namespace
+
+void DCM_GeomRelease() {
+    if (DCMxAxis == gStandInX.get()) DCMxAxis = nullptr;
+    if (DCMyAxis == gStandInY.get()) DCMyAxis = nullptr;
+    gStandInX.reset();
+    gStandInY.reset();
+}
+
+short DCM_GeomSetUp(SolidClass* sketch, kvoList* list) {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data()) e->DcmGeom(nullptr);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i))) e->DcmGeom(nullptr);
+    DCM_GeomRelease();
+    EntData *x = nullptr, *y = nullptr;
+    if (sketch) {
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &x);
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &y);
+    }
+    if (!x || !y) {
+        gStandInX = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        gStandInY = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        x = gStandInX.get();
+        y = gStandInY.get();
+    }
+    DCMxAxis = x;
+    DCMyAxis = y;
+    DCMxAxis->DcmGeom(nullptr);
+    DCMyAxis->DcmGeom(nullptr);
+    for (long i = 0; varList && i < varList->Qty(); ++i)
+        if (auto* v = static_cast<VarEquation*>(varList->Data(i))) {
+            v->solverWord = 0;
+            v->solverWords[0] = v->solverWords[1] = 0;
+        }
+    return 1;
+}
+
+short DCM_GetConstrState(EntData const* e) {
+    DCMGEIClass const* node = e ? e->DcmGeom() : nullptr;
+    return node ? node->flags[0] : short(kConstrNone);
+}
+
+short DCMResolve(SolidClass* sketch, kvoList* list, short mode) {
+    (void)mode;
+    EntData* from = sketch;
+    if (!from && list && list->Qty() > 0) from = static_cast<EntData*>(list->Data(0));
+    DCM_GeomSetUp(sketch, list);
+    DCMSketchSolve solve;
+    const short result = solve.Build(from) ? solve.Solve(nullptr, 0, Pt3D(), true) : 1;
+    DCM_GeomRelease();
+    return result;
+}
+
+short DCM_ResolveUIO(short mode) {
+    short result = 1;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted || e->m_flags.type != ENT_SOLID ||
+            e->m_flags.subtype != kSketchSubtype)
+            continue;
+        if (!DCMResolve(dynamic_cast<SolidClass*>(e), nullptr, mode)) result = 0;
+    }
+    return result;
+}
+
+short DCMTestSketch(SolidClass* sketch, kvoList* list) {
+    EntData* from = sketch;
+    if (!from && list && list->Qty() > 0) from = static_cast<EntData*>(list->Data(0));
+    DCMSketchSolve solve;
+    if (!solve.Build(from)) return 1;
+    return solve.Solve(nullptr, 0, Pt3D(), true, false);
+}
