@@ -4,12 +4,12 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
-#include "modeling/base/safemalloc.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
-#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -52,7 +52,7 @@ Pt3D Unit(const Pt3D& a) {
 Pt3D ArbitraryXAxis(const Pt3D& n) {
     constexpr double kLimit = 1.0 / 64;
     const Pt3D a = std::fabs(n.x) < kLimit && std::fabs(n.y) < kLimit ? Cross(Pt3D(0, 1, 0), n)
-                                                                     : Cross(Pt3D(0, 0, 1), n);
+                                                                      : Cross(Pt3D(0, 0, 1), n);
     return Unit(a);
 }
 
@@ -541,8 +541,9 @@ void DbFiller::addEllipse(EntData* e, std::vector<OdWrEntity>& out) {
     const Pt3D m = axisEnd - c;
     OdWrEntity x("ELLIPSE");
     _SetEntityProperties(e, x);
-    x.Marker("AcDbEllipse").AddPoint(10, W(c)).AddPoint(11, {m.x * m_scale, m.y * m_scale,
-                                                              m.z * m_scale});
+    x.Marker("AcDbEllipse")
+        .AddPoint(10, W(c))
+        .AddPoint(11, {m.x * m_scale, m.y * m_scale, m.z * m_scale});
     W(c - Pt3D(std::sqrt(Dot(m, m)), std::sqrt(Dot(m, m)), 0));
     W(c + Pt3D(std::sqrt(Dot(m, m)), std::sqrt(Dot(m, m)), 0));
     x.AddPoint(210, {0, 0, 1}).Add(40, ratio).Add(41, start / kDeg).Add(42, end / kDeg);
@@ -589,8 +590,9 @@ void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
     for (long i = 0; i + 1 < e->m_numDPts; i += 2) {
         OdWrEntity l("LINE");
         _SetEntityProperties(e, l);
-        l.Marker("AcDbLine").AddPoint(10, W(Pt3D(e->m_dpts[i]))).AddPoint(11,
-                                                                        W(Pt3D(e->m_dpts[i + 1])));
+        l.Marker("AcDbLine")
+            .AddPoint(10, W(Pt3D(e->m_dpts[i])))
+            .AddPoint(11, W(Pt3D(e->m_dpts[i + 1])));
         out.push_back(std::move(l));
         Written("LINE");
     }

@@ -7,8 +7,8 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
-#include "modeling/base/units/units.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/units/units.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
@@ -45,7 +45,7 @@ kvoDWGFilterC::kvoDWGFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* pag
     : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 1, 0, layout, page) {}
 
 const char* kvoAutocadFilterC::VersionName(unsigned short version) {
-    static const char* const kNames[kDxfVersionCount] = {"R12", "R13", "R14",
+    static const char* const kNames[kDxfVersionCount] = {"R12",  "R13",  "R14",
                                                          "2000", "2004", "2007"};
     return version < kDxfVersionCount ? kNames[version] : kNames[kDxf2000];
 }

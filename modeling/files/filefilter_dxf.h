@@ -30,7 +30,7 @@ public:
     short CreateLayers = 1;
     short KeepEmptyLayers = 0;
     short DisplayAllLayers = 1;
-    unsigned short Units = 0; // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; else the file's INSUNITS
+    unsigned short Units = 0;       // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; else the file's INSUNITS
     unsigned short Version = 3;     // of the export: 0 R12, 1 R13, 2 R14, 3 2000, 4 2004, 5 2007
     unsigned short ExportUnits = 0; // as Units; the preference's unit until chosen
     // The version drop-down's texts.

@@ -2,7 +2,7 @@
 """Reads a DXF file with ezdxf and prints what it found, one fact a line.
 
 Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's audit), "ownfixes N"
-(the fixes of ezdxf's own new file of that version), "insunits N", a "count KIND N" line per kind
+(the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
 of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line and
 "insert NAME" per block reference. Exits 1 when ezdxf cannot read the file.
 """
@@ -10,10 +10,6 @@ import io
 import sys
 
 import ezdxf
-
-VERSIONS = {"AC1009": "R12", "AC1012": "R2000", "AC1014": "R2000", "AC1015": "R2000",
-            "AC1018": "R2004", "AC1021": "R2007"}
-
 
 def main(path):
     with open(path, "rb") as f:
@@ -37,7 +33,7 @@ def main(path):
     print("fixes", len(auditor.fixes))
     for fix in auditor.fixes:
         print("fix", fix.code, fix.message)
-    own = ezdxf.new(VERSIONS.get(acadver, "R2000"))
+    own = ezdxf.readfile(path)
     buf = io.StringIO()
     own.write(buf)
     own = ezdxf.read(io.StringIO(buf.getvalue()))

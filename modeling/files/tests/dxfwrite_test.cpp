@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -14,6 +15,7 @@
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/tests/filter_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,3 +62,174 @@ std::string TempPath(const std::string& name) {
 }
 
 } // namespace
+
+namespace {
+
+// The ezdxf fixtures of the import tests, made once for this process.
+struct FixtureDir {
+    std::string path;
+    ~FixtureDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+const std::string& Fixtures() {
+    static const FixtureDir dir = [] {
+        const std::string d =
+            ::testing::TempDir() + "dxfwrite_fixtures_" + std::to_string(::getpid());
+        const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + d;
+        return FixtureDir{std::system(cmd.c_str()) == 0 ? d : std::string()};
+    }();
+    return dir.path;
+}
+
+// What a drawing holds, in a form two drawings compare by: one text per live line, circle,
+// arc, point, text and symbol instance outside the symbol definitions (group members too: the
+// export writes them one by one), sorted, coordinates at the given scale to 1e-9.
+std::vector<std::string> Signatures(double scale = 1) {
+    std::vector<std::string> out;
+    auto num = [&](double v) {
+        char buf[40];
+        const double r = std::round(v * scale * 1e9) / 1e9;
+        std::snprintf(buf, sizeof buf, "%.9f", r == 0 ? 0.0 : r);
+        return std::string(buf);
+    };
+    auto pt = [&](const Pt3D& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); };
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted || e->LayerId() == kSymbolStorageLayer) continue;
+        if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2 && e->m_flags.subtype != 3) {
+            std::string a = pt(e->m_pts[0]), b = pt(e->m_pts[1]);
+            out.push_back("line " + a + " " + b);
+        } else if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            out.push_back("circle " + pt(c->Center()) + " " + num(c->Radius()) + " " +
+                          std::to_string(std::lround(std::fabs(c->Angle()))));
+        } else if (e->m_flags.type == ENT_POINT) {
+            out.push_back("point " + pt(e->m_pts[0]));
+        } else if (auto* t = dynamic_cast<TextClass*>(e)) {
+            out.push_back(std::string("text ") + t->m_text + " " + pt(t->m_pts[0]));
+        } else if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance) {
+            out.push_back("insert " + pt(e->m_pts[0]));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class DxfExportTest : public FilterTest {
+protected:
+    // The ezdxf R2000 fixture imported, with a text with a degree sign, a square polygon and a
+    // group of two lines added.
+    void BuildDrawing() {
+        ASSERT_FALSE(Fixtures().empty()) << "ezdxf wrote the fixtures";
+        thelist->FreeList(1);
+        auto db = DXF_ReadFile(Fixtures() + "/R2000_asc.dxf");
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        TextClass* text = nullptr;
+        ASSERT_EQ(pw_Text(Pt3D(2, 30, 0), &text), 0);
+        char degrees[] = "90\xA1 caf\x8E";
+        pw_strText(degrees, text);
+        pw_heightText(0.5, text);
+        text->Regen();
+        thelist->Insert(text);
+        Pt3D square[4] = {Pt3D(50, 0, 0), Pt3D(52, 0, 0), Pt3D(52, 2, 0), Pt3D(50, 2, 0)};
+        PolyClass* poly = nullptr;
+        ASSERT_EQ(pw_ArbPoly(square, 4, &poly), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(poly));
+        GroupClass* group = nullptr;
+        ASSERT_EQ(pw_Group(nullptr, &group), 0);
+        for (double y : {60.0, 61.0}) {
+            LineClass* line = nullptr;
+            pw_Line(Pt3D(0, y, 0), Pt3D(3, y, 0), &line);
+            pw_GroupAdd(line, group);
+            thelist->Insert(line);
+        }
+        thelist->Insert(group);
+    }
+    // Imports the file into a fresh list and hands back its signatures at scale.
+    std::vector<std::string> Reimport(const std::string& path, double scale) {
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        std::vector<std::string> sig;
+        try {
+            auto db = DXF_ReadFile(path);
+            DxfReader reader;
+            if (reader.ImportDatabase(*db, 3, true, true, true, false)) sig = Signatures(scale);
+        } catch (const OdError& e) {
+            ADD_FAILURE() << e.description();
+        }
+        scratch.FreeList(1);
+        thelist = list;
+        return sig;
+    }
+};
+
+} // namespace
+
+TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
+    BuildDrawing();
+    const std::vector<std::string> before = Signatures();
+    ASSERT_GT(before.size(), 8u);
+    const std::string path = TempPath("every.dxf");
+    for (int v = 0; v < kDxfVersionCount; ++v) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, v, 0, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "acadver"), OD_AcadVer(v));
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        for (auto [it, end] = f.equal_range("error"); it != end; ++it)
+            ADD_FAILURE() << it->second;
+        // ezdxf's own file of the drawing needs as many fixes (R12 block polylines).
+        EXPECT_LE(std::stoi(Fact(f, "fixes")), std::stoi(Fact(f, "ownfixes"))) << Fact(f, "fix");
+        EXPECT_EQ(Fact(f, "insunits"), "1");
+        // The degree sign as %%D, é in the file's code page.
+        bool text = false;
+        for (auto [it, end] = f.equal_range("text"); it != end; ++it)
+            text = text || it->second == "90%%D café";
+        EXPECT_TRUE(text);
+        EXPECT_TRUE(writer.m_stats.skipped.empty()) << writer.m_stats.skipped.begin()->first;
+        EXPECT_EQ(writer.m_stats.written["SOLID"], 2); // the square and the filled piece
+        EXPECT_EQ(writer.m_stats.written["INSERT"], 1);
+        const std::vector<std::string> back = Reimport(path, 1);
+        EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
+            << ::testing::PrintToString(back);
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {
+    BuildDrawing();
+    const std::vector<std::string> before = Signatures();
+    const std::string path = TempPath("units.dxf");
+    struct {
+        int units;
+        const char* insunits;
+        double perInch;
+    } const rows[] = {
+        {0, "1", 1}, {1, "2", 1.0 / 12}, {2, "4", 25.4}, {3, "5", 2.54}, {4, "6", 0.0254}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.units);
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kDxf2000, r.units, false));
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "insunits"), r.insunits);
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        // Read in the file's unit: the same drawing; read in inches: scaled by the unit.
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        auto db = DXF_ReadFile(path);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, true, true, false));
+        const std::vector<std::string> back = Signatures();
+        scratch.FreeList(1);
+        thelist = list;
+        EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()));
+        const std::vector<std::string> raw = Reimport(path, 1 / r.perInch);
+        EXPECT_TRUE(std::includes(raw.begin(), raw.end(), before.begin(), before.end()));
+    }
+    std::remove(path.c_str());
+}
