@@ -13,7 +13,9 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
+#include "modeling/files/replacefile.h"
 #include "modeling/files/tests/filter_fixture.h"
+#include "modeling/macfiles/sys_alert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,4 +234,136 @@ TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {
         EXPECT_TRUE(std::includes(raw.begin(), raw.end(), before.begin(), before.end()));
     }
     std::remove(path.c_str());
+}
+
+TEST(DxfExportNames, LayerNamesColoursAndTexts) {
+    struct {
+        const char* in;
+        const char* out;
+    } const names[] = {{"Walls", "Walls"},
+                       {"Walls/Inner wall", "Walls_Inner wall"},
+                       {"0", "0_"},
+                       {"", "_"},
+                       {"a<b>c:d", "a_b_c_d"},
+                       {"q?*|=`\"", "q______"}};
+    for (auto& n : names)
+        EXPECT_EQ(DbFiller::SanitizeName(n.in), n.out) << n.in;
+    const int colours[][2] = {{2, 1}, {3, 5}, {4, 3}, {5, 4}, {7, 6},
+                              {8, 2}, {0, 7}, {1, 7}, {6, 7}, {9, 7}};
+    for (auto& c : colours)
+        EXPECT_EQ(DbFiller::LayerColorIndex((unsigned char)c[0]), c[1]) << c[0];
+    struct {
+        const char* in;
+        int version;
+        bool underline;
+        const char* out;
+    } const texts[] = {{"90\xA1", kDxf2000, false, "90%%D"},
+                       {"\xB1"
+                        "0.1",
+                        kDxfR12, false, "%%P0.1"},
+                       {"\xA5"
+                        "12",
+                        kDxf2004, false, "%%C12"},
+                       {"caf\x8E", kDxf2000, false, "caf\xE9"},
+                       {"caf\x8E", kDxf2007, false, "caf\xC3\xA9"},
+                       {"\xB9r", kDxf2004, false, "\\U+03C0r"},
+                       {"under", kDxf2000, true, "%%uunder"}};
+    for (auto& t : texts)
+        EXPECT_EQ(DbFiller::TextValue(t.in, t.version, t.underline), t.out) << t.in;
+    const double scales[][2] = {{0, 1}, {1, 1.0 / 12}, {2, 25.4}, {3, 2.54}, {4, 0.0254}};
+    for (auto& s : scales)
+        EXPECT_DOUBLE_EQ(DxfWriter::UnitScale(int(s[0])), s[1]);
+}
+
+TEST_F(DxfExportTest, ArcsAboutEitherNormalAndPolygonCornersKeepTheirShape) {
+    thelist->FreeList(1);
+    // The same quarter arc drawn about the upward and the downward normal, one nearly flat
+    // normal within 1/64 of the z axis, and a square.
+    auto* up = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 0, 90);
+    auto* down = new CircleClass(Pt3D(10, 0, 0), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 2, 0, 90);
+    thelist->Insert(up);
+    thelist->Insert(down);
+    Pt3D square[4] = {Pt3D(20, 0, 0), Pt3D(22, 0, 0), Pt3D(22, 2, 0), Pt3D(20, 2, 0)};
+    PolyClass* poly = nullptr;
+    ASSERT_EQ(pw_ArbPoly(square, 4, &poly), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(poly));
+    auto ends = [](CircleClass* c) {
+        Pt3D a = c->StartPt(), b = c->EndPt();
+        if (a.x > b.x || (a.x == b.x && a.y > b.y)) std::swap(a, b);
+        return std::array<double, 4>{a.x, a.y, b.x, b.y};
+    };
+    const auto upEnds = ends(up), downEnds = ends(down);
+    const std::string path = TempPath("arcs.dxf");
+    for (int v : {int(kDxfR12), int(kDxf2000)}) {
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        auto db = DXF_ReadFile(path);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 3, true, true, true, false));
+        std::vector<CircleClass*> arcs;
+        PolyClass* back = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            if (auto* c = dynamic_cast<CircleClass*>(el->Data())) arcs.push_back(c);
+            if (auto* p = dynamic_cast<PolyClass*>(el->Data())) back = p;
+        }
+        ASSERT_EQ(arcs.size(), 2u);
+        std::sort(arcs.begin(), arcs.end(),
+                  [](CircleClass* a, CircleClass* b) { return a->Center().x < b->Center().x; });
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(ends(arcs[0])[k], upEnds[k], 1e-9);
+            EXPECT_NEAR(ends(arcs[1])[k], downEnds[k], 1e-9);
+        }
+        // The square reads back as the square, corner by corner (no bow-tie).
+        ASSERT_NE(back, nullptr);
+        ASSERT_GE(back->GetNumDefPts(), 4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(back->m_pts[k].x, square[k].x, 1e-9) << k;
+            EXPECT_NEAR(back->m_pts[k].y, square[k].y, 1e-9) << k;
+        }
+        scratch.FreeList(1);
+        thelist = list;
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, AFailedWriteAlertsAndLeavesTheOldFile) {
+    BuildDrawing();
+    const long entities = CountEntities();
+    const std::string folder = TempPath("out/");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "old.dxf";
+    WriteBytes(path, "the old file");
+    std::vector<std::string> alerts;
+    DLG_MessageBoxResponderSlot() = [&](const char* message, const char*, short) {
+        alerts.push_back(message);
+        return short(1);
+    };
+    // A write that fails (a full disk).
+    FILE_ReplacingWriteProbe() = [](size_t) { return false; };
+    DxfWriter full;
+    EXPECT_FALSE(full.StartExport(path, kDxf2000, 0, false));
+    FILE_ReplacingWriteProbe() = nullptr;
+    // A missing folder.
+    DxfWriter missing;
+    EXPECT_FALSE(missing.StartExport(folder + "none/new.dxf", kDxf2000, 0, false));
+    // A read-only folder (root may write anyway: then the export succeeds, which is fine).
+    ::chmod(folder.c_str(), 0555);
+    const bool readOnlyRefused = ::access(folder.c_str(), W_OK) != 0;
+    DxfWriter readOnly;
+    const bool wrote = readOnly.StartExport(path, kDxf2000, 0, false);
+    ::chmod(folder.c_str(), 0755);
+    if (readOnlyRefused) EXPECT_FALSE(wrote);
+    DLG_MessageBoxResponderSlot() = nullptr;
+    EXPECT_EQ(alerts.size(), readOnlyRefused ? 3u : 2u);
+    if (!wrote) EXPECT_EQ(Read(path), "the old file");
+    // Nothing left beside it, and the drawing untouched.
+    long files = 0;
+    for (auto& f : std::filesystem::directory_iterator(folder))
+        files += f.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(CountEntities(), entities);
+    std::filesystem::remove_all(folder);
 }
