@@ -2,6 +2,7 @@
 
 #include "modeling/files/dxfwrite.h"
 
+#include "modeling/acis/gei_facets.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
@@ -621,9 +622,13 @@ void DbFiller::addInsert(SymbolClass* s, std::vector<OdWrEntity>& out) {
 }
 
 void DbFiller::addAcisData(EntData* e, std::vector<OdWrEntity>& out) {
-    // Solids and surfaces go as their facets.
+    // Solids and surfaces go as their facets; a body never shown shaded is faceted first.
     EntData* mesh = nullptr;
     if (!SolidToFacets(e, &mesh) || !mesh) {
+        double tolerances[4] = {0, 0, 15, 0};
+        if (GEI_EntityMesh(e, tolerances, 0, 0, nullptr) > 0) SolidToFacets(e, &mesh);
+    }
+    if (!mesh) {
         ++m_stats.skipped[int(e->m_flags.type)];
         return;
     }

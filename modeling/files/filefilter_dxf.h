@@ -37,6 +37,9 @@ public:
     static const char* VersionName(unsigned short version);
     // The export units index of a program unit (UNIT_GetDefUnits).
     static unsigned short ExportUnitsOf(short unit);
+    // The export page's drop-downs (null until the page is built).
+    kvoDropDownControl* VersionControl() const { return m_version; }
+    kvoDropDownControl* ExportUnitsControl() const { return m_exportUnits; }
 
     // The unit id handed to the importer for a units index (-1: the file decides).
     static short UnitId(unsigned short index);
