@@ -21,6 +21,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -165,9 +166,47 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         for (auto [it, end] = f.equal_range("count"); it != end; ++it)
             if (it->second.rfind("3DFACE ", 0) == 0) faces = std::stoi(it->second.substr(7));
         EXPECT_GE(faces, 6) << "the block solid's facets";
-        // Our import reads the millimetres back as inches.
         auto db = DXF_ReadFile(dxf);
         EXPECT_EQ(db->insunits(), 4);
+        // File > Import of it, read in inches: the drawing 25.4 times larger.
+        SYS_FileDialogResponder().openFile = [dxf](FileNameSpec* file, short) {
+            *file = FileNameSpec(dxf.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+    Step([&] {
+        kvoImportExportDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        auto near = [](const Pt3D& a, const Pt3D& b) {
+            return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 &&
+                   std::fabs(a.z - b.z) < 1e-9;
+        };
+        bool line = false, circle = false, arc = false, text = false;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
+                line = line ||
+                       near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(101.6, 0, 0));
+            if (auto* c = dynamic_cast<CircleClass*>(e)) {
+                circle = circle || (near(c->Center(), Pt3D(50.8, 50.8, 0)) &&
+                                    std::fabs(c->Radius() - 25.4) < 1e-9);
+                arc = arc || (near(c->Center(), Pt3D(203.2, 50.8, 0)) &&
+                              std::fabs(std::fabs(c->Angle()) - 90) < 1e-9);
+            }
+            if (auto* t = dynamic_cast<TextClass*>(e))
+                text = text ||
+                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 76.2, 0)));
+        }
+        EXPECT_TRUE(line);
+        EXPECT_TRUE(circle);
+        EXPECT_TRUE(arc);
+        EXPECT_TRUE(text);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
