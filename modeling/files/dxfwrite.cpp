@@ -2,6 +2,7 @@
 
 #include "modeling/files/dxfwrite.h"
 
+#include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
@@ -526,7 +527,38 @@ void DbFiller::addConic(EntData* e, std::vector<OdWrEntity>& out) {
 }
 
 void DbFiller::addSpline(EntData* e, std::vector<OdWrEntity>& out) {
+    if (m_version >= kDxf2000 && addSpline13(e, out)) return;
+    // R12 has no splines: the display polyline stands for it.
     _Add3dPolyLine(e, CurvePoints(e), false, out);
+}
+
+bool DbFiller::addSpline13(EntData* e, std::vector<OdWrEntity>& out) {
+    short degree = 0, rational = 0;
+    kvoList *points = nullptr, *weights = nullptr, *knots = nullptr;
+    const short got = GEI_GetBSplineInfo(e, &degree, &rational, &points, &weights, &knots);
+    std::unique_ptr<kvoList> p(points), w(weights), k(knots);
+    if (!got || !p || !k || degree < 1 || p->Qty() < 2 || k->Qty() != p->Qty() + degree + 1)
+        return false;
+    if (rational && (!w || w->Qty() != p->Qty())) return false;
+    bool planar = true;
+    for (long i = 0; i < p->Qty(); ++i)
+        planar = planar && static_cast<Pt3D*>(p->Data(i))->z == static_cast<Pt3D*>(p->Data(0))->z;
+    OdWrEntity x("SPLINE");
+    _SetEntityProperties(e, x);
+    x.Marker("AcDbSpline");
+    if (planar) x.AddPoint(210, {0, 0, 1});
+    x.AddInt(70, (planar ? 8 : 0) | (rational ? 4 : 0)).AddInt(71, degree);
+    x.AddInt(72, k->Qty()).AddInt(73, p->Qty()).AddInt(74, 0);
+    for (long i = 0; i < k->Qty(); ++i)
+        x.Add(40, *static_cast<double*>(k->Data(i)));
+    if (rational)
+        for (long i = 0; i < w->Qty(); ++i)
+            x.Add(41, *static_cast<double*>(w->Data(i)));
+    for (long i = 0; i < p->Qty(); ++i)
+        x.AddPoint(10, W(*static_cast<Pt3D*>(p->Data(i))));
+    out.push_back(std::move(x));
+    Written("SPLINE");
+    return true;
 }
 
 void DbFiller::addEllipse(EntData* e, std::vector<OdWrEntity>& out) {

@@ -69,6 +69,8 @@ public:
     void addPolygon(EntData* e, std::vector<OdWrEntity>& out);
     void addConic(EntData* e, std::vector<OdWrEntity>& out);
     void addSpline(EntData* e, std::vector<OdWrEntity>& out);
+    // The spline as SPLINE (2000 on) from the modeler's B-spline; false when it has none.
+    bool addSpline13(EntData* e, std::vector<OdWrEntity>& out);
     void addEllipse(EntData* e, std::vector<OdWrEntity>& out);
     void addDimension(DimenClass* d, std::vector<OdWrEntity>& out);
     void addAuxview(EntData* e, std::vector<OdWrEntity>& out);

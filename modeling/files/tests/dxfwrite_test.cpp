@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +196,8 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
         EXPECT_TRUE(writer.m_stats.skipped.empty()) << writer.m_stats.skipped.begin()->first;
         EXPECT_EQ(writer.m_stats.written["SOLID"], 2); // the square and the filled piece
         EXPECT_EQ(writer.m_stats.written["INSERT"], 1);
+        // Splines stay splines where the version has them.
+        EXPECT_EQ(writer.m_stats.written["SPLINE"], v >= kDxf2000 ? 2 : 0);
         const std::vector<std::string> back = Reimport(path, 1);
         EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
             << ::testing::PrintToString(back);
@@ -366,4 +369,33 @@ TEST_F(DxfExportTest, AFailedWriteAlertsAndLeavesTheOldFile) {
     EXPECT_EQ(files, 1);
     EXPECT_EQ(CountEntities(), entities);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(DxfExportTest, LayersThatMeetAfterSanitisingStayApartAndEmptyOnesStayOut) {
+    thelist->FreeList(1);
+    ASSERT_EQ(pw_layerCreate("Walls/Inner wall", 1, 0, (unsigned char)2), 0);
+    ASSERT_EQ(pw_layerCreate("Walls_Inner wall", 1, 0, (unsigned char)3), 0);
+    ASSERT_EQ(pw_layerCreate("Empty", 1, 0, (unsigned char)4), 0);
+    for (const char* name : {"Walls/Inner wall", "Walls_Inner wall"}) {
+        LineClass* line = nullptr;
+        pw_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line);
+        thelist->Insert(line);
+        ASSERT_EQ(pw_layerEntity(line, name), 0);
+    }
+    const std::string path = TempPath("layers.dxf");
+    DxfWriter writer;
+    ASSERT_TRUE(writer.StartExport(path, kDxf2000, 0, false));
+    auto db = DXF_ReadFile(path);
+    std::map<std::string, int> layers;
+    for (const OdDbLayerRecord& l : db->layers)
+        ++layers[l.name];
+    EXPECT_EQ(layers.count("Walls_Inner wall"), 1u);
+    EXPECT_EQ(layers.count("Walls_Inner wall_"), 1u);
+    EXPECT_EQ(layers.count("Empty"), 0u);
+    std::set<std::string> used;
+    for (const OdDbEntity& e : db->entities)
+        used.insert(e.layer);
+    EXPECT_EQ(used.size(), 2u);
+    EXPECT_EQ(Fact(Audit(path), "errors"), "0");
+    std::remove(path.c_str());
 }
