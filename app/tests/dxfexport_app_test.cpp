@@ -6,6 +6,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -162,10 +163,17 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         for (auto [it, end] = f.equal_range("dimblock"); it != end; ++it)
             EXPECT_EQ(it->second.substr(it->second.size() - 4), "True") << it->second;
         EXPECT_NE(f.find("dimblock"), f.end()) << "the dimension and its block";
-        int faces = 0;
-        for (auto [it, end] = f.equal_range("count"); it != end; ++it)
-            if (it->second.rfind("3DFACE ", 0) == 0) faces = std::stoi(it->second.substr(7));
-        EXPECT_GE(faces, 6) << "the block solid's facets";
+        // The block solid as SAT 7.0 text, which ezdxf deciphers.
+        const std::string acis = Fact(f, "acis");
+        EXPECT_EQ(acis.rfind("3DSOLID ", 0), 0u) << acis;
+        EXPECT_NE(acis.find(" 700 "), std::string::npos) << acis;
+        // The SAT text went through a temporary file that is gone.
+        const std::filesystem::path temp =
+            std::filesystem::path(FILE_BuildTempFile("x")).parent_path();
+        if (std::filesystem::exists(temp))
+            for (auto& entry : std::filesystem::directory_iterator(temp))
+                EXPECT_NE(entry.path().filename().string().rfind("DxfWriter", 0), 0u)
+                    << entry.path();
         auto db = DXF_ReadFile(dxf);
         EXPECT_EQ(db->insunits(), 4);
         // File > Import of it, read in inches: the drawing 25.4 times larger.

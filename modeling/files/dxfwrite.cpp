@@ -4,6 +4,8 @@
 
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_facets.h"
+#include "modeling/acis/gei_sat.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
@@ -30,10 +32,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -654,6 +660,35 @@ void DbFiller::addInsert(SymbolClass* s, std::vector<OdWrEntity>& out) {
 }
 
 void DbFiller::addAcisData(EntData* e, std::vector<OdWrEntity>& out) {
+    // From R13 the body itself as SAT 7.0 text; R12, or a body the modeler cannot save, as
+    // its facets.
+    if (m_version >= kDxfR13) {
+        static long serial = 0;
+        const std::string temp = FILE_BuildTempFile("DxfWriter" + std::to_string(::getpid()) + "_" +
+                                                    std::to_string(++serial) + ".sat");
+        std::string sat;
+        if (GEI_SaveEntData(temp.c_str(), e, false, 7, 0)) {
+            std::ifstream in(temp, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            sat = bytes.str();
+        }
+        std::remove(temp.c_str());
+        if (!sat.empty()) {
+            const bool solid = e->m_flags.type == ENT_SOLID;
+            OdWrEntity x(solid ? "3DSOLID" : "BODY");
+            _SetEntityProperties(e, x);
+            x.Marker("AcDbModelerGeometry").AddInt(70, 1);
+            OD_AddAcisGroups(x, sat);
+            if (solid && m_version >= kDxf2007) x.Marker("AcDb3dSolid");
+            Pt3D lo, hi;
+            e->GetExtents(1, &lo, &hi);
+            if (lo.x <= hi.x) W(lo), W(hi);
+            out.push_back(std::move(x));
+            Written(solid ? "3DSOLID" : "BODY");
+            return;
+        }
+    }
     // Solids and surfaces go as their facets; a body never shown shaded is faceted first.
     EntData* mesh = nullptr;
     if (!SolidToFacets(e, &mesh) || !mesh) {

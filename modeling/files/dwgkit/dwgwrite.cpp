@@ -302,6 +302,44 @@ std::string OD_FromMacRoman(const std::string& text, bool utf8) {
     return out;
 }
 
+std::vector<std::string> OD_CipherSat(const std::string& sat) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto flush = [&] {
+        lines.push_back(line);
+        line.clear();
+    };
+    for (char ch : sat) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            flush();
+        } else if (c == '\r') {
+            continue;
+        } else if (c == ' ') {
+            line += ' ';
+        } else if (c == '_') {
+            line += '@';
+        } else if (c == '@') {
+            line += '_';
+        } else if (c >= 0x41 && c <= 0x5E) {
+            line += char(0x9F - c);
+            if (c == 'A') line += ' ';
+        } else {
+            line += char(c ^ 0x5F);
+        }
+    }
+    if (!line.empty()) flush();
+    return lines;
+}
+
+void OD_AddAcisGroups(OdWrEntity& entity, const std::string& sat) {
+    for (const std::string& line : OD_CipherSat(sat)) {
+        entity.Add(1, line.substr(0, 255));
+        for (size_t at = 255; at < line.size(); at += 255)
+            entity.Add(3, line.substr(at, 255));
+    }
+}
+
 // ---- entities ----
 
 OdWrEntity& OdWrEntity::Marker(const char* subclass) {

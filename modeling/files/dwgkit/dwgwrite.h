@@ -129,3 +129,9 @@ int OD_NearestAci(int r, int g, int b);
 // Converts program text (Mac Roman) to the file's: UTF-8 when utf8, else Windows-1252 with
 // "\U+XXXX" for characters the code page lacks.
 std::string OD_FromMacRoman(const std::string& text, bool utf8);
+// The SAT text as the ciphered lines of a 3DSOLID, BODY or REGION (each character mirrored,
+// as the format wants): one string a line.
+std::vector<std::string> OD_CipherSat(const std::string& sat);
+// Adds the ciphered SAT to the entity: group 1 per line, lines past 255 characters continued in
+// group 3.
+void OD_AddAcisGroups(OdWrEntity& entity, const std::string& sat);

@@ -3,8 +3,8 @@
 
 Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's audit), "ownfixes N"
 (the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
-of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line and
-"insert NAME" per block reference. Exits 1 when ezdxf cannot read the file.
+of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
+"insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body. Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
@@ -51,6 +51,9 @@ def main(path):
             print("dimblock", e.dxf.geometry, e.dxf.geometry in doc.blocks)
         elif e.dxftype() == "TEXT":
             print("text", e.dxf.text)
+        elif e.dxftype() in ("3DSOLID", "BODY", "REGION"):
+            sat = list(e.acis_data)
+            print("acis", e.dxftype(), len(sat), sat[0] if sat else "")
     for kind, n in sorted(counts.items()):
         print("count", kind, n)
     for b in doc.blocks:

@@ -163,4 +163,20 @@ TEST(DwgWrite, NumbersColoursAndText) {
     EXPECT_EQ(DXF_ToMacRoman(OD_FromMacRoman("caf\x8E", true), "ANSI_1252", true), "caf\x8E");
 }
 
+TEST(DwgWrite, SatTextIsCipheredLineByLine) {
+    // A gets a space after it; space stays; _ and @ swap; letters mirror; the rest flips bits.
+    const std::vector<std::string> lines = OD_CipherSat("A B_@z\r\n700 0\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "^  ]@_%");
+    EXPECT_EQ(lines[1], "hoo o");
+    OdWrEntity e("3DSOLID");
+    OD_AddAcisGroups(e, std::string(300, 'x') + "\nend\n");
+    ASSERT_EQ(e.groups.size(), 3u);
+    EXPECT_EQ(e.groups[0].code, 1);
+    EXPECT_EQ(e.groups[0].value.size(), 255u);
+    EXPECT_EQ(e.groups[1].code, 3);
+    EXPECT_EQ(e.groups[1].value.size(), 45u);
+    EXPECT_EQ(e.groups[2].code, 1);
+}
+
 } // namespace
