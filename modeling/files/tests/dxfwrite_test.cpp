@@ -2,6 +2,7 @@
 // audit and by our own import with the same entities; names, colours and texts; a failed write
 // leaves the old file alone.
 
+#include "modeling/acis/gei_primitives.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/replacefile.h"
@@ -397,5 +399,43 @@ TEST_F(DxfExportTest, LayersThatMeetAfterSanitisingStayApartAndEmptyOnesStayOut)
         used.insert(e.layer);
     EXPECT_EQ(used.size(), 2u);
     EXPECT_EQ(Fact(Audit(path), "errors"), "0");
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, ASolidIsItsFacetsInR12AndItsSatTextFromR13) {
+    thelist->FreeList(1);
+    auto* block = new SolidClass();
+    block->m_flags.SetSubType(120);
+    const Pt3D corner(10, 0, 0);
+    block->AssignPts(&corner, 1);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(block->data, i) = 2;
+    block->data.XAxis = Pt3D(1, 0, 0);
+    block->data.YAxis = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_BlockSolid(block), 1);
+    thelist->Insert(block);
+    block->Regen();
+    const std::string path = TempPath("solid.dxf");
+    struct {
+        int version;
+        const char* kind;
+    } const rows[] = {
+        {kDxfR12, "3DFACE"}, {kDxfR13, "3DSOLID"}, {kDxf2000, "3DSOLID"}, {kDxf2007, "3DSOLID"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(OD_AcadVer(r.version));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, r.version, 2, false));
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        if (r.version == kDxfR12) {
+            EXPECT_GE(writer.m_stats.written["3DFACE"], 6);
+            EXPECT_EQ(writer.m_stats.written["3DSOLID"], 0);
+        } else {
+            EXPECT_EQ(writer.m_stats.written["3DSOLID"], 1);
+            const std::string acis = Fact(f, "acis");
+            EXPECT_EQ(acis.rfind("3DSOLID ", 0), 0u) << acis;
+            EXPECT_NE(acis.find(" 700 "), std::string::npos) << acis;
+        }
+    }
     std::remove(path.c_str());
 }
