@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
@@ -623,18 +624,104 @@ void DbFiller::addAuxview(EntData* e, std::vector<OdWrEntity>& out) {
     DeleteAll(pieces);
 }
 
-void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
-    // The pattern as the lines it draws.
-    if (!e->m_dpts) return;
-    for (long i = 0; i + 1 < e->m_numDPts; i += 2) {
-        OdWrEntity l("LINE");
-        _SetEntityProperties(e, l);
-        l.Marker("AcDbLine")
-            .AddPoint(10, W(Pt3D(e->m_dpts[i])))
-            .AddPoint(11, W(Pt3D(e->m_dpts[i + 1])));
-        out.push_back(std::move(l));
-        Written("LINE");
+namespace {
+
+// The points of one boundary curve of a hatch.
+std::vector<Pt3D> BoundaryPoints(EntData* b) {
+    if (b->m_flags.type == ENT_LINE && b->m_pts && b->NumDefPts >= 2)
+        return std::vector<Pt3D>(b->m_pts, b->m_pts + b->GetNumDefPts());
+    if (auto* poly = dynamic_cast<PolyClass*>(b)) {
+        Outline o;
+        if (POLY_GetOutline(poly, nullptr, &o.n, &o.pts) && o.pts && o.n >= 3)
+            return std::vector<Pt3D>(o.pts, o.pts + o.n);
+        return {};
     }
+    return CurvePoints(b);
+}
+
+bool Closes(const std::vector<Pt3D>& pts) {
+    if (pts.size() < 3) return false;
+    const Pt3D d = pts.front() - pts.back();
+    return Dot(d, d) < 1e-16;
+}
+
+} // namespace
+
+void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
+    auto* hatch = dynamic_cast<HatchClass*>(e);
+    std::vector<EntData*> curves;
+    std::vector<std::vector<Pt3D>> loops;
+    if (hatch && m_version >= kDxf2000 && hatch->LoadCrvList(curves)) {
+        // A closed curve is a loop; open ones, in their order, make one loop together.
+        std::vector<Pt3D> chain;
+        for (EntData* c : curves) {
+            std::vector<Pt3D> pts = BoundaryPoints(c);
+            if (Closes(pts) || c->m_flags.type == ENT_POLY) {
+                if (Closes(pts)) pts.pop_back();
+                if (pts.size() >= 3) loops.push_back(std::move(pts));
+            } else {
+                chain.insert(chain.end(), pts.begin(), pts.end());
+            }
+        }
+        if (Closes(chain)) chain.pop_back();
+        if (chain.size() >= 3) loops.push_back(std::move(chain));
+    }
+    bool flat = !loops.empty();
+    for (const auto& loop : loops)
+        for (const Pt3D& p : loop)
+            flat = flat && std::fabs(p.z - loops[0][0].z) < 1e-9;
+    if (!flat || hatch->HLayerQty() == 0) {
+        // R12 and R13, or a boundary out of one plane: the pattern as the lines it draws.
+        if (!e->m_dpts) return;
+        for (long i = 0; i + 1 < e->m_numDPts; i += 2) {
+            OdWrEntity l("LINE");
+            _SetEntityProperties(e, l);
+            l.Marker("AcDbLine")
+                .AddPoint(10, W(Pt3D(e->m_dpts[i])))
+                .AddPoint(11, W(Pt3D(e->m_dpts[i + 1])));
+            out.push_back(std::move(l));
+            Written("LINE");
+        }
+        return;
+    }
+    char name[64] = {};
+    hatch->GetSpecName(name, sizeof name);
+    std::string pattern = SanitizeName(name);
+    if (pattern == "_" || pattern == "0_") pattern = "USER";
+    const double scale = hatch->GetScale(1) * m_scale, turn = hatch->GetRotation();
+    OdWrEntity x("HATCH");
+    _SetEntityProperties(e, x);
+    x.Marker("AcDbHatch").AddPoint(10, {0, 0, loops[0][0].z * m_scale});
+    x.AddPoint(210, {0, 0, 1}).Add(2, pattern).AddInt(70, 0).AddInt(71, 0);
+    x.AddInt(91, long(loops.size()));
+    for (size_t i = 0; i < loops.size(); ++i) {
+        x.AddInt(92, i == 0 ? 3 : 2).AddInt(72, 0).AddInt(73, 1).AddInt(93, long(loops[i].size()));
+        for (const Pt3D& p : loops[i]) {
+            const OdGePoint3d q = W(p);
+            x.Add(10, q.x).Add(20, q.y);
+        }
+        x.AddInt(97, 0);
+    }
+    x.AddInt(75, 0).AddInt(76, 2).Add(52, turn).Add(41, hatch->GetScale(1)).AddInt(77, 0);
+    x.AddInt(78, hatch->HLayerQty());
+    for (long i = 0; i < hatch->HLayerQty(); ++i) {
+        const HatchLayer* l = hatch->GetHLayer(i);
+        const double a = (l->LayerRotation + turn) / kDeg;
+        const double ux = std::cos(a), uy = std::sin(a);
+        const double bx = l->OrigXOffset * scale, by = l->OrigYOffset * scale;
+        const double h = l->LayerHeight * scale;
+        x.Add(53, (l->LayerRotation + turn));
+        x.Add(43, bx * ux - by * uy).Add(44, bx * uy + by * ux);
+        x.Add(45, -uy * h).Add(46, ux * h);
+        const int n = l->PatternSpecValCnt();
+        const bool solidLine = n <= 1;
+        x.AddInt(79, solidLine ? 0 : n);
+        for (int k = 0; !solidLine && k < n; ++k)
+            x.Add(49, (k % 2 ? -1 : 1) * l->PatternSpec[k] * scale);
+    }
+    x.AddInt(98, 0);
+    out.push_back(std::move(x));
+    Written("HATCH");
 }
 
 void DbFiller::addGroup(EntData* e, std::vector<OdWrEntity>& out) {

@@ -4,7 +4,8 @@
 Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's audit), "ownfixes N"
 (the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
 of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
-"insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body. Exits 1 when ezdxf cannot read the file.
+"insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
+"hatch PATTERN PATHS LINES" per hatch. Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
@@ -51,6 +52,9 @@ def main(path):
             print("dimblock", e.dxf.geometry, e.dxf.geometry in doc.blocks)
         elif e.dxftype() == "TEXT":
             print("text", e.dxf.text)
+        elif e.dxftype() == "HATCH":
+            lines = len(e.pattern.lines) if e.pattern else 0
+            print("hatch", e.dxf.pattern_name, len(e.paths), lines)
         elif e.dxftype() in ("3DSOLID", "BODY", "REGION"):
             sat = list(e.acis_data)
             print("acis", e.dxftype(), len(sat), sat[0] if sat else "")

@@ -200,6 +200,9 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
         EXPECT_EQ(writer.m_stats.written["INSERT"], 1);
         // Splines stay splines where the version has them.
         EXPECT_EQ(writer.m_stats.written["SPLINE"], v >= kDxf2000 ? 2 : 0);
+        // The ANSI31 hatch as a HATCH with its boundary and pattern lines from 2000 on.
+        EXPECT_EQ(writer.m_stats.written["HATCH"], v >= kDxf2000 ? 1 : 0);
+        if (v >= kDxf2000) EXPECT_EQ(Fact(f, "hatch"), "ANSI31 1 1") << Fact(f, "hatch");
         const std::vector<std::string> back = Reimport(path, 1);
         EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
             << ::testing::PrintToString(back);
