@@ -448,6 +448,21 @@ void DbFiller::addText(EntData* e, std::vector<OdWrEntity>& out) {
     pw_heightText(&height, text);
     pw_angleText(&angle, text);
     const std::string value = TextValue(text->m_text, m_version, (text->GetStyle() & 4) != 0);
+    if (m_version >= kDxfR13 && value.find("\\P") != std::string::npos) {
+        // Lines apart: a paragraph text standing on its first line's base (bottom left).
+        OdWrEntity t("MTEXT");
+        _SetEntityProperties(e, t);
+        t.Marker("AcDbMText").AddPoint(10, W(at)).Add(40, double(height) * m_scale);
+        t.Add(41, 0.0).AddInt(71, 7).AddInt(72, 1);
+        size_t from = 0;
+        for (; value.size() - from > 250; from += 250)
+            t.Add(3, value.substr(from, 250));
+        t.Add(1, value.substr(from)).Add(7, "STANDARD");
+        if (angle != 0) t.Add(50, double(angle));
+        out.push_back(std::move(t));
+        Written("MTEXT");
+        return;
+    }
     OdWrEntity t("TEXT");
     _SetEntityProperties(e, t);
     t.Marker("AcDbText").AddPoint(10, W(at)).Add(40, double(height) * m_scale).Add(1, value);

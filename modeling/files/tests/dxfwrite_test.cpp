@@ -202,6 +202,8 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
         EXPECT_EQ(writer.m_stats.written["SPLINE"], v >= kDxf2000 ? 2 : 0);
         // The ANSI31 hatch as a HATCH with its boundary and pattern lines from 2000 on.
         EXPECT_EQ(writer.m_stats.written["HATCH"], v >= kDxf2000 ? 1 : 0);
+        // The two-line text as MTEXT where the version has it.
+        EXPECT_EQ(writer.m_stats.written["MTEXT"], v >= kDxfR13 ? 1 : 0);
         if (v >= kDxf2000) EXPECT_EQ(Fact(f, "hatch"), "ANSI31 1 1") << Fact(f, "hatch");
         const std::vector<std::string> back = Reimport(path, 1);
         EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
