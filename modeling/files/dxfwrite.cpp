@@ -608,6 +608,28 @@ void DbFiller::addEllipse(EntData* e, std::vector<OdWrEntity>& out) {
 
 // ---- compound entities ----
 
+int DbFiller::DimensionRow(unsigned char subtype) {
+    switch (subtype) {
+    case kDimSubParallel:
+    case kDimSubMinDistance:
+    case kDimSubLength:
+        return 1;
+    case kDimSubDiameter:
+    case kDimSubDiameterLeader:
+        return 3;
+    case kDimSubRadius:
+    case kDimSubRadiusLeader:
+        return 4;
+    case kDimSubOrdinateH:
+        return 6 | 64;
+    case kDimSubOrdinateV:
+    case kDimSubOrdinateCode:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
 void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     kvoList pieces;
     d->Explode(pieces);
@@ -619,12 +641,34 @@ void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     m_db.addBlock(name, {}).entities = std::move(picture);
     const Pt3D a = d->m_pts && d->NumDefPts > 0 ? d->m_pts[0] : Pt3D(0, 0, 0);
     const Pt3D b = d->m_pts && d->NumDefPts > 1 ? d->m_pts[1] : a;
+    const int row = DimensionRow(d->m_flags.subtype);
     OdWrEntity x("DIMENSION");
     _SetEntityProperties(d, x);
-    x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(b)).AddPoint(11, W((a + b) * 0.5));
-    x.AddInt(70, 32).Add(3, "STANDARD");
-    x.Marker("AcDbAlignedDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
-    x.Marker("AcDbRotatedDimension");
+    x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(row == 3 || row == 4 ? a : b));
+    x.AddPoint(11, W((a + b) * 0.5)).AddInt(70, 32 | row).Add(3, "STANDARD");
+    if (m_version >= kDxf2000) {
+        const double value = d->GetDimValue();
+        // The measured length (angles are not scaled lengths: left to the reader).
+        if (value != 0 && d->m_flags.subtype != kDimSubAngular) x.Add(42, value * m_scale);
+    }
+    switch (row & 7) {
+    case 1: // aligned
+        x.Marker("AcDbAlignedDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
+        break;
+    case 3: // diameter: the two ends
+        x.Marker("AcDbDiametricDimension").AddPoint(15, W(b)).Add(40, 0.0);
+        break;
+    case 4: // radius: centre and the point on the curve
+        x.Marker("AcDbRadialDimension").AddPoint(15, W(b)).Add(40, 0.0);
+        break;
+    case 6: // ordinate
+        x.Marker("AcDbOrdinateDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
+        break;
+    default: // rotated: horizontal, vertical and what only its picture shows
+        x.Marker("AcDbAlignedDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
+        x.Add(50, d->m_flags.subtype == kDimSubVertical ? 90.0 : 0.0);
+        x.Marker("AcDbRotatedDimension");
+    }
     out.push_back(std::move(x));
     Written("DIMENSION");
 }

@@ -73,6 +73,9 @@ public:
     bool addSpline13(EntData* e, std::vector<OdWrEntity>& out);
     void addEllipse(EntData* e, std::vector<OdWrEntity>& out);
     void addDimension(DimenClass* d, std::vector<OdWrEntity>& out);
+    // The DIMENSION type (group 70 without the block bit) of a dimension subtype: 0 rotated,
+    // 1 aligned, 3 diameter, 4 radius, 6 ordinate (| 64 for an x ordinate).
+    static int DimensionRow(unsigned char subtype);
     void addAuxview(EntData* e, std::vector<OdWrEntity>& out);
     void addHatch(EntData* e, std::vector<OdWrEntity>& out);
     void addGroup(EntData* e, std::vector<OdWrEntity>& out);

@@ -5,7 +5,8 @@ Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's 
 (the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
 of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
 "insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
-"hatch PATTERN PATHS LINES" per hatch. Exits 1 when ezdxf cannot read the file.
+"hatch PATTERN PATHS LINES" per hatch,
+"dimblock NAME EXISTS" and "dimtype N" per dimension. Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
@@ -50,6 +51,7 @@ def main(path):
             print("insert", e.dxf.name)
         elif e.dxftype() == "DIMENSION":
             print("dimblock", e.dxf.geometry, e.dxf.geometry in doc.blocks)
+            print("dimtype", e.dimtype)
         elif e.dxftype() == "TEXT":
             print("text", e.dxf.text)
         elif e.dxftype() == "HATCH":

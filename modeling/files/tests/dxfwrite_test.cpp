@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/replacefile.h"
@@ -441,6 +442,43 @@ TEST_F(DxfExportTest, ASolidIsItsFacetsInR12AndItsSatTextFromR13) {
             EXPECT_EQ(acis.rfind("3DSOLID ", 0), 0u) << acis;
             EXPECT_NE(acis.find(" 700 "), std::string::npos) << acis;
         }
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
+    thelist->FreeList(1);
+    const struct {
+        unsigned char subtype;
+        int dimtype;
+    } rows[] = {{kDimSubHorizontal, 0}, {kDimSubVertical, 0}, {kDimSubParallel, 1},
+                {kDimSubDiameter, 3},   {kDimSubRadius, 4},   {kDimSubOrdinateH, 6 | 64},
+                {kDimSubOrdinateV, 6},  {kDimSubTextOnly, 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(DbFiller::DimensionRow(r.subtype), r.dimtype) << int(r.subtype);
+    // A text-only dimension regenerates without the geometry it would measure.
+    auto* dimension = new DimenClass();
+    dimension->m_flags.SetSubType(kDimSubTextOnly);
+    const Pt3D at(2, 3, 0);
+    dimension->AssignPts(&at, 1);
+    dimension->SetTextStr(0, "12.70")->m_pts[0] = at;
+    thelist->Insert(dimension);
+    const std::string path = TempPath("dims.dxf");
+    for (int v : {int(kDxfR12), int(kDxf2000), int(kDxf2007)}) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        EXPECT_EQ(Fact(f, "dimtype"), "0");
+        const std::string block = Fact(f, "dimblock");
+        EXPECT_EQ(block, "*D1 True");
+        // The picture block holds the exploded text.
+        auto db = DXF_ReadFile(path);
+        bool filled = false;
+        for (const OdDbBlockRecord& b : db->blocks)
+            if (b.name == "*D1") filled = !b.entities.empty();
+        EXPECT_TRUE(filled);
     }
     std::remove(path.c_str());
 }
