@@ -482,3 +482,38 @@ TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
     }
     std::remove(path.c_str());
 }
+
+TEST_F(DxfExportTest, ColoursAreExactFrom2004AndTheNearestIndexBefore) {
+    thelist->FreeList(1);
+    LineClass* line = nullptr;
+    pw_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line);
+    thelist->Insert(line);
+    pw_colorEntity(line, RGB8{250, 5, 5});
+    const std::string path = TempPath("colours.dxf");
+    const struct {
+        int version;
+        int r, g, b;
+    } rows[] = {
+        {kDxfR12, 255, 0, 0}, {kDxf2000, 255, 0, 0}, {kDxf2004, 250, 5, 5}, {kDxf2007, 250, 5, 5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(OD_AcadVer(r.version));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, r.version, 0, false));
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        auto db = DXF_ReadFile(path);
+        EXPECT_EQ(db->entities.at(0).color, 1);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 3, true, true, true, false));
+        EntData* back = thelist->GetFirst() ? thelist->GetFirst()->Data() : nullptr;
+        ASSERT_NE(back, nullptr);
+        const RGB8 c = back->m_flags.pen.GetRGB();
+        EXPECT_EQ(c.red, r.r);
+        EXPECT_EQ(c.green, r.g);
+        EXPECT_EQ(c.blue, r.b);
+        scratch.FreeList(1);
+        thelist = list;
+    }
+    std::remove(path.c_str());
+}
