@@ -1,7 +1,10 @@
 // The DXF import of a 100,000-line R2000 file written by ezdxf into an empty drawing, against
-// ezdxf.readfile on the same file, timed inside Python in the same run.
+// ezdxf.readfile on the same file, and the DXF 2000 export of a drawing of 100,000 lines against
+// ezdxf's saveas of the same lines, both timed inside Python in the same run.
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/files/dxfread.h"
+#include "modeling/files/dxfwrite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +63,45 @@ void BM_DxfImport(benchmark::State& state) {
         f.ezdxfSeconds > 0 ? seconds / double(state.iterations()) / f.ezdxfSeconds : 0;
 }
 BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond);
+
+double EzdxfSaveSeconds() {
+    static const double seconds = [] {
+        double out = 0;
+        const std::string dir = "/tmp/qm_bench_dxfsave_" + std::to_string(getpid());
+        const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir + " " +
+                                std::to_string(kLines) + " save";
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            if (std::fscanf(p, "%lf", &out) != 1) out = 0;
+            pclose(p);
+        }
+        std::system(("rm -rf " + dir).c_str());
+        return out;
+    }();
+    return seconds;
+}
+
+void BM_DxfExport(benchmark::State& state) {
+    const double ezdxf = EzdxfSaveSeconds();
+    EntListClass list;
+    thelist = &list;
+    for (long i = 0; i < kLines; ++i)
+        list.Insert(new LineClass(Pt3D(double(i), 0, 0), Pt3D(double(i), 1 + i * 0.001, 0)));
+    const std::string path = "/tmp/qm_bench_dxfexport_" + std::to_string(getpid()) + ".dxf";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        DxfWriter writer;
+        benchmark::DoNotOptimize(writer.StartExport(path, kDxf2000, 0, false));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::remove(path.c_str());
+    list.FreeList(1);
+    thelist = nullptr;
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["ezdxf_s"] = ezdxf;
+    // Below 0.2 meets the bound: our export takes a fifth of ezdxf's saveas or less.
+    state.counters["ratio_to_ezdxf"] = ezdxf > 0 ? seconds / double(state.iterations()) / ezdxf : 0;
+}
+BENCHMARK(BM_DxfExport)->Unit(benchmark::kMillisecond);
 
 } // namespace

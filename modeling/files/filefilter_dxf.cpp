@@ -8,8 +8,10 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/units/units.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/dxfread.h"
+#include "modeling/files/dxfwrite.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_launch.h"
@@ -22,7 +24,7 @@
 #include <fstream>
 
 kvoAutocadFilterC::kvoAutocadFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page)
-    : kvoAutocadFilterC(dialog, 64, "Autodesk AutoCAD", "dwg", 1, 0, 0, layout, page) {}
+    : kvoAutocadFilterC(dialog, 64, "Autodesk AutoCAD", "dxf", 1, 1, 1, layout, page) {}
 
 kvoAutocadFilterC::kvoAutocadFilterC(kvoIOFilesDlgC* dialog, short type, const char* tagLine,
                                      const char* postfix, short import, short exportable,
@@ -32,14 +34,90 @@ kvoAutocadFilterC::kvoAutocadFilterC(kvoIOFilesDlgC* dialog, short type, const c
     _useSelection = 0;
 }
 
-// Until the DXF writer exists the filters only import.
 kvoDXFFilterC::kvoDXFFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)
-    : kvoAutocadFilterC(dialog, 3, tagLine, "dxf", 1, 0, 1, layout, page) {}
+    : kvoAutocadFilterC(dialog, 3, tagLine, "dxf", 1, 1, 1, layout, page) {}
 
+// Not a text filter: its export writes another file than the one chosen, whose line ends must
+// not be rewritten.
 kvoDWGFilterC::kvoDWGFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)
-    : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 0, 0, layout, page) {}
+    : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 1, 0, layout, page) {}
+
+const char* kvoAutocadFilterC::VersionName(unsigned short version) {
+    static const char* const kNames[kDxfVersionCount] = {"R12",  "R13",  "R14",
+                                                         "2000", "2004", "2007"};
+    return version < kDxfVersionCount ? kNames[version] : kNames[kDxf2000];
+}
+
+unsigned short kvoAutocadFilterC::ExportUnitsOf(short unit) {
+    switch (unit) {
+    case 2:
+        return 1;
+    case 4:
+    case 9:
+        return 2;
+    case 5:
+        return 3;
+    case 6:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+short kvoAutocadFilterC::Export(FileNameSpec& file) {
+    char full[kFileNameSpecText + 1] = {};
+    if (!file.FullName(full, sizeof full)) return 0;
+    std::string path = full;
+    if (_fileType == 18) {
+        // DWG cannot be written: offer the DXF form under the same name.
+        if (!DLG_MessageBox(SS_Text(5786).c_str(), SS_Text(5784).c_str(), 4)) {
+            SYS_AlertDialog(1, SS_Text(5787).c_str(), SS_Text(5784).c_str());
+            return 0;
+        }
+        const size_t dot = path.find_last_of('.');
+        const size_t slash = path.find_last_of('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            path.erase(dot);
+        path += ".dxf";
+        file.SetFullName(path.c_str());
+    }
+    DxfWriter writer;
+    return writer.StartExport(path, Version < kDxfVersionCount ? Version : kDxf2000,
+                              ExportUnits < 5 ? ExportUnits : 0, _useSelection != 0)
+               ? 1
+               : 0;
+}
+
+short kvoAutocadFilterC::ActivateExport() {
+    if (!m_versionGroup) {
+        auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, _layout); };
+        m_versionGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
+            _pDlg, unsigned(-1), 0x20000000u, SS_Text(777).c_str(), kvoRect(157, 21, 280, 64))));
+        m_version = static_cast<kvoDropDownControl*>(
+            add(new kvoDropDownControl(_pDlg, kVersion, 0x10000000u, kvoRect(162, 37, 275, 189))));
+        m_exportUnitsGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
+            _pDlg, unsigned(-1), 0x20000000u, SS_Text(3202).c_str(), kvoRect(157, 131, 280, 174))));
+        m_exportUnits = static_cast<kvoDropDownControl*>(add(
+            new kvoDropDownControl(_pDlg, kExportUnits, 0x10000000u, kvoRect(162, 147, 275, 299))));
+    }
+    RestoreSettings();
+    if (!m_version || !m_exportUnits) return 1;
+    m_version->Reset();
+    for (unsigned short v = 0; v < kDxfVersionCount; ++v)
+        m_version->AddItem(VersionName(v), 0);
+    m_version->SetCurItem(unsigned(Version < kDxfVersionCount ? Version : kDxf2000));
+    m_exportUnits->Reset();
+    for (unsigned id = 3486; id <= 3490; ++id)
+        m_exportUnits->AddItem(SS_Text(id).c_str(), 0);
+    m_exportUnits->SetCurItem(unsigned(ExportUnits < 5 ? ExportUnits : 0));
+    for (kvoControl* c :
+         {static_cast<kvoControl*>(m_versionGroup), static_cast<kvoControl*>(m_version),
+          static_cast<kvoControl*>(m_exportUnitsGroup), static_cast<kvoControl*>(m_exportUnits)})
+        c->Show(1);
+    return 1;
+}
 
 short kvoAutocadFilterC::UnitId(unsigned short index) {
     static const short kIds[5] = {1, 2, 4, 5, 6};
@@ -66,6 +144,7 @@ short kvoAutocadFilterC::Import(FileNameSpec* file) {
 
 short kvoAutocadFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
+    if (_pDlg && _pPage && !_importMode) return ActivateExport();
     if (!_pDlg || !_pPage || !_importMode) return _pDlg ? 1 : 0;
     if (!m_importGroup) {
         auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, _layout); };
@@ -112,14 +191,28 @@ short kvoAutocadFilterC::Deactivate() {
     for (kvoControl* c :
          {static_cast<kvoControl*>(m_importGroup), static_cast<kvoControl*>(m_create),
           static_cast<kvoControl*>(m_keep), static_cast<kvoControl*>(m_displayAll),
-          static_cast<kvoControl*>(m_units), static_cast<kvoControl*>(m_unitsGroup)})
+          static_cast<kvoControl*>(m_units), static_cast<kvoControl*>(m_unitsGroup),
+          static_cast<kvoControl*>(m_versionGroup), static_cast<kvoControl*>(m_version),
+          static_cast<kvoControl*>(m_exportUnitsGroup), static_cast<kvoControl*>(m_exportUnits)})
         if (c) c->Show(0);
     return kvoFileFilterC::Deactivate();
 }
 
 void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
-    if (!_pDlg || !_importMode) return;
+    if (!_pDlg) return;
     const unsigned reason = unsigned(event.Reason());
+    if (!_importMode) {
+        if (controlId != kFilterOKId || reason != kFilterPushReason) return;
+        unsigned index = 0;
+        char text[64] = {};
+        if (m_version && m_version->GetCurItem(&index, text, short(sizeof text)) &&
+            index < kDxfVersionCount)
+            Version = static_cast<unsigned short>(index);
+        if (m_exportUnits && m_exportUnits->GetCurItem(&index, text, short(sizeof text)) &&
+            index < 5)
+            ExportUnits = static_cast<unsigned short>(index);
+        return;
+    }
     if (controlId == kFilterOKId && reason == kFilterPushReason) {
         if (m_create) CreateLayers = m_create->IsChecked() ? 1 : 0;
         if (m_keep) KeepEmptyLayers = m_keep->IsChecked() ? 1 : 0;
@@ -140,8 +233,13 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
 }
 
 void kvoAutocadFilterC::SaveSettings() {
-    if (!_pDlg || !_importMode) return;
+    if (!_pDlg) return;
     IniFile ini(SettingsFile(), true);
+    if (!_importMode) {
+        ini.PutUINT16(_pSection, "Version", Version);
+        ini.PutUINT16(_pSection, "ExportUnits", ExportUnits);
+        return;
+    }
     ini.PutBool(_pSection, "CreateLayers", CreateLayers != 0);
     ini.PutBool(_pSection, "KeepEmptyLayers", KeepEmptyLayers != 0);
     ini.PutBool(_pSection, "DisplayAllLayers", DisplayAllLayers != 0);
@@ -149,8 +247,13 @@ void kvoAutocadFilterC::SaveSettings() {
 }
 
 void kvoAutocadFilterC::RestoreSettings() {
-    if (!_pDlg || !_importMode) return;
+    if (!_pDlg) return;
     IniFile ini(SettingsFile(), false);
+    if (!_importMode) {
+        Version = ini.GetUINT16(_pSection, "Version", kDxf2000);
+        ExportUnits = ini.GetUINT16(_pSection, "ExportUnits", ExportUnitsOf(UNIT_GetDefUnits()));
+        return;
+    }
     CreateLayers = ini.GetBool(_pSection, "CreateLayers", true) ? 1 : 0;
     KeepEmptyLayers = ini.GetBool(_pSection, "KeepEmptyLayers", false) ? 1 : 0;
     DisplayAllLayers = ini.GetBool(_pSection, "DisplayAllLayers", true) ? 1 : 0;

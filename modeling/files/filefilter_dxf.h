@@ -1,7 +1,8 @@
 #pragma once
 // The DWG and DXF filters ("*.DXF", "*.DWG", "Autodesk AutoCAD"): the import page (create
-// layers, keep empty layers, display all layers, the unit) and the import through DxfReader.
-// A DWG file is refused with a message; the export comes with the DXF writer.
+// layers, keep empty layers, display all layers, the unit) and the import through DxfReader;
+// the export page (the DXF version, the unit) and the export through DxfWriter. A DWG file is
+// refused on import; on export the DWG entry offers the DXF form under the same name.
 
 #include "modeling/files/filefilter.h"
 
@@ -12,13 +13,14 @@ class kvoDropDownControl;
 class kvoAutocadFilterC : public kvoFileFilterC {
 public:
     static constexpr unsigned kCreateLayers = 304, kKeepEmptyLayers = 305, kDisplayAllLayers = 306,
-                              kUnits = 308;
+                              kUnits = 308, kVersion = 309, kExportUnits = 310;
 
     kvoAutocadFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page);
     kvoAutocadFilterC(kvoIOFilesDlgC* dialog, short type, const char* tagLine, const char* postfix,
                       short import, short exportable, short text, int layout, kvoCtlPage* page);
 
     short Import(FileNameSpec* file) override;
+    short Export(FileNameSpec& file) override;
     short Activate(short importMode) override;
     short Deactivate() override;
     void DispatchEvent(unsigned controlId, kvoEvent& event) override;
@@ -28,7 +30,16 @@ public:
     short CreateLayers = 1;
     short KeepEmptyLayers = 0;
     short DisplayAllLayers = 1;
-    unsigned short Units = 0; // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; else the file's INSUNITS
+    unsigned short Units = 0;       // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; else the file's INSUNITS
+    unsigned short Version = 3;     // of the export: 0 R12, 1 R13, 2 R14, 3 2000, 4 2004, 5 2007
+    unsigned short ExportUnits = 0; // as Units; the preference's unit until chosen
+    // The version drop-down's texts.
+    static const char* VersionName(unsigned short version);
+    // The export units index of a program unit (UNIT_GetDefUnits).
+    static unsigned short ExportUnitsOf(short unit);
+    // The export page's drop-downs (null until the page is built).
+    kvoDropDownControl* VersionControl() const { return m_version; }
+    kvoDropDownControl* ExportUnitsControl() const { return m_exportUnits; }
 
     // The unit id handed to the importer for a units index (-1: the file decides).
     static short UnitId(unsigned short index);
@@ -40,6 +51,11 @@ private:
     kvoCheckBtnControl* m_displayAll = nullptr;
     kvoGroupControl* m_unitsGroup = nullptr;
     kvoDropDownControl* m_units = nullptr;
+    kvoGroupControl* m_versionGroup = nullptr;
+    kvoDropDownControl* m_version = nullptr;
+    kvoGroupControl* m_exportUnitsGroup = nullptr;
+    kvoDropDownControl* m_exportUnits = nullptr;
+    short ActivateExport();
     kvoCtlPage* _pPage;
     int _layout;
 };

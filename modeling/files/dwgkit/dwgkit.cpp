@@ -705,6 +705,10 @@ std::u32string Decode(const std::string& text, const std::string& encoding) {
 
 } // namespace
 
+std::u32string OD_DecodeText(const std::string& text, const std::string& encoding) {
+    return Decode(text, encoding);
+}
+
 std::string DXF_ToMacRoman(const std::string& text, const std::string& codepage, bool utf8) {
     bool plain = true;
     for (unsigned char c : text)

@@ -156,3 +156,5 @@ std::unique_ptr<OdDbDatabase> DXF_ReadFile(const std::string& path);
 // "\U+XXXX" and characters of the code page become their Mac Roman character, and characters
 // Mac Roman lacks stay "\U+XXXX". "%%nnn" codes of 128 and above are taken as code-page bytes.
 std::string DXF_ToMacRoman(const std::string& text, const std::string& codepage, bool utf8);
+// The code points of text in an iconv encoding; a byte that does not convert stands for itself.
+std::u32string OD_DecodeText(const std::string& text, const std::string& encoding);

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes DXF fixture drawings with ezdxf and, beside each, what ezdxf reads back from it.
 
-Usage: dxf_fixtures.py OUTDIR [LINES]. With LINES, writes only OUTDIR/lines.dxf (an R2000 file
-of that many lines) and prints the seconds ezdxf.readfile takes on it.
+Usage: dxf_fixtures.py OUTDIR [LINES [save]]. With LINES, writes only OUTDIR/lines.dxf (an R2000
+file of that many lines) and prints the seconds ezdxf.readfile takes on it; with save, the
+seconds its saveas took instead.
 """
 import os
 import sys
@@ -113,10 +114,13 @@ def main():
         for i in range(int(sys.argv[2])):
             msp.add_line((i, 0), (i, 1 + i * 0.001))
         path = os.path.join(out, "lines.dxf")
+        start = time.perf_counter()
         doc.saveas(path)
+        saved = time.perf_counter() - start
         start = time.perf_counter()
         ezdxf.readfile(path)
-        print(time.perf_counter() - start)
+        print(saved if len(sys.argv) > 3 and sys.argv[3] == "save" else
+              time.perf_counter() - start)
         return
     table = {}
     for version in VERSIONS:

@@ -1,0 +1,251 @@
+// File > Export "*.DXF" in the running application: a drawing of lines, arcs, a text with a
+// degree sign, a square polygon, a group, a dimension and a block solid written as DXF 2000 in
+// millimetres opens in ezdxf with a clean audit, in the millimetre scale, and reads back through
+// our import; the export leaves the drawing unchanged. The DWG entry offers the DXF form.
+
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfread.h"
+#include "modeling/files/filefilter_dxf.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/menuids.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+class DxfExportApp : public RunningApp {
+protected:
+    static kvoImportExportDlgC* Dialog() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoImportExportDlgC*>(d); p && p->IsManaged()) return p;
+        return nullptr;
+    }
+    static short PositionOf(short menuId, short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
+        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
+    }
+    void Click(unsigned id) {
+        kvoImportExportDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr);
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // File > Export with the filter, the version and unit chosen on its page, saved at path.
+    void Export(const char* filter, const std::string& path, unsigned version, unsigned units) {
+        Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+        Step([=] {
+            kvoImportExportDlgC* d = Dialog();
+            ASSERT_NE(d, nullptr) << "File > Export opens the dialog";
+            ASSERT_TRUE(d->Choose(filter));
+            auto* page = dynamic_cast<kvoAutocadFilterC*>(d->Current());
+            ASSERT_NE(page, nullptr);
+            kvoDropDownControl* v = page->VersionControl();
+            kvoDropDownControl* u = page->ExportUnitsControl();
+            ASSERT_NE(v, nullptr) << "the version drop-down";
+            ASSERT_NE(u, nullptr) << "the units drop-down";
+            v->SetCurItem(version);
+            u->SetCurItem(units);
+            SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+                *f = FileNameSpec(path.c_str());
+                return short(1);
+            };
+        });
+        Step([this] { Click(kvoIdOK); });
+    }
+    static std::multimap<std::string, std::string> Audit(const std::string& path) {
+        std::multimap<std::string, std::string> facts;
+        const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_AUDIT + " " + path;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char line[1024];
+            while (std::fgets(line, sizeof line, p)) {
+                std::string s(line);
+                if (!s.empty() && s.back() == '\n') s.pop_back();
+                const size_t sp = s.find(' ');
+                facts.emplace(s.substr(0, sp), sp == std::string::npos ? "" : s.substr(sp + 1));
+            }
+            ::pclose(p);
+        }
+        return facts;
+    }
+    static std::string Fact(const std::multimap<std::string, std::string>& f, const char* key) {
+        auto it = f.find(key);
+        return it == f.end() ? std::string("<none>") : it->second;
+    }
+};
+
+TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) {
+    script.waitForSteps = true;
+    const std::string dxf = root + "docs/drawing.dxf";
+    short changed = 0;
+    long live = 0;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        thelist->Insert(new CircleClass(Pt3D(2, 2, 0), 1.0));
+        thelist->Insert(new CircleClass(Pt3D(8, 2, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 90));
+        thelist->Insert(new TextClass(Pt3D(0, 3, 0), "45\xA1"));
+        auto* poly = new PolyClass();
+        poly->m_flags.subtype = POLY_ARBITRARY;
+        const Pt3D corners[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0), Pt3D(5, 1, 0)};
+        poly->AssignPts(corners, 4);
+        thelist->Insert(poly);
+        GroupClass* group = nullptr;
+        ASSERT_EQ(pw_Group(nullptr, &group), 0);
+        for (double y : {6.0, 7.0}) {
+            LineClass* member = Line(Pt3D(0, y, 0), Pt3D(1, y, 0));
+            pw_GroupAdd(member, group);
+        }
+        thelist->Insert(group);
+        auto* dimension = new DimenClass();
+        dimension->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(2, 9, 0);
+        dimension->AssignPts(&at, 1);
+        dimension->SetTextStr(0, "12.70")->m_pts[0] = at;
+        thelist->Insert(dimension);
+        auto* block = new SolidClass();
+        block->m_flags.SetSubType(120);
+        const Pt3D corner(10, 0, 0);
+        block->AssignPts(&corner, 1);
+        for (int i = 0; i < 3; ++i)
+            SOLIDU_Dim(block->data, i) = 2;
+        block->data.XAxis = Pt3D(1, 0, 0);
+        block->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_BlockSolid(block), 1);
+        thelist->Insert(block);
+        block->Regen();
+        WINDOW_SetFileChanged(0);
+        changed = WINDOW_fileChangedState;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            live += el->Data() && !el->Data()->m_flags.deleted;
+    });
+    Export("*.DXF", dxf, kDxf2000, 2);
+    Step([&] {
+        EXPECT_EQ(Dialog(), nullptr) << "OK closes the dialog";
+        ASSERT_TRUE(std::filesystem::exists(dxf)) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(WINDOW_fileChangedState, changed) << "the export changes nothing";
+        long now = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            now += el->Data() && !el->Data()->m_flags.deleted;
+        EXPECT_EQ(now, live);
+        const auto f = Audit(dxf);
+        EXPECT_EQ(Fact(f, "acadver"), "AC1015");
+        EXPECT_EQ(Fact(f, "errors"), "0") << Fact(f, "error");
+        EXPECT_EQ(Fact(f, "insunits"), "4");
+        bool scaled = false;
+        for (auto [it, end] = f.equal_range("line"); it != end; ++it)
+            scaled = scaled || it->second == "0 0 101.6 0";
+        EXPECT_TRUE(scaled) << "the 4 inch line is 101.6 mm long";
+        bool degrees = false;
+        for (auto [it, end] = f.equal_range("text"); it != end; ++it)
+            degrees = degrees || it->second == "45%%D";
+        EXPECT_TRUE(degrees);
+        for (auto [it, end] = f.equal_range("dimblock"); it != end; ++it)
+            EXPECT_EQ(it->second.substr(it->second.size() - 4), "True") << it->second;
+        EXPECT_NE(f.find("dimblock"), f.end()) << "the dimension and its block";
+        // The block solid as SAT 7.0 text, which ezdxf deciphers.
+        const std::string acis = Fact(f, "acis");
+        EXPECT_EQ(acis.rfind("3DSOLID ", 0), 0u) << acis;
+        EXPECT_NE(acis.find(" 700 "), std::string::npos) << acis;
+        // The SAT text went through a temporary file that is gone.
+        const std::filesystem::path temp =
+            std::filesystem::path(FILE_BuildTempFile("x")).parent_path();
+        if (std::filesystem::exists(temp))
+            for (auto& entry : std::filesystem::directory_iterator(temp))
+                EXPECT_NE(entry.path().filename().string().rfind("DxfWriter", 0), 0u)
+                    << entry.path();
+        auto db = DXF_ReadFile(dxf);
+        EXPECT_EQ(db->insunits(), 4);
+        // File > Import of it, read in inches: the drawing 25.4 times larger.
+        SYS_FileDialogResponder().openFile = [dxf](FileNameSpec* file, short) {
+            *file = FileNameSpec(dxf.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+    Step([&] {
+        kvoImportExportDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        auto near = [](const Pt3D& a, const Pt3D& b) {
+            return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 &&
+                   std::fabs(a.z - b.z) < 1e-9;
+        };
+        bool line = false, circle = false, arc = false, text = false;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
+                line = line ||
+                       near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(101.6, 0, 0));
+            if (auto* c = dynamic_cast<CircleClass*>(e)) {
+                circle = circle || (near(c->Center(), Pt3D(50.8, 50.8, 0)) &&
+                                    std::fabs(c->Radius() - 25.4) < 1e-9);
+                arc = arc || (near(c->Center(), Pt3D(203.2, 50.8, 0)) &&
+                              std::fabs(std::fabs(c->Angle()) - 90) < 1e-9);
+            }
+            if (auto* t = dynamic_cast<TextClass*>(e))
+                text = text ||
+                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 76.2, 0)));
+        }
+        EXPECT_TRUE(line);
+        EXPECT_TRUE(circle);
+        EXPECT_TRUE(arc);
+        EXPECT_TRUE(text);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DxfExportApp, TheDwgEntryWritesDxfOnlyWhenAccepted) {
+    script.waitForSteps = true;
+    const std::string dwg = root + "docs/plan.dwg";
+    const std::string dxf = root + "docs/plan.dxf";
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        answers.push_back(0); // declines the DXF form
+    });
+    Export("*.DWG", dwg, kDxfR12, 0);
+    Step([&] {
+        EXPECT_FALSE(std::filesystem::exists(dwg));
+        EXPECT_FALSE(std::filesystem::exists(dxf)) << "declined: nothing written";
+        bool said = false;
+        for (const auto& b : boxes)
+            said = said || b.text.find("Nothing was written") != std::string::npos;
+        EXPECT_TRUE(said);
+        answers.push_back(1); // accepts it
+    });
+    Export("*.DWG", dwg, kDxfR12, 0);
+    Step([&] {
+        EXPECT_FALSE(std::filesystem::exists(dwg));
+        ASSERT_TRUE(std::filesystem::exists(dxf)) << "the DXF form under the same name";
+        EXPECT_EQ(Fact(Audit(dxf), "acadver"), "AC1009");
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Reads a DXF file with ezdxf and prints what it found, one fact a line.
+
+Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's audit), "ownfixes N"
+(the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
+of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
+"insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
+"hatch PATTERN PATHS LINES" per hatch,
+"dimblock NAME EXISTS" and "dimtype N" per dimension. Exits 1 when ezdxf cannot read the file.
+"""
+import io
+import sys
+
+import ezdxf
+
+def main(path):
+    with open(path, "rb") as f:
+        raw = f.read()
+    acadver = ""
+    lines = raw.split(b"\n")
+    for i, line in enumerate(lines):
+        if line.strip() == b"$ACADVER" and i + 2 < len(lines):
+            acadver = lines[i + 2].strip().decode()
+            break
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as e:  # noqa: BLE001 - any failure to read is the answer
+        print("unreadable", type(e).__name__, e)
+        return 1
+    auditor = doc.audit()
+    print("acadver", acadver)
+    print("errors", len(auditor.errors))
+    for err in auditor.errors:
+        print("error", err.code, err.message)
+    print("fixes", len(auditor.fixes))
+    for fix in auditor.fixes:
+        print("fix", fix.code, fix.message)
+    own = ezdxf.readfile(path)
+    buf = io.StringIO()
+    own.write(buf)
+    own = ezdxf.read(io.StringIO(buf.getvalue()))
+    print("ownfixes", len(own.audit().fixes))
+    print("insunits", doc.header.get("$INSUNITS", 0))
+    counts = {}
+    for e in doc.modelspace():
+        counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
+        if e.dxftype() == "LINE":
+            s, t = e.dxf.start, e.dxf.end
+            print("line %.12g %.12g %.12g %.12g" % (s.x, s.y, t.x, t.y))
+        elif e.dxftype() == "INSERT":
+            print("insert", e.dxf.name)
+        elif e.dxftype() == "DIMENSION":
+            print("dimblock", e.dxf.geometry, e.dxf.geometry in doc.blocks)
+            print("dimtype", e.dimtype)
+        elif e.dxftype() == "TEXT":
+            print("text", e.dxf.text)
+        elif e.dxftype() == "HATCH":
+            lines = len(e.pattern.lines) if e.pattern else 0
+            print("hatch", e.dxf.pattern_name, len(e.paths), lines)
+        elif e.dxftype() in ("3DSOLID", "BODY", "REGION"):
+            sat = list(e.acis_data)
+            print("acis", e.dxftype(), len(sat), sat[0] if sat else "")
+    for kind, n in sorted(counts.items()):
+        print("count", kind, n)
+    for b in doc.blocks:
+        if not b.name.lower().startswith(("*model", "*paper")):
+            print("block", b.name, len(b))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
