@@ -149,10 +149,10 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     EXPECT_TRUE(LooksLikeGolden(shaded.Crop({solid.x - 4, solid.y - 4, solid.w + 8, solid.h + 8}),
                                 "stl_pyramid_shaded.png"));
 
-    // File > Export: the Shockwave 3D row (the seventh), OK, a name.
+    // File > Export: the Shockwave 3D row (the ninth, after DXF and DWG), OK, a name.
     const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
     ASSERT_FALSE(exportBox.Empty());
-    ChooseFormatRow(exportBox, 6);
+    ChooseFormatRow(exportBox, 8);
     Key("Return");
     ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
         const Rect b = ModalBox(s);
