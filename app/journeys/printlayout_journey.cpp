@@ -19,6 +19,7 @@ protected:
                 &shown))
             return {};
         const Rect box = ModalBox(shown);
+        Keep("the Print Layout dialog", Settled());
         Key(key);
         EXPECT_TRUE(
             Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));

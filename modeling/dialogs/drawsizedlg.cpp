@@ -6,15 +6,22 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +34,9 @@ constexpr double kThinnest = 1e-6;
 constexpr short kInches = 1, kMillimetres = 4;
 // The largest overlap: 0.75 inch, or 20 millimetres under a metric preference.
 constexpr double kMaxOverlapInches = 0.75, kMaxOverlapMm = 20;
+// The preview area in dialog coordinates.
+const kvoRect kPreview(178, 20, 399, 214);
+constexpr double kPreviewGrowth = 1.04;
 
 unsigned CurIndex(kvoDropDownControl* list, std::string* name = nullptr) {
     unsigned index = 0;
@@ -89,7 +99,9 @@ kvoDrawSizeDlgC::kvoDrawSizeDlgC(DrawSizeProps& props, unsigned a, unsigned b)
     AddControl(m_scales);
     AddControl(new kvoEditControl(this, kScale, 0, "", kvoRect(94, 246, 164, 265)));
 
-    AddControl(new kvoGroupControl(this, 133, 0, SS_Text(2211).c_str(), kvoRect(174, 3, 403, 218)));
+    // A caption over the preview: controls are drawn after the dialog's paint, so nothing may
+    // lie over the area the preview draws.
+    AddControl(new kvoTextControl(this, 133, 0, SS_Text(2211).c_str(), kvoRect(178, 4, 399, 18)));
     m_overlay = new kvoCheckBtnControl(this, kOverlay, 0, SS_Text(2212).c_str(),
                                        kvoRect(178, 222, 399, 238), nullptr);
     AddControl(m_overlay);
@@ -317,6 +329,7 @@ void kvoDrawSizeDlgC::_DoApply() {
     m_props.width = m_colsDominate ? -m_width : m_width;
     m_props.height = m_rowsDominate ? -m_height : m_height;
     if (m_props.showPageBreaks) RedrawView();
+    InvalidatePreview();
 }
 
 void kvoDrawSizeDlgC::_DrawSizeSelChange(bool force) {
@@ -458,6 +471,7 @@ void kvoDrawSizeDlgC::Centre() {
     m_props.origin.x = loX - 0.5 * (width / s - dx);
     m_props.origin.y = loY - 0.5 * (height / s - dy);
     if (m_props.showPageBreaks) RedrawView();
+    InvalidatePreview();
 }
 
 void kvoDrawSizeDlgC::FitToArea() {
@@ -495,6 +509,7 @@ void kvoDrawSizeDlgC::PrintSetup() {
     if (SYS_SetUpPage(0)) {
         _SyncRowHeight();
         _SyncColWidth();
+        InvalidatePreview();
     }
     Enable(1);
 }
@@ -504,12 +519,16 @@ void kvoDrawSizeDlgC::Checked(unsigned id) {
     const bool on = box && box->IsChecked() == 1;
     switch (id) {
     case kOverlay:
-        m_props.overlay = on;
+        if (on != m_props.overlay) {
+            m_props.overlay = on;
+            InvalidatePreview();
+        }
         break;
     case kPageBreaks:
         if (on != m_props.showPageBreaks) {
             m_props.showPageBreaks = on;
             RedrawView();
+            InvalidatePreview();
         }
         break;
     case kFitSelected:
@@ -530,6 +549,62 @@ void kvoDrawSizeDlgC::Checked(unsigned id) {
 void kvoDrawSizeDlgC::Cancel() {
     m_props = m_saved;
     RedrawView();
+}
+
+void kvoDrawSizeDlgC::InvalidatePreview() {
+    if (m_sysObj) SYS_InvalidateRect(m_sysObj, kPreview, 1);
+}
+
+// The pages over the drawing: the view's visible window is set to the drawing area joined with
+// the extents, mapped onto the preview area, and the view's page border drawn there.
+void kvoDrawSizeDlgC::_UpdatePreview() {
+    if (!globals || !globals->m_pageProps || !m_sysObj) return;
+    ++m_previews;
+    const RGB8 background =
+        prefs && prefs->m_color ? prefs->m_color->GetBackground() : RGB8(255, 255, 255);
+    SYS_SetDialogPort(m_sysObj);
+    G2D_WinClip(kPreview.left, kPreview.top, kPreview.right, kPreview.bottom);
+    G2D_setRGBcolor(background);
+    G2D_rect(2, kPreview.left, kPreview.top, kPreview.right, kPreview.bottom, 1);
+    if (DRAWSIZE_XDotsPerInch > 0 && curDrawView && m_props.scale > 0) {
+        double h = 0, w = 0;
+        m_props.ScaledDrawSize(h, w, 0);
+        double x0 = m_props.origin.x, y0 = m_props.origin.y, x1 = x0 + w, y1 = y0 + h;
+        if (_ExtentsAreValid()) {
+            x0 = std::min(x0, m_min.x), y0 = std::min(y0, m_min.y);
+            x1 = std::max(x1, m_max.x), y1 = std::max(y1, m_max.y);
+        }
+        const double gx = (x1 - x0) * (kPreviewGrowth - 1), gy = (y1 - y0) * (kPreviewGrowth - 1);
+        const ViewStruct saved = *curDrawView;
+        const short window = globals->m_curWindow;
+        curDrawView->viewMin.x = x0 - gx;
+        curDrawView->viewMin.y = y0 - gy;
+        curDrawView->viewMax.x = x1 + gx;
+        curDrawView->viewMax.y = y1 + gy;
+        VIEW_SetScale(kPreview.left, kPreview.right, kPreview.top, kPreview.bottom);
+        globals->m_curWindow = -1;
+        if (_ExtentsAreValid()) {
+            short ax = 0, ay = 0, bx = 0, by = 0;
+            curDrawView->ModToWin(m_min.x, m_max.y, 0, &ax, &ay);
+            curDrawView->ModToWin(m_max.x, m_min.y, 0, &bx, &by);
+            G2D_setRGBcolor(RGB8(255, 0, 0));
+            G2D_rect(1, ax, ay, bx, by, 1);
+        }
+        curDrawView->DrawBorder(1);
+        static_cast<ViewStruct&>(*curDrawView) = saved;
+        globals->m_curWindow = window;
+    } else {
+        const std::string text = SS_Text(5063);
+        short height = 0;
+        const short width = G2D_getstrwidth(text.c_str(), &height);
+        G2D_setRGBcolor(RGB8(0, 0, 0));
+        G2D_writes(
+            static_cast<short>(kPreview.left + (kPreview.right - kPreview.left) / 2 - width / 2),
+            static_cast<short>(kPreview.top + (kPreview.bottom - kPreview.top) / 2 + height / 2),
+            text.c_str());
+    }
+    G2D_WinClip(0, 0, 510, 302);
+    WINDOW_SetCurrentWindow(globals->m_curWindow, 1);
 }
 
 void kvoDrawSizeDlgC::Type(unsigned id, const char* text) {
@@ -571,6 +646,11 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
+    } else if (id == kvoIdDialog && r == 258) {
+        // Shown on the screen: paint it, preview included.
+        SYS_InvalidateRect(m_sysObj, 1);
+    } else if (id == kvoIdDialog && r == 260) {
+        _UpdatePreview();
     } else if (id == kvoIdOK && r == 0x500) {
         Terminate(1);
         event.SetHandled();

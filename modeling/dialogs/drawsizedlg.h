@@ -69,6 +69,8 @@ public:
     bool ColsDominate() const { return m_colsDominate; }
     bool DataIsValid() const { return _DataIsValid(); }
     bool ExtentsAreValid() const { return _ExtentsAreValid(); }
+    // Times the preview was drawn.
+    long Previews() const { return m_previews; }
 
 private:
     bool _DataIsValid() const;
@@ -98,6 +100,8 @@ private:
     void PrintSetup();
     void Checked(unsigned id);
     void Cancel();
+    void _UpdatePreview();
+    void InvalidatePreview();
 
     DrawSizeProps& m_props;
     DrawSizeProps m_saved;
@@ -107,6 +111,7 @@ private:
     long m_sheetIndex = -1, m_modeIndex = -1, m_scaleIndex = -1;
     Pt3D m_min, m_max;
     short m_unit = 1;
+    long m_previews = 0;
     kvoDropDownControl* m_modes = nullptr;
     kvoDropDownControl* m_sheets = nullptr;
     kvoDropDownControl* m_scales = nullptr;

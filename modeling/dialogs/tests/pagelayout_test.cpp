@@ -255,6 +255,9 @@ TEST_F(PrintLayoutDlg, TypedRowsMakeTheHeightAndTypedHeightMakesTheRows) {
     EXPECT_FALSE(Enabled(d, kvoDrawSizeDlgC::kRowsLabel));
     d.Type(kvoDrawSizeDlgC::kRows, "2.7");
     EXPECT_EQ(d.Rows(), 2);
+    kvoEventDlg paint(260);
+    kvoDialog::SysDispatchEvent(&d, kvoIdDialog, paint);
+    EXPECT_EQ(d.Previews(), 1) << "the paint draws the preview";
     d.Type(kvoDrawSizeDlgC::kRows, "0.5");
     EXPECT_EQ(d.Rows(), 0);
     EXPECT_FALSE(d.DataIsValid());
