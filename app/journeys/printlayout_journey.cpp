@@ -19,7 +19,12 @@ protected:
                 &shown))
             return {};
         const Rect box = ModalBox(shown);
-        Keep("the Print Layout dialog", Settled());
+        const Shot settled = Settled();
+        Keep("the Print Layout dialog", settled);
+        // The preview paints its area in the drawing's white over the dialog's grey.
+        const Rect strip{box.x + box.w * 36 / 100, box.y + box.h * 40 / 100, box.w * 14 / 100, 4};
+        auto white = [](uint32_t c) { return (c & 0xFFFFFF) == 0xFFFFFF; };
+        EXPECT_GT(settled.Count(strip, white), strip.w) << "the preview is not drawn";
         Key(key);
         EXPECT_TRUE(
             Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));

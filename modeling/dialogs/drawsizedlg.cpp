@@ -649,7 +649,8 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (id == kvoIdDialog && r == 258) {
         // Shown on the screen: paint it, preview included.
         SYS_InvalidateRect(m_sysObj, 1);
-    } else if (id == kvoIdDialog && r == 260) {
+    } else if (event.m_group == 1 && r == 260) {
+        // The platform's repaint names the dialog by its own handle, not by id 100.
         _UpdatePreview();
     } else if (id == kvoIdOK && r == 0x500) {
         Terminate(1);
