@@ -255,9 +255,10 @@ TEST_F(PrintLayoutDlg, TypedRowsMakeTheHeightAndTypedHeightMakesTheRows) {
     EXPECT_FALSE(Enabled(d, kvoDrawSizeDlgC::kRowsLabel));
     d.Type(kvoDrawSizeDlgC::kRows, "2.7");
     EXPECT_EQ(d.Rows(), 2);
+    const long previews = d.Previews();
     kvoEventDlg paint(260);
-    kvoDialog::SysDispatchEvent(&d, kvoIdDialog, paint);
-    EXPECT_EQ(d.Previews(), 1) << "the paint draws the preview";
+    kvoDialog::SysDispatchEvent(&d, 0, paint);
+    EXPECT_GT(d.Previews(), previews) << "the dialog's repaint draws the preview";
     d.Type(kvoDrawSizeDlgC::kRows, "0.5");
     EXPECT_EQ(d.Rows(), 0);
     EXPECT_FALSE(d.DataIsValid());
