@@ -174,7 +174,8 @@ bool kvoDrawSizeDlgC::ReadNumber(unsigned id, double& value) const {
 }
 
 void kvoDrawSizeDlgC::RedrawView() const {
-    if (curDrawView) curDrawView->Change(1000);
+    // Redrawn as the view normally draws, so a cancelled dialog leaves the screen as it was.
+    if (curDrawView) curDrawView->Change(1001);
 }
 
 void kvoDrawSizeDlgC::Shown() {
@@ -547,8 +548,10 @@ void kvoDrawSizeDlgC::Checked(unsigned id) {
 }
 
 void kvoDrawSizeDlgC::Cancel() {
+    // The views show the page settings only with page breaks on; otherwise nothing to redraw.
+    const bool shown = m_props.showPageBreaks || m_saved.showPageBreaks;
     m_props = m_saved;
-    RedrawView();
+    if (shown) RedrawView();
 }
 
 void kvoDrawSizeDlgC::InvalidatePreview() {
@@ -575,7 +578,8 @@ void kvoDrawSizeDlgC::_UpdatePreview() {
             x1 = std::max(x1, m_max.x), y1 = std::max(y1, m_max.y);
         }
         const double gx = (x1 - x0) * (kPreviewGrowth - 1), gy = (y1 - y0) * (kPreviewGrowth - 1);
-        const ViewStruct saved = *curDrawView;
+        // The whole view is put back: mapping the preview recomputes more than its record.
+        const ViewClass saved = *curDrawView;
         const short window = globals->m_curWindow;
         curDrawView->viewMin.x = x0 - gx;
         curDrawView->viewMin.y = y0 - gy;
@@ -591,7 +595,8 @@ void kvoDrawSizeDlgC::_UpdatePreview() {
             G2D_rect(1, ax, ay, bx, by, 1);
         }
         curDrawView->DrawBorder(1);
-        static_cast<ViewStruct&>(*curDrawView) = saved;
+        *curDrawView = saved;
+        VIEW_SetScale(saved.SMinX, saved.SMaxX, saved.SMinY, saved.SMaxY);
         globals->m_curWindow = window;
     } else {
         const std::string text = SS_Text(5063);
