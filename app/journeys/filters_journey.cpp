@@ -198,6 +198,12 @@ TEST_F(FiltersJourney, AnImportedIgesBoxShowsShadedInItsColour) {
         if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
     ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
     Key("Return");
+    // The import reports its counts; OK closes the report.
+    ASSERT_TRUE(Await("the import results", [&](const Shot& s) {
+        const Rect results = ModalBox(s);
+        return !results.Empty() && (results.x != box.x || results.w != box.w);
+    }));
+    Key("Return");
     ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     AtRest();
     Choose(kView, kIsometricRow);

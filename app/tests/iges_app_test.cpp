@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_sat.h"
 #include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/api_iges.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/spa_values.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
@@ -16,6 +17,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/igesresultsdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/filefilter_iges.h"
 #include "modeling/files/filefilter_step.h"
@@ -36,6 +38,24 @@ constexpr double kCubicInch = 25.4 * 25.4 * 25.4;
 
 class IgesApp : public FilterDialogApp {
 protected:
+    // Each IGES import is followed by its results dialog; the test reads what it shows.
+    void SetUp() override {
+        FilterDialogApp::SetUp();
+        DLG_IGESResultsResponderSlot() = [this](kvoIGESResultsDlgC& d) {
+            ++resultsShown;
+            char text[32] = {};
+            d.GetControlText(kvoIGESResultsDlgC::FirstId(0), text, sizeof text);
+            shapesShown = text;
+            d.GetControlText(kvoIGESResultsDlgC::SecondId(0), text, sizeof text);
+            madeShown = text;
+        };
+    }
+    void TearDown() override {
+        DLG_IGESResultsResponderSlot() = nullptr;
+        FilterDialogApp::TearDown();
+    }
+    int resultsShown = 0;
+    std::string shapesShown, madeShown;
     // A red solid: a 2 × 3 × 4 box less a cylinder of radius 0.5 through it.
     static SolidClass* BoxLessCylinder(double* volume) {
         BODY* box = nullptr;
@@ -97,6 +117,14 @@ TEST_F(IgesApp, AnIgesFixtureImportsAsARedSolidOnAVisibleLevelLayerInOneUndoStep
         EXPECT_EQ(curves, 1);
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+        // The results show the shapes Open CASCADE's reader gives for the file, and what they
+        // became.
+        std::vector<xchg_item> items;
+        ASSERT_TRUE(api_xiges_read(path.c_str(), {}, items).ok());
+        EXPECT_EQ(resultsShown, 1);
+        EXPECT_EQ(shapesShown, std::to_string(items.size()));
+        EXPECT_EQ(madeShown, "3");
+        xchg_delete_items(items);
     });
     CommandKey('z');
     Step([&] {

@@ -131,20 +131,21 @@ TEST_F(Printing, TheLastColumnStopsAtTheDrawingsEdge) {
 
 TEST_F(Printing, PageSetupTurnsTheDrawingsPageAndPrintLayoutMarksItChanged) {
     orientation = kSysReverseLandscape;
-    const long notified = DRAWSIZE_SetupPageNotifyCount();
-    Step([this, notified] {
+    Step([this] {
         menuBar->Action(129, kPageSetupRow);
         EXPECT_TRUE(globals->m_pageProps->IsPrintLandscape());
         EXPECT_EQ(SYS_IsPrintLandscape(), 1);
-        EXPECT_EQ(DRAWSIZE_SetupPageNotifyCount(), notified + 1);
+        // A one-page layout becomes the turned printable page.
+        EXPECT_DOUBLE_EQ(globals->m_pageProps->width, -10.5);
+        EXPECT_DOUBLE_EQ(globals->m_pageProps->height, -8);
         EXPECT_FALSE(SYS_PrinterOpen());
 
         EXPECT_EQ(globals->m_fileChanged, 0);
-        DLG_DrawSizeResponderSlot() = [](DrawSizeProps&) { return short(0); };
+        DLG_DrawSizeResponderSlot() = [](kvoDrawSizeDlgC&) { return short(0); };
         menuBar->Action(129, kPrintLayoutRow);
         EXPECT_EQ(globals->m_fileChanged, 0);
-        DLG_DrawSizeResponderSlot() = [](DrawSizeProps& p) {
-            p.SetScale(2);
+        DLG_DrawSizeResponderSlot() = [](kvoDrawSizeDlgC& d) {
+            d.Type(kvoDrawSizeDlgC::kScale, "2");
             return short(1);
         };
         menuBar->Action(129, kPrintLayoutRow);

@@ -38,7 +38,7 @@ struct DrawSizeProps {
     bool tiled = true; // more than one page in rows or columns
     bool overlay = false;
     bool fitSelected = false; // fitting uses the selection's extents
-    double overlap = 0.0;     // of neighbouring pages, drawing units
+    double overlap = 0.0;     // of neighbouring pages, paper inches
     InverseScaleProps inverseScale;
     bool landscape = false;
     double width = -8.0;   // <= 0: the columns dominate (the absolute value is the width)

@@ -1,6 +1,8 @@
 // The import, export and batch-convert dialogs in their least forms.
 
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/igesresultsdlg.h"
+#include "modeling/files/iges/igesrw.h"
 
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
@@ -77,6 +79,10 @@ void DLG_InstallFilesDialogs() {
         }
         kvoImportExportDlgC dialog(nullptr, kind == 1 ? 1 : 0, 0, 0);
         return dialog.Run();
+    };
+    IGES_ResultsHook() = [] {
+        kvoIGESResultsDlgC dialog(0, 1);
+        dialog.Manage();
     };
 }
 

@@ -1,93 +1,87 @@
 #pragma once
-// LEAST FORM of the page layout, until the page layout is built: the page pitch, page count and
-// margin calculations over the printing session's page (its resolution, sheet and printable
-// area, in printer dots) and the current page properties. Without a page every calculation
-// fails.
+// The page layout: the printer's page metrics (kept from the last query of the printing
+// session) and the page sizes, page counts, margins and fit-to-area scales of a drawing's page
+// settings, with the standard sheets and scales of "DrawSize.ini". Paper lengths are inches,
+// model lengths drawing units; a scale is paper over model.
 
-#include "modeling/base/globals/globals.h"
-#include "modeling/dialogs/drawsize.h"
-#include "modeling/macfiles/sys_printing.h"
+#include "modeling/math/pt3d.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
-// The session page's resolution, sheet and printable area; false when there is no page.
-struct DrawSizePrinter {
-    int xdpi = 0, ydpi = 0;
-    int top = 0, bottom = 0, left = 0, right = 0; // printable area
-    int sheetTop = 0, sheetBottom = 0, sheetLeft = 0, sheetRight = 0;
-};
-inline bool DRAWSIZE_Printer(DrawSizePrinter& p) {
-    return SYS_PrnQryDotsPerInch(0, p.xdpi, p.ydpi) &&
-           SYS_PrnQryUsablePage(0, p.top, p.bottom, p.left, p.right) &&
-           SYS_PrnQryPhysicalPage(0, p.sheetTop, p.sheetBottom, p.sheetLeft, p.sheetRight) &&
-           p.xdpi > 0 && p.ydpi > 0 && p.right > p.left && p.bottom > p.top;
-}
+struct DrawSizeProps;
 
-inline DrawSizeProps const* DRAWSIZE_CurrentPage() {
-    return globals ? globals->m_pageProps : nullptr;
-}
+// The printer's resolution, the sheet (relative to the printable area's origin) and the
+// printable area, in printer dots; a resolution of 0 means no printer is known yet.
+extern int32_t DRAWSIZE_XDotsPerInch, DRAWSIZE_YDotsPerInch;
+extern int32_t DRAWSIZE_PhysicalTop, DRAWSIZE_PhysicalBottom, DRAWSIZE_PhysicalLeft,
+    DRAWSIZE_PhysicalRight;
+extern int32_t DRAWSIZE_UsableTop, DRAWSIZE_UsableBottom, DRAWSIZE_UsableLeft, DRAWSIZE_UsableRight;
 
-// The page pitch (printable size less the overlap) divided by the scale; a negative overlap
-// and a scale not above 0 take the current page properties' (or 0 and 1). 1 when both sizes
-// come out above 0; the outputs stay as they were when the printer is unknown.
-inline short DRAWSIZE_CalcPageHtWd(double& height, double& width, double overlap, double scale) {
-    DrawSizeProps const* p = DRAWSIZE_CurrentPage();
-    if (overlap < 0) overlap = p ? p->overlap : 0.0;
-    if (scale <= 0) scale = p ? p->scale : 1.0;
-    DrawSizePrinter printer;
-    if (scale <= 0 || !DRAWSIZE_Printer(printer)) return 0;
-    height = ((printer.bottom - printer.top) / double(printer.ydpi) - overlap) / scale;
-    width = ((printer.right - printer.left) / double(printer.xdpi) - overlap) / scale;
-    return height > 0 && width > 0 ? 1 : 0;
-}
+// The drawing size without a current drawing (page-dominated, hence negative).
+inline constexpr double DEF_DSIZE_WIDTH = -8.0;
+inline constexpr double DEF_DSIZE_HEIGHT = -10.5;
 
-// The rows and columns of printer pages that cover a paper size (0 or less: the current page
-// properties' width and height; a negative overlap and a scale not above 0 likewise theirs),
-// and the page pitch in drawing units when asked for. 0 with nothing written without page
-// properties or printer metrics; 0 also when a count had to be raised to 1.
-inline short DRAWSIZE_CalcRowCols(int& rows, int& cols, double* pageHeight, double* pageWidth,
-                                  double width, double height, double overlap, double scale) {
-    DrawSizeProps const* p = DRAWSIZE_CurrentPage();
-    if (!p) return 0;
-    if (scale <= 0) scale = p->scale;
-    if (width <= 0) width = p->GetWidth(1);
-    if (height <= 0) height = p->GetHeight(1);
-    if (overlap < 0) overlap = p->overlap;
-    double pitchH = 0, pitchW = 0;
-    if (!DRAWSIZE_CalcPageHtWd(pitchH, pitchW, overlap, 1)) return 0;
-    // The 0.001-inch slack keeps an exact fit from adding a page.
-    cols = static_cast<int>((width - overlap + pitchW - 0.001) / pitchW);
-    rows = static_cast<int>((height - overlap + pitchH - 0.001) / pitchH);
-    short result = 1;
-    if (cols <= 0) {
-        cols = 1;
-        result = 0;
-    }
-    if (rows <= 0) {
-        rows = 1;
-        result = 0;
-    }
-    if (scale > 0) {
-        if (pageHeight) *pageHeight = pitchH / scale;
-        if (pageWidth) *pageWidth = pitchW / scale;
-    }
-    return result;
-}
+// Opens the printer for queries only and refreshes the globals; 0 (globals kept) without one.
+short DRAWSIZE_UpdatePageInfo();
+// Refreshes the globals from the printing session's page format without opening the printer
+// (for code that holds the printer open already); 0 when there is no page format.
+short DRAWSIZE_ReadPageInfo();
 
-// The four paper margins (sheet edge to printable area) in drawing units; a scale not above 0
-// takes the current page properties' (or 1). 0, with the outputs unchanged, when the printer is
-// unknown.
-inline short DRAWSIZE_CalcPageMargins(double& top, double& left, double& bottom, double& right,
-                                      double scale) {
-    DrawSizeProps const* p = DRAWSIZE_CurrentPage();
-    if (scale <= 0) scale = p ? p->scale : 1.0;
-    DrawSizePrinter printer;
-    if (scale <= 0 || !DRAWSIZE_Printer(printer)) return 0;
-    const double x = printer.xdpi, y = printer.ydpi;
-    top = std::abs(printer.top - printer.sheetTop) / y / scale;
-    bottom = std::abs(printer.bottom - printer.sheetBottom) / y / scale;
-    left = std::abs(printer.left - printer.sheetLeft) / x / scale;
-    right = std::abs(printer.right - printer.sheetRight) / x / scale;
-    return 1;
-}
+// The page pitch (printable size less the overlap) divided by the scale. A negative overlap and
+// a scale not above 0 take the current page settings' (or 0 and 1). 0 with the outputs
+// untouched without printer metrics; 0 also when a size comes out not above 0.
+short DRAWSIZE_CalcPageHtWd(double& height, double& width, double overlap, double scale);
+// The rows and columns of pages that cover a paper size (not above 0: the current page
+// settings'; a negative overlap and a scale not above 0 likewise), and the pitch in drawing
+// units when asked. 0 with nothing written without page settings or printer metrics; 0 also
+// when a count had to be raised to 1.
+short DRAWSIZE_CalcRowCols(int& rows, int& cols, double* pageHeight, double* pageWidth,
+                           double width, double height, double overlap, double scale);
+// The sheet of paper in drawing units.
+short DRAWSIZE_CalcPhysicalPageHtWd(double& height, double& width, double scale);
+// The four paper margins (sheet edge to printable area) in drawing units.
+short DRAWSIZE_CalcPageMargins(double& top, double& left, double& bottom, double& right,
+                               double scale);
+// After the page format changed: every drawing window's size follows the new page; one-page
+// layouts become the new printable page, page-dominated sizes keep their page counts.
+void DRAWSIZE_SetupPageNotify();
+
+// The scale that fits the extents box (enlarged 2 % a side) into a paper area (not above 0: the
+// current page settings' or the default size), and the area's origin that centres it; 0 with
+// nothing written for a box thinner than 1e-6.
+short _CalcFitToAreaScale(double& scale, Pt3D& origin, double width, double height, const Pt3D& min,
+                          const Pt3D& max);
+// The same for the current drawing's displayed (or, with fit-selected, selected) objects; 0
+// for an empty drawing.
+short DRAWSIZE_CalcFitToAreaScale(double& scale, Pt3D& origin);
+
+// A sheet's size in inches: code 1 or less the current page settings' size, else the sheet of
+// that code (100 x code when rotated) in "DrawSize.ini"; 0 when the file has no such sheet.
+short DRAWSIZE_GetWidthHeight(short code, double& width, double& height, short rotated,
+                              short metric);
+// The 1-based position of the listed scale within 1e-4 of the scale; 0 when none.
+int ds_MapScaleToDDNdx(double scale);
+
+// ---- "DrawSize.ini", read anew at each lookup through the ini cache
+
+// The path of "DrawSize.ini" (tests may point the lookups at another file; empty: the shipped
+// one).
+std::string DRAWSIZE_IniPath();
+void DRAWSIZE_SetIniPath(const std::string& path);
+// The sheet section of the unit system.
+const char* DRAWSIZE_SheetSection(bool metric);
+// The sheet names of the unit system, in file order.
+std::vector<std::string> DRAWSIZE_SheetNames(bool metric);
+// A sheet's size in inches (0 for a missing value; metric sheets are read in millimetres).
+void DRAWSIZE_SheetSize(const char* name, bool metric, double& width, double& height);
+// A sheet's code in the unit system's list (def when it has none).
+short DRAWSIZE_SheetCode(const char* name, bool metric, short def);
+// The name of the listed sheet within 0.001 inch of the size; empty when none.
+std::string DRAWSIZE_MatchSheet(double width, double height, bool metric);
+// The names of the standard scales, in file order, and the factor of one (1 when unreadable).
+std::vector<std::string> DRAWSIZE_ScaleNames();
+double DRAWSIZE_ScaleValue(const char* name);
+// Whether lengths show in millimetres (the unit preference is metric).
+bool DRAWSIZE_Metric();

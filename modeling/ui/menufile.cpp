@@ -80,7 +80,7 @@ void PageSetupAccepted(short landscape) {
 void PrintLayout() {
     kvoWindowClass* window = nullptr;
     if (!WINDOW_CurDrawWinClass(&window) || !globals || !globals->m_pageProps) return;
-    kvoDrawSizeDlgC dialog(globals->m_pageProps, 0, 1);
+    kvoDrawSizeDlgC dialog(*globals->m_pageProps, 0, 1);
     if (dialog.Manage()) WINDOW_SetFileChanged(1);
 }
 
@@ -103,6 +103,9 @@ void PrintDrawing() {
     }
     int top = 0, bottom = 0, left = 0, right = 0;
     SYS_PrnQryUsablePage(dev, top, bottom, left, right);
+    // The tiles follow the page the printer was opened with.
+    DRAWSIZE_ReadPageInfo();
+    // The overlap is paper inches; in drawing units it shrinks with the scale.
     const double overlap = page->overlap / page->GetScale();
     int rows = 1, cols = 1;
     double pageH = 0, pageW = 0;

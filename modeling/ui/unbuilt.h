@@ -9,9 +9,8 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // File: keyboard shortcuts, drawing size.
+    // File: keyboard shortcuts.
     {129, 15},
-    {129, 17},
     // Edit: select all, chain select, selectable points, change direction, resolution, layer
     // and object type, simplify, show points, resolve and remove links.
     {130, 9},

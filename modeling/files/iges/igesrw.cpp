@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/files/iges/igesstats.h"
 #include "modeling/files/iges/xchgdraw.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -159,12 +160,22 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     file.FullName(path, sizeof path);
     std::vector<xchg_item> items;
     const outcome r = api_xiges_read(path, IGES_ReadOptions(s), items);
+    int32_t(&counts)[11] = IGES_ConvStatistics();
+    for (int32_t& c : counts)
+        c = 0;
     if (!r.ok()) {
         ReportError(r, nullptr, SS_Text(819).c_str());
         return 0;
     }
-    XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
+    counts[0] = static_cast<int32_t>(items.size());
+    counts[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
+    if (IGES_ResultsHook()) IGES_ResultsHook()();
     return 1;
+}
+
+std::function<void()>& IGES_ResultsHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 short IGES_ReadList(FileNameSpec const& file, kvoList& out) {

@@ -3,6 +3,7 @@
 // layer's IGES translator. The IGES filter's settings choose the translator's options; every
 // read and write sets every option it uses.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ class EntData;
 
 // 1 while and after an IGES read, 0 from the start of an IGES write.
 extern short igesrw_flag;
+
+// Shows the results of a successful IGES read (the shell installs the results dialog); none
+// by default.
+std::function<void()>& IGES_ResultsHook();
 
 // The IGES filter's nine settings, with their construction values.
 struct IGES_Settings {
