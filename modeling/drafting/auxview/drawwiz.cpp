@@ -127,9 +127,9 @@ short CreateDrawing(EntData* marker, WizClass* wiz, short* count) {
     const std::string base = SS_Text(kStrLayerBase);
     char name[300];
     long n = 1;
-    for (;; ++n) {
+    for (; n < 0xFFFF; ++n) {
         std::snprintf(name, sizeof name, "%s %ld", base.c_str(), n);
-        if (!layerlist->FindByNameUser(name, 1, 0xFFFF)) break;
+        if (layerlist->FindByNameUser(name, 1, LAYER_NONE) == LAYER_NONE) break;
     }
     wiz->parentLayer = layerlist->AddLayerUser(name, 0, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Title Block", n);
