@@ -13,6 +13,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/drawwizdlg.h"
 #include "modeling/display/view.h"
@@ -20,7 +21,9 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
@@ -265,6 +268,63 @@ TEST_F(DrawViewToolsApp, TheWizardOnAMissingLayoutAlertsAndLosesNothing) {
         EXPECT_EQ(Entities(), entities);
         EXPECT_EQ(layerlist->GetWork(), layers) << "the wizard's layers are undone";
         EXPECT_TRUE(Views().empty());
+        DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimensionsLayer) {
+    script.waitForSteps = true;
+    Step([&] {
+        prefs->m_user.m_company = "Acme Tools";
+        SolidClass* block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        // The dialog as shown and confirmed, on the layout the build ships.
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            EXPECT_GE(d.LayoutCount(), 1) << "the shipped layout is listed";
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(d.IsDone() ? 1 : 0);
+        };
+        DLG_MessageBoxResponderSlot() = [](const char* m, const char*, short) {
+            ADD_FAILURE() << "unexpected alert: " << m;
+            return short(1);
+        };
+        Option(kModelToSheet);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+        for (AuxViewClass* v : views) {
+            EXPECT_EQ(v->m_flags.IsSubType(255), kAuxViewModelToSheet);
+            kvoList parents, lines;
+            v->GetParents(LINK_AUXVIEW_PARENT, &parents);
+            EXPECT_EQ(parents.Qty(), 1) << "linked to the block";
+            v->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+            EXPECT_GE(lines.Qty(), 4) << "the block's edges";
+        }
+        bool company = false;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && e->Data()->m_flags.type == ENT_TEXT &&
+                std::string(static_cast<TextClass*>(e->Data())->m_text) == "Acme Tools")
+                company = true;
+        EXPECT_TRUE(company) << "\"Company Name\" filled";
+        char name[300];
+        std::snprintf(name, sizeof name, "%s 1", SS_Text(3740).c_str());
+        EXPECT_NE(layerlist->FindByNameUser(name, 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_TRUE(Views().empty());
+        EXPECT_EQ(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE)
+            << "the dimensions layer survives the undo";
         DLG_MessageBoxResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });

@@ -135,7 +135,9 @@ short CreateDrawing(EntData* marker, WizClass* wiz, short* count) {
     std::snprintf(name, sizeof name, "%s %ld", "Title Block", n);
     wiz->titleBlockLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Dimensions", n);
-    wiz->dimensionsLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
+    // Undo removes a layer with its branch: the dimensions layer, which outlives an undo of
+    // the wizard, stands at the top level beside the parent.
+    wiz->dimensionsLayer = layerlist->AddLayerUser(name, 0, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Drawing", n);
     wiz->drawingLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     if (undo) {
