@@ -18,12 +18,17 @@
 #include "modeling/dialogs/drawwizdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview/auxviewtools.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/testing/pdf_pixels.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuhelp.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
@@ -40,6 +45,8 @@ extern "C" const char* __lsan_default_options() {
 namespace {
 
 constexpr short kDrawingOption = 1, kRegenOption = 5, kModelToSheet = 0;
+// The File menu's Print Window row (separators count).
+constexpr short kPrintWindowRow = 19;
 constexpr short kCopyItem = 5, kPasteItem = 7, kWizardItem = 13;
 
 class DrawViewToolsApp : public RunningApp {
@@ -329,6 +336,72 @@ TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimen
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// File > Print Window of the wizard's sheet: a PDF that qpdf accepts and poppler renders with
+// ink along the title block's line and the front view's edges of the block.
+TEST_F(DrawViewToolsApp, PrintWindowOfTheWizardsSheet) {
+    const std::string pdf = root + "docs/sheet.pdf";
+    SYS_ResetPrinting();
+    SysPrintDestination file;
+    file.pdfPath = pdf;
+    SYS_SetPrintDestination(file);
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    PrnWindowLayout layout;
+    std::vector<std::pair<double, double>> inked;
+    Step([&] {
+        SolidClass* block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(1);
+        };
+        instream_options(kLayoutMenu, kWizardItem);
+        block->m_flags.shown = 0; // the sheet shows the views only
+        curDrawView->SetViewLimits(-0.5, -0.5, -1000, 17.5, 11.5, 1000, 0);
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        auto at = [&](Pt3D p) {
+            double x = 0, y = 0;
+            curDrawView->ModToWin(p.x, p.y, 0, &x, &y);
+            inked.push_back({x, y});
+        };
+        for (double t : {0.3, 0.5, 0.7})
+            at(Pt3D(11 + 6 * t, 2, 0)); // the title block's top
+        for (AuxViewClass* v : Views()) {
+            if (std::string(v->OwnView()->name) != "Front") continue;
+            Matrix4 m;
+            ASSERT_TRUE(AUXVIEW_ModelToSheet(v, &m));
+            at(Pt3D(-2, -1, 0.5) * m + (Pt3D(2, -1, 0.5) * m - Pt3D(-2, -1, 0.5) * m) * 0.5);
+        }
+        ASSERT_EQ(inked.size(), 4u);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+        menuBar->Action(129, kPrintWindowRow);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    SYS_PrintDialogResponder() = {};
+    SYS_ResetPrinting();
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600, margin = 18;
+    for (auto [wx, wy] : inked)
+        EXPECT_TRUE(page.InkNear(margin + (layout.x0 + (wx + 0.5) * layout.k) * dot,
+                                 margin + (layout.y0 + (wy + 0.5) * layout.k) * dot, 3))
+            << wx << "," << wy;
 }
 
 } // namespace
