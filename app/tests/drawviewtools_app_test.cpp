@@ -61,16 +61,16 @@ protected:
         ClickLocal(x, y, mods);
     }
     // Presses at (x, y), moves to (x2, y2) in steps and lets go there.
-    void Drag(short x, short y, short x2, short y2) {
+    void Drag(short x, short y, short x2, short y2, unsigned short mods = 0) {
         SYS_SetCurrentWindow(CurrentId(), 0);
         short gx = x, gy = y, hx = x2, hy = y2;
         SYS_LocalToGlobal(CurrentId(), &gx, &gy);
         SYS_LocalToGlobal(CurrentId(), &hx, &hy);
-        script.PostMove(gx, gy);
-        script.PostMouseDown(gx, gy);
+        script.PostMove(gx, gy, mods);
+        script.PostMouseDown(gx, gy, mods);
         for (int i = 1; i <= 4; ++i)
-            script.PostMove(short(gx + (hx - gx) * i / 4), short(gy + (hy - gy) * i / 4));
-        script.PostMouseUp(hx, hy);
+            script.PostMove(short(gx + (hx - gx) * i / 4), short(gy + (hy - gy) * i / 4), mods);
+        script.PostMouseUp(hx, hy, mods);
     }
     static void Option(short item) {
         globals->m_menuId = kDrawingViewToolsMenu;
@@ -333,6 +333,43 @@ TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimen
         EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE)
             << "the dimensions layer survives the undo";
         DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
+// looks from the top, one undo step.
+TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
+    script.waitForSteps = true;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(200, 250), Model(420, 400));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        ASSERT_EQ(v->Regen(), 1);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 320); });
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        ViewClass* own = v->OwnView();
+        const short x = short((own->SMinX * 3 + own->SMaxX) / 4), y = own->SMinY;
+        Drag(x, y, short(x + 10), short(y - 100), kModOption);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u) << "a projected copy";
+        AuxViewClass* top = views[1];
+        EXPECT_NEAR(top->OwnView()->viewNorm.z, -1, 1e-9) << "it looks from the top";
+        EXPECT_LT(top->OwnView()->SMinY, views[0]->OwnView()->SMinY) << "above the front view";
+        EXPECT_EQ(top->OwnView()->SMinX, views[0]->OwnView()->SMinX) << "on the vertical axis";
+        EXPECT_EQ(TopUndo(), SS_Text(3415));
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_EQ(Views().size(), 1u);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
